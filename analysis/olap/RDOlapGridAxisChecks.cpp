@@ -326,6 +326,15 @@ uint32_t RDOlapGridDefinition::changeCube(RDFieldManager& manager, RDOlapCubeInf
                     label->clearInstanceValues();
         }
     }
+    // The headings show the new cube's levels, so that nothing holds the
+    // old cube's fields (which go with their last use).
+    for (std::vector<MovedGroup>* moved : {&movedRows, &movedColumns}) {
+        for (MovedGroup& entry : *moved) {
+            const uint32_t status = entry.group->assignHeadingField();
+            if (status && status != RDGridGroupCondition::HeadingFieldKept)
+                return status;
+        }
+    }
     // The grids kept for printings were fetched from the old cube.
     if (RDGridOwner* owner = getOwner())
         owner->dropFetchedData();

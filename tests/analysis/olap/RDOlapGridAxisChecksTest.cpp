@@ -194,6 +194,9 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     for (int32_t i = 0; i < m_definition->getRowGroupingCount(); ++i) {
         const auto* row = static_cast<const RDOlapGridRow*>(m_definition->getRowGrouping(i));
         EXPECT_EQ(row->getDimension()->getCubeInfo(), &info);
+        const auto* heading = dynamic_cast<const RDFieldObject*>(row->getHeading());
+        ASSERT_NE(heading, nullptr) << i;
+        EXPECT_EQ(heading->getField(), row->getGenerationField()) << "row " << i << " shows the new cube's level";
     }
     ASSERT_EQ(m_definition->getQualifyDimConditions().getSize(), 1);
     // The new view keeps the axes: nothing left its place.

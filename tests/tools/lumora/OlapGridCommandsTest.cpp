@@ -1,6 +1,5 @@
-// `lumora olap-grid`: the OLAP sample's grid pivoted and rebuilt, each saved
-// and read back; a failed change (a move to a cube without one of the
-// grid's dimensions among them) saves nothing.
+// `lumora olap-grid`: the OLAP sample's grid pivoted, rebuilt and moved to
+// another cube, each saved and read back; a failed change saves nothing.
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
@@ -35,6 +34,7 @@ namespace fs = std::filesystem;
 struct GridAxes {
     std::vector<std::string> rows;
     std::vector<std::string> columns;
+    std::string server;
 };
 
 std::string dimensionOf(const RDGridGroup* group)
@@ -64,6 +64,8 @@ GridAxes axesOfSaved(const fs::path& file)
         axes.rows.push_back(dimensionOf(model.getRowGrouping(i)));
     for (int32_t i = 0; i < model.getColumnGroupingCount(); ++i)
         axes.columns.push_back(dimensionOf(model.getColumnGrouping(i)));
+    if (const RDOlapCubeInfo* cube = model.getCubeInfo())
+        axes.server = CString(cube->getText(RDOlapCubeInfo::ServerName)).ToUtf8();
     return axes;
 }
 
@@ -191,6 +193,24 @@ TEST_F(OlapGridCommandsTest, ARebuiltGridKeepsItsDimensionsAndSavesInPlace)
         EXPECT_EQ(dimension, was.columns.front());
     const ProgramRun printed = RunLumoraOutputOnly("crosstab " + quoted(report));
     EXPECT_EQ(printed.status, 0) << printed.output;
+}
+
+TEST_F(OlapGridCommandsTest, AMovedGridReadsBackOnItsNewCubeAndPrintsFromIt)
+{
+    const fs::path cube = cubeRenaming("Product", "Goods");
+    const fs::path moved = m_folder.path() / "moved.rpt";
+    const ProgramRun run = RunLumora("olap-grid move " + quoted(report) + " " + quoted(cube) + " --database "
+        + quoted(database) + " --output " + quoted(moved));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const GridAxes was = axesOfSaved(report);
+    const GridAxes now = axesOfSaved(moved);
+    EXPECT_EQ(fs::path(now.server).filename(), cube.filename());
+    EXPECT_EQ(now.rows, was.rows);
+    EXPECT_EQ(now.columns, was.columns);
+    const ProgramRun before = RunLumoraOutputOnly("crosstab " + quoted(report));
+    const ProgramRun after = RunLumoraOutputOnly("crosstab " + quoted(moved));
+    ASSERT_EQ(after.status, 0) << after.output;
+    EXPECT_EQ(cellsPrinted(after.output), cellsPrinted(before.output)) << "the same data under another name";
 }
 
 TEST_F(OlapGridCommandsTest, FailuresSaveNothing)
