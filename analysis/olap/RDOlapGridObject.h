@@ -159,8 +159,8 @@ public:
     // viewpoint's axes (one per generation of each axis dimension, keeping
     // what matches) and the cells given the grid's summary.
     [[nodiscard]] uint32_t rebuildFromServer(uint32_t& losses);
-    // The definition moved to `cubeInfo` with the report's field manager,
-    // the grid's view bound on its own cube first.
+    // The definition moved to `cubeInfo` with the report's field manager;
+    // a view not yet bound is bound on the grid's own cube first.
     [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
     // For the command that updates every OLAP grid's location after a cube
     // moved: the grid moved to `cubeInfo`, its instances dropped and its
