@@ -5,7 +5,6 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
@@ -201,12 +200,10 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
-    // OLAP grids reach their cubes under the report's rules, the cubes read
-    // their members through the query engine, and grids are bound to their
-    // views before they are changed, stored or printed.
+    // OLAP grids reach their cubes under the report's rules and the cubes
+    // read their members through the query engine.
     InstallOlapCubeServices();
     InstallOlapQueryEngineRows();
-    InstallOlapReportGridRefresh();
     DSPromptingVarValue::installRecordReader();
 }
 

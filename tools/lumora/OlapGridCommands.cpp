@@ -2,6 +2,7 @@
 
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "analysis/olapview/OlapReportGridRefresh.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/OlapCubeDescription.h"
 #include "foundation/document/CSDoc.h"
@@ -101,6 +102,9 @@ int runGridChange(const CommandArguments& arguments, GridChange change)
         return ReportUsageError("--output needs a file name");
 
     ReportHost host;
+    // The grid is bound to its view on its cube before it changes (the
+    // commands that only read a report leave its grids as they were saved).
+    InstallOlapReportGridRefresh();
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     // Written elsewhere, the report is only read.
     const uint32_t mode = output.empty() ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;

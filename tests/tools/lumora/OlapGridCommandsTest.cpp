@@ -75,7 +75,7 @@ std::string bytesOf(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> fieldsOf(const std::string& line)
+std::vector<std::string> tabFieldsOf(const std::string& line)
 {
     std::vector<std::string> fields;
     std::string field;
@@ -95,9 +95,9 @@ std::map<std::pair<std::string, std::string>, std::string> cellsPrinted(const st
     const std::vector<std::string> lines = linesOf(output);
     if (lines.empty())
         return cells;
-    const std::vector<std::string> headings = fieldsOf(lines[0]);
+    const std::vector<std::string> headings = tabFieldsOf(lines[0]);
     for (size_t l = 1; l < lines.size(); ++l) {
-        const std::vector<std::string> fields = fieldsOf(lines[l]);
+        const std::vector<std::string> fields = tabFieldsOf(lines[l]);
         for (size_t c = 1; c < fields.size() && c < headings.size(); ++c)
             cells[{fields[0], headings[c]}] = fields[c];
     }
