@@ -15,6 +15,7 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/objects/RDReportObject.h"
 #include "report/olap/RDOlapCubeInfo.h"
 
 #include <new>
@@ -319,8 +320,24 @@ uint32_t RDOlapGridDefinition::changeCube(RDFieldManager& manager, RDOlapCubeInf
             auto* condition = dynamic_cast<RDOlapGridGroupCondition*>(entry.group->getCondition());
             condition->setDimensionObject(entry.dimension.get());
             condition->setGenerationField(entry.level);
+            // What a printing left on the labels belongs to the old cube.
+            for (RDReportObject* label : {entry.group->getHeading(), entry.group->getTotalLabel()})
+                if (label)
+                    label->clearInstanceValues();
         }
     }
+    // The headings show the new cube's levels, so that nothing holds the
+    // old cube's fields (which go with their last use).
+    for (std::vector<MovedGroup>* moved : {&movedRows, &movedColumns}) {
+        for (MovedGroup& entry : *moved) {
+            const uint32_t status = entry.group->assignHeadingField();
+            if (status && status != RDGridGroupCondition::HeadingFieldKept)
+                return status;
+        }
+    }
+    // The grids kept for printings were fetched from the old cube.
+    if (RDGridOwner* owner = getOwner())
+        owner->dropFetchedData();
     for (MovedCondition& entry : movedConditions) {
         entry.condition->setDimension(entry.field);
         entry.condition->setServerDimension(entry.dimension.get());

@@ -113,8 +113,11 @@ uint32_t RDOlapGridCell::readLayout(CSArchive& archive)
     uint16_t present = 0;
     if (uint32_t status = archive.readWordSafe(present))
         return status;
-    if (!present)
+    // A cell copied without its object stays without one.
+    if (!present) {
+        setObject(nullptr);
         return 0;
+    }
     RDSection* section = m_object ? m_object->getSection() : nullptr;
     RDReportObject* read = nullptr;
     if (uint32_t status = RDGridGroup::readPlacedObject(archive, section, read))

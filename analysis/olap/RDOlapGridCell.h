@@ -40,7 +40,8 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     [[nodiscard]] uint32_t writeLayout(CSArchive& archive) override;
     // A read object passes its formats, place and size to the cell's own
-    // object (or becomes it when the cell has none).
+    // object (or becomes it when the cell has none); a copy without an
+    // object leaves the cell without one.
     [[nodiscard]] uint32_t readLayout(CSArchive& archive) override;
 
     // ---- the object ----

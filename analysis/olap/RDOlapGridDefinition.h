@@ -272,8 +272,10 @@ public:
     // column and condition matched by dimension name on the new cube. When
     // a dimension is missing (31796 caused by 29464) or anything fails, the
     // grid keeps its cube, viewpoint, fields and dimensions. Once moved, the
-    // grid object's view is refreshed from the new cube (its failure is
-    // returned) before conditions are added for the filter dimensions.
+    // groups' labels lose their instance values, the owner drops its
+    // fetched data and the grid object's view is refreshed from the new
+    // cube (its failure is returned) before conditions are added for the
+    // filter dimensions.
     [[nodiscard]] uint32_t changeCube(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo);
 
 private:

@@ -129,8 +129,9 @@ public:
     RDReportObject* objectAtLocator(const RDGridObjectLocator& locator) const;
 
     // Rows and columns swapped after the grid is rebuilt from its cube
-    // (unpivoted when that fails); dependants are told 1071. 14596 outside
-    // a report.
+    // (unpivoted when that fails); dependants are told 1071. The bound
+    // view keeps its axes (PivotOlapGridView swaps them). 14596 outside a
+    // report.
     [[nodiscard]] uint32_t pivot();
     // What hitTest answers on the heading.
     static constexpr int32_t HeadingHit = 9;
@@ -157,7 +158,12 @@ public:
     // rows or columns whose dimension left (DimensionsMissing), slice
     // conditions dropped (SliceDimensionRemoved). 14596 outside a report.
     [[nodiscard]] uint32_t refreshFromServer(uint32_t& losses) override;
-    // The definition moved to `cubeInfo` with the report's field manager.
+    // refreshFromServer, then the rows and columns made to match the
+    // viewpoint's axes (one per generation of each axis dimension, keeping
+    // what matches) and the cells given the grid's summary.
+    [[nodiscard]] uint32_t rebuildFromServer(uint32_t& losses);
+    // The definition moved to `cubeInfo` with the report's field manager;
+    // a view not yet bound is bound on the grid's own cube first.
     [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
     // For the command that updates every OLAP grid's location after a cube
     // moved: the grid moved to `cubeInfo`, its instances dropped and its
@@ -184,6 +190,22 @@ public:
     // information, the conditions and the fetch option. The heading is
     // unplaced and the viewpoint a fresh query view.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The copy form of undo and the clipboard (RDOlapGridObjectCopy.cpp):
+    // the grid object's form, the cube, 0 and the viewpoint's texts (1 for
+    // a grid without a viewpoint), the parameters, the save infos of the
+    // row then the column dimensions (innermost first) when they match,
+    // the rows', columns' and cells' forms, the conditions, the instances,
+    // the fetch option, the heading and the group descriptions.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
+    // The rows and columns are rebuilt from the copied viewpoint on the
+    // connected cube and then take the copied forms; 31777 for a copy
+    // without a viewpoint, 14598 when the copy's rows or columns do not
+    // match the viewpoint's.
+    [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
+        RDSection* section) override;
+    // A pasted cell's object takes the copied one's object format, border,
+    // field format, font and colour and highlighting.
+    [[nodiscard]] uint32_t adoptFormats(RDReportObject* existing, RDReportObject* read) override;
 
 private:
     // The viewpoint's views, innermost first, each a query view of our own

@@ -4,6 +4,7 @@
 #include "analysis/olap/RDOlapGridObject.h"
 
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapViewChain.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -15,6 +16,18 @@ RDFieldManager* fieldManagerOf(const RDOlapGridObject& grid)
 {
     const RDReportDefinition* report = grid.RDReportObject::getReportDefinition();
     return report ? dynamic_cast<RDFieldManager*>(report->getFieldManager()) : nullptr;
+}
+
+// Whether the viewpoint's chain has its source (a cube); a view read from
+// a file has none until it is bound.
+bool isViewBound(const RDOlapGridDefinition& definition)
+{
+    ComPtr<IUnknown> viewpoint;
+    definition.getViewpoint(*viewpoint.out());
+    auto view = viewpoint ? ComPtr<IOlapView>::query(viewpoint.get(), IID_IOlapView) : ComPtr<IOlapView>();
+    ComPtr<IOlapView> root;
+    ComPtr<IUnknown> source;
+    return view && GetRootOlapView(view.get(), root) == 0 && GetOlapItemObject(root.get(), source) == 0 && source;
 }
 
 } // namespace
@@ -41,12 +54,32 @@ uint32_t RDOlapGridObject::refreshFromServer(uint32_t& losses)
     return status;
 }
 
+uint32_t RDOlapGridObject::rebuildFromServer(uint32_t& losses)
+{
+    if (uint32_t status = refreshFromServer(losses))
+        return status;
+    RDOlapGridDefinition* definition = getOlapGridDefinition();
+    RDFieldManager& manager = *fieldManagerOf(*this);
+    if (uint32_t status = definition->rebuildFromViewpoint(manager))
+        return status;
+    if (definition->getCornerCell())
+        if (uint32_t status = definition->ensureSummaryField(manager))
+            return status;
+    layout();
+    return 0;
+}
+
 uint32_t RDOlapGridObject::changeCube(RDOlapCubeInfo* cubeInfo)
 {
     RDOlapGridDefinition* definition = getOlapGridDefinition();
     RDFieldManager* manager = fieldManagerOf(*this);
     if (!definition || !manager)
         return ReportError(Status::NotSupported);
+    // The move reads the view's axes: a view not yet bound (a grid just
+    // read from its file) is bound on the grid's own cube first.
+    if (cubeInfo != definition->getCubeInfo() && !isViewBound(*definition))
+        if (uint32_t status = refreshFromCube())
+            return status;
     return definition->changeCube(*manager, cubeInfo);
 }
 

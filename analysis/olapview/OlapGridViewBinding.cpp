@@ -504,6 +504,35 @@ uint32_t ApplyEssbaseSlicerMember(RDOlapGridQualifyDimCondition& condition, IOla
     return Status::Ok;
 }
 
+uint32_t PivotOlapGridView(RDOlapGridDefinition& definition)
+{
+    ComPtr<IOlapView> view = GetOlapGridView(definition);
+    if (!view)
+        return Status::Ok;
+    std::vector<ComPtr<IOlapDimension>> axes[2];
+    const int orientations[2] = {OlapRows, OlapColumns};
+    for (int a = 0; a < 2; ++a) {
+        ComPtr<IOlapDimensionList> list;
+        LONG count = 0;
+        if (const uint32_t status = bindingList(view.get(), orientations[a], list, count))
+            return status;
+        for (LONG position = 1; position <= count; ++position) {
+            ComPtr<IOlapDimension> dimension;
+            if (const uint32_t status = bindingItem(list.get(), position, dimension))
+                return status;
+            axes[a].push_back(dimension);
+        }
+    }
+    for (int a = 0; a < 2; ++a) {
+        for (size_t i = 0; i < axes[a].size(); ++i) {
+            if (const uint32_t status = moveToOrientation(view.get(), axes[a][i].get(), orientations[1 - a],
+                    static_cast<LONG>(i + 1)))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
 uint32_t RebuildOlapViewLayout(RDOlapGridDefinition& definition)
 {
     ComPtr<IOlapView> view = GetOlapGridView(definition);

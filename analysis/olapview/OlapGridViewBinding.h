@@ -23,6 +23,11 @@ ComPtr<IOlapView> GetOlapGridView(const RDOlapGridDefinition& definition);
 // When the layout fails part way, the view's axes are put back as they
 // were and the grid stays unbound, so the next call lays it out again.
 [[nodiscard]] uint32_t RefreshOlapGrid(RDOlapCubeInfo* cubeInfo, RDOlapGridObject* grid);
+// The bound view's row dimensions moved to its columns and its column
+// dimensions to its rows, each axis keeping its order, after the
+// definition was pivoted; 0 without a view, 31779 when the server refuses
+// a move.
+[[nodiscard]] uint32_t PivotOlapGridView(RDOlapGridDefinition& definition);
 // The view laid out from the definition; 0 when the grid has no column
 // dimension, 31779 when a dimension the definition names is missing or
 // the server refuses a move.

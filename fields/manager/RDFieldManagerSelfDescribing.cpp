@@ -14,6 +14,10 @@
 #include "report/sections/RDSection.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/document/ReportStatus.h"
 
 #include <new>
@@ -46,6 +50,17 @@ struct SummaryKey {
     RDFieldDefinition* secondField = nullptr;
     uint16_t parameter = 0;
 };
+
+// An optional text of the form: empty when absent.
+uint32_t readOptionalIdentityText(CSArchive& archive, CString& text)
+{
+    char16_t* read = nullptr;
+    if (uint32_t status = archive.readOptionalBSTRSafe(read))
+        return status;
+    text = read ? CString(read) : CString();
+    SysFreeString(read);
+    return 0;
+}
 
 } // namespace
 
@@ -244,10 +259,50 @@ uint32_t RDFieldManager::loadFieldDefinitionRef(CSArchive& archive, RDSection* s
         field = expression;
         return 0;
     }
+    case RDFieldDefinition::OlapDimensionKind: {
+        CString first;
+        if (uint32_t status = readOptionalIdentityText(archive, first))
+            return status;
+        RDOLAPCubeManager* cubes = m_definition ? m_definition->getOlapCubeManager() : nullptr;
+        if (!cubes)
+            return ReportError(Status::NotSupported);
+        RDOlapCubeInfo* cube = nullptr;
+        if (uint32_t status = cubes->readFromClipboard(archive, cube))
+            return status;
+        CString second;
+        if (uint32_t status = readOptionalIdentityText(archive, second))
+            return status;
+        RDOlapDimensionFieldDefinition* dimension = nullptr;
+        const CString key = second.IsEmpty() ? first : second;
+        if (uint32_t status = findOrCreateDimensionField(cube, first, &key, dimension))
+            return status;
+        field = dimension;
+        return 0;
+    }
+    case RDFieldDefinition::OlapGenerationKind: {
+        int16_t level = 0;
+        if (uint32_t status = archive.readShortSafe(level))
+            return status;
+        RDFieldDefinition* nested = nullptr;
+        if (uint32_t status = loadFieldDefinitionRef(archive, nullptr, nested))
+            return status;
+        auto* dimension = dynamic_cast<RDOlapDimensionFieldDefinition*>(nested);
+        if (!dimension)
+            return ReportError(Status::NotSupported);
+        RDOlapGenerationFieldDefinition* generation = nullptr;
+        if (uint32_t status = findOrCreateGenerationField(dimension, level, generation))
+            return status;
+        field = generation;
+        return 0;
+    }
+    case RDFieldDefinition::OlapGridSummaryKind: {
+        RDOlapGridSummaryFieldDefinition* summary = nullptr;
+        if (uint32_t status = getOlapGridSummaryField(summary))
+            return status;
+        field = summary;
+        return 0;
+    }
     case RDFieldDefinition::ParameterKind:
-    case RDFieldDefinition::OlapDimensionKind:
-    case RDFieldDefinition::OlapGenerationKind:
-    case RDFieldDefinition::OlapGridSummaryKind:
     case RDFieldDefinition::CustomFunctionKind:
         return ReportError(Status::NotSupported);
     default:

@@ -3,7 +3,8 @@
 // selections, parts, conditions, heading and parameters) in a report that
 // lists one cube; a grid that loads is stored again. With bit 1 of the
 // first byte set, the bytes after it are a section heading's copy form
-// read for a grid of three conditions. Every input must end with a
+// read for a grid of three conditions; with bit 2 set, they are a grid's
+// copy form after a grid object's part written in the report. Every input must end with a
 // status, never a crash or a leak; a stored index outside its list fails
 // the read, and a failed read leaves no object.
 #include "analysis/olap/RDOlapGridObject.h"
@@ -63,6 +64,40 @@ void readHeadingCopy(const uint8_t* data, size_t size, RDReportDefinition& defin
     archive.Abort();
 }
 
+void readGridCopy(const uint8_t* data, size_t size, RDSection* section, RDOlapCubeInfo* cube)
+{
+    // The grid object's part names the report by a token made in this
+    // process: a grid of the report writes it, the input follows.
+    CSMemFile file;
+    {
+        std::unique_ptr<RDOlapGridObject> copied(
+            RDOlapGridObject::createNew(section, cube, new (std::nothrow) RDOlapGridStyle, nullptr, nullptr, nullptr));
+        if (!copied)
+            return;
+        CSArchive out(&file, CArchive::store, 4096);
+        if (copied->RDGridObject::storeLegacy(out))
+            return;
+        out.Close();
+    }
+    if (size > 0 && file.write(data, static_cast<uint32_t>(size)) != 0)
+        return;
+    if (file.seekToBegin() != 0)
+        return;
+    CSArchive archive(&file, CArchive::load, 4096);
+    const CRuntimeClass* kind = nullptr;
+    UINT schema = 0;
+    if (archive.readClassSafe(kind, schema) == 0) {
+        RDOlapGridObject pasted;
+        if (pasted.loadLegacyForPaste(archive, nullptr, section) == 0) {
+            CSMemFile again;
+            CSArchive out(&again, CArchive::store, 4096);
+            static_cast<void>(pasted.storeLegacy(out));
+            out.Abort();
+        }
+    }
+    archive.Abort();
+}
+
 void readGrid(const uint8_t* data, size_t size)
 {
     std::unique_ptr<RDReportDocument> document = fuzzhost::documentWithFields();
@@ -75,6 +110,10 @@ void readGrid(const uint8_t* data, size_t size)
     auto* cube = new (std::nothrow) RDOlapCubeInfo;
     if (!section || !cubes || !cube || !cubes->add(cube)) {
         delete cube;
+        return;
+    }
+    if (size > 0 && (data[0] & 4)) {
+        readGridCopy(data + 1, size - 1, section, cube);
         return;
     }
     if (size > 0 && (data[0] & 2)) {

@@ -12,6 +12,7 @@
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/olap/OlapCubeServices.h"
+#include "database/olap/OlapQueryEngineRows.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
@@ -35,6 +36,7 @@
 #include "tools/lumora/ImportCommands.h"
 #include "tools/lumora/HostCommand.h"
 #include "tools/lumora/LumdesignLibrary.h"
+#include "tools/lumora/OlapGridCommands.h"
 #include "tools/lumora/ParameterCommands.h"
 #include "tools/lumora/RecordCommands.h"
 #include "tools/lumora/RegistrationCommands.h"
@@ -78,7 +80,7 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
-            &DrillCommands(), &PageCommands(), &HitCommands(),
+            &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
@@ -198,9 +200,10 @@ void installEngine()
     InstallReadingDataSources(nullptr);
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
-    // OLAP grids connect to their cubes (the cube files and databases
-    // their connections name are held to the report's data folders).
+    // OLAP grids reach their cubes under the report's rules and the cubes
+    // read their members through the query engine.
     InstallOlapCubeServices();
+    InstallOlapQueryEngineRows();
     DSPromptingVarValue::installRecordReader();
 }
 

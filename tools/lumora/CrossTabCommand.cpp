@@ -19,6 +19,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tools/lumora/GroupsCommand.h"
+#include "tools/lumora/OlapGridListing.h"
 #include "tools/lumora/OlapGridPrint.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
@@ -293,18 +294,6 @@ RDCrossTabObject* findCrossTab(RDReportDocument& document, const std::string& wa
     return nullptr;
 }
 
-// The OLAP grid named `wanted` (the first without a name).
-RDOlapGridObject* findOlapGrid(RDReportDocument& document, const std::string& wanted)
-{
-    RDReportDefinition* definition = document.getReportDefinition();
-    for (int32_t i = 0; definition && i < definition->getOlapGridObjectCount(); ++i) {
-        auto* grid = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(i));
-        if (grid && (wanted.empty() || CString(grid->getName()).ToUtf8() == wanted))
-            return grid;
-    }
-    return nullptr;
-}
-
 int runCrossTab(const CommandArguments& arguments)
 {
     TopOptions top;
@@ -338,7 +327,7 @@ int runCrossTab(const CommandArguments& arguments)
     RDOlapGridObject* olapGrid = nullptr;
     options.beforePass = [&](RDReportDocument& document) -> uint32_t {
         chosen = findCrossTab(document, wanted);
-        olapGrid = chosen ? nullptr : findOlapGrid(document, wanted);
+        olapGrid = chosen ? nullptr : FindOlapGrid(document.getReportDefinition(), wanted);
         if (olapGrid && (top.count > 0 || top.percentage > 0.0))
             return ReportError(Status::NotSupported);
         return chosen ? applyTop(*chosen, top) : Status::Ok;

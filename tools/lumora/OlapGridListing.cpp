@@ -63,3 +63,13 @@ void PrintOlapGrids(RDReportDefinition& definition)
         }
     }
 }
+
+RDOlapGridObject* FindOlapGrid(RDReportDefinition* definition, const std::string& wanted)
+{
+    for (int32_t i = 0; definition && i < definition->getOlapGridObjectCount(); ++i) {
+        auto* grid = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(i));
+        if (grid && (wanted.empty() || CString(grid->getName()).ToUtf8() == wanted))
+            return grid;
+    }
+    return nullptr;
+}

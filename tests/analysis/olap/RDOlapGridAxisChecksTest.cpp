@@ -151,7 +151,9 @@ TEST_F(OlapGridAxisChecks, AMissingDimensionKeepsTheGridOnItsCube)
     initCube(info, other.get());
     const auto* column = static_cast<const RDOlapGridColumn*>(m_definition->getColumnGrouping(0));
     const RDOlapGenerationFieldDefinition* level = column->getGenerationField();
+    const int32_t drops = m_owner.drops;
     EXPECT_EQ(m_definition->changeCube(*report.fields, &info), 31796u);
+    EXPECT_EQ(m_owner.drops, drops) << "a grid left on its cube keeps what it fetched";
     const CSErrorInfoRef chain = GetCurrentError();
     ASSERT_TRUE(chain);
     EXPECT_EQ(chain.getCode(), 31796u);
@@ -179,7 +181,9 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     RDOlapCubeInfo& info = m_otherCube;
     initCube(info, other.get());
     const std::vector<CString> rowKeys = keys(true);
+    const int32_t drops = m_owner.drops;
     ASSERT_EQ(m_definition->changeCube(*report.fields, &info), 0u);
+    EXPECT_EQ(m_owner.drops, drops + 1) << "what was fetched from the old cube goes";
     EXPECT_EQ(m_definition->getCubeInfo(), &info);
     EXPECT_EQ(keys(true), rowKeys);
     IUnknown* viewpoint = nullptr;
@@ -190,6 +194,9 @@ TEST_F(OlapGridAxisChecks, AnotherCubeOfTheSameShapeTakesTheGrid)
     for (int32_t i = 0; i < m_definition->getRowGroupingCount(); ++i) {
         const auto* row = static_cast<const RDOlapGridRow*>(m_definition->getRowGrouping(i));
         EXPECT_EQ(row->getDimension()->getCubeInfo(), &info);
+        const auto* heading = dynamic_cast<const RDFieldObject*>(row->getHeading());
+        ASSERT_NE(heading, nullptr) << i;
+        EXPECT_EQ(heading->getField(), row->getGenerationField()) << "row " << i << " shows the new cube's level";
     }
     ASSERT_EQ(m_definition->getQualifyDimConditions().getSize(), 1);
     // The new view keeps the axes: nothing left its place.

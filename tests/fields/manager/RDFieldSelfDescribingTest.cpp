@@ -1,5 +1,11 @@
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
+#include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/olap/RDOLAPCubeManager.h"
+#include "report/olap/RDOlapCubeInfo.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -8,6 +14,7 @@
 #include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <array>
 #include <string>
 
 using namespace reporttest;
@@ -403,10 +410,65 @@ TEST_P(RefusedKindTest, KindsThatCannotBeReadFailWithoutAField)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedKindTest,
     ::testing::Values(RefusedKindCase{RDFieldDefinition::CustomFunctionKind, Status::NotSupported},
-        RefusedKindCase{RDFieldDefinition::OlapDimensionKind, Status::NotSupported},
-        RefusedKindCase{RDFieldDefinition::OlapGridSummaryKind, Status::NotSupported},
         RefusedKindCase{12, Status::NotImplemented}, RefusedKindCase{-1, Status::NotImplemented},
         RefusedKindCase{0x7FFF, Status::NotImplemented}));
+
+// OLAP fields name their cube by its copy form: the reader finds the
+// target report's equal cube, or lists a new one, and finds or makes the
+// field on it.
+TEST_F(SelfDescribingTest, OlapReferencesFindOrMakeTheirFieldsOnTheReportsCube)
+{
+    std::array<const OLECHAR*, RDOlapCubeInfo::TextCount> texts{};
+    texts[RDOlapCubeInfo::ServerType] = u"LMOLAP";
+    texts[RDOlapCubeInfo::ServerName] = u"sales.xml";
+    texts[RDOlapCubeInfo::DatabaseName] = u"Sales";
+    RDOlapCubeInfo* sourceCube = nullptr;
+    RDOlapCubeInfo* targetCube = nullptr;
+    ASSERT_TRUE(m_source.definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr, texts, sourceCube));
+    ASSERT_TRUE(m_target.definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr, texts, targetCube));
+    const CString matching(u"[Time]");
+    RDOlapDimensionFieldDefinition* sourceTime = nullptr;
+    ASSERT_EQ(m_source.fields->findOrCreateDimensionField(sourceCube, u"Time", &matching, sourceTime), Status::Ok);
+    RDOlapGenerationFieldDefinition* sourceLevel = nullptr;
+    ASSERT_EQ(m_source.fields->findOrCreateGenerationField(sourceTime, 2, sourceLevel), Status::Ok);
+    RDOlapGridSummaryFieldDefinition* sourceSummary = nullptr;
+    ASSERT_EQ(m_source.fields->getOlapGridSummaryField(sourceSummary), Status::Ok);
+
+    // The target has the dimension already: it is found, not made again.
+    RDOlapDimensionFieldDefinition* targetTime = nullptr;
+    ASSERT_EQ(m_target.fields->findOrCreateDimensionField(targetCube, u"Time", &matching, targetTime), Status::Ok);
+    RDFieldDefinition* read = nullptr;
+    ASSERT_EQ(readIdentity(sourceTime, read), Status::Ok);
+    EXPECT_EQ(read, targetTime);
+    ASSERT_EQ(readIdentity(sourceLevel, read), Status::Ok);
+    auto* level = dynamic_cast<RDOlapGenerationFieldDefinition*>(read);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getGeneration(), 2);
+    EXPECT_EQ(level->getDimension(), targetTime);
+    ASSERT_EQ(readIdentity(sourceSummary, read), Status::Ok);
+    RDOlapGridSummaryFieldDefinition* targetSummary = nullptr;
+    ASSERT_EQ(m_target.fields->getOlapGridSummaryField(targetSummary), Status::Ok);
+    EXPECT_EQ(read, targetSummary);
+    EXPECT_EQ(m_target.definition->getOlapCubeManager()->getCubes().getSize(), 1) << "the equal cube is taken";
+
+    // Cut anywhere, the generation's reference fails without a field.
+    LegacyBytes whole([&](CSArchive& archive) { return sourceLevel->writeIdentity(archive); });
+    const BYTE* data = whole.file().data();
+    const uint32_t length = whole.file().getLength();
+    for (uint32_t cut = 0; cut < length; ++cut) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        RDFieldDefinition* partial = nullptr;
+        EXPECT_NE(readBack([&](CSArchive& archive) {
+            for (uint32_t i = 0; i < cut; ++i) {
+                if (uint32_t status = archive.writeByteSafe(data[i]))
+                    return status;
+            }
+            return uint32_t(Status::Ok);
+        }, partial),
+            Status::Ok);
+        EXPECT_EQ(partial, nullptr);
+    }
+}
 
 TEST_F(SelfDescribingTest, TruncatedReferencesFailAtEveryLength)
 {
