@@ -10,6 +10,8 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -170,6 +172,16 @@ size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key
     for (size_t at = 1; at < width; ++at)
         key[at] = static_cast<uint8_t>(((value >> (8 * (width - 1 - at))) & 0xFF) ^ invert);
     return width;
+}
+
+// Eight key bytes read big-endian: the words compare as the bytes do.
+uint64_t bigEndianWord(const uint8_t* bytes)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word;
 }
 
 } // namespace
@@ -673,27 +685,78 @@ int32_t SRRecordStore::compareRecordParts(const uint8_t* leftDatabase, const uin
     return compareRecords(left, leftBatch, right, rightBatch, fields, failure);
 }
 
+size_t SRRecordStore::sortKeyLength(const std::vector<SRSortField>& fields)
+{
+    size_t length = 0;
+    for (const SRSortField& field : fields) {
+        const size_t width = sortKeyWidth(field);
+        if (width == 0 || length + width > SRSortValues::KeyLimit)
+            return 0;
+        length += width;
+    }
+    return length;
+}
+
+void SRRecordStore::makeSortKeys(const uint8_t* database, const uint8_t* formula, uint32_t count,
+    const std::vector<SRSortField>& fields, SRSortKey* keys) const
+{
+    // Where a field's value lies, and whether the record can hold it, is
+    // the same for every record: only the presence bit is read per record.
+    struct Place {
+        const SRSortField* field = nullptr;
+        const uint8_t* records = nullptr;
+        size_t length = 0;
+        uint32_t presenceByte = 0;
+        uint8_t presenceMask = 0;
+        const uint8_t* absent = nullptr;
+    };
+    constexpr size_t LeastFieldWidth = 5;
+    std::array<Place, SRSortValues::KeyLimit / LeastFieldWidth> places;
+    if (sortKeyLength(fields) == 0 || fields.size() > places.size())
+        return;
+    for (size_t index = 0; index < fields.size(); ++index) {
+        const SRSortField& field = fields[index];
+        Place& place = places[index];
+        const bool formulaPart = field.part == SRSortField::FormulaPart;
+        const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+        const uint8_t* records = formulaPart ? formula : database;
+        const bool fits = uint64_t{field.offset} + field.size <= length && FixedValueSize(field.valueType) <= field.size
+            && (field.presenceBit < 0 || static_cast<uint32_t>(field.presenceBit) / 8 < length);
+        place.field = &field;
+        place.records = fits ? records : nullptr;
+        place.length = length;
+        if (field.presenceBit >= 0) {
+            place.presenceByte = static_cast<uint32_t>(field.presenceBit) / 8;
+            place.presenceMask = static_cast<uint8_t>(1u << (field.presenceBit % 8));
+        }
+        place.absent = fixedFieldValue(field, nullptr);
+    }
+    for (uint32_t item = 0; item < count; ++item) {
+        uint8_t key[SRSortValues::KeyBytes] = {};
+        uint8_t* at = key;
+        for (size_t index = 0; index < fields.size(); ++index) {
+            const Place& place = places[index];
+            const uint8_t* part = place.records ? place.records + item * place.length : nullptr;
+            const bool present = part && (place.presenceMask == 0 || (part[place.presenceByte] & place.presenceMask));
+            at += writeSortKey(*place.field, present ? part + place.field->offset : place.absent, at);
+        }
+        keys[item] = {bigEndianWord(key), bigEndianWord(key + 8)};
+    }
+}
+
 uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t* formula, uint32_t batch,
     const std::vector<SRSortField>& fields, SRSortValues& values)
 {
     uint32_t failure = Status::Ok;
-    size_t keyLength = 0;
-    for (const SRSortField& field : fields) {
-        const size_t width = sortKeyWidth(field);
-        keyLength = width == 0 ? SRSortValues::KeyLimit + 1 : keyLength + width;
-        if (keyLength > SRSortValues::KeyLimit)
-            break;
-    }
-    if (!fields.empty() && keyLength <= SRSortValues::KeyLimit) {
+    if (const size_t keyLength = sortKeyLength(fields)) {
         values.bytes.clear();
         values.starts.clear();
         values.present.clear();
-        values.key.fill(0);
         values.keyLength = static_cast<uint8_t>(keyLength);
-        uint8_t* key = values.key.data();
-        for (const SRSortField& field : fields)
-            key += writeSortKey(
-                field, fixedFieldValue(field, field.part == SRSortField::FormulaPart ? formula : database), key);
+        SRSortKey key;
+        makeSortKeys(database, formula, 1, fields, &key);
+        values.keyHigh = key.high;
+        values.keyLow = key.low;
         return Status::Ok;
     }
     values.keyLength = 0;
@@ -842,6 +905,17 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
             record.formula = formulaRecords.data() + size_t{item} * m_formulaRecordLength;
         return record;
     };
+    if (sortKeyLength(fields) != 0) {
+        try {
+            m_keyedItems.resize(count);
+            m_batchKeys.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        makeSortKeys(m_database ? databaseRecords.data() : nullptr, m_formula ? formulaRecords.data() : nullptr, count,
+            fields, m_batchKeys.data());
+        return sortKeyedBatch(count, order, duplicates);
+    }
     // Each record's values are taken out once, into buffers kept from batch
     // to batch, and compared from there.
     try {
@@ -855,8 +929,6 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         if (const uint32_t status = extractSortValues(record.database, record.formula, batch, fields, m_batchValues[item]))
             return ReportError(SRDataStatus::SortBatchFailed, status);
     }
-    if (count > 0 && m_batchValues[0].keyLength != 0)
-        return sortKeyedBatch(count, order, duplicates);
     // A stable sort: equal records keep their stored order, as inserting
     // each after the equal ones before it would give, without moving the
     // order for every record.
@@ -880,13 +952,8 @@ uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, std::vector<uint16_t>& or
 {
     // The keys lie beside their records' places in one array; the place
     // breaks ties, so equal records keep their stored order.
-    try {
-        m_keyedItems.resize(count);
-    } catch (const std::bad_alloc&) {
-        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
-    }
     for (uint32_t item = 0; item < count; ++item)
-        m_keyedItems[item] = {m_batchValues[item].keyWord(0), m_batchValues[item].keyWord(1), item};
+        m_keyedItems[item] = {m_batchKeys[item].high, m_batchKeys[item].low, item};
     std::sort(m_keyedItems.begin(), m_keyedItems.begin() + count, [](const KeyedItem& left, const KeyedItem& right) {
         if (left.high != right.high)
             return left.high < right.high;

@@ -68,11 +68,13 @@ public:
     // The sort fields' values of the current record, for the merge.
     SRSortValues sortValues;
     // The parts of the records at sorted places aheadFirst onwards, read
-    // ahead of the merge in one read of the batch.
+    // ahead of the merge in one read of the batch; or, when the sort fields
+    // have fixed-width keys, only the records' keys.
     uint32_t aheadFirst = 0;
     uint32_t aheadCount = 0;
     std::vector<uint8_t> aheadDatabase;
     std::vector<uint8_t> aheadFormula;
+    std::vector<SRSortKey> aheadKeys;
     std::vector<uint16_t> order;
     std::vector<uint8_t> equalBits;
     DSDataFilter* filter = nullptr;
