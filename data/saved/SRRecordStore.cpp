@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -99,15 +98,14 @@ uint32_t sortKeyTimePeriod(int32_t seconds, int32_t granularity)
     return GetTimePeriodIndex(seconds, granularity, index) ? sortKeySigned(index) : 0;
 }
 
-// Writes the key of the field's value at `bytes` (null: absent) at `key`
-// and answers its width: the presence byte
+// The key of the field's value at `bytes` (null: absent) as a number whose
+// low `width` bytes are the key's, the first the highest: the presence byte
 // (absent 0, present 1, a number that is not a number 2, after every
 // number), then the value big-endian as an unsigned number that orders as
 // the values compare; every byte inverted for a descending field, which
 // reverses the whole order as the record comparison does.
-size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key)
+unsigned __int128 sortKeyBits(const SRSortField& field, size_t width, const uint8_t* bytes)
 {
-    const size_t width = sortKeyWidth(field);
     uint8_t presence = bytes ? 1 : 0;
     uint64_t value = 0;
     if (bytes) {
@@ -167,21 +165,12 @@ size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key
             break;
         }
     }
-    const uint8_t invert = field.descending ? 0xFF : 0x00;
-    key[0] = static_cast<uint8_t>(presence ^ invert);
-    for (size_t at = 1; at < width; ++at)
-        key[at] = static_cast<uint8_t>(((value >> (8 * (width - 1 - at))) & 0xFF) ^ invert);
-    return width;
-}
-
-// Eight key bytes read big-endian: the words compare as the bytes do.
-uint64_t bigEndianWord(const uint8_t* bytes)
-{
-    uint64_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    if constexpr (std::endian::native == std::endian::little)
-        word = __builtin_bswap64(word);
-    return word;
+    const unsigned __int128 one = 1;
+    const unsigned __int128 bits =
+        static_cast<unsigned __int128>(presence) << (8 * (width - 1)) | (value & ((one << (8 * (width - 1))) - 1));
+    if (!field.descending)
+        return bits;
+    return bits ^ ((one << (8 * width)) - 1);
 }
 
 } // namespace
@@ -709,6 +698,7 @@ void SRRecordStore::makeSortKeys(const uint8_t* database, const uint8_t* formula
         uint32_t presenceByte = 0;
         uint8_t presenceMask = 0;
         const uint8_t* absent = nullptr;
+        size_t width = 0;
     };
     constexpr size_t LeastFieldWidth = 5;
     std::array<Place, SRSortValues::KeyLimit / LeastFieldWidth> places;
@@ -730,17 +720,22 @@ void SRRecordStore::makeSortKeys(const uint8_t* database, const uint8_t* formula
             place.presenceMask = static_cast<uint8_t>(1u << (field.presenceBit % 8));
         }
         place.absent = fixedFieldValue(field, nullptr);
+        place.width = sortKeyWidth(field);
     }
+    // The fields' keys one after another from the key's first byte on; the
+    // bytes after the last stay zero.
+    const size_t unused = SRSortValues::KeyBytes - sortKeyLength(fields);
     for (uint32_t item = 0; item < count; ++item) {
-        uint8_t key[SRSortValues::KeyBytes] = {};
-        uint8_t* at = key;
+        unsigned __int128 key = 0;
         for (size_t index = 0; index < fields.size(); ++index) {
             const Place& place = places[index];
             const uint8_t* part = place.records ? place.records + item * place.length : nullptr;
             const bool present = part && (place.presenceMask == 0 || (part[place.presenceByte] & place.presenceMask));
-            at += writeSortKey(*place.field, present ? part + place.field->offset : place.absent, at);
+            key = key << (8 * place.width)
+                | sortKeyBits(*place.field, place.width, present ? part + place.field->offset : place.absent);
         }
-        keys[item] = {bigEndianWord(key), bigEndianWord(key + 8)};
+        key <<= 8 * unused;
+        keys[item] = {static_cast<uint64_t>(key >> 64), static_cast<uint64_t>(key)};
     }
 }
 
@@ -905,7 +900,7 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
             record.formula = formulaRecords.data() + size_t{item} * m_formulaRecordLength;
         return record;
     };
-    if (sortKeyLength(fields) != 0) {
+    if (const size_t keyLength = sortKeyLength(fields)) {
         try {
             m_keyedItems.resize(count);
             m_batchKeys.resize(count);
@@ -914,7 +909,7 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         }
         makeSortKeys(m_database ? databaseRecords.data() : nullptr, m_formula ? formulaRecords.data() : nullptr, count,
             fields, m_batchKeys.data());
-        return sortKeyedBatch(count, order, duplicates);
+        return sortKeyedBatch(count, keyLength, order, duplicates);
     }
     // Each record's values are taken out once, into buffers kept from batch
     // to batch, and compared from there.
@@ -948,10 +943,34 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
     return Status::Ok;
 }
 
-uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, size_t keyLength, std::vector<uint16_t>& order,
+    std::vector<uint8_t>& duplicates)
 {
-    // The keys lie beside their records' places in one array; the place
-    // breaks ties, so equal records keep their stored order.
+    // The place breaks ties, so equal records keep their stored order. A
+    // key that leaves two bytes unused before its last holds the place
+    // there, and the keys are sorted as whole numbers.
+    constexpr size_t PlaceShift = 8;
+    constexpr size_t PlaceBytes = 2;
+    if (keyLength + PlaceBytes <= SRSortValues::KeyLimit && count <= 0x10000) {
+        try {
+            m_packedKeys.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        for (uint32_t item = 0; item < count; ++item)
+            m_packedKeys[item] = (static_cast<unsigned __int128>(m_batchKeys[item].high) << 64 | m_batchKeys[item].low)
+                | static_cast<unsigned __int128>(item) << PlaceShift;
+        std::sort(m_packedKeys.begin(), m_packedKeys.begin() + count);
+        constexpr size_t KeyShift = 8 * (PlaceBytes + 1);
+        for (uint32_t place = 0; place < count; ++place) {
+            const unsigned __int128 here = m_packedKeys[place];
+            order.push_back(static_cast<uint16_t>(here >> PlaceShift));
+            if (place > 0 && (here >> KeyShift) == (m_packedKeys[place - 1] >> KeyShift))
+                duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
+        }
+        return Status::Ok;
+    }
+    // Otherwise the keys lie beside their records' places in one array.
     for (uint32_t item = 0; item < count; ++item)
         m_keyedItems[item] = {m_batchKeys[item].high, m_batchKeys[item].low, item};
     std::sort(m_keyedItems.begin(), m_keyedItems.begin() + count, [](const KeyedItem& left, const KeyedItem& right) {

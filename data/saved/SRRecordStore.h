@@ -222,7 +222,7 @@ private:
         const std::vector<SRSortField>& fields, uint32_t& failure);
     // sortBatch's order of the `count` records whose fixed-width keys are
     // in m_batchKeys.
-    [[nodiscard]] uint32_t sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order,
+    [[nodiscard]] uint32_t sortKeyedBatch(uint32_t count, size_t keyLength, std::vector<uint16_t>& order,
         std::vector<uint8_t>& duplicates);
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
@@ -256,6 +256,9 @@ private:
     // The keys of the records of the batch sortBatch sorts, when they have
     // one.
     std::vector<SRSortKey> m_batchKeys;
+    // The same keys with each record's place in two bytes the key leaves
+    // unused, when it leaves them.
+    std::vector<unsigned __int128> m_packedKeys;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;
