@@ -863,10 +863,12 @@ int32_t SRRecordStore::compareRecords(const RecordView& left, uint32_t leftBatch
 }
 
 uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
-    std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+    std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates, std::vector<SRSortKey>* keys)
 {
     order.clear();
     duplicates.clear();
+    if (keys)
+        keys->clear();
     if (!leadManager() || batch >= getBatchCount())
         return ReportError(SRDataStatus::SortBatchFailed, ReportError(SRStatus::OutOfRange));
     const uint32_t count = getBatchRecordCount(batch);
@@ -909,6 +911,13 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         }
         makeSortKeys(m_database ? databaseRecords.data() : nullptr, m_formula ? formulaRecords.data() : nullptr, count,
             fields, m_batchKeys.data());
+        if (keys) {
+            try {
+                keys->assign(m_batchKeys.begin(), m_batchKeys.begin() + count);
+            } catch (const std::bad_alloc&) {
+                return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+            }
+        }
         return sortKeyedBatch(count, keyLength, order, duplicates);
     }
     // Each record's values are taken out once, into buffers kept from batch

@@ -132,10 +132,11 @@ public:
         uint32_t fieldSize, std::vector<uint8_t>& value);
     // The records of closed batch `batch` in sort order: the stored position
     // of each, and one bit per sorted position (least significant first) set
-    // when its record compares equal to the one before. 29666 with the
-    // cause.
+    // when its record compares equal to the one before. When the fields have
+    // fixed-width keys, `keys` (if given) receives each record's key by
+    // stored position; it is emptied otherwise. 29666 with the cause.
     [[nodiscard]] uint32_t sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
-        std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates);
+        std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates, std::vector<SRSortKey>* keys = nullptr);
 
     // The order of two records of any batches by `fields`: -1, 0 or 1, as
     // the sort of one batch compares; a spilled value that cannot be read

@@ -512,6 +512,14 @@ uint32_t DSDataView::startMerge()
     return Status::Ok;
 }
 
+uint32_t DSDataView::readAheadCount(const DSBatchView& view, uint32_t place, uint32_t recordBytes) const
+{
+    const auto count = static_cast<uint32_t>(view.recordCount);
+    const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
+    const uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
+    return std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
+}
+
 uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
 {
     SRRecordStore* records = recordStore();
@@ -538,9 +546,7 @@ uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
         for (const Part& part : parts)
             recordBytes += part.manager ? part.manager->getRecordLength() : 0;
     }
-    const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
-    uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
-    wanted = std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
+    const uint32_t wanted = readAheadCount(view, place, recordBytes);
     view.aheadCount = 0;
     for (const Part& part : parts) {
         if (!part.manager) {
@@ -635,6 +641,18 @@ uint32_t DSDataView::repositionFirst()
     }
     if (m_merge.size() == 1) {
         first.loaded = 0;
+        return Status::Ok;
+    }
+    if (m_sortKeyLength != 0) {
+        // A key equal to the one before leaves the view first: ties keep
+        // their batch's order.
+        const uint64_t high = first.sortValues.keyHigh;
+        const uint64_t low = first.sortValues.keyLow;
+        first.loaded = 0;
+        if (const uint32_t status = loadCurrent(first))
+            return status;
+        if (first.sortValues.keyHigh != high || first.sortValues.keyLow != low)
+            m_merge.frontChanged();
         return Status::Ok;
     }
     if (first.isEqualToPrevious()) {
@@ -777,11 +795,24 @@ uint32_t DSDataView::reloadBatchOrder(uint32_t batch)
     }
     std::vector<uint16_t> order;
     std::vector<uint8_t> equal;
-    if (const uint32_t status = records->sortBatch(batch, m_sortFields, order, equal))
+    if (const uint32_t status = records->sortBatch(batch, m_sortFields, order, equal, &m_sortedKeys))
         return ReportError(DVStatus::SortPassFailed, status);
     DSBatchView& view = *m_batchViews[batch];
     if (!view.setOrder(std::move(order)) || !view.setEqualBits(std::move(equal)))
         return ReportError(DVStatus::SortPassFailed, ReportError(SRStatus::OutOfRange));
+    // The keys the sort made are the merge's first read-ahead of the batch.
+    if (m_sortKeyLength != 0 && m_sortedKeys.size() == static_cast<size_t>(view.recordCount)) {
+        const uint32_t wanted = readAheadCount(view, 0, sizeof(SRSortKey));
+        try {
+            view.aheadKeys.resize(wanted);
+        } catch (const std::bad_alloc&) {
+            return ReportError(DVStatus::SortPassFailed, ReportError(Status::MemoryFull));
+        }
+        for (uint32_t place = 0; place < wanted; ++place)
+            view.aheadKeys[place] = m_sortedKeys[view.storedPositionAt(place)];
+        view.aheadFirst = 0;
+        view.aheadCount = wanted;
+    }
     return Status::Ok;
 }
 

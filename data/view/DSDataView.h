@@ -230,6 +230,9 @@ private:
     // Reads the parts of the records from sorted place `place` of the view
     // on into its read-ahead, with one read of each part's batch.
     [[nodiscard]] uint32_t readAhead(DSBatchView& view, uint32_t place);
+    // How many records (of `recordBytes` each ahead) one read-ahead of the
+    // view from sorted place `place` takes.
+    uint32_t readAheadCount(const DSBatchView& view, uint32_t place, uint32_t recordBytes) const;
     int32_t storedOrderNumber(uint32_t k) const;
     void deleteFilter();
     void giveViewsFilter();
@@ -289,4 +292,6 @@ private:
     // The records one read-ahead makes keys of, when the fields have keys.
     std::vector<uint8_t> m_keyedDatabase;
     std::vector<uint8_t> m_keyedFormula;
+    // The keys of the batch the sort pass sorted last, by stored position.
+    std::vector<SRSortKey> m_sortedKeys;
 };
