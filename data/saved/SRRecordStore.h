@@ -57,15 +57,15 @@ struct SRSortValues {
     // The bytes a key may use: the last stays zero, so that a key of all
     // ones lies above every record's.
     static constexpr size_t KeyLimit = KeyBytes - 1;
-    std::vector<uint8_t> bytes;
-    std::vector<uint32_t> starts;
-    std::vector<uint8_t> present;
     // The key as two words read big-endian, bytes 0-7 and 8-15: the words
     // compare as the key's bytes do.
     uint64_t keyHigh = 0;
     uint64_t keyLow = 0;
     // The key's length in use; 0: the values are in the vectors.
     uint8_t keyLength = 0;
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> starts;
+    std::vector<uint8_t> present;
 
     uint64_t keyWord(size_t index) const { return index == 0 ? keyHigh : keyLow; }
 };
