@@ -173,6 +173,45 @@ unsigned __int128 sortKeyBits(const SRSortField& field, size_t width, const uint
     return bits ^ ((one << (8 * width)) - 1);
 }
 
+// The byte `index` (0: the highest) of a key held as one number.
+uint8_t packedKeyByte(unsigned __int128 key, size_t index)
+{
+    return static_cast<uint8_t>(key >> (8 * (SRSortValues::KeyBytes - 1 - index)));
+}
+
+// Sorts `count` keys by their first `keyLength` bytes, stably (a radix
+// sort from the last byte to the first): keys equal in those bytes keep
+// their order. A byte every key shares takes no pass.
+void radixSortPackedKeys(unsigned __int128* keys, unsigned __int128* scratch, uint32_t count, size_t keyLength)
+{
+    if (count < 2)
+        return;
+    std::array<std::array<uint32_t, 256>, SRSortValues::KeyLimit> counts{};
+    for (uint32_t item = 0; item < count; ++item)
+        for (size_t index = 0; index < keyLength; ++index)
+            ++counts[index][packedKeyByte(keys[item], index)];
+    unsigned __int128* from = keys;
+    unsigned __int128* to = scratch;
+    for (size_t index = keyLength; index-- > 0;) {
+        std::array<uint32_t, 256>& places = counts[index];
+        if (places[packedKeyByte(from[0], index)] == count)
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& place : places) {
+            const uint32_t here = place;
+            place = sum;
+            sum += here;
+        }
+        for (uint32_t item = 0; item < count; ++item) {
+            const unsigned __int128 key = from[item];
+            to[places[packedKeyByte(key, index)]++] = key;
+        }
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + count, keys);
+}
+
 } // namespace
 
 SRRecordStore::SRRecordStore(SRSavedRecords* owner, SRBatchFileManager* files, uint32_t recordLength,
@@ -957,7 +996,8 @@ uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, size_t keyLength, std::ve
 {
     // The place breaks ties, so equal records keep their stored order. A
     // key that leaves two bytes unused before its last holds the place
-    // there, and the keys are sorted as whole numbers.
+    // there, and the keys, made in stored order, are sorted stably by their
+    // own bytes.
     constexpr size_t PlaceShift = 8;
     constexpr size_t PlaceBytes = 2;
     if (keyLength + PlaceBytes <= SRSortValues::KeyLimit && count <= 0x10000) {
@@ -969,7 +1009,12 @@ uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, size_t keyLength, std::ve
         for (uint32_t item = 0; item < count; ++item)
             m_packedKeys[item] = (static_cast<unsigned __int128>(m_batchKeys[item].high) << 64 | m_batchKeys[item].low)
                 | static_cast<unsigned __int128>(item) << PlaceShift;
-        std::sort(m_packedKeys.begin(), m_packedKeys.begin() + count);
+        try {
+            m_radixScratch.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        radixSortPackedKeys(m_packedKeys.data(), m_radixScratch.data(), count, keyLength);
         constexpr size_t KeyShift = 8 * (PlaceBytes + 1);
         for (uint32_t place = 0; place < count; ++place) {
             const unsigned __int128 here = m_packedKeys[place];

@@ -260,6 +260,7 @@ private:
     // The same keys with each record's place in two bytes the key leaves
     // unused, when it leaves them.
     std::vector<unsigned __int128> m_packedKeys;
+    std::vector<unsigned __int128> m_radixScratch;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;
