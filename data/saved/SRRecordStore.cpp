@@ -10,6 +10,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -97,15 +98,14 @@ uint32_t sortKeyTimePeriod(int32_t seconds, int32_t granularity)
     return GetTimePeriodIndex(seconds, granularity, index) ? sortKeySigned(index) : 0;
 }
 
-// Writes the key of the field's value at `bytes` (null: absent) at `key`
-// and answers its width: the presence byte
+// The key of the field's value at `bytes` (null: absent) as a number whose
+// low `width` bytes are the key's, the first the highest: the presence byte
 // (absent 0, present 1, a number that is not a number 2, after every
 // number), then the value big-endian as an unsigned number that orders as
 // the values compare; every byte inverted for a descending field, which
 // reverses the whole order as the record comparison does.
-size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key)
+unsigned __int128 sortKeyBits(const SRSortField& field, size_t width, const uint8_t* bytes)
 {
-    const size_t width = sortKeyWidth(field);
     uint8_t presence = bytes ? 1 : 0;
     uint64_t value = 0;
     if (bytes) {
@@ -165,11 +165,51 @@ size_t writeSortKey(const SRSortField& field, const uint8_t* bytes, uint8_t* key
             break;
         }
     }
-    const uint8_t invert = field.descending ? 0xFF : 0x00;
-    key[0] = static_cast<uint8_t>(presence ^ invert);
-    for (size_t at = 1; at < width; ++at)
-        key[at] = static_cast<uint8_t>(((value >> (8 * (width - 1 - at))) & 0xFF) ^ invert);
-    return width;
+    const unsigned __int128 one = 1;
+    const unsigned __int128 bits =
+        static_cast<unsigned __int128>(presence) << (8 * (width - 1)) | (value & ((one << (8 * (width - 1))) - 1));
+    if (!field.descending)
+        return bits;
+    return bits ^ ((one << (8 * width)) - 1);
+}
+
+// The byte `index` (0: the highest) of a key held as one number.
+uint8_t packedKeyByte(unsigned __int128 key, size_t index)
+{
+    return static_cast<uint8_t>(key >> (8 * (SRSortValues::KeyBytes - 1 - index)));
+}
+
+// Sorts `count` keys by their first `keyLength` bytes, stably (a radix
+// sort from the last byte to the first): keys equal in those bytes keep
+// their order. A byte every key shares takes no pass.
+void radixSortPackedKeys(unsigned __int128* keys, unsigned __int128* scratch, uint32_t count, size_t keyLength)
+{
+    if (count < 2)
+        return;
+    std::array<std::array<uint32_t, 256>, SRSortValues::KeyLimit> counts{};
+    for (uint32_t item = 0; item < count; ++item)
+        for (size_t index = 0; index < keyLength; ++index)
+            ++counts[index][packedKeyByte(keys[item], index)];
+    unsigned __int128* from = keys;
+    unsigned __int128* to = scratch;
+    for (size_t index = keyLength; index-- > 0;) {
+        std::array<uint32_t, 256>& places = counts[index];
+        if (places[packedKeyByte(from[0], index)] == count)
+            continue;
+        uint32_t sum = 0;
+        for (uint32_t& place : places) {
+            const uint32_t here = place;
+            place = sum;
+            sum += here;
+        }
+        for (uint32_t item = 0; item < count; ++item) {
+            const unsigned __int128 key = from[item];
+            to[places[packedKeyByte(key, index)]++] = key;
+        }
+        std::swap(from, to);
+    }
+    if (from != keys)
+        std::copy(from, from + count, keys);
 }
 
 } // namespace
@@ -673,27 +713,84 @@ int32_t SRRecordStore::compareRecordParts(const uint8_t* leftDatabase, const uin
     return compareRecords(left, leftBatch, right, rightBatch, fields, failure);
 }
 
+size_t SRRecordStore::sortKeyLength(const std::vector<SRSortField>& fields)
+{
+    size_t length = 0;
+    for (const SRSortField& field : fields) {
+        const size_t width = sortKeyWidth(field);
+        if (width == 0 || length + width > SRSortValues::KeyLimit)
+            return 0;
+        length += width;
+    }
+    return length;
+}
+
+void SRRecordStore::makeSortKeys(const uint8_t* database, const uint8_t* formula, uint32_t count,
+    const std::vector<SRSortField>& fields, SRSortKey* keys) const
+{
+    // Where a field's value lies, and whether the record can hold it, is
+    // the same for every record: only the presence bit is read per record.
+    struct Place {
+        const SRSortField* field = nullptr;
+        const uint8_t* records = nullptr;
+        size_t length = 0;
+        uint32_t presenceByte = 0;
+        uint8_t presenceMask = 0;
+        const uint8_t* absent = nullptr;
+        size_t width = 0;
+    };
+    constexpr size_t LeastFieldWidth = 5;
+    std::array<Place, SRSortValues::KeyLimit / LeastFieldWidth> places;
+    if (sortKeyLength(fields) == 0 || fields.size() > places.size())
+        return;
+    for (size_t index = 0; index < fields.size(); ++index) {
+        const SRSortField& field = fields[index];
+        Place& place = places[index];
+        const bool formulaPart = field.part == SRSortField::FormulaPart;
+        const uint32_t length = formulaPart ? m_formulaRecordLength : m_recordLength;
+        const uint8_t* records = formulaPart ? formula : database;
+        const bool fits = uint64_t{field.offset} + field.size <= length && FixedValueSize(field.valueType) <= field.size
+            && (field.presenceBit < 0 || static_cast<uint32_t>(field.presenceBit) / 8 < length);
+        place.field = &field;
+        place.records = fits ? records : nullptr;
+        place.length = length;
+        if (field.presenceBit >= 0) {
+            place.presenceByte = static_cast<uint32_t>(field.presenceBit) / 8;
+            place.presenceMask = static_cast<uint8_t>(1u << (field.presenceBit % 8));
+        }
+        place.absent = fixedFieldValue(field, nullptr);
+        place.width = sortKeyWidth(field);
+    }
+    // The fields' keys one after another from the key's first byte on; the
+    // bytes after the last stay zero.
+    const size_t unused = SRSortValues::KeyBytes - sortKeyLength(fields);
+    for (uint32_t item = 0; item < count; ++item) {
+        unsigned __int128 key = 0;
+        for (size_t index = 0; index < fields.size(); ++index) {
+            const Place& place = places[index];
+            const uint8_t* part = place.records ? place.records + item * place.length : nullptr;
+            const bool present = part && (place.presenceMask == 0 || (part[place.presenceByte] & place.presenceMask));
+            key = key << (8 * place.width)
+                | sortKeyBits(*place.field, place.width, present ? part + place.field->offset : place.absent);
+        }
+        key <<= 8 * unused;
+        keys[item] = {static_cast<uint64_t>(key >> 64), static_cast<uint64_t>(key)};
+    }
+}
+
 uint32_t SRRecordStore::extractSortValues(const uint8_t* database, const uint8_t* formula, uint32_t batch,
     const std::vector<SRSortField>& fields, SRSortValues& values)
 {
     uint32_t failure = Status::Ok;
-    size_t keyLength = 0;
-    for (const SRSortField& field : fields) {
-        const size_t width = sortKeyWidth(field);
-        keyLength = width == 0 ? SRSortValues::KeyLimit + 1 : keyLength + width;
-        if (keyLength > SRSortValues::KeyLimit)
-            break;
-    }
-    if (!fields.empty() && keyLength <= SRSortValues::KeyLimit) {
+    if (const size_t keyLength = sortKeyLength(fields)) {
         values.bytes.clear();
         values.starts.clear();
         values.present.clear();
-        values.key.fill(0);
         values.keyLength = static_cast<uint8_t>(keyLength);
-        uint8_t* key = values.key.data();
-        for (const SRSortField& field : fields)
-            key += writeSortKey(
-                field, fixedFieldValue(field, field.part == SRSortField::FormulaPart ? formula : database), key);
+        SRSortKey key;
+        makeSortKeys(database, formula, 1, fields, &key);
+        values.keyHigh = key.high;
+        values.keyLow = key.low;
         return Status::Ok;
     }
     values.keyLength = 0;
@@ -805,10 +902,12 @@ int32_t SRRecordStore::compareRecords(const RecordView& left, uint32_t leftBatch
 }
 
 uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
-    std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+    std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates, std::vector<SRSortKey>* keys)
 {
     order.clear();
     duplicates.clear();
+    if (keys)
+        keys->clear();
     if (!leadManager() || batch >= getBatchCount())
         return ReportError(SRDataStatus::SortBatchFailed, ReportError(SRStatus::OutOfRange));
     const uint32_t count = getBatchRecordCount(batch);
@@ -842,6 +941,24 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
             record.formula = formulaRecords.data() + size_t{item} * m_formulaRecordLength;
         return record;
     };
+    if (const size_t keyLength = sortKeyLength(fields)) {
+        try {
+            m_keyedItems.resize(count);
+            m_batchKeys.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        makeSortKeys(m_database ? databaseRecords.data() : nullptr, m_formula ? formulaRecords.data() : nullptr, count,
+            fields, m_batchKeys.data());
+        if (keys) {
+            try {
+                keys->assign(m_batchKeys.begin(), m_batchKeys.begin() + count);
+            } catch (const std::bad_alloc&) {
+                return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+            }
+        }
+        return sortKeyedBatch(count, keyLength, order, duplicates);
+    }
     // Each record's values are taken out once, into buffers kept from batch
     // to batch, and compared from there.
     try {
@@ -855,8 +972,6 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
         if (const uint32_t status = extractSortValues(record.database, record.formula, batch, fields, m_batchValues[item]))
             return ReportError(SRDataStatus::SortBatchFailed, status);
     }
-    if (count > 0 && m_batchValues[0].keyLength != 0)
-        return sortKeyedBatch(count, order, duplicates);
     // A stable sort: equal records keep their stored order, as inserting
     // each after the equal ones before it would give, without moving the
     // order for every record.
@@ -876,17 +991,42 @@ uint32_t SRRecordStore::sortBatch(uint32_t batch, const std::vector<SRSortField>
     return Status::Ok;
 }
 
-uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates)
+uint32_t SRRecordStore::sortKeyedBatch(uint32_t count, size_t keyLength, std::vector<uint16_t>& order,
+    std::vector<uint8_t>& duplicates)
 {
-    // The keys lie beside their records' places in one array; the place
-    // breaks ties, so equal records keep their stored order.
-    try {
-        m_keyedItems.resize(count);
-    } catch (const std::bad_alloc&) {
-        return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+    // The place breaks ties, so equal records keep their stored order. A
+    // key that leaves two bytes unused before its last holds the place
+    // there, and the keys, made in stored order, are sorted stably by their
+    // own bytes.
+    constexpr size_t PlaceShift = 8;
+    constexpr size_t PlaceBytes = 2;
+    if (keyLength + PlaceBytes <= SRSortValues::KeyLimit && count <= 0x10000) {
+        try {
+            m_packedKeys.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        for (uint32_t item = 0; item < count; ++item)
+            m_packedKeys[item] = (static_cast<unsigned __int128>(m_batchKeys[item].high) << 64 | m_batchKeys[item].low)
+                | static_cast<unsigned __int128>(item) << PlaceShift;
+        try {
+            m_radixScratch.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(SRDataStatus::SortBatchFailed, ReportError(Status::MemoryFull));
+        }
+        radixSortPackedKeys(m_packedKeys.data(), m_radixScratch.data(), count, keyLength);
+        constexpr size_t KeyShift = 8 * (PlaceBytes + 1);
+        for (uint32_t place = 0; place < count; ++place) {
+            const unsigned __int128 here = m_packedKeys[place];
+            order.push_back(static_cast<uint16_t>(here >> PlaceShift));
+            if (place > 0 && (here >> KeyShift) == (m_packedKeys[place - 1] >> KeyShift))
+                duplicates[place / 8] = static_cast<uint8_t>(duplicates[place / 8] | (1u << (place % 8)));
+        }
+        return Status::Ok;
     }
+    // Otherwise the keys lie beside their records' places in one array.
     for (uint32_t item = 0; item < count; ++item)
-        m_keyedItems[item] = {m_batchValues[item].keyWord(0), m_batchValues[item].keyWord(1), item};
+        m_keyedItems[item] = {m_batchKeys[item].high, m_batchKeys[item].low, item};
     std::sort(m_keyedItems.begin(), m_keyedItems.begin() + count, [](const KeyedItem& left, const KeyedItem& right) {
         if (left.high != right.high)
             return left.high < right.high;

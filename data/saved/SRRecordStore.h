@@ -57,22 +57,23 @@ struct SRSortValues {
     // The bytes a key may use: the last stays zero, so that a key of all
     // ones lies above every record's.
     static constexpr size_t KeyLimit = KeyBytes - 1;
+    // The key as two words read big-endian, bytes 0-7 and 8-15: the words
+    // compare as the key's bytes do.
+    uint64_t keyHigh = 0;
+    uint64_t keyLow = 0;
+    // The key's length in use; 0: the values are in the vectors.
+    uint8_t keyLength = 0;
     std::vector<uint8_t> bytes;
     std::vector<uint32_t> starts;
     std::vector<uint8_t> present;
-    std::array<uint8_t, KeyBytes> key{};
-    // The key's length in use; 0: the values are in the vectors.
-    uint8_t keyLength = 0;
 
-    // Eight bytes of the key from byte 8 * `index` on, read big-endian:
-    // the two words compare as the key's bytes do.
-    uint64_t keyWord(size_t index) const
-    {
-        uint64_t word = 0;
-        for (size_t at = 8 * index; at < 8 * index + 8; ++at)
-            word = word << 8 | key[at];
-        return word;
-    }
+    uint64_t keyWord(size_t index) const { return index == 0 ? keyHigh : keyLow; }
+};
+
+// A record's fixed-width key (as SRSortValues holds it) on its own.
+struct SRSortKey {
+    uint64_t high = 0;
+    uint64_t low = 0;
 };
 
 // The two parts of one record and the values of each that are spilled.
@@ -131,10 +132,11 @@ public:
         uint32_t fieldSize, std::vector<uint8_t>& value);
     // The records of closed batch `batch` in sort order: the stored position
     // of each, and one bit per sorted position (least significant first) set
-    // when its record compares equal to the one before. 29666 with the
-    // cause.
+    // when its record compares equal to the one before. When the fields have
+    // fixed-width keys, `keys` (if given) receives each record's key by
+    // stored position; it is emptied otherwise. 29666 with the cause.
     [[nodiscard]] uint32_t sortBatch(uint32_t batch, const std::vector<SRSortField>& fields,
-        std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates);
+        std::vector<uint16_t>& order, std::vector<uint8_t>& duplicates, std::vector<SRSortKey>* keys = nullptr);
 
     // The order of two records of any batches by `fields`: -1, 0 or 1, as
     // the sort of one batch compares; a spilled value that cannot be read
@@ -147,6 +149,17 @@ public:
     // compareSortValues; a spilled value that cannot be read is its status.
     [[nodiscard]] uint32_t extractSortValues(const uint8_t* database, const uint8_t* formula, uint32_t batch,
         const std::vector<SRSortField>& fields, SRSortValues& values);
+    // The length of the fixed-width key of `fields`; 0 when they have none
+    // (no fields, a field that does not order as a number, or longer than
+    // SRSortValues::KeyLimit).
+    static size_t sortKeyLength(const std::vector<SRSortField>& fields);
+    // The fixed-width keys of `count` records of fields that have one
+    // (sortKeyLength not 0), the parts of record i at `database + i *
+    // record length` and `formula + i * formula record length` (null: no
+    // such part): the keys extractSortValues makes, made with the fields'
+    // places looked at once for all records.
+    void makeSortKeys(const uint8_t* database, const uint8_t* formula, uint32_t count,
+        const std::vector<SRSortField>& fields, SRSortKey* keys) const;
     // The order of two records by the values extractSortValues took out of
     // them for the same fields, as compareRecordParts orders the records.
     static int32_t compareSortValues(const SRSortValues& left, const SRSortValues& right,
@@ -208,8 +221,9 @@ private:
         const std::vector<SRSortField>& fields, uint32_t& failure);
     int32_t compareRecords(const RecordView& left, uint32_t leftBatch, const RecordView& right, uint32_t rightBatch,
         const std::vector<SRSortField>& fields, uint32_t& failure);
-    // sortBatch's order of `count` records whose values are fixed-width keys.
-    [[nodiscard]] uint32_t sortKeyedBatch(uint32_t count, std::vector<uint16_t>& order,
+    // sortBatch's order of the `count` records whose fixed-width keys are
+    // in m_batchKeys.
+    [[nodiscard]] uint32_t sortKeyedBatch(uint32_t count, size_t keyLength, std::vector<uint16_t>& order,
         std::vector<uint8_t>& duplicates);
     // The bytes of a field to compare (strings terminated), or none (null).
     bool fieldValue(const SRSortField& field, const uint8_t* part, uint32_t batch, std::vector<uint8_t>& bytes,
@@ -240,6 +254,13 @@ private:
         uint32_t item;
     };
     std::vector<KeyedItem> m_keyedItems;
+    // The keys of the records of the batch sortBatch sorts, when they have
+    // one.
+    std::vector<SRSortKey> m_batchKeys;
+    // The same keys with each record's place in two bytes the key leaves
+    // unused, when it leaves them.
+    std::vector<unsigned __int128> m_packedKeys;
+    std::vector<unsigned __int128> m_radixScratch;
     uint32_t m_recordLength;
     uint32_t m_formulaRecordLength;
     uint32_t m_recordCount = 0;

@@ -116,6 +116,7 @@ uint32_t DSBatchView::load(CSRecordArchive& archive)
     recordCount = read.recordCount;
     passCount = read.passCount;
     loaded = 0;
+    aheadCount = 0;
     order = std::move(read.order);
     equalBits = std::move(read.equalBits);
     return Status::Ok;
@@ -123,9 +124,10 @@ uint32_t DSBatchView::load(CSRecordArchive& archive)
 
 void DSBatchView::resetPosition()
 {
+    // What was read ahead stays: it is of the sorted places, whose order
+    // has not changed.
     position = -1;
     loaded = 0;
-    aheadCount = 0;
 }
 
 uint32_t DSBatchView::storedPositionAt(uint32_t place) const

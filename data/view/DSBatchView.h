@@ -59,21 +59,25 @@ public:
     bool hasOrder() const { return !order.empty(); }
     bool hasEqualBits() const { return !equalBits.empty(); }
 
+    // What the merge reads for every record it takes from the batch comes
+    // first, close together.
     uint16_t batchNumber = 0;
     uint32_t firstRecord = 0;
     int16_t position = -1;
     int16_t recordCount = 0;
     int16_t passCount = -1;
     int16_t loaded = 0;
-    // The sort fields' values of the current record, for the merge.
-    SRSortValues sortValues;
     // The parts of the records at sorted places aheadFirst onwards, read
-    // ahead of the merge in one read of the batch.
+    // ahead of the merge in one read of the batch; or, when the sort fields
+    // have fixed-width keys, only the records' keys.
     uint32_t aheadFirst = 0;
     uint32_t aheadCount = 0;
+    DSDataFilter* filter = nullptr;
+    std::vector<SRSortKey> aheadKeys;
+    std::vector<uint16_t> order;
+    // The sort fields' values of the current record, for the merge.
+    SRSortValues sortValues;
+    std::vector<uint8_t> equalBits;
     std::vector<uint8_t> aheadDatabase;
     std::vector<uint8_t> aheadFormula;
-    std::vector<uint16_t> order;
-    std::vector<uint8_t> equalBits;
-    DSDataFilter* filter = nullptr;
 };

@@ -46,11 +46,15 @@ void DSDataView::setSortFields(std::vector<SRSortField> fields)
     const bool changed = fields.size() != m_sortFields.size()
         || !std::equal(fields.begin(), fields.end(), m_sortFields.begin(), same);
     m_sortFields = std::move(fields);
+    m_sortKeyLength = SRRecordStore::sortKeyLength(m_sortFields);
     if (!changed)
         return;
-    // The batches' orders are of the old keys: they are sorted again.
+    // The batches' orders, and the keys read ahead, are of the old fields:
+    // they are made again.
     if (m_sortIndex)
         dropSortIndex();
+    for (const auto& view : m_batchViews)
+        view->aheadCount = 0;
     m_batchesSorted = 0;
     m_sortPosition = 0;
 }
@@ -508,28 +512,41 @@ uint32_t DSDataView::startMerge()
     return Status::Ok;
 }
 
+uint32_t DSDataView::readAheadCount(const DSBatchView& view, uint32_t place, uint32_t recordBytes) const
+{
+    const auto count = static_cast<uint32_t>(view.recordCount);
+    const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
+    const uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
+    return std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
+}
+
 uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
 {
     SRRecordStore* records = recordStore();
     if (!records)
         return ReportError(SRDataStatus::PositionFailed, ReportError(SRStatus::OutOfRange));
     const uint32_t count = static_cast<uint32_t>(view.recordCount);
+    const bool keyed = m_sortKeyLength != 0;
     struct Part {
         SRRecordBatchManager* manager;
         uint32_t kind;
         std::vector<uint8_t>* ahead;
         uint32_t failure;
     };
-    const Part parts[] = {{records->getDatabaseManager(), SRSavedRecords::DatabaseRecordManager, &view.aheadDatabase,
-                              SRDataStatus::ReadDatabasePartFailed},
-        {records->getFormulaManager(), SRSavedRecords::FormulaRecordManager, &view.aheadFormula,
-            SRDataStatus::ReadFormulaPartFailed}};
+    // Records whose keys are all the merge needs are read into one buffer
+    // for all views and only their keys kept ahead.
+    const Part parts[] = {{records->getDatabaseManager(), SRSavedRecords::DatabaseRecordManager,
+                              keyed ? &m_keyedDatabase : &view.aheadDatabase, SRDataStatus::ReadDatabasePartFailed},
+        {records->getFormulaManager(), SRSavedRecords::FormulaRecordManager,
+            keyed ? &m_keyedFormula : &view.aheadFormula, SRDataStatus::ReadFormulaPartFailed}};
     uint32_t recordBytes = 0;
-    for (const Part& part : parts)
-        recordBytes += part.manager ? part.manager->getRecordLength() : 0;
-    const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
-    uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
-    wanted = std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
+    if (keyed) {
+        recordBytes = sizeof(SRSortKey);
+    } else {
+        for (const Part& part : parts)
+            recordBytes += part.manager ? part.manager->getRecordLength() : 0;
+    }
+    const uint32_t wanted = readAheadCount(view, place, recordBytes);
     view.aheadCount = 0;
     for (const Part& part : parts) {
         if (!part.manager) {
@@ -549,8 +566,18 @@ uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
         }
         if (const uint32_t status = part.manager->readBatchRecords(view.batchNumber, wanted,
                 [&view, place](uint32_t at) { return view.storedPositionAt(place + at); }, part.ahead->data(),
-                m_batchScratch, readBuffers(part.ahead == &view.aheadFormula)))
+                m_batchScratch, readBuffers(part.kind == SRSavedRecords::FormulaRecordManager)))
             return ReportError(part.failure, status);
+    }
+    if (keyed) {
+        try {
+            view.aheadKeys.resize(wanted);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        records->makeSortKeys(records->getDatabaseManager() ? m_keyedDatabase.data() : nullptr,
+            records->getFormulaManager() ? m_keyedFormula.data() : nullptr, wanted, m_sortFields,
+            view.aheadKeys.data());
     }
     view.aheadFirst = place;
     view.aheadCount = wanted;
@@ -570,8 +597,13 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
     }
     const uint32_t at = place - view.aheadFirst;
     // The values the merge compares are taken out once, from the parts
-    // where they were read ahead.
-    if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
+    // where they were read ahead, or were made as keys when read ahead.
+    if (m_sortKeyLength != 0) {
+        SRSortValues& values = view.sortValues;
+        values.keyLength = static_cast<uint8_t>(m_sortKeyLength);
+        values.keyHigh = view.aheadKeys[at].high;
+        values.keyLow = view.aheadKeys[at].low;
+    } else if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
         const size_t databaseLength = view.aheadDatabase.size() / view.aheadCount;
         const size_t formulaLength = view.aheadFormula.size() / view.aheadCount;
         const uint8_t* database = databaseLength ? view.aheadDatabase.data() + at * databaseLength : nullptr;
@@ -585,6 +617,7 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
     if (at + 1 == view.aheadCount && static_cast<int32_t>(place) + 1 >= view.recordCount) {
         std::vector<uint8_t>().swap(view.aheadDatabase);
         std::vector<uint8_t>().swap(view.aheadFormula);
+        std::vector<SRSortKey>().swap(view.aheadKeys);
         view.aheadCount = 0;
     }
     return Status::Ok;
@@ -608,6 +641,18 @@ uint32_t DSDataView::repositionFirst()
     }
     if (m_merge.size() == 1) {
         first.loaded = 0;
+        return Status::Ok;
+    }
+    if (m_sortKeyLength != 0) {
+        // A key equal to the one before leaves the view first: ties keep
+        // their batch's order.
+        const uint64_t high = first.sortValues.keyHigh;
+        const uint64_t low = first.sortValues.keyLow;
+        first.loaded = 0;
+        if (const uint32_t status = loadCurrent(first))
+            return status;
+        if (first.sortValues.keyHigh != high || first.sortValues.keyLow != low)
+            m_merge.frontChanged();
         return Status::Ok;
     }
     if (first.isEqualToPrevious()) {
@@ -750,11 +795,24 @@ uint32_t DSDataView::reloadBatchOrder(uint32_t batch)
     }
     std::vector<uint16_t> order;
     std::vector<uint8_t> equal;
-    if (const uint32_t status = records->sortBatch(batch, m_sortFields, order, equal))
+    if (const uint32_t status = records->sortBatch(batch, m_sortFields, order, equal, &m_sortedKeys))
         return ReportError(DVStatus::SortPassFailed, status);
     DSBatchView& view = *m_batchViews[batch];
     if (!view.setOrder(std::move(order)) || !view.setEqualBits(std::move(equal)))
         return ReportError(DVStatus::SortPassFailed, ReportError(SRStatus::OutOfRange));
+    // The keys the sort made are the merge's first read-ahead of the batch.
+    if (m_sortKeyLength != 0 && m_sortedKeys.size() == static_cast<size_t>(view.recordCount)) {
+        const uint32_t wanted = readAheadCount(view, 0, sizeof(SRSortKey));
+        try {
+            view.aheadKeys.resize(wanted);
+        } catch (const std::bad_alloc&) {
+            return ReportError(DVStatus::SortPassFailed, ReportError(Status::MemoryFull));
+        }
+        for (uint32_t place = 0; place < wanted; ++place)
+            view.aheadKeys[place] = m_sortedKeys[view.storedPositionAt(place)];
+        view.aheadFirst = 0;
+        view.aheadCount = wanted;
+    }
     return Status::Ok;
 }
 

@@ -49,8 +49,9 @@ public:
     static constexpr uint16_t FirstUnreadStreamVersion = 0x0801;
     static constexpr const char16_t* SortIndexStreamName = u"DataViewSortIndex";
     static constexpr const char16_t* FilterStreamName = u"DataViewRecordFilter";
-    // The records the merge reads ahead of the batch views together hold at
-    // most this many bytes; each view reads at least LeastReadAhead.
+    // The records the merge reads ahead of the batch views (or their keys,
+    // when the sort fields have fixed-width keys) together hold at most this
+    // many bytes; each view reads at least LeastReadAhead.
     static constexpr uint32_t ReadAheadBytes = 0x400000;
     static constexpr uint32_t LeastReadAhead = 8;
 
@@ -229,6 +230,9 @@ private:
     // Reads the parts of the records from sorted place `place` of the view
     // on into its read-ahead, with one read of each part's batch.
     [[nodiscard]] uint32_t readAhead(DSBatchView& view, uint32_t place);
+    // How many records (of `recordBytes` each ahead) one read-ahead of the
+    // view from sorted place `place` takes.
+    uint32_t readAheadCount(const DSBatchView& view, uint32_t place, uint32_t recordBytes) const;
     int32_t storedOrderNumber(uint32_t k) const;
     void deleteFilter();
     void giveViewsFilter();
@@ -283,4 +287,11 @@ private:
     std::unique_ptr<SRBatchFileManager> m_batchFiles;
     // One batch's records, read whole for the read-ahead.
     std::vector<uint8_t> m_batchScratch;
+    // The length of the sort fields' fixed-width key; 0: they have none.
+    size_t m_sortKeyLength = 0;
+    // The records one read-ahead makes keys of, when the fields have keys.
+    std::vector<uint8_t> m_keyedDatabase;
+    std::vector<uint8_t> m_keyedFormula;
+    // The keys of the batch the sort pass sorted last, by stored position.
+    std::vector<SRSortKey> m_sortedKeys;
 };

@@ -12,6 +12,8 @@ void DVMergeTree::clear()
 {
     m_leaves.clear();
     m_losers.clear();
+    m_heads.clear();
+    m_keyed = false;
     m_fields = nullptr;
     m_winner = 0;
     m_waiting = 0;
@@ -46,6 +48,12 @@ void DVMergeTree::takeKey(Leaf& leaf) const
     static_assert(SRSortValues::KeyBytes == 16 && SRSortValues::KeyLimit < SRSortValues::KeyBytes);
     leaf.high = values.keyWord(0);
     leaf.low = values.keyWord(1);
+}
+
+DVMergeTree::Head DVMergeTree::headOf(uint32_t leaf) const
+{
+    const Leaf& from = m_leaves[leaf];
+    return {from.high, from.low, uint64_t{from.batch} << 32 | leaf};
 }
 
 bool DVMergeTree::before(uint32_t left, uint32_t right) const
@@ -94,8 +102,42 @@ uint32_t DVMergeTree::order(const std::vector<SRSortField>& fields)
         m_losers[node] = leftFirst ? right : left;
     }
     m_winner = count > 1 ? winners[1] : 0;
+    m_keyed = count > 0 && std::all_of(m_leaves.begin(), m_leaves.end(), [](const Leaf& leaf) { return leaf.keyed; });
+    if (m_keyed) {
+        try {
+            m_heads.resize(count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        for (uint32_t node = 1; node < count; ++node)
+            m_heads[node] = headOf(m_losers[node]);
+    }
     m_ordered = true;
     return Status::Ok;
+}
+
+void DVMergeTree::replayKeyed(Head head)
+{
+    const auto count = static_cast<uint32_t>(m_leaves.size());
+    for (uint32_t node = (count + head.leaf()) / 2; node >= 1; node /= 2) {
+        Head& loser = m_heads[node];
+        // Which of the two goes on is as good as random: it is chosen by a
+        // mask rather than a branch the processor would mispredict.
+        const unsigned __int128 loserKey = static_cast<unsigned __int128>(loser.high) << 64 | loser.low;
+        const unsigned __int128 key = static_cast<unsigned __int128>(head.high) << 64 | head.low;
+        const bool loserFirst = (loserKey < key) | ((loserKey == key) & (loser.tie < head.tie));
+        const uint64_t mask = 0 - static_cast<uint64_t>(loserFirst);
+        const uint64_t high = (loser.high ^ head.high) & mask;
+        const uint64_t low = (loser.low ^ head.low) & mask;
+        const uint64_t tie = (loser.tie ^ head.tie) & mask;
+        loser.high ^= high;
+        loser.low ^= low;
+        loser.tie ^= tie;
+        head.high ^= high;
+        head.low ^= low;
+        head.tie ^= tie;
+    }
+    m_winner = head.leaf();
 }
 
 void DVMergeTree::replay(uint32_t leaf)
@@ -120,13 +162,19 @@ void DVMergeTree::dropFront()
         leaf.batch = UINT32_MAX;
     }
     --m_waiting;
-    replay(m_winner);
+    if (m_keyed)
+        replayKeyed(headOf(m_winner));
+    else
+        replay(m_winner);
 }
 
 void DVMergeTree::frontChanged()
 {
     takeKey(m_leaves[m_winner]);
-    replay(m_winner);
+    if (m_keyed)
+        replayKeyed(headOf(m_winner));
+    else
+        replay(m_winner);
 }
 
 std::vector<DSBatchView*> DVMergeTree::waitingViews() const

@@ -4,6 +4,10 @@
 // and handing on the first record replays only the path from its view to
 // the root, one comparison a level. Views compare by their keys, then by
 // batch, so records that compare equal keep their reading order.
+//
+// When every view has a fixed-width key, each node of the tree holds its
+// loser's key and batch itself, so that a replay reads only the nodes on
+// its path, one after another, and compares keys as whole numbers.
 #include "data/saved/SRRecordStore.h"
 
 #include <cstdint>
@@ -45,7 +49,18 @@ private:
         uint8_t keyed = 0;
         uint8_t waiting = 1;
     };
+    // A leaf's key where the keyed tree compares it, with its batch (high
+    // half) and leaf (low half) as the tie; a leaf no longer waiting holds
+    // the highest key and batch.
+    struct Head {
+        uint64_t high = 0;
+        uint64_t low = 0;
+        uint64_t tie = 0;
+        uint32_t leaf() const { return static_cast<uint32_t>(tie); }
+    };
     void takeKey(Leaf& leaf) const;
+    Head headOf(uint32_t leaf) const;
+    void replayKeyed(Head head);
     // Leaf `left` merges before leaf `right`; a leaf no longer waiting
     // merges after every other.
     bool before(uint32_t left, uint32_t right) const;
@@ -55,6 +70,9 @@ private:
     // Node n (1 … leaves - 1) holds the loser of its two children; the
     // children of n are 2n and 2n + 1, leaf i is node leaves + i.
     std::vector<uint32_t> m_losers;
+    // The keyed tree: node n's loser (m_losers is not kept then).
+    std::vector<Head> m_heads;
+    bool m_keyed = false;
     const std::vector<SRSortField>* m_fields = nullptr;
     uint32_t m_winner = 0;
     size_t m_waiting = 0;

@@ -115,6 +115,16 @@ bool DVSortIndex::allowsManyReadBuffers() const
 uint32_t DVSortIndex::appendEntry(uint32_t batch, uint32_t position)
 {
     const uint32_t value = batch << 16 | (position & 0xFFFF);
+    // Most appends only write into the fill buffer: it has room and the
+    // memory check of this append does not look. Those are written here;
+    // the others take the general way.
+    if (m_autoPage && m_fillBuffer && m_itemsInFillBuffer < m_capacity && (m_checks + 1) % CheckEvery != 0) {
+        ++m_checks;
+        std::memcpy(static_cast<uint8_t*>(m_fillBuffer) + size_t{m_itemsInFillBuffer} * ItemSize, &value, ItemSize);
+        ++m_itemsInFillBuffer;
+        ++m_totalItems;
+        return Status::Ok;
+    }
     uint8_t entry[ItemSize];
     std::memcpy(entry, &value, ItemSize);
     uint8_t* item = entry;
@@ -125,12 +135,19 @@ uint32_t DVSortIndex::getEntry(uint32_t number, uint32_t& batch, uint32_t& posit
 {
     if (number >= m_totalItems)
         return ReportError(SRStatus::OutOfRange);
+    uint32_t value = 0;
+    // The items merged last are still in the fill buffer.
+    if (const uint32_t inFill = m_totalItems - m_itemsInFillBuffer; m_fillBuffer && number >= inFill) {
+        std::memcpy(&value, static_cast<const uint8_t*>(m_fillBuffer) + size_t{number - inFill} * ItemSize, ItemSize);
+        batch = value >> 16;
+        position = value & 0xFFFF;
+        return Status::Ok;
+    }
     uint8_t entry[ItemSize] = {};
     uint8_t* buffer = entry;
     uint32_t size = ItemSize;
     if (const uint32_t status = getItemByNumber(number, buffer, size, nullptr))
         return status;
-    uint32_t value = 0;
     std::memcpy(&value, buffer, ItemSize);
     batch = value >> 16;
     position = value & 0xFFFF;

@@ -12,6 +12,7 @@
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -422,14 +423,17 @@ Bytes typedRecord(uint32_t seed)
     return part;
 }
 
-TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
+struct StoreKeyCase {
+    std::string name;
+    std::vector<SRSortField> fields;
+    bool keyed;
+};
+
+// Every keyable type with every condition, both ways, and mixes of fields,
+// with some that make no key.
+std::vector<StoreKeyCase> storeKeyCases()
 {
-    struct Case {
-        std::string name;
-        std::vector<SRSortField> fields;
-        bool keyed;
-    };
-    std::vector<Case> cases;
+    std::vector<StoreKeyCase> cases;
     for (size_t index = 0; index + 1 < std::size(kTypedFields); ++index) {
         const int32_t type = kTypedFields[index].type;
         // Every condition of the type and one past its range.
@@ -448,6 +452,12 @@ TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
     cases.push_back({"two numbers: the values one by one", {typedField(8), typedField(9)}, false});
     cases.push_back({"an integer, then a string", {typedField(11), typedField(12)}, false});
     cases.push_back({"a boolean change test", {typedField(10, 3)}, false});
+    return cases;
+}
+
+TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
+{
+    const std::vector<StoreKeyCase> cases = storeKeyCases();
     constexpr uint32_t kRecords = 48;
     for (const bool convertNulls : {false, true}) {
         SRRecordStore store(nullptr, &m_files, kTypedLength, 0);
@@ -458,7 +468,7 @@ TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
             addBoth(store, parts.back(), {});
         }
         ASSERT_EQ(store.finishFirstPass(), Status::Ok);
-        for (const Case& test : cases) {
+        for (const StoreKeyCase& test : cases) {
             SCOPED_TRACE(test.name + (convertNulls ? ", nulls as defaults" : ""));
             std::vector<SRSortValues> values(parts.size());
             for (size_t number = 0; number < parts.size(); ++number) {
@@ -475,6 +485,74 @@ TEST_F(SRRecordStoreTest, KeysOfEveryNumericTypeOrderRecordsAsTheRecordsCompare)
                     ASSERT_EQ(SRRecordStore::compareSortValues(values[left], values[right], test.fields), expected)
                         << left << " against " << right;
                 }
+            }
+        }
+    }
+}
+
+TEST_F(SRRecordStoreTest, KeysMadeForManyRecordsAtOnceAreEachRecordsOwnAndSortTheBatch)
+{
+    // Both parts, of different lengths, so that each field's records are
+    // stepped through at its own part's length.
+    constexpr uint32_t kRecords = 48;
+    constexpr uint32_t kFormulaLength = kTypedLength + 8;
+    std::vector<StoreKeyCase> cases;
+    for (StoreKeyCase test : storeKeyCases()) {
+        if (!test.keyed)
+            continue;
+        cases.push_back(test);
+        test.name += ", the first field in the formula part";
+        test.fields[0].part = SRSortField::FormulaPart;
+        cases.push_back(test);
+    }
+    for (const bool convertNulls : {false, true}) {
+        SRRecordStore store(nullptr, &m_files, kTypedLength, kFormulaLength);
+        store.setConvertNulls(convertNulls);
+        Bytes databaseRun;
+        Bytes formulaRun;
+        for (uint32_t number = 0; number < kRecords; ++number) {
+            const Bytes database = typedRecord(number);
+            Bytes formula = typedRecord(number + 7919);
+            formula.resize(kFormulaLength, 0);
+            databaseRun.insert(databaseRun.end(), database.begin(), database.end());
+            formulaRun.insert(formulaRun.end(), formula.begin(), formula.end());
+            addBoth(store, database, formula);
+        }
+        ASSERT_EQ(store.finishFirstPass(), Status::Ok);
+        for (const StoreKeyCase& test : cases) {
+            SCOPED_TRACE(test.name + (convertNulls ? ", nulls as defaults" : ""));
+            ASSERT_NE(SRRecordStore::sortKeyLength(test.fields), 0u);
+            std::vector<SRSortKey> keys(kRecords);
+            store.makeSortKeys(databaseRun.data(), formulaRun.data(), kRecords, test.fields, keys.data());
+            for (uint32_t number = 0; number < kRecords; ++number) {
+                SRSortValues values;
+                ASSERT_EQ(store.extractSortValues(databaseRun.data() + number * kTypedLength,
+                              formulaRun.data() + number * kFormulaLength, 0, test.fields, values),
+                    Status::Ok);
+                EXPECT_EQ(values.keyHigh, keys[number].high) << number;
+                EXPECT_EQ(values.keyLow, keys[number].low) << number;
+            }
+            std::vector<uint16_t> order;
+            std::vector<uint8_t> equal;
+            std::vector<SRSortKey> sortedKeys;
+            ASSERT_EQ(store.sortBatch(0, test.fields, order, equal, &sortedKeys), Status::Ok);
+            ASSERT_EQ(sortedKeys.size(), size_t{kRecords});
+            for (uint32_t number = 0; number < kRecords; ++number)
+                EXPECT_TRUE(sortedKeys[number].high == keys[number].high && sortedKeys[number].low == keys[number].low)
+                    << number;
+            // The batch's order is a stable sort by the keys, ties flagged.
+            auto keyBefore = [&keys](uint16_t left, uint16_t right) {
+                return keys[left].high != keys[right].high ? keys[left].high < keys[right].high
+                                                           : keys[left].low < keys[right].low;
+            };
+            std::vector<uint16_t> expected(kRecords);
+            for (uint32_t number = 0; number < kRecords; ++number)
+                expected[number] = static_cast<uint16_t>(number);
+            std::stable_sort(expected.begin(), expected.end(), keyBefore);
+            EXPECT_EQ(order, expected);
+            for (uint32_t place = 1; place < order.size() && place < expected.size(); ++place) {
+                const bool tie = !keyBefore(expected[place - 1], expected[place]);
+                EXPECT_EQ((equal[place / 8] >> (place % 8) & 1) != 0, tie) << place;
             }
         }
     }
