@@ -422,6 +422,25 @@ void RDChartStyle::applyGraphType()
     bridge->loadTemplateForType(graphType, graphSubtype, graphColour);
     if (getHighlightingItemCount() > 0)
         bridge->saveSeriesColours(*this);
+    // Saving writes the whole style into the graph: the template's settings
+    // are kept only once the style holds them.
+    readGraphLook(*bridge);
+}
+
+void RDChartStyle::readGraphLook(DSChartInterface& bridge)
+{
+    // The titles are the chart's own text, not part of a graph's look.
+    CString titles[TitleCount];
+    uint16_t byDefault[TitleCount] = {};
+    for (int32_t n = 0; n < TitleCount; ++n) {
+        titles[n] = m_titles[n];
+        byDefault[n] = m_titleByDefault[n];
+    }
+    bridge.readStyle(*this);
+    for (int32_t n = 0; n < TitleCount; ++n) {
+        m_titles[n] = titles[n];
+        m_titleByDefault[n] = byDefault[n];
+    }
 }
 
 void RDChartStyle::pushDataPointSetting()

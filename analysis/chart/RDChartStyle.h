@@ -192,6 +192,8 @@ public:
 
     // ---- the engine ----
     void pushToEngine();
+    // The family's template loaded into the graph; its look (fonts, legend,
+    // markers, axes) becomes the style's, the titles stay the style's own.
     void applyGraphType();
     void applySeriesLayout(RDValueGridDefinitionBase* valueGrid);
     void pushDataPointSetting();
@@ -256,6 +258,9 @@ private:
     // At the record's end: the settings the stream's graph holds replace
     // the record's, so the style shows the graph that draws.
     void readLoadedGraph();
+    // The graph read back into the style, all but the titles and their
+    // by-default flags.
+    void readGraphLook(DSChartInterface& bridge);
 
     uint32_t m_comReferenceCount = 0;
     RDReportDefinition* m_reportDefinition = nullptr;

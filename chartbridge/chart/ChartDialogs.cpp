@@ -1,5 +1,6 @@
 #include "chartbridge/chart/ChartDialogs.h"
 
+#include "analysis/chart/RDChartStyle.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "chartbridge/exports/ChartLibraryLoading.h"
@@ -193,6 +194,16 @@ int16_t DSChartBridge::loadChartDialogs()
     return 1;
 }
 
+void DSChartBridge::readAttachedStyle()
+{
+    IChartStyle* face = nullptr;
+    if (!m_key || !m_engineAvailable || !m_graph || FAILED(m_key->getChartStyle(&face)) || !face)
+        return;
+    if (RDChartStyle* style = reportStyleOf(face))
+        readChartStyle(*style);
+    face->Release();
+}
+
 HRESULT DSChartBridge::showChartDialog(int16_t kind, HWND parent, ChartWord* graph, int32_t* result)
 {
     if (result)
@@ -254,6 +265,9 @@ HRESULT DSChartBridge::showChartDialog(int16_t kind, HWND parent, ChartWord* gra
         const int16_t scatter = isScatterFamily(family) ? 1 : 0;
         (void)setGraphAttribute(chartengine::attr::TypeB, &scatter);
     }
+    // Saving writes the whole style into the graph: what the dialog changed
+    // is kept only once the style holds it.
+    readAttachedStyle();
     if (result)
         *result = 1;
     return S_OK;

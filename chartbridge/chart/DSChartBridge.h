@@ -116,9 +116,13 @@ public:
     HRESULT isUnstackedType(int16_t* unstacked) override;
     // Runs one of the chart engine's dialogs (kinds 0 to 8) on the graph the
     // pointer holds; the bridge keeps whatever graph the pointer holds after.
+    // After OK the attached chart's style reads that graph back.
     HRESULT showChartDialog(int16_t kind, HWND parent, ChartWord* graph, int32_t* result) override;
     // Loads the dialog module and sets its help file; 1 when loaded.
     int16_t loadChartDialogs();
+    // The graph read back into the attached key's style, when it is the
+    // report model's: after a dialog ended with OK.
+    void readAttachedStyle();
     HRESULT freeGraph(ChartWord graph) override;
     HRESULT beginDrag(int32_t x, int32_t y, int16_t* started) override;
     HRESULT drawDragFeedback(HDC dc, int32_t x, int32_t y, int16_t* moved) override;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using charttest::ChartReport;
@@ -242,6 +245,53 @@ TEST_F(ChartTypeRules, TypeDefaultsSetLegendGridlinesAndLabels)
     style.setBarSize(3);
     style.applyTypeDefaults();
     EXPECT_EQ(style.getBarSize(), 0u);
+}
+
+TEST_F(ChartTypeRules, ApplyingAGraphTypeReadsTheTemplateBackButKeepsTheTitles)
+{
+    struct Case {
+        const char* name;
+        uint32_t type, subtype;
+        bool templateLoaded;
+    };
+    const Case cases[] = {
+        {"line chart", 1, 10, true},
+        {"the engine's graph kept", RDChartStyle::KeepEngineGraph, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDChartStyle style(report.definition);
+        style.graphType = c.type;
+        style.graphSubtype = c.subtype;
+        style.legendPosition = 0;
+        style.markerShape = 7;
+        style.setTitle(u"Orders");
+        style.setTitleByDefault(RDChartStyle::TitleText, 0);
+        style.setDataTitle(u"Amount");
+        bridge().calls.clear();
+        bridge().graphSettings = [](RDChartStyle& read) {
+            read.legendPosition = 2;
+            read.markerShape = 4;
+            read.setTitle(u"");
+            read.setTitleByDefault(RDChartStyle::TitleText, 1);
+            read.setDataTitle(u"");
+        };
+        style.applyGraphType();
+        const auto loaded = std::find(bridge().calls.begin(), bridge().calls.end(),
+            "loadTemplateForType " + std::to_string(c.type) + "/" + std::to_string(c.subtype));
+        const auto read = std::find(bridge().calls.begin(), bridge().calls.end(), "readStyle");
+        EXPECT_EQ(loaded != bridge().calls.end(), c.templateLoaded);
+        EXPECT_EQ(read != bridge().calls.end(), c.templateLoaded);
+        if (c.templateLoaded) {
+            EXPECT_LT(loaded, read) << "the template is read after it is loaded";
+        }
+        EXPECT_EQ(style.legendPosition, c.templateLoaded ? 2u : 0u);
+        EXPECT_EQ(style.markerShape, c.templateLoaded ? 4u : 7u);
+        EXPECT_EQ(style.getTitle(RDChartStyle::TitleText).str(), u"Orders");
+        EXPECT_EQ(style.isTitleByDefault(RDChartStyle::TitleText), 0);
+        EXPECT_EQ(style.getTitle(RDChartStyle::DataTitleText).str(), u"Amount");
+        bridge().graphSettings = nullptr;
+    }
 }
 
 class ChartStyleSharing : public ChartReport {};

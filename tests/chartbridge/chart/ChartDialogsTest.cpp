@@ -2,6 +2,7 @@
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "tests/chartbridge/chart/ChartBridgeFixture.h"
+#include "tests/chartbridge/chart/ChartFeedSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,54 @@ TEST_F(ChartDialogTest, ColourByChangesAndTheTypesDialogSetTheCompanionWords)
         int32_t result = 0;
         ASSERT_EQ(bridge->showChartDialog(2, nullptr, &handle, &result), S_OK);
         EXPECT_EQ(word(attr::TypeB), c.typeB) << c.family;
+    }
+}
+
+TEST_F(ChartDialogTest, AnAcceptedDialogIsReadBackIntoTheAttachedChartsStyle)
+{
+    struct Case {
+        const char* name;
+        ChartWord answer;
+        bool keyAttached;
+        bool replacesGraph;
+        bool readBack;
+    };
+    const Case cases[] = {
+        {"OK", 1, true, false, true},
+        {"OK on a graph the dialog replaced", 1, true, true, true},
+        {"Cancel", 2, true, false, false},
+        {"OK without a chart attached", 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        charttest::FeedKey key;
+        key.style.graphType = 0;
+        key.style.graphSubtype = 0;
+        key.style.legendPosition = 0;
+        bridge->setCurrentGraph(graph);
+        bridge->applyStyle(key.style);
+        ASSERT_EQ(bridge->setChartKey(c.keyAttached ? &key : nullptr), S_OK);
+        const ChartWord replacement = c.replacesGraph ? bridge->newGraph() : 0;
+        host.answer = c.answer;
+        host.during = [&](const ChartDialogCall& call) {
+            auto* handle = reinterpret_cast<ChartWord*>(call.words[2]);
+            if (replacement)
+                *handle = replacement;
+            bridge->setCurrentGraph(*handle);
+            (void)bridge->setGraphType(1, 10);
+            bridge->setGraphWord(attr::LegendPosition, 3);
+        };
+        ChartWord handle = graph;
+        int32_t result = 0;
+        ASSERT_EQ(bridge->showChartDialog(2, nullptr, &handle, &result), S_OK);
+        EXPECT_EQ(result, c.answer == 1 ? 1 : 0);
+        EXPECT_EQ(key.style.graphType, c.readBack ? 1u : 0u);
+        EXPECT_EQ(key.style.graphSubtype, c.readBack ? 10u : 0u);
+        EXPECT_EQ(key.style.legendPosition, c.readBack ? 2u : 0u);
+        (void)bridge->setChartKey(nullptr);
+        host.during = nullptr;
+        if (replacement)
+            (void)bridge->freeGraph(replacement);
     }
 }
 
