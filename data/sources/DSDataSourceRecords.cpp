@@ -212,11 +212,7 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
         if (bytes > LongestBufferedString && holdsLongValues(field)) {
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
-            // A text beside the record still keeps to its field's length.
-            const size_t units = field.valueType == DSValueType::String
-                ? unitsThatFit(value.text, std::max(field.valueLength, field.width))
-                : value.text.size();
-            const auto size = static_cast<uint32_t>(units * 2);
+            const auto size = static_cast<uint32_t>(value.text.size() * 2);
             DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(value.text.data()), size);
             if (!memo)
                 return ReportError(Status::MemoryFull);

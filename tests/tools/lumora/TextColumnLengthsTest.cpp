@@ -1,7 +1,8 @@
 // Text columns of declared lengths read through a report into its saved
 // records: every value that fits its column's length comes out whole, as
 // SQLite holds it; a longer one (SQLite does not enforce the length) is cut
-// at the declared length, never between the halves of a surrogate pair.
+// at the declared length, never between the halves of a surrogate pair, as
+// the record's place for a column of up to 255 characters holds no more.
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/manager/RDFieldManager.h"
