@@ -19,11 +19,15 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -241,6 +245,49 @@ TEST_F(TextColumnLengthsTest, RecordsHoldEveryTextUpToItsColumnsDeclaredLength)
         }
         ++id;
     }
+}
+
+// The sample report of the products' pictures exported as CSV: its
+// category column holds each product's whole category, as SQLite gives it.
+TEST_F(TextColumnLengthsTest, TheSampleProductsExportWithTheirWholeCategories)
+{
+    InstallSampleDatabaseLayer();
+    SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+    const SampleReport* sample = FindSampleReport("product-pictures.rpt");
+    ASSERT_NE(sample, nullptr);
+    const std::string report = (m_folder.path() / "product-pictures.rpt").string();
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report)), 0u);
+    const std::string csv = (m_folder.path() / "products.csv").string();
+    const ProgramRun exported =
+        RunLumoraSendingErrors("export " + Quoted(report) + " --format csv " + Quoted(csv), "2>/dev/null");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+
+    std::vector<std::string> categories;
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(connection, "SELECT category FROM products ORDER BY product_id", -1, &statement,
+                  nullptr),
+        SQLITE_OK);
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        categories.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(connection);
+    ASSERT_FALSE(categories.empty());
+
+    std::ifstream in(csv);
+    std::stringstream content;
+    content << in.rdbuf();
+    std::vector<std::string> exportedCategories;
+    for (std::string line : splitText(content.str(), '\n')) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        // The category is the last value; no category holds a comma.
+        exportedCategories.push_back(line.substr(line.rfind(',') + 1));
+    }
+    EXPECT_EQ(exportedCategories, categories);
 }
 
 } // namespace
