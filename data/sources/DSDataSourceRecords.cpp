@@ -14,6 +14,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/utilities/CSStatusSink.h"
+#include "platform/base/Utf.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
@@ -173,6 +174,17 @@ int32_t secondsSinceMidnight()
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() % 86400);
 }
 
+// How many units of `text` a place of `bytes` holds beside the terminator:
+// the whole text when it fits, else as many as fit without parting the two
+// halves of a surrogate pair.
+size_t unitsThatFit(const std::u16string& text, uint32_t bytes)
+{
+    const size_t most = bytes >= 2 ? bytes / 2 - 1 : 0;
+    if (text.size() <= most)
+        return text.size();
+    return most > 0 && IsHighSurrogate(text[most - 1]) ? most - 1 : most;
+}
+
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
 {
     const auto* begin = static_cast<const uint8_t*>(value);
@@ -211,8 +223,7 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             putDword(place + 2, LongValueMark);
         } else {
             // Cut to the place, keeping room for the terminator.
-            const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
-            const size_t count = value.text.size() < most ? value.text.size() : most;
+            const size_t count = unitsThatFit(value.text, field.width);
             std::memcpy(place, value.text.data(), count * 2);
         }
     } else {

@@ -20,8 +20,6 @@ constexpr int32_t AutomationDateOrigin = 2415018;
 uint32_t valueSize(int32_t valueType, int32_t length)
 {
     const uint32_t declared = length > 0 ? static_cast<uint32_t>(length) : 0;
-    if (valueType == 11)
-        return 2 * declared + 1;
     if (DBBrowserRecordBuffer::isReferenceType(valueType))
         return sizeof(uint64_t);
     const int32_t size = ValueTypeByteSize(valueType);
@@ -45,6 +43,10 @@ DBBrowserRecordBuffer::~DBBrowserRecordBuffer()
 
 uint32_t DBBrowserRecordBuffer::slotSize(int32_t valueType, int32_t length)
 {
+    // Room for the terminator at least; an odd length rounds up to whole
+    // UTF-16 units.
+    if (valueType == 11)
+        return length > 2 ? (static_cast<uint32_t>(length) + 1) & ~1u : 2;
     return valueSize(valueType, length) + 1;
 }
 

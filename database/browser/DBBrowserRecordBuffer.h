@@ -3,8 +3,9 @@
 // bytes, one bit per item in item order (set: the value is null), then one
 // slot per item in item order. A slot is the value's length + 1 bytes: a
 // value holds the report's representation of its field value type (see
-// VariantToFieldValue), text two bytes a character and a two-byte
-// terminator; a memo or blob slot holds a 64-bit reference to the value,
+// VariantToFieldValue); a text slot is its field's byte length, which
+// counts two bytes a character and the two-byte terminator; a memo or blob
+// slot holds a 64-bit reference to the value,
 // which the buffer keeps for the current record.
 #include "platform/com/Variant.h"
 

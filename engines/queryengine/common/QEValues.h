@@ -34,11 +34,20 @@ constexpr LONG Other = 255;
 
 struct ColumnType {
     LONG valueType;
-    // Bytes for numbers, dates and times; characters for text (the declared
-    // size, or MaxTextLength without one); 0 for blobs.
+    // Bytes of the value as the report holds it: of the number, date or
+    // time; of a text's UTF-16 units and terminator (TextByteLength of the
+    // declared size, or of MaxTextLength without one); 0 for blobs.
     LONG length;
 };
+// The most characters a text holds.
 constexpr LONG MaxTextLength = 65534;
+
+// The bytes a text of `characters` UTF-16 units takes with its terminator:
+// the length the engine gives a text column or field.
+constexpr LONG TextByteLength(LONG characters)
+{
+    return (characters + 1) * 2;
+}
 
 // The automation date of an ISO date, time or date-time text
 // ("YYYY-MM-DD", "HH:MM[:SS]", "YYYY-MM-DD HH:MM[:SS]", "T" allowed).

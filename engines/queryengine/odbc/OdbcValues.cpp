@@ -85,7 +85,7 @@ bool parseFlag(const std::u16string& text, bool& flag)
 qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16string& typeName)
 {
     const auto textLength = [&] {
-        return size > 0 && size <= MaxTextLength ? static_cast<LONG>(size) : MaxTextLength;
+        return TextByteLength(size > 0 && size <= MaxTextLength ? static_cast<LONG>(size) : MaxTextLength);
     };
     if (holdsIgnoringCase(typeName, "money") || holdsIgnoringCase(typeName, "currency"))
         return {ValueType::Currency, 8};
@@ -120,15 +120,15 @@ qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16str
         return {ValueType::String, textLength()};
     case SQL_LONGVARCHAR:
     case SQL_WLONGVARCHAR:
-        return {ValueType::String, MaxTextLength};
+        return {ValueType::String, TextByteLength(MaxTextLength)};
     case SQL_BINARY:
     case SQL_VARBINARY:
     case SQL_LONGVARBINARY:
         return {ValueType::Blob, 0};
     case SQL_GUID:
-        return {ValueType::String, 36};
+        return {ValueType::String, TextByteLength(36)};
     default:
-        return {ValueType::String, MaxTextLength};
+        return {ValueType::String, TextByteLength(MaxTextLength)};
     }
 }
 

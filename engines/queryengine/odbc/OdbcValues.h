@@ -11,8 +11,9 @@
 // The engine type of a column of ODBC SQL type `sqlType` with `size`
 // (characters for text) and the source's `typeName`: whole numbers up to 32
 // bits as such (larger ones as numbers), exact and floating numbers as
-// numbers (money as currency), dates, times and timestamps, text with its
-// size (MaxTextLength for long or unsized text), binary data as blobs.
+// numbers (money as currency), dates, times and timestamps, text with the
+// bytes of its size and terminator (of MaxTextLength for long or unsized
+// text), binary data as blobs.
 qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16string& typeName);
 
 // Whether a column of `sqlType` is read as bytes rather than text.

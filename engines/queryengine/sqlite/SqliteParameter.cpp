@@ -297,7 +297,7 @@ HRESULT SqliteParameter::getValueType(LONG* type)
 
 HRESULT SqliteParameter::getLength(LONG* length)
 {
-    return HandOutNumber(qevalues::MaxTextLength, length);
+    return HandOutNumber(qevalues::TextByteLength(qevalues::MaxTextLength), length);
 }
 
 HRESULT SqliteParameter::getAlternateName(BSTR* name)

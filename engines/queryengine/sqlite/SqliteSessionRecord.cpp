@@ -1,13 +1,26 @@
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 
+#include "engines/queryengine/common/QEValues.h"
+
 #include <cstring>
 
 namespace {
 
 constexpr uint8_t Magic[4] = {'L', 'Q', 'E', 'S'};
-constexpr uint16_t Version = 2;
+constexpr uint16_t Version = 3;
 // Sessions of version 1 name no driver: theirs is SQLite.
 constexpr uint16_t FirstVersion = 1;
+// Sessions before version 3 give a text column's length in characters.
+constexpr uint16_t FirstByteLengthVersion = 3;
+
+// A text column's length of an older session in the bytes the engine now
+// gives it; a length no text holds stays as it is, for the reader to refuse
+// as it would any other.
+int32_t textLengthInBytes(int32_t characters)
+{
+    return characters >= 0 && characters <= qevalues::MaxTextLength ? qevalues::TextByteLength(characters)
+                                                                      : characters;
+}
 
 class Writer {
 public:
@@ -132,7 +145,7 @@ bool readConnections(Reader& in, uint16_t version, SqliteSessionImage& image)
     return true;
 }
 
-bool readTables(Reader& in, SqliteSessionImage& image)
+bool readTables(Reader& in, uint16_t version, SqliteSessionImage& image)
 {
     uint32_t count = 0;
     if (!in.count(count, in.limits().maxTables, 21))
@@ -146,9 +159,12 @@ bool readTables(Reader& in, SqliteSessionImage& image)
             || !in.count(columns, in.limits().maxColumns, 12))
             return false;
         table.columns.resize(columns);
-        for (SqliteSessionImage::Column& column : table.columns)
+        for (SqliteSessionImage::Column& column : table.columns) {
             if (!in.text(column.name) || !in.i32(column.valueType) || !in.i32(column.length))
                 return false;
+            if (version < FirstByteLengthVersion && column.valueType == qevalues::ValueType::String)
+                column.length = textLengthInBytes(column.length);
+        }
     }
     return true;
 }
@@ -251,7 +267,7 @@ HRESULT DecodeSqliteSession(const uint8_t* bytes, size_t size, SqliteSessionImag
     uint16_t reserved = 0;
     const bool read = in.u16(version) && version >= FirstVersion && version <= Version && in.u16(reserved)
         && readConnections(in, version, image)
-        && readTables(in, image) && readLinks(in, image) && readObjects(in, image) && in.atEnd();
+        && readTables(in, version, image) && readLinks(in, image) && readObjects(in, image) && in.atEnd();
     if (!read) {
         image = SqliteSessionImage();
         return E_FAIL;

@@ -2,13 +2,15 @@
 // The bytes of the SQLite engine's session: the connections, tables (with
 // their columns) and links of a report and the numbered objects the report
 // names, all little-endian:
-//   "LQES", version (u16, 2), 0 (u16);
+//   "LQES", version (u16, 3), 0 (u16);
 //   connections (u32), each: path, read-only (u8), driver (u8, 0 SQLite, 1
 //     ODBC; not in version 1, whose connections are all SQLite),
 //     properties (u32), each a name and a value;
 //   tables (u32), each: connection, kind (u8, 1 a table of the file, 7 a
 //     command), name, alias, command, columns (u32), each a name, value
-//     type (i32) and length (i32);
+//     type (i32) and length (i32: bytes, for a text its UTF-16 units and
+//     terminator; versions 1 and 2 gave a text's characters, which the
+//     reader turns into bytes);
 //   links (u32), each: from table, from column, to table, to column (u32
 //     indexes), comparison and link type (i32);
 //   objects (u32), each: kind (u8, 1 table, 2 link) and index (u32);

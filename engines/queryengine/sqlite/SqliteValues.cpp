@@ -64,7 +64,7 @@ ColumnType ColumnTypeOf(const std::u16string& declared)
         return holds(type, u"BIGINT") || holds(type, u"INT8") ? ColumnType{ValueType::Number, 8}
                                                                 : ColumnType{ValueType::Int32s, 4};
     if (holds(type, u"CHAR") || holds(type, u"CLOB") || holds(type, u"TEXT"))
-        return {ValueType::String, declaredSize(type, MaxTextLength)};
+        return {ValueType::String, TextByteLength(declaredSize(type, MaxTextLength))};
     if (holds(type, u"BLOB") || type.empty())
         return {ValueType::Blob, 0};
     return {ValueType::Number, 8};

@@ -51,9 +51,10 @@ TEST_F(BrowserRecordBuffer, AMemoOrBlobSlotHoldsAReferenceWhateverItsLength)
     for (const int32_t type : {12, 13, 14})
         for (const int32_t length : {0, 4, 65534})
             EXPECT_EQ(DBBrowserRecordBuffer::slotSize(type, length), 9u) << "type " << type << ", length " << length;
-    EXPECT_EQ(DBBrowserRecordBuffer::slotSize(11, 30), 62u) << "thirty characters and a terminator";
+    EXPECT_EQ(DBBrowserRecordBuffer::slotSize(11, 62), 62u) << "thirty characters and a terminator";
+    EXPECT_EQ(DBBrowserRecordBuffer::slotSize(11, 0), 2u) << "a text slot always holds the terminator";
 
-    ASSERT_EQ(m_buffer.layOut({{4, 4}, {13, 4}, {11, 3}}, 1u << 20), 0u);
+    ASSERT_EQ(m_buffer.layOut({{4, 4}, {13, 4}, {11, 8}}, 1u << 20), 0u);
     EXPECT_EQ(m_buffer.getItem(1).offset, 1u + 5u);
     EXPECT_EQ(m_buffer.getItem(2).offset, 1u + 5u + 9u);
     const std::u16string memo(300, u'm');
@@ -75,7 +76,7 @@ TEST_F(BrowserRecordBuffer, AMemoOrBlobSlotHoldsAReferenceWhateverItsLength)
 
 TEST_F(BrowserRecordBuffer, ValuesReadBackAndNullsStayNull)
 {
-    ASSERT_EQ(m_buffer.layOut({{4, 4}, {6, 8}, {8, 1}, {9, 4}, {11, 3}, {2, 2}}, 1u << 20), 0u);
+    ASSERT_EQ(m_buffer.layOut({{4, 4}, {6, 8}, {8, 1}, {9, 4}, {11, 8}, {2, 2}}, 1u << 20), 0u);
     VARIANT number;
     VariantInit(&number);
     number.vt = VT_I4;
@@ -146,7 +147,7 @@ TEST_F(BrowserRecordBuffer, AValueTheEngineCouldNotReadStaysNullAndTheRecordRead
 
 TEST_F(BrowserRecordBuffer, WhatDoesNotFitIsRefused)
 {
-    EXPECT_EQ(m_buffer.layOut({{11, 65534}, {11, 65534}}, 200000), Status::InvalidArgument) << "past the size cap";
+    EXPECT_EQ(m_buffer.layOut({{11, 131070}, {11, 131070}}, 200000), Status::InvalidArgument) << "past the size cap";
     EXPECT_EQ(m_buffer.getSize(), 0u) << "nothing is kept";
     ClearCurrentError();
     ASSERT_EQ(m_buffer.layOut({{4, 4}}, 100), 0u);

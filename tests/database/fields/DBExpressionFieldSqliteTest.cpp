@@ -134,9 +134,11 @@ TEST_F(DBExpressionFieldSqliteTest, TypedTextTakesTheTypeTheDatabaseGivesOnceVal
     const TypedTextCase cases[] = {
         {u"orders.freight", {u"orders.freight"}, FieldKinds::CurrencyType, 8},
         {u"orders.freight * 2", {u"orders.freight"}, FieldKinds::NumberType, 8},
-        {u"customers.company", {u"customers.company"}, FieldKinds::StringType, 60},
+        // A text's length is the bytes of its UTF-16 units and terminator:
+        // VARCHAR(60), and the longest text for a computed one.
+        {u"customers.company", {u"customers.company"}, FieldKinds::StringType, 122},
         {u"customers.city || ', ' || customers.country", {u"customers.city", u"customers.country"},
-            FieldKinds::StringType, 65534},
+            FieldKinds::StringType, 131070},
         {u"orders.order_date", {u"orders.order_date"}, FieldKinds::DateType, 4},
         {u"customers.credit_limit - orders.freight", {u"customers.credit_limit", u"orders.freight"},
             FieldKinds::NumberType, 8},

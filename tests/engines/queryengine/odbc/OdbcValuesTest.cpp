@@ -29,12 +29,14 @@ TEST(OdbcValuesTest, EachSqlTypeHasItsEngineType)
         {SQL_TYPE_DATE, 10, u"date", ValueType::Date, 4},
         {SQL_TYPE_TIME, 8, u"time", ValueType::Time, 4},
         {SQL_TYPE_TIMESTAMP, 26, u"timestamp", ValueType::DateTime, 8},
-        {SQL_WVARCHAR, 60, u"varchar", ValueType::String, 60},
-        {SQL_VARCHAR, 0, u"varchar", ValueType::String, MaxTextLength},
-        {SQL_WVARCHAR, 1000000, u"varchar", ValueType::String, MaxTextLength},
-        {SQL_WLONGVARCHAR, 8190, u"text", ValueType::String, MaxTextLength},
+        // A text's length is the bytes of its UTF-16 units and terminator.
+        {SQL_WVARCHAR, 60, u"varchar", ValueType::String, 122},
+        {SQL_CHAR, 1, u"char", ValueType::String, 4},
+        {SQL_VARCHAR, 0, u"varchar", ValueType::String, 131070},
+        {SQL_WVARCHAR, 1000000, u"varchar", ValueType::String, 131070},
+        {SQL_WLONGVARCHAR, 8190, u"text", ValueType::String, 131070},
         {SQL_LONGVARBINARY, 0, u"bytea", ValueType::Blob, 0},
-        {SQL_GUID, 36, u"uuid", ValueType::String, 36},
+        {SQL_GUID, 36, u"uuid", ValueType::String, 74},
     };
     for (const auto& each : cases) {
         const ColumnType type = OdbcColumnType(each.sqlType, each.size, each.typeName);

@@ -258,11 +258,11 @@ TEST_F(SqliteExpressionFieldTest, ValidateGivesAnUntypedExpressionTheTypeTheData
     // first row's value, and as text when there is no row.
     const LearntTypeCase cases[] = {
         {u"items.stock", false, valuetype::Int32s, 4},
-        {u"items.name", false, valuetype::String, qevalues::MaxTextLength},
-        {u"notes.body", true, valuetype::String, 40},
+        {u"items.name", false, valuetype::String, qevalues::TextByteLength(qevalues::MaxTextLength)},
+        {u"notes.body", true, valuetype::String, 82},
         {u"items.price * 2", false, valuetype::Number, 8},
         {u"items.stock + 1", false, valuetype::Number, 8},
-        {u"upper(items.name) || '!'", false, valuetype::String, qevalues::MaxTextLength},
+        {u"upper(items.name) || '!'", false, valuetype::String, qevalues::TextByteLength(qevalues::MaxTextLength)},
         {u"items.price + notes.id", true, valuetype::Number, 8},
         {u"(SELECT count(*) FROM untouched)", false, valuetype::Number, 8},
     };

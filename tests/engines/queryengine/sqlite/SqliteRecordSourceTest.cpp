@@ -162,7 +162,9 @@ TEST_F(SqliteRecordSourceTest, TheColumnsKeepTheirValueTypes)
     ComPtr<IQETable> table;
     ASSERT_EQ(tableOver(static_cast<IQERecordSource*>(m_records.get()), u"feed", table), S_OK);
     const std::pair<const char16_t*, std::pair<LONG, LONG>> expected[] = {
-        {u"Code", {11, 8}}, {u"Amount", {6, 8}}, {u"Due", {9, 4}}};
+        // The data object's 8 characters of text: the bytes of 8 units and
+        // the terminator.
+        {u"Code", {11, 18}}, {u"Amount", {6, 8}}, {u"Due", {9, 4}}};
     for (const auto& [name, typeAndLength] : expected) {
         auto field = ComPtr<IQEField>::query(fieldOf(table.get(), name).get(), IID_IQEField);
         ASSERT_TRUE(field) << ToUtf8(name);

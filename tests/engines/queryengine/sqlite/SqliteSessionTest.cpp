@@ -468,8 +468,46 @@ TEST(SqliteSessionRecordTest, EachConnectionKeepsItsDriverAndTheFirstVersionMean
     EXPECT_EQ(decoded.connections[0].path, u"db");
 
     std::vector<uint8_t> later = bytes;
-    later[4] = 3;
+    later[4] = 4;
     EXPECT_EQ(DecodeSqliteSession(later.data(), later.size(), decoded), E_FAIL);
+}
+
+TEST(SqliteSessionRecordTest, AnOlderSessionsTextLengthsInCharactersAreReadAsBytes)
+{
+    SqliteSessionImage image;
+    image.connections.push_back({u"db", true, SqliteSessionImage::SqliteDriver, {}});
+    SqliteSessionImage::Table table;
+    table.connection = 0;
+    table.kind = SqliteSessionImage::DatabaseTable;
+    table.name = u"products";
+    table.columns = {{u"category", 11, 20}, {u"empty", 11, 0}, {u"widest", 11, 65534}, {u"beyond", 11, 70000},
+        {u"price", 7, 8}};
+    image.tables.push_back(table);
+    const std::vector<uint8_t> bytes = EncodeSqliteSession(image);
+    SqliteSessionImage decoded;
+    ASSERT_EQ(DecodeSqliteSession(bytes.data(), bytes.size(), decoded), S_OK);
+    ASSERT_EQ(decoded.tables.size(), 1u);
+    for (size_t at = 0; at < table.columns.size(); ++at)
+        EXPECT_EQ(decoded.tables[0].columns[at].length, table.columns[at].length) << "this version's lengths are bytes";
+
+    const struct {
+        uint8_t version;
+        LONG lengths[5];
+    } cases[] = {
+        // Characters, then the bytes of their units and terminator; a
+        // length no text holds and a number's length stay as they were.
+        {2, {42, 2, 131070, 70000, 8}},
+        {3, {20, 0, 65534, 70000, 8}},
+    };
+    for (const auto& each : cases) {
+        std::vector<uint8_t> older = bytes;
+        older[4] = each.version;
+        ASSERT_EQ(DecodeSqliteSession(older.data(), older.size(), decoded), S_OK) << int{each.version};
+        ASSERT_EQ(decoded.tables.size(), 1u);
+        for (size_t at = 0; at < table.columns.size(); ++at)
+            EXPECT_EQ(decoded.tables[0].columns[at].length, each.lengths[at])
+                << "version " << int{each.version} << ", " << ToUtf8(table.columns[at].name);
+    }
 }
 
 } // namespace

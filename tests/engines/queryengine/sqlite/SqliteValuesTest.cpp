@@ -23,10 +23,12 @@ TEST(SqliteValuesTest, DeclaredTypesGiveTheirEngineTypes)
         {u"INTEGER", ValueType::Int32s, 4},
         {u"int", ValueType::Int32s, 4},
         {u"BIGINT", ValueType::Number, 8},
-        {u"VARCHAR(30)", ValueType::String, 30},
-        {u"nvarchar( 12 )", ValueType::String, 12},
-        {u"TEXT", ValueType::String, MaxTextLength},
-        {u"CLOB", ValueType::String, MaxTextLength},
+        // A text's length is the bytes of its UTF-16 units and terminator.
+        {u"VARCHAR(30)", ValueType::String, 62},
+        {u"nvarchar( 12 )", ValueType::String, 26},
+        {u"CHAR(1)", ValueType::String, 4},
+        {u"TEXT", ValueType::String, 131070},
+        {u"CLOB", ValueType::String, 131070},
         {u"REAL", ValueType::Number, 8},
         {u"DECIMAL(10,2)", ValueType::Number, 8},
         {u"CURRENCY", ValueType::Currency, 8},
@@ -38,7 +40,8 @@ TEST(SqliteValuesTest, DeclaredTypesGiveTheirEngineTypes)
         {u"TIME", ValueType::Time, 4},
         {u"BLOB", ValueType::Blob, 0},
         {u"", ValueType::Blob, 0},
-        {u"VARCHAR(99999999)", ValueType::String, MaxTextLength},
+        {u"VARCHAR(99999999)", ValueType::String, 131070},
+        {u"VARCHAR(65534)", ValueType::String, 131070},
     };
     for (const DeclaredCase& test : cases) {
         const ColumnType type = ColumnTypeOf(test.declared);
