@@ -39,6 +39,7 @@ constexpr uint16_t GridLine = 88;
 constexpr uint16_t LaidOutText = 49;
 constexpr uint16_t LaidOutTextEnd = 50;
 constexpr uint16_t PlainText = 51;
+constexpr uint16_t GridCellText = 59;
 constexpr uint16_t GridCellTextEnd = 60;
 constexpr uint16_t Graphic = 62;
 constexpr uint16_t Chart = 63;
@@ -592,8 +593,9 @@ struct EpfPageReader::State {
         return true;
     }
 
-    // Records 49 and 51: the object's header and line numbers; a 49's
-    // lines follow it, a 51's come from its definition.
+    // Records 49, 59 and 51: the object's header and line numbers (a 59,
+    // a grid cell's or heading's text, then its table row and column); the
+    // lines of a 49 or 59 follow it, a 51's come from its definition.
     bool readText(const RecordHeader& header, uint32_t depth)
     {
         Cursor in = cursor(header);
@@ -602,8 +604,16 @@ struct EpfPageReader::State {
         (void)in.packedWord();
         const uint16_t objectIndex = in.packedWord();
         const EpfRectangle frame = frameOf(objectIndex, flags, in);
-        const int32_t first = in.number(wide);
-        const int32_t last = in.number(wide);
+        // A 59's line number and character count are packed words whatever
+        // the page's numbers; its table row and column follow them.
+        const bool inGrid = header.tag == Tag::GridCellText;
+        const int32_t first = inGrid ? in.packedWord() : in.number(wide);
+        const int32_t last = inGrid ? in.packedWord() : in.number(wide);
+        const bool laidOut = header.tag == Tag::LaidOutText || inGrid;
+        if (inGrid) {
+            (void)in.number(wide);
+            (void)in.number(wide);
+        }
         (void)in.string();
         (void)in.string();
         const int32_t top = in.coordinate();
@@ -611,7 +621,7 @@ struct EpfPageReader::State {
         if (!in.ok())
             return false;
         const uint16_t alignment = alignmentOf(format);
-        if (header.tag == Tag::LaidOutText) {
+        if (laidOut) {
             openObjectLayout(frame, top, alignment);
             // Its lines, inside the record or after it up to 50; a data
             // value in between has the field's own encoding and ends the
@@ -1029,6 +1039,7 @@ struct EpfPageReader::State {
         case Tag::GridLine:
             return readGridLine(header);
         case Tag::LaidOutText:
+        case Tag::GridCellText:
         case Tag::PlainText:
             return readText(header, depth);
         case Tag::Line:

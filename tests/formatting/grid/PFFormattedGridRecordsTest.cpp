@@ -116,8 +116,9 @@ protected:
     }
     static bool decoderAvailable() { return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER); }
     // A cross-tab of `members` rows r0, r1, ... and one column x, each cell
-    // 3, formatted whole on a part without a page bottom in sight.
-    std::unique_ptr<PFFormattedCrossTabObject> tallPart(int32_t members)
+    // 3, formatted whole on a part without a page bottom in sight; with
+    // `groupValues` its headings show the row and column names.
+    std::unique_ptr<PFFormattedCrossTabObject> tallPart(int32_t members, bool groupValues = false)
     {
         std::vector<std::u16string> names;
         for (int32_t i = 0; i < members; ++i)
@@ -125,7 +126,10 @@ protected:
         std::vector<const char16_t*> rowNames;
         for (const std::u16string& name : names)
             rowNames.push_back(name.c_str());
-        buildGrid(rowNames, {u"x"}, 3.0);
+        buildGrid(rowNames, {u"x"}, 3.0, groupValues);
+        // Wide enough for "r39999" on one line.
+        if (groupValues)
+            crossTab->getCrossTabDefinition()->getRowGroupingAt(0)->getHeading()->setWidth(1200);
         crossTab->layout();
         auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
         part->setFormattingContext(&context);
@@ -369,6 +373,77 @@ std::map<std::string, int32_t> pdfLines(const fs::path& pdf, const std::string& 
         if (const std::string kept = lettersAndDigits(line); !kept.empty())
             ++lines[kept];
     return lines;
+}
+
+// A cross-tab's page drawn into a PDF, and the page's texts by their
+// letters and digits.
+struct TallPdf {
+    fs::path pdf;
+    std::map<std::string, int32_t> pageTexts;
+};
+
+// `result` read by the PDF library's page reader and drawn into `pdf`.
+void readAndDrawTall(const PFEncapsulatedPageResult& result, const fs::path& pdf, TallPdf& out)
+{
+    lmxfpdf::EpfPage page;
+    lmxfpdf::EpfPageReader reader(true);
+    ASSERT_TRUE(reader.read(result.block.get(), result.size, page)) << reader.error();
+    for (const lmxfpdf::EpfTextLine& line : page.texts) {
+        std::string all;
+        for (const lmxfpdf::EpfTextSegment& segment : line.segments)
+            all += segment.text;
+        const std::string joined = lettersAndDigits(all);
+        if (joined.empty())
+            continue;
+        ++out.pageTexts[joined];
+    }
+    out.pdf = pdf;
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.string().c_str(), 612, 792);
+    lmxfpdf::PdfPageDrawer drawer;
+    std::string why;
+    EXPECT_TRUE(drawer.drawPage(surface, page, why)) << why;
+    cairo_surface_finish(surface);
+    EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+    cairo_surface_destroy(surface);
+}
+
+// poppler's pdftotext finds every text of the page as often, each row's
+// heading r0 ... once and the column's heading.
+void expectTallPdfWhole(int32_t members, const TallPdf& drawn)
+{
+    int32_t texts = 0;
+    for (const auto& [text, count] : drawn.pageTexts)
+        texts += count;
+    ASSERT_GE(texts, 3 * (members + 1)) << "a heading and two cells a row at least";
+    const std::map<std::string, int32_t> read = pdfLines(drawn.pdf);
+    EXPECT_EQ(read, drawn.pageTexts) << "every text of the page, as often";
+    const auto countOf = [&read](const std::string& text) {
+        const auto found = read.find(text);
+        return found == read.end() ? 0 : found->second;
+    };
+    int32_t missing = 0;
+    for (int32_t r = 0; r < members; ++r)
+        if (const int32_t count = countOf("r" + std::to_string(r)); count != 1 && ++missing <= 5)
+            ADD_FAILURE() << "row heading r" << r << " read " << count << " times";
+    EXPECT_EQ(missing, 0) << "row headings not read once";
+    EXPECT_EQ(countOf("x"), 1) << "the column heading";
+}
+
+// A small cross-tab on a page written with wide numbers comes through the
+// PDF whole, its headings with it.
+TEST_F(GridRecordsTest, ACrossTabExportsToPdfWithItsHeadings)
+{
+    if (!fs::exists("/usr/bin/pdftotext"))
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
+    constexpr int32_t members = 3;
+    std::unique_ptr<PFFormattedCrossTabObject> part = tallPart(members, true);
+    const int32_t pageHeight = part->height + 12000;
+    PFEncapsulatedPageResult result;
+    int32_t lines = 0;
+    ASSERT_EQ(writePage(std::move(part), true, result, lines, pageHeight), 0u);
+    TallPdf drawn;
+    ASSERT_NO_FATAL_FAILURE(readAndDrawTall(result, folder.path() / "headings.pdf", drawn));
+    expectTallPdfWhole(members, drawn);
 }
 
 // The 40,000-row cross-tab on one page, written with wide numbers, read by

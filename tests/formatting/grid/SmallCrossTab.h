@@ -4,6 +4,7 @@
 // grand total (fewer when asked), every cell 1. The tests of summary
 // labels, drawing and page records share it.
 #include "analysis/crosstab/RDCrossTabStyle.h"
+#include "data/values/DSDataValue.h"
 #include "formatting/grid/PFFormattedCrossTabObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
@@ -82,18 +83,32 @@ protected:
         CrossTabReport::TearDown();
     }
     // `rowNames` at level 1 and `columnNames` at level 2, each followed by
-    // its grand total; every cell holds `value`.
+    // its grand total; every cell holds `value`. With `groupValues` each
+    // row and column also holds its name as its grouping field's value, as
+    // a computed grid does, so its heading shows it.
     void buildGrid(const std::vector<const char16_t*>& rowNames, const std::vector<const char16_t*>& columnNames,
-        double value = 1.0)
+        double value = 1.0, bool groupValues = false)
     {
         grid = std::make_unique<HandGrid>();
         const CString empty;
+        const auto add = [&](bool row, uint16_t level, RDFieldDefinition* field, const char16_t* name) {
+            DSCachedDataValue* held = nullptr;
+            if (groupValues && level > 0) {
+                ASSERT_EQ(DSCachedDataValue::make(field, name, held), 0u);
+                held->addRef();
+            }
+            const uint32_t status = row ? grid->addRow(level, held, nullptr, nullptr, false, name, empty, empty)
+                                        : grid->addColumn(level, held, nullptr, nullptr, false, name, empty, empty);
+            if (held)
+                held->release();
+            ASSERT_EQ(status, 0u);
+        };
         for (const char16_t* name : rowNames)
-            ASSERT_EQ(grid->addRow(1, nullptr, nullptr, nullptr, false, name, empty, empty), 0u);
-        ASSERT_EQ(grid->addRow(0, nullptr, nullptr, nullptr, false, u"T", empty, empty), 0u);
+            add(true, 1, country, name);
+        add(true, 0, nullptr, u"T");
         for (const char16_t* name : columnNames)
-            ASSERT_EQ(grid->addColumn(2, nullptr, nullptr, nullptr, false, name, empty, empty), 0u);
-        ASSERT_EQ(grid->addColumn(0, nullptr, nullptr, nullptr, false, u"T", empty, empty), 0u);
+            add(false, 2, region, name);
+        add(false, 0, nullptr, u"T");
         for (int32_t r = 0; r < grid->getRowCount(); ++r) {
             DSGridRow* row = grid->getRows().rowAt(r);
             for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
