@@ -371,9 +371,10 @@ uint32_t PFRecordContext::makeSubreportInstance(RDSubreportObject& subreport, CS
         return status;
     if (!dataSource)
         return ReportError(Status::NotSupported);
-    FLFormulaState* shared = document->getLentSharedVariable();
-    if (!shared)
-        shared = m_dataSource.getWorkingFormulaState();
+    // The subreport's shared variables climb to this report's working
+    // state itself, not to a copy: what the subreport sets is read by the
+    // sections formatted after it.
+    FLFormulaState* shared = m_dataSource.getWorkingFormulaState();
     dataSource->setParentFormulaState(shared);
     if (RDReportFormulaInterface* formulas = document->getFormulaInterface())
         formulas->setParentFormulaState(shared);

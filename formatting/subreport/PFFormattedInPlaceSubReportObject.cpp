@@ -27,24 +27,6 @@ namespace {
 
 constexpr uint32_t InPlaceRecordVersion = 0x550;
 
-// Lends the subreport document the section's shared value while its run
-// for the record is made.
-class LentSharedValue {
-public:
-    LentSharedValue(RDReportDocument& document, FLFormulaState* value)
-        : m_document(document), m_previous(document.getLentSharedVariable())
-    {
-        m_document.setLentSharedVariable(value);
-    }
-    ~LentSharedValue() { m_document.setLentSharedVariable(m_previous); }
-    LentSharedValue(const LentSharedValue&) = delete;
-    LentSharedValue& operator=(const LentSharedValue&) = delete;
-
-private:
-    RDReportDocument& m_document;
-    FLFormulaState* m_previous;
-};
-
 // A sub-page's page footer stands at the bottom of the space the object
 // offered; where the subreport ends on the page, it follows the content
 // instead, so that the object is no taller than what it shows.
@@ -146,13 +128,8 @@ uint32_t PFFormattedInPlaceSubReportObject::formatSubreportContent(int32_t, int3
     PFFormattingDataContext* walking = formattedSection ? formattedSection->getFormattingDataContext() : nullptr;
     if (!walking)
         return ReportError(SubreportNotFormatted, ReportError(Status::NotSupported));
-    {
-        const LentSharedValue lent(
-            *document, formattedSection->getSharedVariable(subreport->getSubreportId()));
-        if (const uint32_t status
-            = walking->makeSubreportInstance(*subreport, measuringPort, topOfPage != 0, instance))
-            return ReportError(SubreportNotFormatted, status);
-    }
+    if (const uint32_t status = walking->makeSubreportInstance(*subreport, measuringPort, topOfPage != 0, instance))
+        return ReportError(SubreportNotFormatted, status);
     if (!instance)
         return ReportError(SubreportNotFormatted, ReportError(Status::NotSupported));
     PFSubRptPageFormatter& formatter = instance->getPageFormatter();

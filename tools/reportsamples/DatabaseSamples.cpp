@@ -766,6 +766,10 @@ const char16_t* const SampleCustomerMarkFormula = u"WhilePrintingRecords; "
 const char16_t* const SampleSharedCustomersSelection = u"{customers.customer_id} <= 24";
 const char16_t* const SampleMarkShownFormula = u"WhilePrintingRecords; Shared NumberVar customerMark; "
                                                u"\"Mark \" & ToText(customerMark, 0, \"\")";
+const char16_t* const SampleOrderCountFormula = u"WhilePrintingRecords; "
+                                                u"Shared NumberVar orderCount := RecordNumber; orderCount";
+const char16_t* const SampleOrderCountShownFormula = u"WhilePrintingRecords; Shared NumberVar orderCount; "
+                                                     u"\"Orders \" & ToText(orderCount, 0, \"\")";
 
 uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
 {
@@ -805,6 +809,15 @@ uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
         return ReportError(Status::NotSupported);
     RDSection* ordersHeader = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::ReportKind), true);
     if (const uint32_t status = placeFormula(*orders, ordersHeader, u"Mark shown", SampleMarkShownFormula, 0))
+        return status;
+    RDSection* ordersFooter = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::ReportKind), false);
+    if (const uint32_t status = placeFormula(*orders, ordersFooter, u"Order count", SampleOrderCountFormula, 0))
+        return status;
+    // The group footer follows the details that hold the subreport, so it
+    // reads what the customer's subreport set.
+    RDSection* footer = SampleFirstSection(byCustomer, false);
+    if (const uint32_t status
+        = placeFormula(*definition, footer, u"Order count shown", SampleOrderCountShownFormula, 0))
         return status;
     fitSectionsToObjects(*orders);
     fitSectionsToObjects(*definition);

@@ -1254,3 +1254,40 @@ TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToThePar
     EXPECT_EQ(parent->getReferenceCount(), 1) << "let go with the data source";
     EXPECT_EQ(parent->release(), 0);
 }
+
+TEST(DataSourceSharedVariablesTest, ASubreportsWriteLandsInTheMainWorkingStateAndLeavesThePageStartCopyAlone)
+{
+    FLFormulaVariableManager variables;
+    FLFormulaVariable* shared = variables.createVariable(u"counted", FLType::Number, FLVariableScope::Shared, nullptr);
+    ASSERT_NE(shared, nullptr);
+    DSDataSource main(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    DSDataSource sub(DSDataSourceBase::KindDataSource, nullptr, nullptr);
+    FLFormulaVariableState* mainState = main.getWorkingFormulaState();
+    FLFormulaVariableState* subState = sub.getWorkingFormulaState();
+    ASSERT_TRUE(mainState && subState);
+    sub.setParentFormulaState(mainState);
+    struct Case {
+        const char* name;
+        bool pageStartSaved;
+    };
+    const Case cases[] = {{"no page start saved", false}, {"the page start saved", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mainState->resetVariable(shared);
+        FLFormulaVarValue* before = mainState->getVarValue(shared);
+        ASSERT_NE(before, nullptr);
+        FLFormulaVariableState* saved
+            = c.pageStartSaved ? FLFormulaVariableState::create(*mainState, FLStateKind::DataSource, nullptr) : nullptr;
+        if (saved)
+            saved->addRef();
+        FLFormulaVarValue* written = subState->getVarValueForWrite(shared);
+        ASSERT_NE(written, nullptr);
+        EXPECT_EQ(subState->findVarValue(shared), nullptr) << "the subreport keeps no slot of its own";
+        EXPECT_EQ(mainState->findVarValue(shared), written) << "the main report reads what the subreport wrote";
+        EXPECT_EQ(written == before, !c.pageStartSaved) << "a slot the saved page start shares is copied first";
+        if (saved) {
+            EXPECT_EQ(saved->findVarValue(shared), before) << "the page start keeps the value it saved";
+            EXPECT_EQ(saved->release(), 0);
+        }
+    }
+}
