@@ -17,7 +17,6 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
-#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <memory>
 #include <new>
@@ -74,9 +73,10 @@ uint32_t BuildSalesOlap(RDReportDocument& document)
     if (!definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr,
             {u"LMOLAP", nullptr, nullptr, cubeFile.GetString(), u"Sales", nullptr, nullptr}, cube))
         return ReportError(Status::MemoryFull);
-    // The cube reads its members and values from the sample database.
-    const CString connection = CString(u"DATASOURCE=\"") + cubeFile + CString(u"\";DATABASE=\"")
-        + CString::FromUtf8(GetSampleDatabasePath()) + CString(u"\"");
+    // The cube reads its members and values from the sample database. Both
+    // are named from the report's own folder, which an opened report may
+    // always read: the sample runs with no data folders configured.
+    const CString connection(u"DATASOURCE=\"cubes/sales.xml\";DATABASE=\"database/sample.sqlite\"");
     if (uint32_t status = cube->setPlainConnectionString(connection))
         return status;
 

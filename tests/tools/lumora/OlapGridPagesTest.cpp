@@ -101,13 +101,13 @@ protected:
         const SampleReport* sample = FindSampleReport("sales-olap.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        // The cube and its database lie outside the report's folder.
+        // The report names its cube and database from its own folder; the
+        // settings home is empty, so no data folder is configured.
         fs::create_directories(m_folder.path() / "registry");
-        std::ofstream registry(m_folder.path() / "registry" / "hkcu.reg");
-        registry << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanta\\10.5\\Lumora Reports\\Database]\n"
-                 << "\"Data Folders\"=\"" << LUMORA_SAMPLE_CUBES << ";"
-                 << fs::path(LUMORA_SAMPLE_DATABASE).parent_path().string() << "\"\n\n";
-        registry.close();
+        fs::create_directories(m_folder.path() / "cubes");
+        fs::create_directories(m_folder.path() / "database");
+        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
         // The command line installs the engine's kinds and services.
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
@@ -217,6 +217,24 @@ TEST_F(OlapGridPagesTest, TheProgramListsAndDrawsTheGrid)
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
     const fs::path picture = m_folder.path() / "page1.png";
+    const ProgramRun drawn
+        = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+// The sample as the build writes it, beside its cube and database, lists
+// and draws its pages with an empty settings home.
+TEST(BuiltOlapSampleTest, RunsFromTheCommandLineWithNoDataFoldersConfigured)
+{
+    TemporaryFolder home;
+    ScopedEnvironment registry{"LUMORA_REGISTRY_DIR", (home.path() / "registry").c_str()};
+    fs::create_directories(home.path() / "registry");
+    const std::string report = Quoted(LUMORA_BUILT_OLAP_SAMPLE);
+    const ProgramRun listed = RunLumoraSendingErrors("pages " + report + " --page 1", "2>&1");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    const fs::path picture = home.path() / "page1.png";
     const ProgramRun drawn
         = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
     ASSERT_EQ(drawn.status, 0) << drawn.output;
