@@ -161,6 +161,10 @@ uint32_t PFFormattedOlapSectHeadObject::formatHeading(uint16_t& discard, int32_t
     deleteRows();
     if (!headingObject)
         return ReportError(Status::NotSupported);
+    // Without its resolved format the heading is neither visible nor
+    // written to the page.
+    if (const uint32_t status = computeEffectiveFormats(context, 0, 0))
+        return status;
     const POINT design = headingDesignTopLeft(*headingObject);
     x = design.x;
     y = continuedFromPreviousPage ? 0 : design.y - (thisPage ? thisPage->resumeOffset : 0);

@@ -4,8 +4,10 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "database/olap/OlapViewChain.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -17,7 +19,6 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
-#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <memory>
 #include <new>
@@ -59,6 +60,24 @@ uint32_t addFirstLevel(RDFieldManager& fields, RDOlapCubeInfo* cube, RDOlapGridD
     return 0;
 }
 
+// A condition fixing `dimension` to `member` for the whole grid.
+uint32_t addSlice(RDFieldManager& fields, RDOlapCubeInfo* cube, RDOlapGridDefinition& model,
+    const char16_t* dimension, const char16_t* member, RDOlapDimensionFieldDefinition*& dimensionField)
+{
+    const CString name(dimension);
+    const CString matching = CString(u"[") + name + CString(u"]");
+    if (uint32_t status = fields.findOrCreateDimensionField(cube, name, &matching, dimensionField))
+        return status;
+    auto condition = std::unique_ptr<RDOlapGridQualifyDimCondition>(new (std::nothrow) RDOlapGridQualifyDimCondition);
+    if (!condition || !condition->setMemberName(CString(member), 1))
+        return ReportError(Status::MemoryFull);
+    condition->setDimension(dimensionField);
+    if (!model.getQualifyDimConditions().add(condition.get()))
+        return ReportError(Status::MemoryFull);
+    condition.release();
+    return 0;
+}
+
 } // namespace
 
 uint32_t BuildSalesOlap(RDReportDocument& document)
@@ -74,9 +93,10 @@ uint32_t BuildSalesOlap(RDReportDocument& document)
     if (!definition->getOlapCubeManager()->findOrCreate(nullptr, nullptr,
             {u"LMOLAP", nullptr, nullptr, cubeFile.GetString(), u"Sales", nullptr, nullptr}, cube))
         return ReportError(Status::MemoryFull);
-    // The cube reads its members and values from the sample database.
-    const CString connection = CString(u"DATASOURCE=\"") + cubeFile + CString(u"\";DATABASE=\"")
-        + CString::FromUtf8(GetSampleDatabasePath()) + CString(u"\"");
+    // The cube reads its members and values from the sample database. Both
+    // are named from the report's own folder, which an opened report may
+    // always read: the sample runs with no data folders configured.
+    const CString connection(u"DATASOURCE=\"cubes/sales.xml\";DATABASE=\"database/sample.sqlite\"");
     if (uint32_t status = cube->setPlainConnectionString(connection))
         return status;
 
@@ -100,9 +120,19 @@ uint32_t BuildSalesOlap(RDReportDocument& document)
         return status;
     model->setViewpoint(viewpoint.get());
 
-    std::unique_ptr<RDOlapGridSectionHeadingObject> heading;
-    if (uint32_t status = RDOlapGridSectionHeadingObject::createForGrid(grid, heading))
+    RDOlapDimensionFieldDefinition* product = nullptr;
+    if (uint32_t status = addSlice(*fields, cube, *model, u"Product", u"[Beverages]", product))
         return status;
-    grid->setSectionHeading(std::move(heading));
-    return 0;
+
+    std::unique_ptr<RDOlapGridSectionHeadingObject> made;
+    if (uint32_t status = RDOlapGridSectionHeadingObject::createForGrid(grid, made))
+        return status;
+    RDOlapGridSectionHeadingObject* heading = made.get();
+    grid->setSectionHeading(std::move(made));
+    // The heading above the grid names the slice.
+    RDOlapSectHeadLayout layout;
+    layout.placement = RDOlapGridHeading::Above;
+    if (layout.dimensions.add(product->asFieldDefinition()) != 1)
+        return ReportError(Status::MemoryFull);
+    return heading->applyLayout(layout, true);
 }

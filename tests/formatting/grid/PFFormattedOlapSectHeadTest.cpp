@@ -10,6 +10,7 @@
 #include "formatting/grid/PFFormattedOLAPGridObject.h"
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/FontManager.h"
 #include "platform/gdi/Gdi.h"
@@ -188,6 +189,20 @@ TEST_F(OlapHeadingPageTest, ACutAtAPageEndSavesTheRowToResumeWithInTheGridsState
         // In the spacing above row 2: rows 0 and 1 stay.
         {650, 2, 2, 0},
     };
+    // A heading kept together (the format's default) is not cut: it goes
+    // whole to the next page.
+    auto* design = dynamic_cast<RDReportObjectFormat*>(
+        const_cast<RDReportObjectFormatInterface*>(heading->getObjectFormat()));
+    ASSERT_NE(design, nullptr);
+    ASSERT_NE(design->getKeepObjectTogether(), 0);
+    {
+        const auto made = format(20000);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        uint16_t fits = 1;
+        ASSERT_EQ(made->fitIntoSpaceLeft(fits, POINT{20000, made->y + 500}, nullptr, &next, 0, measuring.get()), 0u);
+        EXPECT_EQ(fits, 0);
+    }
+    design->setKeepObjectTogether(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         const auto made = format(20000);

@@ -3,6 +3,7 @@
 // crosstab` prints for it, each exactly once; the program lists and draws
 // the grid.
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -10,9 +11,11 @@
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
 #include "formatting/grid/PFFormattedOLAPGridObject.h"
+#include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -33,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -101,13 +105,13 @@ protected:
         const SampleReport* sample = FindSampleReport("sales-olap.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        // The cube and its database lie outside the report's folder.
+        // The report names its cube and database from its own folder; the
+        // settings home is empty, so no data folder is configured.
         fs::create_directories(m_folder.path() / "registry");
-        std::ofstream registry(m_folder.path() / "registry" / "hkcu.reg");
-        registry << "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvanta\\10.5\\Lumora Reports\\Database]\n"
-                 << "\"Data Folders\"=\"" << LUMORA_SAMPLE_CUBES << ";"
-                 << fs::path(LUMORA_SAMPLE_DATABASE).parent_path().string() << "\"\n\n";
-        registry.close();
+        fs::create_directories(m_folder.path() / "cubes");
+        fs::create_directories(m_folder.path() / "database");
+        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
         // The command line installs the engine's kinds and services.
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
@@ -217,6 +221,87 @@ TEST_F(OlapGridPagesTest, TheProgramListsAndDrawsTheGrid)
     ASSERT_EQ(listed.status, 0) << listed.output;
     EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
     const fs::path picture = m_folder.path() / "page1.png";
+    const ProgramRun drawn
+        = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+// The first page's first part carries the heading above the body: its one
+// label names the Product slice, the body starts below it, and the page's
+// records hold the heading as 85 … 86 before the grid's 52.
+TEST_F(OlapGridPagesTest, TheFirstPartCarriesTheHeadingWithTheSlicesLabel)
+{
+    ReportRun run;
+    ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+    MeasuringDevice device;
+    ASSERT_NE(device.port(), nullptr);
+    {
+        CrossTabPageGrids grids(run);
+        PFReportPages pages(*run.document(), *run.dataSource(), device.port());
+        uint32_t asked = 1;
+        PFFormattedPage* page = nullptr;
+        ASSERT_EQ(pages.getPage(asked, page), 0u);
+        ASSERT_NE(page, nullptr);
+        PFFormattedOLAPGridObject* first = nullptr;
+        for (int32_t s = 0; s < page->getSectionCount() && !first; ++s) {
+            const PFFormattedReportObjectList& objects = page->getSection(s)->getObjects();
+            for (int32_t k = 0; k < objects.getSize() && !first; ++k)
+                first = dynamic_cast<PFFormattedOLAPGridObject*>(objects.object(k));
+        }
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(first->sectionHeading, nullptr);
+        EXPECT_EQ(first->headingPlacement(), RDOlapGridHeading::Above);
+        EXPECT_TRUE(first->sectionHeading->isVisible());
+        ASSERT_EQ(first->sectionHeading->rows.getSize(), 1);
+        const PFFormattedSectHeadRow* row = first->sectionHeading->rows.at(0);
+        ASSERT_EQ(row->getObjectCount(), 1);
+        const auto* label = dynamic_cast<const RDTextObject*>(row->objects.at(0)->reportObject);
+        ASSERT_NE(label, nullptr);
+        CString text;
+        label->getText(text, false);
+        EXPECT_NE(text.ToUtf8().find("Beverages"), std::string::npos) << text.ToUtf8();
+        const int32_t headingHeight = first->sectionHeading->height;
+        EXPECT_GT(headingHeight, 0);
+        EXPECT_EQ(first->getContentOffset().y, headingHeight);
+    }
+    if (!storagetest::RunCommand("command -v python3").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    const fs::path epf = m_folder.path() / "page1.epf";
+    const ProgramRun written = RunLumoraSendingErrors(
+        "epf " + Quoted(m_report.string()) + " " + Quoted(epf.string()) + " --page 1", "2>&1");
+    ASSERT_EQ(written.status, 0) << written.output;
+    const auto decoded = storagetest::RunCommand(
+        "python3 " + Quoted(LUMORA_EPF_DECODER) + " --wide " + Quoted(epf.string()) + " 2>&1");
+    ASSERT_TRUE(decoded.has_value());
+    std::smatch order;
+    ASSERT_TRUE(std::regex_search(*decoded, order, std::regex(R"re("records": \[([0-9, ]*)\])re"))) << *decoded;
+    const std::string records = ", " + order[1].str() + ",";
+    const size_t heading = records.find(", 85,");
+    const size_t end = records.find(", 86,");
+    const size_t grid = records.find(", 52,");
+    ASSERT_NE(heading, std::string::npos) << records;
+    ASSERT_NE(end, std::string::npos) << records;
+    ASSERT_NE(grid, std::string::npos) << records;
+    EXPECT_LT(heading, end);
+    EXPECT_LT(end, grid);
+    std::ifstream bytes(epf, std::ios::binary);
+    const std::string contents((std::istreambuf_iterator<char>(bytes)), std::istreambuf_iterator<char>());
+    EXPECT_NE(contents.find("Beverages"), std::string::npos);
+}
+
+// The sample as the build writes it, beside its cube and database, lists
+// and draws its pages with an empty settings home.
+TEST(BuiltOlapSampleTest, RunsFromTheCommandLineWithNoDataFoldersConfigured)
+{
+    TemporaryFolder home;
+    ScopedEnvironment registry{"LUMORA_REGISTRY_DIR", (home.path() / "registry").c_str()};
+    fs::create_directories(home.path() / "registry");
+    const std::string report = Quoted(LUMORA_BUILT_OLAP_SAMPLE);
+    const ProgramRun listed = RunLumoraSendingErrors("pages " + report + " --page 1", "2>&1");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("section RHa record 1 x 0 y 0"), std::string::npos) << listed.output;
+    const fs::path picture = home.path() / "page1.png";
     const ProgramRun drawn
         = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
     ASSERT_EQ(drawn.status, 0) << drawn.output;

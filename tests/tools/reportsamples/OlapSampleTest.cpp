@@ -5,7 +5,9 @@
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "platform/mfc/CString.h"
@@ -145,6 +147,29 @@ TEST_F(OlapSampleTest, TheGridKeepsItsDefinitionThroughSaveAndReopen)
     RDReportDocument reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(CString::FromUtf8(second.string())));
     EXPECT_TRUE(shapeOf(reopened) == written);
+}
+
+// The heading stands above the grid with one label, for the Product slice.
+TEST_F(OlapSampleTest, TheHeadingAboveTheGridLabelsTheProductSlice)
+{
+    const SampleReport* sample = FindSampleReport("sales-olap.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path report = m_folder.path() / "sales-olap.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    RDReportDocument document;
+    ASSERT_TRUE(document.OnOpenDocument(CString::FromUtf8(report.string())));
+    auto* grid = dynamic_cast<RDOlapGridObject*>(document.getReportDefinition()->getOlapGridObjectAt(0));
+    ASSERT_NE(grid, nullptr);
+    auto* heading = dynamic_cast<RDOlapGridSectionHeadingObject*>(grid->getSectionHeading());
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->getPlacement(), RDOlapGridHeading::Above);
+    ASSERT_EQ(heading->getElementCount(), 1);
+    ASSERT_EQ(heading->getRowCount(), 1);
+    const RDSectHeadElement* element = heading->getElement(0);
+    ASSERT_NE(element->condition, nullptr);
+    EXPECT_EQ(element->condition->getMemberName().ToUtf8(), "[Beverages]");
+    EXPECT_EQ(element->condition->getDimensionFirstName().ToUtf8(), "[Product]");
+    EXPECT_EQ(heading->getRow(0)->objects.size(), 1u);
 }
 
 TEST_F(OlapSampleTest, InfoListsTheGridsCubeLevelsSummaryAndHeading)
