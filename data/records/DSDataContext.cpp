@@ -19,6 +19,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 #include <string>
@@ -87,10 +88,13 @@ uint32_t parameterDataValue(
     return DSCachedDataValue::make(field, bytes.data(), made);
 }
 
-void putU32(std::vector<uint8_t>& bytes, uint32_t value)
+// A number's four bytes as a special value holds them; on the stack, since
+// every record read sets two of them.
+std::array<uint8_t, 4> u32Bytes(uint32_t value)
 {
-    bytes.resize(4);
-    std::memcpy(bytes.data(), &value, 4);
+    std::array<uint8_t, 4> bytes{};
+    std::memcpy(bytes.data(), &value, bytes.size());
+    return bytes;
 }
 
 int32_t enumerateFont(const LOGFONTW* logFont, const TEXTMETRICW*, DWORD fontType, LPARAM data)
@@ -882,8 +886,7 @@ uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
 
 uint32_t DSDataContext::setNumberValue(uint32_t kind, uint32_t number, uint32_t failure)
 {
-    std::vector<uint8_t> bytes;
-    putU32(bytes, number);
+    const std::array<uint8_t, 4> bytes = u32Bytes(number);
     if (const uint32_t status = setSpecialValue(kind, bytes.data()))
         return ReportError(failure, status);
     return Status::Ok;
@@ -926,8 +929,7 @@ CString DSDataContext::makePageText(int32_t pageCount, uint32_t pageNumber)
 
 uint32_t DSDataContext::setPageValues(int32_t pageCount, uint32_t pageNumber)
 {
-    std::vector<uint8_t> count;
-    putU32(count, static_cast<uint32_t>(pageCount));
+    const std::array<uint8_t, 4> count = u32Bytes(static_cast<uint32_t>(pageCount));
     if (const uint32_t status = setPageNumberValue(pageNumber))
         return ReportError(Codes::PageValuesFailed, status);
     if (const uint32_t status = setSpecialValue(RDSpecialVarFieldDefinition::TotalPageCount, count.data()))

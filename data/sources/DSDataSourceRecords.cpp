@@ -427,11 +427,12 @@ void DSDataSource::deleteLastSavedRecords()
 uint32_t DSDataSource::readRowIntoRecord()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
+    // One value for the row's fields: its buffers serve each in turn.
+    DSRowValue value;
     for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
         const DSReadingField& field = layout.databaseFields[i];
         if (isMemoType(field.valueType))
             continue;
-        DSRowValue value;
         if (const uint32_t status = m_rowset->getValue(i, value))
             return status;
         if (const uint32_t status = placeValue(field, value, m_databaseBuffer, m_currentRecord.getMemoList()))

@@ -140,7 +140,12 @@ uint32_t DSQueryRowset::moveNext(bool& atEnd)
 
 uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
 {
-    value = DSRowValue::null();
+    // Filled in place: a caller reading row after row into one value keeps
+    // its text's and its bytes' buffers.
+    value.isNull = true;
+    value.isText = false;
+    value.text.clear();
+    value.bytes.clear();
     if (index >= m_types.size())
         return ReportError(Status::NotSupported);
     VariantGuard read;
@@ -150,14 +155,17 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
         return Status::Ok;
     const int32_t type = m_types[index];
     if (isTextType(type)) {
+        VariantGuard text;
+        const VARIANT* held = &read.value;
         if (read.value.vt != VT_BSTR) {
-            VariantGuard text;
             if (FAILED(VariantChangeType(&text.value, &read.value, 0, VT_BSTR)) || text.value.vt != VT_BSTR)
                 return ReportError(Status::NotSupported);
-            value = DSRowValue::ofText(text.value.bstrVal ? std::u16string(text.value.bstrVal, SysStringLen(text.value.bstrVal)) : std::u16string());
-            return Status::Ok;
+            held = &text.value;
         }
-        value = DSRowValue::ofText(read.value.bstrVal ? std::u16string(read.value.bstrVal, SysStringLen(read.value.bstrVal)) : std::u16string());
+        if (held->bstrVal)
+            value.text.assign(held->bstrVal, SysStringLen(held->bstrVal));
+        value.isText = true;
+        value.isNull = false;
         return Status::Ok;
     }
     if (type == DSValueType::Blob)
@@ -165,12 +173,14 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
     const uint32_t size = FixedValueSize(type);
     if (size == 0)
         return Status::Ok;
-    std::vector<uint8_t> bytes(size, 0);
+    value.bytes.assign(size, 0);
     bool isNull = false;
-    if (const uint32_t status = VariantToValue(read.value, bytes.data(), type, size, isNull))
+    const uint32_t status = VariantToValue(read.value, value.bytes.data(), type, size, isNull);
+    if (status || isNull) {
+        value.bytes.clear();
         return status;
-    if (!isNull)
-        value = DSRowValue::ofBytes(std::move(bytes));
+    }
+    value.isNull = false;
     return Status::Ok;
 }
 

@@ -219,16 +219,12 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
 uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
     value = nullptr;
-    m_recordValue.reset();
     DSFieldDataValue* dataValue = nullptr;
     if (const uint32_t status = m_record->getFieldValue(field, dataValue))
         return status;
     if (!dataValue)
         return Status::Ok;
-    if (const uint32_t status = MakeEvalValue(*dataValue, m_recordValue))
-        return status;
-    value = m_recordValue.get();
-    return Status::Ok;
+    return RefillEvalValue(*dataValue, m_recordValue, value);
 }
 
 namespace {

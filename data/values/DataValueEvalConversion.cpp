@@ -121,6 +121,33 @@ uint32_t MakeEvalValue(DSDataValue& value, std::unique_ptr<FLEvalValue>& made)
     return MakeEvalValue(field->getValueType(), bytes, made);
 }
 
+uint32_t RefillEvalValue(DSDataValue& value, std::unique_ptr<FLEvalValue>& held, FLEvalValue*& filled)
+{
+    filled = nullptr;
+    const RDFieldDefinition* field = value.getFieldDefinition();
+    if (!field)
+        return Status::Ok;
+    const void* bytes = nullptr;
+    if (const uint32_t status = value.getValuePointer(bytes))
+        return status;
+    if (!bytes)
+        return Status::Ok;
+    if (!held) {
+        held.reset(new (std::nothrow) FLEvalValue);
+        if (!held)
+            return ReportError(Status::MemoryFull);
+    }
+    try {
+        // Nothing of the last value (its text, its rounding) carries over.
+        *held = FLEvalValue();
+        if (FillEvalValue(field->getValueType(), bytes, *held))
+            filled = held.get();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
 uint32_t MakeEvalValueList(const DSDataValueList& values, int32_t type, const uint8_t* rangeFlags,
     FLEvalValueList& list)
 {

@@ -22,6 +22,10 @@ bool FillEvalValue(int32_t type, const void* bytes, FLEvalValue& value);
 // The same for a data value, by its field's type: a value that cannot be
 // fetched is its status; a value without a field gives none.
 [[nodiscard]] uint32_t MakeEvalValue(DSDataValue& value, std::unique_ptr<FLEvalValue>& made);
+// The same value refilled into `held`, made on the first call and kept
+// for the next: a formula reads its fields on every record. `filled` is
+// `held`, or none where MakeEvalValue gives none.
+[[nodiscard]] uint32_t RefillEvalValue(DSDataValue& value, std::unique_ptr<FLEvalValue>& held, FLEvalValue*& filled);
 
 // The values of `values` (each of `type`; a missing element is a null
 // value) into `list`: discrete values when `rangeFlags` is none, else

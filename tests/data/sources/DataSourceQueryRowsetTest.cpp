@@ -307,3 +307,39 @@ TEST_F(DataSourceQueryRowsetTest, ACancelledTwoPassQueryAsksTheHostWhetherToKeep
 }
 
 } // namespace
+
+// One value read field after field and row after row holds just what a
+// fresh value reading the same field does: a null after a text, a short
+// text after a long one and a number after a text keep nothing behind.
+TEST_F(DataSourceQueryRowsetTest, AValueReadAgainHoldsOnlyTheFieldReadIntoIt)
+{
+    QueryReading* reading = makeSource();
+    std::unique_ptr<DSDataSourceRowset> rowset;
+    ASSERT_EQ(reading->openQuery(rowset), Status::Ok);
+    DSRowValue reused = DSRowValue::ofText(u"left from before");
+    reused.bytes.assign(8, 0xAB);
+    uint32_t rows = 0;
+    uint32_t nulls = 0;
+    for (bool atEnd = false;;) {
+        ASSERT_EQ(rowset->moveNext(atEnd), Status::Ok);
+        if (atEnd)
+            break;
+        ++rows;
+        for (size_t field : {size_t{1}, size_t{0}, size_t{1}}) {
+            SCOPED_TRACE(testing::Message() << "row " << rows << " field " << field);
+            DSRowValue fresh;
+            ASSERT_EQ(rowset->getValue(field, fresh), Status::Ok);
+            ASSERT_EQ(rowset->getValue(field, reused), Status::Ok);
+            EXPECT_EQ(reused.isNull, fresh.isNull);
+            EXPECT_EQ(reused.isText, fresh.isText);
+            EXPECT_EQ(reused.text, fresh.text);
+            EXPECT_EQ(reused.bytes, fresh.bytes);
+            nulls += fresh.isNull ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(rows, QueryCountRows);
+    EXPECT_EQ(nulls, 2u) << "order 7's name, read twice";
+    EXPECT_EQ(rowset->getValue(5, reused), Status::NotSupported);
+    EXPECT_TRUE(reused.isNull);
+    EXPECT_TRUE(reused.text.empty() && reused.bytes.empty());
+}

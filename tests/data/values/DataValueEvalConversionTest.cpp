@@ -129,6 +129,60 @@ TEST_F(DataValueEvalLists, AFieldValueIsConvertedByItsFieldsType)
     EXPECT_EQ(MakeEvalValue(unreachable, made), DSDataValueStatus::SpilledFetchFailed);
 }
 
+// Refilled one after the other into one held value, each read must come
+// out as a fresh conversion of it does: no text, rounding or kind of the
+// read before it stays behind.
+TEST_F(DataValueEvalLists, ARefilledValueIsWhatAFreshConversionMakes)
+{
+    const int16_t seven = 7;
+    const double half = 0.5;
+    const int16_t yes = 1;
+    RDFieldDefinition* number = numbers();
+    RDFieldDefinition* text = m_report.addDatabaseField(u"t", u"s", DSValueType::String);
+    RDFieldDefinition* real = m_report.addDatabaseField(u"t", u"r", DSValueType::Number);
+    RDFieldDefinition* boolean = m_report.addDatabaseField(u"t", u"b", DSValueType::Boolean);
+    RDFieldDefinition* blob = m_report.addDatabaseField(u"t", u"x", DSValueType::Blob);
+    const uint8_t bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    struct Read {
+        RDFieldDefinition* field;
+        const void* bytes;
+    };
+    const Read reads[] = {{text, u"first"}, {number, &seven}, {text, u"x"}, {real, &half}, {blob, bytes},
+        {boolean, &yes}, {text, nullptr}, {text, u""}, {number, &seven}};
+    std::unique_ptr<FLEvalValue> held;
+    for (const Read& read : reads) {
+        SCOPED_TRACE(read.field->getValueType());
+        DSFieldDataValue value(read.field, read.bytes);
+        std::unique_ptr<FLEvalValue> fresh;
+        ASSERT_EQ(MakeEvalValue(value, fresh), Status::Ok);
+        FLEvalValue stale;
+        FLEvalValue* filled = &stale;
+        ASSERT_EQ(RefillEvalValue(value, held, filled), Status::Ok);
+        ASSERT_EQ(filled == nullptr, fresh == nullptr);
+        if (!fresh)
+            continue;
+        EXPECT_EQ(filled, held.get());
+        EXPECT_EQ(filled->kind, fresh->kind);
+        EXPECT_EQ(filled->amount, fresh->amount);
+        EXPECT_EQ(filled->rounded, fresh->rounded);
+        EXPECT_EQ(filled->boolean, fresh->boolean);
+        EXPECT_EQ(filled->date, fresh->date);
+        EXPECT_EQ(filled->time, fresh->time);
+        EXPECT_EQ(filled->text, fresh->text);
+        // As the interpreter may leave the value it was given.
+        filled->rounded = 1;
+        filled->text = CString(u"left behind");
+    }
+
+    DSFieldDataValue fieldless;
+    FLEvalValue* filled = held.get();
+    ASSERT_EQ(RefillEvalValue(fieldless, held, filled), Status::Ok);
+    EXPECT_EQ(filled, nullptr);
+    DSSpilledDataValue unreachable(numbers(), nullptr, 2, 0);
+    EXPECT_EQ(RefillEvalValue(unreachable, held, filled), DSDataValueStatus::SpilledFetchFailed);
+    EXPECT_EQ(filled, nullptr);
+}
+
 TEST_F(DataValueEvalLists, DiscreteValuesAndRangesBecomeTheFormulasList)
 {
     RDFieldDefinition* field = numbers();
