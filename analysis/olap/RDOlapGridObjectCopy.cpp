@@ -55,30 +55,11 @@ DSObjectInstanceOperations* gridInstanceOperationsOf(const RDReportDefinition* r
 // view's text, innermost first.
 uint32_t writeCopiedViewChain(CSArchive& archive, IUnknown* viewpoint)
 {
-    std::vector<ComPtr<IOlapView>> chain;
-    auto view = viewpoint ? ComPtr<IOlapView>::query(viewpoint, IID_IOlapView) : ComPtr<IOlapView>();
-    while (view) {
-        if (chain.size() >= OlapGridRecordLimits::defaults().maxViewpointDepth)
-            return ReportError(OlapStatus::SaveFailed);
-        chain.push_back(view);
-        LONG kind = 0;
-        if (FAILED(view->getSourceKind(&kind)))
-            return ReportError(OlapStatus::SaveFailed);
-        if (kind != OlapSourceView)
-            break;
-        ComPtr<IOlapView> source;
-        if (uint32_t status = GetOlapSourceView(view.get(), source))
-            return status;
-        view = source;
-    }
-    if (chain.empty())
-        return ReportError(OlapStatus::SaveFailed);
-    uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(chain.size()));
-    for (auto at = chain.rbegin(); !status && at != chain.rend(); ++at) {
-        CString text;
-        status = SaveOlapObjectXml(at->get(), text);
-        status = status ? status : archive.writeStringSafe(text);
-    }
+    std::vector<CString> texts;
+    uint32_t status = SaveOlapViewChainTexts(viewpoint, OlapGridRecordLimits::defaults().maxViewpointDepth, texts);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(texts.size()));
+    for (auto at = texts.begin(); !status && at != texts.end(); ++at)
+        status = archive.writeStringSafe(*at);
     return status;
 }
 
@@ -89,25 +70,11 @@ uint32_t readCopiedViewChain(CSArchive& archive, ComPtr<IOlapView>& viewpoint)
         return status;
     if (depth == 0 || depth > OlapGridRecordLimits::defaults().maxViewpointDepth)
         return ReportError(Status::NotSupported);
-    ComPtr<IOlapView> previous;
-    for (uint16_t i = 0; i < depth; ++i) {
-        CString text;
+    std::vector<CString> texts(depth);
+    for (CString& text : texts)
         if (uint32_t status = archive.readStringSafe(text))
             return status;
-        // The text is data for a query view of our own: it never chooses
-        // what is made.
-        ComPtr<IOlapView> view;
-        if (uint32_t status = CreateOlapQueryView(view))
-            return status;
-        if (uint32_t status = LoadOlapObjectXml(view.get(), text))
-            return status;
-        if (previous)
-            if (uint32_t status = AttachOlapViewSource(previous.get(), view.get()))
-                return status;
-        previous = view;
-    }
-    viewpoint = previous;
-    return 0;
+    return LoadOlapViewChainTexts(texts, viewpoint);
 }
 
 // The generations of each dimension run, innermost first.

@@ -61,30 +61,6 @@ uint32_t readIndexes(CSRecordArchive& archive, uint32_t bound, uint32_t most, st
     return 0;
 }
 
-// The chain from the outermost view inwards, following views whose source
-// is another view; 31778 past the most views allowed.
-uint32_t collectViewChain(IUnknown* viewpoint, uint16_t most, std::vector<ComPtr<IOlapView>>& chain)
-{
-    auto view = viewpoint ? ComPtr<IOlapView>::query(viewpoint, IID_IOlapView) : ComPtr<IOlapView>();
-    if (!view)
-        return ReportError(OlapStatus::SaveFailed);
-    while (view) {
-        if (chain.size() >= most)
-            return ReportError(OlapStatus::SaveFailed);
-        chain.push_back(view);
-        LONG kind = 0;
-        if (FAILED(view->getSourceKind(&kind)))
-            return ReportError(OlapStatus::SaveFailed);
-        if (kind != OlapSourceView)
-            break;
-        ComPtr<IOlapView> source;
-        if (uint32_t status = GetOlapSourceView(view.get(), source))
-            return status;
-        view = source;
-    }
-    return 0;
-}
-
 // Keeps one use of each save info read until the groups have taken theirs.
 class SaveInfoUses {
 public:
@@ -182,17 +158,10 @@ uint32_t RDOlapGridObject::store(CSRecordArchive& archive)
         return status;
     ComPtr<IUnknown> viewpoint;
     definition->getViewpoint(*viewpoint.out());
-    std::vector<ComPtr<IOlapView>> chain;
-    if (uint32_t status =
-            collectViewChain(viewpoint.get(), OlapGridRecordLimits::defaults().maxViewpointDepth, chain))
-        return status;
     std::vector<CString> texts;
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-        CString text;
-        if (uint32_t status = SaveOlapObjectXml(at->get(), text))
-            return status;
-        texts.push_back(text);
-    }
+    if (uint32_t status =
+            SaveOlapViewChainTexts(viewpoint.get(), OlapGridRecordLimits::defaults().maxViewpointDepth, texts))
+        return status;
 
     uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4);
     status = status ? status : RDGridObject::storeRecord(archive);
@@ -432,25 +401,11 @@ uint32_t RDOlapGridObject::readViewpointChain(CSRecordArchive& archive, const Ol
         return status;
     if (depth == 0 || depth > limits.maxViewpointDepth)
         return ReportError(Status::NotSupported);
-    ComPtr<IOlapView> previous;
-    for (uint16_t i = 0; i < depth; ++i) {
-        CString text;
+    std::vector<CString> texts(depth);
+    for (CString& text : texts)
         if (uint32_t status = archive.readString(text))
             return status;
-        // The text is data for a query view of our own: it never chooses
-        // what is made.
-        ComPtr<IOlapView> view;
-        if (uint32_t status = CreateOlapQueryView(view))
-            return status;
-        if (uint32_t status = LoadOlapObjectXml(view.get(), text))
-            return status;
-        if (previous)
-            if (uint32_t status = AttachOlapViewSource(previous.get(), view.get()))
-                return status;
-        previous = view;
-    }
-    viewpoint = previous;
-    return 0;
+    return LoadOlapViewChainTexts(texts, viewpoint);
 }
 
 void installOlapGridObjectKind()

@@ -1,6 +1,7 @@
 #include "database/olap/OlapViewChain.h"
 
 #include "database/olap/OlapStatus.h"
+#include "database/olap/OlapXmlPersistence.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ClassFactory.h"
@@ -81,4 +82,52 @@ uint32_t CreateOlapQueryView(ComPtr<IOlapView>& view)
             reinterpret_cast<void**>(view.out()))))
         return ReportError(OlapStatus::OpenCubeFailed);
     return Status::Ok;
+}
+
+uint32_t SaveOlapViewChainTexts(IUnknown* viewpoint, uint16_t most, std::vector<CString>& texts)
+{
+    std::vector<ComPtr<IOlapView>> chain;
+    auto view = viewpoint ? ComPtr<IOlapView>::query(viewpoint, IID_IOlapView) : ComPtr<IOlapView>();
+    if (!view)
+        return ReportError(OlapStatus::SaveFailed);
+    while (view) {
+        if (chain.size() >= most)
+            return ReportError(OlapStatus::SaveFailed);
+        chain.push_back(view);
+        LONG kind = 0;
+        if (FAILED(view->getSourceKind(&kind)))
+            return ReportError(OlapStatus::SaveFailed);
+        if (kind != OlapSourceView)
+            break;
+        ComPtr<IOlapView> source;
+        if (uint32_t status = GetOlapSourceView(view.get(), source))
+            return status;
+        view = source;
+    }
+    texts.clear();
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        CString text;
+        if (uint32_t status = SaveOlapObjectXml(at->get(), text))
+            return status;
+        texts.push_back(text);
+    }
+    return 0;
+}
+
+uint32_t LoadOlapViewChainTexts(const std::vector<CString>& texts, ComPtr<IOlapView>& viewpoint)
+{
+    ComPtr<IOlapView> previous;
+    for (const CString& text : texts) {
+        ComPtr<IOlapView> view;
+        if (uint32_t status = CreateOlapQueryView(view))
+            return status;
+        if (uint32_t status = LoadOlapObjectXml(view.get(), text))
+            return status;
+        if (previous)
+            if (uint32_t status = AttachOlapViewSource(previous.get(), view.get()))
+                return status;
+        previous = view;
+    }
+    viewpoint = previous;
+    return 0;
 }

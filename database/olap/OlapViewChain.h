@@ -7,6 +7,9 @@
 #include "platform/com/ComPtr.h"
 
 #include <cstdint>
+#include <vector>
+
+class CString;
 
 // The view's source object, empty when it has none: 14596 for no view,
 // 31778 when the source cannot be read.
@@ -25,3 +28,11 @@
     OlapViewNameCounter& counter = OlapViewNameCounter::process());
 // A new query view of the component: 31776 when none can be made.
 [[nodiscard]] uint32_t CreateOlapQueryView(ComPtr<IOlapView>& view);
+// The texts of `viewpoint`'s chain, innermost first, each view saved as
+// its XML: 31778 for no view, a chain deeper than `most` or a view that
+// cannot be saved.
+[[nodiscard]] uint32_t SaveOlapViewChainTexts(IUnknown* viewpoint, uint16_t most, std::vector<CString>& texts);
+// The chain that SaveOlapViewChainTexts saved: each text loaded into a new
+// query view of our own (a text never chooses what is made), each view
+// given the one before as its source; `viewpoint` is the outermost.
+[[nodiscard]] uint32_t LoadOlapViewChainTexts(const std::vector<CString>& texts, ComPtr<IOlapView>& viewpoint);

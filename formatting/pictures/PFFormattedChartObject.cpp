@@ -65,6 +65,17 @@ uint32_t PFFormattedAnalysisObject::getTooltipAt(CSPort&, POINT, CString&, uint1
     return Status::Ok;
 }
 
+uint32_t PFFormattedAnalysisObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
+    int32_t)
+{
+    PFHyperlinkInfo info;
+    const uint32_t status = getHyperlinkText(0, x, y, info);
+    groupLevel = info.flag;
+    groupPath = info.thirdText;
+    // No group opened there is no failure here.
+    return status == Status::UserCancelled ? Status::Ok : status;
+}
+
 bool PFFormattedAnalysisObject::canDrillDown() const
 {
     const RDReportObjectFormatInterface* format = reportObject ? reportObject->getObjectFormat() : nullptr;
@@ -218,17 +229,6 @@ uint32_t PFFormattedChartObject::drillDownTarget(CSPort& port, POINT point, PFGr
         label = grid->getColumnLabel(series);
     target.text = label;
     return Status::Ok;
-}
-
-uint32_t PFFormattedChartObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
-    int32_t)
-{
-    PFHyperlinkInfo info;
-    const uint32_t status = getHyperlinkText(0, x, y, info);
-    groupLevel = info.flag;
-    groupPath = info.thirdText;
-    // No group opened there is no failure here.
-    return status == Status::UserCancelled ? Status::Ok : status;
 }
 
 uint32_t PFFormattedChartObject::getHyperlinkText(CSPort& port, int32_t x, int32_t y, PFHyperlinkInfo& info)

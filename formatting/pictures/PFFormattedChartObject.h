@@ -39,6 +39,10 @@ public:
     // detail (0), cross-tab (2) or OLAP (3) grid does not drill down, a
     // group grid (1) and the kinds after OLAP do.
     bool canDrillDown() const override;
+    // The level and path of the group a click at the page point (x, y)
+    // opens, as the object's hyperlink names it; both empty when none.
+    [[nodiscard]] uint32_t getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
+        int32_t) override;
     // When visible: prepareAndDraw over the object's rectangle less its insets.
     [[nodiscard]] uint32_t draw(CSPort& port, const RECT* band, int32_t xOrigin, int32_t yOrigin, uint16_t throughImage,
         uint16_t contentOnly) override;
@@ -87,11 +91,6 @@ public:
     // when the click opens nothing (outside a report or group area, on no
     // data element); 14596 without a chart bridge.
     [[nodiscard]] uint32_t drillDownTarget(CSPort& port, POINT point, PFGroupValueEntry& target, bool& found);
-    // The level and path of the group a click at the page point (x, y)
-    // opens, hit tested on the port the chart was formatted on; both empty
-    // when none.
-    [[nodiscard]] uint32_t getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
-        int32_t) override;
     // The hot spot of the group a click at (x, y) opens: no text, the
     // drill-down kind, the group level as the flag, the group's label as
     // the second text and its path as the third, the centre not set;

@@ -248,17 +248,6 @@ uint32_t PFFormattedMapObject::drillDownTarget(POINT point, PFGroupValueEntry& t
     return Status::Ok;
 }
 
-uint32_t PFFormattedMapObject::getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
-    int32_t)
-{
-    PFHyperlinkInfo info;
-    const uint32_t status = getHyperlinkText(0, x, y, info);
-    groupLevel = info.flag;
-    groupPath = info.thirdText;
-    // No group opened there is no failure here.
-    return status == Status::UserCancelled ? Status::Ok : status;
-}
-
 uint32_t PFFormattedMapObject::getHyperlinkText(uint32_t, uint32_t x, uint32_t y, PFHyperlinkInfo& info)
 {
     info.clear();

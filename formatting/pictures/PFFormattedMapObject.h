@@ -60,10 +60,6 @@ public:
     // section's data source gives for the grid's level at the section's
     // record; `found` false when none. The source's failure is the status.
     [[nodiscard]] uint32_t drillDownTarget(POINT point, PFGroupValueEntry& target, bool& found);
-    // The level and path of the group a click at the page point (x, y)
-    // opens; both empty when none.
-    [[nodiscard]] uint32_t getDrillDownInfo(uint32_t x, uint32_t y, uint32_t& groupLevel, CString& groupPath,
-        int32_t) override;
     // The hot spot of the group a click at (x, y) opens: no text, the
     // drill-down kind, the group level as the flag, the drill-down name as
     // the second text and the group path as the third; 14597 when no group
