@@ -41,27 +41,10 @@ DSOlapValueGridManager* requestOf(const RDOlapGridDefinition& definition, DSOlap
 
 uint32_t RDOlapGridDefinition::fetchGridData(DSOlapGridManager& manager, const CString& key, DSOLAPGrid*& grid) const
 {
-    grid = nullptr;
-    IUnknown* viewpoint = nullptr;
-    getViewpoint(viewpoint);
-    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
-    DSOlapGridRequest request;
-    DSOlapValueGridManager* olap = requestOf(*this, manager, key, viewpoint, request);
-    if (!olap)
-        return ReportError(Status::NotSupported);
-    // Grids kept by an older engine are made again.
-    if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
-        olap->discardGrids();
     // Every row the server's axis has.
     DSCellRange range;
     range.set(3, DSOlapValueGridManager::MostPositions);
-    DSOLAPGrid* found = nullptr;
-    if (uint32_t status = olap->getOlapGrid(request, found, &range))
-        return status;
-    if (uint32_t status = olap->fetchOlapGridData(request, *found))
-        return status;
-    grid = found;
-    return 0;
+    return fetchGridRows(manager, key, &range, grid);
 }
 
 uint32_t RDOlapGridDefinition::fetchGridRows(DSOlapGridManager& manager, const CString& key, const DSCellRange* range,
@@ -75,6 +58,7 @@ uint32_t RDOlapGridDefinition::fetchGridRows(DSOlapGridManager& manager, const C
     DSOlapValueGridManager* olap = requestOf(*this, manager, key, viewpoint, request);
     if (!olap)
         return ReportError(Status::NotSupported);
+    // Grids kept by an older engine are made again.
     if (olap->getStreamManager().getStoreVersion() < DSValueGridManager::FormatVersion)
         olap->discardGrids();
     DSOLAPGrid* found = nullptr;
