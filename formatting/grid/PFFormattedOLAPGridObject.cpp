@@ -321,6 +321,22 @@ uint32_t PFFormattedOLAPGridObject::format(uint16_t& discard, int32_t rightEdge,
     return Status::Ok;
 }
 
+uint32_t PFFormattedOLAPGridObject::formatNewHeading(int32_t rightEdge, int32_t bottomLimit,
+    PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
+    uint32_t passOn, void* processingContext, uint16_t topOfPage, uint16_t startRow)
+{
+    if (const uint32_t status = makeHeading())
+        return status;
+    uint16_t headingDiscard = 0;
+    if (const uint32_t status = sectionHeading->formatHeading(headingDiscard, rightEdge, bottomLimit, thisPage,
+            nextPage, context, measuringPort, passOn, processingContext, topOfPage, startRow))
+        return status;
+    const RECT headingRect = sectionHeading->getContentRect();
+    headingWidth = headingRect.right - headingRect.left;
+    headingHeight = headingRect.bottom - headingRect.top;
+    return 0;
+}
+
 uint32_t PFFormattedOLAPGridObject::formatHeadingAbove(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,
     PFPageStartInfo* thisPage, PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort,
     uint32_t passOn, void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders)
@@ -329,16 +345,10 @@ uint32_t PFFormattedOLAPGridObject::formatHeadingAbove(uint16_t& discard, int32_
     if (const uint32_t status = computeEffectiveFormats(context, 0, 0))
         return status;
     positionAtDesign(thisPage);
-    if (const uint32_t status = makeHeading())
-        return status;
     const PFFormattedGridObjectState* state = continuedFromPreviousPage ? ownState(thisPage) : nullptr;
-    uint16_t headingDiscard = 0;
-    if (const uint32_t status = sectionHeading->formatHeading(headingDiscard, rightEdge, bottomLimit, thisPage,
-            nextPage, context, measuringPort, passOn, processingContext, topOfPage, state ? state->headingRow : 0))
+    if (const uint32_t status = formatNewHeading(rightEdge, bottomLimit, thisPage, nextPage, context, measuringPort,
+            passOn, processingContext, topOfPage, state ? state->headingRow : 0))
         return status;
-    const RECT headingRect = sectionHeading->getContentRect();
-    headingWidth = headingRect.right - headingRect.left;
-    headingHeight = headingRect.bottom - headingRect.top;
     if (sectionHeading->continuesOnNextPage) {
         // The grid body waits for the heading's last row.
         if (const uint32_t status =
@@ -388,15 +398,9 @@ uint32_t PFFormattedOLAPGridObject::formatHeadingBeside(uint16_t& discard, int32
                 measuringPort, passOn, processingContext, topOfPage, allowPlaceholders, 0, 1))
             return status;
     if (!headingDone) {
-        if (const uint32_t status = makeHeading())
+        if (const uint32_t status = formatNewHeading(rightEdge, bottomLimit, thisPage, nextPage, context,
+                measuringPort, passOn, processingContext, topOfPage, state ? state->headingRow : 0))
             return status;
-        uint16_t headingDiscard = 0;
-        if (const uint32_t status = sectionHeading->formatHeading(headingDiscard, rightEdge, bottomLimit, thisPage,
-                nextPage, context, measuringPort, passOn, processingContext, topOfPage, state ? state->headingRow : 0))
-            return status;
-        const RECT headingRect = sectionHeading->getContentRect();
-        headingWidth = headingRect.right - headingRect.left;
-        headingHeight = headingRect.bottom - headingRect.top;
         if (sectionHeading->continuesOnNextPage) {
             auto* saved = dynamic_cast<PFFormattedGridObjectState*>(
                 nextPage ? nextPage->findObjectState(reportObject) : nullptr);

@@ -90,6 +90,11 @@ private:
         uint32_t passOn, void* processingContext, uint16_t topOfPage, uint16_t allowPlaceholders);
     // A new formatted heading, told that this grid owns it.
     [[nodiscard]] uint32_t makeHeading();
+    // A new heading formatted from `startRow`, its size kept as the grid's
+    // heading width and height.
+    [[nodiscard]] uint32_t formatNewHeading(int32_t rightEdge, int32_t bottomLimit, PFPageStartInfo* thisPage,
+        PFPageStartInfo* nextPage, FormulaDataSource* context, CSPort* measuringPort, uint32_t passOn,
+        void* processingContext, uint16_t topOfPage, uint16_t startRow);
     [[nodiscard]] uint32_t addHeadingState(PFPageStartInfo* nextPage, uint16_t gridDone, uint16_t headingDone,
         uint16_t headingRow, uint16_t headingRowStarted);
     const PFFormattedGridObjectState* ownState(PFPageStartInfo* thisPage) const;
