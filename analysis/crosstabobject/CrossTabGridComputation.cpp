@@ -2,13 +2,12 @@
 
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "data/records/DSRecurringRecord.h"
 #include "data/sources/DSDataSource.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDGroupOptions.h"
-#include "totals/crosstab/DSCrossTabTotaller.h"
+#include "totals/crosstab/DSSecondPassCrossTabRoute.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -37,30 +36,7 @@ uint32_t ComputeCrossTabGrid(RDCrossTabObject& crossTab, const std::vector<const
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    std::unique_ptr<DSCrossTabTotallerInfo> info;
-    if (const uint32_t status = DSCrossTabTotallerInfo::create(nullptr, description, info))
-        return status;
-    DSCrossTabTotaller totaller(*info);
-    if (const uint32_t status = totaller.initialize(nullptr))
-        return status;
-    const uint32_t saved = dataSource.getRecordsSaved();
-    for (uint32_t number = 0; number < saved; ++number) {
-        DSRecurringRecord record;
-        uint32_t position = number;
-        bool pastEnd = true;
-        if (const uint32_t status = dataSource.readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true))
-            return status;
-        if (pastEnd)
-            break;
-        const uint32_t status = totaller.accumulateRecord(record);
-        record.reset();
-        if (status)
-            return status;
-    }
-    if (const uint32_t status = totaller.buildGrid(nullptr))
-        return status;
-    grid = totaller.takeGrid(true);
-    return grid ? Status::Ok : ReportError(Status::NotSupported);
+    return TotalCrossTabOverRecords(description, dataSource, 0, dataSource.getRecordsSaved(), grid);
 }
 
 uint32_t ComputeCrossTabGrid(RDCrossTabObject& crossTab, DSDataSource& dataSource, DSCrossTabGrid*& grid)

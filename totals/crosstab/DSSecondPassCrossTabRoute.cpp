@@ -24,13 +24,20 @@ uint32_t ComputeRecordRangeCrossTabGrid(RDReportObject& crossTab, DSDataSource& 
 {
     grid = nullptr;
     DSCrossTabTotallerInfo::Description description;
-    std::unique_ptr<DSCrossTabTotallerInfo> info;
     try {
         if (!DescribeCrossTab(crossTab, description))
             return ReportError(Status::NotSupported);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    return TotalCrossTabOverRecords(description, dataSource, firstRecord, recordCount, grid);
+}
+
+uint32_t TotalCrossTabOverRecords(const DSCrossTabTotallerInfo::Description& description, DSDataSource& dataSource,
+    uint32_t firstRecord, uint32_t recordCount, DSCrossTabGrid*& grid)
+{
+    grid = nullptr;
+    std::unique_ptr<DSCrossTabTotallerInfo> info;
     if (const uint32_t status = DSCrossTabTotallerInfo::create(nullptr, description, info))
         return status;
     DSCrossTabTotaller totaller(*info);

@@ -5,6 +5,7 @@
 // under the printing's key, so that the next request, and the saved
 // report, have it without reading the records again.
 #include "platform/mfc/CString.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 
 #include <cstdint>
 
@@ -12,6 +13,12 @@ class DSCrossTabGrid;
 class DSDataSource;
 class RDReportObject;
 struct DSCrossTabPrinting;
+
+// Totals the cross-tab `description` gives over the `recordCount` saved
+// records of `dataSource` from output position `firstRecord` on (to the last
+// record when fewer are left). The caller releases `grid`.
+[[nodiscard]] uint32_t TotalCrossTabOverRecords(const DSCrossTabTotallerInfo::Description& description,
+    DSDataSource& dataSource, uint32_t firstRecord, uint32_t recordCount, DSCrossTabGrid*& grid);
 
 // Totals `crossTab` over the `recordCount` saved records of `dataSource`
 // from output position `firstRecord` on. The caller releases `grid`.

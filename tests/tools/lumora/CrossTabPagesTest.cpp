@@ -19,6 +19,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/CrossTabCommand.h"
@@ -73,20 +74,8 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-crosstab-grown.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "run", m_report.string(), "--dummy"}, printed), 0) << printed;
     }
 
     TestModule m_module;

@@ -20,6 +20,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -38,21 +39,6 @@
 
 namespace {
 
-// Runs `lumora fields REPORT` in this process, which installs the host's
-// engine; its exit status, with what it printed in `out`.
-int runDetailFieldsCommand(const std::string& report, std::string& out)
-{
-    std::vector<std::string> words = {"lumora", "fields", report};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    out = testing::internal::GetCapturedStdout();
-    return status;
-}
-
 class DetailCrossTabGridsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -62,12 +48,7 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-detail-crosstab.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        ASSERT_EQ(runDetailFieldsCommand(m_report.string(), m_printed), 0) << m_printed;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "fields", m_report.string()}, m_printed), 0) << m_printed;
         ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions{}), 0);
         m_source = m_run.dataSource();
         ASSERT_NE(m_source, nullptr);

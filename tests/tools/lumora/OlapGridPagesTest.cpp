@@ -22,6 +22,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/CrossTabPageGrids.h"
@@ -113,20 +114,8 @@ protected:
         fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
         fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
         // The command line installs the engine's kinds and services.
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "run", m_report.string(), "--dummy"}, printed), 0) << printed;
     }
 
     TestModule m_module;
