@@ -11,6 +11,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "report/document/RDReportDocument.h"
+#include "report/formulas/FLFormulaState.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 
 #include <new>
@@ -34,13 +35,7 @@ FLFormulaState* DSDataSource::getFormulaState()
 
 void DSDataSource::setParentFormulaState(FLFormulaState* state)
 {
-    if (state == m_parentFormulaState)
-        return;
-    if (state)
-        state->addRef();
-    if (m_parentFormulaState)
-        m_parentFormulaState->release();
-    m_parentFormulaState = state;
+    FLFormulaState::assign(m_parentFormulaState, state);
 }
 
 void DSDataSource::releaseFormulaState()

@@ -20,6 +20,18 @@ public:
     // The new count; at 0 the state deletes itself.
     int32_t release();
     int32_t getReferenceCount() const { return m_references; }
+    // Points `holder` at `state`: a reference to the new state is taken
+    // before the old one's is released.
+    static void assign(FLFormulaState*& holder, FLFormulaState* state)
+    {
+        if (state == holder)
+            return;
+        if (state)
+            state->addRef();
+        if (holder)
+            holder->release();
+        holder = state;
+    }
 
 protected:
     ~FLFormulaState() override = default;

@@ -71,13 +71,7 @@ RDReportFormulaInterface::~RDReportFormulaInterface()
 
 void RDReportFormulaInterface::setParentFormulaState(FLFormulaState* state)
 {
-    if (state == m_parentFormulaState)
-        return;
-    if (state)
-        state->addRef();
-    if (m_parentFormulaState)
-        m_parentFormulaState->release();
-    m_parentFormulaState = state;
+    FLFormulaState::assign(m_parentFormulaState, state);
 }
 
 void RDReportFormulaInterface::takeFormulaState()
