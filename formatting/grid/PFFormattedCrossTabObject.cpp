@@ -3,6 +3,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
+#include "formatting/state/PFFormattingDataContext.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <new>
@@ -33,8 +34,15 @@ PFFormattedCrossTabObject::PFFormattedCrossTabObject(RDCrossTabObject* crossTab,
 
 uint32_t PFFormattedCrossTabObject::fetchValueGrid(FormulaDataSource* context, DSValueGrid*& grid)
 {
-    grid = installedFinder && crossTabObject ? installedFinder(*crossTabObject, context) : nullptr;
+    grid = installedFinder && crossTabObject ? installedFinder(*crossTabObject, context, recordDataContext())
+                                             : nullptr;
     return 0;
+}
+
+DSDataContext* PFFormattedCrossTabObject::recordDataContext() const
+{
+    auto* records = dynamic_cast<PFFormattingDataContext*>(getFormattingContext());
+    return records ? records->getRecordDataContext() : nullptr;
 }
 
 PFFormattedGridCell* PFFormattedCrossTabObject::createCell(RDGridCell* definition)

@@ -5,14 +5,18 @@
 // subtotals of the groupings that ask for it.
 #include "formatting/grid/PFFormattedGridObject.h"
 
+class DSDataContext;
 class DSValueGrid;
 class FormulaDataSource;
 class RDCrossTabObject;
 
 // The computed value grid of `crossTab` for the printing the context is
-// at; none when there is none. The finder keeps the grid alive for as long
-// as the formatted pages are formatted.
-using PFCrossTabGridFinder = DSValueGrid* (*)(RDCrossTabObject& crossTab, FormulaDataSource* context);
+// at; `record` is the data context over the record being formatted (none
+// when the formatting walks no data source). None when there is no grid.
+// The finder keeps the grid alive for as long as the formatted pages are
+// formatted.
+using PFCrossTabGridFinder = DSValueGrid* (*)(RDCrossTabObject& crossTab, FormulaDataSource* context,
+    DSDataContext* record);
 // Returns the previous finder.
 PFCrossTabGridFinder SetFormattedCrossTabGridFinder(PFCrossTabGridFinder finder);
 
@@ -77,6 +81,8 @@ protected:
     void clearPart() override;
 
 private:
+    // The data context over the record the formatting context stands on.
+    DSDataContext* recordDataContext() const;
     void drawGrandTotalSeparators(PFFormattedGridDrawing& drawing);
     [[nodiscard]] uint32_t layoutRowSummaryLabels(FormulaDataSource* context, CSPort* port);
     [[nodiscard]] uint32_t layoutColumnSummaryLabels(FormulaDataSource* context, CSPort* port);

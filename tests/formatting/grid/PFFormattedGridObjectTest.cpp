@@ -61,7 +61,7 @@ public:
 
 DSValueGrid* handMade = nullptr;
 
-DSValueGrid* findHandMade(RDCrossTabObject&, FormulaDataSource*)
+DSValueGrid* findHandMade(RDCrossTabObject&, FormulaDataSource*, DSDataContext*)
 {
     return handMade;
 }

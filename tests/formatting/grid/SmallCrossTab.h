@@ -50,7 +50,7 @@ inline DSValueGrid*& currentGrid()
     return grid;
 }
 
-inline DSValueGrid* findCurrentGrid(RDCrossTabObject&, FormulaDataSource*)
+inline DSValueGrid* findCurrentGrid(RDCrossTabObject&, FormulaDataSource*, DSDataContext*)
 {
     return currentGrid();
 }
