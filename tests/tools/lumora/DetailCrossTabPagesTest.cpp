@@ -23,6 +23,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/CrossTabPageGrids.h"
 #include "tools/lumora/ReportRun.h"
@@ -112,21 +113,9 @@ protected:
             definition->getSelectionFormula(RecordSelection)->setFormulaText(u"{customers.customer_id} <= 2", 0);
             ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(m_report.string())));
         }
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
         // A command run in this process installs the program's engine.
-        std::vector<std::string> words = {"lumora", "fields", m_report.string()};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({"lumora", "fields", m_report.string()}, printed), 0) << printed;
     }
 
     TestModule m_module;
