@@ -40,8 +40,12 @@ constexpr uint16_t GrandTotalKind = 3;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
 
+// Entry 0 for the grand total, then one per grouping; each holds the
+// background colour of its definition row or column (`groups`, the grand
+// total's first).
 uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t arrayOffset,
-    const std::vector<const RDCrossTabGroupCondition*>& groupings, ExportRecordContext& context)
+    const std::vector<const RDCrossTabGroupCondition*>& groupings, const std::vector<const RDGridGroup*>& groups,
+    ExportRecordContext& context)
 {
     Records headings;
     std::unique_ptr<ExportRecord> total;
@@ -54,6 +58,8 @@ uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t array
             return status;
         headings.push_back(std::move(heading));
     }
+    for (size_t i = 0; i < headings.size() && i < groups.size(); ++i)
+        headings[i]->set(XR_GridHeading_gridValue, 4, groups[i] ? groups[i]->getColour() : RDGridGroup::NoColour);
     record.set(countOffset, 2, static_cast<uint32_t>(headings.size()));
     return record.setRecordArray(arrayOffset, std::move(headings));
 }
@@ -561,15 +567,21 @@ uint32_t CreateGridObjectRecord(
         record->setSubject(&object);
         std::vector<const RDCrossTabGroupCondition*> rows;
         std::vector<const RDCrossTabGroupCondition*> columns;
-        for (int32_t i = 0; i < definition->countRowGroupings(); ++i)
+        std::vector<const RDGridGroup*> rowGroups{definition->row(0)};
+        std::vector<const RDGridGroup*> columnGroups{definition->column(0)};
+        for (int32_t i = 0; i < definition->countRowGroupings(); ++i) {
             rows.push_back(definition->getRowGroupingAt(i)->getCrossTabCondition());
-        for (int32_t i = 0; i < definition->countColumnGroupings(); ++i)
+            rowGroups.push_back(definition->row(i + 1));
+        }
+        for (int32_t i = 0; i < definition->countColumnGroupings(); ++i) {
             columns.push_back(definition->getColumnGroupingAt(i)->getCrossTabCondition());
-        if (const uint32_t status
-            = headingArray(*record, XR_GridObject_rowHeadingCount, XR_GridObject_rowHeadings, rows, context))
+            columnGroups.push_back(definition->column(i + 1));
+        }
+        if (const uint32_t status = headingArray(
+                *record, XR_GridObject_rowHeadingCount, XR_GridObject_rowHeadings, rows, rowGroups, context))
             return status;
-        if (const uint32_t status
-            = headingArray(*record, XR_GridObject_columnHeadingCount, XR_GridObject_columnHeadings, columns, context))
+        if (const uint32_t status = headingArray(*record, XR_GridObject_columnHeadingCount,
+                XR_GridObject_columnHeadings, columns, columnGroups, context))
             return status;
         std::vector<ExportSharedRecord*> summaries;
         for (int32_t s = 0; s < definition->getSummaryCount(); ++s) {

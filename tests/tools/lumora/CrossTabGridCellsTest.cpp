@@ -429,3 +429,40 @@ TEST_F(CrossTabGridCellsTest, TheStylesOptionsReachTheGridAndGridObjectRecords)
         EXPECT_EQ(fields.at("styleWord15"), std::to_string(item.totalsOnLeft));
     }
 }
+
+// Each heading record of the grid object record holds the background
+// colour of its definition row or column, the grand total's in entry 0;
+// -1 for one without a colour.
+TEST_F(CrossTabGridCellsTest, HeadingRecordsHoldTheirGroupsColours)
+{
+    open("orders-crosstab.rpt");
+    RDReportDefinition* report = m_run->document()->getReportDefinition();
+    ASSERT_GT(report->getCrossTabObjectCount(), 0);
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(report->getCrossTabObjectAt(0));
+    ASSERT_NE(crossTab, nullptr);
+    RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
+    ASSERT_EQ(definition.countRowGroupings(), 1);
+    ASSERT_EQ(definition.countColumnGroupings(), 1);
+    definition.row(0)->setColour(0x00112233);
+    definition.row(1)->setColour(0x00445566);
+    definition.column(1)->setColour(0x00778899);
+    ExportRecordContext context;
+    std::unique_ptr<ExportRecord> design;
+    ASSERT_EQ(CreateGridObjectRecord(design, *crossTab, context), 0u);
+    recordtest::FieldRecordDump dump;
+    dump.add(recordtest::FieldRecordDump::GridObject, *design);
+    bool failed = true;
+    const std::string decoded = dump.decode(failed);
+    ASSERT_FALSE(failed) << decoded;
+    std::vector<std::string> rows, columns;
+    std::istringstream lines(decoded);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string word = line.substr(line.find_first_not_of(' '));
+        if (word.rfind("gridheading ", 0) == 0) {
+            const auto fields = gridCellFields(word);
+            (fields.at("of") == "rows" ? rows : columns).push_back(fields.at("gridValue"));
+        }
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{std::to_string(0x00112233), std::to_string(0x00445566)}));
+    EXPECT_EQ(columns, (std::vector<std::string>{"-1", std::to_string(0x00778899)}));
+}
