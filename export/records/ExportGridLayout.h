@@ -54,7 +54,8 @@ private:
     };
     void takeFormattedGrid(const PFFormattedGridObject& first);
     void placeRemaining(const std::vector<int32_t>& rows, const std::vector<int32_t>& columns);
-    // The definition group of a value-grid row or column.
+    // The definition heading of a value-grid row or column (the grand
+    // total's caption), and its grouping's margin across it.
     const RDReportObject* headingObjectOf(bool row, int32_t index) const;
     int32_t marginOf(bool row, int32_t index) const;
 

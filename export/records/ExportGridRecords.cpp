@@ -26,6 +26,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
