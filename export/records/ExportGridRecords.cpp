@@ -13,6 +13,8 @@
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportGridHeadingRecord.h"
+#include "export/records/ExportGridLayout.h"
+#include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/grid/PFGridValueSource.h"
@@ -24,6 +26,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -38,8 +41,12 @@ constexpr uint16_t GrandTotalKind = 3;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
 
+// Entry 0 for the grand total, then one per grouping; each holds the
+// background colour of its definition row or column (`groups`, the grand
+// total's first).
 uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t arrayOffset,
-    const std::vector<const RDCrossTabGroupCondition*>& groupings, ExportRecordContext& context)
+    const std::vector<const RDCrossTabGroupCondition*>& groupings, const std::vector<const RDGridGroup*>& groups,
+    ExportRecordContext& context)
 {
     Records headings;
     std::unique_ptr<ExportRecord> total;
@@ -52,6 +59,8 @@ uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t array
             return status;
         headings.push_back(std::move(heading));
     }
+    for (size_t i = 0; i < headings.size() && i < groups.size(); ++i)
+        headings[i]->set(XR_GridHeading_gridValue, 4, groups[i] ? groups[i]->getColour() : RDGridGroup::NoColour);
     record.set(countOffset, 2, static_cast<uint32_t>(headings.size()));
     return record.setRecordArray(arrayOffset, std::move(headings));
 }
@@ -108,9 +117,10 @@ CString staticText(const RDReportObject* object)
 // What the builder of one grid record reads again and again.
 class GridRecordBuilder {
 public:
-    GridRecordBuilder(const RDCrossTabDefinition& definition, DSCrossTabGrid& grid, const DSSummaryInfoList& summaries,
-        bool extras)
-        : m_definition(definition), m_grid(grid), m_summaries(summaries)
+    GridRecordBuilder(const RDCrossTabObject& object, const RDCrossTabDefinition& definition, DSCrossTabGrid& grid,
+        const DSSummaryInfoList& summaries, bool extras, ExportRecordContext* context,
+        const PFFormattedGridObject* formatted)
+        : m_object(object), m_definition(definition), m_grid(grid), m_summaries(summaries), m_context(context)
     {
         // The summaries' labels make an extra column when the summaries are
         // stacked, an extra row when they stand side by side.
@@ -130,6 +140,13 @@ public:
             if (column && !column->isHidden())
                 m_columns.push_back(c);
         }
+        std::vector<int32_t> rows;
+        for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+            DSGridRow* row = grid.getRow(r, false);
+            if (row && !row->isHidden())
+                rows.push_back(r);
+        }
+        m_layout = std::make_unique<ExportGridLayout>(object, grid, m_columns, rows, formatted);
     }
 
     uint32_t build(ExportRecord& record)
@@ -157,9 +174,12 @@ public:
                 ++levelRows;
             rows.push_back(std::move(row));
         }
-        if (m_extraRow)
-            if (const uint32_t status = extraRowCells(rowCells[static_cast<size_t>(m_headingRows)]))
+        if (m_extraRow) {
+            const size_t extra = static_cast<size_t>(m_headingRows);
+            if (const uint32_t status
+                = extraRowCells(rowCells[extra], extra + 1 < rowCells.size() ? &rowCells[extra + 1] : nullptr))
                 return status;
+        }
         if (m_suppressEmptyColumns)
             markEmptyColumns(rowCells);
         for (size_t r = 0; r < rows.size(); ++r)
@@ -169,6 +189,10 @@ public:
         record.set(XR_Grid_columnCount, 2,
             static_cast<uint32_t>(m_columns.size() + m_headingColumns + m_extraColumn) & 0xFFFF);
         record.set(XR_Grid_levelRows, 2, levelRows & 0xFFFF);
+        // The cross-tab style's two grand-total options, in their order.
+        const RDCrossTabStyle* style = m_definition.getCrossTabStyle();
+        record.setSigned16(XR_Grid_value22, style ? static_cast<int16_t>(style->suppressRowGrandTotals) : 0);
+        record.setSigned16(XR_Grid_value26, style ? static_cast<int16_t>(style->suppressColumnGrandTotals) : 0);
         record.set(XR_Grid_one, 4, 1);
         return record.setRecordArray(XR_Grid_rows, std::move(rows));
     }
@@ -250,6 +274,10 @@ private:
             auto heading = cell(DataKind, 1, static_cast<uint32_t>(grouping));
             if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(column, false)))
                 return status;
+            place(*heading, m_layout->columnHeading(m_columns[c]));
+            if (const uint32_t status
+                = showObject(*heading, headingObjectOf(column, false), {definitionOf(column, false)}))
+                return status;
             cells[dataSlot(c, 0)] = std::move(heading);
         }
         return Status::Ok;
@@ -266,6 +294,8 @@ private:
         else if (column)
             static_cast<void>(column->getSummaryLabelBounds(i, bounds));
         out = cell(kind, span, grouping);
+        setLeft(*out, bounds.left);
+        out->set(XR_GridCell_top, 2, Low16(bounds.top));
         out->set(XR_GridCell_width, 2, static_cast<uint32_t>(bounds.width) & 0xFFFF);
         out->set(XR_GridCell_height, 2, static_cast<uint32_t>(bounds.height) & 0xFFFF);
         return out->setText(XR_GridCell_value, staticText(label));
@@ -275,6 +305,53 @@ private:
     {
         cell.set(XR_GridCell_left16, 2, static_cast<uint32_t>(left) & 0xFFFF);
         cell.set(XR_GridCell_left, 4, static_cast<uint32_t>(left));
+    }
+
+    static void place(ExportRecord& cell, const ExportGridBox& box)
+    {
+        setLeft(cell, box.left);
+        cell.set(XR_GridCell_top, 2, Low16(box.top));
+        cell.set(XR_GridCell_width, 2, Low16(box.width));
+        cell.set(XR_GridCell_height, 2, Low16(box.height));
+    }
+
+    // The object record of what the cell shows; its background, where the
+    // object leaves it at the default, the colour of the first of `groups`
+    // that has one. Nothing without an object or a record context.
+    uint32_t showObject(ExportRecord& cell, const RDReportObject* object,
+        std::initializer_list<const RDGridGroup*> groups) const
+    {
+        if (!object || !m_context)
+            return Status::Ok;
+        std::unique_ptr<ExportRecord> record;
+        if (const uint32_t status = CreateObjectRecord(record, object, *m_context))
+            return status;
+        if (ExportRecord* border = record->getRecord(XR_Object_border);
+            border && border->get(XR_Border_backColour, 4) == RDGridGroup::NoColour)
+            for (const RDGridGroup* group : groups)
+                if (group && group->getColour() != RDGridGroup::NoColour) {
+                    border->set(XR_Border_backColour, 4, group->getColour());
+                    break;
+                }
+        return cell.setRecord(XR_GridCell_object, std::move(record));
+    }
+
+    // The definition row (column) of a value-grid row (column).
+    const RDGridGroup* definitionOf(const DSGridGroup& group, bool row) const
+    {
+        const int32_t grouping = groupingOf(group, row);
+        return row ? static_cast<const RDGridGroup*>(m_definition.row(grouping))
+                   : static_cast<const RDGridGroup*>(m_definition.column(grouping));
+    }
+
+    // What a heading cell shows: the grouping's heading, the grand total's
+    // caption.
+    const RDReportObject* headingObjectOf(const DSGridGroup& group, bool row) const
+    {
+        const RDGridGroup* definition = definitionOf(group, row);
+        if (!definition)
+            return nullptr;
+        return groupingOf(group, row) == 0 ? definition->getTotalLabel() : definition->getHeading();
     }
 
     // The row of the summaries' labels above the data: level 0, kind 0,
@@ -291,13 +368,12 @@ private:
     }
 
     // Per visible column and summary the label of the column's definition,
-    // its span and kind following the column; the labels stand side by
-    // side, each summary's left advancing by its cells' widths.
-    uint32_t extraRowCells(Records& cells)
+    // its span and kind following the column; each label stands over the
+    // first data row's cell of its slot, with that cell's left and width.
+    uint32_t extraRowCells(Records& cells, const Records* firstDataRow)
     {
         const RDCrossTabColumn* inner = m_definition.column(m_columnLevels);
         const int32_t top = inner && inner->getHeading() ? inner->getHeading()->getTopLeft().y : 0;
-        std::vector<int32_t> lefts(static_cast<size_t>(m_summaryCount), 0);
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
             const int32_t grouping = groupingOf(column, false);
@@ -315,10 +391,14 @@ private:
                 if (const uint32_t status = labelCell(label, nullptr, m_definition.column(grouping), i, kind, span,
                         column.getIndex()))
                     return status;
-                label->set(XR_GridCell_top, 2, static_cast<uint32_t>(top) & 0xFFFF);
-                int32_t& left = lefts[static_cast<size_t>(i)];
-                setLeft(*label, left);
-                left += static_cast<int32_t>(label->get(XR_GridCell_width, 2));
+                label->set(XR_GridCell_top, 2, Low16(top));
+                if (const ExportRecord* below = firstDataRow ? (*firstDataRow)[dataSlot(c, i)].get() : nullptr) {
+                    setLeft(*label, static_cast<int32_t>(below->get(XR_GridCell_left, 4)));
+                    label->set(XR_GridCell_width, 2, below->get(XR_GridCell_width, 2));
+                }
+                const RDCrossTabColumn* owner = m_definition.column(grouping);
+                if (const uint32_t status = showObject(*label, owner ? owner->getSummaryLabel(i) : nullptr, {owner}))
+                    return status;
                 cells[dataSlot(c, i)] = std::move(label);
             }
         }
@@ -401,6 +481,7 @@ private:
             level = 1;
         }
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
+        row->set(XR_GridRow_height, 2, Low16(m_layout->rowBand(gridRow.getIndex()).second));
         row->set(XR_GridRow_level, 4, level);
         row->set(XR_GridRow_value, 2, gridRow.getIndex());
         row->set(XR_GridRow_kind, 2, kind);
@@ -409,10 +490,22 @@ private:
         auto heading = cell(kind, static_cast<int32_t>(level), static_cast<uint32_t>(grouping));
         if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(gridRow, true)))
             return status;
+        place(*heading, m_layout->rowHeading(gridRow.getIndex()));
+        if (const uint32_t status = showObject(*heading, headingObjectOf(gridRow, true), {definitionOf(gridRow, true)}))
+            return status;
         cells[static_cast<size_t>(std::max(0, grouping - 1)) * m_summaryCount] = std::move(heading);
         for (size_t c = 0; c < m_columns.size(); ++c) {
+            const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
+            const RDGridCell* definitionCell = m_object.getCell(grouping, groupingOf(column, false));
             for (int32_t i = 0; i < m_summaryCount; ++i) {
                 auto data = cell(kind, static_cast<int32_t>(level), gridRow.getIndex());
+                place(*data, m_layout->dataCell(gridRow.getIndex(), m_columns[c], i));
+                const RDReportObject* shown = definitionCell && i < definitionCell->getSummaryCount()
+                    ? definitionCell->getSummaryObject(i)
+                    : nullptr;
+                if (const uint32_t status
+                    = showObject(*data, shown, {definitionOf(gridRow, true), definitionOf(column, false)}))
+                    return status;
                 if (const void* bytes = valueOf(gridRow, m_columns[c], i)) {
                     const size_t width = FixedValueSize(m_summaries.getAt(static_cast<uint16_t>(i))->getResultType());
                     if (const uint32_t status
@@ -433,12 +526,16 @@ private:
                 label->set(XR_GridCell_top, 2, first->get(XR_GridCell_top, 2));
                 label->set(XR_GridCell_height, 2, first->get(XR_GridCell_height, 2));
             }
+            const RDCrossTabRow* owner = m_definition.row(grouping);
+            if (const uint32_t status = showObject(*label, owner ? owner->getSummaryLabel(i) : nullptr, {owner}))
+                return status;
             cells[static_cast<size_t>(m_headingColumns * m_summaryCount + i)] = std::move(label);
         }
         out = std::move(row);
         return Status::Ok;
     }
 
+    const RDCrossTabObject& m_object;
     const RDCrossTabDefinition& m_definition;
     DSCrossTabGrid& m_grid;
     const DSSummaryInfoList& m_summaries;
@@ -453,6 +550,8 @@ private:
     bool m_suppressEmptyColumns = false;
     std::vector<int32_t> m_columns;
     std::vector<DSGridRow*> m_dataRows;
+    ExportRecordContext* m_context;
+    std::unique_ptr<ExportGridLayout> m_layout;
 };
 
 } // namespace
@@ -469,15 +568,21 @@ uint32_t CreateGridObjectRecord(
         record->setSubject(&object);
         std::vector<const RDCrossTabGroupCondition*> rows;
         std::vector<const RDCrossTabGroupCondition*> columns;
-        for (int32_t i = 0; i < definition->countRowGroupings(); ++i)
+        std::vector<const RDGridGroup*> rowGroups{definition->row(0)};
+        std::vector<const RDGridGroup*> columnGroups{definition->column(0)};
+        for (int32_t i = 0; i < definition->countRowGroupings(); ++i) {
             rows.push_back(definition->getRowGroupingAt(i)->getCrossTabCondition());
-        for (int32_t i = 0; i < definition->countColumnGroupings(); ++i)
+            rowGroups.push_back(definition->row(i + 1));
+        }
+        for (int32_t i = 0; i < definition->countColumnGroupings(); ++i) {
             columns.push_back(definition->getColumnGroupingAt(i)->getCrossTabCondition());
-        if (const uint32_t status
-            = headingArray(*record, XR_GridObject_rowHeadingCount, XR_GridObject_rowHeadings, rows, context))
+            columnGroups.push_back(definition->column(i + 1));
+        }
+        if (const uint32_t status = headingArray(
+                *record, XR_GridObject_rowHeadingCount, XR_GridObject_rowHeadings, rows, rowGroups, context))
             return status;
-        if (const uint32_t status
-            = headingArray(*record, XR_GridObject_columnHeadingCount, XR_GridObject_columnHeadings, columns, context))
+        if (const uint32_t status = headingArray(*record, XR_GridObject_columnHeadingCount,
+                XR_GridObject_columnHeadings, columns, columnGroups, context))
             return status;
         std::vector<ExportSharedRecord*> summaries;
         for (int32_t s = 0; s < definition->getSummaryCount(); ++s) {
@@ -504,6 +609,10 @@ uint32_t CreateGridObjectRecord(
         record->set(XR_GridObject_showGrid, 4, style && (style->showGridLines || style->showGrid) ? 1 : 0);
         if (const uint32_t status = gridLines(*record, style))
             return status;
+        // Words 14 and 15: the total rows before the rows they total, the
+        // total columns before theirs.
+        record->setSigned16(XR_GridObject_styleWord14, style && style->isColumnTotalsOnTop() ? 1 : 0);
+        record->setSigned16(XR_GridObject_styleWord15, style && style->isRowTotalsOnLeft() ? 1 : 0);
         record->set(XR_GridObject_suppressEmptyRows, 4, style ? style->suppressEmptyRows : 0);
         record->set(XR_GridObject_suppressEmptyColumns, 4, style ? style->suppressEmptyColumns : 0);
         record->set(XR_GridObject_layoutMode, 2, summaryLayoutMode(*definition));
@@ -515,8 +624,8 @@ uint32_t CreateGridObjectRecord(
     return Status::Ok;
 }
 
-uint32_t CreateGridRecord(
-    std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid, bool extras)
+uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid,
+    bool extras, ExportRecordContext* context, const PFFormattedGridObject* formatted)
 {
     out.reset();
     const RDCrossTabDefinition* definition = object.getCrossTabDefinition();
@@ -526,7 +635,7 @@ uint32_t CreateGridRecord(
     try {
         auto record = std::make_unique<ExportRecord>(XR_GRID_SIZE);
         record->setSubject(&object);
-        GridRecordBuilder builder(*definition, grid, *summaries, extras);
+        GridRecordBuilder builder(object, *definition, grid, *summaries, extras, context, formatted);
         if (const uint32_t status = builder.build(*record))
             return status;
         out = std::move(record);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class DSCrossTabGrid;
+class PFFormattedGridObject;
 class RDCrossTabObject;
 struct ExportRecordContext;
 
@@ -24,6 +25,10 @@ struct ExportRecordContext;
 // summaries or a cross-tab without definition. With `extras`, a cross-tab
 // that shows its summaries' labels gets them in an extra column (stacked
 // summaries: the slots right after a data row's headings) or an extra row
-// (summaries side by side: the row after the heading rows).
-[[nodiscard]] uint32_t CreateGridRecord(
-    std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object, DSCrossTabGrid& grid, bool extras);
+// (summaries side by side: the row after the heading rows). Cells stand
+// where `formatted` (the first part of a formatted grid of `grid`) shows
+// them, else where the definition puts them (ExportGridLayout); with a
+// `context` each cell carries the object record of what it shows.
+[[nodiscard]] uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDCrossTabObject& object,
+    DSCrossTabGrid& grid, bool extras, ExportRecordContext* context = nullptr,
+    const PFFormattedGridObject* formatted = nullptr);

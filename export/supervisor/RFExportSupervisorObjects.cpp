@@ -197,7 +197,8 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
             return static_cast<int32_t>(status);
         }
     }
-    if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid, extras != 0))
+    if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid, extras != 0,
+            router ? router->recordContext.get() : nullptr))
         return static_cast<int32_t>(status);
     return handOut(*gridRecord, m_gridRecordBlocks, out);
 }

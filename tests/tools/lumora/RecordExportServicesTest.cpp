@@ -1044,6 +1044,10 @@ TEST_F(CrossTabGridRecordTest, SummaryLabelsMakeTheSecondEntrysExtraColumnOrRow)
                     EXPECT_EQ(cell.at("kind"), total ? "3" : "0");
                     EXPECT_EQ(cell.at("span"), total ? "1" : "-1");
                     EXPECT_EQ(cell.at("top"), std::to_string(inner->getHeading()->getTopLeft().y & 0xFFFF));
+                    ASSERT_TRUE(extras.slots[e + 1][k].has_value());
+                    EXPECT_EQ(cell.at("left"), extras.slots[e + 1][k]->at("left")) << "over the first data row's cell";
+                    EXPECT_EQ(cell.at("width"), extras.slots[e + 1][k]->at("width"));
+                    EXPECT_NE(cell.at("width"), "0");
                 }
                 ++e;
             }
@@ -1064,6 +1068,10 @@ TEST_F(CrossTabGridRecordTest, SummaryLabelsMakeTheSecondEntrysExtraColumnOrRow)
                         EXPECT_EQ(label->at("span"), "0");
                         EXPECT_EQ(label->at("kind"), "0");
                         EXPECT_EQ(label->at("grouping"), plain.rows[r].at("value"));
+                        ASSERT_TRUE(extras.slots[e][x + 1].has_value());
+                        EXPECT_EQ(label->at("top"), extras.slots[e][x + 1]->at("top")) << "beside the row's cell";
+                        EXPECT_EQ(label->at("height"), extras.slots[e][x + 1]->at("height"));
+                        EXPECT_NE(label->at("height"), "0");
                     }
                     ++x;
                 }
