@@ -5,6 +5,7 @@
 // module compiles it in itself.
 #include "engines/exportlibs/ExportLibraryApi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -168,7 +169,7 @@ inline bool ResolveNarrowString(const XRObjectTable* table, uint32_t handle, std
 // An object table being built: blocks it owns, handed out by handle.
 class TableBuilder {
 public:
-    TableBuilder() = default;
+    TableBuilder() : m_serial(++s_serials) {}
     TableBuilder(const TableBuilder&) = delete;
     TableBuilder& operator=(const TableBuilder&) = delete;
 
@@ -210,6 +211,7 @@ public:
     uint32_t addBytes(std::vector<uint8_t> bytes)
     {
         m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        ++m_writes;
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
     }
@@ -249,7 +251,13 @@ public:
             return;
         std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
         WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
+        ++m_writes;
     }
+    // Tells this table and how far its blocks have been written apart from
+    // every other table's: while both stay the same, every block holds
+    // what was last written into it.
+    uint64_t serial() const { return m_serial; }
+    uint64_t writes() const { return m_writes; }
     const XRObjectTable* table()
     {
         if (m_dirty) {
@@ -268,6 +276,7 @@ private:
     // handed out anew for every value does not rebuild the whole table.
     void refreshView(uint32_t handle)
     {
+        ++m_writes;
         if (m_dirty || handle > m_views.size()) {
             m_dirty = true;
             return;
@@ -281,6 +290,9 @@ private:
     std::vector<XRBlock> m_views;
     XRObjectTable m_table{};
     bool m_dirty = true;
+    inline static std::atomic<uint64_t> s_serials{0};
+    uint64_t m_serial;
+    uint64_t m_writes = 0;
 };
 
 // The handles of a handle array block, at most `count`; false when the
