@@ -65,18 +65,44 @@ inline uint32_t ReadField(const uint8_t* bytes, uint32_t size, uint32_t offset, 
 {
     if (!bytes || width > 4 || offset > size || width > size - offset)
         return 0;
-    uint32_t value = 0;
-    for (uint32_t i = 0; i < width; ++i)
-        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
+    // Each width spelled out, so that the compiler reads the field at once.
+    const uint8_t* at = bytes + offset;
+    switch (width) {
+    case 4:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16
+            | static_cast<uint32_t>(at[3]) << 24;
+    case 2:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
+    case 3:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16;
+    case 1:
+        return at[0];
+    default:
+        return 0;
+    }
 }
 
 inline void WriteField(uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t width, uint32_t value)
 {
     if (!bytes || width > 4 || offset > size || width > size - offset)
         return;
-    for (uint32_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    uint8_t* at = bytes + offset;
+    switch (width) {
+    case 4:
+        at[3] = static_cast<uint8_t>(value >> 24);
+        [[fallthrough]];
+    case 3:
+        at[2] = static_cast<uint8_t>(value >> 16);
+        [[fallthrough]];
+    case 2:
+        at[1] = static_cast<uint8_t>(value >> 8);
+        [[fallthrough]];
+    case 1:
+        at[0] = static_cast<uint8_t>(value);
+        break;
+    default:
+        break;
+    }
 }
 
 inline uint32_t WidthOf(const FieldLayout* fields, size_t count, uint32_t offset)
