@@ -5,6 +5,7 @@
 // module compiles it in itself.
 #include "engines/exportlibs/ExportLibraryApi.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -64,18 +65,44 @@ inline uint32_t ReadField(const uint8_t* bytes, uint32_t size, uint32_t offset, 
 {
     if (!bytes || width > 4 || offset > size || width > size - offset)
         return 0;
-    uint32_t value = 0;
-    for (uint32_t i = 0; i < width; ++i)
-        value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
-    return value;
+    // Each width spelled out, so that the compiler reads the field at once.
+    const uint8_t* at = bytes + offset;
+    switch (width) {
+    case 4:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16
+            | static_cast<uint32_t>(at[3]) << 24;
+    case 2:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
+    case 3:
+        return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16;
+    case 1:
+        return at[0];
+    default:
+        return 0;
+    }
 }
 
 inline void WriteField(uint8_t* bytes, uint32_t size, uint32_t offset, uint32_t width, uint32_t value)
 {
     if (!bytes || width > 4 || offset > size || width > size - offset)
         return;
-    for (uint32_t i = 0; i < width; ++i)
-        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    uint8_t* at = bytes + offset;
+    switch (width) {
+    case 4:
+        at[3] = static_cast<uint8_t>(value >> 24);
+        [[fallthrough]];
+    case 3:
+        at[2] = static_cast<uint8_t>(value >> 16);
+        [[fallthrough]];
+    case 2:
+        at[1] = static_cast<uint8_t>(value >> 8);
+        [[fallthrough]];
+    case 1:
+        at[0] = static_cast<uint8_t>(value);
+        break;
+    default:
+        break;
+    }
 }
 
 inline uint32_t WidthOf(const FieldLayout* fields, size_t count, uint32_t offset)
@@ -168,7 +195,7 @@ inline bool ResolveNarrowString(const XRObjectTable* table, uint32_t handle, std
 // An object table being built: blocks it owns, handed out by handle.
 class TableBuilder {
 public:
-    TableBuilder() = default;
+    TableBuilder() : m_serial(++s_serials) {}
     TableBuilder(const TableBuilder&) = delete;
     TableBuilder& operator=(const TableBuilder&) = delete;
 
@@ -210,6 +237,7 @@ public:
     uint32_t addBytes(std::vector<uint8_t> bytes)
     {
         m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        ++m_writes;
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
     }
@@ -249,7 +277,13 @@ public:
             return;
         std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
         WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
+        ++m_writes;
     }
+    // Tells this table and how far its blocks have been written apart from
+    // every other table's: while both stay the same, every block holds
+    // what was last written into it.
+    uint64_t serial() const { return m_serial; }
+    uint64_t writes() const { return m_writes; }
     const XRObjectTable* table()
     {
         if (m_dirty) {
@@ -268,6 +302,7 @@ private:
     // handed out anew for every value does not rebuild the whole table.
     void refreshView(uint32_t handle)
     {
+        ++m_writes;
         if (m_dirty || handle > m_views.size()) {
             m_dirty = true;
             return;
@@ -281,6 +316,9 @@ private:
     std::vector<XRBlock> m_views;
     XRObjectTable m_table{};
     bool m_dirty = true;
+    inline static std::atomic<uint64_t> s_serials{0};
+    uint64_t m_serial;
+    uint64_t m_writes = 0;
 };
 
 // The handles of a handle array block, at most `count`; false when the

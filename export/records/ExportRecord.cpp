@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -28,7 +29,10 @@ uint32_t ExportRecord::get(uint32_t offset, uint32_t width) const
 
 void ExportRecord::set(uint32_t offset, uint32_t width, uint32_t value)
 {
+    if (get(offset, width) == value)
+        return;
     exportlibs::WriteField(m_bytes.data(), size(), offset, width, value);
+    m_bytesChanged = true;
 }
 
 void ExportRecord::setSigned16(uint32_t offset, int32_t value)
@@ -57,6 +61,7 @@ void ExportRecord::clearReference(uint32_t offset)
     if (const auto found = m_references.find(offset); found != m_references.end()) {
         drop(found->second);
         m_references.erase(found);
+        reshaped();
     }
 }
 
@@ -65,10 +70,14 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
     // A text in place of a text keeps its entry and its storage: records
     // refilled for every value do not allocate again.
     if (const auto found = m_references.find(offset); text && found != m_references.end() && found->second.isText) {
+        if (found->second.text == text)
+            return Status::Ok;
         try {
             found->second.text = text;
+            found->second.changed = true;
         } catch (const std::bad_alloc&) {
             m_references.erase(found);
+            reshaped();
             return XR_NO_MEMORY;
         }
         return Status::Ok;
@@ -76,6 +85,7 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
     clearReference(offset);
     if (!text)
         return Status::Ok;
+    reshaped();
     try {
         Reference& reference = m_references[offset];
         reference.isText = true;
@@ -94,9 +104,26 @@ uint32_t ExportRecord::setText(uint32_t offset, const CString& text)
 
 uint32_t ExportRecord::setBytes(uint32_t offset, const uint8_t* bytes, size_t count)
 {
+    // As with texts, a block in place of a block keeps its entry.
+    if (const auto found = m_references.find(offset);
+        bytes && count > 0 && found != m_references.end() && found->second.isBlock) {
+        std::vector<uint8_t>& block = found->second.block;
+        if (block.size() == count && std::equal(block.begin(), block.end(), bytes))
+            return Status::Ok;
+        try {
+            block.assign(bytes, bytes + count);
+            found->second.changed = true;
+        } catch (const std::bad_alloc&) {
+            m_references.erase(found);
+            reshaped();
+            return XR_NO_MEMORY;
+        }
+        return Status::Ok;
+    }
     clearReference(offset);
     if (!bytes || count == 0)
         return Status::Ok;
+    reshaped();
     try {
         Reference& reference = m_references[offset];
         reference.isBlock = true;
@@ -125,6 +152,7 @@ uint32_t ExportRecord::setRecord(uint32_t offset, std::unique_ptr<ExportRecord> 
     clearReference(offset);
     if (!record)
         return Status::Ok;
+    reshaped();
     try {
         m_references[offset].owned = std::move(record);
     } catch (const std::bad_alloc&) {
@@ -138,6 +166,7 @@ uint32_t ExportRecord::setShared(uint32_t offset, ExportSharedRecord* record)
     clearReference(offset);
     if (!record)
         return Status::Ok;
+    reshaped();
     try {
         m_references[offset].shared = record;
     } catch (const std::bad_alloc&) {
@@ -152,6 +181,7 @@ uint32_t ExportRecord::setRecordArray(uint32_t offset, std::vector<std::unique_p
     clearReference(offset);
     if (records.empty())
         return Status::Ok;
+    reshaped();
     try {
         Reference& reference = m_references[offset];
         reference.isArray = true;
@@ -167,6 +197,7 @@ uint32_t ExportRecord::setSharedArray(uint32_t offset, std::vector<ExportSharedR
     clearReference(offset);
     if (records.empty())
         return Status::Ok;
+    reshaped();
     try {
         Reference& reference = m_references[offset];
         reference.isArray = true;
@@ -227,14 +258,15 @@ uint32_t placeBlock(
     return placeBlock(table, bytes.data(), bytes.size(), reuse, used);
 }
 
-// The text as a zero-terminated little-endian UTF-16 block.
-uint32_t placeText(exportlibs::TableBuilder& table, const std::u16string& text, std::vector<uint32_t>* reuse,
-    size_t& used)
+// The text as a zero-terminated little-endian UTF-16 block, handed to
+// `place` as its bytes and their count.
+template <typename Place>
+uint32_t withTextBlock(const std::u16string& text, Place place)
 {
     const size_t count = 2 * (text.size() + 1);
     if constexpr (std::endian::native == std::endian::little) {
         // The string's own units and terminator are already that block.
-        return placeBlock(table, reinterpret_cast<const uint8_t*>(text.c_str()), count, reuse, used);
+        return place(reinterpret_cast<const uint8_t*>(text.c_str()), count);
     }
     thread_local std::vector<uint8_t> bytes;
     bytes.resize(count);
@@ -245,7 +277,14 @@ uint32_t placeText(exportlibs::TableBuilder& table, const std::u16string& text, 
     }
     bytes[at++] = 0;
     bytes[at] = 0;
-    return placeBlock(table, bytes, reuse, used);
+    return place(bytes.data(), count);
+}
+
+uint32_t placeText(exportlibs::TableBuilder& table, const std::u16string& text, std::vector<uint32_t>* reuse,
+    size_t& used)
+{
+    return withTextBlock(text,
+        [&](const uint8_t* bytes, size_t count) { return placeBlock(table, bytes, count, reuse, used); });
 }
 
 } // namespace
@@ -258,9 +297,17 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
 
 uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
-    size_t used = 0;
-    if (const uint32_t handle = republishBytes(table, blocks, used))
+    if (const uint32_t handle = republishChanges(table, blocks))
         return handle;
+    size_t used = 0;
+    if (const uint32_t handle = republishBytes(table, blocks, used)) {
+        m_published = {table.serial(), table.writes(), &blocks, used};
+        m_bytesChanged = false;
+        for (const auto& entry : m_references)
+            entry.second.changed = false;
+        return handle;
+    }
+    m_published = {};
     // Both ways place the blocks in the same order, so this one writes
     // again over what the first began.
     used = 0;
@@ -285,6 +332,41 @@ uint32_t ExportRecord::republishBytes(
         table.set(handle, offset, 4, target);
     }
     return handle;
+}
+
+uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
+{
+    if (m_published.blocks != &blocks || m_published.table != table.serial()
+        || m_published.writes != table.writes() || blocks.size() < m_published.used
+        || m_published.used != 1 + m_references.size())
+        return 0;
+    // The blocks are in the order republishBytes places them: the record,
+    // then its references by offset.
+    if (m_bytesChanged) {
+        table.assign(blocks[0], m_bytes.data(), m_bytes.size());
+        // A rewritten record lost the handles its references put in it.
+        size_t at = 1;
+        for (const auto& [offset, reference] : m_references)
+            table.set(blocks[0], offset, 4, blocks[at++]);
+        m_bytesChanged = false;
+    }
+    size_t at = 1;
+    for (const auto& [offset, reference] : m_references) {
+        const uint32_t block = blocks[at++];
+        if (!reference.changed)
+            continue;
+        if (reference.isText) {
+            (void)withTextBlock(reference.text, [&](const uint8_t* bytes, size_t count) {
+                table.assign(block, bytes, count);
+                return block;
+            });
+        } else {
+            table.assign(block, reference.block.data(), reference.block.size());
+        }
+        reference.changed = false;
+    }
+    m_published.writes = table.writes();
+    return blocks[0];
 }
 
 uint32_t ExportRecord::publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,

@@ -87,6 +87,8 @@ public:
 
 private:
     struct Reference {
+        // Rewritten since the record was last republished.
+        mutable bool changed = true;
         bool isText = false;
         std::u16string text;
         bool isBlock = false;
@@ -98,14 +100,31 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
+    // A reference added, removed or made another kind: the next republish
+    // writes every block again.
+    void reshaped() { m_published = {}; }
     // republish of a record whose references are all texts or raw
     // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
+    // republish into blocks that still hold this record as it was last
+    // republished there: only what changed is written; 0 when they do not.
+    uint32_t republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const;
     // Places each block (a new one, or one of `reuse` in turn).
     uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
         std::vector<uint32_t>* reuse, size_t& used) const;
 
+    // Where the record was last republished and how far that table had
+    // been written then.
+    struct Published {
+        uint64_t table = 0;
+        uint64_t writes = 0;
+        const std::vector<uint32_t>* blocks = nullptr;
+        size_t used = 0;
+    };
+
     std::vector<uint8_t> m_bytes;
+    mutable bool m_bytesChanged = true;
+    mutable Published m_published;
     std::map<uint32_t, Reference> m_references;
     const CSObject* m_subject = nullptr;
 };

@@ -49,10 +49,13 @@ uint32_t CreateFormattedValueRecord(std::unique_ptr<ExportRecord>& out)
 namespace {
 
 // Every text is set again in place of the one before, so that a record
-// refilled for each value keeps its entries and their storage.
+// refilled for each value keeps its entries and their storage, and every
+// number is written once with its value, so that what did not change
+// stays unchanged for the next republish.
 uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const CString& first)
 {
-    clearNumbers(record);
+    for (uint32_t offset : TextFields)
+        record.set(offset, 4, 0);
     record.set(XR_FormattedValue_first, 4, length(parts.fixedLeadingReserve));
     record.setSigned16(XR_FormattedValue_third, static_cast<int16_t>(parts.fixedLeadingOutsideSign));
     record.set(XR_FormattedValue_fourth, 4, length(parts.fixedTrailingReserve));

@@ -55,4 +55,112 @@ TEST(ExportRecordRepublishTest, TheSameBlocksCarryEachNewValue)
     }
 }
 
+// What a library reads of a record of 18 bytes: a number at 2, texts at 6
+// and 10 and a raw block at 14.
+struct ShownRecord {
+    uint32_t number = 0;
+    std::u16string first;
+    std::u16string second;
+    std::vector<uint8_t> block;
+    bool operator==(const ShownRecord&) const = default;
+};
+
+void PrintTo(const ShownRecord& shown, std::ostream* out)
+{
+    *out << "number " << shown.number << ", texts of " << shown.first.size() << " and " << shown.second.size()
+         << " units, a block of " << shown.block.size() << " bytes";
+}
+
+ShownRecord shownRecord(const XRObjectTable* table, uint32_t handle)
+{
+    ShownRecord shown;
+    const exportlibs::RecordView view(exportlibs::ResolveBlock(table, handle));
+    EXPECT_TRUE(view.valid());
+    if (!view.valid())
+        return shown;
+    shown.number = view.u(2, 4);
+    shown.first = textAt(table, handle, 6);
+    shown.second = textAt(table, handle, 10);
+    if (const XRBlock* block = exportlibs::ResolveBlock(table, view.u(14, 4)))
+        shown.block.assign(block->bytes, block->bytes + block->size);
+    return shown;
+}
+
+// One step: what the record is given, then what else writes into the
+// table before it is handed out again.
+struct RepublishStep {
+    const char* what;
+    uint32_t number;
+    const char16_t* first;
+    const char16_t* second;
+    std::vector<uint8_t> block;
+    enum Meddling { None, OtherRecordInTheSameBlocks, FieldOfTheRecordRewritten, TextBlockRewritten } meddling;
+};
+
+TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShowsWhateverChangedBetween)
+{
+    const RepublishStep steps[] = {
+        {"first fill", 5, u"1,678.00", u"", {1, 2}, RepublishStep::None},
+        {"the same again", 5, u"1,678.00", u"", {1, 2}, RepublishStep::None},
+        {"only the main text", 5, u"21-03-27", u"", {1, 2}, RepublishStep::None},
+        {"only the number", 9, u"21-03-27", u"", {1, 2}, RepublishStep::None},
+        {"a text of the same length", 9, u"21-03-28", u"", {1, 2}, RepublishStep::None},
+        {"the second text, then another record in the blocks", 9, u"21-03-28", u"Cheese", {1, 2},
+            RepublishStep::OtherRecordInTheSameBlocks},
+        {"unchanged after the other record", 9, u"21-03-28", u"Cheese", {1, 2}, RepublishStep::None},
+        {"unchanged after its number was overwritten", 9, u"21-03-28", u"Cheese", {1, 2},
+            RepublishStep::FieldOfTheRecordRewritten},
+        {"unchanged after a text block was overwritten", 9, u"21-03-28", u"Cheese", {1, 2},
+            RepublishStep::TextBlockRewritten},
+        {"the second text taken away", 9, u"21-03-28", nullptr, {1, 2}, RepublishStep::None},
+        {"the block changed", 9, u"", nullptr, {3, 4, 5}, RepublishStep::None},
+        {"the block taken away, the second text back", 0, u"a longer text than any before", u"x", {},
+            RepublishStep::None},
+    };
+    exportlibs::TableBuilder table;
+    ExportRecord record(18);
+    ExportRecord other(18);
+    ASSERT_EQ(other.setText(6, u"another record's text"), 0u);
+    ASSERT_EQ(other.setText(10, u"and its second"), 0u);
+    other.set(2, 4, 77);
+    std::vector<uint32_t> blocks;
+    for (const RepublishStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        record.set(2, 4, step.number);
+        ASSERT_EQ(record.setText(6, step.first), 0u);
+        ASSERT_EQ(record.setText(10, step.second), 0u);
+        ASSERT_EQ(record.setBytes(14, step.block.data(), step.block.size()), 0u);
+        const uint32_t handle = record.republish(table, blocks);
+        ASSERT_NE(handle, 0u);
+
+        ExportRecord fresh(18);
+        fresh.set(2, 4, step.number);
+        ASSERT_EQ(fresh.setText(6, step.first), 0u);
+        ASSERT_EQ(fresh.setText(10, step.second), 0u);
+        ASSERT_EQ(fresh.setBytes(14, step.block.data(), step.block.size()), 0u);
+        exportlibs::TableBuilder freshTable;
+        std::vector<uint32_t> freshBlocks;
+        const uint32_t freshHandle = fresh.republish(freshTable, freshBlocks);
+        const ShownRecord expected = shownRecord(freshTable.table(), freshHandle);
+        EXPECT_EQ(shownRecord(table.table(), handle), expected);
+
+        switch (step.meddling) {
+        case RepublishStep::OtherRecordInTheSameBlocks:
+            ASSERT_EQ(other.republish(table, blocks), handle);
+            break;
+        case RepublishStep::FieldOfTheRecordRewritten:
+            table.set(handle, 2, 4, 12345);
+            break;
+        case RepublishStep::TextBlockRewritten: {
+            const std::vector<uint8_t> wrong{'w', 0, 0, 0};
+            table.assign(exportlibs::RecordView(exportlibs::ResolveBlock(table.table(), handle)).u(6, 4),
+                wrong.data(), wrong.size());
+            break;
+        }
+        case RepublishStep::None:
+            break;
+        }
+    }
+}
+
 } // namespace
