@@ -96,7 +96,7 @@ public:
     // Each database field whose column the database still has takes its
     // type, length, description and reading time (RDFieldManagerVerification.cpp);
     // 14594 when the database cannot be reached for lack of memory.
-    [[nodiscard]] uint32_t updateAfterVerification() override;
+    [[nodiscard]] uint32_t updateAfterVerification(bool& changed) override;
     bool isReportFieldManager() const override { return true; }
 
     // Takes ownership of the field, which goes to the end of its kind's

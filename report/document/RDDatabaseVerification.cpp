@@ -100,11 +100,12 @@ RDDatabaseVerifyResult VerifyReportDatabase(RDReportDefinition& definition, cons
         || currentErrorHolds(Status::UserCancelled))
         awaitingLogon = data->findTableAwaitingLogon();
     const bool succeeded = verification.check(verified);
-    markModified = markModified && (answers.changed || answers.proceduresChanged);
     if (succeeded)
         definition.setVerifyStoredProceduresPending(0);
+    bool fieldsChanged = false;
     if (RDFieldManagerInterface* fields = definition.getFieldManager())
-        (void)verification.check(fields->updateAfterVerification());
+        (void)verification.check(fields->updateAfterVerification(fieldsChanged));
+    markModified = markModified && (answers.changed || answers.proceduresChanged || fieldsChanged);
     (void)verification.check(definition.endChangingStructure(1));
     RDReportDocument* document = definition.getDocument();
     DSDataSourceManager* dataSources = document ? document->getDataSourceManager() : nullptr;

@@ -51,8 +51,13 @@ public:
     virtual bool deleteField(RDFieldDefinitionInterface* field) = 0;
     virtual int32_t getNFields(int32_t kind) const = 0;
     // After the report's database was verified: the fields take what the
-    // database now says of their columns. 0 where there is nothing to do.
-    [[nodiscard]] virtual uint32_t updateAfterVerification() { return 0; }
+    // database now says of their columns; `changed` when a type or length
+    // changed. 0 where there is nothing to do.
+    [[nodiscard]] virtual uint32_t updateAfterVerification(bool& changed)
+    {
+        changed = false;
+        return 0;
+    }
     // The field at `index` of the kind's list, or none.
     virtual RDFieldDefinitionInterface* getField(int32_t kind, int32_t index) const = 0;
     // By kind and index within the kind (the report definition's formulas

@@ -258,4 +258,33 @@ TEST_F(DocumentVerification, AResizedColumnResizesItsFieldDefinition)
     EXPECT_NE(city->getValueLength(), static_cast<uint32_t>(before.getLength()));
 }
 
+// A definition saved with a shorter length than its column's (as reports
+// saved when texts were cut to their character count) takes the column's
+// length and counts as a change, so the report is saved; one that matches
+// changes nothing.
+TEST_F(DocumentVerification, AFieldLengthThatDiffersFromItsColumnIsAChangeToSave)
+{
+    addTable(u"customers");
+    // Made by name, as a formula makes it, so it starts with its column's
+    // length.
+    RDFieldDefinition* made = nullptr;
+    ASSERT_EQ(m_fields->findOrCreateDatabaseFieldByName(u"customers.city", made), 0u);
+    made->addUse();
+    auto* city = dynamic_cast<RDDatabaseFieldDefinition*>(made);
+    ASSERT_NE(city, nullptr);
+    DBDatabaseField column;
+    ASSERT_EQ(m_data->findField(u"customers", u"city", column), 0u);
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut length" : "column's length");
+        if (cut)
+            city->setValueLength(static_cast<uint32_t>(column.getLength()) / 2);
+        m_document->setModified(FALSE, FALSE);
+        const RDDatabaseVerifyResult result = VerifyReportDatabase(definition(), {});
+        EXPECT_EQ(result.failure, 0u);
+        EXPECT_EQ(result.changed, cut);
+        EXPECT_EQ(m_document->IsModified() != FALSE, cut);
+        EXPECT_EQ(city->getValueLength(), static_cast<uint32_t>(column.getLength()));
+    }
+}
+
 } // namespace

@@ -14,7 +14,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -45,16 +45,10 @@ std::vector<std::string> fieldsOf(const std::string& line)
 // The printed grid: the heading line, then each row's heading and cells.
 std::vector<std::vector<std::string>> printedGrid(const std::string& report, std::string& out)
 {
-    std::vector<std::string> words = { "lumora", "crosstab", report };
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    out = testing::internal::GetCapturedStdout();
+    const CommandLineRun run = RunCommandLineCaptured({ "lumora", "crosstab", report });
+    out = run.output;
     std::vector<std::vector<std::string>> lines;
-    if (status != 0)
+    if (run.status != 0)
         return lines;
     std::istringstream stream(out);
     for (std::string line; std::getline(stream, line);)

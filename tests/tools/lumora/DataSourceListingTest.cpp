@@ -11,7 +11,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +25,9 @@ constexpr DWORD listingFileMode = 0x00001012;
 
 std::string runListingInfo(const std::filesystem::path& report, int& status)
 {
-    std::vector<std::string> words = {"lumora", "info", report.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+    const CommandLineRun run = RunCommandLineCaptured({"lumora", "info", report.string()});
+    status = run.status;
+    return run.output;
 }
 
 bool listingHasLine(const std::string& output, const std::string& line)

@@ -17,9 +17,9 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
-#include "tools/lumora/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -156,16 +156,9 @@ TEST_F(EscapedOutputTest, AReportObjectsNameIsPrintedEscaped)
         box->nameAsLoaded(CString::FromUtf8("Box\x1B]2;owned\a\u202Eevil"));
         ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(report)));
     }
-    std::vector<std::string> words = {"lumora", "info", report};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    const std::string output = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(status, 0) << output;
+    const CommandLineRun info = RunCommandLineCaptured({"lumora", "info", report});
+    const std::string& output = info.output;
+    ASSERT_EQ(info.status, 0) << output;
     EXPECT_NE(output.find("          object 0: Box Box\\e]2;owned\\a\\u202Eevil, at 0, 0"), std::string::npos) << output;
     EXPECT_TRUE(drivesNoTerminal(output));
 }

@@ -18,7 +18,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -86,20 +86,6 @@ void expectSums(const Sums& got, const Sums& expected, const std::string& what)
     }
 }
 
-// Runs a `lumora` command line in this process; its exit status, with
-// what it printed in `out`.
-int runHostCommand(std::vector<std::string> words, std::string& out)
-{
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    out = testing::internal::GetCapturedStdout();
-    return status;
-}
-
 class GroupChartInstancesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,13 +95,7 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-country-charts.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        // A command run installs the host's engine in this process.
-        ASSERT_EQ(runHostCommand({ "lumora", "run", m_report.string(), "--dummy" }, m_output), 0) << m_output;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        ASSERT_EQ(RunCommandLineInProcess({ "lumora", "run", m_report.string(), "--dummy" }, m_output), 0) << m_output;
         ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions {}), 0);
         ASSERT_NE(m_run.dataSource(), nullptr);
         RDReportDefinition* definition = m_run.document()->getReportDefinition();
@@ -187,13 +167,10 @@ TEST_F(GroupChartInstancesTest, ChartDataPrintsEachGroupsCrossTabChart)
         ++index;
         if (index > 1 && index + 1 < static_cast<int32_t>(m_expected.size()))
             continue;
-        std::string out;
-        const int status = runHostCommand({ "lumora", "chart-data", m_report.string(),
-                                          CString(m_crossTabChart->getName()).ToUtf8(), "--group",
-                                          std::to_string(index) },
-            out);
-        ASSERT_EQ(status, 0) << out;
-        std::istringstream lines(out);
+        const CommandLineRun run = RunCommandLineCaptured({ "lumora", "chart-data", m_report.string(),
+            CString(m_crossTabChart->getName()).ToUtf8(), "--group", std::to_string(index) });
+        ASSERT_EQ(run.status, 0) << run.output;
+        std::istringstream lines(run.output);
         std::string line;
         ASSERT_TRUE(std::getline(lines, line));
         Sums printed;

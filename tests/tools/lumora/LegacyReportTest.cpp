@@ -27,8 +27,8 @@
 #include "tests/platform/storage/StorageTestSupport.h"
 #include "tests/report/document/LegacyReportWriter.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/lumora/CommandLine.h"
 #include "totals/spilled/DSSpilledImage.h"
 
 #include <gtest/gtest.h>
@@ -169,24 +169,6 @@ bool legacyHasLineWith(const std::string& output, const std::string& part)
     return false;
 }
 
-// Runs `lumora WORDS...` in this process, which installs the engine.
-int legacyRunInProcess(std::vector<std::string> words, std::string* output = nullptr)
-{
-    words.insert(words.begin(), "lumora");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    (void)testing::internal::GetCapturedStderr();
-    if (output)
-        *output = printed;
-    return status;
-}
 
 // The rows of `sql` on the database with `parameter` for its one
 // parameter, tab-separated, numbers and currency as the query command
@@ -239,7 +221,7 @@ protected:
         // The engine as the commands install it, for the documents opened
         // here.
         writeLegacyFile(path("install.rpt"), {legacyreport::writeContents(legacySampleReport()), legacyCustomers()});
-        (void)legacyRunInProcess({"info", path("install.rpt").string()});
+        (void)RunCommandLineCaptured({"lumora", "info", path("install.rpt").string()});
     }
 
     fs::path path(const std::string& name) const { return m_folder.path() / name; }
@@ -309,8 +291,9 @@ TEST_F(LegacyReportTest, TheCubeOfAnOlderReportOpensWithoutItsCredentials)
         const RDOLAPCubeManager* manager = definition->getOlapCubeManager();
         ASSERT_NE(manager, nullptr);
         ASSERT_EQ(manager->getCubes().getSize(), c.cubes) << std::hex << c.definitionVersion;
-        std::string printed;
-        ASSERT_EQ(legacyRunInProcess({"info", path("cubes.rpt").string()}, &printed), 0) << printed;
+        const CommandLineRun shown = RunCommandLineCaptured({"lumora", "info", path("cubes.rpt").string()});
+        const std::string& printed = shown.output;
+        ASSERT_EQ(shown.status, 0) << printed;
         EXPECT_EQ(printed.find("annika7"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("Secret1pw"), std::string::npos) << printed;
         if (c.cubes == 0) {
@@ -619,8 +602,9 @@ TEST_F(LegacyReportTest, TheGroupsOfAnOlderReportsSavedDataAreItsSavedTotals)
     ASSERT_FALSE(HasFatalFailure());
     const Bytes before = legacyFileBytes(report);
 
-    std::string printed;
-    ASSERT_EQ(legacyRunInProcess({"groups", "--saved", report.string()}, &printed), 0) << printed;
+    const CommandLineRun listed = RunCommandLineCaptured({"lumora", "groups", "--saved", report.string()});
+    const std::string& printed = listed.output;
+    ASSERT_EQ(listed.status, 0) << printed;
     uint32_t total = 0;
     std::string expected;
     for (const auto& [name, count] : groups) {

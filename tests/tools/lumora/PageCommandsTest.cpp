@@ -30,12 +30,12 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "export/RFExportRouter.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
-#include "tools/lumora/CommandLine.h"
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -249,19 +249,11 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
+        ReleaseHostEngine();
         // The command line installs the host's engine in this process, as
         // the program does before its first command.
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
     }
 
     // The year's pages formatted in this process: each page's sections.

@@ -24,8 +24,8 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -232,18 +232,10 @@ TEST_F(PrintCommandsTest, AWidePagePrintsAsTwoSheetsAndGroupsAreFoundOnTheirPage
     // The command line installs the host's engine in this process, as the
     // program does before its first command.
     {
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
     }
-    DBConnectionRegistry::instance().clear();
-    ReleaseEngineComponent();
+    ReleaseHostEngine();
     InstallSqliteQueryEngine();
     ReportRun run;
     ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);

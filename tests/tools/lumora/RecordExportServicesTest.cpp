@@ -35,7 +35,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -86,17 +86,9 @@ protected:
         const SampleReport* sample = FindSampleReport(sampleName());
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
+        ReleaseHostEngine();
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
         ASSERT_EQ(m_run.run(m_report.string(), runOptions()), 0);
         m_router.formatLibrary = &m_library;
         m_router.recordContext = std::make_unique<ExportRecordContext>();

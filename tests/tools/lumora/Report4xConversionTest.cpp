@@ -60,8 +60,8 @@
 #include "tests/platform/storage/StorageTestSupport.h"
 #include "tests/report/convert4x/Report4xWriter.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/lumora/CommandLine.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -203,21 +203,6 @@ std::vector<std::string> output4xLines(const std::string& text)
     return lines;
 }
 
-// Runs `lumora info FILE` in this process, which installs the engine.
-void info4xInProcess(const fs::path& file)
-{
-    std::vector<std::string> words = {"lumora", "info", file.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    (void)RunCommandLine(static_cast<int>(words.size()), argv.data());
-    (void)testing::internal::GetCapturedStdout();
-    (void)testing::internal::GetCapturedStderr();
-}
-
 class Report4xConversionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -225,7 +210,7 @@ protected:
         // The engine as the commands install it, for the documents opened
         // here.
         write4xCompoundFile(path("install.rpt"), report4x::write(sample4xReport()));
-        info4xInProcess(path("install.rpt"));
+        (void)RunCommandLineCaptured({"lumora", "info", path("install.rpt").string()});
     }
 
     fs::path path(const std::string& name) const { return m_folder.path() / name; }

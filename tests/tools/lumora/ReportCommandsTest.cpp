@@ -19,7 +19,7 @@
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "objects/drawing/RDBoxObject.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
@@ -51,30 +51,6 @@ constexpr DWORD createFile = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE
 constexpr UINT designerCaption = 57344;
 constexpr UINT newerVersionText = 18096;
 constexpr UINT newerVersionNotOpenedText = 26007;
-
-struct ReportCommandRun {
-    int status = -1;
-    std::string output;
-    std::string errors;
-};
-
-// Runs `lumora WORDS...` in this process, with what the tests installed.
-ReportCommandRun runInProcess(std::vector<std::string> words)
-{
-    words.insert(words.begin(), "lumora");
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    ReportCommandRun run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    run.output = testing::internal::GetCapturedStdout();
-    run.errors = testing::internal::GetCapturedStderr();
-    return run;
-}
 
 Bytes readFile(const fs::path& path)
 {
@@ -225,12 +201,12 @@ protected:
     fs::path file(const char* name) const { return m_folder.path() / name; }
 
     // Runs the built program with its standard output and error apart.
-    ReportCommandRun run(const std::string& command, const fs::path& target) const
+    CommandLineRun run(const std::string& command, const fs::path& target) const
     {
         const fs::path errors = m_folder.path() / "errors.txt";
         const std::string line = "'" + (testpaths::programFolder() / "lumora").string() + "' " + command + " '" +
                                  target.string() + "' 2>'" + errors.string() + "'";
-        ReportCommandRun result;
+        CommandLineRun result;
         result.status = RunForOutput(line, result.output);
         const Bytes written = readFile(errors);
         result.errors.assign(written.begin(), written.end());
@@ -262,7 +238,7 @@ protected:
             const fs::path report = file("changed.lum");
             fs::remove(report);
             saveReport(report, c.change);
-            const ReportCommandRun info = run("info", report);
+            const CommandLineRun info = run("info", report);
             ASSERT_EQ(info.status, 0) << c.name << "\n" << info.errors;
             EXPECT_TRUE(hasLine(info.output, line)) << c.name << "\n" << info.output;
         }
@@ -272,7 +248,7 @@ protected:
     // a message and a non-zero status, and prints no listing.
     void expectRefusedInfo(const fs::path& path, const std::string& label)
     {
-        const ReportCommandRun info = run("info", path);
+        const CommandLineRun info = run("info", path);
         EXPECT_EQ(info.status, 1) << label << "\n" << info.errors;
         EXPECT_EQ(info.output, "") << label;
         const std::string prefix = "lumora: info: " + path.string() + ": ";
@@ -291,12 +267,12 @@ protected:
 TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSectionsAndTheOptions)
 {
     const fs::path report = file("new.lum");
-    const ReportCommandRun made = run("new", report);
+    const CommandLineRun made = run("new", report);
     ASSERT_EQ(made.status, 0) << made.errors;
     EXPECT_EQ(made.output, "created " + report.string() + "\n");
     EXPECT_EQ(made.errors, "");
 
-    const ReportCommandRun info = run("info", report);
+    const CommandLineRun info = run("info", report);
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_EQ(info.errors, "");
 
@@ -344,7 +320,7 @@ TEST_F(ReportCommandsTest, InfoListsEachSectionsObjectsWithTheirPlaceAndSize)
         object->setBounds(RECT{100, 50, 1100, 250});
         pageHeader->addObject(object);
     });
-    const ReportCommandRun info = runInProcess({"info", report.string()});
+    const CommandLineRun info = RunCommandLineCaptured({"lumora", "info", report.string()});
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_TRUE(linesInOrder(info.output,
         {"    page, group index 0: Page Area", "        section 0: height 600 twips, name PageHeaderSection1, 1 object",
@@ -430,7 +406,7 @@ TEST_F(ReportCommandsTest, InfoPassesTheEngineMessagesToTheStandardError)
         ASSERT_EQ(root->Commit(STGC_DEFAULT), S_OK);
         root->Release();
     }
-    const ReportCommandRun info = run("info", report);
+    const CommandLineRun info = run("info", report);
     CString caption;
     ASSERT_TRUE(caption.LoadString(designerCaption));
     // Opened with a warning, or refused with a notice: either way a box.
@@ -460,7 +436,7 @@ TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
     for (const Case& c : cases) {
         const fs::path target = file("existing.lum");
         writeBytesFile(target, c.bytes);
-        const ReportCommandRun made = run("new", target);
+        const CommandLineRun made = run("new", target);
         EXPECT_EQ(made.status, 1) << c.name;
         EXPECT_EQ(made.output, "") << c.name;
         EXPECT_NE(made.errors.find(target.string()), std::string::npos) << c.name << "\n" << made.errors;
@@ -471,7 +447,7 @@ TEST_F(ReportCommandsTest, NewRefusesAFileThatExistsAndLeavesItAsItWas)
 TEST_F(ReportCommandsTest, NewRefusesAFolderThatDoesNotExist)
 {
     const fs::path target = file("missing") / "new.lum";
-    const ReportCommandRun made = run("new", target);
+    const CommandLineRun made = run("new", target);
     EXPECT_EQ(made.status, 1);
     EXPECT_NE(made.errors.find(target.string()), std::string::npos) << made.errors;
     EXPECT_FALSE(fs::exists(target));
@@ -503,7 +479,7 @@ TEST_F(ReportCommandsTest, NewKilledBeforeTheReportIsWholeLeavesNothingAtTheName
         const int status = std::system(line.c_str());
         ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run was not killed";
         EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
-        const ReportCommandRun made = run("new", target);
+        const CommandLineRun made = run("new", target);
         EXPECT_EQ(made.status, 0) << made.errors;
         EXPECT_FALSE(readFile(target).empty());
         fs::remove(target);
@@ -545,14 +521,14 @@ TEST_F(ReportCommandsTest, SaveWritesTheReportAgainInPlaceOrOverTheTarget)
             writeBytesFile(c.target, c.before);
         const Bytes sourceBefore = readFile(source);
         const std::string command = c.target == source ? std::string("save") : "save '" + source.string() + "'";
-        const ReportCommandRun saved = run(command, c.target);
+        const CommandLineRun saved = run(command, c.target);
         ASSERT_EQ(saved.status, 0) << c.name << "\n" << saved.errors;
         EXPECT_EQ(saved.output, "saved " + c.target.string() + "\n") << c.name;
         EXPECT_EQ(saved.errors, "") << c.name;
         if (c.target != source) {
             EXPECT_EQ(readFile(source), sourceBefore) << c.name;
         }
-        const ReportCommandRun info = run("info", c.target);
+        const CommandLineRun info = run("info", c.target);
         ASSERT_EQ(info.status, 0) << c.name << "\n" << info.errors;
         EXPECT_TRUE(hasLine(info.output, zoom)) << c.name << "\n" << info.output;
     }
@@ -576,9 +552,9 @@ TEST_F(ReportCommandsTest, SaveWritesAReportWithFieldObjectsAgain)
         detail->addObject(object);
     });
 
-    const ReportCommandRun saved = run("save", report);
+    const CommandLineRun saved = run("save", report);
     ASSERT_EQ(saved.status, 0) << saved.errors;
-    const ReportCommandRun info = run("info", report);
+    const CommandLineRun info = run("info", report);
     ASSERT_EQ(info.status, 0) << info.errors;
     EXPECT_TRUE(hasLine(info.output, "          object 0: Field Net1, at 100, 50, size 1440 x 240 twips"))
         << info.output;
@@ -605,7 +581,7 @@ TEST_F(ReportCommandsTest, SaveThatFailsNamesTheFileAndLeavesBothFilesAsTheyWere
     fs::create_directories(file("folder.lum"));
     const Bytes sourceBefore = readFile(source);
     for (const Case& c : cases) {
-        const ReportCommandRun saved = run("save '" + c.from.string() + "'", c.target);
+        const CommandLineRun saved = run("save '" + c.from.string() + "'", c.target);
         EXPECT_EQ(saved.status, 1) << c.name;
         EXPECT_EQ(saved.output, "") << c.name;
         EXPECT_NE(saved.errors.find(c.named.string()), std::string::npos) << c.name << "\n" << saved.errors;
@@ -719,10 +695,10 @@ TEST_F(ReportCommandsTest, AReportGroupedOnAFormulaSavesOpensAgainAndShowsTheGro
         });
         for (const char* step : {"opened", "saved by the program and opened"}) {
             if (step[0] == 's') {
-                const ReportCommandRun saved = run("save", report);
+                const CommandLineRun saved = run("save", report);
                 ASSERT_EQ(saved.status, 0) << c.name << "\n" << saved.errors;
             }
-            const ReportCommandRun info = run("info", report);
+            const CommandLineRun info = run("info", report);
             ASSERT_EQ(info.status, 0) << c.name << ", " << step << "\n" << info.errors;
             EXPECT_EQ(info.errors, "") << c.name << ", " << step;
             EXPECT_TRUE(linesInOrder(info.output, {"  area pairs: 4", "    report, group index 0: Report Area", c.line,

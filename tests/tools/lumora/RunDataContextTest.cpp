@@ -26,7 +26,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -95,21 +95,9 @@ protected:
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
         // A command run installs the host's engine in this process.
-        std::vector<std::string> words = { "lumora", "run", m_report.string(), "--dummy" };
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0);
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
+        std::string printed;
+        ASSERT_EQ(RunCommandLineInProcess({ "lumora", "run", m_report.string(), "--dummy" }, printed), 0) << printed;
         ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions {}), 0);
         ASSERT_NE(m_run.dataSource(), nullptr);
     }

@@ -14,8 +14,8 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -69,16 +69,9 @@ protected:
         // The command installs the engine of the host in this process, as
         // the program does before it runs one; on dummy values, it leaves
         // the database to the test's own run.
-        std::vector<std::string> words = {"lumora", "run", m_report.string(), "--dummy"};
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        const std::string printed = testing::internal::GetCapturedStdout();
-        ASSERT_EQ(status, 0) << printed;
-        ASSERT_NE(printed.find("    Processing\n"), std::string::npos) << printed;
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
+        ASSERT_NE(command.output.find("    Processing\n"), std::string::npos) << command.output;
     }
 
     TestModule m_module;

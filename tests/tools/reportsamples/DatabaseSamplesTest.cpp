@@ -28,9 +28,9 @@
 #include "tests/support/IndependentReportBody.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/lumora/CommandLine.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
@@ -150,16 +150,9 @@ TEST_F(DatabaseSamplesTest, TheCrossTabSampleHoldsACrossTabOfAmountByCountryAndY
     // The open document keeps the file: info opens it on its own.
     document.reset();
 
-    std::vector<std::string> words = {"lumora", "info", m_path.string()};
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-    std::fflush(stdout);
-    const std::string output = "\n" + testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
+    const CommandLineRun info = RunCommandLineCaptured({"lumora", "info", m_path.string()});
+    const std::string output = "\n" + info.output;
+    EXPECT_EQ(info.status, 0);
     for (const char* line : {"  cross-tabs: 1", "      row groupings: 1", "        customers.country",
              "      column groupings: 1", "        orders.order_date, annually", "      summaries: 1",
              "        Sum of @Amount"})

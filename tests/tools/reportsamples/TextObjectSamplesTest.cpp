@@ -14,7 +14,7 @@
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tools/lumora/CommandLine.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
@@ -60,17 +60,9 @@ protected:
     static int lumora(std::vector<std::string> words)
     {
         words.insert(words.begin(), "lumora");
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
-        testing::internal::GetCapturedStdout();
-        const std::string errors = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(status, 0) << errors;
-        return status;
+        const CommandLineRun run = RunCommandLineCaptured(std::move(words));
+        EXPECT_EQ(run.status, 0) << run.errors;
+        return run.status;
     }
     // The section's one text object; other kinds of the sample share it.
     static const RDTextObject* onlyText(const RDReportDefinition& definition, uint32_t pairKind)
