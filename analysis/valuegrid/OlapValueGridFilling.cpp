@@ -11,6 +11,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
+#include "report/olap/RDOlapCubeInfo.h"
 #include "totals/olap/DSOlapValueGridManager.h"
 
 #include <new>
@@ -40,6 +41,26 @@ uint32_t fieldValueText(DSDataContext& context, RDFieldDefinition& field, CStrin
         status = FormatValueText(field.getValueType(), bytes, text, made);
     if (owned)
         delete value;
+    return status;
+}
+
+// The grid's cube connected, as the report's rules allow, when it is not
+// open yet: a chart may print before its grid.
+uint32_t openCube(RDOlapGridObject& grid)
+{
+    RDOlapCubeInfo* cubeInfo = grid.getOlapGridDefinition()->getCubeInfo();
+    if (!cubeInfo)
+        return ReportError(Status::NotSupported);
+    IUnknown* cube = nullptr;
+    cubeInfo->getCube(&cube);
+    if (cube) {
+        cube->Release();
+        return 0;
+    }
+    IUnknown* connection = nullptr;
+    const uint32_t status = cubeInfo->connect(&connection);
+    if (connection)
+        connection->Release();
     return status;
 }
 
@@ -76,6 +97,8 @@ uint32_t FillOlapValueGrid(RDOlapValueGridDefinition& valueGrid, const std::vect
     RDOlapGridObject* olapGrid = olapGridOf(valueGrid);
     if (!olapGrid)
         return ReportError(Status::NotSupported);
+    if (uint32_t status = openCube(*olapGrid))
+        return status;
     if (uint32_t status = olapGrid->refreshFromCube())
         return status;
     IUnknown* made = nullptr;

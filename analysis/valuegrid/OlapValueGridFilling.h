@@ -19,11 +19,12 @@ class RDOlapValueGridDefinition;
 [[nodiscard]] uint32_t GetOlapChartParameterValues(DSDataContext& context, const RDOlapValueGridDefinition& valueGrid,
     std::vector<CString>& values);
 
-// The OLAP grid refreshed from its cube, the chart's query made (in step
+// The OLAP grid's cube connected when it is not open (as the report's
+// rules allow), the grid refreshed from it, the chart's query made (in step
 // with the grid) when it has none, the key's values applied to the query
 // when there is one per parameter, then `grid` filled from the query's
-// cells: a row per member of the first charted dimension. Nothing is filled
-// while the grid's cube is not open. 14596 without an OLAP grid object;
-// the server's failures as the query and the manager give them.
+// cells: a row per member of the first charted dimension. 14596 without an
+// OLAP grid object; a failed connection's status; the server's failures as
+// the query and the manager give them.
 [[nodiscard]] uint32_t FillOlapValueGrid(RDOlapValueGridDefinition& valueGrid, const std::vector<CString>& keyValues,
     DSGridValueBase& grid);

@@ -167,7 +167,7 @@ TEST_F(OlapValueGridFilling, TheChartedLevelsGiveTheRowsAndColumns)
     }
 }
 
-TEST_F(OlapValueGridFilling, NothingIsFilledWithoutAnOpenCubeOrAGrid)
+TEST_F(OlapValueGridFilling, NothingIsFilledWithoutACubeOrAGrid)
 {
     RDOlapValueGridDefinition detached(report.definition);
     DSChartValueGrid values(nullptr);
@@ -176,8 +176,9 @@ TEST_F(OlapValueGridFilling, NothingIsFilledWithoutAnOpenCubeOrAGrid)
     chart.setGridObject(grid.get());
     chart.setDimensionNames({u"Time", u""});
     chart.setDimensionLevels({1, 0});
+    // A cube that cannot be connected (no connection text) fills nothing.
     grid->getOlapGridDefinition()->getCubeInfo()->setCube(nullptr);
-    ASSERT_EQ(FillOlapValueGrid(chart, {}, values), Status::Ok);
+    EXPECT_NE(FillOlapValueGrid(chart, {}, values), Status::Ok);
     EXPECT_EQ(values.getNumberOfRows(), 0) << "the cube is not open";
     chart.setGridObject(nullptr);
 }
