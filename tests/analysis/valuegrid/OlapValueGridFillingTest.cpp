@@ -3,6 +3,8 @@
 // level, a column per member of the second, each value the sum of the facts
 // below; the chart kept in step with the grid, and the grid's refresh of
 // the charts on it.
+#include "analysis/map/RDMapDefinition.h"
+#include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/object/RDAnalysisObject.h"
 #include "analysis/object/RDAnalysisObjectDefinition.h"
 #include "analysis/object/OlapDependentChartRefresh.h"
@@ -244,6 +246,56 @@ TEST_F(OlapValueGridFilling, TheGridRefreshesTheChartsOnIt)
     ASSERT_TRUE(charts[0]->addCondition(condition, u"Atlantis"));
     EXPECT_EQ(grid->refreshDependentCharts(false), 31779u);
     static_cast<void>(SetOlapDependentChartRefresh(nullptr));
+}
+
+TEST_F(OlapValueGridFilling, AMapOnTheGridFindsTheMembersBelowItsRows)
+{
+    auto* valueGrid = new RDOlapValueGridDefinition(report.definition);
+    valueGrid->setGridObject(grid.get());
+    valueGrid->setDimensionNames({u"Time", u""});
+    valueGrid->setDimensionLevels({1, 0});
+    auto* map = new RDMapDefinition(report.definition, valueGrid, nullptr, nullptr);
+    {
+        RDMapInstanceDefinition adapter(*map);
+        EXPECT_EQ(adapter.getRowSourceName(), CString(u"Time"));
+        EXPECT_EQ(adapter.getLevelsBelowRows(), 1) << "the grid shows Time at two levels";
+        EXPECT_EQ(adapter.getLevelSearchSetting(), 0);
+        EXPECT_TRUE(adapter.reachesCube());
+        struct Case {
+            CString member;
+            int32_t level;
+            std::vector<CString> names;
+        };
+        const Case cases[] = {
+            {u"2020", 1, {u"Q1", u"Q2"}},
+            {u"[2021]", 1, {u"Q1"}},
+            {u"2020", 2, {u"01", u"04"}},
+            {u"2020", 0, {u"2020"}},
+            {u"2022", 1, {}},
+        };
+        for (const Case& each : cases) {
+            std::vector<CString> names{u"left over"};
+            ASSERT_EQ(adapter.getDescendants(each.member, each.level, nullptr, names), Status::Ok)
+                << each.member.ToUtf8();
+            EXPECT_EQ(names, each.names) << each.member.ToUtf8() << " " << each.level;
+        }
+        valueGrid->setDimensionNames({u"Gone", u""});
+        valueGrid->setQuery(nullptr);
+        std::vector<CString> names;
+        EXPECT_EQ(adapter.getDescendants(u"2020", 1, nullptr, names), 31796u) << "no such dimension";
+        grid->getOlapGridDefinition()->getCubeInfo()->setCube(nullptr);
+        EXPECT_FALSE(adapter.reachesCube());
+        valueGrid->setGridObject(nullptr);
+    }
+    // A map of another kind reaches no cube.
+    auto* plain = new RDMapDefinition(report.definition, nullptr, nullptr, nullptr);
+    RDMapInstanceDefinition adapter(*plain);
+    EXPECT_EQ(adapter.getLevelsBelowRows(), 0);
+    EXPECT_EQ(adapter.getLevelSearchSetting(), 1);
+    EXPECT_FALSE(adapter.reachesCube());
+    std::vector<CString> names;
+    EXPECT_EQ(adapter.getDescendants(u"2020", 1, nullptr, names), Status::Ok);
+    EXPECT_TRUE(names.empty());
 }
 
 } // namespace
