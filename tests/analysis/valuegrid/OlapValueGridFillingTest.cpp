@@ -187,26 +187,39 @@ TEST_F(OlapValueGridFilling, NothingIsFilledWithoutACubeOrAGrid)
 
 TEST_F(OlapValueGridFilling, AGridChangeBringsTheChartInStep)
 {
-    RDOlapValueGridDefinition chart(report.definition);
-    chart.setGridObject(grid.get());
-    chart.setDimensionNames({u"Product", u""});
-    chart.setDimensionLevels({2, 0});
-    IUnknown* made = nullptr;
-    ASSERT_EQ(chart.getQuery(made), Status::Ok);
-    ASSERT_NE(made, nullptr);
-    made->Release();
-    // The grid's conditions change: the chart, charting a dimension the grid
-    // no longer shows, falls back to the grid's first row dimension and
-    // makes its query again.
-    grid->notifyGridChanged(RDOlapValueGridDefinition::GridChangedHint);
-    EXPECT_EQ(chart.peekQuery(), nullptr);
-    EXPECT_EQ(chart.getDimensionNamesList(), (std::vector<CString>{u"Time", u""}));
-    EXPECT_EQ(chart.getDimensionLevels(), (std::vector<uint32_t>{2, 0}));
-    std::vector<CString> conditioned;
-    for (int32_t i = 0; i < chart.getConditions().getSize(); ++i)
-        conditioned.push_back(chart.getConditions().condition(i)->getDimensionPreferredName());
-    EXPECT_EQ(conditioned, (std::vector<CString>{u"Geography"})) << "the grid's other dimension";
-    chart.setGridObject(nullptr);
+    // Conditions, parameters or options changed (13), or the grid pivoted
+    // (1071); another hint leaves the chart alone.
+    struct Case {
+        int32_t hint;
+        bool follows;
+    };
+    const Case cases[] = {{RDOlapValueGridDefinition::GridChangedHint, true},
+        {RDOlapValueGridDefinition::GridRefreshedHint, true}, {11, false}};
+    for (const Case& each : cases) {
+        RDOlapValueGridDefinition chart(report.definition);
+        chart.setGridObject(grid.get());
+        chart.setDimensionNames({u"Product", u""});
+        chart.setDimensionLevels({2, 0});
+        IUnknown* made = nullptr;
+        ASSERT_EQ(chart.getQuery(made), Status::Ok);
+        ASSERT_NE(made, nullptr);
+        made->Release();
+        grid->notifyGridChanged(each.hint);
+        if (!each.follows) {
+            EXPECT_NE(chart.peekQuery(), nullptr) << each.hint;
+            EXPECT_EQ(chart.getDimensionNamesList()[0], CString(u"Product")) << each.hint;
+            continue;
+        }
+        // Charting a dimension the grid does not show, the chart falls back
+        // to the grid's first row dimension and makes its query again.
+        EXPECT_EQ(chart.peekQuery(), nullptr) << each.hint;
+        EXPECT_EQ(chart.getDimensionNamesList(), (std::vector<CString>{u"Time", u""})) << each.hint;
+        EXPECT_EQ(chart.getDimensionLevels(), (std::vector<uint32_t>{2, 0})) << each.hint;
+        std::vector<CString> conditioned;
+        for (int32_t i = 0; i < chart.getConditions().getSize(); ++i)
+            conditioned.push_back(chart.getConditions().condition(i)->getDimensionPreferredName());
+        EXPECT_EQ(conditioned, (std::vector<CString>{u"Geography"})) << "the grid's other dimension";
+    }
 }
 
 TEST_F(OlapValueGridFilling, TheGridRefreshesTheChartsOnIt)
