@@ -8,7 +8,10 @@
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/object/OlapDependentChartRefresh.h"
+#include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "data/records/DSDataContext.h"
 #include "data/records/DSRecord.h"
 #include "data/records/GroupNameText.h"
@@ -50,6 +53,14 @@ constexpr uint16_t NoPosition = 0xFFFF;
 const RDAnalysisObject* chartOf(const CSObject& object)
 {
     return dynamic_cast<const RDAnalysisObject*>(&object);
+}
+
+// The OLAP value grid of a chart or map based on an OLAP grid; none for
+// another object.
+RDOlapValueGridDefinition* olapValueGridOf(const CSObject& object)
+{
+    const RDAnalysisObject* analysis = chartOf(object);
+    return analysis ? dynamic_cast<RDOlapValueGridDefinition*>(analysis->getValueGridDefinition()) : nullptr;
 }
 
 } // namespace
@@ -100,9 +111,9 @@ DSInstanceKind RDChartInstanceHost::getInstanceKind(const CSObject& object) cons
     return chartOf(object) ? DSInstanceKind::Map : DSInstanceKind::None;
 }
 
-bool RDChartInstanceHost::isOlapBased(const CSObject&) const
+bool RDChartInstanceHost::isOlapBased(const CSObject& object) const
 {
-    return false;
+    return olapValueGridOf(object) != nullptr;
 }
 
 DSDataSourceBase* RDChartInstanceHost::getDataSource(DSDataContext& context) const
@@ -160,10 +171,14 @@ uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObj
     return Status::Ok;
 }
 
-uint32_t RDChartInstanceHost::getOlapParameterValues(DSDataContext&, const CSObject&, std::vector<CString>& values)
+uint32_t RDChartInstanceHost::getOlapParameterValues(DSDataContext& context, const CSObject& object,
+    std::vector<CString>& values)
 {
     values.clear();
-    return ReportError(Status::NotSupported);
+    const RDOlapValueGridDefinition* valueGrid = olapValueGridOf(object);
+    if (!valueGrid)
+        return ReportError(Status::NotSupported);
+    return GetOlapChartParameterValues(context, *valueGrid, values);
 }
 
 uint32_t RDChartInstanceHost::getCrossTabGroupInstance(DSDataContext&, const CSObject&, uint32_t& instance)
@@ -198,6 +213,12 @@ uint32_t RDChartInstanceHost::getValueGridPlace(DSDataContext& context, const CS
 
 uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObject& object, DSGridValueBase& grid)
 {
+    if (RDOlapValueGridDefinition* olap = olapValueGridOf(object)) {
+        std::vector<CString> key;
+        if (uint32_t status = GetOlapChartParameterValues(context, *olap, key))
+            return status;
+        return FillOlapValueGrid(*olap, key, grid);
+    }
     DSDataSource* dataSource = context.getDataSource();
     const RDAnalysisObject* analysis = chartOf(object);
     if (const auto* chart = dynamic_cast<const RDChartObject*>(analysis); chart && dataSource) {
@@ -311,6 +332,7 @@ DSDataSourceBase* RDChartInstanceHost::getDataSourceAt(int32_t index) const
 
 void InstallChartInstanceHost()
 {
+    InstallOlapDependentChartRefresh();
     static_cast<void>(InstallChartGridDefinitionView());
     static_cast<void>(SetDSChartInstanceDefinitionMaker(&MakeChartInstanceDefinition));
     static_cast<void>(SetDSChartInstanceStyleReader(&ReadChartInstanceStyle));

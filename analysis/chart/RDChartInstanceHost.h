@@ -36,7 +36,8 @@ public:
     // group's condition field at the record and the group's name there.
     [[nodiscard]] uint32_t getGroupLevels(DSDataContext& context, const CSObject& object,
         std::vector<DSKeyGroupLevel>& levels) override;
-    // Charts on OLAP grids are not printed here: 14596.
+    // A chart or map on an OLAP grid: per parameter of the grid, its
+    // field's value at the record as text; 14596 for another object.
     [[nodiscard]] uint32_t getOlapParameterValues(DSDataContext& context, const CSObject& object,
         std::vector<CString>& values) override;
     // Cross-tabs have no instances here: 14596.
@@ -49,7 +50,8 @@ public:
         uint32_t& instance) override;
     // From the totaller of the context's data source, the records of a
     // detail chart read from its saved records; a chart of a cross-tab
-    // from the cross-tab's grid.
+    // from the cross-tab's grid; a chart or map on an OLAP grid from the
+    // grid's cube.
     [[nodiscard]] uint32_t fillValueGrid(DSDataContext& context, const CSObject& object,
         DSGridValueBase& grid) override;
     bool isDetailFlagged(const CSObject& object) const override;
@@ -72,8 +74,8 @@ private:
 
 // Every report document made from now on gets instance and grid managers
 // over a host of its own; the chart instances take their definitions and
-// own styles from the chart objects; and the totallers read the charts'
-// value-grid definitions.
+// own styles from the chart objects; the totallers read the charts'
+// value-grid definitions; and OLAP grids refresh the charts on them.
 void InstallChartInstanceHost();
 
 // The chart key of the printing the record context stands on: the

@@ -4,7 +4,13 @@
 #include "analysis/map/RDMapDefinition.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/map/RDMapStyle.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "platform/com/ComPtr.h"
+#include "report/olap/RDOlapCubeInfo.h"
+#include "totals/olap/DSOlapValueGridManager.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
@@ -23,6 +29,12 @@ constexpr int32_t AverageOperation = 1;
 const RDStandardValueGridDefinition* standardGrid(const RDMapDefinition& definition)
 {
     return dynamic_cast<const RDStandardValueGridDefinition*>(definition.getValueGridDefinition());
+}
+
+// The value grid of a map on an OLAP grid; none for another map.
+RDOlapValueGridDefinition* olapGrid(const RDMapDefinition& definition)
+{
+    return dynamic_cast<RDOlapValueGridDefinition*>(definition.getValueGridDefinition());
 }
 
 const RDGroupOptions* firstCondition(const RDMapDefinition& definition)
@@ -199,8 +211,61 @@ bool RDMapInstanceDefinition::getSummaryField(CString& displayName, bool& averag
 
 CString RDMapInstanceDefinition::getRowSourceName() const
 {
+    if (const RDOlapValueGridDefinition* olap = olapGrid(m_definition)) {
+        const std::vector<CString>& names = olap->getDimensionNamesList();
+        return names.empty() ? CString() : names[0];
+    }
     const RDFieldDefinition* field = m_definition.getMapField();
     return field ? field->getDisplayName() : CString();
+}
+
+int32_t RDMapInstanceDefinition::getLevelsBelowRows() const
+{
+    const RDOlapValueGridDefinition* olap = olapGrid(m_definition);
+    const RDOlapDimensionFieldDefinition* dimension = nullptr;
+    uint32_t levels = 0;
+    if (!olap || olap->getDimensionLevels().empty() || olap->findChartedDimension(0, dimension, levels) || !dimension)
+        return 0;
+    const uint32_t charted = olap->getDimensionLevels()[0];
+    return levels > charted ? static_cast<int32_t>(levels - charted) : 0;
+}
+
+int32_t RDMapInstanceDefinition::getLevelSearchSetting() const
+{
+    const RDOlapValueGridDefinition* olap = olapGrid(m_definition);
+    return olap ? static_cast<int32_t>(olap->getOption()) : 1;
+}
+
+bool RDMapInstanceDefinition::reachesCube() const
+{
+    const RDOlapValueGridDefinition* olap = olapGrid(m_definition);
+    const auto* grid = olap ? dynamic_cast<const RDOlapGridObject*>(olap->getGridObject()) : nullptr;
+    const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
+    IUnknown* cube = nullptr;
+    if (definition && definition->getCubeInfo())
+        definition->getCubeInfo()->getCube(&cube);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(cube);
+    return held.get() != nullptr;
+}
+
+uint32_t RDMapInstanceDefinition::getDescendants(const CString& member, int32_t level, void*,
+    std::vector<CString>& names) const
+{
+    names.clear();
+    RDOlapValueGridDefinition* olap = olapGrid(m_definition);
+    if (!olap || olap->getDimensionLevels().empty() || olap->getDimensionNamesList().empty())
+        return 0;
+    IUnknown* made = nullptr;
+    if (uint32_t status = olap->getQuery(made))
+        return status;
+    const ComPtr<IUnknown> query = ComPtr<IUnknown>::adopt(made);
+    if (!query)
+        return 0;
+    // The charted level counts levels from 1; the server numbers them
+    // from 0.
+    const int32_t charted = static_cast<int32_t>(olap->getDimensionLevels()[0]);
+    return DSOlapValueGridManager::collectMapMembers(query.get(), olap->getDimensionNamesList()[0],
+        charted - 1 + level, {member}, names);
 }
 
 bool RDMapInstanceDefinition::firstConditionIsSpecified() const

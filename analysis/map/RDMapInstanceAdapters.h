@@ -49,14 +49,19 @@ public:
     CString getRowSourceName() const override;
     bool firstConditionIsSpecified() const override;
     std::vector<std::pair<CString, CString>> getNamedGroups() const override;
-    // The OLAP cube's levels are not reached from here: no level search.
-    int32_t getLevelsBelowRows() const override { return 0; }
-    int32_t getLevelSearchSetting() const override { return 1; }
-    bool reachesCube() const override { return false; }
-    [[nodiscard]] uint32_t getDescendants(const CString&, int32_t, void*, std::vector<CString>&) const override
-    {
-        return 0;
-    }
+    // A map on an OLAP grid: the levels its grid shows of the charted
+    // dimension below the charted level; the value grid's option as the
+    // level-search setting; whether the grid's cube is open. Other maps:
+    // none, 1, false.
+    int32_t getLevelsBelowRows() const override;
+    int32_t getLevelSearchSetting() const override;
+    bool reachesCube() const override;
+    // The captions of the members `level` levels below the charted level
+    // that lie at or below `member`, from the map's query (the OLAP grid
+    // manager's map members); nothing for another map. The query's and the
+    // server's failures.
+    [[nodiscard]] uint32_t getDescendants(const CString& member, int32_t level, void* dataContext,
+        std::vector<CString>& names) const override;
     DSMapInstanceStyle* getStyle() override { return m_style; }
     void setStyle(DSMapInstanceStyle* style) override;
     [[nodiscard]] uint32_t loadStyleFromArchive(CSArchive& archive, DSMapInstanceStyle*& style) override;

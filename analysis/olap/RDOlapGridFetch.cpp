@@ -4,6 +4,7 @@
 
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/olap/RDOlapGridRow.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"

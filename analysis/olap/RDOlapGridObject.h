@@ -35,6 +35,15 @@ using RDOlapGridCubeRefresh = uint32_t (*)(RDOlapCubeInfo& cube, RDOlapGridObjec
 // Installs `refresh` (null: none) and returns the previous one.
 RDOlapGridCubeRefresh SetOlapGridCubeRefresh(RDOlapGridCubeRefresh refresh);
 
+// The data refresh of a report object whose values come from an OLAP grid
+// (the analysis objects install it with SetOlapDependentChartRefresh):
+// `dependent` set when `object` is one based on `grid` and, with
+// `onlyFlagged`, flagged for a refresh; then its refresh's status.
+using RDOlapDependentChartRefresh = uint32_t (*)(RDReportObject& object, RDOlapGridObject& grid, bool onlyFlagged,
+    bool& dependent);
+// Installs `refresh` (null: none) and returns the previous one.
+RDOlapDependentChartRefresh SetOlapDependentChartRefresh(RDOlapDependentChartRefresh refresh);
+
 class RDOlapGridObject : public RDGridObject, public RDOlapGridRefreshTarget {
     DECLARE_SERIAL(RDOlapGridObject)
 public:
@@ -138,6 +147,11 @@ public:
     static constexpr int32_t HeadingLabelHit = 10;
     static constexpr int32_t PivotedHint = 1071;
 
+    // Every chart or map of the report whose values come from this grid
+    // (with `onlyFlagged`, those flagged for a refresh) refreshed, section
+    // by section: the first failure ends the walk and is returned, else
+    // the last status (0 without any or without an installed refresh).
+    [[nodiscard]] uint32_t refreshDependentCharts(bool onlyFlagged);
     // The grid rebuilt from its cube by the installed refresh; 0 without one.
     [[nodiscard]] uint32_t refreshFromCube();
     // After a refresh from the cube, the member texts of every position

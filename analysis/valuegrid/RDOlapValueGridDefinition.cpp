@@ -1,11 +1,14 @@
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 
 #include "analysis/gridobject/RDGridObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/valuegrid/ValueGridWarnings.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
 #include "report/definition/RDReportDefinition.h"
 
@@ -142,8 +145,35 @@ void RDOlapValueGridDefinition::update(CSObject* sender, int32_t hint, void*)
         m_hasGridObject = 0;
         return;
     }
-    if (hint == GridChangedHint || hint == GridRefreshedHint)
+    if (hint == GridChangedHint || hint == GridRefreshedHint) {
         recomputeDimensions();
+        // A failure leaves the conditions as they were; the chart's next
+        // query reports it.
+        static_cast<void>(followGrid());
+    }
+}
+
+uint32_t RDOlapValueGridDefinition::followGrid()
+{
+    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
+    RDReportDefinition* report = getReportDefinition();
+    auto* fields = report ? dynamic_cast<RDFieldManager*>(report->getFieldManager()) : nullptr;
+    if (!definition || !fields)
+        return ReportError(Status::NotSupported);
+    // The query is made again, in step, when the chart is next filled.
+    setQuery(nullptr);
+    IUnknown* held = nullptr;
+    definition->getViewpoint(held);
+    const ComPtr<IUnknown> viewpoint = ComPtr<IUnknown>::adopt(held);
+    if (!viewpoint) {
+        validateDimensions();
+        return 0;
+    }
+    if (uint32_t status = applyConditions(viewpoint.get()))
+        return status;
+    validateDimensions();
+    return rebuildConditions(*fields, definition->getCubeInfo(), viewpoint.get());
 }
 
 uint32_t RDOlapValueGridDefinition::resolveReferences()

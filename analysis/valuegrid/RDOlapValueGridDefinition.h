@@ -24,6 +24,7 @@ class RDGridObject;
 class RDFieldManager;
 class RDOlapCubeInfo;
 class RDOlapDimensionFieldDefinition;
+struct IOlapView;
 struct IUnknown;
 
 // Chooses the charted dimensions of an OLAP grid: two names and two
@@ -53,7 +54,7 @@ public:
     ~RDOlapValueGridDefinition() override;
 
     // From the grid object only: hint 2 drops it; hints 13 and 1071 take
-    // its dimensions again (recomputeDimensions).
+    // its dimensions again (recomputeDimensions) and follow it (followGrid).
     void update(CSObject* sender, int32_t hint, void* data) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     bool hasSingleSeries() const override { return !m_secondDimension; }
@@ -108,14 +109,21 @@ public:
     [[nodiscard]] uint32_t getQuery(IUnknown*& query);
     // A new query view over the OLAP grid object's opened cube, kept: its
     // rows' and columns' selections reset, the conditions applied and,
-    // unless keepQuery, each uncharted dimension with a condition standing
-    // at its member object, then the axes arranged. No query (status 0)
+    // unless keepQuery, each charted dimension opened to its level on the
+    // axes and each uncharted one moved to the slicer (standing at its
+    // condition's member object when it has one), then the axes arranged. No query (status 0)
     // when the cube is not open; 14596 without an OLAP grid object, 31776
     // when no view can be made, 31779 when the server fails.
     [[nodiscard]] uint32_t createQuery();
     [[nodiscard]] uint32_t rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo, IUnknown* query);
     [[nodiscard]] uint32_t findChartedDimension(int32_t index, const RDOlapDimensionFieldDefinition*& dimension,
         uint32_t& levelCount) const;
+    // In step with the OLAP grid object: the query dropped (made again at
+    // the next fill); with the grid's viewpoint the conditions given their
+    // members, the charted dimensions checked (validateDimensions) and the
+    // conditions rebuilt; without one only the check. 14596 without an
+    // OLAP grid object or a field manager.
+    [[nodiscard]] uint32_t followGrid();
     // Marks the dimensions as taken again from the grid, and takes them
     // through the installed chooser: the layout kind, the option as the
     // number mode.
@@ -142,6 +150,10 @@ public:
     uint16_t hasGridObject() const { return m_hasGridObject; }
 
 private:
+    // Each charted dimension opened to its level (and brought onto the axes
+    // when off them); each other one off the axes, standing at its
+    // condition's member when it has one.
+    [[nodiscard]] uint32_t buildQueryLayout(IOlapView& view);
     void resetDimensions();
     uint8_t storedGridIndex() const;
     [[nodiscard]] uint32_t readConditionTexts(CSRecordArchive& archive);

@@ -11,6 +11,7 @@
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -80,6 +81,14 @@ uint32_t moveDimension(IOlapView& view, IOlapDimension* dimension, LONG axis, LO
     what.vt = VT_UNKNOWN;
     what.punkVal = dimension;
     return FAILED(view.moveDimension(what, numberAt(axis), position)) ? ReportError(OlapStatus::MetaDataFailed) : 0;
+}
+
+// The dimension shows the members of `level` (1 the top) on its axis.
+uint32_t openToLevel(IOlapDimension* dimension, uint32_t level)
+{
+    ComPtr<IOlapDimensionLevels> levels = ComPtr<IOlapDimensionLevels>::query(dimension, IID_IOlapDimensionLevels);
+    return !levels || FAILED(levels->openToLevel(static_cast<LONG>(level))) ? ReportError(OlapStatus::MetaDataFailed)
+                                                                            : 0;
 }
 
 } // namespace
@@ -188,26 +197,67 @@ uint32_t RDOlapValueGridDefinition::createQuery()
         return status;
     if (m_keepQuery)
         return 0;
-    // Every dimension that is not charted stands at its condition's member.
-    for (LONG axis : {1, 2}) {
+    if (uint32_t status = buildQueryLayout(*view))
+        return status;
+    return arrangeQueryAxes();
+}
+
+uint32_t RDOlapValueGridDefinition::buildQueryLayout(IOlapView& view)
+{
+    m_dimensionNames.resize(2);
+    m_dimensionLevels.resize(2, 0);
+    bool placed[2] = {false, false};
+    for (LONG axis : {2, 1}) {
         std::vector<ComPtr<IOlapDimension>> dimensions;
-        if (uint32_t status = GetOlapAxisDimensions(view.get(), axis, dimensions))
+        if (uint32_t status = GetOlapAxisDimensions(&view, axis, dimensions))
             return status;
         for (auto at = dimensions.rbegin(); at != dimensions.rend(); ++at) {
             CString name;
             if (uint32_t status = GetOlapObjectText1(at->get(), name))
                 return status;
-            if (std::find(m_dimensionNames.begin(), m_dimensionNames.end(), name) != m_dimensionNames.end())
+            // The second charted dimension first: one dimension charted at
+            // two levels opens to the second.
+            const int charted = !m_dimensionNames[1].IsEmpty() && name == m_dimensionNames[1] && m_dimensionLevels[1]
+                ? 1
+                : (!m_dimensionNames[0].IsEmpty() && name == m_dimensionNames[0] && m_dimensionLevels[0] ? 0 : -1);
+            if (charted >= 0) {
+                if (uint32_t status = openToLevel(at->get(), m_dimensionLevels[size_t(charted)]))
+                    return status;
+                placed[charted] = true;
+                if (name == m_dimensionNames[0])
+                    placed[0] = true;
                 continue;
+            }
             RDOlapGridQualifyDimCondition* condition = nullptr;
-            if (!m_conditions.findByDimensionName(name, condition) || !condition->peekMemberObject())
-                continue;
-            ComPtr<IOlapMember> member = ComPtr<IOlapMember>::query(condition->peekMemberObject(), IID_IOlapMember);
-            if (!member || FAILED((*at)->setCurrentMember(member.get())))
-                return ReportError(OlapStatus::MetaDataFailed);
+            if (m_conditions.findByDimensionName(name, condition) && condition->peekMemberObject()) {
+                ComPtr<IOlapMember> member =
+                    ComPtr<IOlapMember>::query(condition->peekMemberObject(), IID_IOlapMember);
+                if (!member || FAILED((*at)->setCurrentMember(member.get())))
+                    return ReportError(OlapStatus::MetaDataFailed);
+            }
+            // The stand-in lays a dimension on an axis with every member it
+            // is opened to: a dimension the chart does not plot leaves the
+            // axes.
+            if (uint32_t status = moveDimension(view, at->get(), 3, -1))
+                return status;
         }
     }
-    return arrangeQueryAxes();
+    // A charted dimension the server keeps off the axes is brought on: the
+    // first to the rows, the second to the columns.
+    for (size_t i = 0; i < 2; ++i) {
+        if (placed[i] || m_dimensionNames[i].IsEmpty() || !m_dimensionLevels[i])
+            continue;
+        ComPtr<IOlapDimension> dimension;
+        if (uint32_t status = FindOlapViewDimension(view, m_dimensionNames[i], dimension, 3, 3))
+            return status;
+        if (!dimension)
+            continue;
+        if (uint32_t status = openToLevel(dimension.get(), m_dimensionLevels[i]))
+            return status;
+        if (uint32_t status = moveDimension(view, dimension.get(), i == 0 ? 2 : 1, 1))
+            return status;
+    }
+    return 0;
 }
 
 uint32_t RDOlapValueGridDefinition::rebuildConditions(RDFieldManager& manager, RDOlapCubeInfo* cubeInfo,

@@ -2,7 +2,9 @@
 // The cell set of a query view: one value per crossing of a row position
 // and a column position (the positions of an axis are every combination of
 // the members of its dimensions, the outermost dimension first and the
-// innermost turning fastest), counted from ordinal 0 along the row.
+// innermost turning fastest; an axis without dimensions has one position,
+// the whole cube), counted from ordinal 0 along the row. A dimension shows
+// the members it is opened to (IOlapDimensionLevels).
 // A cell holds the first measure summed over the facts under its members,
 // or null when none lie there. Made by class id and opened on a view.
 #include "platform/com/IUnknown.h"

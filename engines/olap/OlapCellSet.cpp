@@ -49,18 +49,22 @@ HRESULT axisDimensions(ViewObject& view, CubeData& data, int orientation, std::v
         const std::vector<CubeMember>* members = nullptr;
         if (const HRESULT result = data.members(dimension->index(), members); FAILED(result))
             return result;
+        std::vector<size_t> positionMembers;
+        if (const HRESULT result = dimension->positionMembers(positionMembers); FAILED(result))
+            return result;
         AxisDimension each;
         each.index = dimension->index();
         each.levels = data.description().dimensions[each.index].levels.size();
-        each.memberCount = members->size();
-        for (size_t m = 0; m < members->size(); ++m)
-            each.members.emplace((*members)[m].values, m);
+        each.memberCount = positionMembers.size();
+        for (size_t m = 0; m < positionMembers.size(); ++m)
+            each.members.emplace((*members)[positionMembers[m]].values, m);
         count *= each.memberCount;
         if (count > static_cast<size_t>(OlapMostCells))
             return E_OUTOFMEMORY;
         axis.push_back(std::move(each));
     }
-    positions = axis.empty() ? 0 : static_cast<LONG>(count);
+    // An axis without dimensions is one position: the whole cube along it.
+    positions = static_cast<LONG>(count);
     return S_OK;
 }
 
@@ -139,6 +143,9 @@ HRESULT compute(ViewObject& view, Cells& cells)
             levels += d.levels;
         }
     }
+    // Both axes empty: the single cell stays null (no grand total is read).
+    if (queried.empty())
+        return S_OK;
     const std::string query = BuildCellQuery(data->description(), queried, data->description().measures.front());
     Rows facts;
     if (const HRESULT result = source->readRows(data->database(), CString::FromUtf8(query).str(), levels + 1, facts);

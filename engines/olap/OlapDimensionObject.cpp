@@ -141,6 +141,11 @@ private:
 class MemberList final : public ComObject<ComInterface<IOlapMemberList, IID_IOlapMemberList>>, OnDimension {
 public:
     using OnDimension::OnDimension;
+    // Only the dimension's positions, by their member indexes.
+    MemberList(DimensionObject* dimension, std::vector<size_t> positions)
+        : OnDimension(dimension), m_positions(std::move(positions)), m_onlyPositions(true)
+    {
+    }
     HRESULT getItem(const VARIANT& index, IOlapMember** member) override
     {
         LONG number = 0;
@@ -150,9 +155,11 @@ public:
         *member = nullptr;
         if (const HRESULT result = members(list); FAILED(result))
             return result;
-        if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > list->size())
+        const size_t size = m_onlyPositions ? m_positions.size() : list->size();
+        if (!NumberOf(index, number) || number < 1 || static_cast<size_t>(number) > size)
             return E_INVALIDARG;
-        return makeOut<IOlapMember, Member>(member, m_dimension.get(), static_cast<size_t>(number - 1));
+        const size_t at = static_cast<size_t>(number - 1);
+        return makeOut<IOlapMember, Member>(member, m_dimension.get(), m_onlyPositions ? m_positions[at] : at);
     }
     HRESULT getCount(LONG* count) override
     {
@@ -161,9 +168,13 @@ public:
             return E_POINTER;
         if (const HRESULT result = members(list); FAILED(result))
             return result;
-        *count = static_cast<LONG>(list->size());
+        *count = static_cast<LONG>(m_onlyPositions ? m_positions.size() : list->size());
         return S_OK;
     }
+
+private:
+    std::vector<size_t> m_positions;
+    bool m_onlyPositions = false;
 };
 
 class MemberCollection final : public ComObject<ComInterface<IOlapMemberCollection, IID_IOlapMemberCollection>>,
@@ -406,6 +417,46 @@ HRESULT DimensionObject::setCurrentMember(IOlapMember* member)
 HRESULT DimensionObject::getMembers(IOlapMemberCollection** members)
 {
     return makeOut<IOlapMemberCollection, MemberCollection>(members, this);
+}
+
+HRESULT DimensionObject::positionMembers(std::vector<size_t>& positions)
+{
+    positions.clear();
+    const std::vector<CubeMember>* list = nullptr;
+    if (const HRESULT result = m_data->members(m_index, list); FAILED(result))
+        return result;
+    try {
+        for (size_t i = 0; i < list->size(); ++i)
+            if (m_openedLevel == 0 || (*list)[i].level() + 1 == m_openedLevel)
+                positions.push_back(i);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT DimensionObject::openToLevel(LONG level)
+{
+    if (level < 0 || static_cast<size_t>(level) > m_data->description().dimensions[m_index].levels.size())
+        return E_INVALIDARG;
+    m_openedLevel = static_cast<size_t>(level);
+    return S_OK;
+}
+
+HRESULT DimensionObject::getOpenedLevel(LONG* level)
+{
+    return HandOutNumber(static_cast<LONG>(m_openedLevel), level);
+}
+
+HRESULT DimensionObject::getPositionMembers(IOlapMemberList** members)
+{
+    if (!members)
+        return E_POINTER;
+    *members = nullptr;
+    std::vector<size_t> positions;
+    if (const HRESULT result = positionMembers(positions); FAILED(result))
+        return result;
+    return makeOut<IOlapMemberList, MemberList>(members, this, std::move(positions));
 }
 
 HRESULT DimensionObject::getOwningView(IOlapView** view)

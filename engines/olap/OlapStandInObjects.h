@@ -6,6 +6,7 @@
 // member tree of their dimension.
 #include "engines/olap/IOlapComponent.h"
 #include "engines/olap/IOlapConnection.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "engines/olap/OlapCubeParameters.h"
 #include "engines/olap/IOlapHeadings.h"
 #include "engines/olap/OlapCubeData.h"
@@ -59,7 +60,8 @@ private:
 
 class ViewObject;
 
-class DimensionObject final : public ComObject<ComInterface<IOlapDimension, IID_IOlapDimension>> {
+class DimensionObject final : public ComObject<ComInterface<IOlapDimension, IID_IOlapDimension>,
+                                   ComInterface<IOlapDimensionLevels, IID_IOlapDimensionLevels>> {
 public:
     static DimensionObject* create(ViewObject* view, std::shared_ptr<CubeData> data, size_t index)
     {
@@ -73,6 +75,8 @@ public:
     std::u16string& displaySettings() { return m_display; }
     // The view is going: the dimension no longer has one.
     void detach() { m_view = nullptr; }
+    // The indexes of the members the dimension shows on an axis, in order.
+    HRESULT positionMembers(std::vector<size_t>& positions);
 
     HRESULT getDescriptor(IOlapDescriptor** descriptor) override;
     HRESULT getSelection(IOlapSelection** selection) override;
@@ -82,6 +86,9 @@ public:
     HRESULT getOwningView(IOlapView** view) override;
     HRESULT getDisplaySettings(BSTR* settings) override;
     HRESULT setDisplaySettings(LPCOLESTR settings) override;
+    HRESULT openToLevel(LONG level) override;
+    HRESULT getOpenedLevel(LONG* level) override;
+    HRESULT getPositionMembers(IOlapMemberList** members) override;
 
 private:
     DimensionObject(ViewObject* view, std::shared_ptr<CubeData> data, size_t index)
@@ -93,6 +100,8 @@ private:
     size_t m_index;
     std::vector<size_t> m_selected;
     size_t m_current = static_cast<size_t>(-1);
+    // 0: every level shown.
+    size_t m_openedLevel = 0;
     std::u16string m_display;
 };
 

@@ -3,7 +3,10 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/chart/RDChartObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "data/sources/DSDataSource.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -11,6 +14,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/DrillCommand.h"
+#include "tools/lumora/OlapGridPrint.h"
 #include "tools/lumora/ReportHost.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/lumora/TerminalText.h"
@@ -49,6 +53,21 @@ int runChartData(const CommandArguments& arguments)
     RDChartObject* chart = definition ? findChart(*definition, arguments.operand(1)) : nullptr;
     if (!chart)
         return ReportUsageError("REPORT has no chart named '" + TerminalSafe(arguments.operand(1)) + "' (lumora info lists them)");
+    // A chart on an OLAP grid takes its values from the grid's cube.
+    if (auto* olap = dynamic_cast<RDOlapValueGridDefinition*>(chart->getValueGridDefinition())) {
+        DSChartValueGrid grid(chart);
+        auto* olapGrid = dynamic_cast<RDOlapGridObject*>(olap->getGridObject());
+        uint32_t status = olapGrid ? PrepareOlapGridView(*olapGrid) : ReportError(Status::NotSupported);
+        status = status ? status : FillOlapValueGrid(*olap, {}, grid);
+        if (status) {
+            ReportHostFailure(arguments.operand(0), status);
+            return 1;
+        }
+        std::string out;
+        WriteChartGrid(grid, out);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
+    }
     DSDataSource* dataSource = report.dataSource();
     auto* adapter = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller())
                                : nullptr;
@@ -113,7 +132,9 @@ const std::vector<HostCommand>& ChartDataCommands()
             "its value in each series, two decimals, separated by tabs. A chart with a grand total prints it "
             "first, with an empty label. With --group PATH (group numbers from 0 separated by '/', as drill takes "
             "them) the chart of that group, for a chart placed in a group section. A chart on a cross-tab takes the "
-            "cross-tab's grid: in a group section that group's (all records' without --group).",
+            "cross-tab's grid: in a group section that group's (all records' without --group). A chart on an OLAP grid "
+            "takes the grid's cube: a line a member of its first charted dimension, a series a member of the "
+            "second.",
             runChartData },
     };
     return commands;

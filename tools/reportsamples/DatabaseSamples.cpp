@@ -51,6 +51,34 @@ const char16_t* const SampleAmountFormula
     = u"{order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount})";
 const char16_t* const SampleYearSelection = u"Year({orders.order_date}) = {?Year}";
 
+uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
+    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup)
+{
+    auto* style = new (std::nothrow) RDChartStyle(&definition);
+    if (!style)
+        return ReportError(Status::MemoryFull);
+    style->graphType = 0;
+    style->graphSubtype = 0;
+    style->applyTypeDefaults();
+    style->appendGroupName = appendGroup ? 1 : 0;
+    auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
+    if (!chartDefinition) {
+        delete style;
+        return ReportError(Status::MemoryFull);
+    }
+    std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(section, chartDefinition));
+    if (!chart) {
+        chartDefinition->addReference();
+        chartDefinition->release();
+        return ReportError(Status::MemoryFull);
+    }
+    chart->setBounds(RECT{0, top, 5760, top + 2880});
+    if (section->addObject(chart.get()) == 0)
+        return ReportError(Status::MemoryFull);
+    chart.release()->refreshDefaultTexts();
+    return Status::Ok;
+}
+
 namespace {
 
 using Field = RDFieldDefinition;
@@ -171,36 +199,6 @@ uint32_t appendSection(RDReportDefinition& definition, RDAreaPair& pair, bool he
     return Status::Ok;
 }
 
-// A bar chart of what `grid` gives at `top` of `section`; with
-// `appendGroup` its title names the group it is printed for.
-uint32_t addBarChart(RDReportDefinition& definition, RDSection* section, std::unique_ptr<RDValueGridDefinitionBase> grid,
-    int32_t top, bool appendGroup)
-{
-    auto* style = new (std::nothrow) RDChartStyle(&definition);
-    if (!style)
-        return ReportError(Status::MemoryFull);
-    style->graphType = 0;
-    style->graphSubtype = 0;
-    style->applyTypeDefaults();
-    style->appendGroupName = appendGroup ? 1 : 0;
-    auto* chartDefinition = new (std::nothrow) RDChartDefinition(&definition, grid.release(), style);
-    if (!chartDefinition) {
-        delete style;
-        return ReportError(Status::MemoryFull);
-    }
-    std::unique_ptr<RDChartObject> chart(new (std::nothrow) RDChartObject(section, chartDefinition));
-    if (!chart) {
-        chartDefinition->addReference();
-        chartDefinition->release();
-        return ReportError(Status::MemoryFull);
-    }
-    chart->setBounds(RECT{0, top, 5760, top + 2880});
-    if (section->addObject(chart.get()) == 0)
-        return ReportError(Status::MemoryFull);
-    chart.release()->refreshDefaultTexts();
-    return Status::Ok;
-}
-
 // A chart of the sum of Amount by the groups of `byGroup`, in `section`.
 uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RDGroupAreaPair* byGroup,
     RDFieldDefinition* amount, bool appendGroup)
@@ -218,7 +216,7 @@ uint32_t addGroupSumChart(RDReportDefinition& definition, RDSection* section, RD
     if (const uint32_t status = grid->addGroup(byGroup->getGroupOptions()))
         return status;
     grid->addSummaryField(sum);
-    return addBarChart(definition, section, std::move(grid), 120, appendGroup);
+    return AddSampleBarChart(definition, section, std::move(grid), 120, appendGroup);
 }
 
 // A bar chart of the amount summed by country, in a section of its own
@@ -593,7 +591,7 @@ uint32_t BuildOrdersCountryCharts(RDReportDocument& document)
         new (std::nothrow) RDCrossTabValueGridDefinition(&definition, crossTab, 0, 0, 0));
     if (!grid)
         return ReportError(Status::MemoryFull);
-    if (const uint32_t status = addBarChart(definition, crossTabChart, std::move(grid), 120, true))
+    if (const uint32_t status = AddSampleBarChart(definition, crossTabChart, std::move(grid), 120, true))
         return status;
     fitSectionsToObjects(definition);
     return Status::Ok;

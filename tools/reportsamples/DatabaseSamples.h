@@ -5,9 +5,13 @@
 // object. Their tables are added and linked as `lumora add-table` adds
 // them, on the database the samples are told of.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+class RDReportDefinition;
 class RDReportDocument;
+class RDSection;
+class RDValueGridDefinitionBase;
 
 // Installs what reports need for tables, once per process: the data
 // interface's maker and the SQLite query engine.
@@ -24,6 +28,11 @@ extern const char16_t* const SampleAmountFormula;
 // The record selection of the orders sample and its parameter's default.
 extern const char16_t* const SampleYearSelection;
 constexpr int32_t SampleDefaultYear = 2021;
+
+// A bar chart of what `grid` gives, 4 by 2 inches, at `top` of `section`;
+// with `appendGroup` its title names the group it is printed for.
+[[nodiscard]] uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
+    std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup);
 
 [[nodiscard]] uint32_t BuildOrdersByCountry(RDReportDocument& document);
 // The orders by country with a cross-tab of the sum of Amount by country

@@ -7,6 +7,7 @@
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "database/olap/OlapViewChain.h"
 #include "fields/manager/RDFieldManager.h"
@@ -19,6 +20,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <memory>
 #include <new>
@@ -135,4 +137,25 @@ uint32_t BuildSalesOlap(RDReportDocument& document)
     if (layout.dimensions.add(product->asFieldDefinition()) != 1)
         return ReportError(Status::MemoryFull);
     return heading->applyLayout(layout, true);
+}
+
+uint32_t BuildSalesOlapChart(RDReportDocument& document)
+{
+    if (uint32_t status = BuildSalesOlap(document))
+        return status;
+    RDReportDefinition* definition = document.getReportDefinition();
+    auto* grid = definition->getOlapGridObjectCount() == 1
+        ? dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(0))
+        : nullptr;
+    RDSection* footer = definition->getSection(RDSectionOptions::ReportKind, 0, 0, false);
+    if (!grid || !footer)
+        return ReportError(Status::NotSupported);
+    auto valueGrid = std::unique_ptr<RDOlapValueGridDefinition>(new (std::nothrow) RDOlapValueGridDefinition(definition));
+    if (!valueGrid)
+        return ReportError(Status::MemoryFull);
+    // The grid's years, its first row dimension at its top level.
+    valueGrid->setGridObject(grid);
+    valueGrid->setDimensionNames({CString(u"Time"), CString()});
+    valueGrid->setDimensionLevels({1, 0});
+    return AddSampleBarChart(*definition, footer, std::move(valueGrid), 120, false);
 }

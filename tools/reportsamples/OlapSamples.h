@@ -8,3 +8,6 @@
 class RDReportDocument;
 
 [[nodiscard]] uint32_t BuildSalesOlap(RDReportDocument& document);
+// The OLAP sample with a bar chart of the grid's cube in the report footer:
+// one bar a year, the net sales of the year.
+[[nodiscard]] uint32_t BuildSalesOlapChart(RDReportDocument& document);

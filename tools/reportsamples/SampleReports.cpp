@@ -280,6 +280,9 @@ constexpr SampleReport kSamples[] = {
         "an OLAP grid over the sales cube of the sample database, its years down the side and its countries across, "
         "with its OLAP Labels heading, in the report header",
         BuildSalesOlap},
+    {"sales-olap-chart.rpt",
+        "the OLAP sample with a bar chart of its cube in the report footer: the net sales of each year",
+        BuildSalesOlapChart},
 };
 
 } // namespace

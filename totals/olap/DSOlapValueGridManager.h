@@ -17,12 +17,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CSDoc;
 class DSCellRange;
 class DSOLAPGrid;
 class DSGridRow;
 class DSGridCell;
+class DSGridValueBase;
 class RDFieldDefinition;
 struct IOlapCellEnumerator;
 struct IUnknown;
@@ -103,6 +105,25 @@ public:
     // each visible column it lacks; every later visible row without any
     // cell gets one in the first visible column.
     [[nodiscard]] static uint32_t ensureEmptyCells(DSOLAPGrid& grid, const DSCellRange& range);
+
+    // The value grid of an OLAP-based chart or map from `query`'s cell set:
+    // a grid row per position of the query's axis that holds
+    // `seriesDimension` (its rows when neither does), labelled with the
+    // captions of its members, a grid column per position of the other
+    // axis (one unlabelled column when that axis is empty), each cell's
+    // value handed to the grid as the server gives it. 31779 when the axes
+    // cannot be read or do not match the cells, 31776 without a cell set,
+    // 31780 when reading cells fails or a cell holds an error, 31570 past
+    // 65535 positions.
+    [[nodiscard]] static uint32_t fillOlapValueGrid(IUnknown* query, const CString& seriesDimension,
+        DSGridValueBase& grid);
+    // The captions, in the server's order, of the members at `level` (0 the
+    // top) of the dimension named `dimension` on any orientation of
+    // `query` that are named by one of `names` (caption or path) or lie
+    // below a member so named. 31796 when the query has no such dimension,
+    // 31779 when the server fails.
+    [[nodiscard]] static uint32_t collectMapMembers(IUnknown* query, const CString& dimension, int32_t level,
+        const std::vector<CString>& names, std::vector<CString>& captions);
 
     // Every grid dropped (the store version word 0xB00, the manager not
     // marked changed); the saved stream goes at the next save.
