@@ -16,7 +16,8 @@ CString dimensionTextOf(const RDOlapGridQualifyDimCondition& condition)
 {
     CString text;
     ComPtr<IOlapDimension> dimension;
-    if (IUnknown* unknown = condition.getServerDimension())
+    const ComPtr<IUnknown> unknown = ComPtr<IUnknown>::adopt(condition.getServerDimension());
+    if (unknown)
         if (SUCCEEDED(unknown->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out()))))
             if (GetOlapObjectText3(dimension.get(), text) == 0 && !text.IsEmpty())
                 return text;
