@@ -482,8 +482,9 @@ TEST_F(FormattedOlapGridTest, AParameterLabelShowsTheServersNameOfItsMember)
         uint16_t extraOption;
         const char* shown;
     } cases[] = {
-        {u"", 1, 0, "[Beverages]"},
+        // First: the grid's view is bound before its heading is formatted.
         {u"Slice", 1, 0, "Beverages"},
+        {u"", 1, 0, "[Beverages]"},
         {u"Slice", 0, 0, "[Beverages]"},
         {u"Slice", 1, 1, " = Beverages"},
     };
