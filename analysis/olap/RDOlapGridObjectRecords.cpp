@@ -10,6 +10,7 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "database/olap/OlapFeature.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
 #include "database/olap/OlapXmlPersistence.h"
@@ -238,6 +239,8 @@ uint32_t RDOlapGridObject::createFromRecords(CSRecordArchive& archive, RDSection
 
 uint32_t RDOlapGridObject::loadRecords(CSRecordArchive& archive, const OlapGridRecordLimits& limits)
 {
+    if (uint32_t status = EnsureOlapFeature())
+        return status;
     if (uint32_t status = createDefinition())
         return status;
     RDOlapGridDefinition* definition = getOlapGridDefinition();

@@ -26,7 +26,7 @@ namespace {
 
 IOlapDimension* serverDimensionOf(const RDOlapGridQualifyDimCondition& condition)
 {
-    IUnknown* unknown = condition.getServerDimension();
+    const ComPtr<IUnknown> unknown = ComPtr<IUnknown>::adopt(condition.getServerDimension());
     if (!unknown)
         return nullptr;
     ComPtr<IOlapDimension> dimension;

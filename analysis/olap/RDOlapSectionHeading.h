@@ -135,6 +135,9 @@ public:
     RDReportObject* getContainingGrid() const override;
     // The heading and then every label move to `section`.
     void setSection(RDSection* section) override;
+    // With the grid's fetch option set, the values go to every field of
+    // every element.
+    void applyToAllFormats(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override;
     // With a placement: each label drawn, a label whose condition names
     // its member showing its dimension's text meanwhile.
     void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;

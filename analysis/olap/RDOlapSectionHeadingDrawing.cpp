@@ -1,9 +1,13 @@
 // The section heading in the design view: its labels drawn, each label
 // whose condition names its member showing the dimension's text while it
-// is drawn, and the heading and its labels moved to a section together.
+// is drawn, the heading and its labels moved to a section together, and
+// format changes handed to its elements' fields.
 #include "analysis/olap/RDOlapSectionHeading.h"
 
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/ComPtr.h"
@@ -16,7 +20,8 @@ CString dimensionTextOf(const RDOlapGridQualifyDimCondition& condition)
 {
     CString text;
     ComPtr<IOlapDimension> dimension;
-    if (IUnknown* unknown = condition.getServerDimension())
+    const ComPtr<IUnknown> unknown = ComPtr<IUnknown>::adopt(condition.getServerDimension());
+    if (unknown)
         if (SUCCEEDED(unknown->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out()))))
             if (GetOlapObjectText3(dimension.get(), text) == 0 && !text.IsEmpty())
                 return text;
@@ -31,6 +36,17 @@ void RDOlapGridSectionHeadingObject::setSection(RDSection* section)
     for (const auto& element : m_elements)
         if (element->label)
             element->label->setSection(section);
+}
+
+void RDOlapGridSectionHeadingObject::applyToAllFormats(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    const RDOlapGridDefinition* definition = m_grid ? m_grid->getOlapGridDefinition() : nullptr;
+    if (!definition || definition->getFetchOption() == 0)
+        return;
+    for (const auto& element : m_elements)
+        for (int32_t i = 0; i < element->fields.getSize(); ++i)
+            if (RDFieldDefinition* field = element->fields.field(i))
+                field->applyToAllFormats(a, b, c, d);
 }
 
 void RDOlapGridSectionHeadingObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t)

@@ -3,6 +3,7 @@
 // and the heading's progress kept in the grid's state across pages.
 #include "formatting/grid/PFFormattedOLAPGridObject.h"
 
+#include "analysis/grid/RDGridCell.h"
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
@@ -26,6 +27,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace {
@@ -96,6 +98,7 @@ PFFormattedGridObject* PFFormattedOLAPGridObject::createPart() const
         part->setFormattingContext(getFormattingContext());
         part->pageBottom = pageBottom;
         part->lastPageStart = lastPageStart;
+        part->pageTopOfPage = pageTopOfPage;
     }
     return part;
 }
@@ -145,20 +148,22 @@ uint32_t PFFormattedOLAPGridObject::computeOlapRange(int32_t bottomLimit, Formul
 uint32_t PFFormattedOLAPGridObject::fetchValueGrid(FormulaDataSource* context, DSValueGrid*& grid)
 {
     grid = nullptr;
-    if (!olapGridObject)
-        return ReportError(Status::NotSupported);
-    if (installedPreparer && !prepared) {
-        if (const uint32_t status = installedPreparer(*olapGridObject, context))
-            return status;
-        prepared = true;
-    }
+    if (const uint32_t status = prepareView(context))
+        return status;
     DSOLAPGrid* olap = nullptr;
     if (const uint32_t status = fetchOlapGrid(nullptr, olap))
         return status;
-    if (olap && !olap->hasAllRows()) {
+    // Parts to the right show the rows the first part read.
+    if (olap && !olap->hasAllRows() && !previousPart) {
         DSCellRange window;
         if (const uint32_t status = computeOlapRange(pageBottom, context, lastPageStart, window))
             return status;
+        bool ends = false;
+        if (olap->getRowCount() > 0 && olap->getColumnCount() > 0) {
+            valueGrid = olap;
+            if (const uint32_t status = pageEndsInRowsRead(context, window, ends))
+                return status;
+        }
         // The page reads the rows it can show past those already read.
         DSCellRange asked;
         const int32_t first = window.get(PFOlapRowWindow::FirstRowField);
@@ -167,11 +172,119 @@ uint32_t PFFormattedOLAPGridObject::fetchValueGrid(FormulaDataSource* context, D
         asked.set(1, first - 1);
         asked.set(3, std::max(wanted, 0));
         asked.set(5, first - 1);
-        if (wanted > 0 || olap->getRowCount() == 0)
+        if (!ends && (wanted > 0 || olap->getRowCount() == 0))
             if (const uint32_t status = fetchOlapGrid(&asked, olap))
                 return status;
     }
     grid = olap;
+    return Status::Ok;
+}
+
+uint32_t PFFormattedOLAPGridObject::prepareView(FormulaDataSource* context)
+{
+    if (!olapGridObject)
+        return ReportError(Status::NotSupported);
+    if (installedPreparer && !prepared) {
+        if (const uint32_t status = installedPreparer(*olapGridObject, context))
+            return status;
+        prepared = true;
+    }
+    return Status::Ok;
+}
+
+uint32_t PFFormattedOLAPGridObject::pageEndsInRowsRead(FormulaDataSource* context, const DSCellRange& window,
+    bool& ends)
+{
+    PFOlapPartMeasure measure;
+    DSCellRange measured;
+    for (int32_t field = 1; field <= 7; ++field)
+        measured.set(field, window.get(field));
+    const uint32_t status = measureOlapPart(pageBottom, lastPageStart, context, 0, measured, pageTopOfPage, measure);
+    ends = status == Status::Ok && measure.breakRow >= 0;
+    return status;
+}
+
+uint32_t PFFormattedOLAPGridObject::measureOlapPart(int32_t bottomLimit, PFPageStartInfo* thisPage,
+    FormulaDataSource* context, uint16_t firstColumn, DSCellRange& range, uint16_t topOfPage,
+    PFOlapPartMeasure& measure)
+{
+    measure = PFOlapPartMeasure{};
+    if (!reportObject || !gridObject || !valueGrid)
+        return ReportError(Status::NotSupported);
+    formatted = 1;
+    if (const uint32_t status = computeEffectiveFormats(context, 0, 0))
+        return status;
+    uint16_t startRow = 0;
+    if (continuedFromPreviousPage) {
+        const PFFormattedGridObjectState* state = ownState(thisPage);
+        if (!state)
+            return ReportError(Status::NotSupported);
+        startRow = state->startRow;
+        range.set(PFOlapRowWindow::StartRowField, startRow);
+        range.set(PFOlapRowWindow::FirstRowField, state->rowWindow);
+    }
+    // Placed as the format places it; the dry run moves nothing.
+    const RECT design = reportObject->getBounds();
+    const int32_t top = continuedFromPreviousPage ? 0 : design.top - (thisPage ? thisPage->resumeOffset : 0);
+    const int32_t ys = top + getContentOffset().y;
+    const int32_t columnHeader = gridObject->getColumnHeadingHeight();
+    if (static_cast<int64_t>(columnHeader) + ys >= bottomLimit) {
+        if (topOfPage && ys == 0)
+            return ReportError(GridFormattingFailed);
+        measure.breakRow = startRow;
+        range.set(PFOlapRowWindow::LastRowField, range.get(PFOlapRowWindow::FirstRowField) - 1);
+        return Status::Ok;
+    }
+
+    const auto valueColumns = static_cast<uint16_t>(std::min(valueGrid->getColumnCount(), 0xFFFF));
+    const auto valueRows = static_cast<uint16_t>(std::min(valueGrid->getRowCount(), 0xFFFF));
+    for (uint16_t c = 0; c < valueColumns; ++c)
+        valueGrid->getColumn(c, true)->setSuppression(DSGridGroup::NotJudged, 1);
+    for (uint16_t r = 0; r < valueRows; ++r)
+        valueGrid->getRow(r, true)->setSuppression(DSGridGroup::NotJudged, 1);
+    while (startRow < valueRows && isRowSuppressed(startRow))
+        ++startRow;
+    // The first column shown decides where the rows end; the others follow
+    // it.
+    uint16_t column = firstColumn;
+    while (column < valueColumns && (valueGrid->getColumn(column, true)->isHidden() || isColumnSuppressed(column)))
+        ++column;
+
+    const int32_t h = lineWidth(GridLine::CellsHorizontal);
+    const int32_t rowGap = std::max(h, lineWidth(GridLine::CellsBottomBorder));
+    const int32_t bottomBorder = lineWidth(GridLine::CellsBottomBorder);
+    const int64_t rowLimit = bottomBorder == 0 ? static_cast<int64_t>(bottomLimit) - MissingBorderAllowance
+                                               : bottomLimit;
+    int64_t height = columnHeader;
+    uint16_t end = valueRows;
+    uint16_t skippedRows = 0;
+    bool placedRow = false;
+    for (uint16_t r = startRow; column < valueColumns && r < valueRows; ++r) {
+        DSGridRow* row = valueGrid->getRow(r, true);
+        if (row->isHidden() || isRowSuppressed(r)) {
+            ++skippedRows;
+            continue;
+        }
+        const RDGridCell* cell =
+            gridObject->getCell(axisLevel(*row), axisLevel(*valueGrid->getColumn(column, true)));
+        const int32_t cellHeight = cell ? cell->getHeight() : 0;
+        if (static_cast<int64_t>(ys) + height + rowGap + cellHeight > rowLimit) {
+            if (!placedRow && topOfPage && ys == 0)
+                return ReportError(GridFormattingFailed);
+            end = r;
+            measure.breakRow = r;
+            break;
+        }
+        placedRow = true;
+        height += h + cellHeight;
+    }
+    if (measure.breakRow >= 0 && !placedRow)
+        height = 0;
+    else
+        height += bottomBorder - h;
+    measure.naturalHeight = static_cast<int32_t>(std::clamp<int64_t>(height, INT32_MIN, INT32_MAX));
+    range.set(PFOlapRowWindow::LastRowField,
+        range.get(PFOlapRowWindow::FirstRowField) - skippedRows - startRow + end - 1);
     return Status::Ok;
 }
 
@@ -302,6 +415,7 @@ uint32_t PFFormattedOLAPGridObject::format(uint16_t& discard, int32_t rightEdge,
         RDPerformanceCollector::FormatOlapGrid, false, !continuedFromPreviousPage);
     pageBottom = bottomLimit;
     lastPageStart = thisPage;
+    pageTopOfPage = topOfPage;
     discard = 0;
     const int32_t placement = headingPlacement();
     if (placement == RDOlapGridHeading::NotPlaced)
@@ -346,6 +460,9 @@ uint32_t PFFormattedOLAPGridObject::formatHeadingAbove(uint16_t& discard, int32_
         return status;
     positionAtDesign(thisPage);
     const PFFormattedGridObjectState* state = continuedFromPreviousPage ? ownState(thisPage) : nullptr;
+    // The labels read their members through the bound view.
+    if (const uint32_t status = prepareView(context))
+        return status;
     if (const uint32_t status = formatNewHeading(rightEdge, bottomLimit, thisPage, nextPage, context, measuringPort,
             passOn, processingContext, topOfPage, state ? state->headingRow : 0))
         return status;

@@ -19,6 +19,14 @@ using PFOlapGridPreparer = uint32_t (*)(RDOlapGridObject& grid, FormulaDataSourc
 // Returns the previous preparer.
 PFOlapGridPreparer SetFormattedOlapGridPreparer(PFOlapGridPreparer preparer);
 
+// What the dry run of a page's grid body found over the rows read so far.
+struct PFOlapPartMeasure {
+    // The value-grid row the page ends before; -1 when every row read fits.
+    int32_t breakRow = -1;
+    // The body's height as the page's format gives it.
+    int32_t naturalHeight = 0;
+};
+
 class PFFormattedOLAPGridObject : public PFFormattedGridObject {
 public:
     // Rows with no height give this smallest height: no rows are asked.
@@ -71,6 +79,14 @@ public:
     // the value grid has, as many as the smallest row height allows.
     [[nodiscard]] uint32_t computeOlapRange(int32_t bottomLimit, FormulaDataSource* context,
         PFPageStartInfo* thisPage, DSCellRange& range);
+    // A dry run of the body over the rows the value grid holds: where the
+    // page ends and how tall the body is, the range's last row set to the
+    // last row shown; the first column shown from `firstColumn` decides.
+    // No cells are made and no rows are asked; 31568 when not even the
+    // first row fits at the top of the page.
+    [[nodiscard]] uint32_t measureOlapPart(int32_t bottomLimit, PFPageStartInfo* thisPage,
+        FormulaDataSource* context, uint16_t firstColumn, DSCellRange& range, uint16_t topOfPage,
+        PFOlapPartMeasure& measure);
     // The value grid without a range, and with one its rows of the range
     // read and their cells fetched; none in a document that keeps no OLAP
     // grids.
@@ -103,7 +119,15 @@ private:
     RDOlapGridObject* olapGridObject;
     // The preparer ran for this object.
     bool prepared = false;
-    // The page being formatted: its bottom limit and start record.
+    // The host's preparer run once for this object.
+    [[nodiscard]] uint32_t prepareView(FormulaDataSource* context);
+    // Whether the rows already read take this page past its end, so that
+    // it asks for none.
+    [[nodiscard]] uint32_t pageEndsInRowsRead(FormulaDataSource* context, const DSCellRange& window, bool& ends);
+
+    // The page being formatted: its bottom limit, start record and whether
+    // it starts at the page's top.
     int32_t pageBottom = 0;
     PFPageStartInfo* lastPageStart = nullptr;
+    uint16_t pageTopOfPage = 0;
 };

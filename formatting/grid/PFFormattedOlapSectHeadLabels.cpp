@@ -3,15 +3,33 @@
 // instances and find entities.
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olapview/OlapGridViewBinding.h"
+#include "database/olap/OlapDimensionTexts.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "formula/values/FLEvalValue.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/formulas/FormulaDataSource.h"
 
 namespace {
+
+// A value as a label shows it: a string's text, another kind's literal;
+// nothing for no value.
+CString valueTextOf(const FLEvalValue* value)
+{
+    if (!value || value->kind == FLEvalKind::Free)
+        return CString();
+    return value->kind == FLEvalKind::String ? value->text : valueToLiteral(value);
+}
 
 void insertRowInReadingOrder(PFFormattedGridEntityList& list, PFFormattedGridEntity* row)
 {
@@ -45,19 +63,80 @@ void PFFormattedTextObjectInSectHead::showText(const CString& text)
         static_cast<void>(textObject->setPlainText(text));
 }
 
-uint32_t PFFormattedTextObjectInSectHead::valueFromParameter(FormulaDataSource*, CString& value)
+uint32_t PFFormattedTextObjectInSectHead::valueFromFields(FormulaDataSource* context, CString& value)
+{
+    value.Empty();
+    for (int32_t i = 0; context && value.IsEmpty() && i < element->fields.getSize(); ++i) {
+        RDFieldDefinition* field = element->fields.field(i);
+        FLEvalValue* read = nullptr;
+        if (field && context->getFieldValue(field, read) == Status::Ok)
+            value = valueTextOf(read);
+    }
+    return Status::Ok;
+}
+
+uint32_t PFFormattedTextObjectInSectHead::valueFromParameter(FormulaDataSource* context, CString& value)
 {
     value = ownText;
     RDOlapGridQualifyDimCondition* condition = element->condition;
     if (!condition || condition->getParameterName().IsEmpty())
         return Status::Ok;
-    if (!reportObject || !reportObject->getReportDefinition())
+    RDReportDefinition* report = reportObject ? reportObject->getReportDefinition() : nullptr;
+    if (!report)
         return ReportError(Status::NotSupported);
-    // The parameter's value as the report last prompted for it.
-    if (!condition->getParameterValue().IsEmpty())
-        value = condition->getParameterValue();
+    const auto* fields = dynamic_cast<const RDFieldManager*>(report->getFieldManager());
+    RDPromptingVarFieldDefinition* parameter =
+        fields ? fields->findPromptingVarFieldByName(condition->getParameterName()) : nullptr;
+    if (parameter && context) {
+        FLEvalValue* read = nullptr;
+        if (const uint32_t status = context->getFieldValue(parameter, read))
+            return status;
+        if (const CString text = valueTextOf(read); !text.IsEmpty())
+            value = text;
+    }
+    const RDOlapGridObject* gridObject = heading ? heading->getHeadingObject()->getGrid() : nullptr;
+    RDOlapGridDefinition* definition = gridObject ? gridObject->getOlapGridDefinition() : nullptr;
+    if (definition && definition->getFetchOption() != 0) {
+        ComPtr<IUnknown> dimension = ComPtr<IUnknown>::adopt(condition->getServerDimension());
+        if (!dimension && definition->getColumnDimensionCount() == 0) {
+            // A grid without column dimension binds its conditions only
+            // when it is built from its cube.
+            if (const uint32_t status =
+                    RefreshOlapGrid(definition->getCubeInfo(), const_cast<RDOlapGridObject*>(gridObject)))
+                return status;
+            dimension = ComPtr<IUnknown>::adopt(condition->getServerDimension());
+        }
+        ComPtr<IOlapDimension> server;
+        if (dimension)
+            static_cast<void>(
+                dimension->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(server.out())));
+        if (!server) {
+            value = condition->getParameterValue();
+        } else {
+            CString name;
+            if (const uint32_t status = GetMemberDisplayTextByName(server.get(), value, name, true))
+                return status;
+            value = name;
+        }
+    }
     condition->setParameterValue(value);
     return Status::Ok;
+}
+
+CString PFFormattedTextObjectInSectHead::dimensionText() const
+{
+    const RDOlapGridQualifyDimCondition* condition = element->condition;
+    if (!condition)
+        return element->memberCaption;
+    const ComPtr<IUnknown> dimension = ComPtr<IUnknown>::adopt(condition->getServerDimension());
+    if (!dimension)
+        return element->memberCaption;
+    ComPtr<IOlapDimension> server;
+    CString text;
+    if (SUCCEEDED(dimension->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(server.out()))) &&
+        GetOlapObjectText3(server.get(), text) == 0)
+        return text;
+    return condition->getDimensionFirstName();
 }
 
 uint32_t PFFormattedTextObjectInSectHead::computeLabelText(FormulaDataSource* context, uint16_t showDimensionName)
@@ -68,21 +147,10 @@ uint32_t PFFormattedTextObjectInSectHead::computeLabelText(FormulaDataSource* co
     if (const auto* textObject = dynamic_cast<const RDTextObject*>(reportObject))
         textObject->getText(ownText, false);
     CString value;
-    if (takesMemberFromFields()) {
-        // The member fields' values reach the label through the element's
-        // caption refresh; until then the label shows its own text.
-        value = ownText;
-    } else if (const uint32_t status = valueFromParameter(context, value)) {
+    if (const uint32_t status =
+            takesMemberFromFields() ? valueFromFields(context, value) : valueFromParameter(context, value))
         return status;
-    }
-    CString text = value;
-    if (showDimensionName) {
-        CString prefix = element->memberCaption;
-        if (prefix.IsEmpty() && element->condition)
-            prefix = element->condition->getDimensionFirstName();
-        text = prefix + CString(u" = ") + value;
-    }
-    pageText = text;
+    pageText = showDimensionName ? dimensionText() + CString(u" = ") + value : value;
     showText(pageText);
     return Status::Ok;
 }

@@ -44,7 +44,18 @@ public:
 
 private:
     bool takesMemberFromFields() const;
+    // The first non-empty value text of the element's fields for the
+    // record; empty when none gives one.
+    [[nodiscard]] uint32_t valueFromFields(FormulaDataSource* context, CString& value);
+    // The label's own text, or the named parameter's value for the
+    // record; with the grid's fetch option, the server's name of the
+    // member so named (the parameter's own value without a server
+    // dimension). It becomes the condition's parameter value.
     [[nodiscard]] uint32_t valueFromParameter(FormulaDataSource* context, CString& value);
+    // The condition's server dimension's text (its first name when the
+    // server gives none); the element's caption without a server
+    // dimension.
+    CString dimensionText() const;
     void showText(const CString& text);
 };
 

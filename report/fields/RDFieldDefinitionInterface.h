@@ -170,6 +170,11 @@ public:
     virtual void visitFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
         bool includeFormatFormulas) = 0;
 
+    // A format change meant for every format that reaches the definition
+    // through the objects that refer to it (four values the change's owner
+    // gives); the kinds here keep no formats of their own to change.
+    virtual void applyToAllFormats(uint32_t, uint32_t, uint32_t, uint32_t) {}
+
     // Told before and after the definition renames the field (running
     // totals); other kinds have nothing to hold over a rename.
     virtual void renameStarting() {}

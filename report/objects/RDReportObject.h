@@ -446,6 +446,12 @@ public:
     // base none.
     virtual RDConditionFormulaHolder* getFieldFormatConditionFormulas(int32_t) const { return nullptr; }
 
+    // ---- format changes ----
+    // A format change meant for every format, handed on to what the object
+    // holds (four values the change's owner gives); a plain object holds
+    // nothing it would go to.
+    virtual void applyToAllFormats(uint32_t, uint32_t, uint32_t, uint32_t) {}
+
     // ---- formulas ----
     // The condition formulas of both design formats, then the bookmark's;
     // field kinds add their font and field formats' and their field.

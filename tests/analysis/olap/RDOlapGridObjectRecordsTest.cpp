@@ -6,7 +6,10 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "database/olap/OlapFeature.h"
+#include "database/olap/OlapStatus.h"
 #include "database/olap/OlapViewChain.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -298,6 +301,34 @@ TEST_F(OlapGridRecordsTest, StoreAndLoadKeepTheRunListsConditionsHeadingAndViewp
         EXPECT_EQ(loaded->getGridHeight(), grid->getGridHeight());
         EXPECT_EQ(chainDepth(*loaded), 1) << "a lone viewpoint";
         loaded.reset();
+    }
+}
+
+// A stored grid opens only when the OLAP feature is there: the check's
+// status ends the load before anything of the grid is read.
+TEST_F(OlapGridRecordsTest, AGridOpensOnlyWithTheOlapFeature)
+{
+    build({u"Time"}, {u"Product"});
+    grid->getOlapGridDefinition()->setViewpoint(sales.view.get());
+    const Bytes bytes = save();
+    const struct {
+        OlapFeatureCheck check;
+        uint32_t status;
+    } cases[] = {
+        {[]() -> uint32_t { return ReportError(OlapStatus::ConnectionFailed); }, OlapStatus::ConnectionFailed},
+        {[]() -> uint32_t { return ReportError(Status::NotSupported); }, Status::NotSupported},
+        {[]() -> uint32_t { return Status::Ok; }, Status::Ok},
+        // The component check: the stand-in is registered here.
+        {nullptr, Status::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        loaded.reset();
+        const OlapFeatureCheck previous = SetOlapFeatureCheck(c.check);
+        const uint32_t status = load(bytes);
+        SetOlapFeatureCheck(previous);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(loaded != nullptr, c.status == Status::Ok);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/drawing/CSPort.h"
@@ -13,6 +15,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -20,6 +23,15 @@
 #include <vector>
 
 namespace {
+
+// A field definition that keeps every format change it is handed.
+class FormatChangeField : public RDFieldDefinition {
+public:
+    FormatChangeField() : RDFieldDefinition(nullptr) {}
+    void applyToAllFormats(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override { changes.push_back({a, b, c, d}); }
+
+    std::vector<std::array<uint32_t, 4>> changes;
+};
 
 class OlapSectionHeadingTest : public reporttest::ReportTest {
 protected:
@@ -351,6 +363,60 @@ TEST_F(OlapSectionHeadingTest, TheHeadingResizesAsItsOwnAndItsGridsFormatsAllow)
         EXPECT_FALSE(heading->canMove());
     }
     section->getDesignOptions().setReadOnly(0);
+}
+
+// A label is the grid's: the heading is neither moved nor painted on its
+// own, nor does it stand free in its section, while a text object there
+// moves.
+TEST_F(OlapSectionHeadingTest, TheHeadingAnswersTheDesignersQueriesAsPartOfItsGrid)
+{
+    showDimensions(1);
+    const RDReportObject& object = *heading;
+    const RDReportObject& label = *heading->getElement(0)->label;
+    EXPECT_TRUE(label.canMove());
+    const struct {
+        const char* query;
+        bool answer;
+        bool expected;
+    } answers[] = {
+        {"canMove", object.canMove(), false},
+        {"canMoveHorizontally", object.canMoveHorizontally(), false},
+        {"canMoveVertically", object.canMoveVertically(), false},
+        {"isFreeStanding", object.isFreeStanding(), false},
+        {"usesFormatPainter", object.usesFormatPainter(), false},
+        {"isOlapGridSectionHeadingObject", object.isOlapGridSectionHeadingObject(), true},
+        {"canResize", object.canResize(), true},
+    };
+    for (const auto& a : answers)
+        EXPECT_EQ(a.answer, a.expected) << a.query;
+    EXPECT_EQ(object.getContainingGrid(), grid.get());
+}
+
+// A format change goes to every field of every element, and only while the
+// grid fetches with its fetch option.
+TEST_F(OlapSectionHeadingTest, AFormatChangeReachesTheElementsFieldsWithTheFetchOption)
+{
+    showDimensions(2);
+    FormatChangeField first;
+    FormatChangeField second;
+    FormatChangeField third;
+    ASSERT_EQ(heading->getElement(0)->fields.add(&first), 1);
+    ASSERT_EQ(heading->getElement(1)->fields.add(&second), 1);
+    ASSERT_EQ(heading->getElement(1)->fields.add(&third), 1);
+    for (const uint16_t fetchOption : {0, 1, 2}) {
+        SCOPED_TRACE(fetchOption);
+        for (FormatChangeField* field : {&first, &second, &third})
+            field->changes.clear();
+        grid->getOlapGridDefinition()->setFetchOption(fetchOption);
+        RDReportObject& object = *heading;
+        object.applyToAllFormats(1, 2, 3, 4);
+        const std::vector<std::array<uint32_t, 4>> expected =
+            fetchOption ? std::vector<std::array<uint32_t, 4>>{{1, 2, 3, 4}} : std::vector<std::array<uint32_t, 4>>{};
+        for (FormatChangeField* field : {&first, &second, &third})
+            EXPECT_EQ(field->changes, expected);
+    }
+    // The elements give their uses back before the fields go.
+    grid.reset();
 }
 
 TEST_F(OlapSectionHeadingTest, RecordsRoundTrip)

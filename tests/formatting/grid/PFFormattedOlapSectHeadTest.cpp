@@ -13,6 +13,9 @@
 #include "objects/formats/RDReportObjectFormat.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/FontManager.h"
+#include "formula/values/FLEvalValue.h"
+#include "objects/text/RDTextObject.h"
+#include "report/formulas/FormulaDataSource.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/CDC.h"
 #include "report/olap/RDOlapCubeInfo.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <new>
 
@@ -46,6 +50,51 @@ public:
             made->formattingContext = this;
         return made;
     }
+};
+
+// The record's values of a few fields, strings each.
+class HeadingLabelRecord final : public FormulaDataSource {
+public:
+    void addRef() override {}
+    void release() override {}
+    FLFormulaState* getFormulaState() override { return nullptr; }
+    uint32_t getPreviousFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 0; }
+    uint32_t getPreviousFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
+    {
+        value = nullptr;
+        return 0;
+    }
+    uint32_t getFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 0; }
+    uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
+    {
+        const auto found = values.find(field);
+        value = found == values.end() ? nullptr : &found->second;
+        return 0;
+    }
+    uint32_t getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*&) override { return 0; }
+    uint32_t getNextFieldValue(RDFieldDefinition*, FLEvalValue*& value) override
+    {
+        value = nullptr;
+        return 0;
+    }
+    bool isInRepeatedGroupHeader() override { return false; }
+    bool isOnFirstRecord() override { return true; }
+    bool isOnLastRecord() override { return true; }
+    uint32_t getDrillDownGroupLevel(uint16_t& level) override
+    {
+        level = 0;
+        return 0;
+    }
+    uint32_t getJobId() override { return 1; }
+
+    void set(RDFieldDefinition* field, const char16_t* text)
+    {
+        FLEvalValue& value = values[field];
+        value.kind = FLEvalKind::String;
+        value.text = CString(text);
+    }
+
+    std::map<RDFieldDefinition*, FLEvalValue> values;
 };
 
 class OlapHeadingPageTest : public reporttest::ReportTest {
@@ -151,6 +200,61 @@ TEST_F(OlapHeadingPageTest, RowsFillTheSpaceAndTheFirstThatDoesNotBeginThereResu
             EXPECT_EQ(made->rows.at(r)->getHeight(), 200) << "row " << r;
             EXPECT_EQ(made->rows.at(r)->getObjectCount(), 1) << "row " << r;
         }
+    }
+}
+
+// A label whose member comes from fields shows the first of their values
+// that is not empty, after the dimension's text under the extra option; the
+// report text object gets its own text back afterwards.
+TEST_F(OlapHeadingPageTest, ALabelOfMemberFieldsShowsTheFirstValueThatIsNotEmpty)
+{
+    RDSectHeadElement* element = heading->getElement(1);
+    RDOlapDimensionFieldDefinition* city = nullptr;
+    RDOlapDimensionFieldDefinition* country = nullptr;
+    const CString cityName(u"[Geography].[City]");
+    const CString countryName(u"[Geography].[Country]");
+    ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, u"City", &cityName, city), Status::Ok);
+    ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, u"Country", &countryName, country), Status::Ok);
+    RDUseFieldDefinitionList members;
+    ASSERT_EQ(members.add(city), 1);
+    ASSERT_EQ(members.add(country), 1);
+    ASSERT_TRUE(element->condition->setMemberFields(members));
+    ASSERT_EQ(element->fields.add(city), 1);
+    ASSERT_EQ(element->fields.add(country), 1);
+    element->memberCaption = CString(u"Geography");
+    auto* text = dynamic_cast<RDTextObject*>(element->label);
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->setPlainText(CString(u"Own")), Status::Ok);
+    const struct {
+        const char16_t* city;
+        const char16_t* country;
+        uint16_t extraOption;
+        const char* shown;
+    } cases[] = {
+        {u"", u"Spain", 0, "Spain"},
+        {u"Madrid", u"Spain", 0, "Madrid"},
+        {nullptr, u"Spain", 0, "Spain"},
+        {nullptr, nullptr, 0, ""},
+        {u"Madrid", u"Spain", 1, "Geography = Madrid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        HeadingLabelRecord record;
+        if (c.city)
+            record.set(city, c.city);
+        if (c.country)
+            record.set(country, c.country);
+        PFFormattedTextObjectInSectHead label(element->label);
+        label.element = element;
+        ASSERT_EQ(label.computeLabelText(&record, c.extraOption), Status::Ok);
+        EXPECT_EQ(label.pageText.ToUtf8(), c.shown);
+        EXPECT_EQ(label.ownText.ToUtf8(), "Own");
+        CString shown;
+        ASSERT_TRUE(text->getPlainText(shown));
+        EXPECT_EQ(shown.ToUtf8(), c.shown);
+        label.restoreOwnText(c.extraOption);
+        ASSERT_TRUE(text->getPlainText(shown));
+        EXPECT_EQ(shown.ToUtf8(), "Own");
     }
 }
 

@@ -2,19 +2,26 @@
 // read across the parts and down the pages, are the cells `lumora
 // crosstab` prints for it, each exactly once; the program lists and draws
 // the grid.
+#include "analysis/grid/RDGridGroup.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "formatting/adapters/PFRecordContext.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
+#include "formatting/grid/PFFormattedGridObjectState.h"
 #include "formatting/grid/PFFormattedOLAPGridObject.h"
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFPageStartInfo.h"
+#include "foundation/errors/StatusCodes.h"
 #include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -31,14 +38,18 @@
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
+#include "totals/valuegrids/DSCellRange.h"
+#include "totals/valuegrids/DSValueGrid.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -95,6 +106,17 @@ std::vector<double> numbersIn(const std::string& text)
     for (auto at = std::sregex_iterator(text.begin(), text.end(), number); at != std::sregex_iterator(); ++at)
         numbers.push_back(std::strtod(withoutGrouping(at->str()).c_str(), nullptr));
     return numbers;
+}
+
+// The smallest row height of the grid's definition, as a page's row
+// window counts with.
+int32_t smallestOlapRowHeight(const RDOlapGridObject& grid)
+{
+    int32_t smallest = PFFormattedOLAPGridObject::NoRowHeight;
+    for (int32_t i = 0; i < grid.getRowCount(); ++i)
+        if (const RDGridGroup* row = grid.getRow(i); row && row->getHeight() > 0)
+            smallest = std::min(smallest, row->getHeight());
+    return smallest;
 }
 
 class OlapGridPagesTest : public ::testing::Test {
@@ -323,6 +345,183 @@ TEST_F(OlapGridPagesTest, ThePdfExportShowsTheFirstRowsCellsInOrder)
     ASSERT_LE(firstRow.size(), wanted[0].size());
     for (size_t c = 0; c < firstRow.size(); ++c)
         EXPECT_NEAR(firstRow[c], std::strtod(wanted[0][c].c_str(), nullptr), 0.011) << "column " << c;
+}
+
+// The grid formatted alone, without cells, from its run's data.
+class FormattedOlapGridTest : public OlapGridPagesTest {
+protected:
+    void SetUp() override
+    {
+        OlapGridPagesTest::SetUp();
+        ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+        RDReportDefinition* definition = run.document()->getReportDefinition();
+        ASSERT_EQ(definition->getOlapGridObjectCount(), 1);
+        grid = dynamic_cast<RDOlapGridObject*>(definition->getOlapGridObjectAt(0));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(device.port(), nullptr);
+        grids = std::make_unique<CrossTabPageGrids>(run);
+        context = std::make_unique<PFRecordContext>(*run.dataSource());
+        ASSERT_TRUE(context->isReady());
+    }
+    void TearDown() override
+    {
+        context.reset();
+        grids.reset();
+    }
+    std::unique_ptr<PFFormattedOLAPGridObject> formatPage(int32_t bottom, PFPageStartInfo* thisPage,
+        PFPageStartInfo& nextPage)
+    {
+        auto formatted = std::make_unique<PFFormattedOLAPGridObject>(grid, nullptr, nullptr);
+        formatted->setFormattingContext(context.get());
+        formatted->needsFullFormat = 1;
+        formatted->continuedFromPreviousPage = thisPage ? 1 : 0;
+        uint16_t discard = 1;
+        EXPECT_EQ(formatted->format(discard, 20000, bottom, thisPage, &nextPage, nullptr, device.port(), 0, nullptr,
+                      0, 0),
+            0u);
+        EXPECT_EQ(discard, 0);
+        return formatted;
+    }
+
+    ReportRun run;
+    MeasuringDevice device;
+    RDOlapGridObject* grid = nullptr;
+    std::unique_ptr<CrossTabPageGrids> grids;
+    std::unique_ptr<PFRecordContext> context;
+};
+
+// A dry run of the body ends the page where the format ends it, at the
+// same height, and reads no rows.
+TEST_F(FormattedOlapGridTest, TheDryRunEndsThePageWhereTheFormatDoes)
+{
+    const int32_t top = grid->getBounds().top;
+    PFPageStartInfo whole(2, nullptr, 0, nullptr, nullptr, 2);
+    const auto all = formatPage(1000000, nullptr, whole);
+    ASSERT_EQ(whole.findObjectState(grid), nullptr);
+    const int32_t body = all->naturalHeight;
+    ASSERT_GT(body, all->headingHeight);
+    // A quarter, half and three quarters of the body below the heading, and
+    // room for all of it.
+    for (const int32_t share : {1, 2, 3, 8}) {
+        const int32_t bottom = top + all->headingHeight + body * share / 4;
+        SCOPED_TRACE(bottom);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        const auto formatted = formatPage(bottom, nullptr, next);
+        const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(next.findObjectState(grid));
+        DSValueGrid* values = formatted->getValueGrid();
+        ASSERT_NE(values, nullptr);
+        const int32_t rowsRead = values->getRowCount();
+        DSCellRange range;
+        range.set(1, 1);
+        PFOlapPartMeasure measure;
+        ASSERT_EQ(formatted->measureOlapPart(bottom, nullptr, nullptr, 0, range, 0, measure), 0u);
+        EXPECT_EQ(measure.naturalHeight, formatted->naturalHeight);
+        if (share < 4) {
+            ASSERT_NE(state, nullptr);
+            EXPECT_GT(state->startRow, 0);
+            EXPECT_EQ(measure.breakRow, state->startRow);
+            // The range ends with the last row the page shows.
+            EXPECT_EQ(range.get(3), state->startRow);
+        } else {
+            EXPECT_EQ(state, nullptr);
+            EXPECT_EQ(measure.breakRow, -1);
+        }
+        EXPECT_EQ(values->getRowCount(), rowsRead);
+        EXPECT_EQ(formatted->cells.getSize(), 0);
+    }
+}
+
+TEST_F(FormattedOlapGridTest, APageWhoseRowsThePageBeforeReadAsksForNone)
+{
+    const int32_t top = grid->getBounds().top;
+    const int32_t rowHeight = smallestOlapRowHeight(*grid);
+    ASSERT_LT(rowHeight, PFFormattedOLAPGridObject::NoRowHeight);
+    const auto* heading = dynamic_cast<const RDOlapGridSectionHeadingObject*>(grid->getSectionHeading());
+    ASSERT_NE(heading, nullptr);
+    // The first page shows a few rows below the heading and the column band
+    // and reads as many rows as its whole height holds at the smallest row
+    // height.
+    PFPageStartInfo second(2, nullptr, 0, nullptr, nullptr, 2);
+    const int32_t firstBottom = top + heading->getHeight() + grid->getColumnHeadingHeight() + 4 * rowHeight;
+    const auto first = formatPage(firstBottom, nullptr, second);
+    auto* values = dynamic_cast<DSOLAPGrid*>(first->getValueGrid());
+    ASSERT_NE(values, nullptr);
+    ASSERT_FALSE(values->hasAllRows());
+    const int32_t rowsRead = values->getRowCount();
+    const auto* state = dynamic_cast<const PFFormattedGridObjectState*>(second.findObjectState(grid));
+    ASSERT_NE(state, nullptr);
+    const int32_t resumeAt = state->startRow;
+    ASSERT_GT(resumeAt, 0);
+    ASSERT_GT(rowsRead - resumeAt, 2);
+    // The second page holds fewer rows than are left of those read, while
+    // its height at the smallest row height reaches past them.
+    const int32_t secondBottom =
+        first->headingHeight + grid->getColumnHeadingHeight() + (rowsRead - resumeAt - 1) * rowHeight;
+    ASSERT_GT(resumeAt + secondBottom / rowHeight, rowsRead);
+    PFPageStartInfo third(3, nullptr, 0, nullptr, nullptr, 3);
+    const auto next = formatPage(secondBottom, &second, third);
+    EXPECT_EQ(next->getValueGrid(), values);
+    EXPECT_EQ(values->getRowCount(), rowsRead);
+    const auto* after = dynamic_cast<const PFFormattedGridObjectState*>(third.findObjectState(grid));
+    ASSERT_NE(after, nullptr);
+    EXPECT_GT(after->startRow, resumeAt);
+    EXPECT_LT(after->startRow, rowsRead);
+}
+
+// The slice's label on the page: its own text, or for a parameter without
+// value the server's name of the member its own text names; the
+// dimension's text before it with the heading's extra option.
+TEST_F(FormattedOlapGridTest, AParameterLabelShowsTheServersNameOfItsMember)
+{
+    auto* model = dynamic_cast<RDOlapGridSectionHeadingObject*>(grid->getSectionHeading());
+    ASSERT_NE(model, nullptr);
+    RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
+    const struct {
+        const char16_t* parameter;
+        uint16_t fetchOption;
+        uint16_t extraOption;
+        const char* shown;
+    } cases[] = {
+        // First: the grid's view is bound before its heading is formatted.
+        {u"Slice", 1, 0, "Beverages"},
+        {u"", 1, 0, "[Beverages]"},
+        {u"Slice", 0, 0, "[Beverages]"},
+        {u"Slice", 1, 1, " = Beverages"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fetchOption) + " " + std::to_string(c.extraOption) + " " + c.shown);
+        RDOlapSectHeadLayout layout;
+        ASSERT_EQ(model->getLayout(layout), Status::Ok);
+        layout.extraOption = c.extraOption;
+        ASSERT_EQ(model->applyLayout(layout, true), Status::Ok);
+        model->arrangeRows();
+        model->positionRows();
+        definition->setFetchOption(c.fetchOption);
+        ASSERT_EQ(model->getElementCount(), 1);
+        RDSectHeadElement* element = model->getElement(0);
+        element->condition->setParameterName(CString(c.parameter));
+        ASSERT_EQ(element->label->setPlainText(CString(u"[Beverages]")), Status::Ok);
+        PFPageStartInfo next(2, nullptr, 0, nullptr, nullptr, 2);
+        const auto formatted = formatPage(1000000, nullptr, next);
+        ASSERT_NE(formatted->sectionHeading, nullptr);
+        ASSERT_EQ(formatted->sectionHeading->rows.getSize(), 1);
+        ASSERT_EQ(formatted->sectionHeading->rows.at(0)->getObjectCount(), 1);
+        const std::string shown = formatted->sectionHeading->rows.at(0)->objects.at(0)->pageText.ToUtf8();
+        if (c.extraOption) {
+            ASSERT_GT(shown.size(), std::string(c.shown).size());
+            EXPECT_EQ(shown.substr(shown.size() - std::string(c.shown).size()), c.shown);
+        } else {
+            EXPECT_EQ(shown, c.shown);
+        }
+        // The label's own text is back once the page is built.
+        CString own;
+        ASSERT_TRUE(element->label->getPlainText(own));
+        EXPECT_EQ(own.ToUtf8(), "[Beverages]");
+        if (*c.parameter) {
+            EXPECT_EQ(element->condition->getParameterValue().ToUtf8(),
+                c.extraOption ? std::string("Beverages") : std::string(c.shown));
+        }
+    }
 }
 
 } // namespace
