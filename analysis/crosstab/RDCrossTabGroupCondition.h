@@ -2,7 +2,11 @@
 // What a cross-tab row or column groups on: the level's group options
 // (field, sort direction, specified order, group sort) with the two
 // cross-tab options, suppress-subtotal and suppress-label. Records 223,
-// the options' records (229 …), 224.
+// the options' records (229 …), 224. Two 16-bit values for the grid export
+// records live in memory only (the record has no place for them), 0 until
+// set: the total flag, which makes the level's rows or columns that the
+// grid gives no level total rows or columns, and the type value, which
+// gives the level's heading row its level and its label cells their value.
 #include "analysis/grid/RDGridGroup.h"
 #include "report/sections/RDGroupOptions.h"
 
@@ -51,10 +55,16 @@ public:
     const RDGroupOptions& getOptions() const { return m_options; }
     void setSubtotalSuppressed(bool on) { m_options.setOptionWord(SuppressSubtotalWord, on ? 1 : 0); }
     void setLabelSuppressed(bool on) { m_options.setOptionWord(SuppressLabelWord, on ? 1 : 0); }
+    int16_t getTotalFlag() const { return m_totalFlag; }
+    void setTotalFlag(int16_t flag) { m_totalFlag = flag; }
+    int16_t getTypeValue() const { return m_typeValue; }
+    void setTypeValue(int16_t value) { m_typeValue = value; }
 
 private:
     // Sort direction 3 or a group sort set.
     bool selects() const;
 
     RDGroupOptions m_options;
+    int16_t m_totalFlag = 0;
+    int16_t m_typeValue = 0;
 };

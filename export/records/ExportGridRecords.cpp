@@ -6,13 +6,13 @@
 #include "analysis/crosstab/RDCrossTabRow.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "analysis/grid/RDLineInGridObjectInfo.h"
 #include "data/records/GroupNameText.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportGridHeadingRecord.h"
+#include "export/records/ExportGridObjectParts.h"
 #include "export/records/ExportGridLayout.h"
 #include "export/records/ExportObjectRecords.h"
 #include "export/records/ExportRecordContext.h"
@@ -38,6 +38,8 @@ constexpr uint16_t DataKind = 0;
 constexpr uint16_t SubtotalKind = 1;
 constexpr uint16_t SuppressedKind = 2;
 constexpr uint16_t GrandTotalKind = 3;
+// Heading rows whose column grouping's type value is 1, and label cells.
+constexpr uint16_t LabelKind = 4;
 
 using Records = std::vector<std::unique_ptr<ExportRecord>>;
 
@@ -63,24 +65,6 @@ uint32_t headingArray(ExportRecord& record, uint32_t countOffset, uint32_t array
         headings[i]->set(XR_GridHeading_gridValue, 4, groups[i] ? groups[i]->getColour() : RDGridGroup::NoColour);
     record.set(countOffset, 2, static_cast<uint32_t>(headings.size()));
     return record.setRecordArray(arrayOffset, std::move(headings));
-}
-
-uint32_t gridLines(ExportRecord& record, const RDGridStyle* style)
-{
-    Records lines;
-    for (uint32_t i = 0; i < XR_GRID_LINE_COUNT; ++i) {
-        const RDLineInGridObjectInfo line
-            = style ? style->formattingOptions.getLineInfo(static_cast<int32_t>(i)) : RDLineInGridObjectInfo();
-        auto entry = std::make_unique<ExportRecord>(XR_GRID_LINE_SIZE);
-        entry->set(XR_GridLine_index, 2, i);
-        entry->set(XR_GridLine_width, 4, static_cast<uint32_t>(line.width));
-        entry->set(XR_GridLine_style, 2, line.style & 0xFFFF);
-        entry->set(XR_GridLine_colour, 4, line.colour);
-        entry->setSigned16(XR_GridLine_shown, static_cast<int16_t>(line.shown));
-        lines.push_back(std::move(entry));
-    }
-    record.set(XR_GridObject_lineCount, 2, XR_GRID_LINE_COUNT);
-    return record.setRecordArray(XR_GridObject_lines, std::move(lines));
 }
 
 // The summaries' layout as the grid object record gives it (offset 66):
@@ -247,21 +231,54 @@ private:
         return record;
     }
 
-    // A heading row is as tall as its column grouping's heading.
+    // The type value of row (column) grouping `i`, counted from 0; 0
+    // without the grouping.
+    int16_t typeValueOf(int32_t i, bool row) const
+    {
+        const RDCrossTabGroupCondition* condition = nullptr;
+        if (const RDCrossTabRow* grouping = row ? m_definition.getRowGroupingAt(i) : nullptr)
+            condition = grouping->getCrossTabCondition();
+        else if (const RDCrossTabColumn* grouping = row ? nullptr : m_definition.getColumnGroupingAt(i))
+            condition = grouping->getCrossTabCondition();
+        return condition ? condition->getTypeValue() : 0;
+    }
+
+    // The kind of heading row `h` and of its headings.
+    uint16_t headingRowKind(int32_t h) const { return typeValueOf(h, false) == 1 ? LabelKind : DataKind; }
+
+    // A heading row is as tall as its column grouping's heading; its level
+    // is the grouping's type value.
     std::unique_ptr<ExportRecord> headingRow(int32_t h) const
     {
         const RDCrossTabColumn* grouping = h < m_columnLevels ? m_definition.column(h + 1) : nullptr;
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
         row->set(XR_GridRow_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_GridRow_level, 4, static_cast<uint32_t>(static_cast<int32_t>(typeValueOf(h, false))));
         row->set(XR_GridRow_value, 2, static_cast<uint32_t>(h + 1));
-        row->set(XR_GridRow_kind, 2, DataKind);
+        row->set(XR_GridRow_kind, 2, headingRowKind(h));
         row->set(XR_GridRow_cellCount, 4, slotCount());
         return row;
+    }
+
+    // In a heading row's row-heading slots, a label cell for every row
+    // grouping with a type value: that value, kind 4, nothing shown.
+    void labelCells(Records& cells) const
+    {
+        for (int32_t g = 0; g < m_rowLevels; ++g) {
+            const int16_t type = typeValueOf(g, true);
+            if (type == 0)
+                continue;
+            auto label = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
+            label->setSigned16(XR_GridCell_span, type);
+            label->set(XR_GridCell_kind, 2, LabelKind);
+            cells[static_cast<size_t>(g) * static_cast<size_t>(m_summaryCount)] = std::move(label);
+        }
     }
 
     uint32_t headingCells(Records& cells, int32_t h)
     {
         cells.resize(slotCount());
+        labelCells(cells);
         for (size_t c = 0; c < m_columns.size(); ++c) {
             const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
             const int32_t grouping = groupingOf(column, false);
@@ -269,9 +286,7 @@ private:
             // grand total's in the first.
             if (grouping != h + 1 && !(grouping == 0 && h == 0))
                 continue;
-            // The groupings' type values are not kept, so heading rows and
-            // their cells are of kind 0.
-            auto heading = cell(DataKind, 1, static_cast<uint32_t>(grouping));
+            auto heading = cell(headingRowKind(h), 1, static_cast<uint32_t>(grouping));
             if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(column, false)))
                 return status;
             place(*heading, m_layout->columnHeading(m_columns[c]));
@@ -584,37 +599,8 @@ uint32_t CreateGridObjectRecord(
         if (const uint32_t status = headingArray(*record, XR_GridObject_columnHeadingCount,
                 XR_GridObject_columnHeadings, columns, columnGroups, context))
             return status;
-        std::vector<ExportSharedRecord*> summaries;
-        for (int32_t s = 0; s < definition->getSummaryCount(); ++s) {
-            ExportFieldDefinitionRecord* summary = nullptr;
-            if (const uint32_t status = GetFieldDefinitionRecord(summary, definition->getSummaryField(s), nullptr, context)) {
-                for (ExportSharedRecord* made : summaries)
-                    ExportSharedRecord::release(made);
-                return status;
-            }
-            summaries.push_back(summary);
-        }
-        if (!summaries.empty()) {
-            summaries.front()->addUse();
-            if (const uint32_t status = record->setShared(XR_GridObject_firstSummary, summaries.front())) {
-                for (ExportSharedRecord* made : summaries)
-                    ExportSharedRecord::release(made);
-                return status;
-            }
-        }
-        record->set(XR_GridObject_summaryCount, 2, static_cast<uint32_t>(summaries.size()));
-        if (const uint32_t status = record->setSharedArray(XR_GridObject_summaries, std::move(summaries)))
+        if (const uint32_t status = FillGridObjectDesign(*record, *definition, context))
             return status;
-        const RDGridStyle* style = definition->getStyle();
-        record->set(XR_GridObject_showGrid, 4, style && (style->showGridLines || style->showGrid) ? 1 : 0);
-        if (const uint32_t status = gridLines(*record, style))
-            return status;
-        // Words 14 and 15: the total rows before the rows they total, the
-        // total columns before theirs.
-        record->setSigned16(XR_GridObject_styleWord14, style && style->isColumnTotalsOnTop() ? 1 : 0);
-        record->setSigned16(XR_GridObject_styleWord15, style && style->isRowTotalsOnLeft() ? 1 : 0);
-        record->set(XR_GridObject_suppressEmptyRows, 4, style ? style->suppressEmptyRows : 0);
-        record->set(XR_GridObject_suppressEmptyColumns, 4, style ? style->suppressEmptyColumns : 0);
         record->set(XR_GridObject_layoutMode, 2, summaryLayoutMode(*definition));
         record->set(XR_GridObject_layoutValue, 4, static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
         out = std::move(record);

@@ -2,11 +2,13 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/map/RDMapObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"
 #include "export/records/ExportGridRecords.h"
+#include "export/records/ExportOlapGridRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/records/ExportReportRecords.h"
 #include "export/records/ExportXmlTagRecord.h"
@@ -255,6 +257,8 @@ uint32_t attachKindRecord(
     case ExportObjectKind::Grid:
         if (const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(&object))
             status = CreateGridObjectRecord(kindRecord, *crossTab, context);
+        else if (const auto* olapGrid = dynamic_cast<const RDOlapGridObject*>(&object))
+            status = CreateGridObjectRecord(kindRecord, *olapGrid, context);
         break;
     case ExportObjectKind::BlobField:
     case ExportObjectKind::Ole:
@@ -288,7 +292,8 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind)
         kind = ExportObjectKind::Ole;
     else if (dynamic_cast<const RDSubreportObject*>(&object))
         kind = ExportObjectKind::Subreport;
-    else if (object.getObjectTypeCode() == RDCrossTabObject::TypeCode)
+    else if (object.getObjectTypeCode() == RDCrossTabObject::TypeCode
+             || object.getObjectTypeCode() == RDOlapGridObject::TypeCode)
         kind = ExportObjectKind::Grid;
     else if (object.getObjectTypeCode() == RDChartObject::TypeCode)
         kind = ExportObjectKind::Chart;

@@ -25,6 +25,7 @@ class DSCrossTabGrid;
 class RDChartObject;
 class RDCrossTabObject;
 class RDMapObject;
+class RDOlapGridObject;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -207,6 +208,9 @@ public:
     // opens it and after a value could not be read (every service then
     // answers 5 and the record loop ends the job).
     DSDataContext* dataContext() const;
+    // The grid record of an OLAP grid: -1 when its cells cannot be read.
+    static constexpr int32_t OlapReadFailed = -1;
+    int32_t getOlapGridRecord(const RDOlapGridObject& object, uintptr_t out);
     // The model object of a record handed back by the library: a handle of
     // the report table its format instance was given; null when it names
     // none or one of another class.

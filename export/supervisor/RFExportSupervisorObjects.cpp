@@ -9,6 +9,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/RDOlapGridObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
@@ -18,6 +19,7 @@
 #include "export/records/ExportFontRecord.h"
 #include "export/records/ExportGridRecords.h"
 #include "export/records/ExportObjectRecords.h"
+#include "export/records/ExportOlapGridRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportBlobBitmap.h"
 #include "export/supervisor/ExportPictureImage.h"
@@ -25,6 +27,7 @@
 #include "export/text/RVTextConverter.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "formatting/grid/PFFormattedOLAPGridObject.h"
 #include "formatting/values/PFDataValueTexts.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "foundation/drawing/CSPort.h"
@@ -185,7 +188,8 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
     if (ExportRecordContext* context = router ? router->recordContext.get() : nullptr)
         context->emptyGridArrays();
     gridRecord.reset();
-    // OLAP grids get no record yet.
+    if (auto* olapGrid = subjectOf<RDOlapGridObject>(gridObjectRecord))
+        return getOlapGridRecord(*olapGrid, out);
     const auto* crossTab = subjectOf<RDCrossTabObject>(gridObjectRecord);
     if (!crossTab || !dataSource)
         return Status::Ok;
@@ -199,6 +203,27 @@ int32_t RFExportSupervisor::getGridRecord(uintptr_t gridObjectRecord, uintptr_t 
     }
     if (const uint32_t status = CreateGridRecord(gridRecord, *crossTab, *grid, extras != 0,
             router ? router->recordContext.get() : nullptr))
+        return static_cast<int32_t>(status);
+    return handOut(*gridRecord, m_gridRecordBlocks, out);
+}
+
+// The document's OLAP grid manager fetches the grid once the host has
+// readied its view; a failed read answers -1.
+int32_t RFExportSupervisor::getOlapGridRecord(const RDOlapGridObject& object, uintptr_t out)
+{
+    auto& grid = const_cast<RDOlapGridObject&>(object);
+    const RDOlapGridDefinition* definition = grid.getOlapGridDefinition();
+    const RDReportDefinition* report = grid.getReportDefinition();
+    RDReportDocument* document = report ? report->getDocument() : nullptr;
+    DSOlapGridManager* manager = document ? document->getOlapGridManager() : nullptr;
+    if (!definition || !manager)
+        return Status::Ok;
+    DSOLAPGrid* fetched = nullptr;
+    if (PrepareOlapGridForPrinting(grid, nullptr) != Status::Ok
+        || definition->fetchGridData(*manager, CString(), fetched) != Status::Ok || !fetched)
+        return OlapReadFailed;
+    if (const uint32_t status
+        = CreateGridRecord(gridRecord, object, *fetched, router ? router->recordContext.get() : nullptr))
         return static_cast<int32_t>(status);
     return handOut(*gridRecord, m_gridRecordBlocks, out);
 }

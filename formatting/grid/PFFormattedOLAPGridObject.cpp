@@ -64,6 +64,11 @@ PFOlapGridPreparer SetFormattedOlapGridPreparer(PFOlapGridPreparer preparer)
     return previous;
 }
 
+uint32_t PrepareOlapGridForPrinting(RDOlapGridObject& grid, FormulaDataSource* context)
+{
+    return installedPreparer ? installedPreparer(grid, context) : 0;
+}
+
 PFFormattedOLAPGridObject::PFFormattedOLAPGridObject(RDOlapGridObject* grid, PFFormattedSection* section,
     PFFormattedOlapSectHeadObject* heading)
     : PFFormattedGridObject(grid, section), sectionHeading(heading), olapGridObject(grid)

@@ -18,6 +18,8 @@ class RDOlapGridObject;
 using PFOlapGridPreparer = uint32_t (*)(RDOlapGridObject& grid, FormulaDataSource* context);
 // Returns the previous preparer.
 PFOlapGridPreparer SetFormattedOlapGridPreparer(PFOlapGridPreparer preparer);
+// The installed preparer's answer for `grid`; 0 without one.
+[[nodiscard]] uint32_t PrepareOlapGridForPrinting(RDOlapGridObject& grid, FormulaDataSource* context);
 
 // What the dry run of a page's grid body found over the rows read so far.
 struct PFOlapPartMeasure {

@@ -12,6 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/base/Utf.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/CrossTabPageGrids.h"
 #include "tools/lumora/EngineFolders.h"
 #include "tools/lumora/FormattedReport.h"
 #include "tools/lumora/ReportRun.h"
@@ -182,6 +183,8 @@ uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, cons
 {
     auto context = std::make_unique<ExportRecordContext>();
     ExportReportTable table;
+    // The grid records of OLAP grids read their cells through a readied view.
+    CrossTabPageGrids grids(run);
     XRCsvOptions csv{static_cast<uint16_t>(sizeof(XRCsvOptions)), options.separator, 0,
         static_cast<uint16_t>(options.quoteAll ? 1 : 0)};
     const bool separated = options.format == RecordExportFormat::SeparatedValues;

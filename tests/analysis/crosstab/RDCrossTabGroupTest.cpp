@@ -262,6 +262,11 @@ TEST_F(CrossTabGroupTest, ARowTakesOverAColumnOnAPivot)
         ASSERT_TRUE(taken->getCells().add(cells.back().get()));
     }
     RDGridGroupCondition* condition = taken->getCondition();
+    // The export records' two values go with the condition.
+    EXPECT_EQ(taken->getCrossTabCondition()->getTypeValue(), 0) << "0 until set";
+    EXPECT_EQ(taken->getCrossTabCondition()->getTotalFlag(), 0) << "0 until set";
+    taken->getCrossTabCondition()->setTypeValue(-7);
+    taken->getCrossTabCondition()->setTotalFlag(1);
     taken->setAlias(u"Year");
     taken->setColour(0x00FF00);
     ASSERT_EQ(taken->rebuildSummaryLabels(nullptr), Status::Ok);
@@ -269,6 +274,8 @@ TEST_F(CrossTabGroupTest, ARowTakesOverAColumnOnAPivot)
     auto made = std::make_unique<RDCrossTabRow>(pointer);
     EXPECT_EQ(pointer, nullptr);
     EXPECT_EQ(made->getCondition(), condition);
+    EXPECT_EQ(made->getCrossTabCondition()->getTypeValue(), -7);
+    EXPECT_EQ(made->getCrossTabCondition()->getTotalFlag(), 1);
     EXPECT_EQ(made->getCells().getSize(), 2);
     EXPECT_EQ(made->getAlias(), u"Year");
     EXPECT_EQ(made->getColour(), 0x00FF00u);

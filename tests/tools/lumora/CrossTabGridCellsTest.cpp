@@ -466,3 +466,75 @@ TEST_F(CrossTabGridCellsTest, HeadingRecordsHoldTheirGroupsColours)
     EXPECT_EQ(rows, (std::vector<std::string>{std::to_string(0x00112233), std::to_string(0x00445566)}));
     EXPECT_EQ(columns, (std::vector<std::string>{"-1", std::to_string(0x00778899)}));
 }
+
+// The groupings' type values: a heading row's level is its column
+// grouping's value, its kind (and its headings') 4 when the value is 1;
+// its row-heading slots hold a label cell (the value, kind 4, nothing
+// shown) for each row grouping whose value is not 0, the others none.
+// Data rows do not change.
+TEST_F(CrossTabGridCellsTest, TypeValuesGiveHeadingRowsTheirLevelAndLabelCells)
+{
+    open("orders-crosstab-grown.rpt");
+    RDReportDefinition* report = m_run->document()->getReportDefinition();
+    ASSERT_GT(report->getCrossTabObjectCount(), 0);
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(report->getCrossTabObjectAt(0));
+    ASSERT_NE(crossTab, nullptr);
+    RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
+    ASSERT_EQ(definition.countRowGroupings(), 2);
+    ASSERT_EQ(definition.countColumnGroupings(), 1);
+    DSCrossTabGrid* grid = m_grids->gridOf(*crossTab);
+    ASSERT_NE(grid, nullptr);
+    const size_t summaries = static_cast<size_t>(std::max<int32_t>(1, definition.getSummaryCount()));
+    struct Case {
+        int16_t column;
+        int16_t outerRow;
+        int16_t innerRow;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 1, 0}, {7, 0, 1}, {-2, -3, 9}, {0, 5, -1}};
+    std::vector<std::string> plainRows;
+    for (const Case& item : cases) {
+        SCOPED_TRACE(testing::Message() << item.column << " " << item.outerRow << " " << item.innerRow);
+        definition.getColumnGroupingAt(0)->getCrossTabCondition()->setTypeValue(item.column);
+        definition.getRowGroupingAt(0)->getCrossTabCondition()->setTypeValue(item.outerRow);
+        definition.getRowGroupingAt(1)->getCrossTabCondition()->setTypeValue(item.innerRow);
+        ExportRecordContext context;
+        std::unique_ptr<ExportRecord> record;
+        ASSERT_EQ(CreateGridRecord(record, *crossTab, *grid, false, &context, nullptr), 0u);
+        const DecodedGridTable table = decodeGridCells(*record);
+        ASSERT_GT(table.rows.size(), 1u);
+        const auto& heading = table.rows[0];
+        EXPECT_EQ(heading.at("level"), std::to_string(static_cast<uint32_t>(static_cast<int32_t>(item.column))));
+        const std::string kind = item.column == 1 ? "4" : "0";
+        EXPECT_EQ(heading.at("kind"), kind);
+        const auto& slots = table.slots[0];
+        ASSERT_EQ(slots.size(), std::stoul(heading.at("slots")));
+        size_t headings = 0;
+        for (size_t k = 2 * summaries; k < slots.size(); ++k)
+            if (slots[k]) {
+                ++headings;
+                EXPECT_EQ(slots[k]->fields.at("kind"), kind) << "heading in slot " << k;
+            }
+        EXPECT_GT(headings, 0u);
+        for (size_t g = 0; g < 2; ++g) {
+            SCOPED_TRACE("row grouping " + std::to_string(g));
+            const int16_t type = g == 0 ? item.outerRow : item.innerRow;
+            const auto& label = slots[g * summaries];
+            ASSERT_EQ(label.has_value(), type != 0);
+            if (!label)
+                continue;
+            EXPECT_EQ(label->at("span"), type);
+            EXPECT_EQ(label->at("kind"), 4);
+            for (const char* zero : {"left", "left16", "top", "width", "height", "grouping"})
+                EXPECT_EQ(label->at(zero), 0) << zero;
+            EXPECT_EQ(label->fields.at("value"), "-");
+            EXPECT_TRUE(label->object.empty());
+        }
+        std::vector<std::string> dataRows;
+        for (size_t r = 1; r < table.rows.size(); ++r)
+            dataRows.push_back(table.rows[r].at("level") + "/" + table.rows[r].at("kind") + "/"
+                + std::to_string(table.slots[r].size()));
+        if (plainRows.empty())
+            plainRows = dataRows;
+        EXPECT_EQ(dataRows, plainRows) << "the data rows are not the groupings' type values' business";
+    }
+}

@@ -1,0 +1,258 @@
+#include "export/records/ExportOlapGridRecords.h"
+
+#include "analysis/olap/RDOlapGridColumn.h"
+#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapGridRow.h"
+#include "engines/exportlibs/ExportReportRecordsApi.h"
+#include "export/records/ExportGridHeadingRecord.h"
+#include "export/records/ExportGridLayout.h"
+#include "export/records/ExportGridObjectParts.h"
+#include "export/records/ExportObjectRecords.h"
+#include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "foundation/errors/StatusCodes.h"
+#include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridGroup.h"
+#include "totals/valuegrids/DSValueGrid.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t NoOlapGridDefinition = 5;
+constexpr uint32_t OlapNoColour = 0xFFFFFFFF;
+
+using OlapRecords = std::vector<std::unique_ptr<ExportRecord>>;
+
+const RDFieldDefinition* olapDimensionOf(const RDGridGroup* group)
+{
+    if (const auto* row = dynamic_cast<const RDOlapGridRow*>(group))
+        return row->getDimension();
+    if (const auto* column = dynamic_cast<const RDOlapGridColumn*>(group))
+        return column->getDimension();
+    return nullptr;
+}
+
+// Entry 0 for the grand total (-1 at 16), then one per grouping with its
+// dimension's field and its colour.
+uint32_t olapHeadingArray(ExportRecord& record, const RDGridObjectDefinition& definition, bool rows,
+    ExportRecordContext& context)
+{
+    OlapRecords headings;
+    std::unique_ptr<ExportRecord> total;
+    if (const uint32_t status = CreateOlapGridHeadingRecord(total, nullptr, context))
+        return status;
+    headings.push_back(std::move(total));
+    const int32_t count = rows ? definition.getRowGroupingCount() : definition.getColumnGroupingCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const RDGridGroup* group = rows ? static_cast<const RDGridGroup*>(definition.getRowGrouping(i))
+                                        : static_cast<const RDGridGroup*>(definition.getColumnGrouping(i));
+        std::unique_ptr<ExportRecord> heading;
+        if (const uint32_t status = CreateOlapGridHeadingRecord(heading, olapDimensionOf(group), context))
+            return status;
+        heading->set(XR_GridHeading_gridValue, 4, group ? group->getColour() : OlapNoColour);
+        headings.push_back(std::move(heading));
+    }
+    record.set(rows ? XR_GridObject_rowHeadingCount : XR_GridObject_columnHeadingCount, 2,
+        static_cast<uint32_t>(headings.size()));
+    return record.setRecordArray(rows ? XR_GridObject_rowHeadings : XR_GridObject_columnHeadings, std::move(headings));
+}
+
+class OlapGridRecordBuilder {
+public:
+    OlapGridRecordBuilder(const RDOlapGridObject& object, const RDGridObjectDefinition& definition, DSOLAPGrid& grid,
+        ExportRecordContext* context)
+        : m_object(object), m_definition(definition), m_grid(grid), m_context(context)
+    {
+        m_rowLevels = definition.getRowGroupingCount();
+        m_columnLevels = definition.getColumnGroupingCount();
+        m_headingColumns = std::max(1, m_rowLevels);
+        m_headingRows = std::max(1, m_columnLevels);
+        for (int32_t c = 0; c < grid.getColumnCount(); ++c)
+            if (const DSGridColumn* column = grid.getColumn(c, false); column && !column->isHidden())
+                m_columns.push_back(c);
+        for (int32_t r = 0; r < grid.getRowCount(); ++r)
+            if (const DSGridRow* row = grid.getRow(r, false); row && !row->isHidden())
+                m_rows.push_back(r);
+        m_layout = std::make_unique<ExportGridLayout>(object, grid, m_columns, m_rows, nullptr);
+    }
+
+    uint32_t build(ExportRecord& record)
+    {
+        OlapRecords rows;
+        for (int32_t h = 0; h < m_headingRows; ++h) {
+            std::unique_ptr<ExportRecord> row;
+            if (const uint32_t status = headingRow(row, h))
+                return status;
+            rows.push_back(std::move(row));
+        }
+        for (int32_t r : m_rows) {
+            std::unique_ptr<ExportRecord> row;
+            if (const uint32_t status = dataRow(row, *m_grid.getRow(r, false)))
+                return status;
+            rows.push_back(std::move(row));
+        }
+        record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
+        record.set(XR_Grid_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
+        record.set(XR_Grid_one, 4, 1);
+        return record.setRecordArray(XR_Grid_rows, std::move(rows));
+    }
+
+private:
+    uint32_t slotCount() const { return static_cast<uint32_t>(m_headingColumns + m_columns.size()); }
+
+    // The grouping of a header within its axis, counted from 0 (column
+    // levels follow the row levels in the value grid), kept inside the
+    // axis's heading slots.
+    int32_t groupingOf(const DSGridGroup& group, bool row) const
+    {
+        const int32_t level = group.getLevel();
+        const int32_t within = row ? level - 1 : level - m_rowLevels - 1;
+        return std::clamp(within, 0, (row ? m_headingColumns : m_headingRows) - 1);
+    }
+
+    static std::unique_ptr<ExportRecord> emptyRow(uint32_t value, uint32_t height, uint32_t slots)
+    {
+        auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
+        row->set(XR_GridRow_height, 2, height & 0xFFFF);
+        row->set(XR_GridRow_value, 2, value & 0xFFFF);
+        row->set(XR_GridRow_cellCount, 4, slots);
+        return row;
+    }
+
+    static void place(ExportRecord& cell, const ExportGridBox& box)
+    {
+        cell.set(XR_GridCell_left16, 2, static_cast<uint32_t>(box.left) & 0xFFFF);
+        cell.set(XR_GridCell_left, 4, static_cast<uint32_t>(box.left));
+        cell.set(XR_GridCell_top, 2, Low16(box.top));
+        cell.set(XR_GridCell_width, 2, Low16(box.width));
+        cell.set(XR_GridCell_height, 2, Low16(box.height));
+    }
+
+    // A heading cell: the member's text, its grouping's heading object.
+    uint32_t headingCell(std::unique_ptr<ExportRecord>& out, const DSGridGroup& group, bool row, int32_t grouping,
+        const ExportGridBox& box) const
+    {
+        out = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
+        out->set(XR_GridCell_span, 4, 1);
+        out->set(XR_GridCell_grouping, 2, static_cast<uint32_t>(grouping + 1));
+        place(*out, box);
+        if (const uint32_t status = out->setText(XR_GridCell_value, group.getText(2)))
+            return status;
+        const RDGridGroup* definition = row ? static_cast<const RDGridGroup*>(m_definition.getRowGrouping(grouping))
+                                            : static_cast<const RDGridGroup*>(m_definition.getColumnGrouping(grouping));
+        const RDReportObject* shown = definition ? definition->getHeading() : nullptr;
+        if (!shown || !m_context)
+            return Status::Ok;
+        std::unique_ptr<ExportRecord> object;
+        if (const uint32_t status = CreateObjectRecord(object, shown, *m_context))
+            return status;
+        return out->setRecord(XR_GridCell_object, std::move(object));
+    }
+
+    uint32_t headingRow(std::unique_ptr<ExportRecord>& out, int32_t h) const
+    {
+        const RDGridColumn* grouping = h < m_columnLevels ? m_definition.getColumnGrouping(h) : nullptr;
+        auto row = emptyRow(static_cast<uint32_t>(h + 1),
+            static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0), slotCount());
+        OlapRecords cells(slotCount());
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
+            if (groupingOf(column, false) != h)
+                continue;
+            if (const uint32_t status
+                = headingCell(cells[m_headingColumns + c], column, false, h, m_layout->columnHeading(m_columns[c])))
+                return status;
+        }
+        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
+            return status;
+        out = std::move(row);
+        return Status::Ok;
+    }
+
+    uint32_t dataRow(std::unique_ptr<ExportRecord>& out, DSGridRow& gridRow) const
+    {
+        auto row = emptyRow(gridRow.getIndex(), static_cast<uint32_t>(m_layout->rowBand(gridRow.getIndex()).second),
+            slotCount());
+        OlapRecords cells(slotCount());
+        const int32_t grouping = groupingOf(gridRow, true);
+        if (const uint32_t status
+            = headingCell(cells[static_cast<size_t>(grouping)], gridRow, true, grouping, m_layout->rowHeading(gridRow.getIndex())))
+            return status;
+        for (size_t c = 0; c < m_columns.size(); ++c) {
+            auto data = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
+            data->set(XR_GridCell_grouping, 2, gridRow.getIndex());
+            place(*data, m_layout->dataCell(gridRow.getIndex(), m_columns[c], 0));
+            auto* cell = dynamic_cast<DSOLAPGridCell*>(gridRow.findCell(m_columns[c]));
+            const void* value = nullptr;
+            if (cell && cell->getColumnIndex() == m_columns[c] && cell->getValue(nullptr, value) == Status::Ok && value)
+                if (const uint32_t status
+                    = data->setBytes(XR_GridCell_value, static_cast<const uint8_t*>(value), sizeof(double)))
+                    return status;
+            cells[m_headingColumns + c] = std::move(data);
+        }
+        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
+            return status;
+        out = std::move(row);
+        return Status::Ok;
+    }
+
+    const RDOlapGridObject& m_object;
+    const RDGridObjectDefinition& m_definition;
+    DSOLAPGrid& m_grid;
+    ExportRecordContext* m_context;
+    int32_t m_rowLevels = 0;
+    int32_t m_columnLevels = 0;
+    int32_t m_headingColumns = 1;
+    int32_t m_headingRows = 1;
+    std::vector<int32_t> m_columns;
+    std::vector<int32_t> m_rows;
+    std::unique_ptr<ExportGridLayout> m_layout;
+};
+
+} // namespace
+
+uint32_t CreateGridObjectRecord(
+    std::unique_ptr<ExportRecord>& out, const RDOlapGridObject& object, ExportRecordContext& context)
+{
+    out.reset();
+    const RDOlapGridDefinition* definition = object.getOlapGridDefinition();
+    if (!definition)
+        return NoOlapGridDefinition;
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_GRID_OBJECT_SIZE);
+        record->setSubject(&object);
+        for (bool rows : {true, false})
+            if (const uint32_t status = olapHeadingArray(*record, *definition, rows, context))
+                return status;
+        if (const uint32_t status = FillGridObjectDesign(*record, *definition, context))
+            return status;
+        record->set(XR_GridObject_olap, 4, 1);
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}
+
+uint32_t CreateGridRecord(
+    std::unique_ptr<ExportRecord>& out, const RDOlapGridObject& object, DSOLAPGrid& grid, ExportRecordContext* context)
+{
+    out.reset();
+    const RDOlapGridDefinition* definition = object.getOlapGridDefinition();
+    if (!definition)
+        return NoOlapGridDefinition;
+    try {
+        auto record = std::make_unique<ExportRecord>(XR_GRID_SIZE);
+        record->setSubject(&object);
+        OlapGridRecordBuilder builder(object, *definition, grid, context);
+        if (const uint32_t status = builder.build(*record))
+            return status;
+        out = std::move(record);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
+    return Status::Ok;
+}

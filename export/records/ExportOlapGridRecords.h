@@ -1,0 +1,28 @@
+#pragma once
+// The grid export records of an OLAP grid: its grid object record (object
+// kind 7: a heading record per row and column grouping, each naming its
+// dimension's field, after the grand total's; the grid's summaries, lines
+// and style options; 1 at 46) and the grid record of its fetched cells.
+// Heading rows come first, one per column grouping (at least one); each
+// data row holds a heading slot per row grouping (at least one) and one
+// slot per visible column. Heading cells carry their member's text, data
+// cells the OLAP grid cell's number (8 bytes); rows keep level 0, kind 0.
+#include "export/records/ExportRecord.h"
+
+#include <memory>
+
+class DSOLAPGrid;
+class RDOlapGridObject;
+struct ExportRecordContext;
+
+// 0, or 2 when memory runs out; 5 for a grid without definition.
+[[nodiscard]] uint32_t CreateGridObjectRecord(
+    std::unique_ptr<ExportRecord>& out, const RDOlapGridObject& object, ExportRecordContext& context);
+
+// The grid record of `grid`, fetched for `object`: 0, or 2 when memory
+// runs out (nothing half built is handed out); 5 for a grid without
+// definition. Cells stand where the definition sizes the rows and columns
+// (ExportGridLayout); with a `context` each heading cell carries the object
+// record of its grouping's heading.
+[[nodiscard]] uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDOlapGridObject& object,
+    DSOLAPGrid& grid, ExportRecordContext* context = nullptr);
