@@ -110,13 +110,14 @@ bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std
     return true;
 }
 
+// `subreports` counts the subreports read so far in the whole table.
 bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
-    const ReportLayoutLimits& limits, uint32_t depth);
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports);
 
 // An in-place subreport's object and its report's layout; an on-demand
 // one is left out (`kept` false).
 bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_t handle, ReportSubreport& subreport,
-    bool& kept, std::string& why, const ReportLayoutLimits& limits, uint32_t depth)
+    bool& kept, std::string& why, const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     kept = false;
     const RecordView record(ResolveBlock(table, object.u(XR_Object_kindRecord, 4)));
@@ -130,8 +131,14 @@ bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_
         why = "subreports are nested deeper than the library takes";
         return false;
     }
+    // Each subreport is read whole, so a table that names one report from
+    // many places is bounded too.
+    if (++subreports > limits.maxSubreports) {
+        why = "the report holds more subreports than the library takes";
+        return false;
+    }
     auto layout = std::make_shared<ReportLayout>();
-    if (!readLayout(table, record.u(XR_Subreport_report, 4), *layout, why, limits, depth + 1))
+    if (!readLayout(table, record.u(XR_Subreport_report, 4), *layout, why, limits, depth + 1, subreports))
         return false;
     subreport.handle = handle;
     subreport.left = static_cast<int32_t>(object.u(XR_Object_left, 4));
@@ -141,7 +148,7 @@ bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_
 }
 
 bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& section, std::string& why,
-    const ReportLayoutLimits& limits, uint32_t depth)
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     const RecordView record(ResolveBlock(table, handle));
     if (!record.valid() || record.size() < XR_SECTION_SIZE) {
@@ -176,7 +183,7 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
         if (kind == SubreportObjectKind) {
             ReportSubreport subreport;
             bool kept = false;
-            if (!readSubreport(table, object, handleOfObject, subreport, kept, why, limits, depth))
+            if (!readSubreport(table, object, handleOfObject, subreport, kept, why, limits, depth, subreports))
                 return false;
             if (kept)
                 section.subreports.push_back(std::move(subreport));
@@ -199,7 +206,7 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
 namespace {
 
 bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
-    const ReportLayoutLimits& limits, uint32_t depth)
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     try {
         const RecordView record(ResolveBlock(table, report));
@@ -247,7 +254,7 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
             }
             for (uint32_t sectionHandle : sections) {
                 ReportSection section;
-                if (!readSection(table, sectionHandle, section, why, limits, depth))
+                if (!readSection(table, sectionHandle, section, why, limits, depth, subreports))
                     return false;
                 read.sections.push_back(std::move(section));
             }
@@ -267,7 +274,8 @@ bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout&
 {
     layout = ReportLayout();
     why.clear();
-    if (readLayout(table, report, layout, why, limits, 1))
+    uint32_t subreports = 0;
+    if (readLayout(table, report, layout, why, limits, 1, subreports))
         return true;
     // A refused table leaves nothing half read.
     layout = ReportLayout();

@@ -30,8 +30,10 @@ struct ReportLayoutLimits {
     uint32_t maxObjectsPerSection = 4096;
     uint32_t maxGridGroupings = 100;
     uint32_t maxGridSummaries = 100;
-    // Subreports within subreports, the main report's counted as 1.
+    // Subreports within subreports, the main report's counted as 1, and
+    // the in-place subreports of the whole table.
     uint32_t maxSubreportDepth = 8;
+    uint32_t maxSubreports = 256;
 };
 
 // Object kinds as the object record gives them (offset 22).

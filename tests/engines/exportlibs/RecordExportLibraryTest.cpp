@@ -176,6 +176,7 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
     const lmxfrecords::ReportLayoutLimits small{2, 1024, 4096};
     const lmxfrecords::ReportLayoutLimits fewObjects{1024, 1024, 3};
     const lmxfrecords::ReportLayoutLimits oneSummary{1024, 1024, 4096, 100, 1};
+    const lmxfrecords::ReportLayoutLimits noSubreports{1024, 1024, 4096, 100, 100, 8, 0};
     const Case cases[] = {
         {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
         {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
@@ -221,6 +222,8 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
                 m.table.set(m.subreportSection, XR_Section_objectCount, 2, 2);
             },
             "subreports are nested deeper than the library takes", {}},
+        {"too many subreports", [](ReportTableMaker&) {}, "the report holds more subreports than the library takes",
+            noSubreports},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
