@@ -16,6 +16,7 @@
 #include "data/values/DataValueEvalConversion.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSFieldOffsetLists.h"
+#include "data/state/FormulaDependencyFlags.h"
 #include "data/view/DSDataView.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
@@ -527,15 +528,25 @@ const DSRecordLayout* DSDataSource::getRecordLayout()
 
 uint32_t DSDataSource::fillPrintTimeValues(DSRecurringRecord& record, uint16_t groupLevel)
 {
-    (void)record;
-    (void)groupLevel;
-    return Status::Ok;
+    const auto* positioned = dynamic_cast<const DSContextRecord*>(&record);
+    if (!positioned || positioned->isPastEnd() || positioned->getIndex() == DSContextRecord::NoIndex)
+        return Status::Ok;
+    // Totals loaded with the report are read on their first use.
+    if (isTotallerOnDisk()) {
+        if (const uint32_t status = loadTotallerFromStream(getStatusSink()))
+            return status;
+    }
+    if (!m_totaller)
+        return Status::Ok;
+    return m_totaller->putGroupSummaries(groupLevel, positioned->getIndex(),
+        [&record](RDFieldDefinition* summary, const void* bytes) { return record.setPrintValue(summary, bytes, nullptr); });
 }
 
 bool DSDataSource::isIndependentOfPrintState(RDFieldDefinition* formula)
 {
-    (void)formula;
-    return false;
+    // The others (variables, the records around) are evaluated with their
+    // sections.
+    return formula && formula->isFormulaField() && !FormulaDependencyFlags::of(formula).any();
 }
 
 uint32_t DSDataSource::evaluatePrintTimeFormula(RDFieldDefinition* formula, DSRecurringRecord& record,

@@ -538,6 +538,8 @@ public:
     [[nodiscard]] uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) override;
     DSConstantRecord* getConstantRecord() override { return &m_constantRecord; }
     const DSRecordLayout* getRecordLayout() override;
+    // The summaries of the totaller's group of `groupLevel` that holds a
+    // data context's record; a record that stands at no position gets none.
     [[nodiscard]] uint32_t fillPrintTimeValues(DSRecurringRecord& record, uint16_t groupLevel) override;
     bool getConvertNullFieldToDefault() override { return false; }
     bool getConvertOtherNullsToDefault() override { return false; }

@@ -19,6 +19,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +288,18 @@ public:
     // Its totals as the data source hands them out; none when it has no
     // such view.
     virtual DSTotalsAccess* getTotalsAccess() { return nullptr; }
+    // Hands each summary result of the group of `level` (0: the report)
+    // holding output position `position` to `write`, with its summary
+    // field; the first failure. A totaller that keeps no summaries in
+    // memory calls nothing and answers 0.
+    using SummaryWriter = std::function<uint32_t(RDFieldDefinition* summary, const void* bytes)>;
+    [[nodiscard]] virtual uint32_t putGroupSummaries(uint16_t level, uint32_t position, const SummaryWriter& write)
+    {
+        (void)level;
+        (void)position;
+        (void)write;
+        return 0;
+    }
 };
 
 // Makes the totaller of `dataSource`; a status (none made: no totaller).

@@ -46,6 +46,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/RDReportFormulaInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "totals/instances/DSMapInstance.h"
 
@@ -329,10 +330,21 @@ int32_t RFMainExportSupervisor::exportSubreport(uintptr_t subreportRecord, uintp
     CMSubExportProcessingContext processing(nested.get());
     CMSubProcessingContext* outer = router->getSubContext();
     router->setSubContext(&processing);
+    // The subreport's shared variables climb to the main report's working
+    // state: it reads what the main report set, and the sections exported
+    // after it read what it sets.
+    FLFormulaState* shared = dataSource ? dataSource->getWorkingFormulaState() : nullptr;
+    RDReportFormulaInterface* formulas = subDocument->getFormulaInterface();
+    subSource->setParentFormulaState(shared);
+    if (formulas)
+        formulas->setParentFormulaState(shared);
     uint16_t done = 0;
     uint32_t status = Status::Ok;
     while (status == Status::Ok && !done)
         status = nested->runJob(0, done, nullptr);
+    if (formulas)
+        formulas->setParentFormulaState(nullptr);
+    subSource->setParentFormulaState(nullptr);
     router->setSubContext(outer);
     // A nested job stopped before its end cancels the router as it goes.
     nested.reset();

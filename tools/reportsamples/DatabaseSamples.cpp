@@ -765,7 +765,11 @@ const char16_t* const SampleSharedCustomersSelection = u"{customers.customer_id}
 const char16_t* const SampleMarkShownFormula = u"WhilePrintingRecords; Shared NumberVar customerMark; "
                                                u"\"Mark \" & ToText(customerMark, 0, \"\")";
 const char16_t* const SampleOrderCountFormula = u"WhilePrintingRecords; "
-                                                u"Shared NumberVar orderCount := RecordNumber; orderCount";
+                                                u"Shared NumberVar orderCount := Count({orders.order_id}); "
+                                                u"orderCount";
+const char16_t* const SampleEmployeeOrdersFormula = u"\"Employee \" & ToText({orders.employee_id}, 0, \"\") & "
+                                                    u"\" orders \" & "
+                                                    u"ToText(Count({orders.order_id}, {orders.employee_id}), 0, \"\")";
 const char16_t* const SampleOrderCountShownFormula = u"WhilePrintingRecords; Shared NumberVar orderCount; "
                                                      u"\"Orders \" & ToText(orderCount, 0, \"\")";
 
@@ -810,6 +814,17 @@ uint32_t BuildCustomerOrdersShared(RDReportDocument& document)
         return status;
     RDSection* ordersFooter = SampleFirstSection(SamplePairOfKind(*orders, RDAreaPairCode::ReportKind), false);
     if (const uint32_t status = placeFormula(*orders, ordersFooter, u"Order count", SampleOrderCountFormula, 0))
+        return status;
+    // The customer's orders by the employee who took them, each
+    // employee's count in the group's footer.
+    RDFieldDefinition* employee = nullptr;
+    if (const uint32_t status = databaseField(*orders, u"orders.employee_id", employee))
+        return status;
+    RDGroupAreaPair* byEmployee = nullptr;
+    if (const uint32_t status = addGroup(*orders, employee, byEmployee))
+        return status;
+    if (const uint32_t status = placeFormula(*orders, SampleFirstSection(byEmployee, false), u"Employee orders",
+            SampleEmployeeOrdersFormula, 0))
         return status;
     // The group footer follows the details that hold the subreport, so it
     // reads what the customer's subreport set.

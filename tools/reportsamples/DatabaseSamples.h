@@ -65,13 +65,17 @@ constexpr int32_t SampleDefaultYear = 2021;
 // customer, whose report header shows that variable in the formula
 // "Mark shown" ("Mark " and the number). The subreport's report footer
 // gives the shared number variable orderCount its count of orders
-// ("Order count"), and each customer's group footer, after the details,
-// shows it in "Order count shown" ("Orders " and the number).
+// (Count in "Order count"), and each customer's group footer, after the
+// details, shows it in "Order count shown" ("Orders " and the number).
+// The subreport groups the orders by employee; each employee's group
+// footer shows "Employee E orders N" ("Employee orders", a count of the
+// group).
 [[nodiscard]] uint32_t BuildCustomerOrdersShared(RDReportDocument& document);
 extern const char16_t* const SampleCustomerMarkFormula;
 extern const char16_t* const SampleMarkShownFormula;
 extern const char16_t* const SampleOrderCountFormula;
 extern const char16_t* const SampleOrderCountShownFormula;
+extern const char16_t* const SampleEmployeeOrdersFormula;
 extern const char16_t* const SampleSharedCustomersSelection;
 // The customers with a logo drawn as a metafile picture in the report
 // header and, on each customer's line, an on-demand subreport of its

@@ -10,6 +10,7 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerAccess.h"
 #include "totals/tree/DSTotallerInfo.h"
+#include "totals/tree/DSTotallerNode.h"
 
 #include <new>
 
@@ -168,6 +169,17 @@ DSTotalsAccess* DSDataSourceTotallerAdapter::getTotalsAccess()
     if (!m_access)
         m_access.reset(new (std::nothrow) DSTotallerAccess(*m_totaller));
     return m_access.get();
+}
+
+uint32_t DSDataSourceTotallerAdapter::putGroupSummaries(uint16_t level, uint32_t position,
+    const SummaryWriter& write)
+{
+    if (!m_totaller)
+        return Status::Ok;
+    std::unique_ptr<DSTotallerNode> node;
+    if (const uint32_t status = m_totaller->getNodeForRecord(level, position, node))
+        return status;
+    return node ? node->putSummariesIntoRecord(write) : Status::Ok;
 }
 
 void InstallDataSourceTotaller()

@@ -56,6 +56,9 @@ public:
     DSGroupTreeStatistics getGroupTreeStatistics() const override;
     // The totaller's tree; none without a totaller.
     DSTotalsAccess* getTotalsAccess() override;
+    // From the tree's group that holds the position; nothing when the
+    // tree holds no records.
+    [[nodiscard]] uint32_t putGroupSummaries(uint16_t level, uint32_t position, const SummaryWriter& write) override;
 
     DSTotaller* getTotaller() const { return m_totaller.get(); }
 

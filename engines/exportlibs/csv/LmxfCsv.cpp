@@ -1,7 +1,9 @@
 // The separated-values format (lmxf_csv.so): one line for each detail
 // record, the values of the detail sections' fields and texts from left
 // to right as the report shows them, separated and quoted as the options
-// say.
+// say. The in-place subreports of the detail sections follow their
+// record's line: their own detail records' lines, as the subreport's
+// nested job gives them.
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/csv/SeparatedValues.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
@@ -16,8 +18,46 @@ public:
 
     int32_t processRecord(JobServices& job, const JobServices::Position& position) override
     {
-        if (const int32_t status = job.detailValues(layout, position, m_values, error))
-            return status;
+        if (!m_hasSubreports) {
+            if (const int32_t status = job.detailValues(layout, position, m_values, error))
+                return status;
+            return writeLine(job, position);
+        }
+        // The subreports run while their sections are current, after the
+        // record's line, which is whole once the last detail area is read
+        // (a report has one detail area).
+        return job.detailValues(layout, position, m_values, error,
+            [&](const ReportArea& area, bool last) -> int32_t {
+                if (last) {
+                    if (JobServices::isNoRecord(position, m_values))
+                        return XR_OK;
+                    if (const int32_t status = writeLine(job, position))
+                        return status;
+                }
+                for (const ReportSubreport* subreport : JobServices::subreportsOf(area)) {
+                    if (const int32_t status = job.exportSubreport(*subreport, error))
+                        return status;
+                }
+                return XR_OK;
+            });
+    }
+
+    int32_t startJob(JobServices&) override
+    {
+        m_hasSubreports = false;
+        for (const ReportArea& area : layout.areas)
+            m_hasSubreports = m_hasSubreports || (area.kind == DetailArea && !JobServices::subreportsOf(area).empty());
+        return XR_OK;
+    }
+
+    std::unique_ptr<RecordFormat> makeNested(const ReportSubreport&) const override
+    {
+        return std::make_unique<SeparatedValuesFormat>(m_rules);
+    }
+
+private:
+    int32_t writeLine(JobServices& job, const JobServices::Position& position)
+    {
         if (JobServices::isNoRecord(position, m_values))
             return XR_OK;
         // The line and its bytes keep their storage from record to record.
@@ -29,7 +69,7 @@ public:
         return XR_OK;
     }
 
-private:
+    bool m_hasSubreports = false;
     lmxfcsv::SeparatedValueRules m_rules;
     std::vector<std::u16string> m_values;
     std::u16string m_line;

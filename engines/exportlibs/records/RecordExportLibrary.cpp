@@ -5,6 +5,7 @@
 #include "engines/exportlibs/FormatLibraryState.h"
 
 #include <algorithm>
+#include <map>
 #include <new>
 
 using namespace exportlibs;
@@ -21,8 +22,11 @@ constexpr size_t MaxWrite = 0xFFFF;
 constexpr size_t FlushThreshold = 1 << 16;
 
 struct Instance : FormatInstanceBase {
+    const RecordLibraryDescription* library = nullptr;
     std::unique_ptr<RecordFormat> format;
     JobServices job;
+    // The instances of the subreports' nested jobs, by subreport object.
+    std::map<uint32_t, uint32_t> nested;
 
     // A format's own failure carries its message.
     int32_t result(int32_t status)
@@ -42,6 +46,32 @@ FormatLibraryState<Instance>& state()
 Instance* instanceOf(uint32_t handle)
 {
     return state().find(handle);
+}
+
+// The instance that exports the nested jobs of `subreport` for `parent`,
+// made at the first call; 0 when it cannot be made.
+uint32_t nestedInstance(Instance& parent, const ReportSubreport& subreport)
+{
+    const auto found = parent.nested.find(subreport.handle);
+    if (found != parent.nested.end())
+        return found->second;
+    try {
+        auto instance = std::make_unique<Instance>();
+        instance->library = parent.library;
+        instance->format = parent.format->makeNested(subreport);
+        if (!instance->format || !subreport.layout)
+            return 0;
+        instance->format->layout = *subreport.layout;
+        const XRObjectTable* items = nullptr;
+        uint32_t itemList = 0;
+        const RecordLibraryDescription& library = *parent.library;
+        const uint32_t handle = state().add(
+            std::move(instance), library.fileName, library.mediaType, library.extension, &items, &itemList);
+        parent.nested.emplace(subreport.handle, handle);
+        return handle;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std::string& why,
@@ -80,8 +110,45 @@ bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std
     return true;
 }
 
+// `subreports` counts the subreports read so far in the whole table.
+bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports);
+
+// An in-place subreport's object and its report's layout; an on-demand
+// one is left out (`kept` false).
+bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_t handle, ReportSubreport& subreport,
+    bool& kept, std::string& why, const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
+{
+    kept = false;
+    const RecordView record(ResolveBlock(table, object.u(XR_Object_kindRecord, 4)));
+    if (!record.valid() || record.size() < XR_SUBREPORT_SIZE) {
+        why = "a subreport record is missing or short";
+        return false;
+    }
+    if (record.u(XR_Subreport_onDemand, 4) != 0)
+        return true;
+    if (depth >= limits.maxSubreportDepth) {
+        why = "subreports are nested deeper than the library takes";
+        return false;
+    }
+    // Each subreport is read whole, so a table that names one report from
+    // many places is bounded too.
+    if (++subreports > limits.maxSubreports) {
+        why = "the report holds more subreports than the library takes";
+        return false;
+    }
+    auto layout = std::make_shared<ReportLayout>();
+    if (!readLayout(table, record.u(XR_Subreport_report, 4), *layout, why, limits, depth + 1, subreports))
+        return false;
+    subreport.handle = handle;
+    subreport.left = static_cast<int32_t>(object.u(XR_Object_left, 4));
+    subreport.layout = std::move(layout);
+    kept = true;
+    return true;
+}
+
 bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& section, std::string& why,
-    const ReportLayoutLimits& limits)
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     const RecordView record(ResolveBlock(table, handle));
     if (!record.valid() || record.size() < XR_SECTION_SIZE) {
@@ -113,6 +180,15 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
             section.grids.push_back(std::move(grid));
             continue;
         }
+        if (kind == SubreportObjectKind) {
+            ReportSubreport subreport;
+            bool kept = false;
+            if (!readSubreport(table, object, handleOfObject, subreport, kept, why, limits, depth, subreports))
+                return false;
+            if (kept)
+                section.subreports.push_back(std::move(subreport));
+            continue;
+        }
         if (kind != FieldObjectKind && kind != TextObjectKind)
             continue;
         section.objects.push_back({handleOfObject, kind, static_cast<int32_t>(object.u(XR_Object_left, 4)),
@@ -120,6 +196,8 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
     }
     std::stable_sort(section.objects.begin(), section.objects.end(),
         [](const ReportObject& a, const ReportObject& b) { return a.left < b.left; });
+    std::stable_sort(section.subreports.begin(), section.subreports.end(),
+        [](const ReportSubreport& a, const ReportSubreport& b) { return a.left < b.left; });
     return true;
 }
 
@@ -128,7 +206,7 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
 namespace {
 
 bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
-    const ReportLayoutLimits& limits)
+    const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     try {
         const RecordView record(ResolveBlock(table, report));
@@ -176,7 +254,7 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
             }
             for (uint32_t sectionHandle : sections) {
                 ReportSection section;
-                if (!readSection(table, sectionHandle, section, why, limits))
+                if (!readSection(table, sectionHandle, section, why, limits, depth, subreports))
                     return false;
                 read.sections.push_back(std::move(section));
             }
@@ -196,7 +274,8 @@ bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout&
 {
     layout = ReportLayout();
     why.clear();
-    if (readLayout(table, report, layout, why, limits))
+    uint32_t subreports = 0;
+    if (readLayout(table, report, layout, why, limits, 1, subreports))
         return true;
     // A refused table leaves nothing half read.
     layout = ReportLayout();
@@ -217,6 +296,8 @@ bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
     m_writeItem = reinterpret_cast<XRJobEntry4>(entry(XR_CallbackRecord_entry7));
     // Only the formats that show grids call on it.
     m_getGridRecord = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry14));
+    // Only reports with in-place subreports call on it.
+    m_exportSubreport = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry21));
     m_pending.clear();
     return m_enterSectionGroup && m_leaveSection && m_getFormattedFieldValue && m_writeItem;
 }
@@ -249,11 +330,13 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
 }
 
 int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,
-    std::vector<std::u16string>& values, std::string& error)
+    std::vector<std::u16string>& values, std::string& error, const AreaStep& whileCurrent)
 {
     values.clear();
+    const auto detail = [](const ReportArea& area) { return area.kind == DetailArea; };
+    const auto lastDetail = std::find_if(layout.areas.rbegin(), layout.areas.rend(), detail);
     for (const ReportArea& area : layout.areas) {
-        if (area.kind != DetailArea)
+        if (!detail(area))
             continue;
         if (const int32_t status = enterArea(area.handle)) {
             error = "the detail sections cannot be made current for record " + std::to_string(position.record);
@@ -270,10 +353,47 @@ int32_t JobServices::detailValues(const ReportLayout& layout, const Position& po
                 values.push_back(std::move(text));
             }
         }
+        if (whileCurrent) {
+            if (const int32_t status = whileCurrent(area, &area == &*lastDetail)) {
+                (void)leave();
+                return status;
+            }
+        }
         if (const int32_t status = leave())
             return status;
     }
     return XR_OK;
+}
+
+int32_t JobServices::exportSubreport(const ReportSubreport& subreport, std::string& error)
+{
+    if (!m_exportSubreport) {
+        error = "the engine gave no service to export a subreport";
+        return XR_NOT_IMPLEMENTED;
+    }
+    const uint32_t nested = m_nested ? m_nested(subreport) : 0;
+    if (!nested) {
+        error = "no format instance could be made for a subreport";
+        return XR_NO_MEMORY;
+    }
+    // The subreport's output follows what came before it.
+    if (const int32_t status = flush())
+        return status;
+    if (const int32_t status = m_exportSubreport(m_job, subreport.handle, nested)) {
+        error = "a subreport's records cannot be exported";
+        return status;
+    }
+    return XR_OK;
+}
+
+std::vector<const ReportSubreport*> JobServices::subreportsOf(const ReportArea& area)
+{
+    std::vector<const ReportSubreport*> subreports;
+    for (const ReportSection& section : area.sections) {
+        for (const ReportSubreport& subreport : section.subreports)
+            subreports.push_back(&subreport);
+    }
+    return subreports;
 }
 
 bool JobServices::isNoRecord(const Position& position, const std::vector<std::u16string>& values)
@@ -340,6 +460,7 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
         return XR_BAD_ARGUMENT;
     try {
         auto instance = std::make_unique<Instance>();
+        instance->library = &library;
         std::string why;
         instance->format = library.makeFormat(options, why);
         if (!instance->format)
@@ -356,7 +477,14 @@ int32_t InitExportFormat(const RecordLibraryDescription& library, const XRObject
 
 int32_t TermExportFormat(uint32_t formatInstance)
 {
+    std::vector<uint32_t> nested;
+    if (const Instance* instance = instanceOf(formatInstance)) {
+        for (const auto& [subreport, handle] : instance->nested)
+            nested.push_back(handle);
+    }
     state().erase(formatInstance);
+    for (uint32_t handle : nested)
+        (void)TermExportFormat(handle);
     return XR_OK;
 }
 
@@ -372,6 +500,8 @@ int32_t StartJob(uint32_t formatInstance, const XRObjectTable* table, uint32_t c
         return XR_BAD_ARGUMENT;
     if (!instance->job.bind(table, callbackRecord))
         return instance->fail("the job's callback record is missing, short or lacks a service the format needs");
+    instance->job.setNestedInstances(
+        [instance](const ReportSubreport& subreport) { return nestedInstance(*instance, subreport); });
     try {
         if (const int32_t status = instance->format->startJob(instance->job))
             return instance->result(status);

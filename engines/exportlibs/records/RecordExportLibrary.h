@@ -4,12 +4,18 @@
 // the format instance, the job's services (enter and leave sections, a
 // value as the report shows it, the output item) and the entry points.
 // Each format says what it does with a record; the engine walks the
-// records and calls ProcessRecordEx once for each.
+// records and calls ProcessRecordEx once for each. An in-place subreport
+// is exported where its section is written: the library asks the job to
+// run a nested job of the subreport's records, which the engine hands to
+// a format instance of the library's own over the subreport's layout
+// (one for each subreport object, made at its first use and ended with
+// the instance that made it), writing to the same output.
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "engines/exportlibs/FormatLibraryState.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +30,16 @@ struct ReportLayoutLimits {
     uint32_t maxObjectsPerSection = 4096;
     uint32_t maxGridGroupings = 100;
     uint32_t maxGridSummaries = 100;
+    // Subreports within subreports, the main report's counted as 1, and
+    // the in-place subreports of the whole table.
+    uint32_t maxSubreportDepth = 8;
+    uint32_t maxSubreports = 256;
 };
 
 // Object kinds as the object record gives them (offset 22).
 constexpr uint16_t FieldObjectKind = 0;
 constexpr uint16_t TextObjectKind = 2;
+constexpr uint16_t SubreportObjectKind = 6;
 constexpr uint16_t GridObjectKind = 7;
 // Area kinds (offset 6).
 constexpr uint16_t ReportHeaderArea = 0;
@@ -57,12 +68,25 @@ struct ReportGrid {
     std::vector<uint16_t> summaryTypes;
 };
 
+struct ReportLayout;
+
+// An in-place subreport: its object record (by which the job exports it),
+// its left edge and its own report's layout. On-demand subreports, which
+// show only their caption, are not kept.
+struct ReportSubreport {
+    uint32_t handle = 0;
+    int32_t left = 0;
+    std::shared_ptr<const ReportLayout> layout;
+};
+
 // A section's objects that show a value (fields and texts), by their left
-// edge, and its cross-tabs and grids in list order.
+// edge, its cross-tabs and grids in list order, and its in-place
+// subreports by their left edge.
 struct ReportSection {
     uint32_t handle = 0;
     std::vector<ReportObject> objects;
     std::vector<ReportGrid> grids;
+    std::vector<ReportSubreport> subreports;
 };
 
 struct ReportArea {
@@ -112,9 +136,22 @@ public:
     bool position(uint32_t handle, Position& out) const;
     // The values of the detail sections' objects for the record, from
     // left to right, section by section; a failure leaves its message in
-    // `error`.
+    // `error`. With `whileCurrent`, it is called for each detail area
+    // after its values were read, while its sections are still current
+    // (`last`: no detail area follows), and its failure ends the call.
+    using AreaStep = std::function<int32_t(const ReportArea& area, bool last)>;
     int32_t detailValues(const ReportLayout& layout, const Position& position, std::vector<std::u16string>& values,
-        std::string& error);
+        std::string& error, const AreaStep& whileCurrent = nullptr);
+    // Runs the nested job of `subreport` while its section is current,
+    // after writing what is pending; XR_NOT_IMPLEMENTED when the engine
+    // gave no subreport service. A failure leaves its message in `error`.
+    int32_t exportSubreport(const ReportSubreport& subreport, std::string& error);
+    // The subreports of the sections of `area`, in section order.
+    static std::vector<const ReportSubreport*> subreportsOf(const ReportArea& area);
+    // What gives the format instance of a subreport's nested job (0: none
+    // could be made); the library sets it when a job starts.
+    using NestedInstances = std::function<uint32_t(const ReportSubreport& subreport)>;
+    void setNestedInstances(NestedInstances nested) { m_nested = std::move(nested); }
     // A report without records still gets one call, at the end of the
     // data, where no value is had: the formats make no line of it.
     static bool isNoRecord(const Position& position, const std::vector<std::u16string>& values);
@@ -131,6 +168,8 @@ private:
     XRJobEntry3 m_getFormattedFieldValue = nullptr;
     XRJobEntry4 m_writeItem = nullptr;
     XRJobEntry2 m_getGridRecord = nullptr;
+    XRJobEntry2 m_exportSubreport = nullptr;
+    NestedInstances m_nested;
     std::string m_pending;
 };
 
@@ -141,6 +180,10 @@ public:
     virtual int32_t startJob(JobServices&) { return XR_OK; }
     virtual int32_t processRecord(JobServices& job, const JobServices::Position& position) = 0;
     virtual int32_t endJob(JobServices&) { return XR_OK; }
+    // A format of the same options for the nested jobs of `subreport`
+    // (its layout is set by the caller); none from a format that does not
+    // export subreports.
+    virtual std::unique_ptr<RecordFormat> makeNested(const ReportSubreport&) const { return nullptr; }
 
     ReportLayout layout;
     // The library's own message of its last failure.

@@ -3,7 +3,9 @@
 // the headers of the groups that begin there, the details, and the footers
 // of the groups that end there, innermost first; the report footer after
 // the last. Each section is one line, its values placed in columns (page
-// headers and footers are left out: the text has no pages).
+// headers and footers are left out: the text has no pages). An in-place
+// subreport's lines follow the line of its section, as its nested job
+// gives them, moved right to the subreport's column.
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 #include "engines/exportlibs/text/TextLines.h"
@@ -14,6 +16,20 @@ using namespace lmxfrecords;
 
 class PlainTextFormat : public RecordFormat {
 public:
+    // Every line moved right by `indent` twips.
+    explicit PlainTextFormat(int32_t indent = 0) : m_indent(indent) {}
+
+    int32_t startJob(JobServices&) override
+    {
+        m_started = false;
+        return XR_OK;
+    }
+
+    std::unique_ptr<RecordFormat> makeNested(const ReportSubreport& subreport) const override
+    {
+        return std::make_unique<PlainTextFormat>(m_indent + subreport.left);
+    }
+
     int32_t processRecord(JobServices& job, const JobServices::Position& position) override
     {
         const bool first = !m_started;
@@ -54,7 +70,6 @@ private:
     int32_t writeAreas(JobServices& job, uint16_t kind, uint16_t group, uint32_t record, bool dropWhenEmpty = false)
     {
         m_noRecord = false;
-        std::string lines;
         bool anyValue = false;
         for (const ReportArea& area : layout.areas) {
             if (area.kind != kind || area.group != group)
@@ -63,13 +78,15 @@ private:
                 error = "the sections cannot be made current for record " + std::to_string(record);
                 return status;
             }
+            m_lines.clear();
             for (const ReportSection& section : area.sections) {
+                m_lines.emplace_back();
                 if (section.objects.empty())
                     continue;
                 m_values.clear();
                 for (const ReportObject& object : section.objects) {
                     lmxftext::PlacedValue value;
-                    value.left = object.left;
+                    value.left = m_indent + object.left;
                     if (const int32_t status = job.shownValue(object.handle, value.text)) {
                         (void)job.leave();
                         error = "a value of record " + std::to_string(record) + " cannot be had";
@@ -80,20 +97,41 @@ private:
                 }
                 const std::u16string line = lmxftext::TextLine(m_values);
                 if (!line.empty())
-                    lines += exportlibs::Utf16ToUtf8(line) + "\n";
+                    m_lines.back() = exportlibs::Utf16ToUtf8(line) + "\n";
+            }
+            // A record that shows no value shows no subreport either.
+            if (!(dropWhenEmpty && !anyValue)) {
+                if (const int32_t status = writeSections(job, area)) {
+                    (void)job.leave();
+                    return status;
+                }
             }
             if (const int32_t status = job.leave())
                 return status;
         }
         m_noRecord = dropWhenEmpty && !anyValue;
-        if (!m_noRecord)
-            job.write(lines);
         return XR_OK;
     }
 
+    // The area's section lines, each followed by its section's subreports,
+    // while the area is current.
+    int32_t writeSections(JobServices& job, const ReportArea& area)
+    {
+        for (size_t index = 0; index < area.sections.size(); ++index) {
+            job.write(m_lines[index]);
+            for (const ReportSubreport& subreport : area.sections[index].subreports) {
+                if (const int32_t status = job.exportSubreport(subreport, error))
+                    return status;
+            }
+        }
+        return XR_OK;
+    }
+
+    int32_t m_indent;
     bool m_started = false;
     bool m_noRecord = false;
     std::vector<lmxftext::PlacedValue> m_values;
+    std::vector<std::string> m_lines;
 };
 
 std::unique_ptr<RecordFormat> makePlainText(const void*, std::string&)

@@ -1216,6 +1216,49 @@ TEST_F(DataSourceReportReadingTest, PrintTimeFormulasAreEvaluatedOverEachRecordI
     EXPECT_EQ(value, nullptr);
 }
 
+TEST_F(DataSourceReportReadingTest, ARecordEvaluatesThePrintTimeFormulasThatDependOnNoPrintStateItself)
+{
+    // Asked through the data context, with no section evaluated: only the
+    // formula that reads neither variables nor the records around answers.
+    RDFormulaFieldDefinition* net = printTimeFormula(*m_report.fields, u"Net shown",
+        u"WhilePrintingRecords; {Orders.Amount} * 3 - 2");
+    RDFormulaFieldDefinition* before = printTimeFormula(*m_report.fields, u"Before",
+        u"WhilePrintingRecords; Previous({Orders.Amount})");
+    RDFieldDefinition* amount = m_amount;
+    ASSERT_TRUE(net && before && amount);
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    struct Case {
+        RDFieldDefinition* field;
+        bool independent;
+    };
+    for (const Case& given : {Case{net, true}, Case{before, false}, Case{amount, false}, Case{nullptr, false}}) {
+        SCOPED_TRACE(given.field ? ToUtf8(given.field->getName().view()) : std::string("none"));
+        EXPECT_EQ(m_source->isIndependentOfPrintState(given.field), given.independent);
+    }
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    const std::vector<double> nets = sqliteColumn("SELECT Amount * 3 - 2 FROM Orders ORDER BY rowid");
+    ASSERT_EQ(nets.size(), ReportReadingRows);
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    for (uint32_t row = 0; row < ReportReadingRows; ++row) {
+        SCOPED_TRACE(row);
+        DSFieldDataValue* value = nullptr;
+        bool owned = true;
+        ASSERT_EQ(context.getFieldValue(net, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        ASSERT_NE(value, nullptr);
+        const void* raw = nullptr;
+        ASSERT_EQ(value->getValuePointer(raw), Status::Ok);
+        EXPECT_EQ(printTimeNumber(raw), nets[row]);
+        ASSERT_EQ(context.getFieldValue(before, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        EXPECT_EQ(value, nullptr) << "a formula that reads the record before waits for its section";
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+}
+
 TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToTheParentStateTheDataSourceIsGiven)
 {
     FLFormulaVariableManager variables;

@@ -18,13 +18,19 @@ using exportlibs::TableBuilder;
 
 // A report of a page header (a text), a group header of group 1 (one
 // field) and the details (a field at 1440, a text at 0, a line, a field
-// at 3000 and a cross-tab of one grouping each way and two summaries, a
-// currency and a 32-bit count), each one section.
+// at 3000, a cross-tab of one grouping each way and two summaries, a
+// currency and a 32-bit count, an on-demand subreport at 7200 and an
+// in-place one at 4800 whose report has details of one field), each one
+// section.
 struct ReportTableMaker {
     TableBuilder table;
     uint32_t report = 0;
     uint32_t detailSection = 0;
     uint32_t groupRecord = 0;
+    uint32_t inPlace = 0;
+    uint32_t inPlaceRecord = 0;
+    uint32_t subreportSection = 0;
+    uint32_t subreportField = 0;
     uint32_t gridRecord = 0;
     std::vector<uint32_t> summaries;
     std::vector<uint32_t> objects;
@@ -53,6 +59,27 @@ struct ReportTableMaker {
         table.set(handle, XR_Object_kindRecord, 4, gridRecord);
         return handle;
     }
+    // A subreport object at `left` whose report has one detail section of
+    // one field (none: the subreport record only, its report record 0).
+    uint32_t subreport(int32_t left, bool onDemand, uint32_t* report = nullptr)
+    {
+        const uint32_t record = table.addRecord(XR_SUBREPORT_SIZE);
+        table.set(record, XR_Subreport_onDemand, 4, onDemand ? 1 : 0);
+        if (report) {
+            subreportField = object(0, 0);
+            subreportSection = section({subreportField});
+            *report = table.addRecord(XR_REPORT_SIZE);
+            table.set(*report, XR_Report_areaCount, 2, 1);
+            table.set(*report, XR_Report_areas, 4,
+                table.addHandleArray({area(lmxfrecords::DetailArea, subreportSection)}));
+            table.set(record, XR_Subreport_report, 4, *report);
+        }
+        const uint32_t handle = object(lmxfrecords::SubreportObjectKind, left);
+        table.set(handle, XR_Object_kindRecord, 4, record);
+        if (report)
+            inPlaceRecord = record;
+        return handle;
+    }
     uint32_t section(const std::vector<uint32_t>& members)
     {
         const uint32_t handle = table.addRecord(XR_SECTION_SIZE);
@@ -75,7 +102,10 @@ struct ReportTableMaker {
         groupRecord = table.addRecord(XR_GROUP_SIZE);
         table.set(groupRecord, XR_Group_number, 2, 1);
         const uint32_t groupHeader = area(lmxfrecords::GroupHeaderArea, section({object(0, 0)}), groupRecord);
-        detailSection = section({object(0, 1440), object(2, 0), object(3, 500), object(0, 3000), grid()});
+        uint32_t subreportReport = 0;
+        detailSection = section({object(0, 1440), object(2, 0), object(3, 500), object(0, 3000), grid(),
+            subreport(7200, true), subreport(4800, false, &subreportReport)});
+        inPlace = objects[objects.size() - 1];
         const uint32_t details = area(lmxfrecords::DetailArea, detailSection);
         report = table.addRecord(XR_REPORT_SIZE);
         table.set(report, XR_Report_areaCount, 2, 3);
@@ -115,6 +145,24 @@ TEST(RecordExportLayoutTest, TheReportTableGivesItsAreasSectionsAndValueObjectsB
     EXPECT_EQ(details.grids[0].rowGroupings, 1);
     EXPECT_EQ(details.grids[0].columnGroupings, 1);
     EXPECT_EQ(details.grids[0].summaryTypes, (std::vector<uint16_t>{7, 4}));
+    // The in-place subreport with its own report's layout; the on-demand
+    // one shows only its caption and is not exported.
+    ASSERT_EQ(details.subreports.size(), 1u);
+    EXPECT_EQ(details.subreports[0].handle, made.inPlace);
+    EXPECT_EQ(details.subreports[0].left, 4800);
+    ASSERT_NE(details.subreports[0].layout, nullptr);
+    const lmxfrecords::ReportLayout& nested = *details.subreports[0].layout;
+    ASSERT_EQ(nested.areas.size(), 1u);
+    EXPECT_EQ(nested.areas[0].kind, lmxfrecords::DetailArea);
+    ASSERT_EQ(nested.areas[0].sections.size(), 1u);
+    EXPECT_EQ(nested.areas[0].sections[0].handle, made.subreportSection);
+    ASSERT_EQ(nested.areas[0].sections[0].objects.size(), 1u);
+    EXPECT_EQ(nested.areas[0].sections[0].objects[0].handle, made.subreportField);
+    const std::vector<const lmxfrecords::ReportSubreport*> listed
+        = lmxfrecords::JobServices::subreportsOf(layout.areas[2]);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0], &details.subreports[0]);
+    EXPECT_TRUE(lmxfrecords::JobServices::subreportsOf(layout.areas[1]).empty());
 }
 
 TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
@@ -128,6 +176,7 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
     const lmxfrecords::ReportLayoutLimits small{2, 1024, 4096};
     const lmxfrecords::ReportLayoutLimits fewObjects{1024, 1024, 3};
     const lmxfrecords::ReportLayoutLimits oneSummary{1024, 1024, 4096, 100, 1};
+    const lmxfrecords::ReportLayoutLimits noSubreports{1024, 1024, 4096, 100, 100, 8, 0};
     const Case cases[] = {
         {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
         {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
@@ -159,6 +208,22 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
             "a grid's summary list is missing or short", {}},
         {"short summary definition", [](ReportTableMaker& m) { m.table.replace(m.summaries[1], {4, 0}); },
             "a grid summary's field definition is missing or short", {}},
+        {"short subreport record", [](ReportTableMaker& m) { m.table.replace(m.inPlaceRecord, {8, 0}); },
+            "a subreport record is missing or short", {}},
+        {"subreport without its report",
+            [](ReportTableMaker& m) { m.table.set(m.inPlaceRecord, XR_Subreport_report, 4, 0); },
+            "the report record is missing or short", {}},
+        // A subreport whose report holds the subreport itself would be
+        // read without end.
+        {"subreport within itself",
+            [](ReportTableMaker& m) {
+                m.table.set(m.subreportSection, XR_Section_objects, 4,
+                    m.table.addHandleArray({m.subreportField, m.inPlace}));
+                m.table.set(m.subreportSection, XR_Section_objectCount, 2, 2);
+            },
+            "subreports are nested deeper than the library takes", {}},
+        {"too many subreports", [](ReportTableMaker&) {}, "the report holds more subreports than the library takes",
+            noSubreports},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -111,6 +111,58 @@ TEST_F(DataSourceTotallerAdapterTest, AFailedPassStartsOverWithAFreshTotaller)
     EXPECT_EQ(adapter.getTotaller()->getRecordCount(), 1u) << "what came before the failure is gone";
 }
 
+TEST_F(DataSourceTotallerAdapterTest, ARecordsGroupHandsOverItsSummariesByTheRecordsPosition)
+{
+    // A sum of the whole report and one of each city, in an info of their own.
+    RDSummaryFieldDefinition* ofReport = nullptr;
+    RDSummaryFieldDefinition* ofCity = nullptr;
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getReportAreaPair(), m_amount, 0, nullptr, 0,
+                  ofReport, 0, -1, 0),
+        Status::Ok);
+    ASSERT_EQ(m_report.fields->createSummaryField(m_report.definition->getGroupAreaPair(0), m_amount, 0, nullptr, 0,
+                  ofCity, 0, -1, 0),
+        Status::Ok);
+    ofReport->addUse();
+    ofCity->addUse();
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSDataSourceTotaller> made;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(info, true, made), Status::Ok);
+    info->release();
+    for (const auto& [city, amount] : std::vector<std::pair<std::u16string, double>>{
+             {u"Athens", 1}, {u"Athens", 2}, {u"Bern", 4}, {u"Cairo", 8}})
+        ASSERT_EQ(feed(*made, city, amount), Status::Ok);
+    ASSERT_EQ(made->finishPass(nullptr), Status::Ok);
+    struct Case {
+        uint16_t level;
+        uint32_t position;
+        RDFieldDefinition* summary;
+        double sum;
+    };
+    // Amounts are fed as hundreds.
+    const Case cases[] = {{0, 2, ofReport, 1500}, {1, 0, ofCity, 300}, {1, 1, ofCity, 300}, {1, 2, ofCity, 400},
+        {1, 3, ofCity, 800}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.position);
+        std::vector<std::pair<RDFieldDefinition*, double>> written;
+        ASSERT_EQ(made->putGroupSummaries(test.level, test.position,
+                      [&written](RDFieldDefinition* summary, const void* bytes) {
+                          written.emplace_back(summary, bytes ? readDouble(bytes) : -1.0);
+                          return Status::Ok;
+                      }),
+            Status::Ok);
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(written[0].first, test.summary);
+        EXPECT_DOUBLE_EQ(written[0].second, test.sum);
+    }
+    // A position past the records is refused; a failing write is the answer.
+    EXPECT_NE(made->putGroupSummaries(1, 4, [](RDFieldDefinition*, const void*) { return Status::Ok; }), Status::Ok);
+    ClearCurrentError();
+    EXPECT_EQ(made->putGroupSummaries(1, 0, [](RDFieldDefinition*, const void*) { return Status::NotSupported; }),
+        Status::NotSupported);
+}
+
 TEST_F(DataSourceTotallerAdapterTest, NoInfoNoTotaller)
 {
     std::unique_ptr<DSDataSourceTotaller> made;
