@@ -18,16 +18,13 @@ namespace {
 constexpr uint16_t LegacyVersion = 0x500;
 
 // The cube information read joins the report's list unless it is listed
-// already (a reference back to one the list read), so that it has one owner.
+// already, so that it has one owner.
 uint32_t takeCubeInfo(RDReportDefinition* report, RDOlapCubeInfo* info)
 {
     RDOLAPCubeManager* cubes = report ? report->getOlapCubeManager() : nullptr;
     if (!cubes)
         return ReportError(Status::NotSupported);
-    for (int32_t i = 0; i < cubes->getCubes().getSize(); ++i)
-        if (cubes->getCubes().getInfo(i) == info)
-            return 0;
-    return cubes->add(info) ? 0 : ReportError(Status::MemoryFull);
+    return cubes->adopt(info) ? 0 : ReportError(Status::MemoryFull);
 }
 
 } // namespace

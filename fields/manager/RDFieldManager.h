@@ -79,6 +79,9 @@ public:
         RDFieldDefinitionInterface*& field) override;
     // fields/manager/RDFieldManagerLegacy.cpp.
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
+    // The field manager of the report a legacy archive reads; none without
+    // one.
+    static RDFieldManager* ofLegacyArchive(CSArchive& archive);
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
         uint32_t useKind) override;
     [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
@@ -104,6 +107,8 @@ public:
     bool addField(RDFieldDefinition* field);
     // Takes the field out of its list without deleting it.
     bool removeField(RDFieldDefinition* field);
+    // Whether the field is in its kind's list.
+    bool listsField(const RDFieldDefinition* field) const;
 
     int32_t getNFields(int32_t kind) const override;
     // The field at `index` of the kind's list, or none.
