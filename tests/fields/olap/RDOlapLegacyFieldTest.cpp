@@ -6,6 +6,7 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/fields/olap/LegacyOlapImage.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <cstdlib>
@@ -15,84 +16,10 @@
 #include <vector>
 
 using namespace reporttest;
+using olaplegacy::LegacyOlapImage;
+using olaplegacy::kNullTag;
 
 namespace {
-
-// The legacy archive's object tags.
-constexpr uint16_t kNullTag = 0x0000;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-
-// Steps that write one legacy image; the image is the bytes they give.
-class LegacyOlapImage {
-public:
-    using Step = std::function<uint32_t(CSArchive&)>;
-
-    LegacyOlapImage& word(uint16_t value)
-    {
-        m_steps.push_back([value](CSArchive& a) { return a.writeWordSafe(value); });
-        return *this;
-    }
-    LegacyOlapImage& text(const CString& value)
-    {
-        m_steps.push_back([value](CSArchive& a) { return a.writeStringSafe(value); });
-        return *this;
-    }
-    // A present optional text: the word 0, then the text.
-    LegacyOlapImage& optionalText(const CString& value) { return word(0).text(value); }
-    // A new class: its tag, the schema, the name's length and its bytes.
-    LegacyOlapImage& newClass(const char* name, uint16_t schema)
-    {
-        const std::string className(name);
-        word(kNewClassTag).word(schema).word(static_cast<uint16_t>(className.size()));
-        m_steps.push_back([className](CSArchive& a) {
-            a.Write(className.data(), static_cast<UINT>(className.size()));
-            return Status::Ok;
-        });
-        return *this;
-    }
-    // A reference back to the archive's entry `index` (0 is null).
-    LegacyOlapImage& reference(uint16_t index) { return word(index); }
-    // The field base's legacy part; `manager` is the reference that names
-    // the field manager (kNullTag for none).
-    LegacyOlapImage& fieldBase(const CString& name, uint16_t manager)
-    {
-        word(0x500).text(name).word(static_cast<uint16_t>(RDFieldDefinition::StringType)).word(0x7FFF);
-        return reference(manager).text(CString());
-    }
-    // A cube information made by the read: version, no owner, seven texts.
-    LegacyOlapImage& newCube(const CString& connection)
-    {
-        newClass("RDOlapCubeInfo", 0).word(0x500).reference(kNullTag);
-        for (const char16_t* each : {u"OLE DB for OLAP", u"", u"", u"", u"Sales", u""})
-            text(each);
-        return text(connection);
-    }
-    LegacyOlapImage& newDimension(const CString& name, uint16_t manager, uint16_t version = 0x500)
-    {
-        newClass("RDOlapDimensionFieldDefinition", 1).fieldBase(name, manager);
-        return word(version).optionalText(name);
-    }
-    LegacyOlapImage& newGeneration(int16_t generation, uint16_t manager)
-    {
-        newClass("RDOlapGenerationFieldDefinition", 1).fieldBase(u"", manager);
-        return word(0x500).word(static_cast<uint16_t>(generation));
-    }
-
-    Bytes bytes() const
-    {
-        CSMemFile file;
-        {
-            CSArchive archive(&file, CArchive::store, 4096);
-            for (const Step& step : m_steps)
-                EXPECT_EQ(step(archive), Status::Ok);
-            archive.Close();
-        }
-        return Bytes(file.data(), file.data() + file.getLength());
-    }
-
-private:
-    std::vector<Step> m_steps;
-};
 
 // With LUMORA_WRITE_OLAP_GRID_SEEDS naming a folder, the legacy input of
 // the OLAP grid object's fuzz target: the first byte 8, then the image.
