@@ -203,9 +203,9 @@ public:
     // exists, in the order a new report lists them; the first failure.
     [[nodiscard]] uint32_t initSpecialVarFields() override;
 
-    // Records 111 (with 110), the definitions, record 112. OLAP fields have
-    // no records yet: a manager with any of them is refused with 14596
-    // before anything is written. Database fields in use or held are
+    // Records 111 (with 110), the definitions, record 112. OLAP fields are
+    // written through the cube list: without one, a manager with any of
+    // them is refused with 14596 before anything is written. Database fields in use or held are
     // written with their numbers in the database's field collection.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
@@ -523,9 +523,9 @@ public:
     // a field kind (short), then what that kind's writeIdentity writes; the
     // field it describes is found, or made when there is none. A summary is
     // placed in the area pair of `section` (none: the report's). Every
-    // failing read is returned at once; 14596 for OLAP fields and custom
-    // functions, 14593 for an unknown kind; the find-or-create operations
-    // return their own codes. `field` is none unless the status is 0.
+    // failing read is returned at once; 14596 for parameters, custom
+    // functions and an OLAP dimension without a cube manager, 14593 for an
+    // unknown kind; the find-or-create operations return their own codes. `field` is none unless the status is 0.
     [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section, RDFieldDefinition*& field);
     // A running-total condition in the same form: kind (short), then the
     // field (kind 1), the group number (kind 2) or the formula (kind 3). The
