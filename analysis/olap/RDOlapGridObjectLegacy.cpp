@@ -10,6 +10,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "report/records/RecordFormat.h"
 
 #include <memory>
 
@@ -48,7 +49,10 @@ uint32_t RDOlapGridObject::serialize(CSArchive& archive)
         if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOlapCubeInfo), read))
             return status;
         if (auto* info = static_cast<RDOlapCubeInfo*>(read)) {
-            if (uint32_t status = takeCubeInfo(RDReportObject::getReportDefinition(), info))
+            // The object is placed in its section only after it is read:
+            // the report is the archive's until then.
+            RDReportDefinition* report = RDReportObject::getReportDefinition();
+            if (uint32_t status = takeCubeInfo(report ? report : RecordFormat::reportDefinition(archive), info))
                 return status;
             definition->setCubeInfo(info);
         }

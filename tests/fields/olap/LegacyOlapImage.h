@@ -76,13 +76,19 @@ public:
         return word(0x500).word(static_cast<uint16_t>(generation));
     }
 
+    // The steps on an archive that is storing, after what it holds.
+    void write(CSArchive& archive) const
+    {
+        for (const Step& step : m_steps)
+            EXPECT_EQ(step(archive), Status::Ok);
+    }
+
     std::vector<uint8_t> bytes() const
     {
         CSMemFile file;
         {
             CSArchive archive(&file, CArchive::store, 4096);
-            for (const Step& step : m_steps)
-                EXPECT_EQ(step(archive), Status::Ok);
+            write(archive);
             archive.Close();
         }
         return std::vector<uint8_t>(file.data(), file.data() + file.getLength());
