@@ -127,7 +127,7 @@ uint32_t RDOlapGridGroupCondition::serialize(CSArchive& archive)
         setSelection(read);
     }
     CObject* field = nullptr;
-    if (uint32_t status = archive.readObjectReferenceSafe(RUNTIME_CLASS(RDOlapGenerationFieldDefinition), field))
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOlapGenerationFieldDefinition), field))
         return status;
     setGenerationField(static_cast<RDOlapGenerationFieldDefinition*>(field));
     return 0;

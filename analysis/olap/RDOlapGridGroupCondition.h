@@ -39,7 +39,8 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive) override;
     // Legacy load (14596 when storing): version 0x500 (else 14598), the
-    // selection and the generation field as class-tagged objects.
+    // selection and the generation field as class-tagged objects (a
+    // generation the read makes belongs to its field manager).
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
     RDOlapDimensionSelection* getSelection() const { return m_selection; }

@@ -10,6 +10,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "report/records/RecordFormat.h"
 
 #include <memory>
 
@@ -18,16 +19,13 @@ namespace {
 constexpr uint16_t LegacyVersion = 0x500;
 
 // The cube information read joins the report's list unless it is listed
-// already (a reference back to one the list read), so that it has one owner.
+// already, so that it has one owner.
 uint32_t takeCubeInfo(RDReportDefinition* report, RDOlapCubeInfo* info)
 {
     RDOLAPCubeManager* cubes = report ? report->getOlapCubeManager() : nullptr;
     if (!cubes)
         return ReportError(Status::NotSupported);
-    for (int32_t i = 0; i < cubes->getCubes().getSize(); ++i)
-        if (cubes->getCubes().getInfo(i) == info)
-            return 0;
-    return cubes->add(info) ? 0 : ReportError(Status::MemoryFull);
+    return cubes->adopt(info) ? 0 : ReportError(Status::MemoryFull);
 }
 
 } // namespace
@@ -51,7 +49,10 @@ uint32_t RDOlapGridObject::serialize(CSArchive& archive)
         if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOlapCubeInfo), read))
             return status;
         if (auto* info = static_cast<RDOlapCubeInfo*>(read)) {
-            if (uint32_t status = takeCubeInfo(RDReportObject::getReportDefinition(), info))
+            // The object is placed in its section only after it is read:
+            // the report is the archive's until then.
+            RDReportDefinition* report = RDReportObject::getReportDefinition();
+            if (uint32_t status = takeCubeInfo(report ? report : RecordFormat::reportDefinition(archive), info))
                 return status;
             definition->setCubeInfo(info);
         }

@@ -419,7 +419,11 @@ uint32_t RDOlapGridQualifyDimCondition::serialize(CSArchive& archive)
     CObject* dimension = nullptr;
     if (uint32_t status = archive.readObjectReferenceSafe(RUNTIME_CLASS(RDFieldDefinitionInterface), dimension))
         return status;
-    setDimension(dynamic_cast<RDFieldDefinitionInterface*>(dimension));
+    // Only one of the report's dimension fields can be conditioned on.
+    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(dimension);
+    if (!field || !field->isOlapDimensionField())
+        return ReportError(Status::NotSupported);
+    setDimension(field);
     int16_t flag = 0;
     if (uint32_t status = archive.readShortSafe(flag))
         return status;

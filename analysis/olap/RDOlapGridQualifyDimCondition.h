@@ -123,8 +123,8 @@ public:
     [[nodiscard]] uint32_t storeCopy(CSArchive& archive, const RDFieldManagerInterface* manager) const;
     [[nodiscard]] uint32_t loadCopy(CSArchive& archive, const RDFieldManagerInterface* manager);
     // The old archive form, loading only (14596 when storing): version
-    // 0x500 or 0x501 (else 14598), the dimension as an object reference, a
-    // flag; 0: the member name and, for 0x501, the flags (16 bits, sign
+    // 0x500 or 0x501 (else 14598), the dimension as an object reference
+    // (14596 for none or a field of another kind), a flag; 0: the member name and, for 0x501, the flags (16 bits, sign
     // widened); else the member fields in their old list form.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
     // The value grid's legacy form: the dimension's identity, the member

@@ -24,16 +24,12 @@ IMPLEMENT_SERIAL(RDOlapGridSectionHeadingObject, RDReportObject, 1)
 
 namespace {
 
-IOlapDimension* serverDimensionOf(const RDOlapGridQualifyDimCondition& condition)
+// The condition's server dimension, counted: the condition hands it out
+// with a reference of the caller's.
+ComPtr<IOlapDimension> serverDimensionOf(const RDOlapGridQualifyDimCondition& condition)
 {
     const ComPtr<IUnknown> unknown = ComPtr<IUnknown>::adopt(condition.getServerDimension());
-    if (!unknown)
-        return nullptr;
-    ComPtr<IOlapDimension> dimension;
-    if (FAILED(unknown->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out()))))
-        return nullptr;
-    // The condition holds its own reference: the pointer stays valid.
-    return dimension.get();
+    return ComPtr<IOlapDimension>::query(unknown.get(), IID_IOlapDimension);
 }
 
 } // namespace
@@ -266,16 +262,16 @@ CString RDOlapGridSectionHeadingObject::captionOf(RDSectHeadElement& element) co
     const RDOlapGridQualifyDimCondition* condition = element.condition;
     if (!condition)
         return CString();
-    IOlapDimension* dimension = serverDimensionOf(*condition);
+    const ComPtr<IOlapDimension> dimension = serverDimensionOf(*condition);
     CString text;
-    if (dimension && GetOlapObjectText3(dimension, text) == 0)
+    if (dimension && GetOlapObjectText3(dimension.get(), text) == 0)
         element.memberCaption = text;
     if (condition->getUsesMemberFields())
         return element.memberCaption.IsEmpty() ? condition->getDimensionFirstName() : element.memberCaption;
     CString member;
     const RDOlapGridDefinition* definition = m_grid ? m_grid->getOlapGridDefinition() : nullptr;
     const bool captions = definition && definition->getFetchOption() != 0;
-    if (dimension && GetMemberDisplayTextByName(dimension, condition->getMemberName(), member, captions) == 0 &&
+    if (dimension && GetMemberDisplayTextByName(dimension.get(), condition->getMemberName(), member, captions) == 0 &&
         !member.IsEmpty())
         return member;
     return condition->getMemberName();

@@ -19,12 +19,11 @@ namespace {
 CString dimensionTextOf(const RDOlapGridQualifyDimCondition& condition)
 {
     CString text;
-    ComPtr<IOlapDimension> dimension;
+    // Handed out with a reference of ours.
     const ComPtr<IUnknown> unknown = ComPtr<IUnknown>::adopt(condition.getServerDimension());
-    if (unknown)
-        if (SUCCEEDED(unknown->QueryInterface(IID_IOlapDimension, reinterpret_cast<void**>(dimension.out()))))
-            if (GetOlapObjectText3(dimension.get(), text) == 0 && !text.IsEmpty())
-                return text;
+    const ComPtr<IOlapDimension> dimension = ComPtr<IOlapDimension>::query(unknown.get(), IID_IOlapDimension);
+    if (dimension && GetOlapObjectText3(dimension.get(), text) == 0 && !text.IsEmpty())
+        return text;
     return condition.getDimensionFirstName();
 }
 

@@ -74,6 +74,12 @@ bool RDFieldManager::removeField(RDFieldDefinition* field)
     return kindList(kind).remove(field, false) >= 0;
 }
 
+bool RDFieldManager::listsField(const RDFieldDefinition* field) const
+{
+    const int32_t kind = field ? field->getFieldKind() : RDFieldDefinition::NoKind;
+    return kind >= 0 && kind < RDFieldDefinition::KindCount && kindList(kind).find(field) >= 0;
+}
+
 int32_t RDFieldManager::getNFields(int32_t kind) const
 {
     if (kind < 0 || kind >= RDFieldDefinition::KindCount)

@@ -79,6 +79,9 @@ public:
         RDFieldDefinitionInterface*& field) override;
     // fields/manager/RDFieldManagerLegacy.cpp.
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
+    // The field manager of the report a legacy archive reads; none without
+    // one.
+    static RDFieldManager* ofLegacyArchive(CSArchive& archive);
     [[nodiscard]] uint32_t createFormulaField(const CString& name, RDFieldDefinitionInterface*& field,
         uint32_t useKind) override;
     [[nodiscard]] uint32_t getGroupNameField(int32_t gridKind, uint16_t index,
@@ -104,6 +107,8 @@ public:
     bool addField(RDFieldDefinition* field);
     // Takes the field out of its list without deleting it.
     bool removeField(RDFieldDefinition* field);
+    // Whether the field is in its kind's list.
+    bool listsField(const RDFieldDefinition* field) const;
 
     int32_t getNFields(int32_t kind) const override;
     // The field at `index` of the kind's list, or none.
@@ -198,9 +203,9 @@ public:
     // exists, in the order a new report lists them; the first failure.
     [[nodiscard]] uint32_t initSpecialVarFields() override;
 
-    // Records 111 (with 110), the definitions, record 112. OLAP fields have
-    // no records yet: a manager with any of them is refused with 14596
-    // before anything is written. Database fields in use or held are
+    // Records 111 (with 110), the definitions, record 112. OLAP fields are
+    // written through the cube list: without one, a manager with any of
+    // them is refused with 14596 before anything is written. Database fields in use or held are
     // written with their numbers in the database's field collection.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // Whether the manager holds a field that store would refuse.
@@ -518,9 +523,9 @@ public:
     // a field kind (short), then what that kind's writeIdentity writes; the
     // field it describes is found, or made when there is none. A summary is
     // placed in the area pair of `section` (none: the report's). Every
-    // failing read is returned at once; 14596 for OLAP fields and custom
-    // functions, 14593 for an unknown kind; the find-or-create operations
-    // return their own codes. `field` is none unless the status is 0.
+    // failing read is returned at once; 14596 for parameters, custom
+    // functions and an OLAP dimension without a cube manager, 14593 for an
+    // unknown kind; the find-or-create operations return their own codes. `field` is none unless the status is 0.
     [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section, RDFieldDefinition*& field);
     // A running-total condition in the same form: kind (short), then the
     // field (kind 1), the group number (kind 2) or the formula (kind 3). The

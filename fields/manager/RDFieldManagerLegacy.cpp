@@ -8,6 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 
 uint32_t RDFieldManager::loadLegacy(CSArchive& archive)
@@ -30,4 +31,10 @@ uint32_t RDFieldManager::loadLegacy(CSArchive& archive)
             return status;
     }
     return Status::Ok;
+}
+
+RDFieldManager* RDFieldManager::ofLegacyArchive(CSArchive& archive)
+{
+    RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
+    return definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
 }

@@ -7,16 +7,12 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/com/Bstr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "report/records/RecordFormat.h"
 
-IMPLEMENT_DYNAMIC(RDOlapDimensionFieldDefinition, RDFieldDefinition)
-
-namespace {
-
-// The cube's fifth text names what qualifies its dimensions' names.
-
-} // namespace
+IMPLEMENT_SERIAL(RDOlapDimensionFieldDefinition, RDFieldDefinition, 1)
 
 RDOlapDimensionFieldDefinition::RDOlapDimensionFieldDefinition(RDFieldManager* manager, RDOlapCubeInfo* cubeInfo,
     const CString& dimensionName, const CString* uniqueName)
@@ -32,6 +28,10 @@ RDOlapDimensionFieldDefinition::RDOlapDimensionFieldDefinition(RDFieldManager* m
 
 RDOlapDimensionFieldDefinition::~RDOlapDimensionFieldDefinition()
 {
+    // A listed field deleted by another (a reader giving it up) leaves the
+    // list.
+    if (RDFieldManager* manager = getFieldManager())
+        manager->removeField(this);
     if (m_cubeInfo)
         m_cubeInfo->releaseUse();
 }
@@ -150,14 +150,52 @@ uint32_t RDOlapDimensionFieldDefinition::writeIdentity(CSArchive& archive) const
     return archive.writeOptionalBSTRSafe(m_hasUniqueName ? m_uniqueName.GetString() : nullptr);
 }
 
+uint32_t RDOlapDimensionFieldDefinition::takeLegacyCube(CSArchive& archive, RDOlapCubeInfo* cubeInfo, bool made)
+{
+    RDFieldManager* manager = getFieldManager();
+    RDReportDefinition* report = manager ? manager->getReportDefinition() : nullptr;
+    RDOLAPCubeManager* reportCubes = report ? report->getOlapCubeManager() : nullptr;
+    if (made && (!reportCubes || !reportCubes->adopt(cubeInfo))) {
+        // Nobody would own it.
+        archive.discardLoadedObject(cubeInfo);
+        return ReportError(reportCubes ? Status::MemoryFull : Status::NotSupported);
+    }
+    // Whether made here or read before, the cube must be one the report's
+    // records can name.
+    const RDOlapCubeInfoIndex* cubes = manager ? manager->getOlapCubeIndex() : nullptr;
+    if (!cubeInfo || !cubes || cubes->findCubeInfo(cubeInfo) >= cubes->getCubeInfoCount())
+        return ReportError(Status::NotSupported);
+    if (m_cubeInfo)
+        m_cubeInfo->releaseUse();
+    m_cubeInfo = cubeInfo;
+    m_cubeInfo->addUse();
+    return 0;
+}
+
 uint32_t RDOlapDimensionFieldDefinition::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))
         return status;
+    // The base names no manager when the writer left it out: the report
+    // being read is the field's.
+    if (!getFieldManager())
+        setFieldManager(RDFieldManager::ofLegacyArchive(archive));
     char16_t* name = nullptr;
     if (uint32_t status = archive.readOptionalBSTRSafe(name))
         return status;
     m_dimensionName = name ? CString(name) : CString();
     SysFreeString(name);
-    return ReportError(Status::NotSupported);
+    m_uniqueName.Empty();
+    m_hasUniqueName = false;
+    CObject* cube = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOlapCubeInfo), cube))
+        return status;
+    if (uint32_t status = takeLegacyCube(archive, static_cast<RDOlapCubeInfo*>(cube), archive.WasLastObjectMade()))
+        return status;
+    // Last, so that a failed read leaves nothing listed: the manager owns
+    // the field from here on.
+    RDFieldManager* manager = getFieldManager();
+    if (!manager->listsField(this) && !manager->addField(this))
+        return ReportError(Status::MemoryFull);
+    return 0;
 }

@@ -8,13 +8,17 @@
 // Record 123 (two-byte length): record 113, the dimension name, the cube's
 // position in the report's cube list (word), the unique name, which older
 // writers leave out.
+//
+// Legacy form (archive version 0x500, read only): the field base's legacy
+// part, the word 0x500, the dimension name as an optional text and the
+// cube information as an object. The unique name is not part of it.
 #include "fields/definitions/RDFieldDefinition.h"
 
 class RDOlapCubeInfo;
 class RDOlapCubeInfoIndex;
 
 class RDOlapDimensionFieldDefinition : public RDFieldDefinition {
-    DECLARE_DYNAMIC(RDOlapDimensionFieldDefinition)
+    DECLARE_SERIAL(RDOlapDimensionFieldDefinition)
 public:
     static constexpr uint16_t RecordTag = 123;
 
@@ -24,7 +28,8 @@ public:
     // leaves the unique name unset.
     RDOlapDimensionFieldDefinition(RDFieldManager* manager, RDOlapCubeInfo* cubeInfo, const CString& dimensionName,
         const CString* uniqueName);
-    // Gives back the cube information's use.
+    // Gives back the cube information's use; a listed field leaves its
+    // manager's list.
     ~RDOlapDimensionFieldDefinition() override;
 
     bool isOlapDimensionField() const override { return true; }
@@ -59,12 +64,16 @@ public:
     // form (its setting as a long and its seven texts as optional texts)
     // and the unique name as an optional text. 14596 without a cube.
     [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
-    // Legacy form, loading only (14596 when storing): the base part, the
-    // version word 0x500 (else 14598), the dimension name as an optional
-    // text; the cube object that follows has no legacy reader (14596).
+    // Legacy form, loading only (14596 when storing; 14598 for another
+    // version). The cube information read, when the read made it, joins the
+    // report's cube list; made or a reference back, it must be in the field
+    // manager's cube list (14596 otherwise, and without a field manager),
+    // and it gets a use. The field then joins its manager's dimension list,
+    // which owns it.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
+    [[nodiscard]] uint32_t takeLegacyCube(CSArchive& archive, RDOlapCubeInfo* cubeInfo, bool made);
     void deleteWhenUnused();
 
     RDOlapCubeInfo* m_cubeInfo = nullptr;

@@ -10,7 +10,7 @@
 
 #include <string>
 
-IMPLEMENT_DYNAMIC(RDOlapGenerationFieldDefinition, RDFieldDefinition)
+IMPLEMENT_SERIAL(RDOlapGenerationFieldDefinition, RDFieldDefinition, 1)
 
 CString MakeOlapLevelName(const CString& dimensionName, int32_t generation)
 {
@@ -32,6 +32,10 @@ RDOlapGenerationFieldDefinition::RDOlapGenerationFieldDefinition(RDFieldManager*
 
 RDOlapGenerationFieldDefinition::~RDOlapGenerationFieldDefinition()
 {
+    // A listed field deleted by another (a reader giving it up) leaves the
+    // list.
+    if (RDFieldManager* manager = getFieldManager())
+        manager->removeField(this);
     // The dimension may go with its last use.
     if (RDOlapDimensionFieldDefinition* dimension = m_dimension) {
         m_dimension = nullptr;
@@ -125,7 +129,28 @@ uint32_t RDOlapGenerationFieldDefinition::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDFieldDefinition::serialize(archive); }))
         return status;
+    // The base names no manager when the writer left it out: the report
+    // being read is the field's.
+    if (!getFieldManager())
+        setFieldManager(RDFieldManager::ofLegacyArchive(archive));
     if (uint32_t status = archive.readShortSafe(m_generation))
         return status;
-    return ReportError(Status::NotSupported);
+    CObject* read = nullptr;
+    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOlapDimensionFieldDefinition), read))
+        return status;
+    // A dimension made by this read is listed by its own manager already;
+    // either way it must be one of this field's manager's dimensions.
+    auto* dimension = static_cast<RDOlapDimensionFieldDefinition*>(read);
+    RDFieldManager* manager = getFieldManager();
+    if (!dimension || !manager || dimension->getFieldManager() != manager || !manager->listsField(dimension))
+        return ReportError(Status::NotSupported);
+    if (m_dimension)
+        m_dimension->releaseUse();
+    m_dimension = dimension;
+    m_dimension->addUse();
+    buildName();
+    // Last, so that a failed read leaves nothing listed.
+    if (!manager->listsField(this) && !manager->addField(this))
+        return ReportError(Status::MemoryFull);
+    return 0;
 }

@@ -7,12 +7,16 @@
 //
 // Record 124 (two-byte length): record 113, the generation (short), the
 // dimension's position in the field manager's dimension list (word).
+//
+// Legacy form (archive version 0x500, read only): the field base's legacy
+// part, the word 0x500, the generation (short) and the dimension field as
+// an object.
 #include "fields/definitions/RDFieldDefinition.h"
 
 class RDOlapDimensionFieldDefinition;
 
 class RDOlapGenerationFieldDefinition : public RDFieldDefinition {
-    DECLARE_DYNAMIC(RDOlapGenerationFieldDefinition)
+    DECLARE_SERIAL(RDOlapGenerationFieldDefinition)
 public:
     static constexpr uint16_t RecordTag = 124;
 
@@ -21,6 +25,8 @@ public:
     // Takes a use of `dimension` and builds the name.
     RDOlapGenerationFieldDefinition(RDFieldManager* manager, RDOlapDimensionFieldDefinition* dimension,
         int16_t generation);
+    // Gives back the dimension's use; a listed field leaves its manager's
+    // list.
     ~RDOlapGenerationFieldDefinition() override;
 
     bool isOlapGenerationField() const override { return true; }
@@ -41,9 +47,11 @@ public:
     // The flat reference: the kind, the generation as a word, then its
     // dimension's flat reference; 14596 without a dimension.
     [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
-    // Legacy form, loading only (14596 when storing): the base part, the
-    // version word 0x500 (else 14598), the generation; the dimension object
-    // that follows has no legacy reader (14596).
+    // Legacy form, loading only (14596 when storing; 14598 for another
+    // version). The dimension read, made by the read or a reference back,
+    // must be listed by this field's manager (14596 otherwise, and without a
+    // field manager); it gets a use, and the field joins the manager's
+    // generation list, which owns it.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:

@@ -238,7 +238,8 @@ uint32_t CSArchive::readObjectReferenceSafe(const CRuntimeClass* expected, CObje
     if (uint32_t status = readObjectSafe(expected, object))
         return status;
     if (object && WasLastObjectMade()) {
-        discardLoadedObject(object);
+        ForgetObjectsLoadedSince(object);
+        delete object;
         object = nullptr;
         return ErrorCodeFromException(CArchiveException(CArchiveException::badIndex));
     }
@@ -253,8 +254,10 @@ void CSArchive::discardLoadedObject(CObject* object)
 
 void CSArchive::discardWrongObject(CObject* object)
 {
-    if (object && WasLastObjectMade())
-        discardLoadedObject(object);
+    if (object && WasLastObjectMade()) {
+        ForgetObjectsLoadedSince(object);
+        delete object;
+    }
 }
 
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)

@@ -70,15 +70,15 @@ public:
     // owner and is damage (none given).
     [[nodiscard]] uint32_t readOwnedObjectSafe(const CRuntimeClass* expected, CObject*& object);
     // A reference back to an object read before, or null. An object made
-    // here would belong to nobody: it is forgotten and deleted, and that is
-    // damage.
+    // here would belong to nobody: it is forgotten with what was read since
+    // and deleted, and that is damage.
     [[nodiscard]] uint32_t readObjectReferenceSafe(const CRuntimeClass* expected, CObject*& object);
     // Deletes an object this archive read (its reader gives it up); later
     // references back to it are damage.
     void discardLoadedObject(CObject* object);
     // Gives up what the read just done answered with, when its reader cannot
-    // use it (another class): deleted only when that read made it; a
-    // reference back to an object read before belongs to its owner.
+    // use it (another class): deleted (and forgotten with what was read
+    // since) only when that read made it; a reference back to an object read before belongs to its owner.
     void discardWrongObject(CObject* object);
     // Enters an object read or written in place in the archive's map
     // (MapObject), so that object references to it resolve.

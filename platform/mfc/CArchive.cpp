@@ -522,6 +522,18 @@ void CArchive::ForgetLoadedObject(const CObject* object)
             entry = {nullptr, EntryKind::lost, 0};
 }
 
+void CArchive::ForgetObjectsLoadedSince(const CObject* object)
+{
+    if (!object)
+        return;
+    bool since = false;
+    for (LoadEntry& entry : m_loadArray) {
+        since = since || (entry.kind == EntryKind::object && entry.pointer == object);
+        if (since && entry.kind == EntryKind::object)
+            entry = {nullptr, EntryKind::lost, 0};
+    }
+}
+
 CObject* CArchive::ReadObject(const CRuntimeClass* expected)
 {
     requireLoading();

@@ -99,6 +99,10 @@ public:
     // A loaded object its reader deleted: a later reference back to it is
     // a bad index rather than a pointer to freed memory.
     void ForgetLoadedObject(const CObject* object);
+    // The same for an object its reader gives up right after reading it,
+    // together with every object read since: those its load made may go
+    // with it (a last use released), so no reference back reaches them.
+    void ForgetObjectsLoadedSince(const CObject* object);
     void WriteClass(const CRuntimeClass* runtimeClass);
     // A class reference; the stored schema goes to *schema, else becomes the
     // object schema.

@@ -71,6 +71,11 @@ bool RDOLAPCubeManager::add(RDOlapCubeInfo* info)
     return true;
 }
 
+bool RDOLAPCubeManager::adopt(RDOlapCubeInfo* info)
+{
+    return m_cubes.find(info) >= 0 || add(info);
+}
+
 RDOlapCubeInfo* RDOLAPCubeManager::findEquivalent(const RDOlapCubeInfo& info) const
 {
     for (int32_t index = 0; index < m_cubes.getSize(); ++index)

@@ -43,6 +43,10 @@ public:
 
     // Appends and raises the use count; false when the list cannot grow.
     bool add(RDOlapCubeInfo* info);
+    // An information a legacy archive read: listed already (a reference back
+    // to one the list read), or appended, so that it has one owner; false
+    // when the list cannot grow.
+    bool adopt(RDOlapCubeInfo* info);
     RDOlapCubeInfo* findEquivalent(const RDOlapCubeInfo& info) const;
     RDOlapCubeInfo* findMatching(IUnknown* connection,
         const std::array<const OLECHAR*, RDOlapCubeInfo::TextCount>& texts) const;

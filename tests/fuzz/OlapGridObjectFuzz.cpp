@@ -4,14 +4,17 @@
 // lists one cube; a grid that loads is stored again. With bit 1 of the
 // first byte set, the bytes after it are a section heading's copy form
 // read for a grid of three conditions; with bit 2 set, they are a grid's
-// copy form after a grid object's part written in the report. Every input must end with a
-// status, never a crash or a leak; a stored index outside its list fails
-// the read, and a failed read leaves no object.
+// copy form after a grid object's part written in the report; with bit 3
+// set, they are a legacy archive of OLAP generation objects (each with the
+// dimension and cube it names, made by the read or referred back to). Every
+// input must end with a status, never a crash or a leak; a stored index
+// outside its list fails the read, and a failed read leaves no object.
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
+#include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/files/CSMemFile.h"
@@ -98,6 +101,29 @@ void readGridCopy(const uint8_t* data, size_t size, RDSection* section, RDOlapCu
     archive.Abort();
 }
 
+// The reader enters the field manager, the listed cube and a cube outside
+// the list first, as an older report's earlier objects would.
+void readLegacyGenerations(const uint8_t* data, size_t size, RDReportDocument& document, RDOlapCubeInfo* cube)
+{
+    auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+    RDOlapCubeInfo stray;
+    CMemFile file(const_cast<BYTE*>(data), static_cast<UINT>(size));
+    CSArchive archive(&file, CArchive::load);
+    archive.m_pDocument = &document;
+    if (archive.mapObjectSafe(fields) == 0 && archive.mapObjectSafe(cube) == 0 && archive.mapObjectSafe(&stray) == 0) {
+        CObject* read = nullptr;
+        while (archive.readObjectSafe(RUNTIME_CLASS(RDOlapGenerationFieldDefinition), read) == 0 && read) {
+            // What the read made or named belongs to the report's lists.
+            auto* generation = static_cast<RDOlapGenerationFieldDefinition*>(read);
+            RDOlapDimensionFieldDefinition* dimension = generation->getDimension();
+            if (!fields->listsField(generation) || !dimension || !fields->listsField(dimension)
+                || dimension->getCubeInfo() == &stray)
+                std::abort();
+        }
+    }
+    archive.Abort();
+}
+
 void readGrid(const uint8_t* data, size_t size)
 {
     std::unique_ptr<RDReportDocument> document = fuzzhost::documentWithFields();
@@ -110,6 +136,10 @@ void readGrid(const uint8_t* data, size_t size)
     auto* cube = new (std::nothrow) RDOlapCubeInfo;
     if (!section || !cubes || !cube || !cubes->add(cube)) {
         delete cube;
+        return;
+    }
+    if (size > 0 && (data[0] & 8)) {
+        readLegacyGenerations(data + 1, size - 1, *document, cube);
         return;
     }
     if (size > 0 && (data[0] & 4)) {

@@ -23,6 +23,7 @@
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/grid/LegacyGridWriter.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
+#include "tests/fields/olap/LegacyOlapImage.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <algorithm>
@@ -508,19 +509,31 @@ namespace {
 
 TEST_F(OlapGridRecordsTest, TheLegacyFormIsReadWithOrWithoutItsOlapPart)
 {
+    // The cube of the OLAP part: none, one the read makes, or a reference
+    // back to the one the report listed before (entry 1 of the archive).
+    enum class Cube { none, made, listed };
     struct Case {
         const char* what;
         int32_t tailVersion; // -1: no OLAP part
         uint32_t status;
         uint16_t fetchOption;
+        Cube cube = Cube::none;
     };
     const Case cases[] = {
         {"no OLAP part", -1, Status::Ok, 1},
         {"an OLAP part without a cube or conditions", 0x500, Status::Ok, 0},
         {"another version", 0x501, Status::BadVersion, 1},
+        {"a cube the read makes", 0x500, Status::Ok, 0, Cube::made},
+        {"a cube the report listed before", 0x500, Status::Ok, 0, Cube::listed},
     };
+    RDOLAPCubeManager* reportCubes = report.definition->getOlapCubeManager();
+    RDOlapCubeInfo* listed = nullptr;
+    ASSERT_EQ(RDOLAPCubeManager::findOrAddFromTexts(
+                  *reportCubes, u"OLE DB for OLAP", u"Sales", nullptr, u"Sales", u"sales.xml", listed),
+        Status::Ok);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const int32_t cubesBefore = reportCubes->getCubes().getSize();
         CSMemFile file;
         {
             CSArchive archive(&file, CArchive::store, 4096);
@@ -536,7 +549,12 @@ TEST_F(OlapGridRecordsTest, TheLegacyFormIsReadWithOrWithoutItsOlapPart)
                 out.count(0);
             if (c.tailVersion >= 0) {
                 out.word(static_cast<uint16_t>(c.tailVersion));
-                ASSERT_EQ(archive.writeObjectSafe(nullptr), Status::Ok);
+                olaplegacy::LegacyOlapImage cube;
+                if (c.cube == Cube::made)
+                    cube.newCube(u"other.xml");
+                else
+                    cube.reference(c.cube == Cube::listed ? 1 : olaplegacy::kNullTag);
+                cube.write(archive);
                 out.count(0);
                 out.word(0);
             }
@@ -547,7 +565,8 @@ TEST_F(OlapGridRecordsTest, TheLegacyFormIsReadWithOrWithoutItsOlapPart)
         std::unique_ptr<RDOlapGridObject> object(new RDOlapGridObject(section));
         CSArchive archive(&file, CArchive::load, 4096);
         archive.m_pDocument = report.document;
-        uint32_t status = archive.mapObjectSafe(object.get());
+        uint32_t status = archive.mapObjectSafe(listed);
+        status = status ? status : archive.mapObjectSafe(object.get());
         status = status ? status : object->serialize(archive);
         archive.Abort();
         EXPECT_EQ(status, c.status);
@@ -558,6 +577,17 @@ TEST_F(OlapGridRecordsTest, TheLegacyFormIsReadWithOrWithoutItsOlapPart)
         ASSERT_NE(object->getSectionHeading(), nullptr);
         EXPECT_EQ(object->getSectionHeading()->getPlacement(), RDOlapGridHeading::NotPlaced);
         EXPECT_EQ(chainDepth(*object), 1) << "a fresh viewpoint";
+        // A cube read joins the report's list once, which owns it.
+        RDOlapCubeInfo* cube = object->getOlapGridDefinition()->getCubeInfo();
+        EXPECT_EQ(cube == nullptr, c.cube == Cube::none);
+        EXPECT_EQ(reportCubes->getCubes().getSize(), cubesBefore + (c.cube == Cube::made ? 1 : 0));
+        if (c.cube == Cube::made) {
+            EXPECT_EQ(reportCubes->getCubes().getInfo(cubesBefore), cube);
+            EXPECT_EQ(cube->getPlainConnectionString(), CString(u"other.xml"));
+        }
+        if (c.cube == Cube::listed) {
+            EXPECT_EQ(cube, listed);
+        }
     }
     CSMemFile file;
     CSArchive storing(&file, CArchive::store, 4096);

@@ -6,6 +6,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
+#include "tests/fields/olap/LegacyOlapImage.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -366,6 +367,53 @@ TEST_F(OlapConditions, RowColumnParametersRoundTripAndFollowTheirDimensions)
     EXPECT_EQ(copy.parameter(2)->getName(), CString(u"[Product]"));
     list.deleteAll();
     copy.deleteAll();
+}
+
+TEST_F(OlapConditions, TheOldArchiveFormConditionsOnlyOnADimensionField)
+{
+    // The reader enters the report's dimension field (entry 1) and a
+    // parameter field (entry 2) before the condition, as an older report's
+    // field list would.
+    RDOlapDimensionFieldDefinition* time = dimensionField(u"Time");
+    RDPromptingVarFieldDefinition* parameter = addParameter(u"Year");
+    auto image = [](uint16_t version, uint16_t dimension) {
+        olaplegacy::LegacyOlapImage made;
+        made.word(version).reference(dimension).word(0).optionalText(u"2021").word(0xFFFF);
+        return made.bytes();
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"the dimension field", image(0x501, 1), Status::Ok},
+        {"a parameter field", image(0x501, 2), Status::NotSupported},
+        {"no field", image(0x501, olaplegacy::kNullTag), Status::NotSupported},
+        {"a reference past what was read", image(0x501, 7), Status::ArchiveExceptionBase + CArchiveException::badIndex},
+        {"another version", image(0x502, 1), Status::BadVersion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSMemFile file;
+        ASSERT_EQ(file.write(c.bytes.data(), static_cast<uint32_t>(c.bytes.size())), Status::Ok);
+        ASSERT_EQ(file.seekToBegin(), Status::Ok);
+        CSArchive archive(&file, CArchive::load, 4096);
+        RDOlapGridQualifyDimCondition condition;
+        uint32_t status = archive.mapObjectSafe(time);
+        status = status ? status : archive.mapObjectSafe(parameter);
+        status = status ? status : condition.serialize(archive);
+        archive.Abort();
+        EXPECT_EQ(status, c.status);
+        ClearCurrentError();
+        if (c.status != Status::Ok) {
+            EXPECT_EQ(condition.getDimension(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(condition.getDimension(), time);
+        EXPECT_EQ(condition.getMemberName(), CString(u"2021"));
+        EXPECT_EQ(condition.getMemberFlags(), 0xFFFFFFFFu) << "the flags widened with their sign";
+    }
 }
 
 } // namespace

@@ -13,11 +13,13 @@
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -771,6 +773,40 @@ TEST_F(OlapSectionHeadingTest, DrawingInTheDesignViewGivesEachLabelItsOwnTextBac
         // The text kept while the dimension's was shown.
         EXPECT_EQ(heading->getElement(i)->shownText, before[static_cast<size_t>(i)]) << "label " << i;
     }
+}
+
+// The references a COM object holds, asked without changing them.
+ULONG headingReferencesOf(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+TEST_F(OlapSectionHeadingTest, TheHeadingGivesBackEveryServerDimensionReferenceItTakes)
+{
+    olaptest::SalesCube sales;
+    ComPtr<IOlapDimension> time = sales.dimension(u"Time");
+    ASSERT_TRUE(time);
+    grid->getOlapGridDefinition()->getQualifyDimConditions().condition(0)->setServerDimension(time.get());
+    showDimensions(1);
+    const ULONG held = headingReferencesOf(time.get());
+    CSPort port(nullptr);
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"updating from the grid (the captions)", [&] { EXPECT_EQ(heading->updateFromGrid(true), Status::Ok); }},
+        {"drawing in the design view (the dimension texts)", [&] { heading->drawDesignContent(port, 0, 0, 0); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        for (int i = 0; i < 3; ++i)
+            step.run();
+        EXPECT_EQ(headingReferencesOf(time.get()), held);
+    }
+    // The conditions let go of the dimension before its cube goes.
+    grid.reset();
 }
 
 } // namespace

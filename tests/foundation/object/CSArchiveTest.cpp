@@ -358,6 +358,47 @@ TEST_F(CSArchiveTest, ADiscardedObjectCannotBeReferencedAgain)
     });
 }
 
+TEST_F(CSArchiveTest, AnObjectGivenUpRightAfterItsReadTakesWhatItMadeAlong)
+{
+    // The node owns the leaf its read made: giving the node up deletes the
+    // leaf too, so a later reference back to the leaf is damage.
+    LegacyNode node;
+    node.leaf = std::make_unique<LegacyLeaf>();
+    const std::vector<BYTE> bytes = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeObjectSafe(&node), 0u);
+        EXPECT_EQ(archive.writeObjectSafe(node.leaf.get()), 0u);
+    });
+    struct GiveUp {
+        const char* what;
+        std::function<void(CSArchive&)> run;
+    };
+    const GiveUp ways[] = {
+        {"a reader wanting a reference",
+            [](CSArchive& archive) {
+                CObject* read = nullptr;
+                EXPECT_EQ(archive.readObjectReferenceSafe(RUNTIME_CLASS(LegacyNode), read), kBadIndex);
+                EXPECT_EQ(read, nullptr);
+            }},
+        {"a reader wanting another class",
+            [](CSArchive& archive) {
+                CObject* read = nullptr;
+                ASSERT_EQ(archive.readObjectSafe(nullptr, read), 0u);
+                archive.discardWrongObject(read);
+            }},
+    };
+    const int liveBefore = LegacyLeaf::live;
+    for (const GiveUp& way : ways) {
+        SCOPED_TRACE(way.what);
+        loaded(bytes, [&](CSArchive& archive) {
+            way.run(archive);
+            EXPECT_EQ(LegacyLeaf::live, liveBefore);
+            CObject* back = nullptr;
+            EXPECT_EQ(archive.readObjectSafe(RUNTIME_CLASS(LegacyLeaf), back), kBadIndex);
+            EXPECT_EQ(back, nullptr);
+        });
+    }
+}
+
 TEST_F(CSArchiveTest, OwnedListsRefuseReferencesAndReferenceListsRefuseNewObjects)
 {
     LegacyLeaf first;
