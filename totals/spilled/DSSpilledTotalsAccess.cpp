@@ -7,7 +7,6 @@
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
-#include "totals/valuegrids/DSValueGrid.h"
 
 #include <new>
 #include <string>
@@ -164,11 +163,7 @@ uint32_t DSSpilledTotalsAccess::getGroupSummaryInfo(const GroupPath& path, DSGro
 uint32_t DSSpilledTotalsAccess::getGroupCrossTabGrid(uint16_t level, uint32_t position,
     const RDReportObject* crossTab, CSObject*& grid)
 {
-    grid = nullptr;
-    DSCrossTabGrid* kept = nullptr;
-    const uint32_t status = m_totaller.getGroupCrossTabGrid(level, position, crossTab, kept);
-    grid = kept;
-    return status;
+    return m_totaller.getGroupCrossTabGridObject(level, position, crossTab, grid);
 }
 
 bool DSSpilledTotalsAccess::findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const
