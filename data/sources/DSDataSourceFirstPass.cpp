@@ -215,11 +215,13 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
             return dataSourceErrorCleanup(ReportError(Codes::ReadRecordFailed, status));
         const uint16_t ownStart = m_totaller ? m_totaller->getGroupStartLevel(wanted) : 0;
         bool passes = true;
-        if (m_reading->hasViewTimeSelection()) {
+        // Data opened from a saved report alone has no reading to evaluate
+        // selections with: its records are taken as they were saved.
+        if (m_reading && m_reading->hasViewTimeSelection()) {
             if (const uint32_t status = m_reading->evaluateViewTimeSelection(record, passes))
                 return dataSourceErrorCleanup(ReportError(Codes::ReadRecordFailed, status));
         }
-        if (passes && applyGroupSelection && !m_reading->usesDummyValues()) {
+        if (passes && applyGroupSelection && m_reading && !m_reading->usesDummyValues()) {
             if (const uint32_t status = m_reading->evaluateGroupSelection(record, passes))
                 return dataSourceErrorCleanup(ReportError(Codes::GroupSelectionFailed, status));
         }

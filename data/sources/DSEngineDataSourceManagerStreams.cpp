@@ -265,6 +265,9 @@ uint32_t DSEngineDataSourceManager::loadDataSets(CSRecordArchive& archive)
             if (!dataSource)
                 return ReportError(Status::MemoryFull);
             dataSource->setManager(this);
+            // Its totals and grids belong to this document, as those of a
+            // data source that read them.
+            dataSource->setDocument(getDocument());
             uint32_t read = 0;
             try {
                 read = dataSource->loadFromArchive(archive, *set, value);

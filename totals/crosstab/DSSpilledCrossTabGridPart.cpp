@@ -80,6 +80,15 @@ uint32_t DSSpilledCrossTabGridPart::findGroupGrid(uint16_t level, uint32_t posit
     return Status::Ok;
 }
 
+uint32_t DSSpilledCrossTabGridPart::findGroupGridObject(uint16_t level, uint32_t position,
+    const RDReportObject* object, CSObject*& grid)
+{
+    DSCrossTabGrid* found = nullptr;
+    const uint32_t status = findGroupGrid(level, position, object, found);
+    grid = found;
+    return status;
+}
+
 bool DSSpilledCrossTabGridPart::referenceOf(const RDFieldDefinition* field, uint16_t& kind, uint16_t& index) const
 {
     for (size_t c = 0; c < m_crossTabs.size() && c < 0xFFFE; ++c) {

@@ -29,6 +29,8 @@ public:
         uint16_t formatWord, DSSpilledSummaryForm form) override;
     [[nodiscard]] uint32_t findGroupGrid(uint16_t level, uint32_t position, const RDReportObject* object,
         DSCrossTabGrid*& grid) override;
+    [[nodiscard]] uint32_t findGroupGridObject(uint16_t level, uint32_t position, const RDReportObject* object,
+        CSObject*& grid) override;
 
 private:
     // ---- DSGridStreamContext ----

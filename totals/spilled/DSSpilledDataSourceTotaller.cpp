@@ -11,6 +11,7 @@
 #include "report/document/RDReportDocument.h"
 #include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
+#include "totals/spilled/DSSpilledTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -69,6 +70,7 @@ DSSpilledDataSourceTotaller::DSSpilledDataSourceTotaller(DSTotallerInfo* info, D
 DSSpilledDataSourceTotaller::~DSSpilledDataSourceTotaller()
 {
     m_pass.reset();
+    m_access.reset();
     m_spilled.reset();
     if (m_info)
         m_info->release();
@@ -101,6 +103,7 @@ DSTotallerRecordReader DSSpilledDataSourceTotaller::recordReader() const
 uint32_t DSSpilledDataSourceTotaller::startPass()
 {
     m_pass.reset();
+    m_access.reset();
     m_spilled.reset();
     m_groupStarts.clear();
     if (const uint32_t status = DSSpilledFirstPass::create(m_info, m_pass))
@@ -225,6 +228,15 @@ DSGroupTreeStatistics DSSpilledDataSourceTotaller::getGroupTreeStatistics() cons
     }
     statistics.builtWhileReading = m_builtWhileReading;
     return statistics;
+}
+
+DSTotalsAccess* DSSpilledDataSourceTotaller::getTotalsAccess()
+{
+    if (!m_spilled)
+        return nullptr;
+    if (!m_access)
+        m_access.reset(new (std::nothrow) DSSpilledTotalsAccess(*m_spilled));
+    return m_access.get();
 }
 
 DSTotaller::Spilling GetSpillingSetting()

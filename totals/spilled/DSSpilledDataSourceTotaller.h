@@ -24,6 +24,7 @@
 class CSFileBase;
 class DSDataSource;
 class DSSpilledFirstPass;
+class DSSpilledTotalsAccess;
 class DSSpilledTotaller;
 class DSTotallerInfo;
 
@@ -57,6 +58,8 @@ public:
     // The image deflated without the cipher; 14596 before the pass ended.
     [[nodiscard]] uint32_t storeSaved(CSFileBase& target, uint32_t& start, uint32_t& length) override;
     DSGroupTreeStatistics getGroupTreeStatistics() const override;
+    // The groups of the image; none while the pass runs.
+    DSTotalsAccess* getTotalsAccess() override;
 
     // The pass while it runs, none after it.
     DSSpilledFirstPass* getFirstPass() const { return m_pass.get(); }
@@ -76,6 +79,8 @@ private:
     DSDataSource* m_dataSource;
     std::unique_ptr<DSSpilledFirstPass> m_pass;
     std::unique_ptr<DSSpilledTotaller> m_spilled;
+    // Over m_spilled, made when first asked.
+    std::unique_ptr<DSSpilledTotalsAccess> m_access;
     DSGroupStarts m_groupStarts;
     bool m_builtWhileReading = false;
 };

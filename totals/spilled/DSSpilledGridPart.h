@@ -12,6 +12,7 @@
 #include <memory>
 
 class CSFileBase;
+class CSObject;
 class DSCrossTabGrid;
 class DSSubtotaller;
 class DSTotallerInfo;
@@ -50,6 +51,9 @@ public:
     // stored group holds it. 30390 with the cause.
     [[nodiscard]] virtual uint32_t findGroupGrid(uint16_t level, uint32_t position, const RDReportObject* object,
         DSCrossTabGrid*& grid) = 0;
+    // The same grid as the data source hands it to formatting.
+    [[nodiscard]] virtual uint32_t findGroupGridObject(uint16_t level, uint32_t position,
+        const RDReportObject* object, CSObject*& grid) = 0;
 };
 
 // Makes the grid part of a spilled totaller over `info` (which has

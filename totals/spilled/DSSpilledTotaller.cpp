@@ -339,3 +339,12 @@ uint32_t DSSpilledTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t positi
         return ReportError(Status::NotSupported);
     return m_gridPart->findGroupGrid(level, position, object, grid);
 }
+
+uint32_t DSSpilledTotaller::getGroupCrossTabGridObject(uint16_t level, uint32_t position,
+    const RDReportObject* object, CSObject*& grid)
+{
+    grid = nullptr;
+    if (!m_gridPart)
+        return ReportError(Status::NotSupported);
+    return m_gridPart->findGroupGridObject(level, position, object, grid);
+}

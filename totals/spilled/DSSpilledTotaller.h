@@ -18,6 +18,7 @@
 #include <vector>
 
 class CSMemFile;
+class CSObject;
 class DSCrossTabGrid;
 class RDReportObject;
 
@@ -95,6 +96,9 @@ public:
     // level holds one. 14596 when the totaller keeps no cross-tab grids.
     [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
         DSCrossTabGrid*& grid);
+    // The same grid as the data source hands it to formatting.
+    [[nodiscard]] uint32_t getGroupCrossTabGridObject(uint16_t level, uint32_t position,
+        const RDReportObject* object, CSObject*& grid);
 
 private:
     explicit DSSpilledTotaller(DSTotallerInfo* info);

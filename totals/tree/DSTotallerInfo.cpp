@@ -104,6 +104,8 @@ uint32_t DSTotallerInfo::build(const DSTotallerInfoSource& source)
     for (uint16_t level = 0; level < levels; ++level)
         if (const uint32_t status = listCrossTabs(source, level))
             return status;
+    if (const uint32_t status = listSecondPassCrossTabs(source))
+        return status;
     // Once every level (and every percentage's base copy) is filed: the
     // outermost level that derives from each group level.
     for (uint16_t level = 1; level < levels; ++level) {
@@ -358,6 +360,21 @@ uint32_t DSTotallerInfo::listCrossTabs(const DSTotallerInfoSource& source, uint1
     return Status::Ok;
 }
 
+uint32_t DSTotallerInfo::listSecondPassCrossTabs(const DSTotallerInfoSource& source)
+{
+    for (RDReportObject* object : source.getCrossTabObjects()) {
+        uint16_t level = 0;
+        DSCrossTabTotallerInfo::Description description;
+        if (findCrossTabLevel(object, level) || !DescribeCrossTab(*object, description))
+            continue;
+        std::unique_ptr<DSCrossTabTotallerInfo> made;
+        if (const uint32_t status = DSCrossTabTotallerInfo::create(this, description, made))
+            return status;
+        m_secondPassCrossTabs.push_back(std::move(made));
+    }
+    return Status::Ok;
+}
+
 uint32_t DSTotallerInfo::addCrossTab(uint16_t level, std::unique_ptr<DSCrossTabTotallerInfo> crossTab)
 {
     DSSubtotalInfo* info = getSubtotalInfo(level);
@@ -385,6 +402,9 @@ DSSummaryInfoList* DSTotallerInfo::getCrossTabSummaryInfos(const RDReportObject*
                 return crossTab->getGrandTotalInfo()->getSummaryInfos();
         }
     }
+    for (const auto& crossTab : m_secondPassCrossTabs)
+        if (crossTab->getCrossTabObject() == object && crossTab->getGrandTotalInfo())
+            return crossTab->getGrandTotalInfo()->getSummaryInfos();
     return nullptr;
 }
 

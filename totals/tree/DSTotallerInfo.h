@@ -81,7 +81,8 @@ public:
     uint16_t getLevelCountForWriting() const;
     // Some level computes a summary that nothing uses.
     bool hasUnusedSummary() const;
-    // The summary infos of the cross-tab `object`'s grand total; none.
+    // The summary infos of the cross-tab `object`'s grand total, of a
+    // level's cross-tab or of one the pass leaves to its printings; none.
     DSSummaryInfoList* getCrossTabSummaryInfos(const RDReportObject* object) const;
     // The level whose groups total the cross-tab `object`; false when no
     // level does.
@@ -107,6 +108,7 @@ private:
     [[nodiscard]] uint32_t buildLevel(DSSubtotalInfo& level, uint16_t levelNumber);
     // The cross-tabs among the level's section objects, in their order.
     [[nodiscard]] uint32_t listCrossTabs(const DSTotallerInfoSource& source, uint16_t level);
+    [[nodiscard]] uint32_t listSecondPassCrossTabs(const DSTotallerInfoSource& source);
     [[nodiscard]] uint32_t addPercentageBaseCopy(const class DSSummaryInfo& info, uint16_t baseLevel,
         uint16_t ownLevel);
     // The first level from `from` to `to` with a summary like `summary`
@@ -119,6 +121,10 @@ private:
     std::unique_ptr<DSReportSubtotalInfo> m_report;
     std::vector<std::unique_ptr<DSGroupSubtotalInfo>> m_groups;
     std::vector<std::unique_ptr<RDSortField>> m_recordSortFields;
+    // The report's cross-tabs no level totals (those of page and details
+    // sections): their grids are totalled for each printing from its
+    // records, and these give the saved grids their summary infos.
+    std::vector<std::unique_ptr<class DSCrossTabTotallerInfo>> m_secondPassCrossTabs;
     uint16_t m_strict;
     uint16_t m_deriveFromDeeper;
     uint16_t m_firstSummarisedLevel;

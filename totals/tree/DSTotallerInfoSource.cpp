@@ -76,3 +76,12 @@ std::vector<RDReportObject*> DSReportDefinitionTotallerSource::getSectionObjects
     }
     return objects;
 }
+
+std::vector<RDReportObject*> DSReportDefinitionTotallerSource::getCrossTabObjects() const
+{
+    std::vector<RDReportObject*> objects;
+    for (int32_t i = 0; i < m_definition.getCrossTabObjectCount(); ++i)
+        if (RDReportObject* object = m_definition.getCrossTabObjectAt(i))
+            objects.push_back(object);
+    return objects;
+}

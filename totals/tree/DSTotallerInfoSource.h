@@ -38,6 +38,9 @@ public:
         (void)level;
         return {};
     }
+    // Every cross-tab of the report; those no level's sections hold are
+    // totalled for each of their printings, after the pass.
+    virtual std::vector<RDReportObject*> getCrossTabObjects() const { return {}; }
 };
 
 class RDReportDefinition;
@@ -62,6 +65,8 @@ public:
     uint16_t getSpillLevelCount() const override { return m_spillLevelCount; }
     DSStringCompareRoutine getStringCompare(uintptr_t& context) const override;
     std::vector<RDReportObject*> getSectionObjects(uint16_t level) const override;
+    // The definition's list of cross-tabs.
+    std::vector<RDReportObject*> getCrossTabObjects() const override;
 
 private:
     const RDReportDefinition& m_definition;

@@ -4,7 +4,8 @@
 // group) and kept by the document's cross-tab grid manager under that
 // printing's key; any record of the same customer is handed the same grid
 // without its being computed again, and every grid holds the sums of its
-// own customer's records alone.
+// own customer's records alone. Spilled totals place the printings from
+// their image exactly as the totals in memory do.
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/records/DSDataContext.h"
@@ -21,12 +22,15 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/SpilledTotalsSetting.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 #include "totals/crosstab/DSSecondPassCrossTabRoute.h"
 #include "totals/crosstab/DSValueGridManager.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
+#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -39,10 +43,11 @@
 
 namespace {
 
-class DetailCrossTabGridsTest : public ::testing::Test {
+class DetailCrossTabGridsTest : public ::testing::TestWithParam<TotalsKept> {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_totalsKept.written());
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport* sample = FindSampleReport("orders-detail-crosstab.rpt");
@@ -52,6 +57,11 @@ protected:
         ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions{}), 0);
         m_source = m_run.dataSource();
         ASSERT_NE(m_source, nullptr);
+        DSDataSourceTotaller* totaller = m_source->getDataSourceTotaller();
+        if (GetParam() == TotalsKept::Spilled)
+            ASSERT_NE(dynamic_cast<DSSpilledDataSourceTotaller*>(totaller), nullptr);
+        else
+            ASSERT_NE(dynamic_cast<DSDataSourceTotallerAdapter*>(totaller), nullptr);
         RDReportDefinition* definition = m_run.document()->getReportDefinition();
         ASSERT_EQ(definition->getCrossTabObjectCount(), 1);
         m_crossTab = dynamic_cast<RDCrossTabObject*>(definition->getCrossTabObjectAt(0));
@@ -88,6 +98,7 @@ protected:
     TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ScopedTotalsKept m_totalsKept{GetParam()};
     std::filesystem::path m_report = m_folder.path() / "detail-crosstab.rpt";
     std::string m_printed;
     ReportRun m_run;
@@ -98,7 +109,10 @@ protected:
 
 } // namespace
 
-TEST_F(DetailCrossTabGridsTest, EachCustomersGridIsComputedOnceFromItsOwnRecords)
+INSTANTIATE_TEST_SUITE_P(Totals, DetailCrossTabGridsTest,
+    ::testing::Values(TotalsKept::InMemory, TotalsKept::Spilled), TotalsKeptName);
+
+TEST_P(DetailCrossTabGridsTest, EachCustomersGridIsComputedOnceFromItsOwnRecords)
 {
     uint16_t gridNumber = 0xFFFF;
     ASSERT_TRUE(FindCrossTabGridNumber(*m_crossTab, gridNumber));

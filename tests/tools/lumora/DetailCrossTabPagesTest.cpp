@@ -1,8 +1,8 @@
 // The detail cross-tab sample on its formatted pages: each detail record
 // shows the grid of its own customer (the innermost group), cell for cell
 // the grid computed from that customer's records alone, not the whole
-// report's. The records are narrowed to two customers to keep the
-// pages few.
+// report's, with the totals in memory and spilled. The records are
+// narrowed to two customers to keep the pages few.
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "data/sources/DSDataSource.h"
@@ -24,12 +24,14 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/SpilledTotalsSetting.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/CrossTabPageGrids.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 #include "totals/crosstab/DSSecondPassCrossTabRoute.h"
+#include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -93,10 +95,11 @@ std::vector<DetailPageCell> computedDetailCells(DSCrossTabGrid& grid, const RDFi
     return cells;
 }
 
-class DetailCrossTabPagesTest : public ::testing::Test {
+class DetailCrossTabPagesTest : public ::testing::TestWithParam<TotalsKept> {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_totalsKept.written());
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport* sample = FindSampleReport("orders-detail-crosstab.rpt");
@@ -121,17 +124,23 @@ protected:
     TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    ScopedTotalsKept m_totalsKept{GetParam()};
     std::filesystem::path m_report = m_folder.path() / "detail-crosstab.rpt";
 };
 
 } // namespace
 
-TEST_F(DetailCrossTabPagesTest, EachCustomersFirstDetailShowsThatCustomersGrid)
+INSTANTIATE_TEST_SUITE_P(Totals, DetailCrossTabPagesTest,
+    ::testing::Values(TotalsKept::InMemory, TotalsKept::Spilled), TotalsKeptName);
+
+TEST_P(DetailCrossTabPagesTest, EachCustomersFirstDetailShowsThatCustomersGrid)
 {
     ReportRun run;
     ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
     DSDataSource* source = run.dataSource();
     ASSERT_NE(source, nullptr);
+    EXPECT_EQ(dynamic_cast<DSSpilledDataSourceTotaller*>(source->getDataSourceTotaller()) != nullptr,
+        GetParam() == TotalsKept::Spilled);
     RDReportDefinition* definition = run.document()->getReportDefinition();
     ASSERT_EQ(definition->getCrossTabObjectCount(), 1);
     auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition->getCrossTabObjectAt(0));

@@ -23,6 +23,7 @@
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledGridPart.h"
+#include "totals/spilled/DSSpilledTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/spilled/DSSpilledTreeCopy.h"
 #include "totals/summaries/DSSummary.h"
@@ -293,6 +294,43 @@ TEST_F(LevelCrossTabTest, TheInfoListsTheCrossTabsOfEachLevelsSections)
     }
 }
 
+TEST_F(LevelCrossTabTest, TheInfoDescribesTheCrossTabsNoLevelTotals)
+{
+    // A cross-tab of the report's list in the page header: no level's
+    // sections hold it, so no level totals it, but the info keeps its
+    // grand total's summary infos for the grids its printings compute.
+    RDAreaPair* page = m_report.definition->getPageAreaPair();
+    RDArea* pageHeader = page ? page->getArea(true) : nullptr;
+    RDSection* section = pageHeader ? pageHeader->getSection(0) : nullptr;
+    ASSERT_NE(section, nullptr);
+    auto* crossTab = new RDReportObject;
+    section->addObject(crossTab);
+    m_report.definition->addCrossTabObject(crossTab);
+    Described::object = crossTab;
+    Described::description.summaries = {m_sum.get()};
+    Described::description.rows = {m_byCity.get()};
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    for (const bool installed : {false, true}) {
+        const DSCrossTabDescriber previous = SetDSCrossTabDescriber(installed ? &Described::describe : nullptr);
+        DSTotallerInfo* info = nullptr;
+        ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        SetDSCrossTabDescriber(previous);
+        uint16_t level = 7;
+        EXPECT_FALSE(info->findCrossTabLevel(crossTab, level)) << installed;
+        EXPECT_EQ(info->getCrossTabCount(), 0u) << installed;
+        const DSSummaryInfoList* summaries = info->getCrossTabSummaryInfos(crossTab);
+        if (installed) {
+            ASSERT_NE(summaries, nullptr);
+            ASSERT_EQ(summaries->getSize(), 1);
+            EXPECT_EQ(summaries->getAt(0)->getSummaryFieldDefinition(), m_sum.get());
+        } else {
+            EXPECT_EQ(summaries, nullptr) << "a cross-tab that cannot be described";
+        }
+        info->release();
+    }
+    m_report.definition->removeCrossTabObject(crossTab);
+}
+
 TEST_F(LevelCrossTabTest, EachGroupTotalsItsOwnCrossTabWhileTheRecordsAreRead)
 {
     const std::vector<SalesRow> rows = crossTabRows(4000, true);
@@ -516,61 +554,71 @@ TEST_F(LevelCrossTabTest, ADataContextHandsTheGridOfItsRecordsGroup)
         feed(rows, [&](DSRecord& record) { return totaller->accumulateRecord(record); });
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(totaller->finishPass(), Status::Ok);
-        DSTotallerAccess access(*totaller);
-        TreeDataSource source(&access);
-        const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
-        const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
-        for (uint32_t g = 0; g < groups; ++g) {
-            const DSSubtotaller& group = level == 0 ? *totaller->getRoot() : *regions->getChild(g);
-            std::u16string region;
-            if (level == 1) {
-                CString name;
-                ASSERT_EQ(group.getGroupName(name, true), Status::Ok);
-                region = spilledTotallerText(name);
+        // The totals in memory and spilled to their image hand the same
+        // grids.
+        std::unique_ptr<DSSpilledTotaller> spilled;
+        ASSERT_EQ(DSSpilledTotaller::spill(*totaller, spilled), Status::Ok);
+        DSTotallerAccess inMemory(*totaller);
+        DSSpilledTotalsAccess fromImage(*spilled);
+        DSTotalsAccess* const accesses[] = {&inMemory, &fromImage};
+        for (DSTotalsAccess* access : accesses) {
+            SCOPED_TRACE(access == &inMemory ? "in memory" : "spilled");
+            TreeDataSource source(access);
+            const DSSubgroupNode* regions = totaller->getRoot()->getSubgroupNode();
+            const uint32_t groups = level == 0 ? 1 : regions->getChildCount();
+            for (uint32_t g = 0; g < groups; ++g) {
+                const DSSubtotaller& group = level == 0 ? *totaller->getRoot() : *regions->getChild(g);
+                std::u16string region;
+                if (level == 1) {
+                    CString name;
+                    ASSERT_EQ(group.getGroupName(name, true), Status::Ok);
+                    region = spilledTotallerText(name);
+                }
+                const uint32_t first = group.getFirstPosition();
+                const uint32_t last = first + group.getRecordCount() - 1;
+                for (const uint32_t position : {first, first + group.getRecordCount() / 2, last}) {
+                    auto record = std::make_shared<DSContextRecord>(&source);
+                    record->setIndex(position);
+                    DSDataContext context(record, &source, nullptr, nullptr);
+                    CSObject* handed = nullptr;
+                    ASSERT_EQ(context.getCrossTabGrid(&m_object, handed), Status::Ok) << level << " " << position;
+                    auto* grid = dynamic_cast<DSCrossTabGrid*>(handed);
+                    ASSERT_NE(grid, nullptr) << level << " " << position;
+                    EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
+                        << "level " << level << " position " << position;
+                }
             }
-            const uint32_t first = group.getFirstPosition();
-            for (const uint32_t position : {first, first + group.getRecordCount() / 2, first + group.getRecordCount() - 1}) {
+            // Where no grid can come from: no record, a record past the end or
+            // past the records, a cross-tab no level totals, an object that is
+            // no report object, no data source.
+            RDReportObject other;
+            DSCrossTabGrid notAnObject(nullptr);
+            struct Case {
+                const char* what;
+                bool hasSource;
+                uint32_t index;
+                bool pastEnd;
+                CSObject* object;
+                uint32_t status;
+            };
+            const Case cases[] = {
+                {"no record", true, DSContextRecord::NoIndex, false, &m_object, Status::Ok},
+                {"past the end", true, 0, true, &m_object, Status::Ok},
+                {"past the records", true, totaller->getRecordCount(), false, &m_object, Status::Ok},
+                {"another cross-tab", true, 0, false, &other, Status::Ok},
+                {"no report object", true, 0, false, &notAnObject, Status::NotSupported},
+                {"no data source", false, 0, false, &m_object, Status::NotSupported},
+            };
+            for (const Case& c : cases) {
                 auto record = std::make_shared<DSContextRecord>(&source);
-                record->setIndex(position);
-                DSDataContext context(record, &source, nullptr, nullptr);
-                CSObject* handed = nullptr;
-                ASSERT_EQ(context.getCrossTabGrid(&m_object, handed), Status::Ok) << level << " " << position;
-                auto* grid = dynamic_cast<DSCrossTabGrid*>(handed);
-                ASSERT_NE(grid, nullptr) << level << " " << position;
-                EXPECT_EQ(firstDifference(sorted(gridText(*grid)), expectedText(rows, region)), "")
-                    << "level " << level << " position " << position;
+                record->setIndex(c.index);
+                record->setPastEnd(c.pastEnd);
+                DSDataContext context(record, c.hasSource ? &source : nullptr, nullptr, nullptr);
+                CSObject* handed = &m_object;
+                EXPECT_EQ(context.getCrossTabGrid(c.object, handed), c.status) << c.what;
+                EXPECT_EQ(handed, nullptr) << c.what;
+                (void)ClearCurrentError();
             }
-        }
-        // Where no grid can come from: no record, a record past the end or
-        // past the records, a cross-tab no level totals, an object that is
-        // no report object, no data source.
-        RDReportObject other;
-        DSCrossTabGrid notAnObject(nullptr);
-        struct Case {
-            const char* what;
-            bool hasSource;
-            uint32_t index;
-            bool pastEnd;
-            CSObject* object;
-            uint32_t status;
-        };
-        const Case cases[] = {
-            {"no record", true, DSContextRecord::NoIndex, false, &m_object, Status::Ok},
-            {"past the end", true, 0, true, &m_object, Status::Ok},
-            {"past the records", true, totaller->getRecordCount(), false, &m_object, Status::Ok},
-            {"another cross-tab", true, 0, false, &other, Status::Ok},
-            {"no report object", true, 0, false, &notAnObject, Status::NotSupported},
-            {"no data source", false, 0, false, &m_object, Status::NotSupported},
-        };
-        for (const Case& c : cases) {
-            auto record = std::make_shared<DSContextRecord>(&source);
-            record->setIndex(c.index);
-            record->setPastEnd(c.pastEnd);
-            DSDataContext context(record, c.hasSource ? &source : nullptr, nullptr, nullptr);
-            CSObject* handed = &m_object;
-            EXPECT_EQ(context.getCrossTabGrid(c.object, handed), c.status) << c.what;
-            EXPECT_EQ(handed, nullptr) << c.what;
-            (void)ClearCurrentError();
         }
     }
 }

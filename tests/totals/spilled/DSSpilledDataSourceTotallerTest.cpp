@@ -1,8 +1,9 @@
 // The totaller a data source gets when its totals are kept spilled: fed the
 // records of a pass it answers as the in-memory tree of the same records
 // does and marks the same group starts; its saved form, and an older
-// imploded image, load back into the same answers; the process setting
-// that forces spilling is read from the product's key.
+// imploded image, load back into the same answers; a data source reaches
+// its groups as those of the tree; the process setting that forces
+// spilling is read from the product's key.
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
 
 #include "foundation/codecs/CSCompressor.h"
@@ -12,6 +13,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/utilities/ProductSettings.h"
 #include "platform/registry/Registry.h"
+#include "data/totals/DSTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,48 @@ using namespace reporttest;
 using namespace totalstest;
 
 namespace {
+
+std::vector<uint32_t> spilledAccessKeys(const GroupPath& path)
+{
+    std::vector<uint32_t> keys;
+    for (uint16_t level = 1; level <= path.getCount(); ++level)
+        keys.push_back(path.getEntry(level));
+    return keys;
+}
+
+// A group as the totals' iterator gives it: its keys, first record and
+// record count; its name only at the first level, the one whose names the
+// image stores (the deeper ones are made from the records).
+struct SpilledAccessGroup {
+    std::vector<uint32_t> keys;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    std::string name;
+    bool operator==(const SpilledAccessGroup&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SpilledAccessGroup& group)
+{
+    out << "{";
+    for (const uint32_t key : group.keys)
+        out << key << " ";
+    return out << "@" << group.first << "+" << group.count << " '" << group.name << "'}";
+}
+
+SpilledAccessGroup spilledAccessGroup(DSTotalsGroupIterator* group)
+{
+    SpilledAccessGroup seen;
+    if (!group)
+        return seen;
+    seen.keys = spilledAccessKeys(group->getPath());
+    EXPECT_EQ(group->getRecordRange(seen.first, seen.count), Status::Ok);
+    if (seen.keys.size() == 1) {
+        CString name;
+        EXPECT_EQ(group->getGroupName(name), Status::Ok);
+        seen.name = name.ToUtf8();
+    }
+    return seen;
+}
 
 class SpilledDataSourceTotallerTest : public spilledtest::SalesReportTest {
 protected:
@@ -136,6 +181,109 @@ TEST_F(SpilledDataSourceTotallerTest, AnswersAndGroupStartsAsTheInMemoryTotaller
             Status::Ok)
             << what;
         EXPECT_EQ(refused, nullptr) << what;
+        (void)ClearCurrentError();
+    }
+}
+
+TEST_F(SpilledDataSourceTotallerTest, ADataSourceReachesTheSpilledGroupsAsThoseOfTheTree)
+{
+    const uint32_t count = 2500;
+    const std::vector<spilledtest::SalesRow> rows = spilledtest::salesRows(count, true);
+    DSTotallerInfo* info = makeInfo();
+    ASSERT_NE(info, nullptr);
+    std::unique_ptr<DSDataSourceTotaller> inMemory;
+    std::unique_ptr<DSDataSourceTotaller> spilling;
+    ASSERT_EQ(DSDataSourceTotallerAdapter::create(info, true, inMemory), Status::Ok);
+    ASSERT_EQ(DSSpilledDataSourceTotaller::create(info, nullptr, spilling), Status::Ok);
+    info->release();
+    EXPECT_EQ(spilling->getTotalsAccess(), nullptr) << "no groups while the pass runs";
+    feed(*inMemory, rows);
+    feed(*spilling, rows);
+    ASSERT_FALSE(HasFatalFailure());
+    CSMemFile saved;
+    uint32_t start = 0;
+    uint32_t length = 0;
+    ASSERT_EQ(spilling->storeSaved(saved, start, length), Status::Ok);
+    std::unique_ptr<DSDataSourceTotaller> loaded;
+    ASSERT_EQ(DSSpilledDataSourceTotaller::load(
+                  static_cast<DSSpilledDataSourceTotaller&>(*spilling).getTotallerInfo(), nullptr, saved, start, length,
+                  false, loaded),
+        Status::Ok);
+
+    DSTotalsAccess* tree = inMemory->getTotalsAccess();
+    ASSERT_NE(tree, nullptr);
+    const struct {
+        const char* what;
+        DSDataSourceTotaller* totaller;
+    } cases[] = {{"spilled while reading", spilling.get()}, {"loaded", loaded.get()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DSTotalsAccess* spilled = c.totaller->getTotalsAccess();
+        ASSERT_NE(spilled, nullptr);
+        for (uint16_t level = 0; level < 4; ++level) {
+            EXPECT_EQ(spilled->getRecordCounter(level), tree->getRecordCounter(level)) << level;
+            EXPECT_EQ(spilled->getLevelSize(level), tree->getLevelSize(level)) << level;
+        }
+        for (uint32_t position = 0; position < count; position += 53) {
+            for (uint16_t level = 1; level < 4; ++level) {
+                SCOPED_TRACE("position " + std::to_string(position) + " level " + std::to_string(level));
+                GroupPath wanted;
+                GroupPath path;
+                ASSERT_EQ(tree->getGroupPathOfPosition(level, position, wanted), Status::Ok);
+                ASSERT_EQ(spilled->getGroupPathOfPosition(level, position, path), Status::Ok);
+                ASSERT_EQ(spilledAccessKeys(path), spilledAccessKeys(wanted));
+                ASSERT_EQ(path.getCount(), level);
+
+                std::unique_ptr<DSTotalsGroupIterator> own;
+                std::unique_ptr<DSTotalsGroupIterator> group;
+                ASSERT_EQ(tree->getGroupIterator(wanted, own), Status::Ok);
+                ASSERT_EQ(spilled->getGroupIterator(path, group), Status::Ok);
+                const SpilledAccessGroup seen = spilledAccessGroup(group.get());
+                EXPECT_EQ(seen, spilledAccessGroup(own.get()));
+                EXPECT_LE(seen.first, position);
+                EXPECT_GT(seen.first + seen.count, position);
+
+                // The summary information names the group: asked where the
+                // image stores the names.
+                if (level == 1) {
+                    DSGroupSummaryInfo summary;
+                    DSGroupSummaryInfo ownSummary;
+                    ASSERT_EQ(spilled->getGroupSummaryInfo(path, summary), Status::Ok);
+                    ASSERT_EQ(tree->getGroupSummaryInfo(wanted, ownSummary), Status::Ok);
+                    EXPECT_EQ(summary.name.ToUtf8(), ownSummary.name.ToUtf8());
+                    EXPECT_EQ(summary.firstRecord, ownSummary.firstRecord);
+                    EXPECT_EQ(summary.recordCount, ownSummary.recordCount);
+                    EXPECT_EQ(summary.childCount, ownSummary.childCount);
+                }
+
+                // Sideways among its parent's groups: the first, the next
+                // and none past the last.
+                GroupPath parent = path;
+                parent.setCount(static_cast<uint16_t>(level - 1));
+                DSGroupSummaryInfo above;
+                ASSERT_EQ(tree->getGroupSummaryInfo(parent, above), Status::Ok);
+                for (const uint32_t index : {0u, path.getEntry(level) + 1, above.childCount}) {
+                    std::unique_ptr<DSTotalsGroupIterator> beside;
+                    std::unique_ptr<DSTotalsGroupIterator> ownBeside;
+                    ASSERT_EQ(group->getGroupAt(index, beside), Status::Ok) << index;
+                    ASSERT_EQ(own->getGroupAt(index, ownBeside), Status::Ok) << index;
+                    EXPECT_EQ(beside == nullptr, index >= above.childCount) << index;
+                    EXPECT_EQ(spilledAccessGroup(beside.get()), spilledAccessGroup(ownBeside.get())) << index;
+                }
+                std::unique_ptr<DSTotalsGroupIterator> first;
+                std::unique_ptr<DSTotalsGroupIterator> ownFirst;
+                ASSERT_EQ(spilled->createGroupIterator(level, parent, first), Status::Ok);
+                ASSERT_EQ(tree->createGroupIterator(level, parent, ownFirst), Status::Ok);
+                ASSERT_NE(first, nullptr);
+                EXPECT_EQ(spilledAccessGroup(first.get()), spilledAccessGroup(ownFirst.get()));
+            }
+        }
+        // Past the records and past the levels no group is had.
+        GroupPath none;
+        EXPECT_NE(spilled->getGroupPathOfPosition(1, count, none), Status::Ok);
+        EXPECT_NE(spilled->getGroupPathOfPosition(4, 0, none), Status::Ok);
+        std::unique_ptr<DSTotalsGroupIterator> below;
+        EXPECT_NE(spilled->createGroupIterator(0, none, below), Status::Ok) << "a level not below the path";
         (void)ClearCurrentError();
     }
 }
