@@ -2331,6 +2331,12 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         report4x::writeGraphic(graphicItems, graphic);
     Bytes graphicLayout = graphicItems.bytes();
     graphicLayout.insert(graphicLayout.begin(), 2);
+    report4x::Area growing {4000};
+    growing.lines = {textLine4x("one", 300), growingLine4x("notes"), wrappingFieldLine4x(), textLine4x("last")};
+    growing.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    report4x::Drawing acrossSplits;
+    acrossSplits.start = {2, 0, 300, 50};
+    acrossSplits.end = {2, 3, 300, 32767};
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
         {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
@@ -2338,7 +2344,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
-        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))}};
+        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
+        {"seed-4x-cross-tab-details", seed(0, crossTabDetails4xReport(true, growing, {acrossSplits}))}};
 }
 
 // Every committed seed is what the writer makes today; with
