@@ -457,8 +457,25 @@ bool isGraphic4x(const RDReportObject& object)
     return object.isChartObject() || object.isOleObject() || object.isBlobFieldObject();
 }
 
+bool growsForSplit4x(const RDReportObject& object)
+{
+    if (const auto* text = dynamic_cast<const RDTextObject*>(&object)) {
+        const RDReportObjectFormatInterface* format = text->getObjectFormat();
+        return format && format->canGrow();
+    }
+    const auto* fieldObject = dynamic_cast<const RDFieldObject*>(&object);
+    if (!fieldObject)
+        return false;
+    const auto* field = dynamic_cast<const RDFieldDefinition*>(fieldObject->getFieldDefinition());
+    const auto* format = dynamic_cast<const RDFieldFormat*>(fieldObject->getFieldFormat());
+    if (!field || !format || !format->getSubFormat(RDFieldFormat::StringSlot))
+        return false;
+    const int32_t type = field->getValueType();
+    return (type == StringType || isMemoType4x(type)) && format->getStringFormat().getWordWrap() == 1;
+}
+
 const ObjectMakers convert4xMakers {makeRunsObject4x, makeElementObject4x, makeDrawingObject4x, fitDrawing4x,
-    makeGraphic4x, isGraphic4x};
+    makeGraphic4x, isGraphic4x, growsForSplit4x};
 
 } // namespace
 } // namespace convert4xobjects

@@ -1,7 +1,12 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridObjectDefinition.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
+#include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -9,7 +14,9 @@
 #include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/sections/RDSection.h"
 
+#include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -55,7 +62,44 @@ bool isCrossTab4x(const RDReportObject& object)
     return dynamic_cast<const RDCrossTabObject*>(&object) != nullptr;
 }
 
-const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x};
+// The cross-tab summary that charts `field`: the summary itself or the
+// summary of it; the first when none does.
+uint16_t chartedSummaryIndex4x(const RDCrossTabObject& crossTab, const RDFieldDefinition* field)
+{
+    const RDGridObjectDefinition* definition = crossTab.getDefinition();
+    if (!definition || !field)
+        return 0;
+    for (int16_t i = 0; i < definition->getSummaryCount(); ++i) {
+        RDFieldDefinition* summary = definition->getSummaryField(i);
+        const auto* base = dynamic_cast<const RDSummaryFieldDefinitionBase*>(summary);
+        if (summary == field || (base && base->getSummarizedField() == field))
+            return static_cast<uint16_t>(i);
+    }
+    return 0;
+}
+
+uint32_t regridChart4x(RDReportObject& chart, RDReportObject& crossTab)
+{
+    auto* chartObject = dynamic_cast<RDChartObject*>(&chart);
+    auto* grid = dynamic_cast<RDCrossTabObject*>(&crossTab);
+    RDChartDefinition* definition = chartObject ? chartObject->getChartDefinition() : nullptr;
+    if (!definition || !grid)
+        return ReportError(Status::NotSupported);
+    const auto* former = dynamic_cast<const RDGroupValueGridDefinition*>(definition->getValueGridDefinition());
+    const RDFieldDefinition* summarized = former && former->getSummaryCount() > 0 ? former->getSummaryField(0)
+                                                                                   : nullptr;
+    const bool twoLevels
+        = former && std::max<int32_t>(former->getGroupCount(), former->getPendingGroupCount()) >= 2;
+    const uint32_t layout = former ? former->getLayout() : 0;
+    auto* made = new (std::nothrow) RDCrossTabValueGridDefinition(definition->getReportDefinition(), grid,
+        chartedSummaryIndex4x(*grid, summarized), layout, twoLevels ? 1 : 0);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    definition->setValueGridDefinition(made);
+    return Status::Ok;
+}
+
+const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, regridChart4x};
 
 } // namespace
 

@@ -115,6 +115,12 @@ bool isGraphicObject(const RDReportObject& object)
     return makers && makers->isGraphic(object);
 }
 
+bool growsForSplit(const RDReportObject& object)
+{
+    const ObjectMakers* makers = installed().get();
+    return makers && makers->growsForSplit(object);
+}
+
 CString elementText(const CString& text)
 {
     const std::u16string_view view = text.view();

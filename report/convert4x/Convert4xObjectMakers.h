@@ -67,6 +67,10 @@ struct ObjectMakers {
     // Whether the object is a picture, OLE object, BLOB field picture or
     // chart: graphic objects stand ahead of a section's other objects.
     bool (*isGraphic)(const RDReportObject& object);
+    // Whether the object may grow downwards and so ends a section of
+    // details whose lines are split: a text object that can grow, or a
+    // string or memo field object whose text wraps.
+    bool (*growsForSplit)(const RDReportObject& object);
 };
 
 // What a chart item gives: its layout, its summarised field (none when
@@ -104,6 +108,10 @@ struct CrossTabMakers {
     CrossTabMaker make;
     // Whether `object` is a cross-tab.
     bool (*isCrossTab)(const RDReportObject& object);
+    // The chart takes its values from the cross-tab instead of the groups:
+    // in its former layout, of the cross-tab summary of its former
+    // summarised field, subdivided when it had two group levels.
+    uint32_t (*regridChart)(RDReportObject& chart, RDReportObject& crossTab);
 };
 const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers);
 const CrossTabMakers* getCrossTabMakers();
@@ -127,6 +135,8 @@ bool fitDrawingObject(RDReportObject& object, int32_t height);
     RDFieldDefinitionInterface* field, RDReportObject*& object);
 // False without makers.
 bool isGraphicObject(const RDReportObject& object);
+// False without makers.
+bool growsForSplit(const RDReportObject& object);
 
 // An element's text as one line: each carriage return, line feed and tab a
 // blank, a carriage return and line feed pair (either order) one blank.

@@ -89,8 +89,16 @@ private:
         RDSection& section, RDReportObject*& object);
     [[nodiscard]] uint32_t newSection(RDAreaPair& pair, bool header, uint16_t number, RDSection*& section);
     // The lines of `section` stacked from its top; the section's height
-    // becomes at least their extent.
-    [[nodiscard]] uint32_t readLines(TLVDescriptor& items, RDSection& section, uint16_t count);
+    // becomes at least their extent. With `mayGrowSplit` a line holding an
+    // object that grows ends its section and the lines after it go into a
+    // new next one (`split` tells whether that happened).
+    [[nodiscard]] uint32_t readLines(TLVDescriptor& items, RDSection& section, uint16_t count, bool mayGrowSplit,
+        bool& split);
+    // Whether an object of `section` from `firstObject` on grows.
+    bool lineGrows(const RDSection& section, int32_t firstObject) const;
+    // A new section of the same kind numbered after `section`, with its
+    // options.
+    [[nodiscard]] uint32_t newSectionAfter(RDSection& section, RDSection*& next);
     // One line at `y`; `height` receives its height.
     [[nodiscard]] uint32_t readLine(TLVDescriptor& items, RDSection& section, int32_t y, int32_t& height);
     [[nodiscard]] uint32_t readRuns(TLVDescriptor& items, RDSection& section, int32_t y,
@@ -103,8 +111,11 @@ private:
         convert4x::LineMeasure& measure, const std::vector<RDReportObject*>& made, int32_t& height);
     void adjustSectionOptions();
     // Where the lines of a section start, the end of the last one after
-    // them; a later record of the same section replaces an earlier one.
-    void recordLineOffsets(RDSection& section, std::vector<int32_t> offsets);
+    // them, and, when its lines were split at growing lines, how many
+    // sections on from it each line went; a later record of the same
+    // section replaces an earlier one.
+    void recordLineOffsets(RDSection& section, std::vector<int32_t> offsets,
+        std::vector<uint16_t> splitsBefore = {});
     [[nodiscard]] uint32_t readDrawing(TLVDescriptor& items, bool box);
     // The section and y of a point through its old section number and the
     // line offsets; `reachesBottom` for the foot of an area's last line.
@@ -148,6 +159,8 @@ private:
     struct LineOffset {
         RDSection* section = nullptr;
         std::vector<int32_t> offsets;
+        // Empty when the lines stayed in one section.
+        std::vector<uint16_t> splitsBefore;
     };
     std::vector<LineOffset> m_lineOffsets;
     // The charts made, which finish loading once the conversion is done;

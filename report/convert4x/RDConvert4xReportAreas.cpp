@@ -202,16 +202,36 @@ uint32_t RDConvert4xReport::readArea(TLVDescriptor& items)
                 return status;
         }
     }
+    // Details after a cross-tab area are split at their growing lines
+    // instead of line by line.
+    const bool crossTabDetails = area.areaCode == AreaCode::Details && m_crossTabSection;
+    if (crossTabDetails)
+        area.suppressBlankLines = 0;
     if (area.suppressBlankLines)
         return readSplitArea(items, area, *pair, header, section);
 
-    const bool ownOptions = area.areaCode != AreaCode::ReportFooter
+    const bool ownOptions = area.areaCode != AreaCode::ReportFooter && !crossTabDetails
         && (area.areaCode != AreaCode::SecondReportFooter || !m_seenArea6000 || m_header.areaCount % 2 == 1);
     if (const uint32_t status
         = ownOptions ? setAreaOptions(*target, area) : changeSectionOptions(*section, applyToSection, area))
         return status;
-    if (const uint32_t status = readLines(items, *section, area.lineCount))
+    bool split = false;
+    if (const uint32_t status = readLines(items, *section, area.lineCount, crossTabDetails, split))
         return status;
+    if (split && area.graphicObjectCount > 0) {
+        // The graphic objects lie under all the sections split from the
+        // lines, in a new first one.
+        RDSection* underlay = nullptr;
+        if (const uint32_t status = newSection(*pair, header, section->getNumber(), underlay))
+            return status;
+        RDSectionOptions options = underlay->getDesignOptions();
+        options.setUnderlaySection(1);
+        options.setKeepTogether(static_cast<int16_t>(area.keepTogether));
+        if (const uint32_t status = underlay->setSectionOptions(options))
+            return status;
+        underlay->setHeight(0);
+        section = underlay;
+    }
     if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *section))
         return status;
     section->growToFitObjects();
@@ -348,7 +368,8 @@ uint32_t RDConvert4xReport::readGroupArea(TLVDescriptor& items, RDAreaPair& pair
         return readSplitArea(items, area, pair, header, first);
     if (const uint32_t status = setAreaOptions(*target, area))
         return status;
-    if (const uint32_t status = readLines(items, *first, area.lineCount))
+    bool split = false;
+    if (const uint32_t status = readLines(items, *first, area.lineCount, false, split))
         return status;
     if (const uint32_t status = readGraphicObjects(items, area.graphicObjectCount, *first))
         return status;

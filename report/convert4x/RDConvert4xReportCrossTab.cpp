@@ -123,5 +123,12 @@ uint32_t RDConvert4xReport::placeCrossTab()
     section->setHeight(0);
     section->growToFitObjects();
     m_crossTabSection = nullptr;
-    return m_definition->removeSection(from, true);
+    if (const uint32_t status = m_definition->removeSection(from, true))
+        return status;
+    // The charts of a report with a cross-tab chart the cross-tab.
+    for (int32_t i = 0; i < m_charts.getSize(); ++i) {
+        if (const uint32_t status = makers->regridChart(*m_charts.object(i), *crossTab))
+            return status;
+    }
+    return Status::Ok;
 }

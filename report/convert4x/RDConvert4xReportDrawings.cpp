@@ -17,15 +17,17 @@
 
 using namespace convert4x;
 
-void RDConvert4xReport::recordLineOffsets(RDSection& section, std::vector<int32_t> offsets)
+void RDConvert4xReport::recordLineOffsets(RDSection& section, std::vector<int32_t> offsets,
+    std::vector<uint16_t> splitsBefore)
 {
     for (LineOffset& each : m_lineOffsets) {
         if (each.section == &section) {
             each.offsets = std::move(offsets);
+            each.splitsBefore = std::move(splitsBefore);
             return;
         }
     }
-    m_lineOffsets.push_back({&section, std::move(offsets)});
+    m_lineOffsets.push_back({&section, std::move(offsets), std::move(splitsBefore)});
 }
 
 RDSection* RDConvert4xReport::sectionOfOldArea(uint16_t number) const
@@ -51,6 +53,13 @@ uint32_t RDConvert4xReport::placePoint(const Convert4xDrawingPoint& point, RDSec
     bool& reachesBottom)
 {
     section = sectionOfOldArea(point.oldSection);
+    // The lines of an area whose graphic objects lie under them start in
+    // the section after those objects'.
+    if (section && !section->getDesignOptions().suppressBlankSection
+        && section->getDesignOptions().underlaySection) {
+        RDArea* area = section->getArea();
+        section = area ? area->getSection(section->getNumber() + 1) : nullptr;
+    }
     const auto found = std::find_if(m_lineOffsets.begin(), m_lineOffsets.end(),
         [&](const LineOffset& each) { return each.section == section; });
     if (!section || found == m_lineOffsets.end() || size_t(point.line) + 1 >= found->offsets.size())
@@ -70,6 +79,13 @@ uint32_t RDConvert4xReport::placePoint(const Convert4xDrawingPoint& point, RDSec
             return ReportError(Status::InvalidTlvRecord);
         at.y = foot ? next - start : point.offset;
         return Status::Ok;
+    }
+    // Lines after a growing line went into the sections after it.
+    if (!found->splitsBefore.empty()) {
+        RDArea* area = section->getArea();
+        section = area ? area->getSection(section->getNumber() + found->splitsBefore[point.line]) : nullptr;
+        if (!section)
+            return ReportError(Status::InvalidTlvRecord);
     }
     if (foot)
         at.y = next > start ? next : section->getHeight();

@@ -13,6 +13,8 @@
 #include "report/convert4x/Convert4xObjectMakers.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDSection.h"
 
@@ -56,22 +58,68 @@ void raiseByFont(LineMeasure& measure, int32_t& maxExternalLeading, const Logica
 
 } // namespace
 
-uint32_t RDConvert4xReport::readLines(TLVDescriptor& items, RDSection& section, uint16_t count)
+uint32_t RDConvert4xReport::readLines(TLVDescriptor& items, RDSection& section, uint16_t count, bool mayGrowSplit,
+    bool& split)
 {
+    split = false;
+    RDSection* current = &section;
     int32_t y = 0;
     std::vector<int32_t> offsets;
+    std::vector<uint16_t> splitsBefore;
+    uint16_t splits = 0;
     for (uint16_t i = 0; i < count; ++i) {
         offsets.push_back(y);
+        splitsBefore.push_back(splits);
+        const int32_t before = current->getObjectCount();
         int32_t height = 0;
-        if (const uint32_t status = readLine(items, section, y, height))
+        if (const uint32_t status = readLine(items, *current, y, height))
             return status;
         y += height;
+        if (!mayGrowSplit || i + 1 == count || !lineGrows(*current, before))
+            continue;
+        // What follows a growing line starts a section of its own, so that
+        // it moves down with the growth. The offsets still run on in the
+        // one record, each line with the sections it moved on.
+        current->setHeight(std::max(current->getHeight(), y));
+        current->growToFitObjects();
+        RDSection* next = nullptr;
+        if (const uint32_t status = newSectionAfter(*current, next))
+            return status;
+        current = next;
+        y = 0;
+        ++splits;
     }
     offsets.push_back(y);
-    recordLineOffsets(section, std::move(offsets));
-    section.setHeight(std::max(section.getHeight(), y));
-    section.growToFitObjects();
+    splitsBefore.push_back(splits);
+    split = splits > 0;
+    if (!split)
+        splitsBefore.clear();
+    recordLineOffsets(section, std::move(offsets), std::move(splitsBefore));
+    current->setHeight(std::max(current->getHeight(), y));
+    current->growToFitObjects();
     return Status::Ok;
+}
+
+bool RDConvert4xReport::lineGrows(const RDSection& section, int32_t firstObject) const
+{
+    for (int32_t i = firstObject; i < section.getObjectCount(); ++i) {
+        if (growsForSplit(*section.getObject(i)))
+            return true;
+    }
+    return false;
+}
+
+uint32_t RDConvert4xReport::newSectionAfter(RDSection& section, RDSection*& next)
+{
+    next = nullptr;
+    RDAreaPair* pair = section.getAreaPair();
+    RDArea* area = section.getArea();
+    if (!pair || !area)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status
+        = newSection(*pair, area->isHeader(), static_cast<uint16_t>(section.getNumber() + 1), next))
+        return status;
+    return next->setSectionOptions(section.getDesignOptions());
 }
 
 uint32_t RDConvert4xReport::readFont(TLVDescriptor& items, LogicalFont*& font)

@@ -6,11 +6,14 @@
 #include "foundation/codecs/ExplodeItems.h"
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSFile.h"
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "platform/mfc/CFile.h"
+#include "platform/user/MessageBox.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -26,6 +29,10 @@ namespace {
 
 // "There are not enough free System Resources to perform this operation."
 constexpr uint32_t savedDataNotExpanded = 14595;
+// The message shown when the saved data is dropped for want of the implode
+// library, under the engine's error caption.
+constexpr UINT errorCaption = 14592;
+constexpr UINT savedDataDiscardedText = 26564;
 constexpr UINT temporaryFileFlags = CFile::modeReadWrite | CFile::shareExclusive;
 
 // Temporary files that are removed from disk unless handed over.
@@ -92,13 +99,19 @@ uint32_t RDConvert4xReport::decideSavedData(bool discardSavedData)
     if (!m_header.savedDataPresent || !m_header.savedRecordCountWord || !m_header.savedLayoutWord
         || discardSavedData)
         return Status::Ok;
-    const SavedDataMaker maker = getSavedDataMaker();
-    // Without the library the blocks cannot be expanded, and without the
-    // data subsystem nothing could read them: the report converts without.
-    if (!maker || !LoadImplodeLibrary()) {
+    // Without the library the blocks cannot be expanded: the report
+    // converts without them, and the user is told.
+    if (!LoadImplodeLibrary()) {
         ClearCurrentError();
+        if (IsDiagnosticLogEnabled())
+            WriteDiagnosticEvent(u"Saved Data was discarded because IMPLODE.DLL could not be loaded", {});
+        (void)MessageBoxFromResources(errorCaption, savedDataDiscardedText, MB_OK | MB_ICONEXCLAMATION);
         return Status::Ok;
     }
+    // Without the data subsystem nothing could read them.
+    const SavedDataMaker maker = getSavedDataMaker();
+    if (!maker)
+        return Status::Ok;
     m_savedData = maker(m_header.savedDataParameter1, m_header.savedDataParameter2);
     if (!m_savedData)
         return ReportError(Status::MemoryFull);

@@ -6,10 +6,12 @@
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridCell.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/chart/RDChartStyle.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
@@ -22,6 +24,7 @@
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/propsets/CSSummaryInfo.h"
+#include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDDateFieldFormat.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDNumericFieldFormat.h"
@@ -31,6 +34,7 @@
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
+#include "foundation/codecs/ImplodeLibrary.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
 #include "platform/storage/IStorage.h"
@@ -38,6 +42,7 @@
 #include "platform/storage/StorageErrors.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/StorageTypes.h"
+#include "platform/user/MessageBox.h"
 #include "report/convert4x/Convert4xHeader.h"
 #include "report/convert4x/Convert4xSavedData.h"
 #include "report/convert4x/Load4xReport.h"
@@ -1704,7 +1709,7 @@ TEST_F(Report4xConversionTest, ACrossTabAreaBecomesACrossTabInTheFirstSectionOfT
     EXPECT_EQ(again->getCrossTabDefinition()->countRows(), 2);
 }
 
-TEST_F(Report4xConversionTest, ChartsAfterACrossTabAreaWithAShortLayoutChartTheCrossTabsData)
+TEST_F(Report4xConversionTest, ChartsAfterACrossTabAreaChartTheCrossTabInTheirLayout)
 {
     report4x::Graphic shortLayout = graphic4x(0x103A, {0, 0, 1440, 1440});
     shortLayout.dataKind = 1;
@@ -1713,21 +1718,188 @@ TEST_F(Report4xConversionTest, ChartsAfterACrossTabAreaWithAShortLayoutChartTheC
     report4x::Graphic whole = shortLayout;
     whole.layoutLength = 28;
     const fs::path file = path("cross-tab charts.rpt");
-    write4xPlainFile(file, report4x::write(crossTab4xReport(18, {shortLayout, whole})));
-    RDReportDocument document;
-    ASSERT_EQ(open(document, file), Status::Ok);
-    // The cross-tab's section comes first; the charts' section after it.
-    const RDSection* section = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea()->getSection(1);
-    ASSERT_EQ(section->getObjectCount(), 2);
-    const uint32_t expected[] = {3, 1};
-    for (int32_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        const auto* chart = dynamic_cast<const RDChartObject*>(section->getObject(i));
-        ASSERT_NE(chart, nullptr);
-        const auto* grid =
-            dynamic_cast<const RDGroupValueGridDefinition*>(chart->getChartDefinition()->getValueGridDefinition());
-        ASSERT_NE(grid, nullptr);
-        EXPECT_EQ(grid->getLayout(), expected[i]);
+    report4x::Graphic twoLevels = whole;
+    twoLevels.groupMarker = 1;
+    twoLevels.dataKind = 0;
+    const fs::path newer = path("cross-tab charts saved.rpt");
+    write4xPlainFile(file, report4x::write(crossTab4xReport(18, {shortLayout, whole, twoLevels})));
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    for (const fs::path& each : {file, newer}) {
+        SCOPED_TRACE(each.filename().string());
+        RDReportDocument document;
+        ASSERT_EQ(open(document, each), Status::Ok);
+        const RDArea* footer = document.getReportDefinition()->getGroupAreaPair(0)->getFooterArea();
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(footer->getSection(0)->getObject(0));
+        ASSERT_NE(crossTab, nullptr);
+        // The cross-tab's section comes first; the charts' section after
+        // it. Each chart charts the cross-tab's summary in its own layout,
+        // subdivided where it charted two group levels.
+        const RDSection* section = footer->getSection(1);
+        ASSERT_EQ(section->getObjectCount(), 3);
+        const std::pair<uint32_t, uint16_t> expected[] = {{3, 0}, {1, 0}, {0, 1}};
+        for (int32_t i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const auto* chart = dynamic_cast<const RDChartObject*>(section->getObject(i));
+            ASSERT_NE(chart, nullptr);
+            const auto* grid = dynamic_cast<const RDCrossTabValueGridDefinition*>(
+                chart->getChartDefinition()->getValueGridDefinition());
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->getGridObject(), crossTab);
+            EXPECT_EQ(grid->getStoredLayout(), expected[i].first);
+            EXPECT_EQ(grid->getSubdivide(), expected[i].second);
+            EXPECT_EQ(grid->getSummaryIndex(), 0);
+            ASSERT_NE(grid->getSummaryField(), nullptr);
+            EXPECT_EQ(grid->getSummaryField(), crossTab->getDefinition()->getSummaryField(0));
+        }
+    }
+}
+
+// A report of one group on the company: with `crossTab` a cross-tab area
+// of the 18-byte form, then the details area and the drawings.
+report4x::Report4x crossTabDetails4xReport(bool crossTab, const report4x::Area& details,
+    const std::vector<report4x::Drawing>& drawings = {})
+{
+    report4x::Report4x report = crossTab4xReport(18);
+    report4x::ItemWriter items;
+    if (crossTab) {
+        items.words(0x102D, {1, 1, 1, 1, 0, 1, 0, 0, 1});
+        for (const char* name : {"customers.customer_id", "customers.company", "customers.customer_id"})
+            report4x::writeReference(items, {0x1008, name});
+    }
+    report4x::writeArea(items, details);
+    report4x::Group group;
+    group.condition = report4x::Reference {0x1008, "customers.company"};
+    report4x::writeGroup(items, group);
+    for (const report4x::Drawing& drawing : drawings) {
+        report4x::writeDrawing(items, drawing);
+        ++report.header.lineCount;
+    }
+    report.header.areaCount = crossTab ? 2 : 1;
+    report.layout = items.bytes();
+    return report;
+}
+
+report4x::Line growingLine4x(const std::string& text)
+{
+    report4x::Line line = textLine4x(text);
+    line.elements.front().wrap = 2;
+    return line;
+}
+
+report4x::Line wrappingFieldLine4x()
+{
+    report4x::Line line;
+    report4x::Element element;
+    element.field = {0x1008, "customers.company"};
+    element.wrap = 2;
+    line.elements = {element};
+    return line;
+}
+
+TEST_F(Report4xConversionTest, DetailsAfterACrossTabAreaSplitAtTheirGrowingLines)
+{
+    struct Case {
+        const char* name;
+        bool crossTab;
+        std::vector<report4x::Line> lines;
+        bool graphic;
+        // The objects of each details section, the graphic's underlay
+        // first.
+        std::vector<int32_t> objects;
+    };
+    const Case cases[] = {
+        {"a growing text ends its section", true, {growingLine4x("notes"), textLine4x("two"), textLine4x("three")},
+            false, {1, 2}},
+        {"a wrapping string field ends its section", true,
+            {textLine4x("one"), wrappingFieldLine4x(), textLine4x("three")}, true, {1, 2, 1}},
+        {"two growing lines", true, {growingLine4x("a"), growingLine4x("b"), textLine4x("c")}, false, {1, 1, 1}},
+        {"the last line grows", true, {textLine4x("one"), growingLine4x("last")}, false, {2}},
+        {"without a cross-tab area", false, {growingLine4x("notes"), textLine4x("two")}, false, {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Area details {4000};
+        details.keepTogether = 1;
+        // Blank-line suppression would split a details area line by line;
+        // after a cross-tab area it is not taken.
+        details.suppressBlankLines = c.crossTab ? 1 : 0;
+        details.lines = c.lines;
+        if (c.graphic)
+            details.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+        const fs::path file = path("growing details.rpt");
+        write4xPlainFile(file, report4x::write(crossTabDetails4xReport(c.crossTab, details)));
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        const RDArea* area = document.getReportDefinition()->getDetailArea()->getHeaderArea();
+        ASSERT_EQ(area->getSectionCount(), static_cast<int32_t>(c.objects.size()));
+        for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+            SCOPED_TRACE(i);
+            const RDSection* section = area->getSection(i);
+            EXPECT_EQ(section->getNumber(), i);
+            EXPECT_EQ(section->getObjectCount(), c.objects[size_t(i)]);
+            const bool underlay = c.graphic && i == 0;
+            EXPECT_EQ(section->getDesignOptions().underlaySection, underlay ? 1 : 0);
+            if (underlay && section->getObjectCount() > 0) {
+                EXPECT_TRUE(section->getObject(0)->isOleObject());
+            }
+            EXPECT_EQ(section->getDesignOptions().suppressBlankSection, 0);
+            EXPECT_EQ(section->getDesignOptions().keepTogether, 1);
+        }
+        // The item's options go to the details' sections, not to the area.
+        EXPECT_EQ(area->getAreaOptions().keepTogether, c.crossTab ? 0 : 1);
+    }
+}
+
+TEST_F(Report4xConversionTest, DrawingsInSplitDetailsFindTheSectionsTheirLinesWentTo)
+{
+    report4x::Area details {4000};
+    details.lines = {textLine4x("one", 300), growingLine4x("notes"), textLine4x("three", 400)};
+    details.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    // Old section 2 is the details of this one-group report. A line down
+    // the third line, and one from the first line to the foot of the last.
+    report4x::Drawing third;
+    third.start = {2, 2, 100, 0};
+    third.end = {2, 2, 100, 32767};
+    report4x::Drawing across;
+    across.start = {2, 0, 300, 50};
+    across.end = {2, 2, 300, 32767};
+    const fs::path file = path("split details drawings.rpt");
+    write4xCompoundFile(file, report4x::write(crossTabDetails4xReport(true, details, {third, across})));
+    const fs::path newer = path("split details saved.rpt");
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    for (const fs::path& each : {file, newer}) {
+        SCOPED_TRACE(each.filename().string());
+        RDReportDocument document;
+        ASSERT_EQ(open(document, each), Status::Ok);
+        const RDArea* area = document.getReportDefinition()->getDetailArea()->getHeaderArea();
+        // The graphic's underlay, the first two lines, the third line with
+        // the line drawn down it.
+        ASSERT_EQ(area->getSectionCount(), 3);
+        EXPECT_EQ(area->getSection(0)->getDesignOptions().underlaySection, 1);
+        const RDSection* first = area->getSection(1);
+        const RDSection* last = area->getSection(2);
+        ASSERT_EQ(first->getObjectCount(), 3);
+        EXPECT_EQ(objectText4x(*first->getObject(0)), CString(u"one"));
+        EXPECT_EQ(objectText4x(*first->getObject(1)), CString(u"notes"));
+        EXPECT_TRUE(first->getObject(2)->isLineObject());
+        ASSERT_EQ(last->getObjectCount(), 2);
+        EXPECT_EQ(objectText4x(*last->getObject(0)), CString(u"three"));
+        EXPECT_EQ(last->getHeight(), 400);
+        const auto* down = dynamic_cast<const RDLineObject*>(last->getObject(1));
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->getTopLeft().y, 0);
+        EXPECT_EQ(down->getEndPoint().y, 400);
+        EXPECT_EQ(down->getEndSection(), last);
+        const auto* long4x = dynamic_cast<const RDLineObject*>(first->getObject(2));
+        ASSERT_NE(long4x, nullptr);
+        EXPECT_EQ(long4x->getTopLeft().y, 50);
+        EXPECT_EQ(long4x->getEndSection(), last);
+        EXPECT_EQ(long4x->getEndPoint().y, 400);
+        EXPECT_TRUE(long4x->extendsToBottomOfSection());
     }
 }
 
@@ -1993,6 +2165,58 @@ TEST_F(Report4xSavedDataTest, SavedDataIsLeftOutWhereItCannotOrMustNotBeKept)
     EXPECT_FALSE(document.isSaveDataWithReport());
 }
 
+TEST_F(Report4xSavedDataTest, WithoutTheImplodeLibraryTheSavedDataIsDroppedAndTheUserIsTold)
+{
+    const std::u16string discarded = u"To maintain saved data from Lumora Report documents prior to version 7.0, "
+                                     u"please refer to the documentation on 'Migrating old report files'.  The "
+                                     u"saved data in the current document has been discarded.";
+    struct Case {
+        const char* name;
+        bool libraryFound;
+        void (*change)(report4x::Report4x&);
+        size_t boxes;
+        int made;
+    };
+    const Case cases[] = {
+        {"library missing", false, [](report4x::Report4x&) {}, 1, 0},
+        {"library missing, nothing saved", false,
+            [](report4x::Report4x& r) { r.header.savedRecordCountWord = 0; }, 0, 0},
+        {"library found", true, [](report4x::Report4x&) {}, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_handed = HandedSavedData();
+        GetHeadlessMessageSink().clear();
+        // The fixture is imploded with the library found.
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString());
+        SavedData4x saved = savedData4xReport();
+        c.change(saved.report);
+        const fs::path file = path("no implode.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(c.libraryFound ? CString() : CString::FromUtf8(path("nowhere").string()));
+        {
+            RDReportDocument document;
+            ASSERT_EQ(open(document, file), Status::Ok);
+            ASSERT_NE(document.getReportDefinition(), nullptr);
+            EXPECT_EQ(document.isSaveDataWithReport(), c.made == 1);
+            EXPECT_EQ(document.getReportDefinition()->getNRecordSortFields(), 2);
+        }
+        EXPECT_EQ(g_handed.made, c.made);
+        const std::vector<MessageBoxRequest>& shown = GetHeadlessMessageSink().shown();
+        ASSERT_EQ(shown.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(shown.front().text, discarded);
+            EXPECT_EQ(shown.front().caption, u"Lumora Reports: Error");
+            EXPECT_EQ(shown.front().style & (MB_TYPEMASK | MB_ICONMASK), UINT {MB_OK | MB_ICONEXCLAMATION});
+        }
+    }
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString());
+    GetHeadlessMessageSink().clear();
+}
+
 TEST_F(Report4xSavedDataTest, ASavedBlockThatDoesNotExpandFailsTheConversionAndLeavesNoReport)
 {
     struct Case {
@@ -2107,6 +2331,12 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         report4x::writeGraphic(graphicItems, graphic);
     Bytes graphicLayout = graphicItems.bytes();
     graphicLayout.insert(graphicLayout.begin(), 2);
+    report4x::Area growing {4000};
+    growing.lines = {textLine4x("one", 300), growingLine4x("notes"), wrappingFieldLine4x(), textLine4x("last")};
+    growing.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    report4x::Drawing acrossSplits;
+    acrossSplits.start = {2, 0, 300, 50};
+    acrossSplits.end = {2, 3, 300, 32767};
     return {{"seed-4x-sample", seed(0, sample4xReport())}, {"seed-4x-full", seed(0, full)},
         {"seed-4x-short-header", seed(1, shortHeader)}, {"seed-4x-references", seed(0, references)},
         {"seed-4x-saved-data", seed(1, savedData)}, {"seed-4x-layout", layout},
@@ -2114,7 +2344,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
-        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))}};
+        {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
+        {"seed-4x-cross-tab-details", seed(0, crossTabDetails4xReport(true, growing, {acrossSplits}))}};
 }
 
 // Every committed seed is what the writer makes today; with
