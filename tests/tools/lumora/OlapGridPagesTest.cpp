@@ -34,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -324,6 +325,35 @@ TEST(BuiltOlapSampleTest, RunsFromTheCommandLineWithNoDataFoldersConfigured)
         = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+// The heading above the grid labels the Product slice in the PDF too: its
+// label is read once on page 1, above every other word of the page.
+TEST_F(OlapGridPagesTest, ThePdfExportShowsTheHeadingsLabelAboveTheGrid)
+{
+    if (!storagetest::RunCommand("command -v pdftotext").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext (poppler-utils)");
+    const fs::path pdf = m_folder.path() / "heading.pdf";
+    const ProgramRun exported = RunLumoraSendingErrors(
+        "export " + Quoted(m_report.string()) + " " + Quoted(pdf.string()) + " --format pdf --pages 1-1", "2>&1");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    const auto bbox = storagetest::RunCommand("pdftotext -bbox " + Quoted(pdf.string()) + " -");
+    ASSERT_TRUE(bbox.has_value());
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    int32_t labels = 0, others = 0;
+    double labelBottom = 0, topOfOthers = 1e9;
+    for (auto it = std::sregex_iterator(bbox->begin(), bbox->end(), word); it != std::sregex_iterator(); ++it) {
+        if ((*it)[3].str() == "[Beverages]") {
+            ++labels;
+            labelBottom = std::stod((*it)[2].str());
+        } else {
+            ++others;
+            topOfOthers = std::min(topOfOthers, std::stod((*it)[1].str()));
+        }
+    }
+    EXPECT_EQ(labels, 1) << *bbox;
+    ASSERT_GT(others, 0);
+    EXPECT_LE(labelBottom, topOfOthers) << *bbox;
 }
 
 TEST_F(OlapGridPagesTest, ThePdfExportShowsTheFirstRowsCellsInOrder)
