@@ -606,15 +606,16 @@ struct EpfPageReader::State {
         (void)in.packedWord();
         const uint16_t objectIndex = in.packedWord();
         const EpfRectangle frame = frameOf(objectIndex, flags, in);
-        // A string field's 59 gives its line number and character count as
-        // packed words whatever the page's numbers; a text object's 59 its
-        // first and last line as the page's numbers, as its 49 and 51 do.
-        // The table row and column follow them.
+        // A text object's 59 gives its first and last line as the page's
+        // numbers, as its 49 and 51 do; any other 59 (a string field's) its
+        // line number and character count as packed words whatever the
+        // page's numbers. The table row and column follow them.
         const bool inGrid = header.tag == Tag::GridCellText;
-        const bool fieldInGrid = inGrid && objectIndex < definitions().size()
-            && definitions()[objectIndex].tag == Tag::FieldDefinition;
-        const int32_t first = fieldInGrid ? in.packedWord() : in.number(wide);
-        const int32_t last = fieldInGrid ? in.packedWord() : in.number(wide);
+        const bool textInGrid = inGrid && objectIndex < definitions().size()
+            && definitions()[objectIndex].tag == Tag::TextDefinition;
+        const bool packed = inGrid && !textInGrid;
+        const int32_t first = packed ? in.packedWord() : in.number(wide);
+        const int32_t last = packed ? in.packedWord() : in.number(wide);
         const bool laidOut = header.tag == Tag::LaidOutText || inGrid;
         if (inGrid) {
             (void)in.number(wide);
