@@ -95,6 +95,15 @@ void epfAppendOnce(std::vector<const T*>& list, const T* entry)
         list.push_back(entry);
 }
 
+// `seen` holds the list's entries: a page of many objects registers each
+// in constant time, not by a search of all those before it.
+template <class T>
+void epfAppendOnce(std::vector<const T*>& list, std::unordered_set<const void*>& seen, const T* entry)
+{
+    if (entry && seen.insert(entry).second)
+        list.push_back(entry);
+}
+
 // The seconds of the current time plus its milliseconds, as viewers match
 // a page to the run that wrote it.
 uint32_t epfTimeStamp()
@@ -149,7 +158,7 @@ void PFEncapsulatedPageLists::copyOptions(const std::map<uint16_t, uint32_t>& op
 
 void PFEncapsulatedPageLists::addFontColour(const RDFontColourInstance* fontColour)
 {
-    epfAppendOnce(m_fontColours, fontColour);
+    epfAppendOnce(m_fontColours, m_fontColoursSeen, fontColour);
     m_reduced = false;
 }
 
@@ -157,13 +166,13 @@ void PFEncapsulatedPageLists::addFieldFormat(const RDUseCountedFormat* format)
 {
     if (!format || !dynamic_cast<const RDFieldFormatInstance*>(format))
         return;
-    epfAppendOnce(m_fieldFormats, format);
+    epfAppendOnce(m_fieldFormats, m_fieldFormatsSeen, format);
     m_reduced = false;
 }
 
 void PFEncapsulatedPageLists::addObjectFormat(const RDReportObjectFormatInstance* format)
 {
-    epfAppendOnce(m_objectFormats, format);
+    epfAppendOnce(m_objectFormats, m_objectFormatsSeen, format);
     m_reduced = false;
     if (format)
         addCssClass(format->getCssClass());
@@ -171,13 +180,13 @@ void PFEncapsulatedPageLists::addObjectFormat(const RDReportObjectFormatInstance
 
 void PFEncapsulatedPageLists::addAdornment(const RDAdornmentTypeInstance* adornment)
 {
-    epfAppendOnce(m_adornments, adornment);
+    epfAppendOnce(m_adornments, m_adornmentsSeen, adornment);
     m_reduced = false;
 }
 
 void PFEncapsulatedPageLists::addSectionOptions(const RDSectionOptionsInstance* options)
 {
-    epfAppendOnce(m_sectionOptions, options);
+    epfAppendOnce(m_sectionOptions, m_sectionOptionsSeen, options);
     m_reduced = false;
     if (options)
         addCssClass(options->cssClass);

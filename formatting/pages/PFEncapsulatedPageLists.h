@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CSRecordArchive;
@@ -256,6 +257,12 @@ private:
     std::vector<const RDAdornmentTypeInstance*> m_distinctAdornments;
     std::vector<const RDSectionOptionsInstance*> m_distinctSectionOptions;
     std::vector<const RDUseCountedFormat*> m_fieldFormats;
+    // The entries of the five lists above, for registering each once.
+    std::unordered_set<const void*> m_fontColoursSeen;
+    std::unordered_set<const void*> m_objectFormatsSeen;
+    std::unordered_set<const void*> m_adornmentsSeen;
+    std::unordered_set<const void*> m_sectionOptionsSeen;
+    std::unordered_set<const void*> m_fieldFormatsSeen;
     std::unordered_map<const void*, uint32_t> m_fontColourIndex;
     std::unordered_map<const void*, uint32_t> m_objectFormatIndex;
     std::unordered_map<const void*, uint32_t> m_adornmentIndex;

@@ -410,6 +410,12 @@ uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header,
         return status;
     crossTab->setTopLeft(POINT{0, 120});
     crossTab->layout();
+    // Laid out, then placed: the cells and their summaries move to where
+    // the sizes put them, each summary inside its cell's margins, as a
+    // grid the designer places. Pages take a summary's place in its cell
+    // from here; unplaced, it stood at the cell's corner, above the text
+    // line of the row's heading.
+    crossTab->positionGroups();
     header->setHeight(std::max(header->getHeight(), crossTab->getHeight() + 240));
     header->addObject(crossTab.release());
     return 0;

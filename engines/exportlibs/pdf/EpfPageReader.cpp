@@ -101,6 +101,7 @@ struct LayoutLine {
 };
 
 struct Definition {
+    uint16_t tag = 0;
     EpfRectangle frame;
     uint16_t valueType = 0xFFFF;
     std::vector<LayoutLine> layout;
@@ -499,6 +500,7 @@ struct EpfPageReader::State {
         if (!count())
             return false;
         Definition definition;
+        definition.tag = header.tag;
         definition.frame.x = in.coordinate();
         definition.frame.y = in.coordinate();
         definition.frame.width = in.coordinate();
@@ -604,11 +606,16 @@ struct EpfPageReader::State {
         (void)in.packedWord();
         const uint16_t objectIndex = in.packedWord();
         const EpfRectangle frame = frameOf(objectIndex, flags, in);
-        // A 59's line number and character count are packed words whatever
-        // the page's numbers; its table row and column follow them.
+        // A text object's 59 gives its first and last line as the page's
+        // numbers, as its 49 and 51 do; any other 59 (a string field's) its
+        // line number and character count as packed words whatever the
+        // page's numbers. The table row and column follow them.
         const bool inGrid = header.tag == Tag::GridCellText;
-        const int32_t first = inGrid ? in.packedWord() : in.number(wide);
-        const int32_t last = inGrid ? in.packedWord() : in.number(wide);
+        const bool textInGrid = inGrid && objectIndex < definitions().size()
+            && definitions()[objectIndex].tag == Tag::TextDefinition;
+        const bool packed = inGrid && !textInGrid;
+        const int32_t first = packed ? in.packedWord() : in.number(wide);
+        const int32_t last = packed ? in.packedWord() : in.number(wide);
         const bool laidOut = header.tag == Tag::LaidOutText || inGrid;
         if (inGrid) {
             (void)in.number(wide);

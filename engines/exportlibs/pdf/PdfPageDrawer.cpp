@@ -43,6 +43,13 @@ size_t itemCount(const EpfPage& page)
         + page.subPages.size();
 }
 
+// Where a text line stands: a laid-out line by its baseline (its top is
+// not kept), any other by its top.
+int32_t placeOf(const EpfTextLine& text)
+{
+    return text.baselineKnown ? text.baseline : text.top;
+}
+
 // The page's items in bands of `height` twips by their top edges, each
 // band in the page's drawing order.
 std::vector<EpfPage> bandsOf(const EpfPage& page, int32_t height)
@@ -62,7 +69,7 @@ std::vector<EpfPage> bandsOf(const EpfPage& page, int32_t height)
     for (const EpfLine& line : page.lines)
         reach(std::min(line.y1, line.y2));
     for (const EpfTextLine& text : page.texts)
-        reach(text.top);
+        reach(placeOf(text));
     for (const EpfSubPage& sub : page.subPages)
         reach(sub.clip.y);
     std::vector<EpfPage> bands(static_cast<size_t>((static_cast<int64_t>(bottom) - top) / height + 1));
@@ -78,7 +85,7 @@ std::vector<EpfPage> bandsOf(const EpfPage& page, int32_t height)
     for (const EpfLine& line : page.lines)
         band(std::min(line.y1, line.y2)).lines.push_back(line);
     for (const EpfTextLine& text : page.texts)
-        band(text.top).texts.push_back(text);
+        band(placeOf(text)).texts.push_back(text);
     for (const EpfSubPage& sub : page.subPages)
         band(sub.clip.y).subPages.push_back(sub);
     return bands;

@@ -282,6 +282,67 @@ TEST(EpfPageReaderTest, LineNumbersAreReadInTheWidthTheReaderIsMadeFor)
     }
 }
 
+// A page of one section at (0, 600) holding a grid's text (record 59) of
+// object `objectIndex`: 0 a string field, 1 a text object. A string field
+// gives its line number and character count as packed words whatever the
+// page's numbers, a text object its first and last line as the page's
+// numbers; the table row and column follow as the page's numbers.
+Bytes gridTextPage(bool wide, uint16_t objectIndex)
+{
+    Fields textDefinition = objectPart(1440, 120, 2880, 480);
+    textDefinition.string("").string("Label1");
+    const Bytes definitions = join({record(7),
+        record(26, objectPart(0, 60, 1440, 480).string("{customers.country}").packedWord(11).byte(1).string("")
+                       .string("Country1").bytes),
+        record(28, textDefinition.bytes, 2), record(8)});
+    Fields text;
+    text.byte(0x08).packedWord(0).packedWord(0).packedWord(objectIndex);
+    const auto number = [&text, wide](uint32_t value) {
+        if (wide)
+            text.packedValue(value);
+        else
+            text.packedWord(static_cast<uint16_t>(value));
+    };
+    // The first label of a heading: line 1, table row 0 and column 0.
+    if (objectIndex == 0) {
+        text.packedWord(1).packedWord(9);
+    } else {
+        number(1);
+        number(1);
+    }
+    number(0);
+    number(0);
+    text.string("a tool tip").string("").packedValue(0).byte(0);
+    const Bytes section = join({record(46, Fields().packedValue(0).packedValue(600).packedValue(11760).packedValue(960)
+                                               .dword(0x00FFEEDD).byte(0x40).packedWord(0).packedWord(0).packedWord(2)
+                                               .byte(1).packedWord(0).bytes, 2),
+        record(59, text.bytes, 2), layout(Right, {{200, "Beverages"}}), record(60, {}, 4), record(47)});
+    return join({record(1), font("Noto Sans", 200, 400, 0), objectFormat(0), record(2), definitions, geometry(2),
+        section, record(10), record(4), record(0)});
+}
+
+TEST(EpfPageReaderTest, AGridTextsLineNumbersAreReadAsItsObjectWritesThem)
+{
+    for (const bool wide : {true, false})
+        for (const uint16_t object : {uint16_t(0), uint16_t(1)}) {
+            SCOPED_TRACE(std::string(wide ? "wide" : "narrow") + (object == 0 ? " string field" : " text object"));
+            const Bytes bytes = gridTextPage(wide, object);
+            lmxfpdf::EpfPageReader reader(wide);
+            lmxfpdf::EpfPage page;
+            ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+            ASSERT_EQ(page.texts.size(), 1u);
+            const lmxfpdf::EpfTextLine& line = page.texts[0];
+            ASSERT_EQ(line.segments.size(), 1u);
+            EXPECT_EQ(line.segments[0].text, "Beverages");
+            // The section's top (the page's top margin, 720, and 600), the
+            // object's top in it, the line's baseline in the object.
+            const int32_t objectTop = object == 0 ? 60 : 120;
+            EXPECT_TRUE(line.baselineKnown);
+            EXPECT_EQ(line.baseline, 720 + 600 + objectTop + 200);
+            EXPECT_EQ(line.x, 240 + (object == 0 ? 0 : 1440));
+        }
+}
+
 TEST(EpfPageReaderTest, DamagedPagesAreRefusedWithAReason)
 {
     const Bytes good = samplePage({});

@@ -82,12 +82,13 @@ protected:
         int32_t exitStatus = -1;
         std::vector<CString> arguments = {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()),
             u"--out", CString::FromUtf8(json.string())};
-        if (wide)
-            arguments.emplace_back(u"--wide");
         EXPECT_TRUE(RunProgram(u"/usr/bin/python3", arguments, 0, true, &exitStatus));
         EXPECT_EQ(exitStatus, 0) << name;
         std::ifstream in(json);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string decoded(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+        // The decoder finds the page's width of numbers from its records.
+        EXPECT_NE(decoded.find(wide ? "\"wide\": true" : "\"wide\": false"), std::string::npos) << name;
+        return decoded;
     }
     // The part on a page of its own, written into `result`.
     uint32_t writePage(std::unique_ptr<PFFormattedCrossTabObject> part, bool wide, PFEncapsulatedPageResult& result,

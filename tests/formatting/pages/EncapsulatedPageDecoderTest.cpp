@@ -49,8 +49,7 @@ bool decoderAvailable()
 class EncapsulatedPageDecoderTest : public ::testing::Test {
 protected:
     // Writes the page into the folder and decodes it; the decoder's JSON.
-    std::string decode(PFFormattedPage* page, const PFEncapsulatedPageRequest& request, const char* name,
-        bool wide = false)
+    std::string decode(PFFormattedPage* page, const PFEncapsulatedPageRequest& request, const char* name)
     {
         PFEncapsulatedPageResult result;
         EXPECT_EQ(WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result), 0u);
@@ -62,8 +61,6 @@ protected:
         }
         std::vector<CString> arguments = {CString::FromUtf8(LUMORA_EPF_DECODER), CString::FromUtf8(file.string()),
             u"--out", CString::FromUtf8(json.string())};
-        if (wide)
-            arguments.push_back(u"--wide");
         int32_t exitStatus = -1;
         EXPECT_TRUE(RunProgram(u"/usr/bin/python3", arguments, 0, true, &exitStatus));
         EXPECT_EQ(exitStatus, 0) << name;
@@ -130,7 +127,7 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     parts.options[PFPageOption::PlaceHolder] = PFPlaceHolder::AllowPlaceholders;
     parts.printableWidth = 12000;
     parts.printableHeight = 15000;
-    const std::string placed = decode(page, parts, "placeholder", true);
+    const std::string placed = decode(page, parts, "placeholder");
     page->release();
     EXPECT_NE(placed.find("46, 83, 69, 47"), std::string::npos) << placed;
     EXPECT_NE(placed.find("70, 106, 72, 71, 0]"), std::string::npos) << placed;

@@ -6,10 +6,14 @@ the order of the page's records are read here with struct. The decoder
 checks the page's shape (which records may follow which) and that each
 record it knows is read to its last byte, and prints what it read as JSON.
 
-Usage: epf_decode.py PAGE [--wide] [--out JSON]   (--wide: row, column and
-line numbers, grid row and column indexes and heading spans are packed
-values, as the wide numbers option makes them;
---out: the JSON goes to that file instead of standard output).
+Usage: epf_decode.py PAGE [--out JSON]   (--out: the JSON goes to that file
+instead of standard output).
+Row, column and line numbers, grid row and column indexes and heading spans
+are packed words, or packed values on a page written with wide numbers. The
+page does not say which, so the decoder finds it from the records: a width
+fits a record when the record reads to its last byte with it. Every such
+record of a page must fit one width, the one the writer used for the whole
+page; where both fit every record, the numbers are packed words.
 Exit status 0 for a page read whole, 2 with a message for anything else.
 """
 import json
@@ -401,8 +405,36 @@ HEADER = {82, 81, 93, 13, 14, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 92, 87, 94
 OBJECTS = set(range(48, 70)) | {79, 80, 83, 85, 86, 88, 96, 107}
 
 
-def decode(data, wide):
-    page = {"records": [], "fields": {}}
+# The records whose numbers take the page's width.
+WIDTH_RECORDS = {51, 54, 55, 56}
+
+
+def fits(tag, prefixed, content, wide):
+    try:
+        f = Fields(content, prefixed)
+        decode_known(tag, f, wide)
+        f.done(tag)
+    except (Bad, UnicodeDecodeError):
+        return False
+    return True
+
+
+def page_width(data):
+    """True for packed values, False for packed words: the one width that
+    every record with such numbers reads whole with."""
+    widths = {False, True}
+    for tag, prefixed, content in records(data):
+        if tag not in WIDTH_RECORDS:
+            continue
+        widths &= {wide for wide in (False, True) if fits(tag, prefixed, content, wide)}
+        if not widths:
+            raise Bad("record %d reads whole with no width of numbers that the page's earlier records read with" % tag)
+    return widths == {True}
+
+
+def decode(data):
+    wide = page_width(data)
+    page = {"records": [], "fields": {}, "wide": wide}
     seq = []
     # The value types of the report objects of the latest records 7 ... 8,
     # by index: the objects that the records after them name.
@@ -519,8 +551,6 @@ def check_order(seq):
 
 def main():
     args = sys.argv[1:]
-    wide = "--wide" in args
-    args = [a for a in args if a != "--wide"]
     out = None
     if "--out" in args:
         at = args.index("--out")
@@ -536,7 +566,7 @@ def main():
     with open(paths[0], "rb") as handle:
         data = handle.read()
     try:
-        page = decode(data, wide)
+        page = decode(data)
     except Bad as problem:
         print("%s: %s" % (paths[0], problem), file=sys.stderr)
         return 2

@@ -283,7 +283,7 @@ TEST_F(OlapGridPagesTest, TheFirstPartCarriesTheHeadingWithTheSlicesLabel)
         "epf " + Quoted(m_report.string()) + " " + Quoted(epf.string()) + " --page 1", "2>&1");
     ASSERT_EQ(written.status, 0) << written.output;
     const auto decoded = storagetest::RunCommand(
-        "python3 " + Quoted(LUMORA_EPF_DECODER) + " --wide " + Quoted(epf.string()) + " 2>&1");
+        "python3 " + Quoted(LUMORA_EPF_DECODER) + " " + Quoted(epf.string()) + " 2>&1");
     ASSERT_TRUE(decoded.has_value());
     std::smatch order;
     ASSERT_TRUE(std::regex_search(*decoded, order, std::regex(R"re("records": \[([0-9, ]*)\])re"))) << *decoded;
@@ -299,6 +299,35 @@ TEST_F(OlapGridPagesTest, TheFirstPartCarriesTheHeadingWithTheSlicesLabel)
     std::ifstream bytes(epf, std::ios::binary);
     const std::string contents((std::istreambuf_iterator<char>(bytes)), std::istreambuf_iterator<char>());
     EXPECT_NE(contents.find("Beverages"), std::string::npos);
+}
+
+// Every page of the sample, as `lumora epf` writes it (with wide numbers),
+// decodes whole without being told the width: the decoder finds it from the
+// grid's row and column records.
+TEST_F(OlapGridPagesTest, EveryPageDecodesWithTheWidthItWasWrittenWith)
+{
+    if (!storagetest::RunCommand("command -v python3").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    const ProgramRun counted = RunLumoraSendingErrors("pages " + Quoted(m_report.string()), "2>&1");
+    ASSERT_EQ(counted.status, 0) << counted.output;
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(counted.output, total, std::regex(R"(pages: (\d+))"))) << counted.output;
+    const int32_t pages = std::stoi(total[1].str());
+    ASSERT_GT(pages, 1);
+    for (int32_t number = 1; number <= pages; ++number) {
+        SCOPED_TRACE("page " + std::to_string(number));
+        const fs::path epf = m_folder.path() / ("page" + std::to_string(number) + ".epf");
+        const ProgramRun written = RunLumoraSendingErrors(
+            "epf " + Quoted(m_report.string()) + " " + Quoted(epf.string()) + " --page " + std::to_string(number),
+            "2>&1");
+        ASSERT_EQ(written.status, 0) << written.output;
+        const auto decoded = storagetest::RunCommand(
+            "python3 " + Quoted(LUMORA_EPF_DECODER) + " " + Quoted(epf.string()) + " 2>&1; echo \" exit $?\"");
+        ASSERT_TRUE(decoded.has_value());
+        EXPECT_NE(decoded->find(" exit 0"), std::string::npos) << *decoded;
+        EXPECT_NE(decoded->find("\"wide\": true"), std::string::npos) << *decoded;
+        EXPECT_NE(decoded->find("\"54\": [{"), std::string::npos) << "the grid's rows" << *decoded;
+    }
 }
 
 // The sample as the build writes it, beside its cube and database, lists
@@ -317,6 +346,35 @@ TEST(BuiltOlapSampleTest, RunsFromTheCommandLineWithNoDataFoldersConfigured)
         = RunLumoraSendingErrors("render " + report + " --page 1 --dpi 48 " + Quoted(picture.string()), "2>&1");
     ASSERT_EQ(drawn.status, 0) << drawn.output;
     EXPECT_GT(fs::file_size(picture), 1000u);
+}
+
+// The heading above the grid labels the Product slice in the PDF too: its
+// label is read once on page 1, above every other word of the page.
+TEST_F(OlapGridPagesTest, ThePdfExportShowsTheHeadingsLabelAboveTheGrid)
+{
+    if (!storagetest::RunCommand("command -v pdftotext").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext (poppler-utils)");
+    const fs::path pdf = m_folder.path() / "heading.pdf";
+    const ProgramRun exported = RunLumoraSendingErrors(
+        "export " + Quoted(m_report.string()) + " " + Quoted(pdf.string()) + " --format pdf --pages 1-1", "2>&1");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    const auto bbox = storagetest::RunCommand("pdftotext -bbox " + Quoted(pdf.string()) + " -");
+    ASSERT_TRUE(bbox.has_value());
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+    int32_t labels = 0, others = 0;
+    double labelBottom = 0, topOfOthers = 1e9;
+    for (auto it = std::sregex_iterator(bbox->begin(), bbox->end(), word); it != std::sregex_iterator(); ++it) {
+        if ((*it)[3].str() == "[Beverages]") {
+            ++labels;
+            labelBottom = std::stod((*it)[2].str());
+        } else {
+            ++others;
+            topOfOthers = std::min(topOfOthers, std::stod((*it)[1].str()));
+        }
+    }
+    EXPECT_EQ(labels, 1) << *bbox;
+    ASSERT_GT(others, 0);
+    EXPECT_LE(labelBottom, topOfOthers) << *bbox;
 }
 
 TEST_F(OlapGridPagesTest, ThePdfExportShowsTheFirstRowsCellsInOrder)

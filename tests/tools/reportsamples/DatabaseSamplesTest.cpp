@@ -159,6 +159,52 @@ TEST_F(DatabaseSamplesTest, TheCrossTabSampleHoldsACrossTabOfAmountByCountryAndY
         EXPECT_NE(output.find("\n" + std::string(line) + "\n"), std::string::npos) << line << output;
 }
 
+// Every cross-tab sample, read back, holds its cells where its rows and
+// columns are and each summary inside its cell's margins: the pages take a
+// summary's place in its cell from there, on the text line of the row's
+// heading, which stands inside the heading's margins.
+TEST_F(DatabaseSamplesTest, TheCrossTabSamplesHoldTheirSummariesInsideTheirCellsMargins)
+{
+    installCrossTabObjectKind();
+    installChartObjectKind();
+    for (const char* name : {"orders-crosstab.rpt", "orders-crosstab-grown.rpt", "orders-country-crosstab.rpt",
+             "orders-detail-crosstab.rpt"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<RDReportDocument> document = written(name);
+        ASSERT_NE(document, nullptr);
+        RDReportDefinition& definition = *document->getReportDefinition();
+        ASSERT_GE(definition.getCrossTabObjectCount(), 1);
+        for (int32_t g = 0; g < definition.getCrossTabObjectCount(); ++g) {
+            auto* crossTab = dynamic_cast<RDCrossTabObject*>(definition.getCrossTabObjectAt(g));
+            ASSERT_NE(crossTab, nullptr);
+            const RDCrossTabDefinition& grid = *crossTab->getCrossTabDefinition();
+            int32_t summaries = 0;
+            for (int32_t r = 0; r < crossTab->getRowCount(); ++r) {
+                const RDGridRow* row = crossTab->getRow(r);
+                EXPECT_GE(row->getY(), crossTab->getTopLeft().y + crossTab->getColumnHeadingHeight()) << "row " << r;
+                for (int32_t c = 0; c < crossTab->getColumnCount(); ++c) {
+                    const RDGridCell* cell = grid.findCell(row, crossTab->getColumn(c));
+                    ASSERT_NE(cell, nullptr);
+                    EXPECT_EQ(cell->getX(), crossTab->getColumn(c)->getX());
+                    EXPECT_EQ(cell->getY(), row->getY());
+                    const int32_t h = cell->getHorizontalMargin();
+                    const int32_t v = cell->getVerticalMargin();
+                    ASSERT_GT(v, 0);
+                    for (int16_t i = 0; i < cell->getSummaryCount(); ++i) {
+                        const RECT bounds = cell->getSummaryObject(i)->getBounds();
+                        EXPECT_EQ(bounds.top, cell->getY() + v) << "row " << r << " column " << c;
+                        EXPECT_GE(bounds.left, cell->getX() + h) << "row " << r << " column " << c;
+                        EXPECT_LE(bounds.right, cell->getX() + cell->getWidth() - h) << "row " << r << " column " << c;
+                        EXPECT_LE(bounds.bottom, cell->getY() + cell->getHeight() - v) << "row " << r << " column " << c;
+                        ++summaries;
+                    }
+                }
+            }
+            EXPECT_EQ(summaries, grid.getSummaryCount() * crossTab->getRowCount() * crossTab->getColumnCount());
+        }
+    }
+}
+
 TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsItsTablesGroupsAmountParameterAndSelection)
 {
     std::unique_ptr<RDReportDocument> document = written("orders-by-country.rpt");
