@@ -869,9 +869,12 @@ uint32_t DSDataContext::getChartValues(int32_t gridKind, CSObject* analysisObjec
 
 uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
 {
+    static_assert(SpecialFieldKinds == RDSpecialVarFieldDefinition::KindCount);
     if (!m_dataSource || !m_current || m_current->isPastEnd())
         return Status::Ok;
-    RDFieldDefinition* field = m_dataSource->findUsedSpecialField(kind);
+    RDFieldDefinition* field = kind < m_specialFieldSlots.size()
+        ? m_dataSource->findUsedSpecialField(kind, m_specialFieldSlots[kind])
+        : m_dataSource->findUsedSpecialField(kind);
     if (!field)
         return Status::Ok;
     DSFieldOffsetItem* item = nullptr;

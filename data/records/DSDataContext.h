@@ -19,10 +19,13 @@
 // record, a running total its value so far, every other field its value in
 // the chosen record.
 #include "data/records/DSRecurringRecord.h"
+#include "data/sources/DSSpecialFieldSlot.h"
 #include "data/values/DSDataValue.h"
 #include "foundation/object/CSObject.h"
 #include "platform/mfc/CString.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -403,6 +406,9 @@ public:
     void setAlternateContent(uint16_t value) { m_alternateContent = value; }
 
 private:
+    // The special variable kinds (RDSpecialVarFieldDefinition::KindCount).
+    static constexpr std::size_t SpecialFieldKinds = 21;
+
     // A new record bound to the data source; none when memory runs out.
     std::shared_ptr<DSContextRecord> makeRecord() const;
     // Reads the record at `index` (forward from it, or backward) into
@@ -437,5 +443,8 @@ private:
     uint16_t m_firstRecordOfPage = 0;
     uint16_t m_repeatingHeaders = 0;
     uint16_t m_alternateContent = 0;
+    // Where each kind's special field was last found, for the values set
+    // on every record.
+    std::array<DSSpecialFieldSlot, SpecialFieldKinds> m_specialFieldSlots{};
     RDFontEnumeration* m_fontList = nullptr;
 };

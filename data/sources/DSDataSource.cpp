@@ -218,15 +218,33 @@ void DSDataSource::releaseContextRecords()
 
 RDFieldDefinition* DSDataSource::findUsedSpecialField(uint32_t kind) const
 {
+    DSSpecialFieldSlot slot;
+    return findUsedSpecialField(kind, slot);
+}
+
+RDFieldDefinition* DSDataSource::findUsedSpecialField(uint32_t kind, DSSpecialFieldSlot& slot) const
+{
     DSReportDefinitionInterface* definition = getDefinition();
     DSFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
-    if (!fields)
+    if (!fields) {
+        slot = {};
         return nullptr;
+    }
+    // A report has one special field a kind, so the field of the kind still
+    // at its slot is the one the scan finds; its use count is read anew.
+    if (slot.fields == fields) {
+        RDFieldDefinition* field = fields->getField(RDFieldDefinition::SpecialVarKind, slot.index);
+        if (field && field->getSpecialVarKind() == kind)
+            return field->getUseCount() > 0 ? field : nullptr;
+    }
+    slot = {};
     const int32_t count = fields->getNFields(RDFieldDefinition::SpecialVarKind);
     for (int32_t i = 0; i < count; ++i) {
         RDFieldDefinition* field = fields->getField(RDFieldDefinition::SpecialVarKind, i);
-        if (field && field->getSpecialVarKind() == kind)
+        if (field && field->getSpecialVarKind() == kind) {
+            slot = {fields, i};
             return field->getUseCount() > 0 ? field : nullptr;
+        }
     }
     return nullptr;
 }

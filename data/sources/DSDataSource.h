@@ -23,6 +23,7 @@
 #include "data/sources/DSDataSourceArchiveRecords.h"
 #include "data/sources/DSDataSourceBase.h"
 #include "data/sources/DSDataSourceReading.h"
+#include "data/sources/DSSpecialFieldSlot.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "data/totals/DSTotalsAccess.h"
@@ -184,6 +185,9 @@ public:
     void releaseContextRecords();
     // The report's special field of `kind` when the report uses it; none.
     RDFieldDefinition* findUsedSpecialField(uint32_t kind) const;
+    // The same, looked for first at `slot`, which is set to where the
+    // field was found (emptied when there is none).
+    RDFieldDefinition* findUsedSpecialField(uint32_t kind, DSSpecialFieldSlot& slot) const;
     // The print-time formulas of the report state, in evaluation order.
     std::vector<RDFieldDefinition*> getPrintTimeFormulas() const;
     // Takes the print-time state of `context` as its own (the formula

@@ -5,6 +5,8 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,10 +91,52 @@ uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldVa
     }
 }
 
-uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
+namespace {
+
+const NumberTextParts& noParts()
 {
     static const NumberTextParts none;
-    return fill(record, none, 0, text);
+    return none;
+}
+
+// The bytes a text alone leaves in a value record.
+std::vector<uint8_t> textOnlyBytes()
+{
+    ExportRecord record(XR_FORMATTED_VALUE_SIZE);
+    (void)fill(record, noParts(), 0, CString());
+    return record.bytes();
+}
+
+// Whether `record` holds all that a fill with a text alone leaves but the
+// text: then the text is all that the next such fill changes.
+bool holdsTextOnlyFill(const ExportRecord& record)
+{
+    static const std::vector<uint8_t> bytes = textOnlyBytes();
+    if (record.bytes() != bytes)
+        return false;
+    for (uint32_t offset : TextFields) {
+        if (offset == XR_FormattedValue_text)
+            continue;
+        const std::u16string* text = record.getText(offset);
+        if (!text || !text->empty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
+{
+    // Every value of a record export is a text alone, into one record.
+    if (holdsTextOnlyFill(record)) {
+        try {
+            return record.setText(XR_FormattedValue_text, text);
+        } catch (const std::bad_alloc&) {
+            return XR_NO_MEMORY;
+        }
+    }
+    return fill(record, noParts(), 0, text);
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

@@ -67,9 +67,9 @@ bool isStringType(int32_t type)
 // sub-formats of the value's type).
 RDFieldFormat* formatOf(RDUseCountedFormat* effective, RDFieldFormatInterface* design)
 {
-    if (auto* whole = dynamic_cast<RDFieldFormat*>(effective))
+    if (RDFieldFormat* whole = effective->asFieldFormat())
         return whole;
-    return dynamic_cast<RDFieldFormat*>(design);
+    return design->asFieldFormat();
 }
 
 // A display record the library handed back, applied to the copy of the

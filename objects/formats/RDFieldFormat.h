@@ -105,6 +105,8 @@ public:
     // passes to its users).
     ~RDFieldFormat() override;
 
+    RDFieldFormat* asFieldFormat() override { return this; }
+
     // Whether every slot holds its sub-format: always, unless memory ran
     // short while the holder was made. An incomplete holder answers 14594
     // to the operations that give a status and changes nothing in the

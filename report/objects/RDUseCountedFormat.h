@@ -14,6 +14,8 @@
 #include <atomic>
 #include <cstdint>
 
+class RDFieldFormat;
+
 class RDUseCountedFormat : public CSObject {
 public:
     ~RDUseCountedFormat() override = default;
@@ -30,6 +32,9 @@ public:
         return count;
     }
     int32_t getUseCount() const { return m_useCount.load(); }
+    // The whole field format this is, else null: what a cast would find,
+    // at the cost of one call, for paths that ask it once a value.
+    virtual RDFieldFormat* asFieldFormat() { return nullptr; }
     bool deletesWhenUnused() const { return m_deleteWhenUnused != 0; }
     // The holder gives the format up to its users: from now on it is
     // deleted with its last use.

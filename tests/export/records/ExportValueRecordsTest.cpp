@@ -99,24 +99,26 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
     ASSERT_EQ(withParts.formatPlain(7, &amount, format), 0u);
     const char16_t raw[] = u"raw";
     // Whatever the record held before (a value with parts, a raw value,
-    // another text), refilled with a text it reads as a fresh record
-    // filled with a value of that main text.
-    enum class Before { Nothing, Parts, Raw, Text };
+    // another text, a text after a value with parts), refilled with a text
+    // it reads as a fresh record filled with a value of that main text.
+    enum class Before { Nothing, Parts, Raw, Text, PartsThenText };
     struct Case {
         Before before;
         const char16_t* text;
     };
     const Case cases[] = {{Before::Nothing, u"1,678.00"}, {Before::Parts, u"21-03-27"}, {Before::Raw, u""},
-        {Before::Text, u"a text, with \"quotes\"\r\nand a line end"}, {Before::Parts, u""}};
+        {Before::Text, u"a text, with \"quotes\"\r\nand a line end"}, {Before::Parts, u""},
+        {Before::PartsThenText, u"-98,765"}, {Before::Text, u""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.text).ToUtf8());
         std::unique_ptr<ExportRecord> refilled;
         ASSERT_EQ(CreateFormattedValueRecord(refilled), Status::Ok);
-        if (c.before == Before::Parts) {
+        if (c.before == Before::Parts || c.before == Before::PartsThenText) {
             ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
         } else if (c.before == Before::Raw) {
             ASSERT_EQ(FillFormattedValueRecord(*refilled, raw, sizeof raw), Status::Ok);
-        } else if (c.before == Before::Text) {
+        }
+        if (c.before == Before::Text || c.before == Before::PartsThenText) {
             ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
         }
         ASSERT_EQ(FillFormattedValueText(*refilled, CString(c.text)), Status::Ok);

@@ -288,6 +288,26 @@ TEST_F(FieldFormatTest, AFormulaGivesANewHolderWithExactlyTheSlotsOfTheValueType
     EXPECT_EQ(holder.getCommonFormat().getUseCount(), 0);
 }
 
+// What the value paths ask instead of a cast: a whole field format, a copy
+// of one, an instance holder and the sub-formats each answer what the cast
+// finds.
+TEST_F(FieldFormatTest, AFormatIsAWholeFieldFormatExactlyWhenACastFindsOne)
+{
+    RDFieldFormat holder;
+    RDFieldFormat copy(holder, false);
+    RDFieldFormatInstance instance(holder);
+    const std::vector<RDUseCountedFormat*> formats = {&holder, &copy, &instance, &holder.getCommonFormat(),
+        &holder.getCurrencyFormat(), &holder.getStringFormat(), instance.getSubFormat(Slot::DateSlot)};
+    for (size_t i = 0; i < formats.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(formats[i], nullptr);
+        EXPECT_EQ(formats[i]->asFieldFormat(), dynamic_cast<RDFieldFormat*>(formats[i]));
+    }
+    EXPECT_EQ(holder.asFieldFormat(), &holder);
+    EXPECT_EQ(static_cast<RDFieldFormatInterface&>(copy).asFieldFormat(), &copy);
+    EXPECT_EQ(instance.asFieldFormat(), nullptr);
+}
+
 TEST_F(FieldFormatTest, ACommonFormulaAppliesToEveryValueType)
 {
     RDFieldFormat holder;
