@@ -51,8 +51,10 @@ public:
     static constexpr const char16_t* FilterStreamName = u"DataViewRecordFilter";
     // The records the merge reads ahead of the batch views (or their keys,
     // when the sort fields have fixed-width keys) together hold at most this
-    // many bytes by default; each view reads at least LeastReadAhead.
-    static constexpr uint32_t ReadAheadBytes = 0x400000;
+    // many bytes by default; each view reads at least LeastReadAhead. 8 MB
+    // holds the keys of over 500 records of each of a thousand batches: the
+    // merge reads each such batch once more after its sort.
+    static constexpr uint32_t ReadAheadBytes = 0x800000;
     static constexpr uint32_t LeastReadAhead = 8;
 
     // Evaluates the record selection on the record `number` of the saved
