@@ -181,21 +181,32 @@ uint8_t packedKeyByte(unsigned __int128 key, size_t index)
 
 // Sorts `count` keys by their first `keyLength` bytes, stably (a radix
 // sort from the last byte to the first): keys equal in those bytes keep
-// their order. A byte every key shares takes no pass.
+// their order. A byte every key shares is neither counted nor sorted by.
 void radixSortPackedKeys(unsigned __int128* keys, unsigned __int128* scratch, uint32_t count, size_t keyLength)
 {
     if (count < 2)
         return;
+    unsigned __int128 everyKey = ~static_cast<unsigned __int128>(0);
+    unsigned __int128 anyKey = 0;
+    for (uint32_t item = 0; item < count; ++item) {
+        everyKey &= keys[item];
+        anyKey |= keys[item];
+    }
+    const unsigned __int128 differing = everyKey ^ anyKey;
+    std::array<size_t, SRSortValues::KeyLimit> sortBytes{};
+    size_t sortByteCount = 0;
+    for (size_t index = 0; index < keyLength; ++index)
+        if (packedKeyByte(differing, index) != 0)
+            sortBytes[sortByteCount++] = index;
     std::array<std::array<uint32_t, 256>, SRSortValues::KeyLimit> counts{};
     for (uint32_t item = 0; item < count; ++item)
-        for (size_t index = 0; index < keyLength; ++index)
-            ++counts[index][packedKeyByte(keys[item], index)];
+        for (size_t byte = 0; byte < sortByteCount; ++byte)
+            ++counts[byte][packedKeyByte(keys[item], sortBytes[byte])];
     unsigned __int128* from = keys;
     unsigned __int128* to = scratch;
-    for (size_t index = keyLength; index-- > 0;) {
-        std::array<uint32_t, 256>& places = counts[index];
-        if (places[packedKeyByte(from[0], index)] == count)
-            continue;
+    for (size_t byte = sortByteCount; byte-- > 0;) {
+        const size_t index = sortBytes[byte];
+        std::array<uint32_t, 256>& places = counts[byte];
         uint32_t sum = 0;
         for (uint32_t& place : places) {
             const uint32_t here = place;

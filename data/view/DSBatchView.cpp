@@ -119,6 +119,7 @@ uint32_t DSBatchView::load(CSRecordArchive& archive)
     aheadCount = 0;
     order = std::move(read.order);
     equalBits = std::move(read.equalBits);
+    currentPlace = -1;
     return Status::Ok;
 }
 
@@ -128,6 +129,7 @@ void DSBatchView::resetPosition()
     // has not changed.
     position = -1;
     loaded = 0;
+    currentPlace = -1;
 }
 
 uint32_t DSBatchView::storedPositionAt(uint32_t place) const
@@ -160,6 +162,7 @@ bool DSBatchView::setOrder(std::vector<uint16_t> newOrder)
     order = std::move(newOrder);
     // What was read ahead was in the old order.
     aheadCount = 0;
+    currentPlace = -1;
     return true;
 }
 

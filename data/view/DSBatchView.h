@@ -41,6 +41,10 @@ public:
     // The stored position of the current record (or of sorted place `place`).
     uint32_t storedPosition() const { return storedPositionAt(static_cast<uint32_t>(position)); }
     uint32_t storedPositionAt(uint32_t place) const;
+    // The stored position of the current record for the merge: the one its
+    // read-ahead carried beside its key when it did, so that the order is
+    // not looked up.
+    uint32_t mergePosition() const { return currentPlace == position ? currentStored : storedPosition(); }
     // The batch's sorted order (recordCount entries, each below it); false
     // (order unchanged) otherwise. An empty order drops it.
     bool setOrder(std::vector<uint16_t> newOrder);
@@ -67,9 +71,15 @@ public:
     int16_t recordCount = 0;
     int16_t passCount = -1;
     int16_t loaded = 0;
+    // The sorted place whose stored position currentStored is; none when it
+    // is not the current position.
+    int16_t currentPlace = -1;
+    uint16_t currentStored = 0;
     // The parts of the records at sorted places aheadFirst onwards, read
     // ahead of the merge in one read of the batch; or, when the sort fields
-    // have fixed-width keys, only the records' keys.
+    // have fixed-width keys, only the records' keys, each with the record's
+    // stored position in two bytes the key leaves unused before its last,
+    // when it leaves them.
     uint32_t aheadFirst = 0;
     uint32_t aheadCount = 0;
     DSDataFilter* filter = nullptr;

@@ -15,6 +15,15 @@
 
 IMPLEMENT_DYNAMIC(DSDataView, CSObject)
 
+namespace {
+
+// Bytes 13 and 14 of a key read ahead, where it carries its record's stored
+// position; byte 15 stays zero.
+constexpr unsigned AheadPositionShift = 8;
+constexpr uint64_t AheadPositionMask = uint64_t{0xFFFF} << AheadPositionShift;
+
+} // namespace
+
 DSDataView::DSDataView(DSTempStreamMgr* tempStreams) : m_tempStreams(tempStreams)
 {
     m_sortIndexStream.baseName = CString(SortIndexStreamName);
@@ -516,7 +525,7 @@ uint32_t DSDataView::readAheadCount(const DSBatchView& view, uint32_t place, uin
 {
     const auto count = static_cast<uint32_t>(view.recordCount);
     const uint32_t views = std::max<uint32_t>(1, static_cast<uint32_t>(m_batchViews.size()));
-    const uint32_t wanted = recordBytes ? ReadAheadBytes / views / recordBytes : count;
+    const uint32_t wanted = recordBytes ? m_readAheadBytes / views / recordBytes : count;
     return std::min(std::max(wanted, LeastReadAhead), count - std::min(place, count));
 }
 
@@ -578,6 +587,9 @@ uint32_t DSDataView::readAhead(DSBatchView& view, uint32_t place)
         records->makeSortKeys(records->getDatabaseManager() ? m_keyedDatabase.data() : nullptr,
             records->getFormulaManager() ? m_keyedFormula.data() : nullptr, wanted, m_sortFields,
             view.aheadKeys.data());
+        if (keysCarryPositions())
+            for (uint32_t at = 0; at < wanted; ++at)
+                view.aheadKeys[at].low |= uint64_t{view.storedPositionAt(place + at)} << AheadPositionShift;
     }
     view.aheadFirst = place;
     view.aheadCount = wanted;
@@ -601,8 +613,14 @@ uint32_t DSDataView::loadCurrent(DSBatchView& view)
     if (m_sortKeyLength != 0) {
         SRSortValues& values = view.sortValues;
         values.keyLength = static_cast<uint8_t>(m_sortKeyLength);
-        values.keyHigh = view.aheadKeys[at].high;
-        values.keyLow = view.aheadKeys[at].low;
+        const SRSortKey& key = view.aheadKeys[at];
+        values.keyHigh = key.high;
+        values.keyLow = key.low;
+        if (keysCarryPositions()) {
+            values.keyLow &= ~AheadPositionMask;
+            view.currentStored = static_cast<uint16_t>(key.low >> AheadPositionShift);
+            view.currentPlace = view.position;
+        }
     } else if (SRRecordStore* records = recordStore(); records && !m_sortFields.empty()) {
         const size_t databaseLength = view.aheadDatabase.size() / view.aheadCount;
         const size_t formulaLength = view.aheadFormula.size() / view.aheadCount;
@@ -683,7 +701,7 @@ uint32_t DSDataView::mergeUpTo(uint32_t k, uint32_t total)
         if (m_merge.empty())
             return m_sortIndex->markComplete();
         DSBatchView& first = m_merge.front();
-        if (const uint32_t status = m_sortIndex->appendEntry(first.batchNumber, first.storedPosition()))
+        if (const uint32_t status = m_sortIndex->appendEntry(first.batchNumber, first.mergePosition()))
             return status;
         first.advance();
         if (const uint32_t status = repositionFirst())
@@ -808,8 +826,12 @@ uint32_t DSDataView::reloadBatchOrder(uint32_t batch)
         } catch (const std::bad_alloc&) {
             return ReportError(DVStatus::SortPassFailed, ReportError(Status::MemoryFull));
         }
-        for (uint32_t place = 0; place < wanted; ++place)
-            view.aheadKeys[place] = m_sortedKeys[view.storedPositionAt(place)];
+        for (uint32_t place = 0; place < wanted; ++place) {
+            const uint32_t stored = view.storedPositionAt(place);
+            view.aheadKeys[place] = m_sortedKeys[stored];
+            if (keysCarryPositions())
+                view.aheadKeys[place].low |= uint64_t{stored} << AheadPositionShift;
+        }
         view.aheadFirst = 0;
         view.aheadCount = wanted;
     }

@@ -51,8 +51,10 @@ public:
     static constexpr const char16_t* FilterStreamName = u"DataViewRecordFilter";
     // The records the merge reads ahead of the batch views (or their keys,
     // when the sort fields have fixed-width keys) together hold at most this
-    // many bytes; each view reads at least LeastReadAhead.
-    static constexpr uint32_t ReadAheadBytes = 0x400000;
+    // many bytes by default; each view reads at least LeastReadAhead. 8 MB
+    // holds the keys of over 500 records of each of a thousand batches: the
+    // merge reads each such batch once more after its sort.
+    static constexpr uint32_t ReadAheadBytes = 0x800000;
     static constexpr uint32_t LeastReadAhead = 8;
 
     // Evaluates the record selection on the record `number` of the saved
@@ -76,6 +78,11 @@ public:
     // Other fields than those held drop the merged order.
     void setSortFields(std::vector<SRSortField> fields);
     const std::vector<SRSortField>& getSortFields() const { return m_sortFields; }
+
+    // The bytes the read-ahead of all views holds at most; what was read
+    // ahead stays until it is used.
+    void setReadAheadBytes(uint32_t bytes) { m_readAheadBytes = bytes; }
+    uint32_t getReadAheadBytes() const { return m_readAheadBytes; }
 
     // One view per batch of the saved records, with the equal bits the
     // saved records' sort while reading left; nothing when built already.
@@ -287,8 +294,15 @@ private:
     std::unique_ptr<SRBatchFileManager> m_batchFiles;
     // One batch's records, read whole for the read-ahead.
     std::vector<uint8_t> m_batchScratch;
+    uint32_t m_readAheadBytes = ReadAheadBytes;
     // The length of the sort fields' fixed-width key; 0: they have none.
     size_t m_sortKeyLength = 0;
+    // Keys read ahead carry their records' stored positions (their key
+    // leaves two bytes before its last unused).
+    bool keysCarryPositions() const
+    {
+        return m_sortKeyLength != 0 && m_sortKeyLength + 2 < SRSortValues::KeyBytes;
+    }
     // The records one read-ahead makes keys of, when the fields have keys.
     std::vector<uint8_t> m_keyedDatabase;
     std::vector<uint8_t> m_keyedFormula;

@@ -14,6 +14,7 @@ void DVMergeTree::clear()
     m_losers.clear();
     m_heads.clear();
     m_keyed = false;
+    m_tiesInKeys = false;
     m_fields = nullptr;
     m_winner = 0;
     m_waiting = 0;
@@ -53,7 +54,11 @@ void DVMergeTree::takeKey(Leaf& leaf) const
 DVMergeTree::Head DVMergeTree::headOf(uint32_t leaf) const
 {
     const Leaf& from = m_leaves[leaf];
-    return {from.high, from.low, uint64_t{from.batch} << 32 | leaf};
+    // A key with two unused bytes before its last holds its batch there, so
+    // that one comparison of keys breaks ties too; a leaf no longer waiting
+    // is all ones already.
+    const uint64_t low = m_tiesInKeys && from.waiting ? from.low | uint64_t{from.batch} << TieShift : from.low;
+    return {from.high, low, uint64_t{from.batch} << 32 | leaf};
 }
 
 bool DVMergeTree::before(uint32_t left, uint32_t right) const
@@ -103,6 +108,9 @@ uint32_t DVMergeTree::order(const std::vector<SRSortField>& fields)
     }
     m_winner = count > 1 ? winners[1] : 0;
     m_keyed = count > 0 && std::all_of(m_leaves.begin(), m_leaves.end(), [](const Leaf& leaf) { return leaf.keyed; });
+    m_tiesInKeys = m_keyed && std::all_of(m_leaves.begin(), m_leaves.end(), [](const Leaf& leaf) {
+        return leaf.view->sortValues.keyLength + TieBytes < SRSortValues::KeyBytes;
+    });
     if (m_keyed) {
         try {
             m_heads.resize(count);
@@ -116,8 +124,33 @@ uint32_t DVMergeTree::order(const std::vector<SRSortField>& fields)
     return Status::Ok;
 }
 
+void DVMergeTree::replayKeyedTiesInKeys(Head head)
+{
+    const auto count = static_cast<uint32_t>(m_leaves.size());
+    for (uint32_t node = (count + head.leaf()) / 2; node >= 1; node /= 2) {
+        Head& loser = m_heads[node];
+        const unsigned __int128 loserKey = static_cast<unsigned __int128>(loser.high) << 64 | loser.low;
+        const unsigned __int128 key = static_cast<unsigned __int128>(head.high) << 64 | head.low;
+        const uint64_t mask = 0 - static_cast<uint64_t>(loserKey < key);
+        const uint64_t high = (loser.high ^ head.high) & mask;
+        const uint64_t low = (loser.low ^ head.low) & mask;
+        const uint64_t tie = (loser.tie ^ head.tie) & mask;
+        loser.high ^= high;
+        loser.low ^= low;
+        loser.tie ^= tie;
+        head.high ^= high;
+        head.low ^= low;
+        head.tie ^= tie;
+    }
+    m_winner = head.leaf();
+}
+
 void DVMergeTree::replayKeyed(Head head)
 {
+    if (m_tiesInKeys) {
+        replayKeyedTiesInKeys(head);
+        return;
+    }
     const auto count = static_cast<uint32_t>(m_leaves.size());
     for (uint32_t node = (count + head.leaf()) / 2; node >= 1; node /= 2) {
         Head& loser = m_heads[node];

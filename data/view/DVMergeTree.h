@@ -61,6 +61,11 @@ private:
     void takeKey(Leaf& leaf) const;
     Head headOf(uint32_t leaf) const;
     void replayKeyed(Head head);
+    void replayKeyedTiesInKeys(Head head);
+    // Where a key with room for it holds its batch in the keyed tree: the
+    // two bytes before its last.
+    static constexpr unsigned TieShift = 8;
+    static constexpr size_t TieBytes = 2;
     // Leaf `left` merges before leaf `right`; a leaf no longer waiting
     // merges after every other.
     bool before(uint32_t left, uint32_t right) const;
@@ -73,6 +78,8 @@ private:
     // The keyed tree: node n's loser (m_losers is not kept then).
     std::vector<Head> m_heads;
     bool m_keyed = false;
+    // Every key holds its batch: a comparison of keys alone orders them.
+    bool m_tiesInKeys = false;
     const std::vector<SRSortField>* m_fields = nullptr;
     uint32_t m_winner = 0;
     size_t m_waiting = 0;

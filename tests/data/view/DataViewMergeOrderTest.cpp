@@ -134,6 +134,61 @@ TEST_F(DataViewMergeOrderTest, TheMergeIsTheStableSortOfTheSameKeys)
     }
 }
 
+// Read ahead a few records at a time, partly from the sort pass's keys and
+// partly from later reads that start inside a batch, the merge still gives
+// the stable sort's order: with keys that carry their records' stored
+// positions (two fields) and with keys that leave no room for them (three).
+TEST_F(DataViewMergeOrderTest, AShortReadAheadMergesAsTheWholeBatchDoes)
+{
+    struct ShortReadAheadCase {
+        const char* name;
+        std::vector<SRSortField> fields;
+        bool sortWhileReading;
+        uint32_t readAheadBytes;
+    };
+    const uint32_t records = 12000;
+    const uint32_t batches = records / 1000;
+    const ShortReadAheadCase cases[] = {
+        {"two keys, the least read-ahead", {viewFirstKey(), viewSecondKey(true)}, false, 0},
+        {"two keys, 37 records a read", {viewFirstKey(true), viewSecondKey()}, false, batches * 16 * 37},
+        {"two keys sorted while reading, 37 records a read", {viewFirstKey(), viewSecondKey()}, true,
+            batches * 16 * 37},
+        {"three keys, 37 records a read", {viewFirstKey(), viewSecondKey(true), viewFirstKey(true)}, false,
+            batches * 16 * 37},
+    };
+    const auto keysOf = [](uint32_t number) { return spreadKeys(number, 12, 5, 6); };
+    for (const ShortReadAheadCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        ViewSavedRecordsPtr saved = makeRecords(records, keysOf, test.sortWhileReading, test.fields);
+        ASSERT_NE(saved, nullptr);
+        DSDataView view(&m_temp);
+        view.setSavedRecords(saved.get());
+        view.setSortFields(test.fields);
+        view.setReadAheadBytes(test.readAheadBytes);
+        if (!test.sortWhileReading) {
+            ASSERT_EQ(view.sortSavedRecords(), Status::Ok);
+        }
+        std::vector<uint32_t> expected(records);
+        std::iota(expected.begin(), expected.end(), 0u);
+        std::stable_sort(expected.begin(), expected.end(), [&](uint32_t left, uint32_t right) {
+            const ViewKeys a = keysOf(left);
+            const ViewKeys b = keysOf(right);
+            for (const SRSortField& field : test.fields)
+                if (const int order = compareField(a, b, field))
+                    return order < 0;
+            return false;
+        });
+        uint32_t mismatches = 0;
+        for (uint32_t k = 0; k < records; ++k) {
+            const uint32_t got = kthRecord(view, k);
+            if (got != expected[k] && ++mismatches <= 5)
+                ADD_FAILURE() << "record " << k << ": " << got << " in place of " << expected[k];
+        }
+        EXPECT_EQ(mismatches, 0u);
+        EXPECT_TRUE(view.isSortComplete());
+    }
+}
+
 // The views still waiting are listed in merge order while the merge is half
 // done: each view's next record is the stable sort's next among them.
 TEST_F(DataViewMergeOrderTest, TheWaitingViewsAreListedInMergeOrder)
