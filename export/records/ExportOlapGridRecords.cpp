@@ -1,5 +1,6 @@
 #include "export/records/ExportOlapGridRecords.h"
 
+#include "analysis/grid/RDGridCell.h"
 #include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
@@ -16,6 +17,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -97,10 +99,28 @@ public:
         record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
         record.set(XR_Grid_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
         record.set(XR_Grid_one, 4, 1);
+        for (bool row : {true, false})
+            if (const uint32_t status = spans(record, row))
+                return status;
         return record.setRecordArray(XR_Grid_rows, std::move(rows));
     }
 
 private:
+    // Per dimension of the axis, a u16 of how many of its members the
+    // grid's positions span (last - first + 1, 0 before any was read); no
+    // array for an axis without dimensions.
+    uint32_t spans(ExportRecord& record, bool row) const
+    {
+        std::vector<uint8_t> words;
+        for (const DSOLAPGrid::MemberRange& range : m_grid.getMemberRanges(row)) {
+            const int32_t spanned = range.first < 0 ? 0 : range.last - range.first + 1;
+            const auto word = static_cast<uint32_t>(std::clamp(spanned, 0, 0xFFFF));
+            words.push_back(static_cast<uint8_t>(word & 0xFF));
+            words.push_back(static_cast<uint8_t>(word >> 8));
+        }
+        return record.setBytes(row ? XR_Grid_rowSpans : XR_Grid_columnSpans, words.data(), words.size());
+    }
+
     uint32_t slotCount() const { return static_cast<uint32_t>(m_headingColumns + m_columns.size()); }
 
     // The grouping of a header within its axis, counted from 0 (column
@@ -152,6 +172,34 @@ private:
         return out->setRecord(XR_GridCell_object, std::move(object));
     }
 
+    // A data cell's object record: the first summary's object of the
+    // definition cell where its row and column groupings cross, its
+    // background, where the object leaves it at the default, the row
+    // grouping's colour, else the column grouping's. Nothing without a
+    // record context or a definition cell.
+    uint32_t showCellObject(ExportRecord& data, int32_t rowGrouping, int32_t columnGrouping) const
+    {
+        if (!m_context || rowGrouping >= m_rowLevels || columnGrouping >= m_columnLevels)
+            return Status::Ok;
+        const RDGridCell* definition = m_definition.getCell(rowGrouping, columnGrouping);
+        const RDReportObject* shown
+            = definition && definition->getSummaryCount() > 0 ? definition->getSummaryObject(0) : nullptr;
+        if (!shown)
+            return Status::Ok;
+        std::unique_ptr<ExportRecord> record;
+        if (const uint32_t status = CreateObjectRecord(record, shown, *m_context))
+            return status;
+        if (ExportRecord* border = record->getRecord(XR_Object_border);
+            border && border->get(XR_Border_backColour, 4) == RDGridGroup::NoColour)
+            for (const RDGridGroup* group : {static_cast<const RDGridGroup*>(m_definition.getRowGrouping(rowGrouping)),
+                     static_cast<const RDGridGroup*>(m_definition.getColumnGrouping(columnGrouping))})
+                if (group && group->getColour() != RDGridGroup::NoColour) {
+                    border->set(XR_Border_backColour, 4, group->getColour());
+                    break;
+                }
+        return data.setRecord(XR_GridCell_object, std::move(record));
+    }
+
     uint32_t headingRow(std::unique_ptr<ExportRecord>& out, int32_t h) const
     {
         const RDGridColumn* grouping = h < m_columnLevels ? m_definition.getColumnGrouping(h) : nullptr;
@@ -185,6 +233,9 @@ private:
             auto data = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
             data->set(XR_GridCell_grouping, 2, gridRow.getIndex());
             place(*data, m_layout->dataCell(gridRow.getIndex(), m_columns[c], 0));
+            const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
+            if (const uint32_t status = showCellObject(*data, grouping, groupingOf(column, false)))
+                return status;
             auto* cell = dynamic_cast<DSOLAPGridCell*>(gridRow.findCell(m_columns[c]));
             const void* value = nullptr;
             if (cell && cell->getColumnIndex() == m_columns[c] && cell->getValue(nullptr, value) == Status::Ok && value)

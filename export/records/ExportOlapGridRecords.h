@@ -6,7 +6,9 @@
 // Heading rows come first, one per column grouping (at least one); each
 // data row holds a heading slot per row grouping (at least one) and one
 // slot per visible column. Heading cells carry their member's text, data
-// cells the OLAP grid cell's number (8 bytes); rows keep level 0, kind 0.
+// cells the OLAP grid cell's number (8 bytes); rows keep level 0, kind 0,
+// and no empty row or column is marked. At 34 and 38, per dimension of
+// each axis, how many of its members the grid's positions span.
 #include "export/records/ExportRecord.h"
 
 #include <memory>
@@ -23,6 +25,7 @@ struct ExportRecordContext;
 // runs out (nothing half built is handed out); 5 for a grid without
 // definition. Cells stand where the definition sizes the rows and columns
 // (ExportGridLayout); with a `context` each heading cell carries the object
-// record of its grouping's heading.
+// record of its grouping's heading, each data cell that of its definition
+// cell's summary object.
 [[nodiscard]] uint32_t CreateGridRecord(std::unique_ptr<ExportRecord>& out, const RDOlapGridObject& object,
     DSOLAPGrid& grid, ExportRecordContext* context = nullptr);

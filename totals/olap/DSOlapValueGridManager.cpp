@@ -20,6 +20,7 @@
 #include "totals/valuegrids/DSGridObjectView.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -259,6 +260,10 @@ uint32_t DSOlapValueGridManager::readOlapAxis(IUnknown* query, bool isRow, DSOLA
         std::vector<DSOLAPGrid::LabelInfoList>& labels = grid.getLabelInfos(isRow);
         names.assign(dimensions.size(), CString());
         labels.assign(dimensions.size(), DSOLAPGrid::LabelInfoList());
+        std::vector<DSOLAPGrid::MemberRange>& members = grid.getMemberRanges(isRow);
+        // Rows read in later ranges widen what the earlier ones read.
+        if (members.size() != dimensions.size())
+            members.assign(dimensions.size(), DSOLAPGrid::MemberRange());
         int64_t positions = dimensions.empty() ? 0 : 1;
         for (const AxisDimension& d : dimensions) {
             positions *= static_cast<int64_t>(d.members.size());
@@ -292,6 +297,10 @@ uint32_t DSOlapValueGridManager::readOlapAxis(IUnknown* query, bool isRow, DSOLA
                 const auto count = static_cast<int64_t>(dimensions[d].members.size());
                 at[d] = static_cast<size_t>(rest % count);
                 rest /= count;
+                DSOLAPGrid::MemberRange& range = members[d];
+                const auto index = static_cast<int32_t>(at[d]);
+                range.first = range.first < 0 ? index : std::min(range.first, index);
+                range.last = std::max(range.last, index);
             }
             std::vector<CString> uniqueNames(dimensions.size());
             size_t changed = 1;

@@ -227,6 +227,15 @@ public:
     using LabelInfoList = std::vector<LabelInfo>;
     std::vector<LabelInfoList>& getLabelInfos(bool row) { return row ? m_rowLabels : m_columnLabels; }
     std::vector<CString>& getDimensionNames(bool row) { return row ? m_rowDimensionNames : m_columnDimensionNames; }
+    // Per dimension of an axis (in the order of its names), the smallest
+    // and largest index among the dimension's members of the positions
+    // read; both -1 before any.
+    struct MemberRange {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+    std::vector<MemberRange>& getMemberRanges(bool row) { return row ? m_rowMembers : m_columnMembers; }
+    const std::vector<MemberRange>& getMemberRanges(bool row) const { return row ? m_rowMembers : m_columnMembers; }
     // Every row position of the server's axis has been read.
     bool hasAllRows() const { return m_allRows; }
     void setAllRows(bool all) { m_allRows = all; }
@@ -243,6 +252,8 @@ private:
     std::vector<LabelInfoList> m_columnLabels;
     std::vector<CString> m_rowDimensionNames;
     std::vector<CString> m_columnDimensionNames;
+    std::vector<MemberRange> m_rowMembers;
+    std::vector<MemberRange> m_columnMembers;
     bool m_allRows = false;
     bool m_headersRead = false;
 };

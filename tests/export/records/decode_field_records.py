@@ -342,6 +342,14 @@ def show_grid(dump, raw, kind, indent):
                 raise SystemExit("grid line %d out of its order" % number)
             show(dump, handle, "gridline", inner)
         return
+    spans = []
+    for at in (34, 38):
+        (block,) = struct.unpack_from("<I", raw, at)
+        words = dump.blocks[block - 1] if block else b""
+        if len(words) % 2:
+            raise SystemExit("a span array of odd length")
+        spans.append(",".join(str(w) for (w,) in struct.iter_unpack("<H", words)) or "-")
+    print("%sgridspans rows=%s columns=%s" % (inner, spans[0], spans[1]))
     count, columns, rows = struct.unpack_from("<HHI", raw, 6)
     for handle in handles(dump, rows, count):
         row = dump.record(handle, "gridrow")

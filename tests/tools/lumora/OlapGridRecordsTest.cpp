@@ -2,6 +2,9 @@
 // of kind 7 with a grid object record for an OLAP grid, and its grid
 // record, read back by the independent decoder, holds the member texts
 // and the cells `lumora crosstab` prints for it.
+#include "analysis/grid/RDGridCell.h"
+#include "analysis/grid/RDGridGroup.h"
+#include "analysis/grid/RDGridStyle.h"
 #include "analysis/olap/RDOlapGridDefinition.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
@@ -19,6 +22,7 @@
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
+#include "totals/valuegrids/DSGridCell.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <gtest/gtest.h>
@@ -237,4 +241,160 @@ TEST_F(OlapGridRecordsTest, TheGridRecordHoldsTheCellsTheCrosstabCommandPrints)
             EXPECT_EQ(value == "-" ? std::string() : olapPrintedNumber(value), wanted[r][c + 1]) << "column " << c;
         }
     }
+}
+
+// The sample lays one dimension on each axis and reads every position, so
+// each axis's one span is as many members as `lumora crosstab` prints rows
+// (columns) for it.
+TEST_F(OlapGridRecordsTest, EachAxisDimensionSpansTheMembersItsPositionsRead)
+{
+    std::string printed;
+    ASSERT_EQ(PrintOlapGrid(*m_run.document(), *m_grid, printed), 0u);
+    const std::vector<std::vector<std::string>> wanted = tabbedLines(printed);
+    ASSERT_GT(wanted.size(), 2u) << printed;
+    DSOLAPGrid* fetched = nullptr;
+    ASSERT_EQ(m_grid->getOlapGridDefinition()->fetchGridData(
+                  *m_run.document()->getOlapGridManager(), CString(), fetched),
+        0u);
+    ASSERT_NE(fetched, nullptr);
+    std::unique_ptr<ExportRecord> record;
+    ASSERT_EQ(CreateGridRecord(record, *m_grid, *fetched, nullptr), 0u);
+    std::map<std::string, std::string> spans;
+    for (const std::string& line : decodedOlapLines(*record, recordtest::FieldRecordDump::Grid))
+        if (line.rfind("gridspans ", 0) == 0)
+            spans = olapRecordFields(line);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(spans.at("rows"), std::to_string(wanted.size() - 1));
+    EXPECT_EQ(spans.at("columns"), std::to_string(wanted[0].size() - 1));
+}
+
+// With a record context each data cell carries the object record of its
+// definition cell's summary object; where that object leaves its
+// background at the default, the row grouping's colour fills it, else the
+// column grouping's.
+TEST_F(OlapGridRecordsTest, DataCellsShowTheirDefinitionCellsObjectOnTheirGroupingsColour)
+{
+    // Printing readies the grid's view, as the pages do.
+    std::string printed;
+    ASSERT_EQ(PrintOlapGrid(*m_run.document(), *m_grid, printed), 0u);
+    DSOLAPGrid* fetched = nullptr;
+    ASSERT_EQ(m_grid->getOlapGridDefinition()->fetchGridData(
+                  *m_run.document()->getOlapGridManager(), CString(), fetched),
+        0u);
+    ASSERT_NE(fetched, nullptr);
+    const RDOlapGridDefinition& definition = *m_grid->getOlapGridDefinition();
+    ASSERT_EQ(definition.getRowGroupingCount(), 1);
+    ASSERT_EQ(definition.getColumnGroupingCount(), 1);
+    const RDGridCell* cell = definition.getCell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    ASSERT_GT(cell->getSummaryCount(), 0);
+    const std::string name = "'" + cell->getSummaryObject(0)->getName().ToUtf8() + "'";
+    RDGridGroup* row = definition.getRowGrouping(0);
+    RDGridGroup* column = definition.getColumnGrouping(0);
+    constexpr uint32_t None = RDGridGroup::NoColour;
+    struct Case {
+        uint32_t rowColour;
+        uint32_t columnColour;
+        uint32_t wanted;
+    };
+    for (const Case& each : {Case{None, None, None}, Case{0x00112233, None, 0x00112233},
+             Case{None, 0x00445566, 0x00445566}, Case{0x00112233, 0x00445566, 0x00112233}}) {
+        SCOPED_TRACE(testing::Message() << std::hex << each.rowColour << " " << each.columnColour);
+        row->setColour(each.rowColour);
+        column->setColour(each.columnColour);
+        ExportRecordContext context;
+        std::unique_ptr<ExportRecord> record;
+        ASSERT_EQ(CreateGridRecord(record, *m_grid, *fetched, &context), 0u);
+        const std::vector<std::string> lines = decodedOlapLines(*record, recordtest::FieldRecordDump::Grid);
+        // Data rows follow the one heading row; their cells follow the one
+        // heading slot. Each data cell's object and border lines come next.
+        size_t rows = 0, dataCells = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].rfind("gridrow ", 0) == 0) {
+                ++rows;
+                for (size_t k = i + 1, slot = 0; k < lines.size() && lines[k].rfind("gridrow ", 0) != 0; ++k) {
+                    if (lines[k] != "none" && lines[k].rfind("gridcell ", 0) != 0)
+                        continue;
+                    if (rows > 1 && slot > 0) {
+                        ++dataCells;
+                        ASSERT_LT(k + 2, lines.size());
+                        ASSERT_EQ(lines[k + 1].rfind("object ", 0), 0u) << lines[k];
+                        EXPECT_EQ(olapRecordFields(lines[k + 1]).at("name"), name);
+                        size_t border = k + 2;
+                        while (border < lines.size() && lines[border].rfind("border ", 0) != 0)
+                            ++border;
+                        ASSERT_LT(border, lines.size());
+                        EXPECT_EQ(olapRecordFields(lines[border]).at("backColour"), std::to_string(each.wanted));
+                    }
+                    ++slot;
+                }
+            }
+        }
+        size_t visible = 0;
+        for (int32_t r = 0; r < fetched->getRowCount(); ++r)
+            visible += fetched->getRow(r, false)->isHidden() ? 0 : 1;
+        EXPECT_EQ(rows, visible + 1);
+        EXPECT_GT(dataCells, visible);
+    }
+    row->setColour(None);
+    column->setColour(None);
+}
+
+// Empty rows and columns of an OLAP grid are neither marked nor dropped,
+// whatever the suppress options say: its rows keep level 0 and kind 0,
+// its cells their span and kind. The sample's grid is given an empty
+// column (its last) and an empty row (its first) first.
+TEST_F(OlapGridRecordsTest, EmptyRowsAndColumnsStayAsTheyAreUnderTheSuppressOptions)
+{
+    // Printing readies the grid's view, as the pages do.
+    std::string printed;
+    ASSERT_EQ(PrintOlapGrid(*m_run.document(), *m_grid, printed), 0u);
+    DSOLAPGrid* fetched = nullptr;
+    ASSERT_EQ(m_grid->getOlapGridDefinition()->fetchGridData(
+                  *m_run.document()->getOlapGridManager(), CString(), fetched),
+        0u);
+    ASSERT_NE(fetched, nullptr);
+    int32_t lastColumn = -1;
+    for (int32_t c = 0; c < fetched->getColumnCount(); ++c)
+        lastColumn = fetched->getColumn(c, false)->isHidden() ? lastColumn : c;
+    ASSERT_GE(lastColumn, 0);
+    bool firstRow = true;
+    for (int32_t r = 0; r < fetched->getRowCount(); ++r) {
+        DSGridRow* row = fetched->getRow(r, false);
+        if (row->isHidden())
+            continue;
+        for (int32_t c = firstRow ? 0 : lastColumn; c <= lastColumn; ++c) {
+            DSGridCell* cell = row->findCell(c);
+            if (cell && cell->getColumnIndex() == c) {
+                row->removeCell(c);
+                delete cell;
+            }
+        }
+        firstRow = false;
+    }
+    RDGridStyle* style = m_grid->getOlapGridDefinition()->getStyle();
+    ASSERT_NE(style, nullptr);
+    const auto decodedWith = [&](uint16_t rows, uint16_t columns) {
+        style->suppressEmptyRows = rows;
+        style->suppressEmptyColumns = columns;
+        std::unique_ptr<ExportRecord> record;
+        EXPECT_EQ(CreateGridRecord(record, *m_grid, *fetched, nullptr), 0u);
+        return record ? decodedOlapLines(*record, recordtest::FieldRecordDump::Grid) : std::vector<std::string>{};
+    };
+    const std::vector<std::string> plain = decodedWith(0, 0);
+    size_t emptyCells = 0;
+    for (const std::string& line : plain) {
+        if (line.rfind("gridcell ", 0) != 0)
+            continue;
+        const auto cell = olapRecordFields(line);
+        EXPECT_NE(cell.at("kind"), "2") << line;
+        emptyCells += cell.at("value") == "-" ? 1 : 0;
+    }
+    EXPECT_GT(emptyCells, 0u);
+    for (const auto& [rows, columns] : {std::pair<uint16_t, uint16_t>{1, 0}, {0, 1}, {1, 1}}) {
+        SCOPED_TRACE(testing::Message() << "suppress rows " << rows << ", columns " << columns);
+        EXPECT_EQ(decodedWith(rows, columns), plain);
+    }
+    style->suppressEmptyRows = 0;
+    style->suppressEmptyColumns = 0;
 }

@@ -585,6 +585,58 @@ TEST_F(OlapGridManagerTest, RowsAreReadAsFarAsTheRangeAsks)
     EXPECT_TRUE(grid->hasAllRows());
 }
 
+// Each axis dimension keeps the first and last index of its members over
+// the positions read (Geography, 6 members, turns fastest; Product, 6
+// members, outside it), and later ranges widen the earlier ones.
+TEST_F(OlapGridManagerTest, EachDimensionKeepsTheFirstAndLastMemberOfThePositionsRead)
+{
+    struct Read {
+        int32_t from;
+        int32_t count;
+    };
+    struct Case {
+        std::vector<Read> reads;
+        std::pair<int32_t, int32_t> geography;
+        std::pair<int32_t, int32_t> product;
+    };
+    place(sales.view.get(), {u"Time"}, {u"Geography", u"Product"});
+    const Case cases[] = {
+        {{{0, 1000}}, {0, 5}, {0, 5}},
+        {{{0, 2}}, {0, 1}, {0, 0}},
+        {{{7, 3}}, {1, 3}, {1, 1}},
+        // Positions 4 to 7 run past the end of the first product's cities.
+        {{{4, 4}}, {0, 5}, {0, 1}},
+        {{{0, 2}, {2, 3}}, {0, 4}, {0, 0}},
+        {{{13, 2}, {15, 6}}, {0, 5}, {2, 3}},
+        {{{13, 2}}, {1, 2}, {2, 2}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "first read from " << each.reads[0].from << ", " << each.reads.size()
+                                        << " reads");
+        manager->discardGrids();
+        OlapView view({{u"Product", 2}, {u"Geography", 2}}, {{u"Time", 3}});
+        DSOLAPGrid* grid = nullptr;
+        for (const Read& read : each.reads) {
+            DSCellRange range;
+            range.set(1, read.from);
+            range.set(3, read.count);
+            ASSERT_EQ(manager->getOlapGrid(request(view), grid, &range), Status::Ok);
+        }
+        ASSERT_NE(grid, nullptr);
+        // The axis lists Geography, which turns fastest, before Product.
+        const std::vector<DSOLAPGrid::MemberRange>& rows = grid->getMemberRanges(true);
+        ASSERT_EQ(rows.size(), grid->getDimensionNames(true).size());
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(std::make_pair(rows[0].first, rows[0].last), each.geography);
+        EXPECT_EQ(std::make_pair(rows[1].first, rows[1].last), each.product);
+        // Columns are read whole: 2 years, 3 quarters, 5 months.
+        const std::vector<DSOLAPGrid::MemberRange>& columns = grid->getMemberRanges(false);
+        ASSERT_EQ(columns.size(), 1u);
+        EXPECT_EQ(columns[0].first, 0);
+        EXPECT_EQ(columns[0].last, 9);
+    }
+}
+
 TEST_F(OlapGridManagerTest, ADimensionTheGridDoesNotShowIsRefused)
 {
     place(sales.view.get(), {u"Time"}, {u"Geography", u"Product"});
