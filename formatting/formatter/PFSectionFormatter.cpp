@@ -9,6 +9,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/RDReportObjectFormat.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaFieldValueSource.h"
 #include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
@@ -276,11 +278,38 @@ uint32_t PFSectionFormatter::prepareObjects(PFSectionInfo& sectionInfo)
             continue;
         }
         RDReportObjectFormatInstance* effective = nullptr;
-        if (const uint32_t status = design->computeEffectiveFormat(context, effective, 0, 0))
+        if (const uint32_t status = computeObjectFormat(*item, *design, context, effective))
             return status;
         item->setFormat(effective);
     }
     return 0;
+}
+
+uint32_t PFSectionFormatter::computeObjectFormat(const PFReportObjectAndFormat& item, RDReportObjectFormat& design,
+    FormulaDataSource* context, RDReportObjectFormatInstance*& effective)
+{
+    RDReportObject* object = item.info->object;
+    RDFieldDefinitionInterface* field = object && object->isFieldObject() ? object->getFieldDefinition() : nullptr;
+    if (!item.info->printTimeFormulas || !field || !dataContext)
+        return design.computeEffectiveFormat(context, effective, 0, 0);
+    // The formulas may read the value the field object shows, read as the
+    // object reads it (summaries and special fields included).
+    PFFormattingContext& formatting = dataContext->getFormattingContext();
+    PFFieldValueSource* source = nullptr;
+    if (const uint32_t status = formatting.getValueSource(field, formatting.getValueSourceSetting(), nullptr, source))
+        return status;
+    if (!source)
+        return design.computeEffectiveFormat(context, effective, 0, 0);
+    if (const uint32_t status = source->lock())
+        return status;
+    const void* bytes = nullptr;
+    uint32_t status = source->read(field->getValueType(), bytes);
+    if (status == 0) {
+        FormulaShownValueSource shown(context, field->getValueType(), bytes);
+        status = design.computeEffectiveFormat(&shown, effective, 0, 0);
+    }
+    source->unlock();
+    return status;
 }
 
 uint32_t PFSectionFormatter::takeSubreportSharedStates(PFFormattedSection& formattedSection)

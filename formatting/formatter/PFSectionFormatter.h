@@ -24,6 +24,7 @@ class PFReportInstanceFormatInfo;
 class PFReportObjectAndFormat;
 class PFReportObjectInfo;
 class PFSectionInfo;
+class RDReportObjectFormat;
 class RDReportObjectFormatInstance;
 
 class PFSectionFormatter : public CSObject, public PFSectionLayout {
@@ -66,6 +67,10 @@ private:
     // Fills the working list from the section info and gives each item
     // its format for the current record. A status.
     [[nodiscard]] uint32_t prepareObjects(PFSectionInfo& sectionInfo);
+    // The item's object format for the current record; the formulas of a
+    // field object marked as print-time see the field's current value.
+    [[nodiscard]] uint32_t computeObjectFormat(const PFReportObjectAndFormat& item, RDReportObjectFormat& design,
+        FormulaDataSource* context, RDReportObjectFormatInstance*& effective);
     // Gives the formatted section, under each subreport of the working
     // list, the shared variables the subreport reads for this record.
     // A status.

@@ -19,6 +19,7 @@
 #include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaFieldValueSource.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 
@@ -228,10 +229,13 @@ uint32_t PFFormattedFieldObjectBase::format(uint16_t&, int32_t rightEdge, int32_
     x = topLeft.x;
     y = topLeft.y;
     width = reportObject->getWidth();
-    // 2, 3. Formats and font.
-    if (const uint32_t status = computeEffectiveFormats(context, 0, 0))
+    // 2, 3. Formats and font, whose formulas may read the value shown (a
+    // grid's cell source already gives it).
+    FormulaShownValueSource shown(context, valueHolder.valueType(), valueHolder.data());
+    FormulaDataSource* formulas = isFieldObjectInGrid() ? context : &shown;
+    if (const uint32_t status = computeEffectiveFormats(formulas, 0, 0))
         return ReportError(FieldNotFormatted, status);
-    if (const uint32_t status = evaluateFontColour(context))
+    if (const uint32_t status = evaluateFontColour(formulas))
         return status;
     // 4. A summary in a header before its totals are known stands in.
     if (allowPlaceholders) {

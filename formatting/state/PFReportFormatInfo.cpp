@@ -54,6 +54,8 @@ PFReportObjectInfo::PFReportObjectInfo(RDReportObject& reportObject)
     designFormat = dynamic_cast<RDReportObjectFormat*>(
         const_cast<RDReportObjectFormatInterface*>(reportObject.getObjectFormat()));
     hasConditionFormulas = formatVaries || (designFormat && designFormat->hasAnyConditionFormula()) ? 1 : 0;
+    // A field object's formulas run while it prints and may read its value.
+    printTimeFormulas = hasConditionFormulas && reportObject.isFieldObject() ? 1 : 0;
     canGrow = reportObject.isGrowable() ? 1 : 0;
     spanTop = outerBounds.top;
     spanBottom = outerBounds.bottom;

@@ -65,10 +65,11 @@ FLFormulaInterface* environmentWithEngines(const RDFieldDefinitionInterface& for
     return environment;
 }
 
-// What CurrentFieldValue reads of the grid cell a data source stands for.
-class GridCellContext final : public FLGridContext {
+// What CurrentFieldValue reads of the object (a field or a grid cell) a
+// data source stands for.
+class ShownValueContext final : public FLGridContext {
 public:
-    explicit GridCellContext(const FormulaGridCellSource& cell) : m_cell(cell) {}
+    explicit ShownValueContext(const FormulaFieldValueSource& cell) : m_cell(cell) {}
 
     uint32_t getFieldValue(FLFieldDataValue& value, bool& hasValue) override
     {
@@ -83,7 +84,7 @@ public:
     bool comesFromGridGroup(CString& groupName) override { return m_cell.comesFromGridGroup(groupName); }
 
 private:
-    const FormulaGridCellSource& m_cell;
+    const FormulaFieldValueSource& m_cell;
 };
 
 } // namespace
@@ -194,12 +195,13 @@ uint32_t FormulaLanguageServices::evaluateFormula(const RDFieldDefinitionInterfa
     FLFormulaInterface* environment = FindFormulaEnvironment(formula);
     settings.caseSensitive = environment && environment->isCaseSensitive();
     settings.defaultValue = defaultValue;
-    // The grid cell comes with the data source that stands for it.
-    auto* cell = dynamic_cast<FormulaGridCellSource*>(context);
-    std::optional<GridCellContext> cellContext;
-    if (cell) {
-        settings.gridSelector = cell->getGridCell();
-        settings.gridContext = &cellContext.emplace(*cell);
+    // The value shown, and the grid cell, come with the data source that
+    // stands for the object being formatted.
+    std::optional<ShownValueContext> shownContext;
+    if (auto* shown = dynamic_cast<FormulaFieldValueSource*>(context)) {
+        settings.gridContext = &shownContext.emplace(*shown);
+        if (auto* cell = dynamic_cast<FormulaGridCellSource*>(shown))
+            settings.gridSelector = cell->getGridCell();
     }
     return EvaluateCompiledFormula(formula, context, settings, value);
 }

@@ -39,9 +39,10 @@ public:
     // its report is case-sensitive, `defaultValue` read as
     // DefaultAttribute. `a` and `b` stand for the grid cell of a format
     // formula, two objects that 32-bit values cannot name on this build:
-    // both must be 0 (else 14596). Formatting code with a grid cell hands
-    // a FormulaGridCellSource as `context`, whose cell the grid functions
-    // then read.
+    // both must be 0 (else 14596). Formatting code hands a
+    // FormulaFieldValueSource as `context` for the value an object shows
+    // (CurrentFieldValue), and a FormulaGridCellSource for a grid cell,
+    // whose cell the grid functions then read.
     [[nodiscard]] uint32_t evaluateFormula(const RDFieldDefinitionInterface& formula, FormulaDataSource* context,
         FormulaDefaultValue* defaultValue, uint32_t a, uint32_t b, FormulaValue& value) override;
     bool renameFieldReferences(RDFieldDefinitionInterface& formula, const CString& oldName, const CString& newName,

@@ -6,33 +6,17 @@
 // when they evaluate. The formatting code keeps it on its stack for the
 // formatting of that cell alone: uses are not counted, and nothing may
 // keep it beyond the call.
-#include "platform/mfc/CString.h"
-#include "report/formulas/FormulaRecordForwarder.h"
-
-#include <cstdint>
+#include "report/formulas/FormulaFieldValueSource.h"
 
 class FormulaObjectQueries;
 
-class FormulaGridCellSource : public FormulaRecordForwarder {
+class FormulaGridCellSource : public FormulaFieldValueSource {
 public:
     // `record` (none allowed: every field is then null) answers what the
     // cell does not.
-    explicit FormulaGridCellSource(FormulaDataSource* record) : FormulaRecordForwarder(record) {}
+    explicit FormulaGridCellSource(FormulaDataSource* record) : FormulaFieldValueSource(record) {}
 
     // The grid cell being formatted, as the report environment takes it
     // for its grid group questions.
     virtual FormulaObjectQueries* getGridCell() = 0;
-
-    // The value the object being formatted shows (CurrentFieldValue): its
-    // field value type and bytes in that type's layout, none when it
-    // shows none; false when the source knows no such value.
-    virtual bool getFormattedValue(int32_t& valueType, const void*& bytes) const
-    {
-        valueType = -1;
-        bytes = nullptr;
-        return false;
-    }
-    // True, with the group's name, when that value is a grid group's (a
-    // heading's).
-    virtual bool comesFromGridGroup(CString&) const { return false; }
 };

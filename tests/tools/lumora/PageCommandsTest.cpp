@@ -9,6 +9,8 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFDefinitionStructure.h"
 #include "formatting/adapters/PFReportPages.h"
@@ -20,6 +22,8 @@
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
+#include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDReportObjectFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
@@ -977,4 +981,99 @@ TEST_F(PageCommandsTest, ARecordExportFeedsTheRunningTotalsOfAReportThatHasThem)
             ASSERT_EQ(supervisor.runJob(0, done, nullptr), 0u);
         EXPECT_EQ(done, 1);
     }
+}
+
+// The field object of `section` that stands furthest left (`leftmost`) or
+// right.
+RDFieldObject* pagedFieldObjectAt(const RDSection& section, bool leftmost)
+{
+    RDFieldObject* found = nullptr;
+    for (int32_t i = 0; i < section.getObjectCount(); ++i) {
+        auto* object = dynamic_cast<RDFieldObject*>(section.getObject(i));
+        if (object && (!found || (object->getTopLeft().x < found->getTopLeft().x) == leftmost))
+            found = object;
+    }
+    return found;
+}
+
+// A condition formula of `id` with `text` on `object`'s format `format`.
+void pagedConditionOn(RDReportDefinition& definition, RDReportObject& object, RDFormatOptionsBase& format,
+    const std::string& text, int32_t id, uint32_t valueKind)
+{
+    auto* manager = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    ASSERT_NE(manager, nullptr);
+    RDFormulaFieldDefinition* formula = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(manager, CString::FromUtf8(text), valueKind, id, &object, formula), 0u);
+    ASSERT_EQ(AttachConditionFormula(formula, &object), 0u) << text;
+    format.setConditionFormula(formula, id);
+    formula->releaseUse();
+}
+
+TEST_F(PageCommandsTest, ConditionFormulasOfAFieldReadTheValueItShows)
+{
+    Formatted formatted;
+    format(formatted, "2022", {}, false);
+    RDReportDefinition& definition = *formatted.run.document()->getReportDefinition();
+    RDSection* footer = definition.getGroupAreaPair(1)->getFooterArea()->getSection(0);
+    ASSERT_NE(footer, nullptr);
+    RDFieldObject* lines = pagedFieldObjectAt(*footer, true);
+    RDFieldObject* amount = pagedFieldObjectAt(*footer, false);
+    ASSERT_TRUE(lines && amount && lines != amount);
+
+    // Thresholds between the customers' smallest and largest totals, so
+    // that both answers occur.
+    std::vector<PagedGroup> customers = sqliteGroupsOfYear(2022);
+    std::erase_if(customers, [](const PagedGroup& group) { return group.name.starts_with("C "); });
+    ASSERT_GT(customers.size(), 2u);
+    std::vector<long long> counts, amounts;
+    for (const PagedGroup& group : customers) {
+        counts.push_back(group.lines);
+        amounts.push_back(group.hundredths / 1000000);
+    }
+    std::nth_element(counts.begin(), counts.begin() + counts.size() / 2, counts.end());
+    std::nth_element(amounts.begin(), amounts.begin() + amounts.size() / 2, amounts.end());
+    const long long fewestRed = counts[counts.size() / 2];
+    // Whole units and a half: no total lies on it.
+    const double shownFrom = static_cast<double>(amounts[amounts.size() / 2] / 100) + 0.5;
+
+    auto* amountFormat = dynamic_cast<RDReportObjectFormat*>(
+        const_cast<RDReportObjectFormatInterface*>(amount->getObjectFormat()));
+    auto* linesColour = dynamic_cast<RDFontColour*>(lines->getFontColour());
+    ASSERT_TRUE(amountFormat && linesColour);
+    pagedConditionOn(definition, *amount, *amountFormat, "CurrentFieldValue < " + std::to_string(shownFrom), 52, 22);
+    pagedConditionOn(definition, *lines, *linesColour,
+        "if CurrentFieldValue >= " + std::to_string(fewestRed) + " then 255 else 0", 69, 3);
+    formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
+        formatted.measuring.port());
+    ASSERT_EQ(formatted.pages->countPages(formatted.count), 0u);
+
+    size_t next = 0;
+    for (uint32_t number = 1; number <= formatted.count; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            const PFFormattedSection& placed = *shown->getSection(i);
+            if (placed.notPrinted || placed.section != footer)
+                continue;
+            ASSERT_LT(next, customers.size());
+            const PagedGroup& expected = customers[next++];
+            const PFFormattedFieldObjectBase* shownLines = nullptr;
+            const PFFormattedFieldObjectBase* shownAmount = nullptr;
+            const PFFormattedReportObjectList& objects = placed.getObjects();
+            for (int32_t k = 0; k < objects.getSize(); ++k) {
+                const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(objects.object(k));
+                if (field && field->reportObject == lines)
+                    shownLines = field;
+                if (field && field->reportObject == amount)
+                    shownAmount = field;
+            }
+            ASSERT_TRUE(shownLines && shownAmount) << expected.name;
+            EXPECT_EQ(shownAmount->isVisible(), static_cast<double>(expected.hundredths) / 1e8 >= shownFrom)
+                << expected.name << " " << expected.hundredths;
+            ASSERT_NE(shownLines->getFontColour(), nullptr) << expected.name;
+            EXPECT_EQ(shownLines->getFontColour()->getColour(), expected.lines >= fewestRed ? 255u : 0u)
+                << expected.name << " " << expected.lines;
+        }
+    }
+    EXPECT_EQ(next, customers.size());
 }
