@@ -124,6 +124,19 @@ uint32_t DVMergeTree::order(const std::vector<SRSortField>& fields)
     return Status::Ok;
 }
 
+void DVMergeTree::swapWhere(uint64_t mask, Head& loser, Head& head)
+{
+    const uint64_t high = (loser.high ^ head.high) & mask;
+    const uint64_t low = (loser.low ^ head.low) & mask;
+    const uint64_t tie = (loser.tie ^ head.tie) & mask;
+    loser.high ^= high;
+    loser.low ^= low;
+    loser.tie ^= tie;
+    head.high ^= high;
+    head.low ^= low;
+    head.tie ^= tie;
+}
+
 void DVMergeTree::replayKeyedTiesInKeys(Head head)
 {
     const auto count = static_cast<uint32_t>(m_leaves.size());
@@ -132,15 +145,7 @@ void DVMergeTree::replayKeyedTiesInKeys(Head head)
         const unsigned __int128 loserKey = static_cast<unsigned __int128>(loser.high) << 64 | loser.low;
         const unsigned __int128 key = static_cast<unsigned __int128>(head.high) << 64 | head.low;
         const uint64_t mask = 0 - static_cast<uint64_t>(loserKey < key);
-        const uint64_t high = (loser.high ^ head.high) & mask;
-        const uint64_t low = (loser.low ^ head.low) & mask;
-        const uint64_t tie = (loser.tie ^ head.tie) & mask;
-        loser.high ^= high;
-        loser.low ^= low;
-        loser.tie ^= tie;
-        head.high ^= high;
-        head.low ^= low;
-        head.tie ^= tie;
+        swapWhere(mask, loser, head);
     }
     m_winner = head.leaf();
 }
@@ -160,15 +165,7 @@ void DVMergeTree::replayKeyed(Head head)
         const unsigned __int128 key = static_cast<unsigned __int128>(head.high) << 64 | head.low;
         const bool loserFirst = (loserKey < key) | ((loserKey == key) & (loser.tie < head.tie));
         const uint64_t mask = 0 - static_cast<uint64_t>(loserFirst);
-        const uint64_t high = (loser.high ^ head.high) & mask;
-        const uint64_t low = (loser.low ^ head.low) & mask;
-        const uint64_t tie = (loser.tie ^ head.tie) & mask;
-        loser.high ^= high;
-        loser.low ^= low;
-        loser.tie ^= tie;
-        head.high ^= high;
-        head.low ^= low;
-        head.tie ^= tie;
+        swapWhere(mask, loser, head);
     }
     m_winner = head.leaf();
 }

@@ -62,6 +62,9 @@ private:
     Head headOf(uint32_t leaf) const;
     void replayKeyed(Head head);
     void replayKeyedTiesInKeys(Head head);
+    // Swaps the two heads where `mask` is all ones and leaves them where it
+    // is 0, so the replay takes no branch the processor would mispredict.
+    static void swapWhere(uint64_t mask, Head& loser, Head& head);
     // Where a key with room for it holds its batch in the keyed tree: the
     // two bytes before its last.
     static constexpr unsigned TieShift = 8;

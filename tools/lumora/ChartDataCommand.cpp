@@ -38,6 +38,19 @@ RDChartObject* findChart(RDReportDefinition& definition, const std::string& name
     return nullptr;
 }
 
+// The filled grid printed, or the failure that kept it from being filled.
+int printChartGrid(const CommandArguments& arguments, uint32_t status, const DSGridValueBase& grid)
+{
+    if (status) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::string out;
+    WriteChartGrid(grid, out);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int runChartData(const CommandArguments& arguments)
 {
     GroupPath path;
@@ -59,14 +72,7 @@ int runChartData(const CommandArguments& arguments)
         auto* olapGrid = dynamic_cast<RDOlapGridObject*>(olap->getGridObject());
         uint32_t status = olapGrid ? PrepareOlapGridView(*olapGrid) : ReportError(Status::NotSupported);
         status = status ? status : FillOlapValueGrid(*olap, {}, grid);
-        if (status) {
-            ReportHostFailure(arguments.operand(0), status);
-            return 1;
-        }
-        std::string out;
-        WriteChartGrid(grid, out);
-        std::fwrite(out.data(), 1, out.size(), stdout);
-        return 0;
+        return printChartGrid(arguments, status, grid);
     }
     DSDataSource* dataSource = report.dataSource();
     auto* adapter = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller())
@@ -91,14 +97,7 @@ int runChartData(const CommandArguments& arguments)
         DataSourceGridRecords records(*dataSource);
         status = FillValueGrid(*totaller, position, grid, records);
     }
-    if (status) {
-        ReportHostFailure(arguments.operand(0), status);
-        return 1;
-    }
-    std::string out;
-    WriteChartGrid(grid, out);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    return printChartGrid(arguments, status, grid);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/DetailCrossTabSample.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -84,25 +85,7 @@ class DetailCrossTabSavedGridsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-detail-crosstab.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        {
-            RDReportDocument document;
-            ASSERT_TRUE(document.OnOpenDocument(CString::FromUtf8(m_report.string())));
-            RDReportDefinition* definition = document.getReportDefinition();
-            constexpr uint32_t RecordSelection = RDFieldDefinitionInterface::RecordSelection;
-            if (!definition->getSelectionFormula(RecordSelection)) {
-                ASSERT_EQ(definition->createEmptySelectionFormula(RecordSelection), 0u);
-            }
-            definition->getSelectionFormula(RecordSelection)->setFormulaText(u"{customers.customer_id} <= 4", 0);
-            ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(m_report.string())));
-        }
-        // A command run in this process installs the program's engine.
-        std::string printed;
-        ASSERT_EQ(RunCommandLineInProcess({"lumora", "fields", m_report.string()}, printed), 0) << printed;
+        ASSERT_NO_FATAL_FAILURE(WriteDetailCrossTabSample(m_report, 4));
     }
 
     TestModule m_module;

@@ -13,6 +13,7 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/OlapSampleFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -69,20 +70,7 @@ class OlapChartSampleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("sales-olap-chart.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        // The report names its cube and database from its own folder, and
-        // no data folder is configured.
-        fs::create_directories(m_folder.path() / "registry");
-        fs::create_directories(m_folder.path() / "cubes");
-        fs::create_directories(m_folder.path() / "database");
-        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
-        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
-        std::string printed;
-        ASSERT_EQ(RunCommandLineInProcess({"lumora", "run", m_report.string(), "--dummy"}, printed), 0) << printed;
+        ASSERT_NO_FATAL_FAILURE(WriteOlapSampleBesideItsCube("sales-olap-chart.rpt", m_folder.path(), m_report));
         m_expected = salesByYear();
         ASSERT_GE(m_expected.size(), 2u);
     }

@@ -17,6 +17,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/OlapSampleFolder.h"
 #include "tools/lumora/CrossTabPageGrids.h"
 #include "tools/lumora/OlapGridPrint.h"
 #include "tools/lumora/ReportRun.h"
@@ -109,19 +110,7 @@ class OlapGridRecordsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("sales-olap.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        // The report names its cube and database from its own folder.
-        fs::create_directories(m_folder.path() / "registry");
-        fs::create_directories(m_folder.path() / "cubes");
-        fs::create_directories(m_folder.path() / "database");
-        fs::copy_file(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml", m_folder.path() / "cubes" / "sales.xml");
-        fs::copy_file(LUMORA_SAMPLE_DATABASE, m_folder.path() / "database" / "sample.sqlite");
-        std::string printed;
-        ASSERT_EQ(RunCommandLineInProcess({"lumora", "run", m_report.string(), "--dummy"}, printed), 0) << printed;
+        ASSERT_NO_FATAL_FAILURE(WriteOlapSampleBesideItsCube("sales-olap.rpt", m_folder.path(), m_report));
         ASSERT_EQ(m_run.run(m_report.string(), ReportRunOptions{}), 0);
         RDReportDefinition* definition = m_run.document()->getReportDefinition();
         ASSERT_EQ(definition->getOlapGridObjectCount(), 1);
