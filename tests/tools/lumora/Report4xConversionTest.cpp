@@ -1978,7 +1978,7 @@ report4x::Report4x shortCrossTab4xReport(const ShortCrossTab4x& form = {})
     group(1, &company);
     group(0, form.columnConditionField ? &customerId : nullptr);
     report4x::Group outer;
-    outer.condition = company;
+    outer.condition = customerId;
     report4x::writeGroup(items, outer);
     report.layout = items.bytes();
     return report;
@@ -2035,6 +2035,18 @@ TEST_F(Report4xConversionTest, ACrossTabAreaOfTheShortFormConvertsItsCellsAndGro
     RDReportDocument reopened;
     ASSERT_EQ(open(reopened, newer), Status::Ok);
     check(*reopened.getReportDefinition());
+
+    // Its grid runs against the sample rows: in each customer's group the
+    // company's row sums the customer number in its column and in total.
+    const std::vector<std::string> rows = sqlite4xRows(
+        "SELECT company || char(9) || customer_id || '.00' || char(9) || customer_id || '.00' FROM customers "
+        "WHERE customer_id > ?",
+        3);
+    ASSERT_FALSE(rows.empty());
+    const ProgramRun grid = RunLumora("crosstab " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(grid.status, 0) << grid.output;
+    for (const std::string& row : rows)
+        EXPECT_NE(grid.output.find(row + "\n"), std::string::npos) << row << "\n" << grid.output;
 }
 
 TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus)
