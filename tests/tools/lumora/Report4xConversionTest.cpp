@@ -1917,7 +1917,7 @@ TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
     }
 }
 
-// The pieces of a cross-tab area of the 6-byte form, each replaceable to
+// The items of a cross-tab area of the 6-byte form, each replaceable to
 // damage it: the area item, the cell counts, one marker per cell (a cell
 // element follows each but the empty marker), the length of the item
 // ahead of each marker and of the group items.
