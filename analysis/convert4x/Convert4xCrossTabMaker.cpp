@@ -8,29 +8,47 @@
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/convert4x/Convert4xObjectMakers.h"
+#include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
 using convert4x::Convert4xCrossTab;
+using convert4x::Convert4xGroupCondition;
+
+void setGroupCondition4x(RDGroupOptions* options, const std::vector<Convert4xGroupCondition>& conditions, size_t i)
+{
+    if (!options || i >= conditions.size())
+        return;
+    options->setSortDirection(conditions[i].sortDirection);
+    options->setCondition(conditions[i].condition);
+}
 
 uint32_t addGroupings4x(RDCrossTabDefinition& definition, const Convert4xCrossTab& crossTab)
 {
-    for (RDFieldDefinitionInterface* each : crossTab.rows) {
-        if (const uint32_t status = definition.addRowGrouping(dynamic_cast<RDFieldDefinition*>(each)))
+    for (size_t i = 0; i < crossTab.rows.size(); ++i) {
+        if (const uint32_t status = definition.addRowGrouping(dynamic_cast<RDFieldDefinition*>(crossTab.rows[i])))
             return status;
+        setGroupCondition4x(definition.getRowGroupCondition(definition.countRowGroupings() - 1),
+            crossTab.rowConditions, i);
     }
-    for (RDFieldDefinitionInterface* each : crossTab.columns) {
-        if (const uint32_t status = definition.addColumnGrouping(dynamic_cast<RDFieldDefinition*>(each)))
+    for (size_t i = 0; i < crossTab.columns.size(); ++i) {
+        if (const uint32_t status
+            = definition.addColumnGrouping(dynamic_cast<RDFieldDefinition*>(crossTab.columns[i])))
             return status;
+        setGroupCondition4x(definition.getColumnGroupCondition(definition.countColumnGroupings() - 1),
+            crossTab.columnConditions, i);
     }
     auto* summarized = dynamic_cast<RDFieldDefinition*>(crossTab.summarized);
     if (!summarized)
@@ -54,6 +72,33 @@ uint32_t makeCrossTab4x(RDSection* section, const Convert4xCrossTab& crossTab, R
     made->setLeft(crossTab.left);
     made->setTop(0);
     object = made.release();
+    return Status::Ok;
+}
+
+uint32_t addCrossTabGroupings4x(RDReportObject& object, const Convert4xCrossTab& groups)
+{
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
+    RDCrossTabDefinition* definition = crossTab ? crossTab->getCrossTabDefinition() : nullptr;
+    if (!definition)
+        return ReportError(Status::NotSupported);
+    return addGroupings4x(*definition, groups);
+}
+
+uint32_t makeCrossTabSummary4x(RDReportObject& object, RDFieldDefinitionInterface* summarized, int32_t operation,
+    RDFieldDefinitionInterface*& summary)
+{
+    summary = nullptr;
+    auto* crossTab = dynamic_cast<RDCrossTabObject*>(&object);
+    RDCrossTabDefinition* definition = crossTab ? crossTab->getCrossTabDefinition() : nullptr;
+    RDFieldManager* manager = definition ? definition->getFieldManager() : nullptr;
+    auto* field = dynamic_cast<RDFieldDefinition*>(summarized);
+    if (!manager || !field)
+        return ReportError(Status::NotSupported);
+    RDSummaryFieldDefinition* made = nullptr;
+    if (const uint32_t status = manager->createSummaryField(nullptr, field, operation, nullptr, 0, made, 0, -1, 0))
+        return status;
+    made->setLocationKind(RDSummaryFieldDefinition::CrossTabLocation);
+    summary = made;
     return Status::Ok;
 }
 
@@ -99,7 +144,7 @@ uint32_t regridChart4x(RDReportObject& chart, RDReportObject& crossTab)
     return Status::Ok;
 }
 
-const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, regridChart4x};
+const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, addCrossTabGroupings4x, makeCrossTabSummary4x, regridChart4x};
 
 } // namespace
 

@@ -38,6 +38,14 @@ constexpr uint16_t MultiColumnTexts = 0x1027;
 constexpr uint16_t DatabaseFieldNameLong = 0x102C;
 constexpr uint16_t GroupName = 0x1040;
 constexpr uint16_t Parameter = 0x1041;
+// The cells and groups of a cross-tab area's short form.
+constexpr uint16_t CrossTabCells = 0x1030;
+constexpr uint16_t CrossTabGroup = 0x1031;
+constexpr uint16_t CrossTabCell = 0x1032;
+constexpr uint16_t EmptyCell = 0x1033;
+constexpr uint16_t FirstKeptCell = 0x1034;
+constexpr uint16_t LastKeptCell = 0x1036;
+constexpr uint16_t DroppedCell = 0x1037;
 // The imploded saved-data blocks.
 constexpr uint16_t SavedData = 0x102E;
 constexpr uint16_t SecondSavedData = 0x102F;

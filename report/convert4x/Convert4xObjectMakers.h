@@ -91,12 +91,21 @@ ChartMaker installChartMaker(ChartMaker maker);
 [[nodiscard]] uint32_t makeChartObject(RDSection* section, const Convert4xGraphic& graphic,
     const Convert4xChart& chart, RDReportObject*& object);
 
+// A row's or column's group condition and sort direction.
+struct Convert4xGroupCondition {
+    uint16_t condition = 0;
+    uint16_t sortDirection = 0;
+};
+
 // The cross-tab of a cross-tab area: its place, one row per row group
-// field and one column per column group field, and the summarised field.
+// field and one column per column group field (a field may be none), each
+// with its condition when the form stores one, and the summarised field.
 struct Convert4xCrossTab {
     int32_t left = 0;
     std::vector<RDFieldDefinitionInterface*> rows;
     std::vector<RDFieldDefinitionInterface*> columns;
+    std::vector<Convert4xGroupCondition> rowConditions;
+    std::vector<Convert4xGroupCondition> columnConditions;
     RDFieldDefinitionInterface* summarized = nullptr;
 };
 
@@ -108,6 +117,13 @@ struct CrossTabMakers {
     CrossTabMaker make;
     // Whether `object` is a cross-tab.
     bool (*isCrossTab)(const RDReportObject& object);
+    // The rows, columns and summary of `groups` added to the cross-tab
+    // made before.
+    uint32_t (*addGroupings)(RDReportObject& crossTab, const Convert4xCrossTab& groups);
+    // The summary of `summarized` by `operation` that belongs to the
+    // cross-tab (a summary of no area).
+    uint32_t (*makeSummary)(RDReportObject& crossTab, RDFieldDefinitionInterface* summarized, int32_t operation,
+        RDFieldDefinitionInterface*& summary);
     // The chart takes its values from the cross-tab instead of the groups:
     // in its former layout, of the cross-tab summary of its former
     // summarised field, subdivided when it had two group levels.

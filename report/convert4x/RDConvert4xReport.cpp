@@ -17,6 +17,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
 
 #include <algorithm>
 #include <memory>
@@ -397,10 +398,17 @@ uint32_t RDConvert4xReport::readSummary(TLVDescriptor& items, const Bytes& summa
         return status;
     if (!summarized)
         return ReportError(Status::InvalidTlvRecord);
-    // A summary of no area belongs to the cross-tab, which is not converted
-    // yet: it resolves to none.
-    if (oldArea == noOldArea)
-        return Status::Ok;
+    // A summary of no area belongs to the cross-tab; without one it
+    // resolves to none.
+    if (oldArea == noOldArea) {
+        const CrossTabMakers* makers = getCrossTabMakers();
+        RDReportObject* crossTab = m_crossTabSection && m_crossTabSection->getObjectCount() > 0
+            ? m_crossTabSection->getObject(0)
+            : nullptr;
+        if (!makers || !crossTab || !makers->isCrossTab(*crossTab))
+            return Status::Ok;
+        return makers->makeSummary(*crossTab, summarized, static_cast<int32_t>(operation), field);
+    }
     RDAreaPair* pair = areaPairOf(oldAreaOf(oldArea, m_header));
     if (!pair)
         return ReportError(Status::NotSupported);

@@ -30,6 +30,11 @@ class RDSection;
 class TLVDescriptor;
 struct IStorage;
 
+namespace convert4x {
+struct Convert4xCrossTab;
+struct Convert4xGroupCondition;
+}
+
 class RDConvert4xReport : public CSObject {
 public:
     // `storage` is the compound file's root, none for a plain file; it is
@@ -75,6 +80,15 @@ private:
     // The cross-tab area: a report footer section of its own holding the
     // cross-tab object.
     [[nodiscard]] uint32_t readCrossTabArea(TLVDescriptor& items);
+    // The long form's summarised field and group fields.
+    [[nodiscard]] uint32_t readLongFormGroups(TLVDescriptor& items, const convert4x::Bytes& item,
+        convert4x::Convert4xCrossTab& crossTab);
+    // The short form's cells into the cross-tab section; `summarized`
+    // receives the first summary a cell shows.
+    [[nodiscard]] uint32_t readCrossTabCells(TLVDescriptor& items, RDFieldDefinitionInterface*& summarized);
+    // One row or column group item with its condition field.
+    [[nodiscard]] uint32_t readCrossTabGroup(TLVDescriptor& items, RDFieldDefinitionInterface*& field,
+        convert4x::Convert4xGroupCondition& condition);
     // The cross-tab moves into a new first section of the innermost footer.
     [[nodiscard]] uint32_t placeCrossTab();
     [[nodiscard]] uint32_t readGroup(TLVDescriptor& items, uint16_t groupIndex);
@@ -103,8 +117,11 @@ private:
     [[nodiscard]] uint32_t readLine(TLVDescriptor& items, RDSection& section, int32_t y, int32_t& height);
     [[nodiscard]] uint32_t readRuns(TLVDescriptor& items, RDSection& section, int32_t y,
         const convert4x::Convert4xLine& line, convert4x::LineMeasure& measure, std::vector<RDReportObject*>& made);
+    // One element's object into `section`; `field` (when given) receives
+    // the field it shows.
     [[nodiscard]] uint32_t readElement(TLVDescriptor& items, RDSection& section, int32_t y,
-        convert4x::LineMeasure& measure, RDReportObject*& made);
+        convert4x::LineMeasure& measure, RDReportObject*& made, bool inCrossTabCell = false,
+        RDFieldDefinitionInterface** field = nullptr);
     [[nodiscard]] uint32_t readFont(TLVDescriptor& items, LogicalFont*& font);
     [[nodiscard]] uint32_t runWidth(const CString& text, LogicalFont* font, bool tab, int32_t& width);
     [[nodiscard]] uint32_t placeOnGuideline(RDSection& section, int32_t y, const convert4x::Convert4xLine& line,

@@ -7,7 +7,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "report/convert4x/Convert4xItems.h"
+#include "report/convert4x/Convert4xLayoutItems.h"
 #include "report/convert4x/Convert4xObjectMakers.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -15,6 +17,7 @@
 #include "report/sections/RDSectionOptions.h"
 
 #include <cstdint>
+#include <tuple>
 #include <utility>
 
 using namespace convert4x;
@@ -25,6 +28,7 @@ constexpr uint16_t shortCrossTabLength = 6;
 constexpr uint16_t longCrossTabLength = 18;
 // The seven option words of the long form, as an area item's w2 to w8.
 constexpr size_t crossTabOptionsOffset = 4;
+constexpr size_t crossTabGroupLength = 14;
 
 void setCrossTabSectionOptions(RDSectionOptions& options, const Bytes& item)
 {
@@ -49,9 +53,8 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
         return status;
     if (item.size() != shortCrossTabLength && item.size() != longCrossTabLength)
         return ReportError(Status::InvalidTlvRecord);
-    // A second cross-tab area has no place of its own; the 6-byte form's
-    // cells are not converted yet.
-    if (m_crossTabSection || item.size() == shortCrossTabLength)
+    // A second cross-tab area has no place of its own.
+    if (m_crossTabSection)
         return ReportError(Status::NotSupported);
     const CrossTabMakers* makers = getCrossTabMakers();
     RDAreaPair* pair = m_definition->getReportAreaPair();
@@ -62,12 +65,51 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
     if (const uint32_t status = newSection(*pair, false, static_cast<uint16_t>(footer->getSectionCount()), section))
         return status;
     m_crossTabSection = section;
-    RDSectionOptions options = section->getDesignOptions();
-    setCrossTabSectionOptions(options, item);
-    if (const uint32_t status = section->setSectionOptions(options))
-        return status;
+    const bool shortForm = item.size() == shortCrossTabLength;
+    if (shortForm) {
+        // The area after the cross-tab area is read now, knowing it.
+        if (const uint32_t status = readArea(items))
+            return status;
+    } else {
+        RDSectionOptions options = section->getDesignOptions();
+        setCrossTabSectionOptions(options, item);
+        if (const uint32_t status = section->setSectionOptions(options))
+            return status;
+    }
 
     Convert4xCrossTab crossTab;
+    if (shortForm)
+        crossTab.left = signedWordAt(item, 4);
+    else if (const uint32_t status = readLongFormGroups(items, item, crossTab))
+        return status;
+    RDReportObject* object = nullptr;
+    if (const uint32_t status = makers->make(section, crossTab, object))
+        return status;
+    section->addObject(object);
+    if (!shortForm)
+        return Status::Ok;
+
+    Convert4xCrossTab groups;
+    if (const uint32_t status = readCrossTabCells(items, groups.summarized))
+        return status;
+    const std::tuple<uint16_t, std::vector<RDFieldDefinitionInterface*>*, std::vector<Convert4xGroupCondition>*>
+        kinds[] = {{wordAt(item, 0), &groups.rows, &groups.rowConditions},
+            {wordAt(item, 2), &groups.columns, &groups.columnConditions}};
+    for (const auto& [count, fields, conditions] : kinds) {
+        for (uint16_t i = 0; i < count; ++i) {
+            RDFieldDefinitionInterface* field = nullptr;
+            Convert4xGroupCondition condition;
+            if (const uint32_t status = readCrossTabGroup(items, field, condition))
+                return status;
+            fields->push_back(field);
+            conditions->push_back(condition);
+        }
+    }
+    return makers->addGroupings(*object, groups);
+}
+
+uint32_t RDConvert4xReport::readLongFormGroups(TLVDescriptor& items, const Bytes& item, Convert4xCrossTab& crossTab)
+{
     CString text;
     if (const uint32_t status = readFieldReference(items, crossTab.summarized, text))
         return status;
@@ -83,11 +125,63 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
             fields->push_back(field);
         }
     }
-    RDReportObject* object = nullptr;
-    if (const uint32_t status = makers->make(section, crossTab, object))
-        return status;
-    section->addObject(object);
     return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readCrossTabCells(TLVDescriptor& items, RDFieldDefinitionInterface*& summarized)
+{
+    summarized = nullptr;
+    Bytes counts;
+    if (const uint32_t status = readItemOf(items, Tag::CrossTabCells, counts))
+        return status;
+    if (counts.size() < 4)
+        return ReportError(Status::InvalidTlvRecord);
+    RDSection& section = *m_crossTabSection;
+    const uint32_t cells = static_cast<uint32_t>(wordAt(counts, 0)) * wordAt(counts, 2);
+    for (uint32_t i = 0; i < cells; ++i) {
+        Bytes unused;
+        if (const uint32_t status = readItemOf(items, Tag::CrossTabCell, unused))
+            return status;
+        if (unused.size() < 2)
+            return ReportError(Status::InvalidTlvRecord);
+        uint16_t marker = 0;
+        Bytes empty;
+        if (const uint32_t status = readAnyItem(items, marker, empty))
+            return status;
+        if (marker == Tag::EmptyCell)
+            continue;
+        if (marker < Tag::FirstKeptCell || marker > Tag::DroppedCell)
+            return ReportError(Status::InvalidTlvRecord);
+        LineMeasure measure;
+        RDReportObject* made = nullptr;
+        RDFieldDefinitionInterface* field = nullptr;
+        if (const uint32_t status = readElement(items, section, 0, measure, made, true, &field))
+            return status;
+        if (marker == Tag::DroppedCell) {
+            (void)section.deleteObject(made);
+            continue;
+        }
+        if (!summarized && field && field->isSummaryField())
+            summarized = field;
+    }
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::readCrossTabGroup(TLVDescriptor& items, RDFieldDefinitionInterface*& field,
+    Convert4xGroupCondition& condition)
+{
+    field = nullptr;
+    Bytes item;
+    if (const uint32_t status = readItemOf(items, Tag::CrossTabGroup, item))
+        return status;
+    if (item.size() < crossTabGroupLength)
+        return ReportError(Status::InvalidTlvRecord);
+    condition.condition = wordAt(item, 4);
+    condition.sortDirection = wordAt(item, 6);
+    if (!nextIs(items, Tag::FieldReference))
+        return Status::Ok;
+    CString text;
+    return readFieldReference(items, field, text);
 }
 
 uint32_t RDConvert4xReport::placeCrossTab()

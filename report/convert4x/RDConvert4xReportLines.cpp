@@ -203,7 +203,7 @@ uint32_t RDConvert4xReport::readRuns(TLVDescriptor& items, RDSection& section, i
 }
 
 uint32_t RDConvert4xReport::readElement(TLVDescriptor& items, RDSection& section, int32_t y, LineMeasure& measure,
-    RDReportObject*& made)
+    RDReportObject*& made, bool inCrossTabCell, RDFieldDefinitionInterface** field)
 {
     made = nullptr;
     const bool beforeVersion2 = m_header.versionMajor() < 2;
@@ -221,6 +221,9 @@ uint32_t RDConvert4xReport::readElement(TLVDescriptor& items, RDSection& section
         return status;
     if (!element.field)
         element.text = elementText(text);
+    element.inCrossTabCell = inCrossTabCell;
+    if (field)
+        *field = element.field;
 
     const ElementInsets insets = elementInsets(element.border);
     const int32_t x = element.format.word(0) + insets.left;

@@ -563,14 +563,14 @@ TEST_F(Report4xConversionTest, DamagedOrUnconvertedItemsGiveTheirStatus)
             [](report4x::Report4x& r) { r.parameters = {parameter4x(14, "Picture", "", "")}; },
             RDPromptingVarFieldDefinition::ValueTypeRefused},
         {"area counted but missing", [](report4x::Report4x& r) { r.header.areaCount = 1; }, Status::EndOfFile},
-        {"cross-tab area not converted",
+        {"short cross-tab area without the area it holds",
             [](report4x::Report4x& r) {
                 r.header.areaCount = 1;
                 report4x::ItemWriter items;
                 items.words(0x102D, {1, 1, 0});
                 r.layout = items.bytes();
             },
-            Status::NotSupported},
+            Status::EndOfFile},
         {"groups past the most a report may have", [](report4x::Report4x& r) { r.header.groupCount = 1001; },
             Status::InvalidTlvRecord},
         {"line counted but missing", [](report4x::Report4x& r) { r.header.lineCount = 1; },
@@ -1906,9 +1906,7 @@ TEST_F(Report4xConversionTest, DrawingsInSplitDetailsFindTheSectionsTheirLinesWe
 TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
 {
     const std::pair<uint16_t, uint32_t> cases[] = {
-        {17, Status::InvalidTlvRecord}, {20, Status::InvalidTlvRecord}, {4, Status::InvalidTlvRecord},
-        // The 6-byte form's cells are not converted yet.
-        {6, Status::NotSupported}};
+        {17, Status::InvalidTlvRecord}, {20, Status::InvalidTlvRecord}, {4, Status::InvalidTlvRecord}};
     for (const auto& [length, status] : cases) {
         SCOPED_TRACE(length);
         const fs::path file = path("cross-tab form.rpt");
@@ -1916,6 +1914,177 @@ TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
         RDReportDocument document;
         EXPECT_EQ(open(document, file), status);
         EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
+}
+
+// The items of a cross-tab area of the 6-byte form, each replaceable to
+// damage it: the area item, the cell counts, one marker per cell (a cell
+// element follows each but the empty marker), the length of the item
+// ahead of each marker and of the group items.
+struct ShortCrossTab4x {
+    std::vector<uint16_t> area {1, 1, 120};
+    std::vector<uint16_t> cellCounts {2, 2};
+    std::vector<uint16_t> markers {0x1037, 0x1033, 0x1034, 0x1035};
+    uint16_t cellItemLength = 2;
+    uint16_t groupLength = 14;
+    bool columnConditionField = true;
+};
+
+// A report of one group on the company whose cross-tab area of the 6-byte
+// form is followed by a details area with one text line. Its cells: a
+// dropped one summarising the customer number by operation 1, an empty
+// one, one summing the customer number and a text. A row on the company
+// in descending order, a column on the customer number.
+report4x::Report4x shortCrossTab4xReport(const ShortCrossTab4x& form = {})
+{
+    report4x::Report4x report = sample4xReport();
+    report.header.groupCount = 1;
+    // The cross-tab area reads the details area as part of itself.
+    report.header.areaCount = 1;
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    report4x::ItemWriter items;
+    items.words(0x102D, form.area);
+    report4x::Area details {4000};
+    details.lines = {textLine4x("Detail line")};
+    report4x::writeArea(items, details);
+    items.words(0x1030, form.cellCounts);
+    int element = 0;
+    for (uint16_t marker : form.markers) {
+        items.item(0x1032, Bytes(form.cellItemLength, 0));
+        items.item(marker, {});
+        if (marker == 0x1033)
+            continue;
+        report4x::Element cell;
+        cell.left = 60;
+        if (element == 0) {
+            cell.field = summary4x(0xFFFF, customerId);
+            cell.field.words[0] = 1;
+        } else if (element == 1) {
+            cell.field = summary4x(0xFFFF, customerId);
+        } else {
+            cell.field = {0x1018, "Cell text"};
+        }
+        report4x::writeElement(items, cell);
+        ++element;
+    }
+    const auto group = [&](uint16_t sortDirection, const report4x::Reference* field) {
+        Bytes words(form.groupLength, 0);
+        words[6] = static_cast<uint8_t>(sortDirection);
+        items.item(0x1031, words);
+        if (field)
+            report4x::writeReference(items, *field);
+    };
+    const report4x::Reference company {0x1008, "customers.company"};
+    group(1, &company);
+    group(0, form.columnConditionField ? &customerId : nullptr);
+    report4x::Group outer;
+    outer.condition = customerId;
+    report4x::writeGroup(items, outer);
+    report.layout = items.bytes();
+    return report;
+}
+
+TEST_F(Report4xConversionTest, ACrossTabAreaOfTheShortFormConvertsItsCellsAndGroups)
+{
+    const fs::path file = path("short cross-tab.rpt");
+    write4xCompoundFile(file, report4x::write(shortCrossTab4xReport()));
+    const auto check = [](const RDReportDefinition& definition) {
+        ASSERT_EQ(definition.getNGroups(), 1);
+        // The cross-tab's own report footer section is gone.
+        EXPECT_EQ(definition.getReportAreaPair()->getArea(false)->getSectionCount(), 1);
+        // The area after the cross-tab area was read in its place.
+        const RDSection* details = definition.getDetailArea()->getArea(true)->getSection(0);
+        ASSERT_EQ(details->getObjectCount(), 1);
+        EXPECT_EQ(objectText4x(*details->getObject(0)).ToUtf8(), "Detail line");
+
+        const RDSection* first = definition.getGroupAreaPair(0)->getArea(false)->getSection(0);
+        ASSERT_EQ(first->getObjectCount(), 1);
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(first->getObject(0));
+        ASSERT_NE(crossTab, nullptr);
+        EXPECT_EQ(crossTab->getBounds().left, 120);
+        EXPECT_EQ(crossTab->getBounds().top, 0);
+        const RDCrossTabDefinition* grid = crossTab->getCrossTabDefinition();
+        ASSERT_EQ(grid->countRows(), 2);
+        ASSERT_EQ(grid->countColumns(), 2);
+        const RDGroupOptions* row = grid->getRowGroupCondition(0);
+        const RDGroupOptions* column = grid->getColumnGroupCondition(0);
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(row->getConditionField()->getFormulaName().ToUtf8(), "customers.company");
+        EXPECT_EQ(row->getSortDirection(), 1);
+        EXPECT_EQ(column->getConditionField()->getFormulaName().ToUtf8(), "customers.customer_id");
+        EXPECT_EQ(column->getSortDirection(), 0);
+        // The summary is the first kept cell's: the dropped cell's comes
+        // before it.
+        const RDGridCell* cell = grid->getCell(0, 0);
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->getSummaryCount(), 1);
+        auto* summary = dynamic_cast<RDSummaryFieldDefinitionBase*>(cell->getSummaryField(0));
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->getSummaryOperationCode(), RDSummaryFieldDefinitionBase::SumOperation);
+        EXPECT_EQ(summary->getSummarizedField()->getFormulaName().ToUtf8(), "customers.customer_id");
+    };
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    check(*document.getReportDefinition());
+
+    const fs::path newer = path("short cross-tab saved.rpt");
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    check(*reopened.getReportDefinition());
+
+    // Its grid runs against the sample rows: in each customer's group the
+    // company's row sums the customer number in its column and in total.
+    const std::vector<std::string> rows = sqlite4xRows(
+        "SELECT company || char(9) || customer_id || '.00' || char(9) || customer_id || '.00' FROM customers "
+        "WHERE customer_id > ?",
+        3);
+    ASSERT_FALSE(rows.empty());
+    const ProgramRun grid = RunLumora("crosstab " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(grid.status, 0) << grid.output;
+    for (const std::string& row : rows)
+        EXPECT_NE(grid.output.find(row + "\n"), std::string::npos) << row << "\n" << grid.output;
+}
+
+TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus)
+{
+    const auto damaged = [](auto change) {
+        ShortCrossTab4x form;
+        change(form);
+        return form;
+    };
+    const struct {
+        const char* name;
+        ShortCrossTab4x form;
+        uint32_t status;
+    } cases[] = {
+        {"cell counts too short", damaged([](ShortCrossTab4x& f) { f.cellCounts = {4}; }),
+            Status::InvalidTlvRecord},
+        {"fewer cells than counted", damaged([](ShortCrossTab4x& f) { f.cellCounts = {2, 3}; }),
+            Status::InvalidTlvRecord},
+        {"unknown cell marker", damaged([](ShortCrossTab4x& f) { f.markers[1] = 0x1038; }),
+            Status::InvalidTlvRecord},
+        {"cell item too short", damaged([](ShortCrossTab4x& f) { f.cellItemLength = 1; }),
+            Status::InvalidTlvRecord},
+        {"group item too short", damaged([](ShortCrossTab4x& f) { f.groupLength = 13; }),
+            Status::InvalidTlvRecord},
+        {"more groups than stored", damaged([](ShortCrossTab4x& f) { f.area[1] = 2; }),
+            Status::InvalidTlvRecord},
+        {"no cells at all", damaged([](ShortCrossTab4x& f) { f.cellCounts = {0, 0}; f.markers.clear(); }),
+            Status::Ok},
+        {"column without condition field",
+            damaged([](ShortCrossTab4x& f) { f.columnConditionField = false; }), Status::Ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = path("short cross-tab damaged.rpt");
+        write4xPlainFile(file, report4x::write(shortCrossTab4xReport(c.form)));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), c.status);
+        EXPECT_EQ(document.getReportDefinition() != nullptr, c.status == Status::Ok);
     }
 }
 
@@ -2345,6 +2514,7 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
         {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
+        {"seed-4x-short-cross-tab", seed(0, shortCrossTab4xReport())},
         {"seed-4x-cross-tab-details", seed(0, crossTabDetails4xReport(true, growing, {acrossSplits}))}};
 }
 
