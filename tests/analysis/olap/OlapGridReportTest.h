@@ -1,10 +1,12 @@
 #pragma once
 // A report with default areas and a font manager whose details section
 // takes the OLAP grids the tests make over the fixture's cube (or another),
-// the fields of the cube's dimensions, and the grid's member conditions and
-// section heading.
+// the fields of the cube's dimensions, and the grid's rows and columns,
+// member conditions and section heading.
+#include "analysis/olap/RDOlapGridColumn.h"
 #include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/RDOlapGridRow.h"
 #include "analysis/olap/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
@@ -64,6 +66,24 @@ protected:
     RDOlapGenerationFieldDefinition* level(const CString& dimensionName, int16_t generation)
     {
         return GenerationField(*report.fields, &cube, dimensionName, generation);
+    }
+    // A row (or column) of each generation below `generations` of
+    // `dimensionName`, in the cube `definition` is bound to, added to it.
+    void addGenerations(RDOlapGridDefinition& definition, const CString& dimensionName, int16_t generations, bool rows)
+    {
+        for (int16_t g = 0; g < generations; ++g) {
+            RDOlapGenerationFieldDefinition* field =
+                GenerationField(*report.fields, definition.getCubeInfo(), dimensionName, g);
+            if (rows) {
+                auto* row = new RDOlapGridRow(&definition, 0);
+                row->setGenerationField(field);
+                ASSERT_EQ(definition.addRow(row), Status::Ok);
+            } else {
+                auto* column = new RDOlapGridColumn(&definition, 0);
+                column->setGenerationField(field);
+                ASSERT_EQ(definition.addColumn(column), Status::Ok);
+            }
+        }
     }
     // A condition on dimension `name` naming `member`, added to `grid`'s.
     void addMemberCondition(RDOlapGridObject& grid, const CString& name, const CString& member)

@@ -90,17 +90,10 @@ protected:
         ASSERT_NE(grid, nullptr);
         // Rows: Time at two levels; columns: Geography at one.
         RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
-        RDOlapCubeInfo* bound = definition->getCubeInfo();
-        for (int16_t g = 0; g < 2; ++g) {
-            auto* row = new RDOlapGridRow(definition, 0);
-            row->setGenerationField(olaptest::GenerationField(*report.fields, bound, u"Time", g));
-            ASSERT_EQ(definition->addRow(row), Status::Ok);
-        }
-        auto* column = new RDOlapGridColumn(definition, 0);
-        column->setGenerationField(olaptest::GenerationField(*report.fields, bound, u"Geography", 0));
-        ASSERT_EQ(definition->addColumn(column), Status::Ok);
+        ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, u"Time", 2, true));
+        ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, u"Geography", 1, false));
         definition->setViewpoint(view.get());
-        bound->setCube(salesCube.get());
+        definition->getCubeInfo()->setCube(salesCube.get());
     }
     void TearDown() override
     {

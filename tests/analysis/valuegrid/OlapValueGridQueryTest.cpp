@@ -29,21 +29,8 @@ protected:
         RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
         // Rows: Time at three levels, Geography at two; columns: Product at two.
         for (const auto& [dimension, levels, rows] :
-            {std::tuple{u"Time", 3, true}, std::tuple{u"Geography", 2, true}, std::tuple{u"Product", 2, false}}) {
-            for (int16_t g = 0; g < levels; ++g) {
-                RDOlapGenerationFieldDefinition* field =
-                    olaptest::GenerationField(*report.fields, definition->getCubeInfo(), dimension, g);
-                if (rows) {
-                    auto* row = new RDOlapGridRow(definition, 0);
-                    row->setGenerationField(field);
-                    ASSERT_EQ(definition->addRow(row), Status::Ok);
-                } else {
-                    auto* column = new RDOlapGridColumn(definition, 0);
-                    column->setGenerationField(field);
-                    ASSERT_EQ(definition->addColumn(column), Status::Ok);
-                }
-            }
-        }
+            {std::tuple{u"Time", 3, true}, std::tuple{u"Geography", 2, true}, std::tuple{u"Product", 2, false}})
+            ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, dimension, static_cast<int16_t>(levels), rows));
     }
     void TearDown() override
     {
