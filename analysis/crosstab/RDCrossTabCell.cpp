@@ -1,5 +1,6 @@
 #include "analysis/crosstab/RDCrossTabCell.h"
 
+#include "analysis/grid/GridKindRecords.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
@@ -8,7 +9,6 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
-#include "report/records/RecordFormat.h"
 
 IMPLEMENT_SERIAL(RDCrossTabCell, RDGridCell, 0)
 
@@ -18,49 +18,30 @@ RDCrossTabCell::RDCrossTabCell(RDGridObjectDefinition* definition, RDGridRow* ro
 {
 }
 
-RDGridOwner* RDCrossTabCell::owner() const
-{
-    return m_definition ? m_definition->getOwner() : nullptr;
-}
-
 // ---- records ----
 
 uint32_t RDCrossTabCell::store(CSRecordArchive& archive)
 {
-    if (uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 4))
-        return status;
-    if (uint32_t status = RDGridCell::store(archive))
-        return status;
-    if (uint32_t status = archive.endRecord())
-        return status;
-    if (uint32_t status = m_fieldGrid.store(archive))
-        return status;
-    if (uint32_t status = archive.beginRecord(EndRecordTag, RecordFormat::Version, 0))
-        return status;
-    return archive.endRecord();
+    return StoreGridKindRecords(
+        archive, RecordTag, 4, EndRecordTag, [&] { return RDGridCell::store(archive); },
+        [&] { return m_fieldGrid.store(archive); });
 }
 
 uint32_t RDCrossTabCell::loadFromRecords(CSRecordArchive& archive, RDGridObjectDefinition* definition)
 {
     m_definition = definition;
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    uint32_t inner = 0;
-    if (uint32_t status = RDGridCell::loadRecord(archive, inner))
-        return status;
-    if (uint32_t status = archive.endRecordRead())
-        return status;
-    RDGridOwner* grid = owner();
-    if (!grid)
-        return ReportError(Status::NotSupported);
-    if (uint32_t status = m_fieldGrid.loadRecord(archive, *grid))
-        return status;
-    version = RecordFormat::Version;
-    if (uint32_t status = archive.findRecord(EndRecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    return archive.endRecordRead();
+    return LoadGridKindRecords(
+        archive, RecordTag, EndRecordTag,
+        [&] {
+            uint32_t inner = 0;
+            return RDGridCell::loadRecord(archive, inner);
+        },
+        [&]() -> uint32_t {
+            RDGridOwner* grid = owner();
+            if (!grid)
+                return ReportError(Status::NotSupported);
+            return m_fieldGrid.loadRecord(archive, *grid);
+        });
 }
 
 uint32_t RDCrossTabCell::serialize(CSArchive& archive)

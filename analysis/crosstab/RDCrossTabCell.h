@@ -87,7 +87,5 @@ public:
     const RDFieldGrid& getFieldGrid() const { return m_fieldGrid; }
 
 private:
-    RDGridOwner* owner() const;
-
     RDFieldGrid m_fieldGrid;
 };

@@ -6,17 +6,15 @@
 // records, then record `EndTag`. What mirrors across the axes is theirs.
 #include "analysis/crosstab/RDCrossTabGroupCondition.h"
 #include "analysis/crosstab/RDCrossTabSummaryLabels.h"
+#include "analysis/grid/GridKindRecords.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
-#include "report/records/RecordFormat.h"
 
 #include <cstdint>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 template <typename Band, uint16_t Tag, uint16_t EndTag>
@@ -48,19 +46,14 @@ public:
     }
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override
     {
-        if (uint32_t status = archive.beginRecord(Tag, RecordFormat::Version, 4))
-            return status;
-        if (uint32_t status = Band::store(archive))
-            return status;
-        if (uint32_t status = archive.writeWord(static_cast<uint16_t>(m_labels.count())))
-            return status;
-        if (uint32_t status = archive.endRecord())
-            return status;
-        if (uint32_t status = storeObjects(archive))
-            return status;
-        if (uint32_t status = archive.beginRecord(EndTag, RecordFormat::Version, 0))
-            return status;
-        return archive.endRecord();
+        return StoreGridKindRecords(
+            archive, Tag, 4, EndTag,
+            [&]() -> uint32_t {
+                if (uint32_t status = Band::store(archive))
+                    return status;
+                return archive.writeWord(static_cast<uint16_t>(m_labels.count()));
+            },
+            [&] { return storeObjects(archive); });
     }
     // Takes `definition`; reads the band's record inside record `Tag` and
     // the label count when the record holds one (older ones do not), the
@@ -68,27 +61,21 @@ public:
     [[nodiscard]] uint32_t loadFromRecords(CSRecordArchive& archive, RDGridObjectDefinition* definition)
     {
         this->setDefinition(definition);
-        uint16_t version = RecordFormat::Version;
-        uint32_t length = 0;
-        if (uint32_t status = archive.findRecord(Tag, version, RecordFormat::StopTag, length))
-            return status;
-        uint32_t inner = 0;
-        if (uint32_t status = Band::loadRecord(archive, inner))
-            return status;
-        if (archive.bytesLeftInRecord() >= 2) {
-            uint16_t labels = 0;
-            if (uint32_t status = archive.readWord(labels))
-                return status;
-            m_labels.addSlots(labels);
-        }
-        if (uint32_t status = archive.endRecordRead())
-            return status;
-        if (uint32_t status = loadObjects(archive))
-            return status;
-        version = RecordFormat::Version;
-        if (uint32_t status = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
-            return status;
-        return archive.endRecordRead();
+        return LoadGridKindRecords(
+            archive, Tag, EndTag,
+            [&]() -> uint32_t {
+                uint32_t inner = 0;
+                if (uint32_t status = Band::loadRecord(archive, inner))
+                    return status;
+                if (archive.bytesLeftInRecord() < 2)
+                    return 0;
+                uint16_t labels = 0;
+                if (uint32_t status = archive.readWord(labels))
+                    return status;
+                m_labels.addSlots(labels);
+                return 0;
+            },
+            [&] { return loadObjects(archive); });
     }
     // The condition, the heading and the total label, then each label's
     // own records.
@@ -172,13 +159,7 @@ protected:
     template <typename Other>
     void takeOverOtherAxis(Other*& other)
     {
-        this->takeOverFrom(*other);
-        if constexpr (std::is_base_of_v<RDGridRow, Band>)
-            this->attachCellsAsRow();
-        else
-            this->attachCellsAsColumn();
-        if (RDGridGroupCondition* condition = this->getCondition())
-            condition->attachToGroup(this);
+        this->takeOverOtherAxisFrom(*other);
         delete other;
         other = nullptr;
     }

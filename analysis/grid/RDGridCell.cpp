@@ -11,6 +11,11 @@
 
 IMPLEMENT_DYNAMIC(RDGridCell, CSObject)
 
+RDGridOwner* RDGridCell::owner() const
+{
+    return m_definition ? m_definition->getOwner() : nullptr;
+}
+
 uint32_t RDGridCell::store(CSRecordArchive& archive)
 {
     uint16_t rowNumber = 0;
@@ -147,7 +152,7 @@ uint32_t RDGridCell::createSummaryObject(RDFieldDefinition* field, RDReportObjec
     const ObjectInGridFmtOptions* format) const
 {
     object = nullptr;
-    RDGridOwner* owner = m_definition ? m_definition->getOwner() : nullptr;
+    RDGridOwner* owner = this->owner();
     if (!owner || !owner->hasReportDefinition())
         return ReportError(Status::NotSupported);
     RDReportObject* made = nullptr;

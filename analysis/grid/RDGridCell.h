@@ -12,6 +12,7 @@ class CSRecordArchive;
 class ObjectInGridFmtOptions;
 class RDFieldDefinition;
 class RDGridColumn;
+class RDGridOwner;
 class RDGridObjectDefinition;
 class RDGridRow;
 class RDReportObject;
@@ -119,6 +120,8 @@ protected:
     // their contents between the two.
     [[nodiscard]] uint32_t loadLegacyPlacement(CSArchive& archive);
     [[nodiscard]] uint32_t loadLegacyGridReference(CSArchive& archive);
+    // The owner of the cell's grid; null without a definition.
+    RDGridOwner* owner() const;
 
     RDGridObjectDefinition* m_definition = nullptr;
     int32_t m_width = 0;

@@ -101,6 +101,17 @@ void RDGridGroup::takeOverFrom(RDGridGroup& other)
     other.releaseObjects();
 }
 
+void RDGridGroup::takeOverOtherAxisFrom(RDGridGroup& other)
+{
+    takeOverFrom(other);
+    if (isRow())
+        attachCellsAsRow();
+    else
+        attachCellsAsColumn();
+    if (m_condition)
+        m_condition->attachToGroup(this);
+}
+
 RDGridOwner* RDGridGroup::getOwner() const
 {
     return m_definition ? m_definition->getOwner() : nullptr;

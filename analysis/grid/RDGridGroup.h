@@ -308,6 +308,10 @@ protected:
     // and index (a pivot turns a row into a column and back); `other`
     // lets go of its condition, heading and total label and of its cells.
     void takeOverFrom(RDGridGroup& other);
+    // Takes over `other`, the group of the other axis a pivot turns into
+    // this one, then points its cells at this group along this group's axis
+    // and attaches the condition to it.
+    void takeOverOtherAxisFrom(RDGridGroup& other);
     // The cell the margins come from: the first of this group, else of the
     // next group that has cells.
     RDGridCell* marginCell() const;

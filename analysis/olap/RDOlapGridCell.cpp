@@ -1,5 +1,6 @@
 #include "analysis/olap/RDOlapGridCell.h"
 
+#include "analysis/grid/GridKindRecords.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
@@ -9,18 +10,12 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
-#include "report/records/RecordFormat.h"
 
 IMPLEMENT_SERIAL(RDOlapGridCell, RDGridCell, 1)
 
 RDOlapGridCell::~RDOlapGridCell()
 {
     delete m_object;
-}
-
-RDGridOwner* RDOlapGridCell::owner() const
-{
-    return m_definition ? m_definition->getOwner() : nullptr;
 }
 
 void RDOlapGridCell::setObject(RDReportObject* object)
@@ -33,44 +28,40 @@ void RDOlapGridCell::setObject(RDReportObject* object)
 
 uint32_t RDOlapGridCell::store(CSRecordArchive& archive)
 {
-    uint32_t status = archive.beginRecord(RecordTag, RecordFormat::Version, 1);
-    status = status ? status : RDGridCell::store(archive);
-    status = status ? status : archive.writeShort(m_object ? 1 : 0);
-    status = status ? status : archive.endRecord();
-    if (m_object)
-        status = status ? status : m_object->store(archive);
-    status = status ? status : archive.beginRecord(EndRecordTag, RecordFormat::Version, 0);
-    return status ? status : archive.endRecord();
+    return StoreGridKindRecords(
+        archive, RecordTag, 1, EndRecordTag,
+        [&]() -> uint32_t {
+            if (uint32_t status = RDGridCell::store(archive))
+                return status;
+            return archive.writeShort(m_object ? 1 : 0);
+        },
+        [&]() -> uint32_t { return m_object ? m_object->store(archive) : 0; });
 }
 
 uint32_t RDOlapGridCell::loadFromRecords(CSRecordArchive& archive, RDGridObjectDefinition* definition)
 {
     m_definition = definition;
-    uint16_t version = RecordFormat::Version;
-    uint32_t length = 0;
-    if (uint32_t status = archive.findRecord(RecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    uint32_t inner = 0;
-    if (uint32_t status = RDGridCell::loadRecord(archive, inner))
-        return status;
     int16_t hasObject = 0;
-    if (uint32_t status = archive.readShort(hasObject))
-        return status;
-    if (uint32_t status = archive.endRecordRead())
-        return status;
-    if (hasObject != 0) {
-        RDGridOwner* grid = owner();
-        if (!grid)
-            return ReportError(Status::NotSupported);
-        RDReportObject* object = nullptr;
-        if (uint32_t status = grid->loadFieldObject(archive, object))
-            return status;
-        setObject(object);
-    }
-    version = RecordFormat::Version;
-    if (uint32_t status = archive.findRecord(EndRecordTag, version, RecordFormat::StopTag, length))
-        return status;
-    return archive.endRecordRead();
+    return LoadGridKindRecords(
+        archive, RecordTag, EndRecordTag,
+        [&]() -> uint32_t {
+            uint32_t inner = 0;
+            if (uint32_t status = RDGridCell::loadRecord(archive, inner))
+                return status;
+            return archive.readShort(hasObject);
+        },
+        [&]() -> uint32_t {
+            if (hasObject == 0)
+                return 0;
+            RDGridOwner* grid = owner();
+            if (!grid)
+                return ReportError(Status::NotSupported);
+            RDReportObject* object = nullptr;
+            if (uint32_t status = grid->loadFieldObject(archive, object))
+                return status;
+            setObject(object);
+            return 0;
+        });
 }
 
 uint32_t RDOlapGridCell::serialize(CSArchive& archive)

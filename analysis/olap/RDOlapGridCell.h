@@ -12,7 +12,6 @@
 
 #include <cstdint>
 
-class RDGridOwner;
 
 class RDOlapGridCell : public RDGridCell {
     DECLARE_SERIAL(RDOlapGridCell)
@@ -95,8 +94,6 @@ public:
     void setY(int32_t y) override;
 
 private:
-    RDGridOwner* owner() const;
-
     int32_t m_sizeValues[2] = {0, 0};
     int32_t m_insetX = 0;
     int32_t m_insetY = 0;

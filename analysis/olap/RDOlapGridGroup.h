@@ -4,13 +4,12 @@
 // one dimension) and their records: record `Tag` (one-byte length) around
 // the band's record, then the condition's, heading's and total label's
 // records, then the empty record `EndTag`.
+#include "analysis/grid/GridKindRecords.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/olap/RDOlapGridGroupCondition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/records/CSRecordArchive.h"
-#include "report/records/RecordFormat.h"
 
 #include <cstdint>
 #include <new>
@@ -105,40 +104,25 @@ public:
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override { return Band::serialize(archive); }
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override
     {
-        if (uint32_t status = archive.beginRecord(Tag, RecordFormat::Version, 1))
-            return status;
-        if (uint32_t status = Band::store(archive))
-            return status;
-        if (uint32_t status = archive.endRecord())
-            return status;
-        if (uint32_t status = this->storeParts(archive))
-            return status;
-        if (uint32_t status = archive.beginRecord(EndTag, RecordFormat::Version, 0))
-            return status;
-        return archive.endRecord();
+        return StoreGridKindRecords(
+            archive, Tag, 1, EndTag, [&] { return Band::store(archive); }, [&] { return this->storeParts(archive); });
     }
     // Takes `definition`; reads the band's record inside record `Tag`, the
     // parts, then `EndTag`.
     [[nodiscard]] uint32_t loadFromRecords(CSRecordArchive& archive, RDGridObjectDefinition* definition)
     {
         this->setDefinition(definition);
-        uint16_t version = RecordFormat::Version;
-        uint32_t length = 0;
-        if (uint32_t status = archive.findRecord(Tag, version, RecordFormat::StopTag, length))
-            return status;
-        uint32_t inner = 0;
-        if (uint32_t status = Band::loadRecord(archive, inner))
-            return status;
-        if (uint32_t status = archive.endRecordRead())
-            return status;
-        if (!this->getCondition())
-            return ReportError(Status::MemoryFull);
-        if (uint32_t status = this->loadParts(archive))
-            return status;
-        version = RecordFormat::Version;
-        if (uint32_t status = archive.findRecord(EndTag, version, RecordFormat::StopTag, length))
-            return status;
-        return archive.endRecordRead();
+        return LoadGridKindRecords(
+            archive, Tag, EndTag,
+            [&] {
+                uint32_t inner = 0;
+                return Band::loadRecord(archive, inner);
+            },
+            [&]() -> uint32_t {
+                if (!this->getCondition())
+                    return ReportError(Status::MemoryFull);
+                return this->loadParts(archive);
+            });
     }
 
 protected:
@@ -151,15 +135,9 @@ protected:
     {
         const int32_t extraWidth = 2 * other->horizontalInset();
         const int32_t extraHeight = 2 * other->verticalInset();
-        this->takeOverFrom(*other);
+        this->takeOverOtherAxisFrom(*other);
         this->m_width += extraWidth;
         this->m_height += extraHeight;
-        if constexpr (std::is_base_of_v<RDGridRow, Band>)
-            this->attachCellsAsRow();
-        else
-            this->attachCellsAsColumn();
-        if (RDGridGroupCondition* condition = this->getCondition())
-            condition->attachToGroup(this);
         this->fitObjectsToPreferredSize();
         delete other;
         other = nullptr;

@@ -8,10 +8,10 @@
 #include "analysis/olap/RDOlapInstanceData.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
-#include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 #include "totals/olap/DSOlapValueGridManager.h"
@@ -24,31 +24,10 @@
 
 namespace {
 
-class OlapGridFetchTest : public reporttest::ReportTest {
+class OlapGridFetchTest : public olaptest::OlapGridReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
-    }
-    void TearDown() override
-    {
-        made.clear();
-        ReportTest::TearDown();
-    }
-    RDOlapGridObject* make(RDOlapCubeInfo& cube)
-    {
-        RDOlapGridObject* object =
-            RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr);
-        if (object)
-            made.emplace_back(object);
-        return object;
-    }
-    RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
+    // The generation field of the cube the grid is bound to.
+    RDOlapGenerationFieldDefinition* boundLevel(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
     {
         return olaptest::GenerationField(*report.fields, info, dimension, generation);
     }
@@ -64,20 +43,15 @@ protected:
         RDOlapCubeInfo* bound = definition->getCubeInfo();
         for (int16_t generation : {int16_t(0), int16_t(1)}) {
             auto* row = new RDOlapGridRow(definition, 0);
-            row->setGenerationField(level(bound, u"Geography", generation));
+            row->setGenerationField(boundLevel(bound, u"Geography", generation));
             EXPECT_EQ(definition->addRow(row), Status::Ok);
             auto* column = new RDOlapGridColumn(definition, 0);
-            column->setGenerationField(level(bound, u"Product", generation));
+            column->setGenerationField(boundLevel(bound, u"Product", generation));
             EXPECT_EQ(definition->addColumn(column), Status::Ok);
         }
         definition->setViewpoint(sales.view.get());
         return definition;
     }
-
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
-    std::vector<std::unique_ptr<RDOlapGridObject>> made;
 };
 
 } // namespace
@@ -233,11 +207,11 @@ TEST_F(OlapGridFetchTest, TheFirstLevelOfADimensionIsItsSmallestShownBeforeAGrou
     for (const auto& [dimension, generation] : rows) {
         auto* row = new RDOlapGridRow(definition, 0);
         if (dimension)
-            row->setGenerationField(level(bound, dimension, generation));
+            row->setGenerationField(boundLevel(bound, dimension, generation));
         ASSERT_EQ(definition->addRow(row), Status::Ok);
     }
     auto* column = new RDOlapGridColumn(definition, 0);
-    column->setGenerationField(level(bound, u"Product", 1));
+    column->setGenerationField(boundLevel(bound, u"Product", 1));
     ASSERT_EQ(definition->addColumn(column), Status::Ok);
     const RDOlapGridObjectView view(*definition);
     DSOlapGridRequest request;

@@ -7,7 +7,6 @@
 #include "analysis/olap/RDOlapGridRow.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
-#include "foundation/fonts/FontManager.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSObjectInstanceOperations.h"
 #include "report/fields/RDValueRange.h"
@@ -15,6 +14,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -55,39 +55,8 @@ private:
     int32_t m_height;
 };
 
-class OlapGridObjectTest : public reporttest::ReportTest {
+class OlapGridObjectTest : public olaptest::OlapGridReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
-    }
-    void TearDown() override
-    {
-        made.clear();
-        ReportTest::TearDown();
-    }
-    RDOlapGridObject* make()
-    {
-        RDOlapGridObject* object =
-            RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr);
-        if (object)
-            made.emplace_back(object);
-        return object;
-    }
-    RDOlapGenerationFieldDefinition* level(const CString& dimension, int16_t generation)
-    {
-        RDOlapDimensionFieldDefinition* field = nullptr;
-        const CString matching = CString(u"[") + dimension + CString(u"]");
-        EXPECT_EQ(report.fields->findOrCreateDimensionField(&cube, dimension, &matching, field), Status::Ok);
-        RDOlapGenerationFieldDefinition* generationField = nullptr;
-        EXPECT_EQ(report.fields->findOrCreateGenerationField(field, generation, generationField), Status::Ok);
-        return generationField;
-    }
     // A grid of rows of the given dimensions and one column.
     RDOlapGridObject* grid(const std::vector<std::pair<CString, int16_t>>& rows)
     {
@@ -130,10 +99,6 @@ protected:
         return object;
     }
 
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
-    std::vector<std::unique_ptr<RDOlapGridObject>> made;
 };
 
 TEST_F(OlapGridObjectTest, AReportHoldsAtMost255OlapGrids)

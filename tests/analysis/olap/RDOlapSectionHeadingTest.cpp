@@ -9,10 +9,10 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/files/CSMemFile.h"
-#include "foundation/fonts/FontManager.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -35,50 +35,20 @@ public:
     std::vector<std::array<uint32_t, 4>> changes;
 };
 
-class OlapSectionHeadingTest : public reporttest::ReportTest {
+class OlapSectionHeadingTest : public olaptest::OlapGridReportTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
-        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
-        ASSERT_NE(grid, nullptr);
-        for (const char16_t* name : {u"Time", u"Geography", u"Product"})
-            addCondition(name, CString(name) + CString(u" member"));
-        heading = attachHeading(*grid);
+        OlapGridReportTest::SetUp();
+        grid = createHeadedGrid(heading);
+        ASSERT_NE(heading, nullptr);
     }
     void TearDown() override
     {
         grid.reset();
-        ReportTest::TearDown();
+        OlapGridReportTest::TearDown();
     }
 
-    RDOlapDimensionFieldDefinition* dimension(const CString& name)
-    {
-        RDOlapDimensionFieldDefinition* field = nullptr;
-        const CString matching = CString(u"[") + name + CString(u"]");
-        EXPECT_EQ(report.fields->findOrCreateDimensionField(&cube, name, &matching, field), Status::Ok);
-        return field;
-    }
-    void addCondition(const CString& name, const CString& member)
-    {
-        auto* condition = new RDOlapGridQualifyDimCondition;
-        condition->setDimension(dimension(name));
-        ASSERT_TRUE(condition->setMemberName(member, 0));
-        ASSERT_TRUE(grid->getOlapGridDefinition()->getQualifyDimConditions().add(condition));
-    }
-    static RDOlapGridSectionHeadingObject* attachHeading(RDOlapGridObject& owner)
-    {
-        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
-        EXPECT_EQ(RDOlapGridSectionHeadingObject::createForGrid(&owner, made), Status::Ok);
-        RDOlapGridSectionHeadingObject* raw = made.get();
-        owner.setSectionHeading(std::move(made));
-        return raw;
-    }
     // A layout showing the first `count` conditions' dimensions.
     void showDimensions(int32_t count, uint32_t placement = RDOlapGridHeading::Above)
     {
@@ -95,9 +65,6 @@ protected:
             heading->getElement(i)->label->setSize(SIZE{width, height});
     }
 
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
     std::unique_ptr<RDOlapGridObject> grid;
     RDOlapGridSectionHeadingObject* heading = nullptr;
 };
@@ -557,10 +524,8 @@ TEST_F(OlapSectionHeadingTest, UpdatingFromTheGridFollowsItsConditions)
 {
     for (bool deleteRemoved : {true, false}) {
         SCOPED_TRACE(deleteRemoved ? "deleting removed labels" : "keeping removed labels");
-        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
-        for (const char16_t* name : {u"Time", u"Geography", u"Product"})
-            addCondition(name, CString(name) + CString(u" member"));
-        heading = attachHeading(*grid);
+        grid = createHeadedGrid(heading);
+        ASSERT_NE(heading, nullptr);
         showDimensions(3);
         showDimensions(3);
         heading->arrangeRows();

@@ -9,8 +9,8 @@
 #include "database/olap/OlapViewChain.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
-#include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -34,25 +34,20 @@ public:
     }
 };
 
-class OlapGridFixture : public reporttest::ReportTest {
+class OlapGridFixture : public olaptest::OlapGridReportTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
+        OlapGridReportTest::SetUp();
         sales = std::make_unique<olaptest::SalesCube>();
         olap::InstallRowSource(&rows);
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
         useServer(u"OLE DB for OLAP");
     }
     void TearDown() override
     {
         made.clear();
         sales.reset();
-        ReportTest::TearDown();
+        OlapGridReportTest::TearDown();
     }
     // The fixture's cube made a cube of `serverType` over `connection` (the
     // sales cube when none). The report lists one cube per connection, so a
@@ -63,19 +58,6 @@ protected:
             connection = sales->cube.get();
         ASSERT_TRUE(cube.init(connection, connection,
             {serverType, u"Sales", nullptr, nullptr, nullptr, u"x", nullptr}));
-    }
-    RDOlapDimensionFieldDefinition* dimensionField(const CString& dimension)
-    {
-        RDOlapDimensionFieldDefinition* field = nullptr;
-        const CString matching = CString(u"[") + dimension + CString(u"]");
-        EXPECT_EQ(report.fields->findOrCreateDimensionField(&cube, dimension, &matching, field), Status::Ok);
-        return field;
-    }
-    RDOlapGenerationFieldDefinition* level(const CString& dimension, int16_t generation)
-    {
-        RDOlapGenerationFieldDefinition* field = nullptr;
-        EXPECT_EQ(report.fields->findOrCreateGenerationField(dimensionField(dimension), generation, field), Status::Ok);
-        return field;
     }
     // A selection of `dimension`: all members for value 0, else the paths
     // with their actions.
@@ -93,10 +75,8 @@ protected:
     RDOlapGridObject* grid(const std::vector<std::pair<CString, RDOlapDimensionSelection*>>& columns,
         const std::vector<std::pair<CString, RDOlapDimensionSelection*>>& rowDimensions)
     {
-        RDOlapGridObject* object =
-            RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr);
+        RDOlapGridObject* object = make();
         EXPECT_NE(object, nullptr);
-        made.emplace_back(object);
         RDOlapGridDefinition* definition = object->getOlapGridDefinition();
         for (const auto& [dimension, chosen] : columns) {
             auto* column = new RDOlapGridColumn(definition, 0);
@@ -131,10 +111,7 @@ protected:
     // dimensions must be the grid's slicer conditions').
     RDOlapGridSectionHeadingObject* heading(RDOlapGridObject* object, const RDOlapSectHeadLayout& layout)
     {
-        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
-        EXPECT_EQ(RDOlapGridSectionHeadingObject::createForGrid(object, made), Status::Ok);
-        RDOlapGridSectionHeadingObject* raw = made.get();
-        object->setSectionHeading(std::move(made));
+        RDOlapGridSectionHeadingObject* raw = attachHeading(*object);
         EXPECT_EQ(raw->applyLayout(layout, true), Status::Ok);
         return raw;
     }
@@ -142,10 +119,6 @@ protected:
 
     QuotedRows rows;
     std::unique_ptr<olaptest::SalesCube> sales;
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
-    std::vector<std::unique_ptr<RDOlapGridObject>> made;
 };
 
 } // namespace olapviewtest

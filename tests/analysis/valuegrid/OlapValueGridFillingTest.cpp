@@ -16,9 +16,9 @@
 #include "engines/olap/OlapRowSource.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
-#include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 #include "totals/valuegrids/DSGridValueBase.h"
@@ -79,33 +79,21 @@ std::vector<std::string> rowLabels(const DSGridValueBase& grid)
     return labels;
 }
 
-class OlapValueGridFilling : public reporttest::ReportTest {
+class OlapValueGridFilling : public olaptest::OlapGridReportTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
+        OlapGridReportTest::SetUp();
         olap::InstallRowSource(&facts);
-        olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", cube, view);
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
-        grid.reset(RDOlapGridObject::createNew(section, &cubeInfo, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", salesCube, view);
+        grid.reset(createGrid(cube));
         ASSERT_NE(grid, nullptr);
         // Rows: Time at two levels; columns: Geography at one.
         RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
-        RDOlapCubeInfo* bound = definition->getCubeInfo();
-        for (int16_t g = 0; g < 2; ++g) {
-            auto* row = new RDOlapGridRow(definition, 0);
-            row->setGenerationField(olaptest::GenerationField(*report.fields, bound, u"Time", g));
-            ASSERT_EQ(definition->addRow(row), Status::Ok);
-        }
-        auto* column = new RDOlapGridColumn(definition, 0);
-        column->setGenerationField(olaptest::GenerationField(*report.fields, bound, u"Geography", 0));
-        ASSERT_EQ(definition->addColumn(column), Status::Ok);
+        ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, u"Time", 2, true));
+        ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, u"Geography", 1, false));
         definition->setViewpoint(view.get());
-        bound->setCube(cube.get());
+        definition->getCubeInfo()->setCube(salesCube.get());
     }
     void TearDown() override
     {
@@ -115,15 +103,12 @@ protected:
         }
         grid.reset();
         olap::InstallRowSource(nullptr);
-        ReportTest::TearDown();
+        OlapGridReportTest::TearDown();
     }
 
     ChartFacts facts;
-    ComPtr<IOlapCube> cube;
+    ComPtr<IOlapCube> salesCube;
     ComPtr<IOlapView> view;
-    RDOlapCubeInfo cubeInfo;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
     std::unique_ptr<RDOlapGridObject> grid;
 };
 

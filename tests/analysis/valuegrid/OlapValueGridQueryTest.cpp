@@ -7,10 +7,10 @@
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
-#include "foundation/fonts/FontManager.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/analysis/olap/OlapGridFields.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>
@@ -19,48 +19,25 @@
 
 namespace {
 
-class OlapValueGridQuery : public reporttest::ReportTest {
+class OlapValueGridQuery : public olaptest::OlapGridReportTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        RDSection* section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
-        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
+        OlapGridReportTest::SetUp();
+        grid.reset(createGrid(cube));
         ASSERT_NE(grid, nullptr);
         RDOlapGridDefinition* definition = grid->getOlapGridDefinition();
         // Rows: Time at three levels, Geography at two; columns: Product at two.
         for (const auto& [dimension, levels, rows] :
-            {std::tuple{u"Time", 3, true}, std::tuple{u"Geography", 2, true}, std::tuple{u"Product", 2, false}}) {
-            for (int16_t g = 0; g < levels; ++g) {
-                RDOlapGenerationFieldDefinition* field = level(definition->getCubeInfo(), dimension, g);
-                if (rows) {
-                    auto* row = new RDOlapGridRow(definition, 0);
-                    row->setGenerationField(field);
-                    ASSERT_EQ(definition->addRow(row), Status::Ok);
-                } else {
-                    auto* column = new RDOlapGridColumn(definition, 0);
-                    column->setGenerationField(field);
-                    ASSERT_EQ(definition->addColumn(column), Status::Ok);
-                }
-            }
-        }
+            {std::tuple{u"Time", 3, true}, std::tuple{u"Geography", 2, true}, std::tuple{u"Product", 2, false}})
+            ASSERT_NO_FATAL_FAILURE(addGenerations(*definition, dimension, static_cast<int16_t>(levels), rows));
     }
     void TearDown() override
     {
         grid.reset();
-        ReportTest::TearDown();
-    }
-    RDOlapGenerationFieldDefinition* level(RDOlapCubeInfo* info, const CString& dimension, int16_t generation)
-    {
-        return olaptest::GenerationField(*report.fields, info, dimension, generation);
+        OlapGridReportTest::TearDown();
     }
 
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
     std::unique_ptr<RDOlapGridObject> grid;
 };
 

@@ -1,7 +1,6 @@
 // The engine's virtual coordinates, selection handles, list bounds and the
 // inverted handle drawing, over a laid-out bar chart.
-#include "chartbridge/exports/ChartExports.h"
-#include "tests/chartbridge/chart/ChartFeedSupport.h"
+#include "tests/chartbridge/chart/ChartSelectionListFixture.h"
 
 #include <cairo.h>
 
@@ -11,40 +10,11 @@
 #include <vector>
 
 using namespace chartengine;
-using charttest::LaidOutBarChart;
+using charttest::SelectionListChart;
 
 namespace {
 
-class ChartSelectionCoordinates : public LaidOutBarChart {
-protected:
-    void SetUp() override
-    {
-        LaidOutBarChart::SetUp();
-        list = Select_AllocList();
-        ASSERT_NE(list, 0);
-    }
-    void TearDown() override
-    {
-        (void)Select_FreeList(list);
-        LaidOutBarChart::TearDown();
-    }
-    void layOut(int32_t width, int32_t height) { bridge->layoutOnce(nullptr, 0, 0, width, height, true); }
-    ChartWord environment() const { return bridge->drawEnvironment(); }
-    void add(int16_t object, int16_t series, int16_t group)
-    {
-        const ChartWord node = GetDetNode(environment(), bridge->graph(), object, series, group, NoIndex);
-        ASSERT_NE(node, 0) << object;
-        ASSERT_EQ(Select_AddItem(list, node, 0), 1);
-    }
-    std::vector<SelectionItem> items() const
-    {
-        std::vector<SelectionItem> found;
-        for (ChartWord item = Select_GetFirstItem(list, 0); item; item = Select_GetNextItem(list, item))
-            found.push_back(*reinterpret_cast<const SelectionItem*>(item));
-        return found;
-    }
-    ChartWord list = 0;
-};
+using ChartSelectionCoordinates = SelectionListChart;
 
 // Virtual units: the destination spans 16384 each way.
 TEST_F(ChartSelectionCoordinates, DevicePointsAndRectanglesBecomeVirtualUnitsAndBack)

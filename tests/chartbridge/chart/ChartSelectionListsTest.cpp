@@ -1,45 +1,18 @@
 // The engine's selection lists over a laid-out bar chart: a list rebuilt
 // after the layout changed, a copy of a list, whether an object is
 // selected, and heights between device and virtual units.
-#include "chartbridge/exports/ChartExports.h"
-#include "tests/chartbridge/chart/ChartFeedSupport.h"
+#include "tests/chartbridge/chart/ChartSelectionListFixture.h"
 
 #include <tuple>
 #include <vector>
 
 using namespace chartengine;
-using charttest::LaidOutBarChart;
+using charttest::SelectionListChart;
 
 namespace {
 
-class ChartSelectionLists : public LaidOutBarChart {
+class ChartSelectionLists : public SelectionListChart {
 protected:
-    void SetUp() override
-    {
-        LaidOutBarChart::SetUp();
-        list = Select_AllocList();
-        ASSERT_NE(list, 0);
-    }
-    void TearDown() override
-    {
-        (void)Select_FreeList(list);
-        LaidOutBarChart::TearDown();
-    }
-    void layOutAt(int32_t width, int32_t height) { bridge->layoutOnce(nullptr, 0, 0, width, height, true); }
-    ChartWord environment() const { return bridge->drawEnvironment(); }
-    void addTo(ChartWord target, int16_t object, int16_t series, int16_t group)
-    {
-        const ChartWord node = GetDetNode(environment(), bridge->graph(), object, series, group, NoIndex);
-        ASSERT_NE(node, 0) << object;
-        ASSERT_EQ(Select_AddItem(target, node, 0), 1);
-    }
-    static std::vector<SelectionItem> itemsOf(ChartWord target)
-    {
-        std::vector<SelectionItem> found;
-        for (ChartWord item = Select_GetFirstItem(target, 0); item; item = Select_GetNextItem(target, item))
-            found.push_back(*reinterpret_cast<const SelectionItem*>(item));
-        return found;
-    }
     // The element's bounds in the current layout.
     ChartRect laidOutBounds(int16_t object, int16_t series, int16_t group)
     {
@@ -47,7 +20,6 @@ protected:
         EXPECT_EQ(Select_CalcHandlesItem(environment(), WordOf(&probe)), 1) << object;
         return probe.bounds;
     }
-    ChartWord list = 0;
 };
 
 TEST_F(ChartSelectionLists, ARebuiltListTakesTheNewLayoutAndDropsElementsItNoLongerHolds)
@@ -56,7 +28,7 @@ TEST_F(ChartSelectionLists, ARebuiltListTakesTheNewLayoutAndDropsElementsItNoLon
     addTo(list, objects::Riser, 1, 2);
     addTo(list, objects::Riser, 0, 1);
     // Laid out larger: every item takes its element's new bounds.
-    layOutAt(800, 600);
+    layOut(800, 600);
     ASSERT_EQ(Select_RebuildList(bridge->graph(), list), 3);
     std::vector<SelectionItem> rebuilt = itemsOf(list);
     ASSERT_EQ(rebuilt.size(), 3u);
@@ -71,7 +43,7 @@ TEST_F(ChartSelectionLists, ARebuiltListTakesTheNewLayoutAndDropsElementsItNoLon
     addTo(taken, objects::Riser, 1, 2);
     ASSERT_EQ(Remove(bridge->graph(), taken, 0), 1);
     (void)Select_FreeList(taken);
-    layOutAt(800, 600);
+    layOut(800, 600);
     ASSERT_EQ(Select_RebuildList(bridge->graph(), list), 2);
     rebuilt = itemsOf(list);
     ASSERT_EQ(rebuilt.size(), 2u);
@@ -156,7 +128,7 @@ TEST_F(ChartSelectionLists, HeightsTurnIntoVirtualUnitsAndBack)
         {300, 1, 55}, // 54.61
     };
     for (const Case& c : cases) {
-        layOutAt(400, c.destinationHeight);
+        layOut(400, c.destinationHeight);
         EXPECT_EQ(dvScaleHeight(environment(), c.device), c.virtualUnits) << c.destinationHeight << " " << c.device;
         EXPECT_EQ(vdScaleHeight(environment(), c.virtualUnits), c.device) << c.destinationHeight;
     }

@@ -9,6 +9,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
 
 #include <gtest/gtest.h>
 
@@ -56,20 +57,8 @@ protected:
     void SetUp() override
     {
         olap::InstallRowSource(&m_rows);
-        ASSERT_EQ(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
-                      reinterpret_cast<void**>(m_cube.out())),
-            S_OK);
-        ASSERT_EQ(m_cube->open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", u"unused.sqlite"), S_OK);
-        ASSERT_EQ(CreateOlapComponentObject(CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView,
-                      reinterpret_cast<void**>(m_view.out())),
-            S_OK);
-        VARIANT source;
-        VariantInit(&source);
-        source.vt = VT_UNKNOWN;
-        source.punkVal = m_cube.get();
-        VARIANT none;
-        VariantInit(&none);
-        ASSERT_EQ(m_view->attachSource(source, 2, 2, none, nullptr), S_OK);
+        olaptest::SalesCube::open(u"" LUMORA_SAMPLE_CUBES "/sales.xml", m_cube, m_view);
+        ASSERT_FALSE(HasFailure()) << "the sample cube opens on a query view";
         // Time alone on the rows; Geography goes to the slicer.
         ComPtr<IOlapDimension> geography = axisDimension(1);
         ASSERT_TRUE(geography);

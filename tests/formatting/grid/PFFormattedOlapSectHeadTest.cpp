@@ -12,13 +12,13 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "foundation/drawing/CSPort.h"
-#include "foundation/fonts/FontManager.h"
 #include "formula/values/FLEvalValue.h"
 #include "objects/text/RDTextObject.h"
 #include "report/formulas/FormulaDataSource.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/CDC.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/report/FormattingContextDouble.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -97,37 +97,20 @@ public:
     std::map<RDFieldDefinition*, FLEvalValue> values;
 };
 
-class OlapHeadingPageTest : public reporttest::ReportTest {
+class OlapHeadingPageTest : public olaptest::OlapGridReportTest {
 protected:
     void SetUp() override
     {
-        ReportTest::SetUp();
-        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
-        section = report.definition->getSection(4, 0, 0, true);
-        ASSERT_NE(section, nullptr);
-        if (!report.definition->getFontManager())
-            report.definition->setFontManager(std::make_unique<FontManager>());
+        OlapGridReportTest::SetUp();
         measuringDC = std::make_unique<CDC>();
         ASSERT_TRUE(measuringDC->CreateIC(u"DISPLAY", nullptr, nullptr, nullptr));
         SetDisplayGeometry(1920, 1080, 96);
         measuring = std::make_unique<CSPort>(measuringDC.get());
-        grid.reset(RDOlapGridObject::createNew(section, &cube, new RDOlapGridStyle, nullptr, nullptr, nullptr));
-        ASSERT_NE(grid, nullptr);
+        grid = createHeadedGrid(heading);
+        ASSERT_NE(heading, nullptr);
         RDOlapSectHeadLayout layout;
-        for (const char16_t* name : {u"Time", u"Geography", u"Product"}) {
-            auto* condition = new RDOlapGridQualifyDimCondition;
-            RDOlapDimensionFieldDefinition* field = nullptr;
-            const CString matching = CString(u"[") + CString(name) + CString(u"]");
-            ASSERT_EQ(report.fields->findOrCreateDimensionField(&cube, name, &matching, field), Status::Ok);
-            condition->setDimension(field);
-            ASSERT_TRUE(condition->setMemberName(CString(name) + CString(u" member"), 0));
-            ASSERT_TRUE(grid->getOlapGridDefinition()->getQualifyDimConditions().add(condition));
-            ASSERT_EQ(layout.dimensions.add(field), 1);
-        }
-        std::unique_ptr<RDOlapGridSectionHeadingObject> made;
-        ASSERT_EQ(RDOlapGridSectionHeadingObject::createForGrid(grid.get(), made), Status::Ok);
-        heading = made.get();
-        grid->setSectionHeading(std::move(made));
+        for (const char16_t* name : {u"Time", u"Geography", u"Product"})
+            ASSERT_EQ(layout.dimensions.add(dimensionField(name)), 1);
         ASSERT_EQ(heading->applyLayout(layout, true), Status::Ok);
         // Labels of 400 x 200 wrapping at 1000: a row of its own each.
         for (int32_t i = 0; i < heading->getElementCount(); ++i)
@@ -143,24 +126,21 @@ protected:
         grid.reset();
         measuring.reset();
         measuringDC.reset();
-        ReportTest::TearDown();
+        OlapGridReportTest::TearDown();
     }
     // The heading formatted from `startRow` down to `bottom`.
     std::unique_ptr<PFFormattedOlapSectHeadObject> format(int32_t bottom, uint16_t startRow = 0)
     {
-        auto made = std::make_unique<PFFormattedOlapSectHeadObject>(heading);
-        made->formattingContext = &context;
+        auto formatted = std::make_unique<PFFormattedOlapSectHeadObject>(heading);
+        formatted->formattingContext = &context;
         uint16_t discard = 1;
-        EXPECT_EQ(made->formatHeading(discard, 20000, bottom, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
-                      0, startRow),
+        EXPECT_EQ(formatted->formatHeading(discard, 20000, bottom, nullptr, nullptr, nullptr, measuring.get(), 0,
+                      nullptr, 0, startRow),
             0u);
         EXPECT_EQ(discard, 0);
-        return made;
+        return formatted;
     }
 
-    RDOlapCubeInfo cube;
-    reporttest::TestReport report;
-    RDSection* section = nullptr;
     std::unique_ptr<CDC> measuringDC;
     std::unique_ptr<CSPort> measuring;
     HeadingLabelContext context;

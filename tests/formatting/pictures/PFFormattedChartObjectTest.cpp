@@ -19,6 +19,7 @@
 #include "objects/formats/RDReportObjectFormat.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/statistics/RDPerformanceCollector.h"
+#include "tests/formatting/pictures/AnalysisPictureRecordCheck.h"
 #include "tests/report/ReportTestSupport.h"
 #include "totals/valuegrids/DSGridKey.h"
 #include "totals/valuegrids/DSGridValueBase.h"
@@ -460,35 +461,7 @@ TEST_F(FormattedChartTest, RecordSixtyThreeIsWrittenForARegisteredChartOnly)
     PFFormattedChartObject unregistered(chartIn(2), nullptr);
     ASSERT_EQ(formatChart(registered), 0u);
     ASSERT_EQ(formatChart(unregistered), 0u);
-    registered.setImageIndex(5);
-    auto* file = new CSMemFile(1 << 12);
-    PFEncapsulatedPageArchive archive(file);
-    ASSERT_EQ(unregistered.writeToArchive(archive, 0, 0), 0u);
-    ASSERT_EQ(archive.flush(), 0u);
-    EXPECT_EQ(file->getLength(), 0u);
-    ASSERT_EQ(registered.writeToArchive(archive, 10, 20), 0u);
-    ASSERT_EQ(archive.flush(), 0u);
-    auto* copy = new CSMemFile(1 << 12);
-    ASSERT_EQ(copy->write(file->data(), file->getLength()), 0u);
-    ASSERT_EQ(copy->seekToBegin(), 0u);
-    PFEncapsulatedPageArchive reading(copy);
-    uint16_t version = PFEncapsulatedPageArchive::DefaultVersion;
-    uint32_t length = 0;
-    ASSERT_EQ(reading.findRecord(PFFormattedChartObject::ChartRecord, version, 0xFFFF, length), 0u);
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    ASSERT_EQ(reading.readPackedPair(x, y), 0u);
-    ASSERT_EQ(reading.readPackedPair(width, height), 0u);
-    EXPECT_EQ(x, registered.x + 10);
-    EXPECT_EQ(y, registered.y + 20);
-    EXPECT_EQ(width, registered.width);
-    EXPECT_EQ(height, registered.height);
-    uint32_t image = 0;
-    ASSERT_EQ(reading.readPackedWord(image), 0u);
-    EXPECT_EQ(image, 5u);
-    CString toolTip, link;
-    ASSERT_EQ(reading.readString(toolTip), 0u);
-    ASSERT_EQ(reading.readString(link), 0u);
-    EXPECT_EQ(reading.endRecordRead(), 0u);
+    picturetest::CheckAnalysisPictureRecord(registered, unregistered, PFFormattedChartObject::ChartRecord, 5);
 }
 
 } // namespace
