@@ -4,6 +4,7 @@
 #include "data/values/CompareDataValues.h"
 #include "data/values/DSValueTextServices.h"
 #include "data/values/DataValueTypes.h"
+#include "data/values/ValueBuffers.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -884,7 +885,9 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         // Only a string level has no second value: that comes with the
         // order value of a specified order.
         const bool byText = bytes && !second && field && IsStringValueType(field->getValueType());
-        const std::u16string_view text = byText ? static_cast<const char16_t*>(bytes) : std::u16string_view();
+        // A record's text need not stand at an even address.
+        std::u16string aligned;
+        const std::u16string_view text = byText ? AlignedStringValue(bytes, aligned) : std::u16string_view();
         if (byText) {
             const auto routed = m_routedTexts.find(text);
             if (routed != m_routedTexts.end())

@@ -1928,6 +1928,9 @@ struct ShortCrossTab4x {
     uint16_t cellItemLength = 2;
     uint16_t groupLength = 14;
     bool columnConditionField = true;
+    // The report's group is on the company (a text) rather than the
+    // customer number.
+    bool groupOnCompany = false;
 };
 
 // A report of one group on the company whose cross-tab area of the 6-byte
@@ -1978,7 +1981,7 @@ report4x::Report4x shortCrossTab4xReport(const ShortCrossTab4x& form = {})
     group(1, &company);
     group(0, form.columnConditionField ? &customerId : nullptr);
     report4x::Group outer;
-    outer.condition = customerId;
+    outer.condition = form.groupOnCompany ? company : customerId;
     report4x::writeGroup(items, outer);
     report.layout = items.bytes();
     return report;
@@ -2047,6 +2050,21 @@ TEST_F(Report4xConversionTest, ACrossTabAreaOfTheShortFormConvertsItsCellsAndGro
     ASSERT_EQ(grid.status, 0) << grid.output;
     for (const std::string& row : rows)
         EXPECT_NE(grid.output.find(row + "\n"), std::string::npos) << row << "\n" << grid.output;
+
+    // Grouped on the company, the groups are routed by a text that a
+    // record holds at any address; each company's grid is the same.
+    ShortCrossTab4x byCompany;
+    byCompany.groupOnCompany = true;
+    const fs::path companies = path("short cross-tab by company.rpt");
+    write4xCompoundFile(companies, report4x::write(shortCrossTab4xReport(byCompany)));
+    const fs::path companiesSaved = path("short cross-tab by company saved.rpt");
+    const ProgramRun savedByCompany = RunLumora(
+        "save " + storagetest::Quoted(companies.string()) + " " + storagetest::Quoted(companiesSaved.string()));
+    ASSERT_EQ(savedByCompany.status, 0) << savedByCompany.output;
+    const ProgramRun companyGrid = RunLumora("crosstab " + storagetest::Quoted(companiesSaved.string()));
+    ASSERT_EQ(companyGrid.status, 0) << companyGrid.output;
+    for (const std::string& row : rows)
+        EXPECT_NE(companyGrid.output.find(row + "\n"), std::string::npos) << row << "\n" << companyGrid.output;
 }
 
 TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus)
