@@ -833,11 +833,16 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     RDFieldDefinition* field = groupField();
     DSFieldDataValue* value = nullptr;
     const void* bytes = nullptr;
+    // A record's text need not stand at an even address: it is read
+    // through a copy then.
+    std::u16string alignedText;
     if (field) {
         if (const uint32_t status = record.getFieldValue(field, value))
             return status;
         if (value && value->getValuePointer(bytes) != Status::Ok)
             bytes = nullptr;
+        if (bytes && IsStringValueType(field->getValueType()))
+            bytes = AlignedStringValue(bytes, alignedText);
     }
     DSTotaller& totaller = m_owner.getTotaller();
     const DSSubtotalInfo* info = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
@@ -885,9 +890,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         // Only a string level has no second value: that comes with the
         // order value of a specified order.
         const bool byText = bytes && !second && field && IsStringValueType(field->getValueType());
-        // A record's text need not stand at an even address.
-        std::u16string aligned;
-        const std::u16string_view text = byText ? AlignedStringValue(bytes, aligned) : std::u16string_view();
+        const std::u16string_view text = byText ? static_cast<const char16_t*>(bytes) : std::u16string_view();
         if (byText) {
             const auto routed = m_routedTexts.find(text);
             if (routed != m_routedTexts.end())
