@@ -66,7 +66,7 @@ class OlapGridRecordBuilder {
 public:
     OlapGridRecordBuilder(const RDOlapGridObject& object, const RDGridObjectDefinition& definition, DSOLAPGrid& grid,
         ExportRecordContext* context)
-        : m_object(object), m_definition(definition), m_grid(grid), m_context(context)
+        : m_definition(definition), m_grid(grid), m_context(context)
     {
         m_rowLevels = definition.getRowGroupingCount();
         m_columnLevels = definition.getColumnGroupingCount();
@@ -250,7 +250,6 @@ private:
         return Status::Ok;
     }
 
-    const RDOlapGridObject& m_object;
     const RDGridObjectDefinition& m_definition;
     DSOLAPGrid& m_grid;
     ExportRecordContext* m_context;
