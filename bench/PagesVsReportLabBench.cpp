@@ -32,6 +32,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace ordersbench;
 
+// Every page formatted whole, one after the other, as a viewer paging
+// through or an export asks for them. Counting the pages alone would not
+// do: the total page count comes from the page loop's count mode, which
+// leaves out the objects of every page but the first.
+uint32_t formatEveryPage(PFReportPages& formatted, uint32_t& pages)
+{
+    pages = 0;
+    for (uint32_t number = 1;; ++number) {
+        uint32_t asked = number;
+        PFFormattedPage* page = nullptr;
+        if (const uint32_t status = formatted.getPage(asked, page))
+            return status;
+        if (asked < number || !page)
+            return 0;
+        pages = number;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,7 +90,7 @@ int main(int argc, char** argv)
         {
             PFReportPages formatted(*run.document(), *run.dataSource(), &port);
             const Clock::time_point start = Clock::now();
-            if (const uint32_t failed = formatted.countPages(pages)) {
+            if (const uint32_t failed = formatEveryPage(formatted, pages)) {
                 std::fprintf(stderr, "pages_reportlab_bench: formatting failed (%u)\n", failed);
                 status = 1;
                 break;
