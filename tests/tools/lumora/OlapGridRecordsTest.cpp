@@ -626,11 +626,13 @@ protected:
             row->setGenerationField(olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, 0));
             ASSERT_EQ(definition->addRow(row), 0u);
         }
-        for (const char16_t* dimension : columns) {
-            auto* column = new RDOlapGridColumn(definition, 0);
-            column->setGenerationField(olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, 0));
-            ASSERT_EQ(definition->addColumn(column), 0u);
-        }
+        for (const char16_t* dimension : columns)
+            for (int16_t generation = 0; generation < m_columnGenerations; ++generation) {
+                auto* column = new RDOlapGridColumn(definition, 0);
+                column->setGenerationField(
+                    olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, generation));
+                ASSERT_EQ(definition->addColumn(column), 0u);
+            }
         IUnknown* cube = nullptr;
         definition->getCubeInfo()->getCube(&cube);
         if (!cube) {
@@ -664,6 +666,8 @@ protected:
     // Tops and heights are 16-bit fields: sums compare in 16 bits.
     static int32_t low16(int32_t value) { return value & 0xFFFF; }
 
+    // Column groupings per column dimension, one per generation from 0.
+    int16_t m_columnGenerations = 1;
     std::string m_printed;
     DSOLAPGrid* m_fetched = nullptr;
     std::unique_ptr<RDOlapGridObject> m_twoDimensions;
@@ -697,6 +701,7 @@ TEST_F(OlapOuterMembersRecordsTest, OuterRowMembersSpanExactlyTheirInnerMembersR
         const int32_t span = number(outer, "span");
         ASSERT_GT(span, 0);
         ASSERT_LE(r + static_cast<size_t>(span), grid.rows.size());
+        EXPECT_GT(number(outer, "width"), 0) << "as wide as the outer grouping's heading";
         EXPECT_EQ(number(outer, "grouping"), 1);
         for (size_t k = r; k < r + static_cast<size_t>(span); ++k) {
             if (k > r) {
@@ -705,6 +710,9 @@ TEST_F(OlapOuterMembersRecordsTest, OuterRowMembersSpanExactlyTheirInnerMembersR
             const auto& inner = grid.cells[k][1];
             ASSERT_FALSE(inner.empty());
             EXPECT_EQ(number(inner, "span"), 1);
+            // Each axis's groupings size its own cells.
+            ASSERT_GT(grid.cells[k].size(), 2u);
+            EXPECT_GT(number(grid.cells[k][2], "width"), 0);
             EXPECT_EQ(wanted[k - headingRows + 1][0], outerText + " " + olapHexText(inner.at("value")));
         }
         const size_t next = r + static_cast<size_t>(span);
@@ -810,4 +818,36 @@ TEST_F(OlapOuterMembersRecordsTest, AHeadingCellWithoutAMemberTextShowsItsStatic
         EXPECT_EQ(olapHexText(cell.at("value")), each.wanted);
     }
     column->setText(2, member);
+}
+
+// Each axis counts its own groupings: with two on each, every column
+// heading is as wide as its own column grouping less its margins, and
+// every data row as tall as the inner row grouping.
+TEST_F(OlapOuterMembersRecordsTest, EachAxisGroupingSizesItsOwnRowsAndColumns)
+{
+    m_columnGenerations = 2;
+    ASSERT_NO_FATAL_FAILURE(makeGrid({u"Product", u"Geography"}, {u"Time"}));
+    const RDOlapGridDefinition& definition = *m_twoDimensions->getOlapGridDefinition();
+    ASSERT_EQ(definition.getColumnGroupingCount(), 2);
+    const int32_t widths[] = {1000, 1500};
+    for (int32_t g = 0; g < 2; ++g)
+        definition.getColumnGrouping(g)->setWidth(widths[g]);
+    definition.getRowGrouping(0)->setHeight(300);
+    definition.getRowGrouping(1)->setHeight(400);
+    const OlapDecodedGrid grid = decodedRecord(nullptr);
+    ASSERT_GT(grid.rows.size(), 3u);
+    std::set<int32_t> groupings;
+    for (size_t h = 0; h < 2; ++h)
+        for (const auto& cell : grid.cells[h]) {
+            if (cell.empty() || number(cell, "span") != 1)
+                continue;
+            const int32_t g = number(cell, "grouping") - 1;
+            ASSERT_TRUE(g == 0 || g == 1) << g;
+            groupings.insert(g);
+            EXPECT_EQ(number(cell, "width"), widths[g] - 2 * definition.getColumnGrouping(g)->horizontalInset())
+                << "heading row " << h;
+        }
+    EXPECT_EQ(groupings, (std::set<int32_t>{0, 1}));
+    for (size_t r = 2; r < grid.rows.size(); ++r)
+        EXPECT_EQ(number(grid.rows[r], "height"), 400) << "row " << r;
 }
