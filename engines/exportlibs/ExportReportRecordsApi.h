@@ -566,6 +566,25 @@
     F(GridLine, reserved28, 28, 4)
 #define XR_GRID_LINE_SIZE 32
 
+// The kind record of an OLAP grid's section heading (object kind 10):
+// 1 at 8 when it stands above the grid, at 12 the number of slicing
+// dimensions it shows.
+#define XR_OLAP_HEADING_FIELDS(F) \
+    F(OlapHeading, size, 0, 2) \
+    F(OlapHeading, reserved2, 2, 2) \
+    F(OlapHeading, zero, 4, 4) \
+    F(OlapHeading, above, 8, 4) \
+    F(OlapHeading, dimension, 12, 4)
+#define XR_OLAP_HEADING_SIZE 16
+
+// The objects of one row of an OLAP grid's section heading, left to right.
+#define XR_OBJECT_LIST_FIELDS(F) \
+    F(ObjectList, size, 0, 2) \
+    F(ObjectList, zero, 2, 4) \
+    F(ObjectList, objectCount, 6, 2) \
+    F(ObjectList, objects, 8, 4)
+#define XR_OBJECT_LIST_SIZE 12
+
 // A grid's computed contents, which getGridRecord hands out: its rows,
 // heading rows first, each a row of cell slots (summaries x columns,
 // heading columns first).
@@ -838,6 +857,8 @@ enum { XR_LINE_OF_OBJECTS_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_HEADING_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_OBJECT_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_LINE_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_OLAP_HEADING_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
+enum { XR_OBJECT_LIST_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_ROW_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };
 enum { XR_GRID_CELL_FIELDS(XR_REPORT_FIELD_OFFSET_CONSTANT) };

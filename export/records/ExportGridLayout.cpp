@@ -14,14 +14,6 @@
 
 namespace {
 
-// The level of a value-grid group within its own axis: 0 the grand total,
-// then 1 on (column levels follow the row levels in the value grid).
-int32_t axisLevelOf(const DSGridGroup& group, bool row, int32_t rowGroupings)
-{
-    const int32_t level = group.getLevel();
-    return level == 0 || row ? level : level - rowGroupings;
-}
-
 ExportGridBox boundsOf(const RDReportObject& object)
 {
     const RECT bounds = object.getBounds();
@@ -32,11 +24,19 @@ ExportGridBox boundsOf(const RDReportObject& object)
 
 ExportGridLayout::ExportGridLayout(const RDGridObject& object, DSValueGrid& grid, const std::vector<int32_t>& columns,
     const std::vector<int32_t>& rows, const PFFormattedGridObject* formatted)
-    : m_object(object), m_grid(grid)
+    : m_object(object), m_grid(grid), m_olap(object.isOlapGridObject())
 {
     if (formatted)
         takeFormattedGrid(*formatted);
     placeRemaining(rows, columns);
+}
+
+int32_t ExportGridLayout::axisLevelOf(const DSGridGroup& group, bool row) const
+{
+    const int32_t level = group.getLevel();
+    if (m_olap || level == 0 || row)
+        return level;
+    return level - (m_object.getRowCount() - 1);
 }
 
 void ExportGridLayout::takeFormattedGrid(const PFFormattedGridObject& first)
@@ -88,7 +88,6 @@ void ExportGridLayout::takeFormattedGrid(const PFFormattedGridObject& first)
 
 void ExportGridLayout::placeRemaining(const std::vector<int32_t>& rows, const std::vector<int32_t>& columns)
 {
-    const int32_t rowGroupings = m_object.getRowCount() - 1;
     const int32_t v = m_object.getGridLineWidth(GridLine::CellsVertical);
     const int32_t h = m_object.getGridLineWidth(GridLine::CellsHorizontal);
     int32_t edge = m_object.getRowHeadingWidth();
@@ -99,7 +98,7 @@ void ExportGridLayout::placeRemaining(const std::vector<int32_t>& rows, const st
         if (auto found = m_columns.find(index); found != m_columns.end()) {
             edge = found->second.first + found->second.second;
         } else {
-            const int32_t level = column ? axisLevelOf(*column, false, rowGroupings) : 0;
+            const int32_t level = column ? axisLevelOf(*column, false) : 0;
             const RDGridGroup* definition
                 = level >= 0 && level < m_object.getColumnCount() ? m_object.getColumn(level) : nullptr;
             const int32_t left = edge + (placed ? v : 0);
@@ -116,7 +115,7 @@ void ExportGridLayout::placeRemaining(const std::vector<int32_t>& rows, const st
         if (auto found = m_rows.find(index); found != m_rows.end()) {
             edge = found->second.first + found->second.second;
         } else {
-            const int32_t level = row ? axisLevelOf(*row, true, rowGroupings) : 0;
+            const int32_t level = row ? axisLevelOf(*row, true) : 0;
             const RDGridGroup* definition = level >= 0 && level < m_object.getRowCount() ? m_object.getRow(level) : nullptr;
             const int32_t top = edge + (placed ? h : 0);
             m_rows[index] = {top, definition ? definition->getHeight() : 0};
@@ -150,11 +149,10 @@ ExportGridBox ExportGridLayout::dataCell(int32_t row, int32_t column, int32_t su
     const auto [top, height] = rowBand(row);
     ExportGridBox box{left, top, width, height};
     // Where the definition cell puts the summary inside the crossing.
-    const int32_t rowGroupings = m_object.getRowCount() - 1;
     const DSGridRow* valueRow = m_grid.getRow(row, false);
     const DSGridColumn* valueColumn = m_grid.getColumn(column, false);
     const RDGridCell* definition = valueRow && valueColumn
-        ? m_object.getCell(axisLevelOf(*valueRow, true, rowGroupings), axisLevelOf(*valueColumn, false, rowGroupings))
+        ? m_object.getCell(axisLevelOf(*valueRow, true), axisLevelOf(*valueColumn, false))
         : nullptr;
     const RDReportObject* object
         = definition && summary < definition->getSummaryCount() ? definition->getSummaryObject(summary) : nullptr;
@@ -168,26 +166,24 @@ ExportGridBox ExportGridLayout::dataCell(int32_t row, int32_t column, int32_t su
 
 const RDReportObject* ExportGridLayout::headingObjectOf(bool row, int32_t index) const
 {
-    const int32_t rowGroupings = m_object.getRowCount() - 1;
     const DSGridGroup* group = row ? static_cast<const DSGridGroup*>(m_grid.getRow(index, false))
                                    : static_cast<const DSGridGroup*>(m_grid.getColumn(index, false));
     if (!group)
         return nullptr;
-    const int32_t level = axisLevelOf(*group, row, rowGroupings);
+    const int32_t level = axisLevelOf(*group, row);
     const int32_t levels = row ? m_object.getRowCount() : m_object.getColumnCount();
     if (level < 0 || level >= levels)
         return nullptr;
     const RDGridGroup* definition = row ? static_cast<const RDGridGroup*>(m_object.getRow(level))
                                         : static_cast<const RDGridGroup*>(m_object.getColumn(level));
-    return level == 0 ? definition->getTotalLabel() : definition->getHeading();
+    return level == 0 && !m_olap ? definition->getTotalLabel() : definition->getHeading();
 }
 
 int32_t ExportGridLayout::marginOf(bool row, int32_t index) const
 {
-    const int32_t rowGroupings = m_object.getRowCount() - 1;
     const DSGridGroup* group = row ? static_cast<const DSGridGroup*>(m_grid.getRow(index, false))
                                    : static_cast<const DSGridGroup*>(m_grid.getColumn(index, false));
-    const int32_t level = group ? axisLevelOf(*group, row, rowGroupings) : -1;
+    const int32_t level = group ? axisLevelOf(*group, row) : -1;
     const int32_t levels = row ? m_object.getRowCount() : m_object.getColumnCount();
     if (level < 0 || level >= levels)
         return 0;
@@ -214,4 +210,24 @@ ExportGridBox ExportGridLayout::columnHeading(int32_t column) const
     const RDReportObject* object = headingObjectOf(false, column);
     const ExportGridBox design = object ? boundsOf(*object) : ExportGridBox{};
     return {left + margin, design.top, width - 2 * margin, design.height};
+}
+
+ExportGridBox ExportGridLayout::rowHeadingSpanning(int32_t row, int32_t first, int32_t last) const
+{
+    const int32_t top = rowBand(first).first;
+    const auto [lastTop, lastHeight] = rowBand(last);
+    const int32_t margin = marginOf(true, row);
+    const RDReportObject* object = headingObjectOf(true, row);
+    const ExportGridBox design = object ? boundsOf(*object) : ExportGridBox{};
+    return {design.left, top + margin, design.width, lastTop + lastHeight - top - 2 * margin};
+}
+
+ExportGridBox ExportGridLayout::columnHeadingSpanning(int32_t column, int32_t first, int32_t last) const
+{
+    const int32_t left = columnBand(first).first;
+    const auto [lastLeft, lastWidth] = columnBand(last);
+    const int32_t margin = marginOf(false, column);
+    const RDReportObject* object = headingObjectOf(false, column);
+    const ExportGridBox design = object ? boundsOf(*object) : ExportGridBox{};
+    return {left + margin, design.top, lastLeft + lastWidth - left - 2 * margin, design.height};
 }

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class DSGridGroup;
 class DSValueGrid;
 class PFFormattedGridCell;
 class PFFormattedGridObject;
@@ -46,6 +47,12 @@ public:
     // heading's extent along.
     ExportGridBox rowHeading(int32_t row) const;
     ExportGridBox columnHeading(int32_t column) const;
+    // The heading of a value-grid row (column) the record does not show,
+    // spanning the shown ones from `first` to `last`: from the first's band
+    // to the end of the last's, less the grouping's margin at each end;
+    // across, the definition heading's extent.
+    ExportGridBox rowHeadingSpanning(int32_t row, int32_t first, int32_t last) const;
+    ExportGridBox columnHeadingSpanning(int32_t column, int32_t first, int32_t last) const;
 
 private:
     struct Placed {
@@ -54,6 +61,11 @@ private:
     };
     void takeFormattedGrid(const PFFormattedGridObject& first);
     void placeRemaining(const std::vector<int32_t>& rows, const std::vector<int32_t>& columns);
+    // The definition row (column) of a value-grid group: a cross-tab's
+    // levels count 0 for the grand total, then 1 on, the column levels
+    // following the row levels; an OLAP grid's count its groupings from 0
+    // on each axis.
+    int32_t axisLevelOf(const DSGridGroup& group, bool row) const;
     // The definition heading of a value-grid row or column (the grand
     // total's caption), and its grouping's margin across it.
     const RDReportObject* headingObjectOf(bool row, int32_t index) const;
@@ -61,6 +73,7 @@ private:
 
     const RDGridObject& m_object;
     DSValueGrid& m_grid;
+    bool m_olap;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_rows;
     std::map<int32_t, std::pair<int32_t, int32_t>> m_columns;
     std::map<int32_t, ExportGridBox> m_rowHeadings;

@@ -3,6 +3,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/RDOlapSectionHeading.h"
 #include "analysis/map/RDMapObject.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
@@ -260,6 +261,10 @@ uint32_t attachKindRecord(
         else if (const auto* olapGrid = dynamic_cast<const RDOlapGridObject*>(&object))
             status = CreateGridObjectRecord(kindRecord, *olapGrid, context);
         break;
+    case ExportObjectKind::OlapHeading:
+        if (const auto* heading = dynamic_cast<const RDOlapGridSectionHeadingObject*>(&object))
+            status = CreateOlapHeadingRecord(kindRecord, *heading);
+        break;
     case ExportObjectKind::BlobField:
     case ExportObjectKind::Ole:
     case ExportObjectKind::Chart:
@@ -299,6 +304,8 @@ bool ExportObjectKindOf(const RDReportObject& object, ExportObjectKind& kind)
         kind = ExportObjectKind::Chart;
     else if (object.getObjectTypeCode() == RDMapObject::TypeCode)
         kind = ExportObjectKind::Map;
+    else if (object.getObjectTypeCode() == RDOlapGridSectionHeadingObject::TypeCode)
+        kind = ExportObjectKind::OlapHeading;
     else
         return false;
     return true;

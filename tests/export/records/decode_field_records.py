@@ -19,7 +19,7 @@ SIZES = {"common": 18, "number": 112, "boolean": 12, "date": 82, "time": 68, "da
          "report": 128, "sort": 12, "multicolumn": 24, "area": 30, "group": 24, "arealink": 12, "subreport": 18,
          "formattedvalue": 56, "recordposition": 14, "xmltags": 22, "xmltag": 26, "detail": 38, "olderarea": 30,
          "picture": 24, "lineofobjects": 34, "gridobject": 72, "gridheading": 28, "gridline": 32, "grid": 46,
-         "gridrow": 24, "gridcell": 34}
+         "gridrow": 24, "gridcell": 34, "olapheading": 16, "objectlist": 12}
 
 
 class Dump:
@@ -201,7 +201,7 @@ def handles(dump, handle, count):
 
 
 OBJECT_KINDS = {0: "formatinfo", 1: "empty", 2: "text", 3: "line", 4: "line", 5: "empty", 6: "subreport",
-                7: "gridobject", 8: "empty", 9: "empty"}
+                7: "gridobject", 8: "empty", 9: "empty", 10: "olapheading"}
 LAYOUTS["objectformat"] = ([("zero", 2, "I", False)] + option("shown", 6, "I") + option("horAlignment", 14, "H")
                            + option("verAlignment", 20, "H") + option("keepTogether", 26, "i")
                            + option("closeBorder", 34, "I") + option("canGrow", 42, "I")
@@ -217,6 +217,8 @@ LAYOUTS["border"] = ([("zero", 2, "I", False), ("top", 6, "H", False), ("left", 
                      + [(n + "F", o, "I", True) for n, o in (("dropShadow", 58), ("borderColour", 62),
                                                              ("backColour", 66))])
 LAYOUTS["empty"] = [("zero", 4, "I", False)]
+LAYOUTS["olapheading"] = [("reserved2", 2, "H", False), ("zero", 4, "I", False), ("above", 8, "I", False),
+                          ("dimension", 12, "I", False)]
 LAYOUTS["tabstop"] = [("zero", 4, "I", False), ("position", 8, "H", False), ("alignment", 10, "H", False)]
 LAYOUTS["point"] = [("zero", 4, "I", False), ("section", 8, "H", False), ("left", 10, "H", False),
                     ("top", 12, "H", False)]
@@ -341,6 +343,12 @@ def show_grid(dump, raw, kind, indent):
             if struct.unpack_from("<H", line, 8)[0] != number:
                 raise SystemExit("grid line %d out of its order" % number)
             show(dump, handle, "gridline", inner)
+        has_heading, heading = struct.unpack_from("<II", raw, 38)
+        if (has_heading == 1) != (heading != 0) or has_heading not in (0, 1):
+            raise SystemExit("the heading switch disagrees with the heading object")
+        if heading:
+            print("%sheadingobject" % inner)
+            show(dump, heading, "object", inner + "  ")
         return
     spans = []
     for at in (34, 38):
@@ -350,6 +358,15 @@ def show_grid(dump, raw, kind, indent):
             raise SystemExit("a span array of odd length")
         spans.append(",".join(str(w) for (w,) in struct.iter_unpack("<H", words)) or "-")
     print("%sgridspans rows=%s columns=%s" % (inner, spans[0], spans[1]))
+    list_count, lists = struct.unpack_from("<HI", raw, 14)
+    if (list_count == 0) != (lists == 0):
+        raise SystemExit("an object-list count without its array, or an array without a count")
+    for number, handle in enumerate(handles(dump, lists, list_count)):
+        listed = dump.record(handle, "objectlist")
+        zero, count, objects = struct.unpack_from("<IHI", listed, 2)
+        print("%sobjectlist number=%d zero=%d objects=%d" % (inner, number, zero, count))
+        for obj in handles(dump, objects, count):
+            show(dump, obj, "object", inner + "  ")
     count, columns, rows = struct.unpack_from("<HHI", raw, 6)
     for handle in handles(dump, rows, count):
         row = dump.record(handle, "gridrow")
