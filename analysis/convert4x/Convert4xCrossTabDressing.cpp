@@ -55,7 +55,8 @@ uint32_t takeLabelLook4x(RDGridGroup& group, const RDTextObject& from)
     from.getText(text, true);
     if (const uint32_t status = label->setPlainText(text))
         return status;
-    if (!label->setFont(from.getFont()))
+    LogicalFont* font = from.getFont();
+    if (font && !label->setFont(font))
         return ReportError(Status::NotSupported);
     label->setHorAlignment(from.getHorAlignment());
     label->setWidth(from.getWidth());

@@ -2286,6 +2286,14 @@ TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus
             Status::Ok},
         {"column without condition field",
             damaged([](ShortCrossTab4x& f) { f.columnConditionField = false; }), Status::Ok},
+        {"an empty label and more summaries than cells", [] {
+             ShortCrossTab4x form = dressedCrossTab4x();
+             form.elements->front().field = {0x1018, ""};
+             form.elements->back() = form.elements->at(2);
+             form.markers.front() = 0x1034;
+             form.elements->push_back(form.elements->at(2));
+             return form;
+         }(), Status::Ok},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
