@@ -2799,6 +2799,7 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
         {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
         {"seed-4x-short-cross-tab", seed(0, shortCrossTab4xReport())},
+        {"seed-4x-dressed-cross-tab", seed(0, shortCrossTab4xReport(dressedCrossTab4x()))},
         {"seed-4x-cross-tab-details", seed(0, crossTabDetails4xReport(true, growing, {acrossSplits}))}};
 }
 
