@@ -1,5 +1,6 @@
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 
+#include "analysis/convert4x/Convert4xCrossTabDressing.h"
 #include "analysis/chart/RDChartDefinition.h"
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
@@ -144,7 +145,16 @@ uint32_t regridChart4x(RDReportObject& chart, RDReportObject& crossTab)
     return Status::Ok;
 }
 
-const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, addCrossTabGroupings4x, makeCrossTabSummary4x, regridChart4x};
+uint32_t dressCrossTabObject4x(RDReportObject& crossTab, const std::vector<RDReportObject*>& elements)
+{
+    auto* grid = dynamic_cast<RDCrossTabObject*>(&crossTab);
+    if (!grid)
+        return ReportError(Status::NotSupported);
+    return dressCrossTab4x(*grid, elements);
+}
+
+const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, addCrossTabGroupings4x,
+    makeCrossTabSummary4x, regridChart4x, dressCrossTabObject4x};
 
 } // namespace
 

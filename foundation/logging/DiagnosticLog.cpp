@@ -73,6 +73,11 @@ void WriteDiagnosticEvent(const char16_t* event, std::initializer_list<Diagnosti
     if (!IsDiagnosticLogEnabled())
         return;
     DiagnosticLogger logger;
+    // An event that carries no values is still worth its line.
+    if (values.size() == 0) {
+        logger.writeOnce(event, CString(), CString());
+        return;
+    }
     for (const DiagnosticValue& value : values)
         logger.writeOnce(event, value.name, value.value);
 }

@@ -35,6 +35,6 @@ struct DiagnosticValue {
 // Whether the system log writes at all; callers skip building costly values
 // while it is false.
 bool IsDiagnosticLogEnabled();
-// Writes `event` once with each of `values` to the system log; does nothing
-// while the log is off.
+// Writes `event` once with each of `values` to the system log, or once with
+// empty data and value when it has none; does nothing while the log is off.
 void WriteDiagnosticEvent(const char16_t* event, std::initializer_list<DiagnosticValue> values);

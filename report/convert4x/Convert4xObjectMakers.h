@@ -128,6 +128,9 @@ struct CrossTabMakers {
     // in its former layout, of the cross-tab summary of its former
     // summarised field, subdivided when it had two group levels.
     uint32_t (*regridChart)(RDReportObject& chart, RDReportObject& crossTab);
+    // The cross-tab's summary cells, labels and group fields take the look
+    // of `elements`, the objects of its cells' elements in stored order.
+    uint32_t (*dress)(RDReportObject& crossTab, const std::vector<RDReportObject*>& elements);
 };
 const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers);
 const CrossTabMakers* getCrossTabMakers();

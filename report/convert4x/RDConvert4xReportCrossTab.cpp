@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace convert4x;
 
@@ -105,7 +106,13 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
             conditions->push_back(condition);
         }
     }
-    return makers->addGroupings(*object, groups);
+    if (const uint32_t status = makers->addGroupings(*object, groups))
+        return status;
+    // The cell elements' objects follow the cross-tab in its section.
+    std::vector<RDReportObject*> elements;
+    for (int32_t i = section->getReportObjectIndex(object) + 1; i < section->getObjectCount(); ++i)
+        elements.push_back(section->getObject(i));
+    return makers->dress(*object, elements);
 }
 
 uint32_t RDConvert4xReport::readLongFormGroups(TLVDescriptor& items, const Bytes& item, Convert4xCrossTab& crossTab)

@@ -23,6 +23,7 @@
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "foundation/logging/DiagnosticLog.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDDateFieldFormat.h"
@@ -37,6 +38,7 @@
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
+#include "platform/registry/Registry.h"
 #include "platform/storage/IStorage.h"
 #include "platform/storage/IStream.h"
 #include "platform/storage/StorageErrors.h"
@@ -1917,6 +1919,65 @@ TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
     }
 }
 
+TEST_F(Report4xConversionTest, ASecondCrossTabAreaIsNotSupported)
+{
+    // Two cross-tab areas of the 18-byte form ahead of the group, or one of
+    // the 6-byte form (with the area it reads) ahead of one of the 18-byte
+    // form.
+    const auto longArea = [](report4x::ItemWriter& items) {
+        items.words(0x102D, {1, 1, 1, 1, 0, 1, 0, 0, 1});
+        for (const char* name : {"customers.customer_id", "customers.company", "customers.customer_id"})
+            report4x::writeReference(items, {0x1008, name});
+    };
+    const auto shortArea = [](report4x::ItemWriter& items) {
+        items.words(0x102D, {0, 0, 0});
+        report4x::writeArea(items, report4x::Area {4000});
+        items.words(0x1030, {0, 0});
+    };
+    const struct {
+        const char* name;
+        void (*first)(report4x::ItemWriter&);
+        uint32_t status;
+    } cases[] = {
+        {"a second long form", +longArea, Status::NotSupported},
+        {"a long form after a short one", +shortArea, Status::NotSupported},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        report4x::Report4x report = sample4xReport();
+        report.header.areaCount = 2;
+        report.header.groupCount = 1;
+        report4x::ItemWriter items;
+        c.first(items);
+        longArea(items);
+        report4x::Group group;
+        group.condition = report4x::Reference {0x1008, "customers.company"};
+        report4x::writeGroup(items, group);
+        report.layout = items.bytes();
+        const fs::path file = path("two cross-tabs.rpt");
+        write4xPlainFile(file, report4x::write(report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), c.status);
+        EXPECT_EQ(document.getReportDefinition(), nullptr);
+    }
+    // One cross-tab area of either form converts with the same items.
+    for (const auto first : {+longArea, +shortArea}) {
+        report4x::Report4x report = sample4xReport();
+        report.header.areaCount = 1;
+        report.header.groupCount = 1;
+        report4x::ItemWriter items;
+        first(items);
+        report4x::Group group;
+        group.condition = report4x::Reference {0x1008, "customers.company"};
+        report4x::writeGroup(items, group);
+        report.layout = items.bytes();
+        const fs::path file = path("one cross-tab.rpt");
+        write4xPlainFile(file, report4x::write(report));
+        RDReportDocument document;
+        EXPECT_EQ(open(document, file), Status::Ok);
+    }
+}
+
 // The items of a cross-tab area of the 6-byte form, each replaceable to
 // damage it: the area item, the cell counts, one marker per cell (a cell
 // element follows each but the empty marker), the length of the item
@@ -1931,6 +1992,9 @@ struct ShortCrossTab4x {
     // The report's group is on the company (a text) rather than the
     // customer number.
     bool groupOnCompany = false;
+    // When set, the cell elements in order, one per marker but the empty
+    // ones, in place of the three below.
+    std::optional<std::vector<report4x::Element>> elements;
 };
 
 // A report of one group on the company whose cross-tab area of the 6-byte
@@ -1959,7 +2023,9 @@ report4x::Report4x shortCrossTab4xReport(const ShortCrossTab4x& form = {})
             continue;
         report4x::Element cell;
         cell.left = 60;
-        if (element == 0) {
+        if (form.elements) {
+            cell = form.elements->at(static_cast<size_t>(element));
+        } else if (element == 0) {
             cell.field = summary4x(0xFFFF, customerId);
             cell.field.words[0] = 1;
         } else if (element == 1) {
@@ -2067,6 +2133,131 @@ TEST_F(Report4xConversionTest, ACrossTabAreaOfTheShortFormConvertsItsCellsAndGro
         EXPECT_NE(companyGrid.output.find(row + "\n"), std::string::npos) << row << "\n" << companyGrid.output;
 }
 
+// A 3 x 3 cell grid of the short form: an empty corner, then the elements
+// the cross-tab's objects take their look from, each with its own
+// alignment, width, decimals or border.
+ShortCrossTab4x dressedCrossTab4x()
+{
+    const report4x::Reference customerId {0x1008, "customers.customer_id"};
+    const auto element = [](report4x::Reference field, uint16_t alignment, uint16_t width, uint8_t decimals,
+                             uint16_t leftBorder) {
+        report4x::Element made;
+        made.left = 60;
+        made.field = std::move(field);
+        made.alignment = alignment;
+        made.width = width;
+        made.decimals = decimals;
+        made.border = std::vector<uint16_t> {leftBorder, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFF, 0xFFFF};
+        return made;
+    };
+    ShortCrossTab4x form;
+    form.cellCounts = {3, 3};
+    form.markers = {0x1033, 0x1034, 0x1034, 0x1035, 0x1036, 0x1034, 0x1034, 0x1034, 0x1034};
+    form.elements = std::vector<report4x::Element> {
+        element({0x1018, "Grand"}, 2, 900, 2, 1),
+        element({0x1008, "customers.company"}, 3, 2100, 2, 0),
+        element(summary4x(0xFFFF, customerId), 1, 1440, 0, 0),
+        element(customerId, 2, 1300, 1, 3),
+        element(summary4x(0xFFFF, customerId), 2, 1440, 3, 2),
+        element(summary4x(0xFFFF, customerId), 3, 1440, 1, 0),
+        element({0x1018, "All"}, 3, 800, 2, 2),
+        element({0x1018, "Spare"}, 1, 700, 2, 3),
+    };
+    return form;
+}
+
+CString plainText4x(const RDReportObject* object)
+{
+    CString text;
+    if (object)
+        (void)object->getPlainText(text);
+    return text;
+}
+
+TEST_F(Report4xConversionTest, TheShortFormsCellElementsDressTheCrossTabsCellsLabelsAndGroupFields)
+{
+    const fs::path file = path("dressed cross-tab.rpt");
+    write4xCompoundFile(file, report4x::write(shortCrossTab4xReport(dressedCrossTab4x())));
+    // What each dressed object shows: a label its text, a field object its
+    // decimals; both their element's alignment and left border.
+    struct Dressed {
+        const char* name;
+        const RDReportObject* (*find)(const RDCrossTabObject&);
+        const char* text;
+        int32_t decimals;
+        int32_t alignment;
+        uint32_t leftBorder;
+    };
+    const Dressed dressed[] = {
+        // The summaries walk the cells back from the last, row by row.
+        {"row 1 column 1", [](const RDCrossTabObject& x) -> const RDReportObject* {
+             return x.getCell(1, 1)->getSummaryObject(0); }, nullptr, 0, 1, 0},
+        {"row 0 column 1", [](const RDCrossTabObject& x) -> const RDReportObject* {
+             return x.getCell(0, 1)->getSummaryObject(0); }, nullptr, 3, 2, 2},
+        {"row 1 column 0", [](const RDCrossTabObject& x) -> const RDReportObject* {
+             return x.getCell(1, 0)->getSummaryObject(0); }, nullptr, 1, 3, 0},
+        // The texts: the rows' labels first, then the columns' from the
+        // last; the spare text dresses nothing.
+        {"grand total row label", [](const RDCrossTabObject& x) -> const RDReportObject* { return x.getRow(0)->getTotalLabel(); }, "Grand",
+            -1, 2, 1},
+        {"grand total column label", [](const RDCrossTabObject& x) -> const RDReportObject* { return x.getColumn(0)->getTotalLabel(); },
+            "All", -1, 3, 2},
+        // The other fields: the rows' group fields, then the columns'.
+        {"row group field", [](const RDCrossTabObject& x) -> const RDReportObject* { return x.getRow(1)->getHeading(); }, nullptr, -1, 3, 0},
+        {"column group field", [](const RDCrossTabObject& x) -> const RDReportObject* { return x.getColumn(1)->getHeading(); }, nullptr, 1,
+            2, 3},
+    };
+    const auto check = [&](const RDReportDefinition& definition) {
+        const RDSection* first = definition.getGroupAreaPair(0)->getArea(false)->getSection(0);
+        ASSERT_EQ(first->getObjectCount(), 1);
+        const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(first->getObject(0));
+        ASSERT_NE(crossTab, nullptr);
+        ASSERT_EQ(crossTab->getRowCount(), 2);
+        ASSERT_EQ(crossTab->getColumnCount(), 2);
+        for (const Dressed& d : dressed) {
+            SCOPED_TRACE(d.name);
+            const RDReportObject* object = d.find(*crossTab);
+            ASSERT_NE(object, nullptr);
+            if (d.text) {
+                EXPECT_EQ(plainText4x(object).ToUtf8(), d.text);
+            }
+            if (d.decimals >= 0) {
+                const auto* field = dynamic_cast<const RDFieldObject*>(object);
+                ASSERT_NE(field, nullptr);
+                const auto* format = dynamic_cast<const RDFieldFormat*>(field->getDesignFieldFormat());
+                ASSERT_NE(format, nullptr);
+                EXPECT_EQ(format->getNumericFormat().getDecimalPlaces(), d.decimals);
+            }
+            ASSERT_NE(object->getObjectFormat(), nullptr);
+            EXPECT_EQ(object->getObjectFormat()->getHorizontalAlignment(), d.alignment);
+            ASSERT_NE(object->getAdornmentType(), nullptr);
+            EXPECT_EQ(object->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Left), d.leftBorder);
+        }
+        // A row's group field takes its element's width (a column's is
+        // its column's, by the grid's layout).
+        EXPECT_EQ(crossTab->getRow(1)->getHeading()->getWidth(), 2100);
+        // The innermost groups' labels keep their own text.
+        for (const RDReportObject* label : {crossTab->getRow(1)->getTotalLabel(),
+                 crossTab->getColumn(1)->getTotalLabel()})
+            EXPECT_NE(plainText4x(label).ToUtf8(), "Spare");
+        // No summary is left for the first cell; it keeps the grid's look.
+        EXPECT_EQ(crossTab->getCell(0, 0)->getSummaryObject(0)->getAdornmentType()->getLineStyle(
+                      RDAdornmentTypeInterface::Left),
+            0u);
+    };
+    RDReportDocument document;
+    ASSERT_EQ(open(document, file), Status::Ok);
+    check(*document.getReportDefinition());
+
+    const fs::path newer = path("dressed cross-tab saved.rpt");
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    RDReportDocument reopened;
+    ASSERT_EQ(open(reopened, newer), Status::Ok);
+    check(*reopened.getReportDefinition());
+}
+
 TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus)
 {
     const auto damaged = [](auto change) {
@@ -2095,6 +2286,14 @@ TEST_F(Report4xConversionTest, DamagedCrossTabAreasOfTheShortFormGiveTheirStatus
             Status::Ok},
         {"column without condition field",
             damaged([](ShortCrossTab4x& f) { f.columnConditionField = false; }), Status::Ok},
+        {"an empty label and more summaries than cells", [] {
+             ShortCrossTab4x form = dressedCrossTab4x();
+             form.elements->front().field = {0x1018, ""};
+             form.elements->back() = form.elements->at(2);
+             form.markers.front() = 0x1034;
+             form.elements->push_back(form.elements->at(2));
+             return form;
+         }(), Status::Ok},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -2404,6 +2603,73 @@ TEST_F(Report4xSavedDataTest, WithoutTheImplodeLibraryTheSavedDataIsDroppedAndTh
     GetHeadlessMessageSink().clear();
 }
 
+// The system log's file destination on (1) or off (0), in the fixture's
+// own registry.
+void switchSystemLog4x(DWORD destinations)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE,
+                  u"SOFTWARE\\Orvanta\\10.5\\Lumora Reports\\Logging\\Diagnostics.Lumrun", 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExW(key, u"Destinations", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&destinations),
+                  sizeof destinations),
+        ERROR_SUCCESS);
+    RegCloseKey(key);
+    static_cast<CSLog&>(GetSystemDiagnosticLog()).readSettings(u"SOFTWARE\\Orvanta\\10.5\\Lumora Reports\\Logging");
+}
+
+std::string folderText4x(const fs::path& folder)
+{
+    std::string text;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return text;
+}
+
+TEST_F(Report4xSavedDataTest, SavedDataDroppedForWantOfTheImplodeLibraryIsWrittenToTheDiagnosticLog)
+{
+    const std::string line = "Saved Data was discarded because IMPLODE.DLL could not be loaded";
+    const struct {
+        const char* name;
+        bool libraryFound;
+        uint16_t savedRecordCountWord;
+        bool logged;
+    } cases[] = {
+        {"library missing", false, 1, true},
+        {"library missing, nothing saved", false, 0, false},
+        {"library found", true, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(CString());
+        SavedData4x saved = savedData4xReport();
+        saved.report.header.savedRecordCountWord = c.savedRecordCountWord;
+        const fs::path file = path("logged no implode.rpt");
+        write4xPlainFile(file, report4x::write(saved.report));
+        UnloadImplodeLibrary();
+        SetImplodeSearchFolders(c.libraryFound ? CString() : CString::FromUtf8(path("nowhere").string()));
+        const fs::path logs = path(std::string("logs ") + c.name);
+        fs::create_directories(logs);
+        switchSystemLog4x(1);
+        GetSystemDiagnosticLog().setFile(CString::FromUtf8(logs.string()), TRUE);
+        {
+            RDReportDocument document;
+            EXPECT_EQ(open(document, file), Status::Ok);
+        }
+        switchSystemLog4x(0);
+        const std::string logged = folderText4x(logs);
+        EXPECT_EQ(logged.find(line) != std::string::npos, c.logged) << logged;
+    }
+    UnloadImplodeLibrary();
+    SetImplodeSearchFolders(CString());
+    GetHeadlessMessageSink().clear();
+}
+
 TEST_F(Report4xSavedDataTest, ASavedBlockThatDoesNotExpandFailsTheConversionAndLeavesNoReport)
 {
     struct Case {
@@ -2533,6 +2799,7 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
         {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
         {"seed-4x-short-cross-tab", seed(0, shortCrossTab4xReport())},
+        {"seed-4x-dressed-cross-tab", seed(0, shortCrossTab4xReport(dressedCrossTab4x()))},
         {"seed-4x-cross-tab-details", seed(0, crossTabDetails4xReport(true, growing, {acrossSplits}))}};
 }
 
