@@ -15,8 +15,8 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/mfc/CString.h"
-#include "tools/lumora/ExportCommands.h"
-#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/pages/ExportCommands.h"
 
 #include <sched.h>
 #include <sqlite3.h>

@@ -22,7 +22,7 @@
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSReportReading.h"
 #include "tools/lumora/CommandLine.h"
-#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/data/ReportRun.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>

@@ -16,7 +16,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
-#include "tools/lumora/ReportRun.h"
+#include "tools/lumora/data/ReportRun.h"
 
 #include <algorithm>
 #include <chrono>

@@ -16,8 +16,8 @@
 #include "export/supervisor/ExportReportPages.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "report/document/RDReportDocument.h"
-#include "tools/lumora/ExportCommands.h"
-#include "tools/lumora/FormattedReport.h"
+#include "tools/lumora/pages/ExportCommands.h"
+#include "tools/lumora/pages/FormattedReport.h"
 
 #include <cairo-pdf.h>
 

@@ -27,7 +27,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tools/lumora/CommandLine.h"
-#include "tools/lumora/ReportHost.h"
+#include "tools/lumora/host/ReportHost.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -29,8 +29,8 @@
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
 #include "tools/lumora/CommandLine.h"
-#include "tools/lumora/DatabaseCommands.h"
-#include "tools/lumora/QueryValueText.h"
+#include "tools/lumora/data/DatabaseCommands.h"
+#include "tools/lumora/data/QueryValueText.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>

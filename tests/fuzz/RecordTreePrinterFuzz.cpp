@@ -6,7 +6,7 @@
 // tree of more lines than that allows was printed from bytes read twice.
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/RecordArchiveLimits.h"
-#include "tools/lumora/RecordTreePrinter.h"
+#include "tools/lumora/listings/RecordTreePrinter.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 // The lumora command line: picks the command `argv[1]` names and runs it.
-#include "tools/lumora/HostCommand.h"
+#include "tools/lumora/host/HostCommand.h"
 
 #include <vector>
 

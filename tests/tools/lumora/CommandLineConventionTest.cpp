@@ -6,7 +6,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/CommandLine.h"
-#include "tools/lumora/HostCommand.h"
+#include "tools/lumora/host/HostCommand.h"
 
 #include <gtest/gtest.h>
 

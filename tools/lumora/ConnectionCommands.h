@@ -1,8 +1,0 @@
-#pragma once
-// The host's commands over saved connections: the history and favorites
-// the database explorer shows.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& ConnectionCommands();

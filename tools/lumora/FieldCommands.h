@@ -1,7 +1,0 @@
-#pragma once
-// The host's fields command: the designer's field list of a report.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& FieldCommands();

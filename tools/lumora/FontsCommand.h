@@ -1,8 +1,0 @@
-#pragma once
-// The host's font command: the face and size lists a font picker offers for
-// a report's printer.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& FontsCommands();

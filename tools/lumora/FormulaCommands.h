@@ -1,8 +1,0 @@
-#pragma once
-// The host's formula commands: formula disasm, formula parse, formula
-// check, formula eval.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& FormulaCommands();

@@ -1,8 +1,0 @@
-#pragma once
-// The host's hit command: what a click at a point of a formatted page
-// finds and what it does there.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& HitCommands();

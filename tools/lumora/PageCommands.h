@@ -1,8 +1,0 @@
-#pragma once
-// The host's commands that format a report into pages: pages lists them,
-// render draws one into a PNG picture, find searches them for a text.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& PageCommands();

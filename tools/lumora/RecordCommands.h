@@ -1,7 +1,0 @@
-#pragma once
-// The host's record archive command: records.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& RecordCommands();

@@ -1,7 +1,0 @@
-#pragma once
-// The host's COM registration commands: register, unregister and classes.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& RegistrationCommands();

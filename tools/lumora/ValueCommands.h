@@ -1,7 +1,0 @@
-#pragma once
-// The host's value commands: value format, value parse.
-#include "tools/lumora/HostCommand.h"
-
-#include <vector>
-
-const std::vector<HostCommand>& ValueCommands();

@@ -1,0 +1,488 @@
+#include "tools/lumora/data/DatabaseCommands.h"
+
+#include "database/connections/DBDatabaseConnection.h"
+#include "database/connections/QEEngineComponent.h"
+#include "database/engine/DatabaseStatusCodes.h"
+#include "database/engine/QEFailures.h"
+#include "database/fields/DBDatabaseField.h"
+#include "database/interface/DBDataInterface.h"
+#include "database/links/DBDatabaseLink.h"
+#include "database/query/DBDatabaseQuery.h"
+#include "database/query/DBRowset.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQECollection.h"
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEDriverNames.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "platform/base/Utf.h"
+#include "platform/com/Variant.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/QueryExplain.h"
+#include "tools/lumora/data/QueryValueText.h"
+#include "tools/lumora/data/ReportTables.h"
+#include "tools/lumora/host/CommandLogon.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/StorageCommands.h"
+#include "tools/lumora/host/TerminalText.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The report's document opened for the command, and its data interface.
+struct OpenedReport {
+    std::unique_ptr<RDReportDocument> document;
+    DBDataInterface* data = nullptr;
+};
+
+bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
+{
+    opened.document = MakeHostDocument();
+    if (const uint32_t status = opened.document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
+        ReportOpenFailure(file, status);
+        return false;
+    }
+    const RDReportDefinition* definition = opened.document->getReportDefinition();
+    RDDataInterfaceBase* data = definition ? definition->getDataInterface() : nullptr;
+    if (!data || !data->IsKindOf(RUNTIME_CLASS(DBDataInterface))) {
+        ReportCommandError("%s: the report has no database side", TerminalSafe(file).c_str());
+        return false;
+    }
+    opened.data = static_cast<DBDataInterface*>(data);
+    return true;
+}
+
+std::string utf8(const CString& text)
+{
+    return text.ToUtf8();
+}
+
+} // namespace
+
+// A table on the SQLite driver names the path of its file as its
+// connection text; a server's database is no file to look for.
+std::string MissingDatabaseFile(const DBDataInterface& data)
+{
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const DBDatabaseTable& table = *tables.getTable(index);
+        DBDatabaseConnection connection(table.getOwner());
+        if (table.getConnection(connection) != Status::Ok) {
+            (void)ClearCurrentError();
+            continue;
+        }
+        if (utf8(connection.getDLLName()).rfind(ToUtf8(SqliteDriverBaseName), 0) != 0)
+            continue;
+        const std::string path = utf8(table.getConnectionText());
+        struct stat info = {};
+        if (!path.empty() && path.find('=') == std::string::npos && ::stat(path.c_str(), &info) != 0 &&
+            (errno == ENOENT || errno == ENOTDIR))
+            return path;
+    }
+    return {};
+}
+
+void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status, const char* note)
+{
+    const bool namesFile = !NamesOdbcSource(database) && database.find('=') == std::string::npos;
+    struct stat info = {};
+    if (namesFile && ::stat(database.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        ReportFailureText(TerminalSafe(label) + ": no such database file", status, note);
+        return;
+    }
+    if (const std::string kind = namesFile ? NonRegularFileText(database) : std::string(); !kind.empty()) {
+        ReportFailureText(TerminalSafe(label) + ": " + kind, status, note);
+        return;
+    }
+    ReportHostFailure(label, status, note);
+}
+
+namespace {
+
+// Every table or none: the report is saved once all of them were added,
+// and what was added is printed only once it is saved.
+int addTables(const std::string& file, const std::string& database, const std::vector<std::string>& names)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadWrite, report))
+        return 1;
+    ComPtr<IQEEngine> engine;
+    report.data->getEngineSession(engine);
+    if (!engine) {
+        ReportCommandError("%s: no query engine", TerminalSafe(file).c_str());
+        return 1;
+    }
+    ComPtr<IQEConnection> connection;
+    std::string label;
+    if (const uint32_t status = ConnectToDatabase(engine.get(), database, connection, label)) {
+        ReportConnectFailure(database, label, status);
+        return 1;
+    }
+    std::string added;
+    for (const std::string& name : names) {
+        AddedReportTable table;
+        const uint32_t status = AddLinkedReportTable(*report.data, connection.get(), FromUtf8(name), table);
+        if (table.missing) {
+            ReportFailureText(TerminalSafe(file) + ": no table " + TerminalSafe(name) + " in " + TerminalSafe(label),
+                status, NothingSaved);
+            return 1;
+        }
+        if (status) {
+            ReportHostFailure(name, status, NothingSaved);
+            return 1;
+        }
+        const int32_t linked = table.links;
+        added += "added " + TerminalSafe(name) + " as " + TerminalSafe(report.data->getTableAlias(table.index).view()) +
+                 ", " + std::to_string(linked) + (linked == 1 ? " link\n" : " links\n");
+    }
+    if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
+        ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
+    // Written without allocating: the report is saved already.
+    std::fputs(added.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The command tables of the query file `query` (in the engine's text form
+// or a binary query file of the older query tool), added to the report and
+// saved, or nothing saved.
+int addQuery(const std::string& file, const std::string& query)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadWrite, report))
+        return 1;
+    const int32_t before = report.data->getTables().getSize();
+    if (const uint32_t status = report.data->addQueryFile(CString::FromUtf8(query), false, nullptr)) {
+        ReportHostFailure(query, status, NothingSaved);
+        return 1;
+    }
+    const int32_t after = report.data->getTables().getSize();
+    if (after == before) {
+        ReportCommandError("%s: no such query file beside the report, or it gives no table%s", TerminalSafe(query).c_str(),
+            NothingSaved);
+        return 1;
+    }
+    if (!report.document->OnSaveDocument(CString::FromUtf8(file))) {
+        ReportWriteFailure(file, report.document->getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
+    std::string added;
+    for (int32_t index = before; index < after; ++index)
+        added += "added " + TerminalSafe(report.data->getTableAlias(index).view()) + "\n";
+    std::fputs(added.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// As the listing shows it.
+std::string fieldName(const DBDatabaseField& field)
+{
+    return TerminalSafe(field.getTableAlias().view()) + "." + TerminalSafe(field.getName().view());
+}
+
+int listTables(const std::string& file)
+{
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+        return 1;
+    const DBDatabaseTableList& tables = report.data->getTables();
+    std::vector<std::string> connections;
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const std::string text = utf8(tables.getTable(index)->getConnectionText());
+        bool known = false;
+        for (const std::string& seen : connections)
+            known = known || seen == text;
+        if (!known)
+            connections.push_back(text);
+    }
+    std::printf("connections:\n");
+    for (const std::string& text : connections)
+        std::printf("  %s\n", TerminalSafe(text).c_str());
+    std::printf("tables:\n");
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const DBDatabaseTable& table = *tables.getTable(index);
+        std::printf("  %s (%s)\n", TerminalSafe(table.getAlias().view()).c_str(),
+            TerminalSafe(table.getName().view()).c_str());
+        DBDatabaseFieldList fields;
+        if (const uint32_t status = table.getFields(fields)) {
+            fields.deleteAll();
+            ReportHostFailure(file, status);
+            return 1;
+        }
+        for (int32_t at = 0; at < fields.getSize(); ++at) {
+            const DBDatabaseField& field = *fields.getField(at);
+            std::printf("    %s type %d length %d\n", TerminalSafe(field.getName().view()).c_str(),
+                field.getValueType(), field.getLength());
+        }
+        fields.deleteAll();
+    }
+    const auto printLink = [&](const DBDatabaseLink& link) {
+        DBDatabaseField from;
+        DBDatabaseField to;
+        uint32_t status = link.getFromField(from);
+        if (!status)
+            status = link.getToField(to);
+        if (status) {
+            ReportHostFailure(file, status);
+            return false;
+        }
+        std::printf("  %s -> %s\n", fieldName(from).c_str(), fieldName(to).c_str());
+        return true;
+    };
+    std::printf("links:\n");
+    const DBDatabaseLinkList& links = report.data->getLinks();
+    for (int32_t index = 0; index < links.getSize(); ++index) {
+        if (!printLink(*links.getLink(index)))
+            return 1;
+    }
+    uint32_t groups = 0;
+    if (const uint32_t status = report.data->getLinkGroupCount(groups)) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::printf("link groups: %u\n", groups);
+    // As the engine gets them, under the options of the tables' drivers.
+    DBDataInterface::LinkOrderingOptions options;
+    std::vector<ComPtr<IQELink>> ordered;
+    uint32_t status = report.data->readLinkOrderingOptions(options);
+    if (!status)
+        status = report.data->getOrderedLinks(options, ordered);
+    if (status) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    std::printf("join order:%s%s%s\n", options.applyInnerJoinsFirst ? " (inner joins first)" : "",
+        options.sortByJoinType ? " (by join type)" : "", options.sortByLevel ? " (by level)" : "");
+    for (const ComPtr<IQELink>& link : ordered) {
+        if (!printLink(DBDatabaseLink(report.data, link.get())))
+            return 1;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Every field of every table, in report order, joined by the report's
+// links; `header` gets each field's column name, "alias.field", escaped as
+// the values are.
+uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, std::string& header)
+{
+    const DBDatabaseTableList& tables = data.getTables();
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        DBDatabaseFieldList fields;
+        uint32_t status = tables.getTable(index)->getFields(fields);
+        const std::string alias = utf8(tables.getTable(index)->getAlias());
+        for (int32_t at = 0; status == Status::Ok && at < fields.getSize(); ++at) {
+            status = query.addResultField(*fields.getField(at));
+            if (!header.empty())
+                header += '\t';
+            AppendTerminalSafe(header, alias + "." + utf8(fields.getField(at)->getName()), Backslash::Doubled);
+        }
+        fields.deleteAll();
+        if (status)
+            return status;
+    }
+    // In the order the engine is to join them.
+    std::vector<ComPtr<IQELink>> links;
+    if (const uint32_t status = data.getOrderedLinks(links))
+        return status;
+    for (const ComPtr<IQELink>& link : links) {
+        if (const uint32_t status = query.addLink(DBDatabaseLink(const_cast<DBDataInterface*>(&data), link.get())))
+            return status;
+    }
+    return Status::Ok;
+}
+
+// The standard output, written as the records arrive.
+class StandardQueryOutput : public QueryOutput {
+public:
+    bool writeSql(const std::string& sql) override { return std::printf("%s\n", sql.c_str()) >= 0; }
+    bool writeRecord(const std::string& line) override { return std::fputs(line.c_str(), stdout) >= 0; }
+};
+
+int runQuery(const std::string& file, const QueryRun& run)
+{
+    StandardQueryOutput output;
+    const int code = RunReportQuery(file, run, output);
+    return std::fflush(stdout) == 0 ? code : 1;
+}
+// A whole number of at least 0; -1 for anything else.
+long parseLimit(const char* text)
+{
+    char* end = nullptr;
+    const long limit = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && limit >= 0 ? limit : -1;
+}
+
+} // namespace
+
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header)
+{
+    QueryRun run;
+    run.limit = limit;
+    run.header = header;
+    return RunReportQuery(file, run, output);
+}
+
+int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output)
+{
+    const long limit = run.limit;
+    const bool header = run.header;
+    ReportHost host;
+    OpenedReport report;
+    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+        return 1;
+    if (report.data->getNumberOfTables() == 0) {
+        ReportCommandError("%s: the report has no tables", TerminalSafe(file).c_str());
+        return 1;
+    }
+    DBDatabaseQuery query(report.data);
+    DBRowset rowset;
+    CStringArray sql;
+    std::string names;
+    // The logon dialog is the command line's (TerminalLogonHost.h).
+    uint32_t status = query.prepare(false);
+    if (!status)
+        status = addReportFields(*report.data, query, names);
+    std::vector<std::string> explanation;
+    if (!status)
+        status = RestrictReportQuery(*report.document->getReportDefinition(), *report.data, query, run.selection,
+            run.explain, explanation);
+    if (!status)
+        status = run.explain ? query.getSqlTextsWithValues(sql) : query.getSqlTexts(sql);
+    if (!status)
+        status = query.execute(rowset, false, true);
+    // The logon dialog gives up on a SQLite file it cannot open, so a file
+    // that has gone ends the logon as failed or as cancelled: either way
+    // the logon failed.
+    if (status == Status::LogonFailed || status == Status::UserCancelled) {
+        if (const std::string missing = MissingDatabaseFile(*report.data); !missing.empty()) {
+            ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing),
+                Status::LogonFailed);
+            return 1;
+        }
+    }
+    if (status) {
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    for (const std::string& line : explanation) {
+        if (!output.writeExplanation(TerminalSafe(line)))
+            return 1;
+    }
+    for (int32_t index = 0; index < sql.GetSize(); ++index) {
+        if (!output.writeSql(TerminalSafe(sql.GetAt(index).view())))
+            return 1;
+    }
+    if (header && !output.writeRecord(names + '\n'))
+        return 1;
+    const int32_t count = rowset.getValueCount();
+    std::string line;
+    for (long read = 0; !status && (limit < 0 || read < limit); ++read) {
+        bool atEnd = true;
+        status = rowset.moveNext(atEnd);
+        if (status || atEnd)
+            break;
+        line.clear();
+        for (int32_t at = 0; !status && at < count; ++at) {
+            VARIANT value;
+            status = rowset.getValue(at, value);
+            if (at)
+                line += '\t';
+            AppendQueryValueText(line, value);
+            VariantClear(&value);
+        }
+        line += '\n';
+        if (!status && !output.writeRecord(line))
+            return 1;
+    }
+    if (status) {
+        std::fflush(stdout);
+        ReportHostFailure(file, status);
+        return 1;
+    }
+    return 0;
+}
+
+const std::vector<HostCommand>& DatabaseCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"add-table", "REPORT DATABASE TABLE...", {LogonOption},
+            "Add the tables of the SQLite file DATABASE (or the connection text DATABASE, NAME=VALUE;...) to the "
+            "report REPORT, linked by their foreign keys, and save it. DATABASE odbc:TEXT takes the tables of an "
+            "ODBC data source, TEXT its ODBC connection text (for example odbc:DSN=sales;UID=reader or "
+            "odbc:Driver={PostgreSQL Unicode};Servername=...;Database=...); only its data source, driver name, "
+            "server, port, database, user and a few options are saved: a password or any other key serves this run "
+            "only; FILEDSN, SAVEFILE and a driver named by a file are refused." LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                if (logon.failure())
+                    return logon.failure();
+                const std::vector<std::string>& operands = arguments.operands();
+                return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
+            }},
+        {"add-query", "REPORT FILE", {LogonOption},
+            "Add the command table of the query file FILE to the report REPORT and save it. FILE is either a query "
+            "file in the engine's text form (its first line \"#lumora-query 1\" or \"#lumora-dictionary 1\") or a "
+            "binary query file (.qry) of the older query tool, whose SQL text, or tables, links, fields and sorts, "
+            "run on the SQLite file it names; a relative FILE or database is taken from the report's folder."
+            LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                if (logon.failure())
+                    return logon.failure();
+                return addQuery(arguments.operand(0), arguments.operand(1));
+            }},
+        {"tables", "REPORT", {LogonOption},
+            "Print the report's connections, tables with their fields, links, link groups, and the links in the order they go to the engine." LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                const CommandLogon logon(arguments);
+                return logon.failure() ? logon.failure() : listTables(arguments.operand(0));
+            }},
+        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}, LogonOption},
+            "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
+            "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
+            "first. The report's record selection (FORMULA with --selection, for this run) goes to the server as the "
+            "query's condition as far as the server can apply it, its values bound. --explain first prints the "
+            "grouping analysis (its log lines, each rule that raised the level with its reason, the data-set and "
+            "formatting ranges) and the selection's field-range tree, then the SQL with its bound values written in. Each value is printed in its type's own text: integers with every digit, currency with two "
+            "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 "
+            "digits." LUMORA_LOGON_HELP,
+            [](const CommandArguments& arguments) {
+                long limit = -1;
+                if (arguments.has("--limit")) {
+                    limit = parseLimit(arguments.value("--limit").c_str());
+                    if (limit < 0)
+                        return ReportUsageError("the limit '" + TerminalSafe(arguments.value("--limit")) +
+                                                "' is no count of records");
+                }
+                const CommandLogon logon(arguments);
+                QueryRun run;
+                run.limit = limit;
+                run.header = arguments.has("--header");
+                run.explain = arguments.has("--explain");
+                const std::string selection = arguments.has("--selection") ? arguments.value("--selection") : "";
+                if (arguments.has("--selection"))
+                    run.selection = &selection;
+                return logon.failure() ? logon.failure() : runQuery(arguments.operand(0), run);
+            }},
+    };
+    return commands;
+}

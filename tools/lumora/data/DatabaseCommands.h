@@ -1,0 +1,62 @@
+#pragma once
+// The host's database commands: tables of a SQLite file added to a report
+// with their links, a report's connections, tables, fields and links, and
+// the records its query reads.
+#include "engines/queryengine/IQEConnection.h"
+#include "engines/queryengine/IQEEngine.h"
+#include "platform/com/ComPtr.h"
+#include "tools/lumora/data/ReportTables.h"
+#include "tools/lumora/host/HostCommand.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class DBDataInterface;
+
+const std::vector<HostCommand>& DatabaseCommands();
+
+// Where `lumora query` writes what it reads, as it is printed: the SQL
+// texts first, then one line per record (tab-separated values and the line
+// end), the line of column names first when it is asked for, names and
+// values escaped as TerminalSafe shows them. False when the
+// writing fails, which ends the query.
+class QueryOutput {
+public:
+    virtual ~QueryOutput() = default;
+    virtual bool writeSql(const std::string& sql) = 0;
+    virtual bool writeRecord(const std::string& line) = 0;
+    // A line of --explain, before the SQL; by default as the SQL is.
+    virtual bool writeExplanation(const std::string& line) { return writeSql(line); }
+};
+
+// How `lumora query` runs: at most `limit` records (negative: all), the
+// names line first with `header`; with `explain` the grouping analysis
+// and the selection's tree first, and the SQL with its bound values
+// written in; `selection` (none: the report's own) the record selection
+// formula of this run.
+struct QueryRun {
+    long limit = -1;
+    bool header = false;
+    bool explain = false;
+    const std::string* selection = nullptr;
+};
+
+// The SQLite file a table of the report names that is not there; empty
+// when each is there.
+std::string MissingDatabaseFile(const DBDataInterface& data);
+
+// What `lumora query FILE [--limit N] [--header]` runs (a negative limit
+// reads every record): the report's query over every field of its tables,
+// joined by its links, with its record selection as the server's
+// condition where the server takes it, read record by record into `output`, after a line
+// of the column names with `header`. The exit code as above; failures are
+// written to the standard error.
+int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header = false);
+int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output);
+// Writes the failure `status` of ConnectToDatabase for `database` as
+// ReportHostFailure does for `label`; where DATABASE names a SQLite file
+// that is not there, "LABEL: no such database file", and where it names a
+// folder, a FIFO or a device, what it is. `note` ends the line.
+void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status,
+    const char* note = "");

@@ -1,0 +1,16 @@
+#pragma once
+// The host's drill-down command: runs a report's first pass and prints the
+// records of one group, read through a window onto the report's data
+// source, with the field names first as `lumora run --records` prints them.
+#include "tools/lumora/host/HostCommand.h"
+
+#include <string>
+#include <vector>
+
+class GroupPath;
+
+const std::vector<HostCommand>& DrillCommands();
+
+// "I/J/..." (each a group's index among its parent's groups, from 0, at
+// most 25 of them) as a group path; false for anything else.
+bool ParseDrillGroupPath(const std::string& text, GroupPath& path);

@@ -1,0 +1,8 @@
+#pragma once
+// The host's formula commands: formula disasm, formula parse, formula
+// check, formula eval.
+#include "tools/lumora/host/HostCommand.h"
+
+#include <vector>
+
+const std::vector<HostCommand>& FormulaCommands();

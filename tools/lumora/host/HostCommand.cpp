@@ -1,0 +1,253 @@
+#include "tools/lumora/host/HostCommand.h"
+
+#include "tools/lumora/host/TerminalText.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <sstream>
+
+namespace {
+
+constexpr size_t ListIndent = 18;
+constexpr size_t HelpIndent = 2;
+constexpr size_t HelpWidth = 78;
+
+const HostCommand* runningCommand = nullptr;
+
+// How many operands the usage text allows.
+struct OperandCounts {
+    size_t least = 0;
+    size_t most = 0;
+    std::vector<std::string> required;
+};
+
+OperandCounts countOperands(const char* operands)
+{
+    OperandCounts counts;
+    std::istringstream words(operands);
+    std::string word;
+    while (words >> word) {
+        const bool optional = word.front() == '[';
+        const bool repeated = word.size() > 3 && word.find("...") != std::string::npos;
+        if (!optional) {
+            ++counts.least;
+            counts.required.push_back(repeated ? word.substr(0, word.find("...")) : word);
+        }
+        counts.most = repeated ? std::numeric_limits<size_t>::max() : counts.most + 1;
+        if (counts.most == std::numeric_limits<size_t>::max())
+            break;
+    }
+    return counts;
+}
+
+const CommandOption* findOption(const HostCommand& command, const std::string& name)
+{
+    for (const CommandOption& option : command.options) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// Appends `text` wrapped at the help width, each line indented by
+// `indent` spaces.
+void appendWrapped(std::string& out, const char* text, size_t indent)
+{
+    std::istringstream words(text);
+    std::string word;
+    size_t column = 0;
+    while (words >> word) {
+        if (column != 0 && column + 1 + word.size() > HelpWidth) {
+            out += '\n';
+            column = 0;
+        }
+        if (column == 0) {
+            out.append(indent, ' ');
+            column = indent;
+        } else {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    out += '\n';
+}
+
+bool isOptionWord(const char* word)
+{
+    return word[0] == '-';
+}
+
+} // namespace
+
+std::string CommandArguments::value(const char* option) const
+{
+    const auto found = m_options.find(option);
+    return found == m_options.end() ? std::string() : found->second;
+}
+
+std::vector<std::string> CommandArguments::values(const char* option) const
+{
+    const auto found = m_repeated.find(option);
+    return found == m_repeated.end() ? std::vector<std::string>() : found->second;
+}
+
+bool CommandArguments::addOption(const std::string& option, std::string value, bool repeats)
+{
+    if (repeats) {
+        m_repeated[option].push_back(value);
+        m_options[option] = std::move(value);
+        return true;
+    }
+    return m_options.emplace(option, std::move(value)).second;
+}
+
+std::string CommandUsage(const HostCommand& command)
+{
+    std::string usage = std::string("lumora ") + command.name;
+    if (*command.operands)
+        usage += std::string(" ") + command.operands;
+    for (const CommandOption& option : command.options) {
+        usage += std::string(" [") + option.name;
+        if (option.valueName)
+            usage += std::string(" ") + option.valueName;
+        usage += ']';
+        if (option.repeats)
+            usage += "...";
+    }
+    return usage;
+}
+
+std::string CommandHelp(const HostCommand& command)
+{
+    std::string help = "usage: " + CommandUsage(command) + "\n\n";
+    appendWrapped(help, command.description, HelpIndent);
+    return help;
+}
+
+std::string CommandListEntry(const HostCommand& command)
+{
+    const std::string usage = CommandUsage(command).substr(std::strlen("lumora "));
+    std::string entry = "  " + usage;
+    if (entry.size() + 1 < ListIndent) {
+        entry.append(ListIndent - entry.size(), ' ');
+        std::string wrapped;
+        appendWrapped(wrapped, command.description, ListIndent);
+        return entry + wrapped.substr(ListIndent);
+    }
+    entry += '\n';
+    appendWrapped(entry, command.description, ListIndent);
+    return entry;
+}
+
+CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* const> words,
+    CommandArguments& arguments, std::string& problem)
+{
+    bool optionsEnded = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string word = words[i];
+        if (optionsEnded || !isOptionWord(words[i])) {
+            arguments.addOperand(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (word == "--help" || word == "-h")
+            return CommandSyntax::HelpAsked;
+        const size_t equals = word.find('=');
+        const std::string name = word.substr(0, equals);
+        const CommandOption* option = findOption(command, name);
+        if (!option) {
+            problem = "unknown option '" + TerminalSafe(name) + "'";
+            return CommandSyntax::Wrong;
+        }
+        std::string value;
+        if (!option->valueName && equals != std::string::npos) {
+            problem = "the option " + name + " takes no value";
+            return CommandSyntax::Wrong;
+        }
+        if (option->valueName && equals != std::string::npos) {
+            value = word.substr(equals + 1);
+        } else if (option->valueName) {
+            // "-" alone is a value (the standard input); another word that
+            // starts with '-' is the next option, not this one's value.
+            if (i + 1 == words.size() || (isOptionWord(words[i + 1]) && std::strcmp(words[i + 1], "-") != 0)) {
+                problem = "the option " + name + " needs a value " + option->valueName;
+                return CommandSyntax::Wrong;
+            }
+            value = words[++i];
+        }
+        if (!arguments.addOption(name, std::move(value), option->repeats)) {
+            problem = "the option " + name + " is given twice";
+            return CommandSyntax::Wrong;
+        }
+    }
+    const OperandCounts counts = countOperands(command.operands);
+    const size_t given = arguments.operands().size();
+    if (given < counts.least) {
+        problem = "missing " + counts.required[given];
+        return CommandSyntax::Wrong;
+    }
+    if (given > counts.most) {
+        problem = "unexpected argument '" + TerminalSafe(arguments.operand(counts.most)) + "'";
+        return CommandSyntax::Wrong;
+    }
+    return CommandSyntax::Parsed;
+}
+
+const HostCommand* RunningCommand()
+{
+    return runningCommand;
+}
+
+void SetRunningCommand(const HostCommand* command)
+{
+    runningCommand = command;
+}
+
+void ReportCommandError(const char* format, ...)
+{
+    if (runningCommand)
+        std::fprintf(stderr, "lumora: %s: ", runningCommand->name);
+    else
+        std::fputs("lumora: ", stderr);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+}
+
+int ReportUsageError(const std::string& problem)
+{
+    ReportCommandError("%s", problem.c_str());
+    if (runningCommand)
+        std::fprintf(stderr, "usage: %s\n", CommandUsage(*runningCommand).c_str());
+    return 2;
+}
+
+// Writes through `write` into a new file beside `path`, then gives it the
+// name: never over an existing file unless `replace`.
+bool WriteBeside(const std::string& path, bool replace, const std::function<bool(const std::string&)>& write)
+{
+    const std::string partial = path + ".partial-" + std::to_string(getpid());
+    if (!write(partial)) {
+        std::remove(partial.c_str());
+        ReportCommandError("cannot write %s", TerminalSafe(path).c_str());
+        return false;
+    }
+    const bool named = replace ? std::rename(partial.c_str(), path.c_str()) == 0
+                               : link(partial.c_str(), path.c_str()) == 0;
+    std::remove(partial.c_str());
+    if (!named)
+        ReportCommandError("cannot write %s: %s", TerminalSafe(path).c_str(), std::strerror(errno));
+    return named;
+}

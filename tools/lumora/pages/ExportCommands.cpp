@@ -1,0 +1,366 @@
+#include "tools/lumora/pages/ExportCommands.h"
+
+#include "data/sources/DSDataSource.h"
+#include "engines/exportlibs/ExportLibraryApi.h"
+#include "export/ExportLibraryLists.h"
+#include "export/ExportStatusCodes.h"
+#include "export/RFExportRouter.h"
+#include "export/dialogs/ExportProgressPrinter.h"
+#include "export/records/ExportRecordContext.h"
+#include "export/supervisor/ExportReportPages.h"
+#include "export/supervisor/ExportReportTable.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "platform/base/Utf.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/analysis/CrossTabPageGrids.h"
+#include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/host/EngineFolders.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/pages/FormattedReport.h"
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+const char* kindName(ExportLibraryKind kind)
+{
+    switch (kind) {
+    case ExportLibraryKind::Format:
+    case ExportLibraryKind::OlderFormat:
+        return "format library";
+    case ExportLibraryKind::Destination:
+        return "destination library";
+    case ExportLibraryKind::None:
+        break;
+    }
+    return "file";
+}
+
+// The installation's folder beside the engine (the program's folder in a
+// build, the module folder when installed), then the user's.
+std::vector<std::string> useExportLibraryFolders()
+{
+    std::vector<std::string> folders;
+    for (const std::string& folder : EngineFolders())
+        folders.push_back(folder + "/exportlibs");
+    if (std::string user = UserExportLibraryFolder(); !user.empty())
+        folders.push_back(user);
+    SetExportLibraryFolders(folders);
+    return folders;
+}
+
+int listExportFormats(const CommandArguments&)
+{
+    const std::vector<std::string> folders = useExportLibraryFolders();
+    for (const std::string& folder : folders)
+        std::printf("folder %s\n", TerminalSafe(folder).c_str());
+    const uint32_t status = BuildExportLibraryLists();
+    for (const ExportLibraryFinding& finding : ExportLibraryFindings()) {
+        if (!finding.used)
+            std::printf("not used: %s %s: %s\n", kindName(finding.kind), TerminalSafe(finding.path).c_str(),
+                TerminalSafe(finding.why).c_str());
+    }
+    if (status != 0) {
+        ClearExportLibraryLists();
+        ReportCommandError("no usable export format or no disk destination was found (%u)", status);
+        return 1;
+    }
+    for (const auto& library : *ExportFormatLibraries()) {
+        std::vector<ExportListEntry> entries;
+        const bool read = GetFormatEntries(*library, entries);
+        std::printf("format library %s%s\n", TerminalSafe(ToUtf8(library->getPath().str())).c_str(),
+            read ? "" : ": refused (its list or its version cannot be used)");
+        for (const ExportListEntry& entry : entries)
+            std::printf("  format %u: %s\n", entry.index, TerminalSafe(entry.name).c_str());
+    }
+    for (const auto& library : *ExportDestinationLibraries()) {
+        std::vector<ExportListEntry> entries;
+        const bool read = GetDestinationEntries(*library, entries);
+        std::printf("destination library %s%s\n", TerminalSafe(ToUtf8(library->getPath().str())).c_str(),
+            read ? "" : ": refused (its list or its version cannot be used)");
+        for (const ExportListEntry& entry : entries)
+            std::printf("  destination %u: %s\n", entry.index, TerminalSafe(entry.name).c_str());
+    }
+    ClearExportLibraryLists();
+    return 0;
+}
+
+// The libraries stay loaded while the export runs.
+struct LoadedExportLibraries {
+    ~LoadedExportLibraries() { ClearExportLibraryLists(); }
+};
+
+} // namespace
+
+namespace {
+
+// Finds the format library `stem` and the disk destination, makes the
+// router with the report table (when one is given) and steps the job to
+// its end.
+uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::string& reportPath,
+    const std::filesystem::path& out, ExportReportTable* reportTable, std::unique_ptr<ExportRecordContext> context,
+    RDReportDocument* document, DSDataSource* dataSource, std::unique_ptr<ExportPageSource> pages,
+    DSSubreportRunContext* subreports, std::string& problem, std::FILE* progress)
+{
+    problem.clear();
+    (void)useExportLibraryFolders();
+    LoadedExportLibraries loaded;
+    RXExportFormatDLL* formatLibrary = nullptr;
+    RXExportDestinationDLL* destinationLibrary = nullptr;
+    ExportListEntry formatEntry;
+    ExportListEntry destinationEntry;
+    if (const uint32_t status = FindExportLibraries(stem, 0, u"xpddisk", 0, &formatLibrary, &formatEntry,
+            &destinationLibrary, &destinationEntry))
+        return status;
+    if (!formatLibrary) {
+        problem = "the format library " + ToUtf8(std::u16string(stem)) + ".so was not found beside the engine";
+        return ExportStatus::ExportFailed;
+    }
+    if (!destinationLibrary) {
+        problem = "the disk destination xpddisk.so was not found beside the engine";
+        return ExportStatus::ExportFailed;
+    }
+    if (reportTable && context) {
+        // The report as the library's version sees it.
+        context->libraryVersion = static_cast<uint16_t>(formatLibrary->getVersion() & 0xFFFF);
+        if (const uint32_t status = PublishExportReportTable(*reportTable, document,
+                CString(FromUtf8(std::filesystem::path(reportPath).stem().string()).c_str()), *context))
+            return ReportError(ExportStatus::ExportFailed, status);
+    }
+    const std::u16string target = out.u16string();
+    XRDiskOptions disk{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
+    ExportEntryArguments entry;
+    entry.formatLibrary = formatLibrary;
+    entry.formatEntry = &formatEntry;
+    entry.formatOptions = formatOptions;
+    entry.destinationLibrary = destinationLibrary;
+    entry.destinationEntry = &destinationEntry;
+    entry.destinationOptions = &disk;
+    if (reportTable) {
+        entry.reportTable = reportTable->table.table();
+        entry.reportRecord = reportTable->reportRecord;
+        entry.reportSubjects = &reportTable->subjects;
+    }
+    std::error_code error;
+    entry.report.reportName = FromUtf8(std::filesystem::path(reportPath).filename().string());
+    entry.report.reportPath = FromUtf8(std::filesystem::absolute(reportPath, error).string());
+    uint32_t status = 0;
+    std::unique_ptr<RFExportRouter> router = CreateExportRouter(entry, status);
+    if (!router)
+        return status;
+    router->recordContext = std::move(context);
+    router->subreportRunContext = subreports;
+    router->setReport(document, dataSource, std::move(pages));
+    if (progress)
+        router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), progress);
+    uint16_t done = 0;
+    while (!done) {
+        if ((status = router->runExport(0, done, nullptr))) {
+            router->cancel(1);
+            return status;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
+    const XRPdfOptions& pages, std::string& problem, std::FILE* progress)
+{
+    XRPdfOptions pdf = pages;
+    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
+        report.run.dataSource(),
+        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()),
+        report.run.formattingContext(), problem, progress);
+}
+
+uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
+    const RecordExportOptions& options, std::string& problem, std::FILE* progress)
+{
+    auto context = std::make_unique<ExportRecordContext>();
+    ExportReportTable table;
+    // The grid records of OLAP grids read their cells through a readied view.
+    CrossTabPageGrids grids(run);
+    XRCsvOptions csv{static_cast<uint16_t>(sizeof(XRCsvOptions)), options.separator, 0,
+        static_cast<uint16_t>(options.quoteAll ? 1 : 0)};
+    const bool separated = options.format == RecordExportFormat::SeparatedValues;
+    const char16_t* library = separated                                 ? u"lmxf_csv"
+        : options.format == RecordExportFormat::Workbook ? u"lmxf_xlsx"
+                                                         : u"lmxf_text";
+    return runExportJob(library, separated ? &csv : nullptr, reportPath, out, &table,
+        std::move(context), run.document(), run.dataSource(), nullptr, run.formattingContext(), problem, progress);
+}
+
+namespace {
+
+bool pageNumber(const std::string& text, uint32_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value > 0;
+}
+
+// --pages A-B, A- (to the end) or A (that page alone).
+bool pageRange(const std::string& text, XRPdfOptions& options)
+{
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!pageNumber(text, options.firstPage))
+            return false;
+        options.lastPage = options.firstPage;
+        return true;
+    }
+    if (!pageNumber(text.substr(0, dash), options.firstPage))
+        return false;
+    const std::string last = text.substr(dash + 1);
+    if (last.empty()) {
+        options.lastPage = 0;
+        return true;
+    }
+    return pageNumber(last, options.lastPage) && options.lastPage >= options.firstPage;
+}
+
+// --separator: one character, or "tab".
+bool separatorOf(const std::string& text, char16_t& separator)
+{
+    if (text == "tab") {
+        separator = u'\t';
+        return true;
+    }
+    const std::u16string wide = FromUtf8(text);
+    if (wide.size() != 1 || wide[0] == u'"' || wide[0] == u'\r' || wide[0] == u'\n')
+        return false;
+    separator = wide[0];
+    return true;
+}
+
+int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
+{
+    RecordExportOptions options;
+    options.format = format;
+    if (arguments.has("--pages"))
+        return ReportUsageError("--pages is for --format pdf: csv, text and xlsx export records, not pages");
+    if (format != RecordExportFormat::SeparatedValues && (arguments.has("--separator") || arguments.has("--quote-all")))
+        return ReportUsageError("--separator and --quote-all are for --format csv");
+    if (arguments.has("--separator") && !separatorOf(arguments.value("--separator"), options.separator))
+        return ReportUsageError("--separator needs one character other than a quote or a line end, or tab, not '"
+            + arguments.value("--separator") + "'");
+    options.quoteAll = arguments.has("--quote-all");
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::absolute(arguments.operand(1), error);
+    if (error || arguments.operand(1).empty())
+        return ReportUsageError("OUT must name a file");
+    ReportRun run;
+    ReportRunOptions runOptions;
+    runOptions.parameters = arguments.values("--param");
+    if (const int code = run.run(arguments.operand(0), runOptions))
+        return code;
+    if (!run.document() || !run.dataSource()) {
+        ReportCommandError("the report %s has no data source to export", TerminalSafe(arguments.operand(0)).c_str());
+        return 1;
+    }
+    std::string problem;
+    if (const uint32_t status = ExportRecordsToFile(
+            run, arguments.operand(0), out, options, problem, arguments.has("--progress") ? stdout : nullptr)) {
+        const CSErrorInfoRef chain = GetCurrentError();
+        const CString detail = chain ? chain->getDetail() : CString();
+        if (problem.empty() && !detail.IsEmpty())
+            problem = ToUtf8(std::u16string(detail.view()));
+        if (!problem.empty())
+            ReportCommandError("%s (%u)", TerminalSafe(problem).c_str(), status);
+        else
+            ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::printf("%u records exported to ", run.dataSource()->getNumberOfSavedRecords());
+    WriteTerminalSafe(stdout, out.string());
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int exportReport(const CommandArguments& arguments)
+{
+    // PDF is the default.
+    const std::string format = arguments.has("--format") ? arguments.value("--format") : "pdf";
+    if (format == "csv")
+        return exportRecords(arguments, RecordExportFormat::SeparatedValues);
+    if (format == "text")
+        return exportRecords(arguments, RecordExportFormat::Text);
+    if (format == "xlsx")
+        return exportRecords(arguments, RecordExportFormat::Workbook);
+    if (format != "pdf")
+        return ReportUsageError("unknown format '" + format + "': pdf, csv, text or xlsx");
+    if (arguments.has("--separator") || arguments.has("--quote-all"))
+        return ReportUsageError("--separator and --quote-all are for --format csv");
+    XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
+    if (arguments.has("--pages") && !pageRange(arguments.value("--pages"), pdf))
+        return ReportUsageError("--pages needs A-B, A- or A with page numbers of at least 1 and A up to B, not '"
+            + arguments.value("--pages") + "'");
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::absolute(arguments.operand(1), error);
+    if (error || arguments.operand(1).empty())
+        return ReportUsageError("OUT must name a file");
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    uint32_t pageCount = 0;
+    if (const uint32_t status = report.pages->countPages(pageCount)) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::string problem;
+    if (const uint32_t status = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem,
+            arguments.has("--progress") ? stdout : nullptr)) {
+        if (!problem.empty())
+            ReportCommandError("%s", problem.c_str());
+        else if (status == ExportStatus::PageRangeBeyondEnd)
+            ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
+        else
+            ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    const uint32_t first = pdf.firstPage ? pdf.firstPage : 1;
+    const uint32_t last = pdf.lastPage && pdf.lastPage < pageCount ? pdf.lastPage : pageCount;
+    std::printf("pages %u to %u of %u exported to ", first, last, pageCount);
+    WriteTerminalSafe(stdout, out.string());
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& ExportCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"export-formats", "", {},
+            "Lists the export libraries found in the exportlibs folder beside the engine and in the user's "
+            "lumora/exportlibs data folder: each format library with its formats and the disk destination with its "
+            "destinations, and every other file there with the reason it is not used (an unknown prefix, a file or "
+            "folder others may write to, a library of the same name found first, a library without the wide "
+            "entry points).",
+            &listExportFormats},
+        {"export", "REPORT OUT",
+            {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
+                {"--param", "NAME=VALUE", true}, {"--progress"}},
+            "Exports the report REPORT to OUT through the format library of --format and the disk destination. "
+            "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
+            "encapsulated form; --pages A-B exports pages A to B only (A- to the end, A alone). csv "
+            "(lmxf_csv.so): one line for each record, the values of the detail sections' fields and texts from "
+            "left to right as the report shows them, separated by a comma (--separator C: the character C, or "
+            "tab) and quoted where a value holds the separator, a quote or a line end (--quote-all: every "
+            "value). text (lmxf_text.so): the report's records as plain text, one line for each section: the "
+            "report header, at each record the group headers that begin there, the details and the group "
+            "footers that end there, then the report footer. xlsx (lmxf_xlsx.so): a workbook whose sheet "
+            "\"Details\" holds one row for each record, the detail values as the report shows them, and a sheet "
+            "\"Cross-tab N\" for each cross-tab, its computed cells under their headings, summaries as numbers. "
+            "OUT is written beside itself and takes its name "
+            "only when the export is whole. --progress prints the export's progress as it goes: the status line "
+            "when it changes (\"Reading Records\", then \"Exporting Records\") and \"records CURRENT of TOTAL, "
+            "PERCENT % complete\".",
+            &exportReport},
+    };
+    return commands;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The host's export commands: the export libraries found, and a report
+// exported to PDF, to separated values or to text.
+#include "engines/exportlibs/ExportLibraryApi.h"
+#include "tools/lumora/host/HostCommand.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct FormattedReport;
+class ReportRun;
+
+const std::vector<HostCommand>& ExportCommands();
+
+// Exports `pages` of the formatted `report` (read from `reportPath`) to
+// `out` through the PDF format library and the disk destination found
+// beside the engine: 0, or the status with the error chain, or with
+// `problem` saying what is missing. With `progress` the job's progress
+// lines are printed there as it runs.
+uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
+    const XRPdfOptions& pages, std::string& problem, std::FILE* progress = nullptr);
+
+enum class RecordExportFormat { SeparatedValues, Text, Workbook };
+
+struct RecordExportOptions {
+    RecordExportFormat format = RecordExportFormat::SeparatedValues;
+    // Separated values: the separator (0: a comma) and whether every
+    // value is quoted.
+    char16_t separator = 0;
+    bool quoteAll = false;
+};
+
+// Exports the records of the `run` report (read from `reportPath`) to
+// `out` through the separated-values (lmxf_csv) or text (lmxf_text) format
+// library and the disk destination: the report table is given to the
+// library, which walks the records and asks for the values as the report
+// shows them. 0, or the status as above.
+uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
+    const RecordExportOptions& options, std::string& problem, std::FILE* progress = nullptr);

@@ -1,0 +1,144 @@
+#include "tools/lumora/pages/PrintCommands.h"
+
+#include "export/RFEngineDataSource.h"
+#include "export/RFPageRouter.h"
+#include "export/RFPrintJob.h"
+#include "export/RFPrinterDevice.h"
+#include "foundation/printers/Printer.h"
+#include "foundation/printers/PrinterFactory.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Copies and pages are 16-bit counts.
+constexpr int32_t MostCopies = 9999;
+constexpr int32_t MostPage = 0xFFFF;
+
+bool countIn(const std::string& text, int32_t lowest, int32_t highest, int32_t& value)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= lowest && value <= highest;
+}
+
+// "A-B", "A-" (to the last page) or "A" (that page alone).
+bool pageRange(const std::string& text, RFPrintOptions& options)
+{
+    const size_t dash = text.find('-');
+    int32_t first = 0;
+    int32_t last = MostPage;
+    if (!countIn(text.substr(0, dash), 1, MostPage, first))
+        return false;
+    if (dash == std::string::npos)
+        last = first;
+    else if (dash + 1 < text.size() && !countIn(text.substr(dash + 1), first, MostPage, last))
+        return false;
+    options.firstPage = static_cast<uint16_t>(first);
+    options.lastPage = static_cast<uint16_t>(last);
+    return true;
+}
+
+// The printer named, else the report's when it can print, else the
+// system's default printer. Null when none can print.
+std::unique_ptr<Printer> choosePrinter(const CommandArguments& arguments, RDReportDefinition& definition,
+    Printer*& printer)
+{
+    printer = nullptr;
+    std::unique_ptr<Printer> made;
+    if (arguments.has("--printer")) {
+        const CString name = CString::FromUtf8(arguments.value("--printer"));
+        made = createSpecificPrinter(nullptr, name.GetString(), nullptr, nullptr, 1);
+    } else if (Printer* own = definition.getPrinter(); own && (own->isSpecific() || own->isDefault())) {
+        printer = own;
+        return made;
+    } else {
+        made = createDefaultPrinter(1);
+    }
+    printer = made.get();
+    return made;
+}
+
+int printReport(const CommandArguments& arguments)
+{
+    RFPrintOptions options;
+    if (arguments.has("--pages") && !pageRange(arguments.value("--pages"), options))
+        return ReportUsageError("--pages needs a range A-B of pages from 1, not '" + arguments.value("--pages") + "'");
+    int32_t copies = 1;
+    if (arguments.has("--copies") && !countIn(arguments.value("--copies"), 1, MostCopies, copies))
+        return ReportUsageError("--copies needs a count of 1 to 9999, not '" + arguments.value("--copies") + "'");
+    options.copies = static_cast<uint16_t>(copies);
+    options.collate = arguments.has("--collate") ? 1 : 0;
+    if (arguments.has("--output")) {
+        if (arguments.value("--output").empty())
+            return ReportUsageError("--output needs a file name");
+        options.outputFile = CString::FromUtf8(arguments.value("--output"));
+    }
+
+    ReportRun run;
+    ReportRunOptions runOptions;
+    runOptions.parameters = arguments.values("--param");
+    if (const int code = run.run(arguments.operand(0), runOptions))
+        return code;
+    RDReportDocument* document = run.document();
+    if (!document || !run.dataSource() || !document->getReportDefinition()) {
+        ReportCommandError("the report %s has no data source to print", TerminalSafe(arguments.operand(0)).c_str());
+        return 1;
+    }
+    Printer* printer = nullptr;
+    const std::unique_ptr<Printer> made = choosePrinter(arguments, *document->getReportDefinition(), printer);
+    if (!printer) {
+        if (arguments.has("--printer"))
+            ReportCommandError("there is no printer %s", TerminalSafe(arguments.value("--printer")).c_str());
+        else
+            ReportCommandError("there is no printer to print on");
+        return 1;
+    }
+    // Failures are the command's to tell, not a message box's.
+    document->setReportErrors(false);
+    uint32_t status = 0;
+    uint32_t printed = 0;
+    {
+        RFPrinterDevice device(*printer);
+        RFEngineDataSource source(*document, *run.dataSource());
+        source.setPageSize(printer->getPaperSize());
+        source.setSubreportRunContext(run.formattingContext());
+        RFPagePrinterRouter router(document, &source, nullptr);
+        // No progress dialog: the command line shows none.
+        (void)router.setOptions(0);
+        status = PrintReportJob(router, options, device);
+        printed = router.getLastFormattedPage();
+    }
+    if (status) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::printf("printed %u pages of %s\n", printed, TerminalSafe(arguments.operand(0)).c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& PrintCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"print", "REPORT",
+            {{"--param", "NAME=VALUE", true}, {"--printer", "NAME"}, {"--output", "FILE"}, {"--pages", "A-B"},
+                {"--copies", "N"}, {"--collate"}},
+            "Prints the report REPORT after its first pass (each --param as lumora run takes it) on the printer "
+            "NAME, else on the report's own printer, else on the default printer: a CUPS queue, or the built-in "
+            "PDF printer, which writes each job into the folder LUMORA_PRINT_OUTPUT_DIR names. With --output the "
+            "pages go into the PDF file FILE instead. --pages prints pages A to B (A- to the last), --copies N "
+            "copies, each copy whole with --collate, else each page N times; the printer makes the copies when "
+            "it can. Prints how many pages the report has.",
+            printReport},
+    };
+    return commands;
+}

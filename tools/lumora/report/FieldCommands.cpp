@@ -1,0 +1,149 @@
+#include "tools/lumora/report/FieldCommands.h"
+
+#include "database/interface/DBDataInterface.h"
+#include "fields/lists/RDFieldItemLists.h"
+#include "fields/lists/ReportFieldListTables.h"
+#include "fields/lists/VDatabaseItem.h"
+#include "fields/lists/VSortedFieldItemList.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/DatabaseFieldListTables.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Switch {
+    const char* name;
+    uint16_t FieldCollectOptions::*value;
+};
+
+const Switch switches[] = {
+    {"includeMemoAndBlob", &FieldCollectOptions::includeMemoAndBlob},
+    {"includeUnusedFormulas", &FieldCollectOptions::includeUnusedFormulas},
+    {"includeSQLExpressions", &FieldCollectOptions::includeSQLExpressions},
+    {"includeBeforeReadingFormulas", &FieldCollectOptions::includeBeforeReadingFormulas},
+    {"includeGroupNames", &FieldCollectOptions::includeGroupNames},
+    {"includeParameters", &FieldCollectOptions::includeParameters},
+    {"recordTimeOnly", &FieldCollectOptions::recordTimeOnly},
+    {"whileReadingFormulasOnly", &FieldCollectOptions::whileReadingFormulasOnly},
+    {"excludeRunningTotals", &FieldCollectOptions::excludeRunningTotals},
+    {"excludeWhilePrinting", &FieldCollectOptions::excludeWhilePrinting},
+    {"plainNames", &FieldCollectOptions::plainNames},
+};
+
+// "NAME", "NAME=1" or "NAME=0"; false for anything else.
+bool applySwitch(const std::string& argument, FieldCollectOptions& options)
+{
+    const size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "1" : argument.substr(equals + 1);
+    if (value != "0" && value != "1")
+        return false;
+    for (const Switch& entry : switches) {
+        if (name == entry.name) {
+            options.*entry.value = value == "1" ? 1 : 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Headings stand at the margin and what they head one step in; the
+// database tree steps in once more per level. A blank item is an empty line.
+void printItems(const CSObArray& list)
+{
+    for (int32_t i = 0; i < list.getSize(); ++i) {
+        const auto* item = static_cast<const VFieldListItem*>(list.getAt(i));
+        if (item->getText() == VFieldListItem::BlankText) {
+            std::printf("\n");
+            continue;
+        }
+        int indent = 0;
+        if (item->isDatabaseItem())
+            indent = 2 + 2 * static_cast<const VDatabaseItem*>(item)->getIndentLevel();
+        else if (item->IsKindOf(RUNTIME_CLASS(VReportFieldListItem)))
+            indent = 2;
+        std::printf("%*s%s\n", indent, "", TerminalSafe(item->getText().view()).c_str());
+    }
+}
+
+// The list's items go with it.
+struct OwningItemList : VFieldItemList {
+    ~OwningItemList() override { deleteAll(); }
+};
+
+int fields(const std::string& file, const FieldCollectOptions& options)
+{
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
+    if (opened != 0) {
+        ReportOpenFailure(file, opened);
+        return 1;
+    }
+    const RDReportDefinition* definition = document->getReportDefinition();
+    RDFieldManagerInterface* manager = definition ? definition->getFieldManager() : nullptr;
+    if (!manager || !manager->IsKindOf(RUNTIME_CLASS(RDFieldManager))) {
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
+        return 1;
+    }
+    RDFieldManager& fieldManager = *static_cast<RDFieldManager*>(manager);
+    // The database tree shows the tables the report's data interface holds,
+    // as the designer does; a report without them shows the tables its
+    // database fields name.
+    RDDataInterfaceBase* data = definition->getDataInterface();
+    DatabaseFieldListTables databaseTables;
+    ReportFieldListTables reportTables;
+    const FieldListTableSource* tables = &reportTables;
+    uint32_t status = 0;
+    if (data && data->IsKindOf(RUNTIME_CLASS(DBDataInterface)) && data->getNumberOfTables() > 0) {
+        status = databaseTables.collect(*static_cast<DBDataInterface*>(data));
+        tables = &databaseTables;
+    } else {
+        status = reportTables.collect(fieldManager);
+    }
+    OwningItemList list;
+    if (status == 0)
+        status = RDFieldItemLists(fieldManager, tables).fillFieldItemList(list, options);
+    if (status != 0) {
+        // Which list could not be had matters less than that memory ran out.
+        const bool memoryFull = GetRootCauseCode(GetCurrentError()) == Status::MemoryFull;
+        ReportHostFailure(file, memoryFull ? Status::MemoryFull : status);
+        return 1;
+    }
+    printItems(list);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& FieldCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"fields", "FILE [SWITCH[=0|1]...]", {},
+            "Print the designer's field list of the report FILE as an indented tree, the database fields of its "
+            "tables under each table and its database; a switch alone turns it on. "
+            "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
+            "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
+            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1",
+            [](const CommandArguments& arguments) {
+                FieldCollectOptions options;
+                for (size_t i = 1; i < arguments.operands().size(); ++i) {
+                    if (!applySwitch(arguments.operand(i), options))
+                        return ReportUsageError("unknown switch '" + TerminalSafe(arguments.operand(i)) + "'");
+                }
+                return fields(arguments.operand(0), options);
+            }},
+    };
+    return commands;
+}

@@ -1,0 +1,380 @@
+#include "tools/lumora/report/ReportCommands.h"
+
+#include "data/sources/DSEngineDataSourceManager.h"
+#include "foundation/files/TemporaryFiles.h"
+#include "platform/base/BesideFiles.h"
+#include "platform/mfc/AfxOwnedDescriptor.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportOptions.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportPartBookmark.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/PerformanceStatsPrinter.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/StorageCommands.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/listings/ChartListing.h"
+#include "tools/lumora/listings/CrossTabListing.h"
+#include "tools/lumora/listings/CubeListing.h"
+#include "tools/lumora/listings/DataSourceListing.h"
+#include "tools/lumora/listings/OlapGridListing.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int PublishNewReport(RDReportDocument& document, const std::string& file)
+{
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
+        return 1;
+    }
+    // The document saves the report as it saves any file, into the engine's
+    // scratch folder, where nobody else can put anything at a name. It is
+    // then copied into a file made beside its name, through the descriptor
+    // that file was made with, and that file takes the name only once it is
+    // whole: a run that fails or is killed leaves nothing there, and what
+    // is put at the staged file's name meanwhile takes neither the report
+    // nor the name. Both files go again unless the staged one was given the
+    // name, also when the command ends because memory ran out.
+    struct Staging {
+        CString saved;
+        std::string path;
+        AfxOwnedDescriptor made;
+        ~Staging()
+        {
+            RemoveFileWithoutAllocating(saved);
+            if (!path.empty())
+                RemoveFileMade(made.value, path.c_str());
+        }
+    } staging;
+    if (const int error = CreateFileBeside(file, 0666, staging.path, staging.made.value)) {
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), std::strerror(error));
+        return 1;
+    }
+    CString scratch;
+    CString problem;
+    if (!EngineTempFolder(TempFileUse::Scratch, scratch, nullptr, &problem)) {
+        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), TerminalSafe(problem.ToUtf8()).c_str());
+        return 1;
+    }
+    staging.saved = FolderWithSeparator(scratch) + u"new.lum";
+    if (!document.OnSaveDocument(staging.saved)) {
+        ReportWriteFailure(file, document.getLastOpenOrSaveStatus(), "", document.getNewStorageResult());
+        return 1;
+    }
+    int copied = 0;
+    {
+        AfxOwnedDescriptor report;
+        report.value = ::open(staging.saved.ToUtf8().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        copied = report.value < 0 ? errno : CopyIntoFileMade(report.value, staging.made.value);
+    }
+    // Gone before the report takes its name, so that a run killed after
+    // that leaves nothing behind.
+    RemoveFileWithoutAllocating(staging.saved);
+    staging.saved.Empty();
+    if (copied) {
+        ReportCommandError("cannot write %s: %s", TerminalSafe(file).c_str(), std::strerror(copied));
+        return 1;
+    }
+    if (const int published = PublishFileMade(staging.made.value, staging.path, file)) {
+        if (published == EEXIST)
+            ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
+        else
+            ReportCommandError("%s: %s", TerminalSafe(file).c_str(), std::strerror(published));
+        return 1;
+    }
+    staging.path.clear();
+    // Written without allocating: the report has its name, so running out
+    // of memory now must not fail the command.
+    std::fputs("created ", stdout);
+    WriteTerminalSafe(stdout, file);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+namespace {
+
+int newReport(const std::string& file)
+{
+    struct stat existing {};
+    if (::lstat(file.c_str(), &existing) == 0) {
+        ReportCommandError("%s exists already; new never replaces a file", TerminalSafe(file).c_str());
+        return 1;
+    }
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (!document->OnNewDocument()) {
+        ReportWriteFailure(file, document->getLastOpenOrSaveStatus(), "", document->getNewStorageResult());
+        return 1;
+    }
+    return PublishNewReport(*document, file);
+}
+
+const char* reportKindName(int32_t kind)
+{
+    static const char* const names[] = {"columnar", "mailing label", "multi-column"};
+    return kind >= 0 && kind < 3 ? names[kind] : "unknown";
+}
+
+const char* pairKindName(uint32_t kind)
+{
+    struct KindName {
+        uint32_t kind;
+        const char* name;
+    };
+    static const KindName names[] = {
+        {RDAreaPairCode::PageKind, "page"},
+        {RDAreaPairCode::ReportKind, "report"},
+        {RDAreaPairCode::GroupKind, "group"},
+        {RDAreaPairCode::DetailKind, "detail"},
+    };
+    for (const KindName& entry : names) {
+        if (entry.kind == kind)
+            return entry.name;
+    }
+    return "unknown";
+}
+
+void printObjects(const RDSection& section)
+{
+    for (int32_t i = 0; i < section.getObjectCount(); ++i) {
+        RDReportObject* object = section.getObject(i);
+        if (!object)
+            continue;
+        const POINT at = object->getTopLeft();
+        const SIZE size = object->getSize();
+        CString kind;
+        object->getTypeDisplayName(kind);
+        std::printf("          object %d: %s", i, TerminalSafe(kind.view()).c_str());
+        if (!object->hasName(CString()))
+            std::printf(" %s", TerminalSafe(object->getName().view()).c_str());
+        std::printf(", at %d, %d, size %d x %d twips", static_cast<int>(at.x), static_cast<int>(at.y),
+            static_cast<int>(size.cx), static_cast<int>(size.cy));
+        if (object->getHyperlinkKind() != RDHyperlinkUndefined)
+            std::printf(", hyperlink kind %u", object->getHyperlinkKind());
+        std::printf("\n");
+    }
+}
+
+void printArea(const char* which, const RDArea* area)
+{
+    if (!area) {
+        std::printf("      %s area: none\n", which);
+        return;
+    }
+    std::printf("      %s area: %d section%s\n", which, area->getSectionCount(),
+        area->getSectionCount() == 1 ? "" : "s");
+    for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+        RDSection* section = area->getSection(i);
+        if (!section)
+            continue;
+        std::printf("        section %u: height %d twips", section->getNumber(), section->getHeight());
+        // An empty name is not generated here: the listing shows the file.
+        if (!section->hasName(CString()))
+            std::printf(", name %s", TerminalSafe(section->getName().view()).c_str());
+        std::printf(", %d object%s\n", section->getObjectCount(), section->getObjectCount() == 1 ? "" : "s");
+        printObjects(*section);
+    }
+}
+
+struct OptionField {
+    // Null for the options the file carries without a known meaning.
+    const char* name;
+    int32_t (*value)(const RDReportOptions& options);
+};
+
+// Every option, in the order of the record.
+const OptionField optionFields[] = {
+    {"useIndexForSpeed", [](const RDReportOptions& o) -> int32_t { return o.useIndexForSpeed; }},
+    {"convertDateTimeType", [](const RDReportOptions& o) -> int32_t { return o.getConvertDateTimeType(); }},
+    {"convertNullFieldToDefault", [](const RDReportOptions& o) -> int32_t { return o.convertNullFieldToDefault; }},
+    {"morePrintEngineErrorMessages",
+        [](const RDReportOptions& o) -> int32_t { return o.morePrintEngineErrorMessages; }},
+    {"zoomMode", [](const RDReportOptions& o) -> int32_t { return o.zoomMode; }},
+    {"caseSensitiveSQLData", [](const RDReportOptions& o) -> int32_t { return o.caseSensitiveSQLData; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option7; }},
+    {"createGroupTree", [](const RDReportOptions& o) -> int32_t { return o.createGroupTree; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option9; }},
+    {"enableAsyncQuery", [](const RDReportOptions& o) -> int32_t { return o.enableAsyncQuery; }},
+    {"enableSelectDistinctRecords",
+        [](const RDReportOptions& o) -> int32_t { return o.enableSelectDistinctRecords; }},
+    {"browseDistinct", [](const RDReportOptions& o) -> int32_t { return o.browseDistinct; }},
+    {"verifyOnEveryPrint", [](const RDReportOptions& o) -> int32_t { return o.verifyOnEveryPrint; }},
+    {"convertOtherNullsToDefault", [](const RDReportOptions& o) -> int32_t { return o.convertOtherNullsToDefault; }},
+    {"verifyStoredProceduresOnFirstRefresh",
+        [](const RDReportOptions& o) -> int32_t { return o.verifyStoredProceduresOnFirstRefresh; }},
+    {nullptr, [](const RDReportOptions& o) -> int32_t { return o.option16; }},
+    {"respectKeepGroupTogetherOnFirstPage",
+        [](const RDReportOptions& o) -> int32_t { return o.respectKeepGroupTogetherOnFirstPage; }},
+};
+
+// "7th", "21st": a place among the options.
+std::string ordinal(size_t place)
+{
+    const char* suffix = "th";
+    if (place % 100 < 11 || place % 100 > 13)
+        suffix = place % 10 == 1 ? "st" : place % 10 == 2 ? "nd" : place % 10 == 3 ? "rd" : "th";
+    return std::to_string(place) + suffix;
+}
+
+// The named options one a line, then those without a name on one line by
+// their place among the options.
+void printOptions(const RDReportOptions& options)
+{
+    std::printf("  options\n");
+    std::string unnamed;
+    for (size_t at = 0; at < std::size(optionFields); ++at) {
+        const OptionField& field = optionFields[at];
+        if (field.name) {
+            std::printf("    %s = %d\n", field.name, field.value(options));
+            continue;
+        }
+        unnamed += (unnamed.empty() ? "" : ", ") + ordinal(at + 1) + " = " + std::to_string(field.value(options));
+    }
+    std::printf("    without a name, kept as the file holds them: %s\n", unnamed.c_str());
+}
+
+// A pair's name as the engine gives it, but with a group's condition
+// formula that has no name said to be one, where the engine writes its bare
+// formula name "@".
+std::string pairName(const RDAreaPair& pair)
+{
+    const CString name = pair.getName();
+    const auto* group = dynamic_cast<const RDGroupAreaPair*>(&pair);
+    const RDFieldDefinitionInterface* field = group ? group->getGroupOptions().getConditionField() : nullptr;
+    if (!field || !field->isFormulaField() || !field->getName().IsEmpty())
+        return TerminalSafe(name.view());
+    const CString unnamed = group->getGroupNumberName() + u": " + field->getFormulaName();
+    if (name.Left(unnamed.GetLength()) != unnamed)
+        return TerminalSafe(name.view());
+    return TerminalSafe((group->getGroupNumberName() + u": a formula without a name" +
+                         name.Mid(unnamed.GetLength())).view());
+}
+
+void printReport(RDReportDocument& document)
+{
+    std::printf("report\n");
+    std::printf("  file version: %u.%u\n", document.getVersionMajor(), document.getVersionMinor());
+    std::printf("  report kind: %d (%s)\n", document.getReportKind(), reportKindName(document.getReportKind()));
+    std::printf("  subreports: %d\n", document.getSubDocumentCount());
+    for (int32_t i = 0; i < document.getSubDocumentCount(); ++i) {
+        if (const RDReportDocument* subreport = document.getSubDocument(i))
+            std::printf("    %s\n", TerminalSafe(subreport->getSubreportName().view()).c_str());
+    }
+    const RDReportDefinition* definition = document.getReportDefinition();
+    if (definition) {
+        std::printf("  area pairs: %d\n", definition->getAreaPairCount());
+        for (int32_t i = 0; i < definition->getAreaPairCount(); ++i) {
+            const RDAreaPair* pair = definition->getAreaPair(i);
+            if (!pair)
+                continue;
+            std::printf("    %s, group index %u: %s\n", pairKindName(pair->getKind()),
+                pair->getAreaPairCode().getGroupIndex(), pairName(*pair).c_str());
+            printArea("header", pair->getHeaderArea());
+            printArea("footer", pair->getFooterArea());
+        }
+        printOptions(definition->getReportOptions());
+        PrintCrossTabs(*document.getReportDefinition());
+        PrintCharts(*document.getReportDefinition());
+        PrintMaps(*document.getReportDefinition());
+        PrintOlapGrids(*document.getReportDefinition());
+        PrintCubes(*document.getReportDefinition());
+    }
+    std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+    PrintDataSources(document);
+    PrintPerformanceStatistics(document);
+}
+
+int info(const std::string& file)
+{
+    ReportHost host;
+    // The data engine's manager reads what the file saved of its data; the
+    // documents made after this command get the manager they had before.
+    struct MakerRestorer {
+        DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+        ~MakerRestorer() { DSDataSourceManager::setMaker(previous); }
+    } restorer;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    const uint32_t status =
+        document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
+    if (status != 0) {
+        ReportOpenFailure(file, status);
+        return 1;
+    }
+    if (!document->getReportDefinition()) {
+        ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
+        return 1;
+    }
+    if (const int listed = ListCompoundFile(file))
+        return listed;
+    printReport(*document);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Opens `file` for writing and saves it again as `target`: the document's
+// own save, which writes beside the file it replaces and renames over it.
+int save(const std::string& file, const std::string& target)
+{
+    // The save moves its file over whatever is at the target's name: a
+    // folder, a FIFO or a device there is no report to replace.
+    if (const std::string kind = NonRegularFileText(target); !kind.empty()) {
+        ReportCommandError("%s: %s", TerminalSafe(target).c_str(), kind.c_str());
+        return 1;
+    }
+    ReportHost host;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
+    if (opened != 0) {
+        ReportOpenFailure(file, opened);
+        return 1;
+    }
+    if (!document->OnSaveDocument(CString::FromUtf8(target))) {
+        ReportWriteFailure(target, document->getLastOpenOrSaveStatus());
+        return 1;
+    }
+    std::fputs("saved ", stdout);
+    WriteTerminalSafe(stdout, target);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& ReportCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"new", "FILE", {}, "Make a new report and save it as FILE (never replaces a file that exists).",
+            [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); }},
+        {"info", "FILE", {},
+            "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
+            "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
+            "without one by their place), each cross-tab with its row and column groupings and summaries, each "
+            "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
+            "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
+            "sources saved with it (path, parameters, whether each holds saved data), and the performance "
+            "statistics of opening it, each subreport's under its name.",
+            [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
+        {"save", "FILE [TARGET]", {},
+            "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "
+            "the new one is whole).",
+            [](const CommandArguments& arguments) {
+                return save(arguments.operand(0), arguments.operands().back());
+            }},
+    };
+    return commands;
+}
