@@ -165,14 +165,21 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
     const XRBlock* block = ResolveBlock(table, handle);
     if (!block)
         return false;
-    for (uint32_t i = 0; i + 1 < block->size; i += 2) {
-        const char16_t unit = static_cast<char16_t>(block->bytes[i] | (block->bytes[i + 1] << 8));
-        if (unit == 0)
-            return true;
-        text.push_back(unit);
-    }
-    text.clear();
-    return false;
+    // The units up to the terminator are counted first and then copied in
+    // one go: a value's text is read for every value of every record.
+    const auto unitAt = [block](uint32_t i) {
+        return static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
+    };
+    const uint32_t units = block->size / 2;
+    uint32_t length = 0;
+    while (length < units && unitAt(length) != 0)
+        ++length;
+    if (length == units)
+        return false;
+    text.resize(length);
+    for (uint32_t i = 0; i < length; ++i)
+        text[i] = unitAt(i);
+    return true;
 }
 
 inline bool ResolveNarrowString(const XRObjectTable* table, uint32_t handle, std::string& text, bool* present = nullptr)
