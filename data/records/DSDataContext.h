@@ -431,6 +431,20 @@ private:
     // holds the record at `index`; false without totals for it.
     bool groupRange(uint16_t level, uint32_t index, uint32_t& first, uint32_t& count);
 
+    // The group of each level that deriveGroupMarks found last, kept while
+    // the totals' groups change count stays: the records of one group ask
+    // for its range one after the other. A count of 0: none kept.
+    struct KnownGroup {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        bool holds(uint32_t index) const { return count != 0 && index >= first && index - first < count; }
+    };
+    static constexpr size_t GroupLevelSlots = 26;
+    bool m_groupsKnown = false;
+    uint64_t m_groupsChanges = 0;
+    uint16_t m_knownLevels = 0;
+    std::array<KnownGroup, GroupLevelSlots> m_knownGroups{};
+
     std::shared_ptr<DSContextRecord> m_previous;
     std::shared_ptr<DSContextRecord> m_current;
     std::shared_ptr<DSContextRecord> m_next;
