@@ -602,6 +602,11 @@ uint32_t DSDataContext::readNextRecordReusing(CSStatusSink* sink, bool useLookAh
                 return ReportError(Codes::CompareFailed, status);
         }
     }
+    return readNextRecordIntoPrevious(sink, useLookAhead, lookAheadLevel);
+}
+
+uint32_t DSDataContext::readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
+{
     // The old previous record is read again as the new next one; another
     // holder keeps it otherwise.
     std::shared_ptr<DSContextRecord> reuse = m_previous.use_count() == 1 ? m_previous : nullptr;

@@ -298,9 +298,11 @@ public:
     [[nodiscard]] uint32_t readNextRecord(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
     // Without look-ahead and sink.
     [[nodiscard]] uint32_t readNextRecord() override { return readNextRecord(nullptr, false, 0); }
-    // As readNextRecord, but evaluates the print-time formulas on the
-    // current record first and reuses the old previous record object as
-    // the new next record.
+    // As readNextRecord, reading the new next record into the old previous
+    // record object when nothing else holds it.
+    [[nodiscard]] uint32_t readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
+    // The same after evaluating the print-time formulas on the current
+    // record.
     [[nodiscard]] uint32_t readNextRecordReusing(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
     // Fills `marks` from the records held.
     void getRecordMarks(DSRecordMarks& marks) const;

@@ -405,6 +405,48 @@ TEST_F(DataContextTest, MarksFromTheGroupsAContextKeptAreTheMarksOfAFreshOne)
     }
 }
 
+// Reading the next record into the object of the one two back walks the
+// records as reading into a new object does: the same values, marks,
+// counters and neighbours at every step.
+TEST_F(DataContextTest, ReadingIntoThePreviousRecordWalksAsReadingIntoANewOne)
+{
+    DSDataContext fresh(m_source.get());
+    DSDataContext reusing(m_source.get());
+    DSRecordMarks start;
+    ClearRecordMarks(start);
+    ASSERT_EQ(fresh.moveToRecord(start, nullptr, false, false, 0, true), Status::Ok);
+    ASSERT_EQ(reusing.moveToRecord(start, nullptr, false, false, 0, true), Status::Ok);
+    const auto indexOf = [](const DSContextRecord* record) {
+        return record && !record->isPastEnd() ? record->getIndex() : DSContextRecord::NoIndex;
+    };
+    for (uint32_t step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const DSContextRecord* twoBack = reusing.getPrevious();
+        ASSERT_EQ(fresh.readNextRecord(), Status::Ok);
+        ASSERT_EQ(reusing.readNextRecordIntoPrevious(nullptr, false, 0), Status::Ok);
+        ASSERT_EQ(reusing.isAtEnd(), fresh.isAtEnd());
+        if (fresh.isAtEnd())
+            break;
+        if (twoBack && reusing.getNext()) {
+            EXPECT_EQ(reusing.getNext(), twoBack) << "the record two back read again";
+        }
+        EXPECT_EQ(reusing.getRecordNumber(), fresh.getRecordNumber());
+        EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getCurrent()), contextNumberIn(fresh.getCurrent()));
+        EXPECT_TRUE(reusing.getGroupMarks() == fresh.getGroupMarks());
+        EXPECT_EQ(reusing.getGroupCounter(), fresh.getGroupCounter());
+        EXPECT_EQ(reusing.isLastRecord(), fresh.isLastRecord());
+        EXPECT_EQ(indexOf(reusing.getPrevious()), indexOf(fresh.getPrevious()));
+        EXPECT_EQ(indexOf(reusing.getNext()), indexOf(fresh.getNext()));
+        if (reusing.getNext() && !reusing.getNext()->isPastEnd()) {
+            EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getNext()), contextNumberIn(fresh.getNext()));
+        }
+        if (reusing.getPrevious()) {
+            EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getPrevious()), contextNumberIn(fresh.getPrevious()));
+        }
+    }
+    EXPECT_TRUE(reusing.isAtEnd());
+}
+
 TEST_F(DataContextTest, LookAheadReadsTheEndOfAGroupWithinItsWindow)
 {
     struct Case {
