@@ -239,6 +239,7 @@ void DSDataContext::setDataSource(DSDataSource* dataSource)
         m_dataSource->registerContext(this);
     m_position = 0;
     m_groupCounter = 0;
+    m_groupsKnown = false;
 }
 
 void DSDataContext::releaseRecords()
@@ -284,15 +285,33 @@ uint16_t DSDataContext::groupLevelCount()
 
 DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
 {
+    static_assert(GroupLevelSlots == DSTotalsAccess::CounterCount);
     DSRecordGroupMarks marks;
-    if (!m_dataSource)
+    if (!m_dataSource) {
+        m_groupsKnown = false;
         return marks;
-    const uint16_t levels = groupLevelCount();
-    for (uint16_t level = 1; level <= levels; ++level) {
-        // Each level's group is looked up once for both of its ends.
-        uint32_t start = 0;
-        uint32_t count = 0;
-        const bool grouped = groupRange(level, index, start, count);
+    }
+    uint64_t changes = 0;
+    const bool counted = m_dataSource->getGroupsChangeCount(changes);
+    if (!counted || !m_groupsKnown || changes != m_groupsChanges) {
+        m_groupsKnown = counted;
+        m_groupsChanges = changes;
+        m_knownLevels = groupLevelCount();
+        m_knownGroups.fill(KnownGroup());
+    }
+    for (uint16_t level = 1; level <= m_knownLevels; ++level) {
+        // Each level's group is looked up once for both of its ends, and
+        // again only for a record outside it.
+        KnownGroup& known = m_knownGroups[level];
+        uint32_t start = known.first;
+        uint32_t count = known.count;
+        bool grouped = known.holds(index);
+        if (!grouped) {
+            known = KnownGroup();
+            grouped = groupRange(level, index, start, count);
+            if (const KnownGroup found{start, count}; grouped && found.holds(index))
+                known = found;
+        }
         const uint32_t first = grouped ? start : index;
         const uint32_t last = grouped ? start + count - 1 : index;
         if (first == index && !marks.groupStart) {
@@ -583,6 +602,11 @@ uint32_t DSDataContext::readNextRecordReusing(CSStatusSink* sink, bool useLookAh
                 return ReportError(Codes::CompareFailed, status);
         }
     }
+    return readNextRecordIntoPrevious(sink, useLookAhead, lookAheadLevel);
+}
+
+uint32_t DSDataContext::readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
+{
     // The old previous record is read again as the new next one; another
     // holder keeps it otherwise.
     std::shared_ptr<DSContextRecord> reuse = m_previous.use_count() == 1 ? m_previous : nullptr;

@@ -298,9 +298,11 @@ public:
     [[nodiscard]] uint32_t readNextRecord(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
     // Without look-ahead and sink.
     [[nodiscard]] uint32_t readNextRecord() override { return readNextRecord(nullptr, false, 0); }
-    // As readNextRecord, but evaluates the print-time formulas on the
-    // current record first and reuses the old previous record object as
-    // the new next record.
+    // As readNextRecord, reading the new next record into the old previous
+    // record object when nothing else holds it.
+    [[nodiscard]] uint32_t readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
+    // The same after evaluating the print-time formulas on the current
+    // record.
     [[nodiscard]] uint32_t readNextRecordReusing(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel);
     // Fills `marks` from the records held.
     void getRecordMarks(DSRecordMarks& marks) const;
@@ -430,6 +432,20 @@ private:
     // The first record and the record count of the group of `level` that
     // holds the record at `index`; false without totals for it.
     bool groupRange(uint16_t level, uint32_t index, uint32_t& first, uint32_t& count);
+
+    // The group of each level that deriveGroupMarks found last, kept while
+    // the totals' groups change count stays: the records of one group ask
+    // for its range one after the other. A count of 0: none kept.
+    struct KnownGroup {
+        uint32_t first = 0;
+        uint32_t count = 0;
+        bool holds(uint32_t index) const { return count != 0 && index >= first && index - first < count; }
+    };
+    static constexpr size_t GroupLevelSlots = 26;
+    bool m_groupsKnown = false;
+    uint64_t m_groupsChanges = 0;
+    uint16_t m_knownLevels = 0;
+    std::array<KnownGroup, GroupLevelSlots> m_knownGroups{};
 
     std::shared_ptr<DSContextRecord> m_previous;
     std::shared_ptr<DSContextRecord> m_current;

@@ -145,6 +145,13 @@ uint32_t DSTotalsForwarder::getRecordCount(uint16_t level)
     return totaller && level < DSTotalsAccess::CounterCount ? totaller->getRecordCounter(level) : 0;
 }
 
+bool DSTotalsForwarder::getGroupsChangeCount(uint64_t& count)
+{
+    count = 0;
+    const DSTotalsAccess* totaller = getTotaller();
+    return totaller && totaller->getGroupsChangeCount(count);
+}
+
 void DSTotalsForwarder::getCountTotals(uint32_t& records, uint32_t& weighted)
 {
     records = 0;

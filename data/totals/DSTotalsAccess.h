@@ -102,6 +102,14 @@ public:
     // The level whose sections hold the cross-tab `crossTab`; false when
     // no level totals it.
     virtual bool findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const;
+    // A count that is never the same for two states of the groups: while
+    // it stays, each group keeps its records, positions and counters, and
+    // what was read of them may be kept. False when the totals keep none.
+    virtual bool getGroupsChangeCount(uint64_t& count) const
+    {
+        count = 0;
+        return false;
+    }
 };
 
 class DSTotalsForwarder {
@@ -145,6 +153,9 @@ public:
     uint32_t getTotalRecordCount();
     // The counter of `level` (0 outside 0 to 25 or without a totaller).
     uint32_t getRecordCount(uint16_t level);
+    // The totaller's groups change count; false without a totaller or
+    // when it keeps none.
+    bool getGroupsChangeCount(uint64_t& count);
     // The sum of the counters and that of each counter times its level's
     // size.
     void getCountTotals(uint32_t& records, uint32_t& weighted);

@@ -8,8 +8,19 @@ namespace exportlibs {
 // Appends the UTF-8 of `text` to `out`.
 inline void AppendUtf8(const std::u16string& text, std::string& out)
 {
-    out.reserve(out.size() + text.size() * 3);
-    for (size_t i = 0; i < text.size(); ++i) {
+    // A run of ASCII, as most exported text is, is copied unit for byte
+    // into room made once; the rest is encoded after it.
+    size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80)
+        ++ascii;
+    const size_t start = out.size();
+    out.resize(start + ascii);
+    for (size_t i = 0; i < ascii; ++i)
+        out[start + i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return;
+    out.reserve(out.size() + (text.size() - ascii) * 3);
+    for (size_t i = ascii; i < text.size(); ++i) {
         uint32_t c = text[i];
         if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);

@@ -165,14 +165,21 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
     const XRBlock* block = ResolveBlock(table, handle);
     if (!block)
         return false;
-    for (uint32_t i = 0; i + 1 < block->size; i += 2) {
-        const char16_t unit = static_cast<char16_t>(block->bytes[i] | (block->bytes[i + 1] << 8));
-        if (unit == 0)
-            return true;
-        text.push_back(unit);
-    }
-    text.clear();
-    return false;
+    // The units up to the terminator are counted first and then copied in
+    // one go: a value's text is read for every value of every record.
+    const auto unitAt = [block](uint32_t i) {
+        return static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
+    };
+    const uint32_t units = block->size / 2;
+    uint32_t length = 0;
+    while (length < units && unitAt(length) != 0)
+        ++length;
+    if (length == units)
+        return false;
+    text.resize(length);
+    for (uint32_t i = 0; i < length; ++i)
+        text[i] = unitAt(i);
+    return true;
 }
 
 inline bool ResolveNarrowString(const XRObjectTable* table, uint32_t handle, std::string& text, bool* present = nullptr)
@@ -236,6 +243,7 @@ public:
     }
     uint32_t addBytes(std::vector<uint8_t> bytes)
     {
+        m_written.push_back(m_writes + 1);
         m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
         ++m_writes;
         m_dirty = true;
@@ -277,13 +285,28 @@ public:
             return;
         std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
         WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
-        ++m_writes;
+        m_written[handle - 1] = ++m_writes;
     }
     // Tells this table and how far its blocks have been written apart from
     // every other table's: while both stay the same, every block holds
     // what was last written into it.
     uint64_t serial() const { return m_serial; }
     uint64_t writes() const { return m_writes; }
+    // Whether none of the first `count` blocks of `handles` was written
+    // after the table had taken `since` writes (a handle outside the table
+    // counts as written): a record republished into them then finds them
+    // as it left them, whatever else was written.
+    bool isUnwrittenSince(const std::vector<uint32_t>& handles, size_t count, uint64_t since) const
+    {
+        if (count > handles.size())
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const uint32_t handle = handles[i];
+            if (handle == 0 || handle > m_written.size() || m_written[handle - 1] > since)
+                return false;
+        }
+        return true;
+    }
     const XRObjectTable* table()
     {
         if (m_dirty) {
@@ -302,7 +325,7 @@ private:
     // handed out anew for every value does not rebuild the whole table.
     void refreshView(uint32_t handle)
     {
-        ++m_writes;
+        m_written[handle - 1] = ++m_writes;
         if (m_dirty || handle > m_views.size()) {
             m_dirty = true;
             return;
@@ -312,6 +335,8 @@ private:
     }
 
     std::vector<std::unique_ptr<std::vector<uint8_t>>> m_blocks;
+    // The write count each block was last written at.
+    std::vector<uint64_t> m_written;
     std::vector<XRCallback> m_entries;
     std::vector<XRBlock> m_views;
     XRObjectTable m_table{};

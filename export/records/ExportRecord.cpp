@@ -33,6 +33,7 @@ void ExportRecord::set(uint32_t offset, uint32_t width, uint32_t value)
         return;
     exportlibs::WriteField(m_bytes.data(), size(), offset, width, value);
     m_bytesChanged = true;
+    ++m_changes;
 }
 
 void ExportRecord::setSigned16(uint32_t offset, int32_t value)
@@ -75,6 +76,7 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
         try {
             found->second.text = text;
             found->second.changed = true;
+            ++m_changes;
         } catch (const std::bad_alloc&) {
             m_references.erase(found);
             reshaped();
@@ -113,6 +115,7 @@ uint32_t ExportRecord::setBytes(uint32_t offset, const uint8_t* bytes, size_t co
         try {
             block.assign(bytes, bytes + count);
             found->second.changed = true;
+            ++m_changes;
         } catch (const std::bad_alloc&) {
             m_references.erase(found);
             reshaped();
@@ -336,9 +339,9 @@ uint32_t ExportRecord::republishBytes(
 
 uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
 {
-    if (m_published.blocks != &blocks || m_published.table != table.serial()
-        || m_published.writes != table.writes() || blocks.size() < m_published.used
-        || m_published.used != 1 + m_references.size())
+    if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
+        || m_published.used != 1 + m_references.size()
+        || !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
         return 0;
     // The blocks are in the order republishBytes places them: the record,
     // then its references by offset.

@@ -85,6 +85,13 @@ public:
     const CSObject* subject() const { return m_subject; }
     void setSubject(const CSObject* subject) { m_subject = subject; }
 
+    // One mark of what the record holds for the code that fills it: after
+    // mark(), isUnchangedSinceMark() tells whether nothing was written to
+    // the record since (a number, a text or a reference changed). False
+    // before the first mark.
+    void mark() { m_marked = m_changes; }
+    bool isUnchangedSinceMark() const { return m_marked == m_changes; }
+
 private:
     struct Reference {
         // Rewritten since the record was last republished.
@@ -102,7 +109,11 @@ private:
     void drop(Reference& reference);
     // A reference added, removed or made another kind: the next republish
     // writes every block again.
-    void reshaped() { m_published = {}; }
+    void reshaped()
+    {
+        m_published = {};
+        ++m_changes;
+    }
     // republish of a record whose references are all texts or raw
     // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
@@ -127,6 +138,9 @@ private:
     mutable Published m_published;
     std::map<uint32_t, Reference> m_references;
     const CSObject* m_subject = nullptr;
+    // Writes that changed the record, and their count at the last mark.
+    uint64_t m_changes = 0;
+    uint64_t m_marked = ~uint64_t{0};
 };
 
 // A record shared by use count: whoever obtains it holds one use.

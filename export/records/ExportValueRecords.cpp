@@ -128,15 +128,22 @@ bool holdsTextOnlyFill(const ExportRecord& record)
 
 uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
 {
-    // Every value of a record export is a text alone, into one record.
-    if (holdsTextOnlyFill(record)) {
+    // Every value of a record export is a text alone, into one record: the
+    // record's mark says it still holds the last such fill, else its bytes
+    // and texts are compared.
+    uint32_t status = Status::Ok;
+    if (record.isUnchangedSinceMark() || holdsTextOnlyFill(record)) {
         try {
-            return record.setText(XR_FormattedValue_text, text);
+            status = record.setText(XR_FormattedValue_text, text);
         } catch (const std::bad_alloc&) {
-            return XR_NO_MEMORY;
+            status = XR_NO_MEMORY;
         }
+    } else {
+        status = fill(record, noParts(), 0, text);
     }
-    return fill(record, noParts(), 0, text);
+    if (status == Status::Ok)
+        record.mark();
+    return status;
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

@@ -43,7 +43,9 @@ public:
     bool hasRunningTotals() const override { return m_context->getRunningTotaller() != nullptr; }
     DSDataContext* dataContext() const override { return m_context; }
     void setPageNumber(uint32_t page) override { (void)m_context->setPageNumberValue(page); }
-    uint32_t readNext() override { return m_context->readNextRecord(); }
+    // A record object serves again two records on: the loop reads every
+    // record once, in order.
+    uint32_t readNext() override { return m_context->readNextRecordIntoPrevious(nullptr, false, 0); }
     bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) override
     {
         DSDataSource* dataSource = m_context->getDataSource();

@@ -238,6 +238,16 @@ void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format
 
 } // namespace
 
+void NumberTextParts::clear()
+{
+    for (std::u16string* text : {&fixedLeadingReserve, &fixedLeadingText, &fixedTrailingReserve, &fixedTrailingText,
+             &floatingLeadingReserve, &floatingLeadingText, &floatingTrailingReserve, &floatingTrailingText,
+             &mainText})
+        text->clear();
+    fixedLeadingOutsideSign = 1;
+    fixedTrailingOutsideSign = 1;
+}
+
 std::u16string NumberTextParts::joined() const
 {
     std::u16string whole;
@@ -272,7 +282,7 @@ double RoundValue(double hundredths, int32_t roundingType)
 uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance& format,
                            uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
-    parts = NumberTextParts();
+    parts.clear();
     const int32_t rounding = format.getRoundingType();
     const int32_t decimals = format.getDecimalPlaces();
     double v = RoundValue(hundredths, rounding);
@@ -357,7 +367,7 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
 uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
                             uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
-    parts = NumberTextParts();
+    parts.clear();
     if (value == 0 && usesZeroText(format)) {
         zeroText(parts, format);
         finishParts(parts, format, showCurrencySymbol, alignment, isSigned, false);

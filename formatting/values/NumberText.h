@@ -31,6 +31,9 @@ struct NumberTextParts {
     // The whole text as shown: fixed leading, floating leading, main,
     // floating trailing, fixed trailing.
     std::u16string joined() const;
+    // Back to the parts of no value, each text keeping its storage: a
+    // value is formatted into the parts of the one before.
+    void clear();
 };
 
 // The zero-value text that leaves zero to the number's digits.

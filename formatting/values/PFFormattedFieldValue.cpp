@@ -210,7 +210,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         return FormatNumberParts(readRaw<double>(data), numeric, m_showCurrencySymbol, m_alignment, m_parts);
     }
     case 8: {
-        m_parts = NumberTextParts();
+        m_parts.clear();
         CString text;
         const uint32_t status =
             FormatBooleanText(readRaw<int16_t>(data) != 0, format.getBooleanFormat().getOutputType(), text);
@@ -220,12 +220,12 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
     case 9: {
         std::u16string text;
         const uint32_t status = FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, text);
-        m_parts = NumberTextParts();
+        m_parts.clear();
         m_parts.mainText = std::move(text);
         return status;
     }
     case 10:
-        m_parts = NumberTextParts();
+        m_parts.clear();
         m_parts.mainText = FormatTimeText(readRaw<uint32_t>(data), format.getTimeFormat());
         return Status::Ok;
     case 15: {
@@ -234,7 +234,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         const uint32_t status =
             FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
                                format.getTimeFormat(), format.getDateTimeFormat(), m_system, text);
-        m_parts = NumberTextParts();
+        m_parts.clear();
         m_parts.mainText = std::move(text);
         return status;
     }
@@ -245,7 +245,7 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         std::u16string whole(text);
         if (whole.size() > LongestUnbrokenText)
             whole.resize(LongestUnbrokenText);
-        m_parts = NumberTextParts();
+        m_parts.clear();
         m_parts.mainText = std::move(whole);
         return Status::Ok;
     }
@@ -285,7 +285,7 @@ void PFFormattedFieldValue::clearTexts()
     m_lines.clear();
     const uint16_t leading = m_parts.fixedLeadingOutsideSign;
     const uint16_t trailing = m_parts.fixedTrailingOutsideSign;
-    m_parts = NumberTextParts();
+    m_parts.clear();
     m_parts.fixedLeadingOutsideSign = leading;
     m_parts.fixedTrailingOutsideSign = trailing;
 }
@@ -293,7 +293,7 @@ void PFFormattedFieldValue::clearTexts()
 void PFFormattedFieldValue::reset()
 {
     setFontColour(nullptr);
-    m_parts = NumberTextParts();
+    m_parts.clear();
     m_lines.clear();
     m_firstLineIndent = 0;
     m_leftIndent = 0;
@@ -318,7 +318,7 @@ CString PFFormattedFieldValue::getText() const
 
 uint32_t PFFormattedFieldValue::finish(uint32_t status, const std::u16string& text)
 {
-    m_parts = NumberTextParts();
+    m_parts.clear();
     m_parts.mainText = text;
     return status == Status::Ok ? Status::Ok : ReportError(status);
 }

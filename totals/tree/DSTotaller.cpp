@@ -17,8 +17,21 @@
 #include <atomic>
 #include <new>
 
+namespace {
+
+// Each totaller's changes count from a serial of its own, so that two
+// totallers made one after the other at one address give different counts.
+uint64_t nextTotallerSerial()
+{
+    static std::atomic<uint64_t> serial{0};
+    return (serial.fetch_add(1, std::memory_order_relaxed) + 1) << 32;
+}
+
+} // namespace
+
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
-    : m_info(info), m_sequential(sequential), m_closesEarly(sequential && !info->needsGroupSort())
+    : m_info(info), m_sequential(sequential), m_closesEarly(sequential && !info->needsGroupSort()),
+      m_groupsChanges(nextTotallerSerial())
 {
     m_info->addRef();
     m_groupCounts[0] = 1;
@@ -60,6 +73,7 @@ uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_p
 
 uint32_t DSTotaller::startTree()
 {
+    m_groupsChanges.fetch_add(1, std::memory_order_release);
     m_root.reset(new (std::nothrow) DSReportSubtotaller(*this));
     if (!m_root)
         return Status::MemoryFull;
@@ -103,7 +117,9 @@ uint32_t DSTotaller::accumulateRecord(DSRecord& record)
 {
     if (m_finished)
         return Status::NotSupported;
-    return m_root->accumulateRecord(record);
+    const uint32_t status = m_root->accumulateRecord(record);
+    m_groupsChanges.fetch_add(1, std::memory_order_release);
+    return status;
 }
 
 uint32_t DSTotaller::finishPass(CSStatusSink* sink)
@@ -111,10 +127,19 @@ uint32_t DSTotaller::finishPass(CSStatusSink* sink)
     if (m_finished)
         return Status::Ok;
     setStatusSink(sink);
-    if (const uint32_t status = closePass())
+    const uint32_t status = closePass();
+    // Closing renumbers, sorts and cuts the groups, even when it fails.
+    m_groupsChanges.fetch_add(1, std::memory_order_release);
+    if (status != Status::Ok)
         return status;
     setStatusSink(nullptr);
     return Status::Ok;
+}
+
+bool DSTotaller::getGroupsChangeCount(uint64_t& count) const
+{
+    count = m_groupsChanges.load(std::memory_order_acquire);
+    return !m_spilledPartner;
 }
 
 uint32_t DSTotaller::closePass()
@@ -297,6 +322,7 @@ bool DSTotaller::setGroupSelection(uint16_t level, const DSGroupSelection& selec
     m_selections[level - 1] = std::move(made);
     m_sortsGroups = true;
     m_closesEarly = false;
+    m_groupsChanges.fetch_add(1, std::memory_order_release);
     return true;
 }
 

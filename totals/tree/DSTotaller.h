@@ -10,6 +10,7 @@
 #include "totals/tree/DSSubtotaller.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,6 +112,11 @@ public:
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
+    // A count that changes with every record taken and every pass closed,
+    // and that no other totaller has had: while it stays, the groups keep
+    // their records, positions and counts. False while a spilled partner
+    // shares the groups (it frees them as it goes).
+    bool getGroupsChangeCount(uint64_t& count) const;
     // The data source's own totaller, not one of a chart or grid of detail
     // data: only it writes group indices into the records.
     virtual bool isMainTotaller() const { return true; }
@@ -206,7 +212,11 @@ protected:
     // Makes the report group and what the levels sort by.
     [[nodiscard]] uint32_t startTree();
     // Drops the groups once their results were taken.
-    void releaseTree() { m_root.reset(); }
+    void releaseTree()
+    {
+        m_root.reset();
+        m_groupsChanges.fetch_add(1, std::memory_order_release);
+    }
 
 private:
     [[nodiscard]] uint32_t closePass();
@@ -228,6 +238,8 @@ private:
     const DSDrillDownSummaries* m_drillDown = nullptr;
     CSStatusSink* m_statusSink = nullptr;
     DSSpilledPartner* m_spilledPartner = nullptr;
+    // The totaller's serial in the high half, its changes in the low.
+    std::atomic<uint64_t> m_groupsChanges;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:

@@ -88,6 +88,11 @@ uint32_t DSTotallerAccess::getRecordCounter(uint16_t level) const
     return m_totaller.getGroupCount(level);
 }
 
+bool DSTotallerAccess::getGroupsChangeCount(uint64_t& count) const
+{
+    return m_totaller.getGroupsChangeCount(count);
+}
+
 uint32_t DSTotallerAccess::getLevelSize(uint16_t level) const
 {
     const DSTotallerInfo* info = m_totaller.getTotallerInfo();

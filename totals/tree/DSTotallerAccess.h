@@ -36,6 +36,8 @@ public:
         CSObject*& grid) override;
     // From the totaller info's cross-tabs, level by level.
     bool findCrossTabLevel(const RDReportObject* crossTab, uint16_t& level) const override;
+    // The totaller's.
+    bool getGroupsChangeCount(uint64_t& count) const override;
 
 private:
     const DSTotaller& m_totaller;

@@ -1,6 +1,6 @@
 #include "engines/exportlibs/csv/SeparatedValues.h"
 
-#include <iterator>
+#include <algorithm>
 
 namespace lmxfcsv {
 
@@ -14,14 +14,17 @@ std::u16string SeparatedLine(const std::vector<std::u16string>& values, const Se
 void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
     std::u16string& line)
 {
-    const char16_t quotedFor[] = {rules.separator, rules.quote, u'\r', u'\n'};
+    // One pass over a value tells whether it needs its quotes.
+    const auto mustQuote = [&rules](const std::u16string& value) {
+        return std::any_of(value.begin(), value.end(), [&rules](char16_t unit) {
+            return unit == rules.separator || unit == rules.quote || unit == u'\r' || unit == u'\n';
+        });
+    };
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += rules.separator;
         const std::u16string& value = values[i];
-        const bool quoted
-            = rules.quoteAll || value.find_first_of(quotedFor, 0, std::size(quotedFor)) != std::u16string::npos;
-        if (!quoted) {
+        if (!rules.quoteAll && !mustQuote(value)) {
             line += value;
             continue;
         }

@@ -332,27 +332,34 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
 int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,
     std::vector<std::u16string>& values, std::string& error, const AreaStep& whileCurrent)
 {
-    values.clear();
+    // The texts of the last record are read into again: a record's values
+    // then take no storage of their own.
+    size_t read = 0;
+    const auto keepRead = [&] { values.resize(read); };
     const auto detail = [](const ReportArea& area) { return area.kind == DetailArea; };
     const auto lastDetail = std::find_if(layout.areas.rbegin(), layout.areas.rend(), detail);
     for (const ReportArea& area : layout.areas) {
         if (!detail(area))
             continue;
         if (const int32_t status = enterArea(area.handle)) {
+            keepRead();
             error = "the detail sections cannot be made current for record " + std::to_string(position.record);
             return status;
         }
         for (const ReportSection& section : area.sections) {
             for (const ReportObject& object : section.objects) {
-                std::u16string text;
-                if (const int32_t status = shownValue(object.handle, text)) {
+                if (read == values.size())
+                    values.emplace_back();
+                if (const int32_t status = shownValue(object.handle, values[read])) {
+                    keepRead();
                     (void)leave();
                     error = "a value of record " + std::to_string(position.record) + " cannot be had";
                     return status;
                 }
-                values.push_back(std::move(text));
+                ++read;
             }
         }
+        keepRead();
         if (whileCurrent) {
             if (const int32_t status = whileCurrent(area, &area == &*lastDetail)) {
                 (void)leave();
@@ -362,6 +369,7 @@ int32_t JobServices::detailValues(const ReportLayout& layout, const Position& po
         if (const int32_t status = leave())
             return status;
     }
+    keepRead();
     return XR_OK;
 }
 

@@ -89,9 +89,17 @@ public:
         return 0;
     }
     uint32_t writeTotals(const GroupPath*, CSRecordArchive&) override { return 0; }
+    bool getGroupsChangeCount(uint64_t& count) const override
+    {
+        count = changes;
+        return keepsCount;
+    }
 
     std::vector<std::vector<uint32_t>> starts { { 0, 3, 5 }, { 0, 1, 3, 5, 6 } };
     uint32_t records = 7;
+    // A change of the groups above must count one up while a count is kept.
+    uint64_t changes = 0;
+    bool keepsCount = true;
 };
 
 class ContextTotaller : public DSDataSourceTotaller {
@@ -332,6 +340,111 @@ TEST_F(DataContextTest, StandsAgainWhereItsMarksSay)
         EXPECT_DOUBLE_EQ(contextNumberIn(again.getCurrent()), 10.0 + stop);
         EXPECT_EQ(again.isLastRecord(), walker.isLastRecord());
     }
+}
+
+// A context keeps each level's group between records while the totals'
+// change count stays: whatever order the records come in and however the
+// groups change, it derives the marks a fresh context does.
+TEST_F(DataContextTest, MarksFromTheGroupsAContextKeptAreTheMarksOfAFreshOne)
+{
+    struct Step {
+        const char* what;
+        std::function<void(ContextGroupTotals&)> change;
+        std::vector<uint32_t> indices;
+    };
+    const Step steps[] = {
+        { "in order", nullptr, { 0, 1, 2, 3, 4, 5, 6 } },
+        { "backwards", nullptr, { 6, 5, 4, 3, 2, 1, 0 } },
+        { "here and there, ending in the groups from 3 to 4", nullptr, { 1, 5, 2, 6, 0, 3, 4 } },
+        // Record 3 lay in the outer group kept from 3 to 4.
+        { "the outer groups regrouped",
+            [](ContextGroupTotals& groups) {
+                groups.starts[0] = { 0, 4 };
+                ++groups.changes;
+            },
+            { 3, 4, 0, 6 } },
+        { "a record added to the last groups",
+            [](ContextGroupTotals& groups) {
+                groups.records = 8;
+                ++groups.changes;
+            },
+            { 6, 7, 5 } },
+        { "the inner level dropped",
+            [](ContextGroupTotals& groups) {
+                groups.starts.pop_back();
+                ++groups.changes;
+            },
+            { 5, 0, 4 } },
+        { "a level of single records added",
+            [](ContextGroupTotals& groups) {
+                groups.starts.push_back({ 0, 1, 2, 3, 4, 5, 6, 7 });
+                ++groups.changes;
+            },
+            { 3, 4, 7 } },
+        // Record 5 lies in the outer group kept from 4 to 7.
+        { "totals that keep no count, changed without one",
+            [](ContextGroupTotals& groups) {
+                groups.keepsCount = false;
+                groups.starts[0] = { 0, 6 };
+            },
+            { 5, 6, 2 } },
+    };
+    DSDataContext kept(m_source.get());
+    for (const Step& step : steps) {
+        if (step.change)
+            step.change(*m_groups);
+        for (const uint32_t index : step.indices) {
+            const DSRecordGroupMarks fresh = DSDataContext(m_source.get()).deriveGroupMarks(index);
+            const DSRecordGroupMarks marks = kept.deriveGroupMarks(index);
+            EXPECT_TRUE(marks == fresh) << step.what << ", record " << index << ": starts " << marks.groupStart
+                                        << " at " << marks.groupStartLevel << " and ends " << marks.groupEnd
+                                        << " at " << marks.groupEndLevel << ", not " << fresh.groupStart << " at "
+                                        << fresh.groupStartLevel << " and " << fresh.groupEnd << " at "
+                                        << fresh.groupEndLevel;
+        }
+    }
+}
+
+// Reading the next record into the object of the one two back walks the
+// records as reading into a new object does: the same values, marks,
+// counters and neighbours at every step.
+TEST_F(DataContextTest, ReadingIntoThePreviousRecordWalksAsReadingIntoANewOne)
+{
+    DSDataContext fresh(m_source.get());
+    DSDataContext reusing(m_source.get());
+    DSRecordMarks start;
+    ClearRecordMarks(start);
+    ASSERT_EQ(fresh.moveToRecord(start, nullptr, false, false, 0, true), Status::Ok);
+    ASSERT_EQ(reusing.moveToRecord(start, nullptr, false, false, 0, true), Status::Ok);
+    const auto indexOf = [](const DSContextRecord* record) {
+        return record && !record->isPastEnd() ? record->getIndex() : DSContextRecord::NoIndex;
+    };
+    for (uint32_t step = 0; step < 8; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        const DSContextRecord* twoBack = reusing.getPrevious();
+        ASSERT_EQ(fresh.readNextRecord(), Status::Ok);
+        ASSERT_EQ(reusing.readNextRecordIntoPrevious(nullptr, false, 0), Status::Ok);
+        ASSERT_EQ(reusing.isAtEnd(), fresh.isAtEnd());
+        if (fresh.isAtEnd())
+            break;
+        if (twoBack && reusing.getNext()) {
+            EXPECT_EQ(reusing.getNext(), twoBack) << "the record two back read again";
+        }
+        EXPECT_EQ(reusing.getRecordNumber(), fresh.getRecordNumber());
+        EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getCurrent()), contextNumberIn(fresh.getCurrent()));
+        EXPECT_TRUE(reusing.getGroupMarks() == fresh.getGroupMarks());
+        EXPECT_EQ(reusing.getGroupCounter(), fresh.getGroupCounter());
+        EXPECT_EQ(reusing.isLastRecord(), fresh.isLastRecord());
+        EXPECT_EQ(indexOf(reusing.getPrevious()), indexOf(fresh.getPrevious()));
+        EXPECT_EQ(indexOf(reusing.getNext()), indexOf(fresh.getNext()));
+        if (reusing.getNext() && !reusing.getNext()->isPastEnd()) {
+            EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getNext()), contextNumberIn(fresh.getNext()));
+        }
+        if (reusing.getPrevious()) {
+            EXPECT_DOUBLE_EQ(contextNumberIn(reusing.getPrevious()), contextNumberIn(fresh.getPrevious()));
+        }
+    }
+    EXPECT_TRUE(reusing.isAtEnd());
 }
 
 TEST_F(DataContextTest, LookAheadReadsTheEndOfAGroupWithinItsWindow)

@@ -55,4 +55,38 @@ TEST(RecordFieldAccess, AMissingRecordReadsAsZeroAndTakesNoWrite)
     EXPECT_EQ(exportlibs::ReadField(high.data(), 4, 0, 4), 0x80000000u);
 }
 
+TEST(TableBuilderWrites, ABlockCountsAsWrittenFromItsLastWriteOn)
+{
+    exportlibs::TableBuilder table;
+    const std::vector<uint32_t> handles{table.addRecord(8), table.addRecord(8), table.addRecord(8)};
+    const uint64_t made = table.writes();
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 3, made));
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 3, made - 1)) << "the last block was added after";
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 2, made - 1));
+
+    const uint32_t other = table.addRecord(8);
+    table.set(other, 2, 4, 7);
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 3, made)) << "another block written";
+
+    table.set(handles[1], 2, 4, 7);
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 3, made)) << "a field set";
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 2, made));
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 1, made));
+    const uint64_t set = table.writes();
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 3, set));
+
+    const uint8_t bytes[] = {8, 0, 1, 2, 3, 4, 5, 6};
+    table.assign(handles[2], bytes, sizeof bytes);
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 3, set)) << "a block assigned";
+    const uint64_t assigned = table.writes();
+    table.replace(handles[0], std::vector<uint8_t>(bytes, bytes + 4));
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 1, assigned)) << "a block replaced";
+
+    const uint64_t now = table.writes();
+    EXPECT_FALSE(table.isUnwrittenSince(handles, 4, now)) << "more blocks than handles";
+    EXPECT_FALSE(table.isUnwrittenSince({0}, 1, now)) << "no handle";
+    EXPECT_FALSE(table.isUnwrittenSince({99}, 1, now)) << "a handle past the table";
+    EXPECT_TRUE(table.isUnwrittenSince(handles, 0, 0)) << "no blocks";
+}
+
 } // namespace

@@ -94,7 +94,13 @@ struct RepublishStep {
     const char16_t* first;
     const char16_t* second;
     std::vector<uint8_t> block;
-    enum Meddling { None, OtherRecordInTheSameBlocks, FieldOfTheRecordRewritten, TextBlockRewritten } meddling;
+    enum Meddling {
+        None,
+        OtherRecordInTheSameBlocks,
+        FieldOfTheRecordRewritten,
+        TextBlockRewritten,
+        OtherBlocksWritten
+    } meddling;
 };
 
 TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShowsWhateverChangedBetween)
@@ -105,6 +111,9 @@ TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShows
         {"only the main text", 5, u"21-03-27", u"", {1, 2}, RepublishStep::None},
         {"only the number", 9, u"21-03-27", u"", {1, 2}, RepublishStep::None},
         {"a text of the same length", 9, u"21-03-28", u"", {1, 2}, RepublishStep::None},
+        {"unchanged, then other blocks of the table written", 9, u"21-03-28", u"", {1, 2},
+            RepublishStep::OtherBlocksWritten},
+        {"the main text after other blocks were written", 9, u"21-03-29", u"", {1, 2}, RepublishStep::None},
         {"the second text, then another record in the blocks", 9, u"21-03-28", u"Cheese", {1, 2},
             RepublishStep::OtherRecordInTheSameBlocks},
         {"unchanged after the other record", 9, u"21-03-28", u"Cheese", {1, 2}, RepublishStep::None},
@@ -155,6 +164,13 @@ TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShows
             const std::vector<uint8_t> wrong{'w', 0, 0, 0};
             table.assign(exportlibs::RecordView(exportlibs::ResolveBlock(table.table(), handle)).u(6, 4),
                 wrong.data(), wrong.size());
+            break;
+        }
+        case RepublishStep::OtherBlocksWritten: {
+            const uint32_t elsewhere = table.addRecord(8);
+            table.set(elsewhere, 2, 4, 4321);
+            const std::vector<uint8_t> bytes{'e', 0, 0, 0};
+            table.assign(table.addRecord(4), bytes.data(), bytes.size());
             break;
         }
         case RepublishStep::None:

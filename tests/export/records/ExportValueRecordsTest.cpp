@@ -99,16 +99,18 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
     ASSERT_EQ(withParts.formatPlain(7, &amount, format), 0u);
     const char16_t raw[] = u"raw";
     // Whatever the record held before (a value with parts, a raw value,
-    // another text, a text after a value with parts), refilled with a text
-    // it reads as a fresh record filled with a value of that main text.
-    enum class Before { Nothing, Parts, Raw, Text, PartsThenText };
+    // another text, a text after a value with parts, a text with a number
+    // or a part's text written over it since), refilled with a text it
+    // reads as a fresh record filled with a value of that main text.
+    enum class Before { Nothing, Parts, Raw, Text, PartsThenText, TextThenNumber, TextThenPartText };
     struct Case {
         Before before;
         const char16_t* text;
     };
     const Case cases[] = {{Before::Nothing, u"1,678.00"}, {Before::Parts, u"21-03-27"}, {Before::Raw, u""},
         {Before::Text, u"a text, with \"quotes\"\r\nand a line end"}, {Before::Parts, u""},
-        {Before::PartsThenText, u"-98,765"}, {Before::Text, u""}};
+        {Before::PartsThenText, u"-98,765"}, {Before::Text, u""}, {Before::TextThenNumber, u"12"},
+        {Before::TextThenPartText, u"12"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.text).ToUtf8());
         std::unique_ptr<ExportRecord> refilled;
@@ -118,8 +120,13 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
         } else if (c.before == Before::Raw) {
             ASSERT_EQ(FillFormattedValueRecord(*refilled, raw, sizeof raw), Status::Ok);
         }
-        if (c.before == Before::Text || c.before == Before::PartsThenText) {
+        if (c.before != Before::Nothing && c.before != Before::Parts && c.before != Before::Raw) {
             ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
+        }
+        if (c.before == Before::TextThenNumber) {
+            refilled->set(XR_FormattedValue_first, 4, 3);
+        } else if (c.before == Before::TextThenPartText) {
+            ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
         }
         ASSERT_EQ(FillFormattedValueText(*refilled, CString(c.text)), Status::Ok);
 

@@ -179,6 +179,63 @@ TEST(NumberTextParts, ReservesHoldTheSignAndSymbolOfANegativeValue)
     EXPECT_EQ(CString(parts.floatingLeadingText).ToUtf8(), "-");
 }
 
+void expectPartsAsFresh(const NumberTextParts& reused, const NumberTextParts& fresh, const char* what)
+{
+    const auto texts = [](const NumberTextParts& parts) {
+        return std::vector<std::u16string>{parts.fixedLeadingReserve, parts.fixedLeadingText,
+            parts.fixedTrailingReserve, parts.fixedTrailingText, parts.floatingLeadingReserve,
+            parts.floatingLeadingText, parts.floatingTrailingReserve, parts.floatingTrailingText, parts.mainText};
+    };
+    EXPECT_EQ(texts(reused), texts(fresh)) << what;
+    EXPECT_EQ(reused.fixedLeadingOutsideSign, fresh.fixedLeadingOutsideSign) << what;
+    EXPECT_EQ(reused.fixedTrailingOutsideSign, fresh.fixedTrailingOutsideSign) << what;
+}
+
+// A value formatted into the parts of the one before reads as formatted
+// into fresh parts: nothing the earlier value left stays.
+TEST(NumberTextParts, AValueFormattedOverAnotherLeavesNothingOfIt)
+{
+    TestModule module;
+    const RawNumericFormat plain = numberFormat({.decimals = 0, .rounding = 11});
+    const RawNumericFormat leading = numberFormat({.decimals = 0, .rounding = 11, .symbolType = 1, .position = 1});
+    const RawNumericFormat trailing = numberFormat({.decimals = 0, .rounding = 11, .symbolType = 1, .position = 2});
+    const RawNumericFormat floating
+        = numberFormat({.decimals = 0, .rounding = 11, .negative = 3, .symbolType = 2, .position = 1});
+    struct Case {
+        const char* what;
+        const RawNumericFormat& before;
+        double beforeHundredths;
+        const RawNumericFormat& after;
+        int64_t afterValue;
+        bool integer;
+    };
+    const Case cases[] = {
+        {"a plain number after a fixed leading symbol", leading, 500, plain, 7, false},
+        {"a plain number after a negative trailing symbol", trailing, -500, plain, 7, false},
+        {"a plain integer after a floating symbol", floating, -500, plain, 7, true},
+        {"a trailing symbol after a leading one", leading, 500, trailing, -3, false},
+        {"the default zero text after a floating symbol", floating, -500, plain, 0, true},
+    };
+    for (const Case& c : cases) {
+        NumberTextParts reused;
+        ASSERT_EQ(FormatNumberParts(c.beforeHundredths, c.before, 1, 2, reused), 0u) << c.what;
+        NumberTextParts fresh;
+        if (c.integer) {
+            ASSERT_EQ(FormatIntegerParts(c.afterValue, true, c.after, 1, 2, reused), 0u) << c.what;
+            ASSERT_EQ(FormatIntegerParts(c.afterValue, true, c.after, 1, 2, fresh), 0u) << c.what;
+        } else {
+            const double hundredths = static_cast<double>(c.afterValue) * 100;
+            ASSERT_EQ(FormatNumberParts(hundredths, c.after, 1, 2, reused), 0u) << c.what;
+            ASSERT_EQ(FormatNumberParts(hundredths, c.after, 1, 2, fresh), 0u) << c.what;
+        }
+        expectPartsAsFresh(reused, fresh, c.what);
+    }
+    NumberTextParts cleared;
+    ASSERT_EQ(FormatNumberParts(-500, floating, 1, 2, cleared), 0u);
+    cleared.clear();
+    expectPartsAsFresh(cleared, NumberTextParts(), "cleared");
+}
+
 TEST(NumberTextParts, OneSymbolPerPageReservesWithoutShowing)
 {
     TestModule module;

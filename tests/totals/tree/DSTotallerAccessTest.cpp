@@ -8,6 +8,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "totals/tree/DSGroupTreeReader.h"
+#include "totals/tree/DSSpilledPartner.h"
 
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
@@ -17,6 +18,7 @@
 #include "totals/tree/DSTotallerNode.h"
 #include "tests/totals/TotalsTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +286,86 @@ TEST_F(TotallerAccessTest, ExportedTotalsAreTheGroupTreeWithItsNames)
     }
     EXPECT_EQ(names, (std::vector<std::u16string> { u"Alta", u"Bergen", u"Oslo" }));
     EXPECT_EQ(indices, (std::vector<uint32_t> { 0, 1, 2 }));
+}
+
+
+// A partner that holds no groups: only its presence matters here.
+class NoSpilledGroups : public DSSpilledPartner {
+public:
+    void countSpilledGroups(uint16_t, uint32_t, uint32_t, uint32_t& first, uint32_t& count) override
+    {
+        first = 0;
+        count = 0;
+    }
+    bool findSpilledGroup(uint16_t, uint32_t, uint32_t&) override { return false; }
+    uint32_t makeSpilledNode(uint16_t, uint32_t, const DSGroupPath&, std::unique_ptr<DSTotallerNodeBase>&) override
+    {
+        return Status::NotSupported;
+    }
+    uint32_t getNodeForPath(const DSGroupPath&, std::unique_ptr<DSTotallerNodeBase>&) override
+    {
+        return Status::NotSupported;
+    }
+    uint32_t getNodeForRecord(uint16_t, uint32_t, std::unique_ptr<DSTotallerNodeBase>&) override
+    {
+        return Status::NotSupported;
+    }
+};
+
+TEST_F(TotallerAccessTest, TheGroupsChangeCountMovesWithEveryChangeOfTheGroupsAndWithNothingElse)
+{
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    std::unique_ptr<DSTotaller> growing;
+    ASSERT_EQ(DSTotaller::create(info, false, growing), Status::Ok);
+    info->release();
+    DSTotallerAccess access(*growing);
+    BergenForwarder forwarder(access);
+
+    // Every count the growing totaller shows must be new, and reading its
+    // groups must leave it.
+    std::vector<uint64_t> seen;
+    const auto expectNew = [&](const char* after) {
+        uint64_t count = 0;
+        ASSERT_TRUE(access.getGroupsChangeCount(count)) << after;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), count), 0) << after;
+        uint64_t forwarded = 0;
+        EXPECT_TRUE(forwarder.getGroupsChangeCount(forwarded)) << after;
+        EXPECT_EQ(forwarded, count) << after;
+        GroupPath path;
+        (void)access.getGroupPathOfPosition(1, 0, path);
+        uint64_t again = 0;
+        EXPECT_TRUE(access.getGroupsChangeCount(again));
+        EXPECT_EQ(again, count) << "a read after " << after;
+        seen.push_back(count);
+    };
+    expectNew("the tree was started");
+    for (const char16_t* city : {u"Oslo", u"Oslo", u"Bergen", u"Alta"}) {
+        TestRecord record;
+        record.set(m_city, textBytes(city));
+        record.set(m_amount, numberBytes(10.0));
+        ASSERT_EQ(growing->accumulateRecord(record), Status::Ok);
+        expectNew("a record was taken");
+    }
+    ASSERT_EQ(growing->finishPass(), Status::Ok);
+    expectNew("the pass closed and the groups were sorted");
+    ASSERT_EQ(growing->finishPass(), Status::Ok);
+    uint64_t closed = 0;
+    ASSERT_TRUE(access.getGroupsChangeCount(closed));
+    EXPECT_EQ(closed, seen.back()) << "a pass closed again changes nothing";
+
+    uint64_t other = 0;
+    ASSERT_TRUE(DSTotallerAccess(*m_totaller).getGroupsChangeCount(other));
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), other), 0) << "another totaller's count";
+
+    // A spilled partner frees groups as it goes: then no count is kept.
+    NoSpilledGroups partner;
+    growing->setSpilledPartner(&partner);
+    uint64_t spilled = 0;
+    EXPECT_FALSE(access.getGroupsChangeCount(spilled));
+    EXPECT_FALSE(forwarder.getGroupsChangeCount(spilled));
+    growing->setSpilledPartner(nullptr);
 }
 
 } // namespace

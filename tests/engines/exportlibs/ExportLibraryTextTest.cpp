@@ -1,0 +1,76 @@
+// The text the export libraries take from the engine's table and give to
+// their files: a wide string read up to its terminator, and UTF-16 turned
+// into UTF-8 after whatever the output already held.
+#include "engines/exportlibs/ExportLibraryText.h"
+#include "engines/exportlibs/ExportRecordBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ExportLibraryTextTest, EachCodePointTakesItsUtf8BytesAfterWhatTheOutputHeld)
+{
+    struct Case {
+        const char* what;
+        std::u16string text;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"nothing", u"", ""},
+        {"ASCII", u"Blue Cheese, 22", "Blue Cheese, 22"},
+        {"two bytes", u"\u00e9", "\xC3\xA9"},
+        {"three bytes", u"\u20ac", "\xE2\x82\xAC"},
+        {"a surrogate pair", u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {"ASCII around others", u"a\u00e9b\u20acc", "a\xC3\xA9" "b\xE2\x82\xAC" "c"},
+        {"a lone high surrogate", u"\xD800x", "\xEF\xBF\xBDx"},
+        {"a lone low surrogate", u"x\xDC00", "x\xEF\xBF\xBD"},
+        {"a high surrogate at the end", u"ab\xDBFF", "ab\xEF\xBF\xBD"},
+        {"the last unit under two bytes and the first of them", u"\u007f\u0080", "\x7F\xC2\x80"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "held;";
+        exportlibs::AppendUtf8(c.text, out);
+        EXPECT_EQ(out, "held;" + c.bytes) << c.what;
+        EXPECT_EQ(exportlibs::Utf16ToUtf8(c.text), c.bytes) << c.what;
+    }
+}
+
+TEST(ExportLibraryTextTest, AWideStringReadsUpToItsTerminatorAndOneWithoutItIsRefused)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool read;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"a text", {'h', 0, 'i', 0, 0, 0}, true, u"hi"},
+        {"units after the terminator", {'a', 0, 0, 0, 'b', 0}, true, u"a"},
+        {"a unit past the low byte", {0xAC, 0x20, 0, 0}, true, u"\u20ac"},
+        {"only the terminator", {0, 0}, true, u""},
+        {"no terminator", {'h', 0, 'i', 0}, false, u""},
+        {"an odd byte after the units", {'h', 0, 0}, false, u""},
+        {"an empty block", {}, false, u""},
+    };
+    for (const Case& c : cases) {
+        // An empty block still needs bytes to resolve to.
+        const uint8_t none = 0;
+        const XRBlock block{c.bytes.empty() ? &none : c.bytes.data(), static_cast<uint32_t>(c.bytes.size())};
+        const XRObjectTable table{1, &block, 0, nullptr};
+        std::u16string text = u"held before";
+        bool present = false;
+        EXPECT_EQ(exportlibs::ResolveWideString(&table, 1, text, &present), c.read) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+        EXPECT_TRUE(present) << c.what;
+    }
+    std::u16string text = u"held before";
+    bool present = true;
+    EXPECT_TRUE(exportlibs::ResolveWideString(nullptr, 0, text, &present));
+    EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(present);
+}
+
+} // namespace
