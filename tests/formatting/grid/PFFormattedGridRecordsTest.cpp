@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -321,13 +322,18 @@ TEST_F(GridRecordsTest, FindStepsOverTheMatchesInReadingOrderAndBack)
 
 } // namespace
 
-// The values of `field` in the decoder's JSON, in order.
+// The values of `field` in the decoder's JSON, in order (found by plain
+// search: a regular expression over the JSON of 40,000 rows took most of
+// the test's time).
 std::vector<int64_t> valuesOf(const std::string& page, const std::string& field)
 {
     std::vector<int64_t> values;
-    const std::regex expression("\"" + field + "\": (\\d+)");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), expression); it != std::sregex_iterator(); ++it)
-        values.push_back(std::stoll((*it)[1].str()));
+    const std::string key = "\"" + field + "\": ";
+    for (size_t at = page.find(key); at != std::string::npos; at = page.find(key, at + key.size())) {
+        const char* digits = page.c_str() + at + key.size();
+        if (std::isdigit(static_cast<unsigned char>(*digits)))
+            values.push_back(std::strtoll(digits, nullptr, 10));
+    }
     return values;
 }
 
