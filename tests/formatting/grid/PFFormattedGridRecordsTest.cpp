@@ -518,7 +518,8 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
         for (int32_t c = 0; c < columns; ++c)
             row.cells.push_back(tallAmountText(tallAmount(r, c)));
     }
-    // Each expected word by its text: its row and whether it is a heading.
+    // Each expected word by its text: its row and its column, -1 for the
+    // heading.
     std::map<std::string, std::pair<int32_t, int32_t>> wordPlaces;
     for (int32_t r = 0; r <= members; ++r) {
         const TallRowTexts& row = rows[static_cast<size_t>(r)];
@@ -528,7 +529,7 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
             wordPlaces[row.cells[static_cast<size_t>(c)]] = {r, c};
     }
     ASSERT_EQ(wordPlaces.size(), static_cast<size_t>(members + (members + 1) * columns)) << "texts of their own";
-    std::vector<TallRowWords> read(rows.size());
+    std::vector<TallRowWords> read(rows.size(), {-1, nullptr, std::vector<const PdfWord*>(columns, nullptr)});
     int32_t unexpected = 0;
     int32_t repeated = 0;
     for (size_t p = 0; p < pages.size(); ++p) {
@@ -548,26 +549,20 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
                 continue;
             }
             TallRowWords& row = read[static_cast<size_t>(place->second.first)];
-            const bool again = place->second.second < 0 ? row.heading != nullptr
-                                                        : row.cells.size() > static_cast<size_t>(place->second.second)
-                    && row.cells[static_cast<size_t>(place->second.second)];
-            if (again || (row.page >= 0 && row.page != static_cast<int32_t>(p))) {
+            const int32_t column = place->second.second;
+            const PdfWord*& slot = column < 0 ? row.heading : row.cells[static_cast<size_t>(column)];
+            if (slot || (row.page >= 0 && row.page != static_cast<int32_t>(p))) {
                 if (++repeated <= 5)
                     ADD_FAILURE() << word.text << " read again on page " << p + 1;
                 continue;
             }
             row.page = static_cast<int32_t>(p);
-            if (place->second.second < 0) {
-                row.heading = &word;
-            } else {
-                row.cells.resize(static_cast<size_t>(columns), nullptr);
-                row.cells[static_cast<size_t>(place->second.second)] = &word;
-            }
+            slot = &word;
         }
         ASSERT_EQ(columnHeadings.size(), 1u) << "the column heading on page " << p + 1;
         ASSERT_FALSE(pageRows[p].empty());
         const TallRowWords& first = read[static_cast<size_t>(pageRows[p].front())];
-        ASSERT_FALSE(first.cells.empty()) << "row " << pageRows[p].front();
+        ASSERT_NE(first.cells.front(), nullptr) << "row " << pageRows[p].front();
         EXPECT_LT(columnHeadings.front()->yMax + TallLineTolerance, first.cells.front()->yMax)
             << "above the rows of page " << p + 1;
     }
@@ -590,8 +585,8 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
         if (row.page != expectedPage[static_cast<size_t>(r)])
             fault << "on page " << row.page + 1 << ", not " << expectedPage[static_cast<size_t>(r)] + 1 << "; ";
         if ((r < members) != (row.heading != nullptr))
-            fault << "heading read " << (row.heading ? "" : "not ") << "; ";
-        if (row.cells.size() != static_cast<size_t>(columns) || std::count(row.cells.begin(), row.cells.end(), nullptr))
+            fault << (row.heading ? "a heading read; " : "no heading read; ");
+        if (std::count(row.cells.begin(), row.cells.end(), nullptr))
             fault << "cells missing; ";
         if (fault.str().empty()) {
             const PdfWord& line = *row.cells.front();
@@ -606,7 +601,8 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
             }
             if (row.heading && std::abs(row.heading->yMax - line.yMax) > TallLineTolerance)
                 fault << "heading " << row.heading->yMax << " off its cells' line " << line.yMax << "; ";
-            if (above && expectedPage[static_cast<size_t>(r - 1)] == row.page && line.yMax <= above->yMax + TallLineTolerance)
+            const bool pageBefore = r > 0 && expectedPage[static_cast<size_t>(r - 1)] == row.page;
+            if (above && pageBefore && line.yMax <= above->yMax + TallLineTolerance)
                 fault << "not below the row before; ";
             above = &line;
         }
@@ -616,7 +612,7 @@ void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>&
     EXPECT_EQ(misplaced, 0) << "rows not read whole in their places";
     // The grand total's cells are the last page's lowest words.
     const TallRowWords& total = read.back();
-    ASSERT_FALSE(total.cells.empty());
+    ASSERT_NE(total.cells.front(), nullptr);
     for (const PdfWord& word : pages.back().words)
         EXPECT_LE(word.yMax, total.cells.front()->yMax + 0.01) << word.text << " below the grand total";
 }
