@@ -9,6 +9,9 @@
 
 #include <array>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(DSValueGrid, CSObjectWithDependencies)
 IMPLEMENT_DYNAMIC(DSCrossTabGrid, DSValueGrid)
@@ -18,13 +21,64 @@ namespace {
 
 constexpr int32_t StringType = 11;
 
-// Puts `header` at the front of `list` unless it is there already.
-bool insertFrontOnce(DSGridGroupList& list, DSGridGroup* header)
-{
-    if (list.find(header) >= 0)
+// The headers a linking pass puts at the front of their lists, gathered
+// per list and written in one move each: inserting them one by one
+// searched and shifted the whole list for every header. Each list ends as
+// it would have: the headers added in the reverse of their order, then
+// what it held, a header it held already not added again.
+class FrontLinks {
+public:
+    void add(DSGridGroupList& list, DSGridGroup* header)
+    {
+        const auto [place, made] = m_index.try_emplace(&list, m_pending.size());
+        if (made) {
+            m_pending.push_back({&list, {}, {}});
+            for (int32_t i = 0; i < list.getSize(); ++i)
+                m_pending.back().held.insert(list.getAt(i));
+        }
+        Pending& pending = m_pending[place->second];
+        // A pass visits each header once, so only what the list held
+        // before can repeat it.
+        if (!pending.held.contains(header))
+            pending.added.push_back(header);
+    }
+    // Every list grown first, so that without memory (false) each keeps
+    // what it held.
+    bool write()
+    {
+        size_t grown = 0;
+        for (; grown < m_pending.size(); ++grown) {
+            const Pending& pending = m_pending[grown];
+            const int32_t held = pending.list->getSize();
+            if (!pending.list->setSize(held + static_cast<int32_t>(pending.added.size())))
+                break;
+        }
+        if (grown < m_pending.size()) {
+            for (size_t i = 0; i < grown; ++i)
+                static_cast<void>(m_pending[i].list->setSize(m_pending[i].list->getSize()
+                    - static_cast<int32_t>(m_pending[i].added.size())));
+            return false;
+        }
+        for (const Pending& pending : m_pending) {
+            DSGridGroupList& list = *pending.list;
+            const auto added = static_cast<int32_t>(pending.added.size());
+            for (int32_t i = list.getSize() - 1; i >= added; --i)
+                list.setAt(i, list.getAt(i - added));
+            for (int32_t i = 0; i < added; ++i)
+                list.setAt(i, pending.added[static_cast<size_t>(added - 1 - i)]);
+        }
         return true;
-    return list.insertAt(header, 0);
-}
+    }
+
+private:
+    struct Pending {
+        DSGridGroupList* list;
+        std::vector<DSGridGroup*> added;
+        std::unordered_set<const CSObject*> held;
+    };
+    std::unordered_map<const DSGridGroupList*, size_t> m_index;
+    std::vector<Pending> m_pending;
+};
 
 } // namespace
 
@@ -222,16 +276,31 @@ uint32_t DSValueGrid::linkList(const CSObjectArray& headers, int32_t levelCount,
 {
     if (levelCount < 0 || levelCount > MaxLevels)
         return Status::NotSupported;
+    try {
+        return linkListAtFront(headers, levelCount, backward, top);
+    } catch (const std::bad_alloc&) {
+        return Status::MemoryFull;
+    }
+}
+
+uint32_t DSValueGrid::linkListAtFront(const CSObjectArray& headers, int32_t levelCount, bool backward,
+    DSGridGroupList& top)
+{
     std::array<DSGridGroup*, MaxLevels> table{};
+    FrontLinks links;
+    uint32_t status = 0;
     const int32_t count = headers.getSize();
     for (int32_t step = 0; step < count; ++step) {
         auto* header = static_cast<DSGridGroup*>(headers.getAt(backward ? count - 1 - step : step));
         if (!header)
             continue;
         const int32_t level = header->getLevel();
-        // A level the grid object does not have lies outside the table.
-        if (level >= levelCount)
-            return Status::NotSupported;
+        // A level the grid object does not have lies outside the table;
+        // the headers linked before it stay linked.
+        if (level >= levelCount) {
+            status = Status::NotSupported;
+            break;
+        }
         if (level > 0) {
             int32_t enclosing = level - 1;
             while (enclosing >= 0 && !table[static_cast<size_t>(enclosing)])
@@ -241,17 +310,16 @@ uint32_t DSValueGrid::linkList(const CSObjectArray& headers, int32_t levelCount,
                 if (!skipsParentAtLevel(enclosing))
                     header->setParent(outer);
                 const bool same = !m_gridObject || DSGridGroup::isInSameDimension(*outer, *header, *m_gridObject);
-                if (!insertFrontOnce(same ? outer->getChildren() : outer->getNestedChildren(), header))
-                    return Status::MemoryFull;
+                links.add(same ? outer->getChildren() : outer->getNestedChildren(), header);
             }
         }
         table[static_cast<size_t>(level)] = header;
         for (int32_t later = level + 1; later < levelCount; ++later)
             table[static_cast<size_t>(later)] = nullptr;
-        if (level == 0 && !insertFrontOnce(top, header))
-            return Status::MemoryFull;
+        if (level == 0)
+            links.add(top, header);
     }
-    return 0;
+    return links.write() ? status : Status::MemoryFull;
 }
 
 uint32_t DSValueGrid::linkHeaders(bool backward)

@@ -103,6 +103,9 @@ private:
     void fillHeader(DSGridGroup& header, const HeaderValues& values) const;
     [[nodiscard]] uint32_t linkList(const CSObjectArray& headers, int32_t levelCount, bool backward,
         DSGridGroupList& top);
+    // The pass of linkList; memory failures of its gathering throw.
+    [[nodiscard]] uint32_t linkListAtFront(const CSObjectArray& headers, int32_t levelCount, bool backward,
+        DSGridGroupList& top);
     void deleteHeaders();
 
     uint32_t m_useCount = 1;

@@ -12,6 +12,7 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFPageStartInfo.h"
 #include "report/sections/RDSectionOptions.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/utilities/RunProgram.h"
@@ -24,8 +25,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,6 +46,13 @@ int32_t occurrences(const std::string& text, const std::string& pattern)
     const std::regex expression(pattern);
     return static_cast<int32_t>(
         std::distance(std::sregex_iterator(text.begin(), text.end(), expression), std::sregex_iterator()));
+}
+
+// The amount of the tall cross-tab's row `row`, column `column`: every
+// cell its own, so each is found once.
+double tallAmount(int32_t row, int32_t column)
+{
+    return 2.0 * row + column + 1;
 }
 
 class GridRecordsTest : public smallcrosstab::SmallCrossTab {
@@ -116,10 +125,10 @@ protected:
         return writeStatus;
     }
     static bool decoderAvailable() { return fs::exists("/usr/bin/python3") && fs::exists(LUMORA_EPF_DECODER); }
-    // A cross-tab of `members` rows r0, r1, ... and one column x, each cell
-    // 3, formatted whole on a part without a page bottom in sight; with
-    // `groupValues` its headings show the row and column names.
-    std::unique_ptr<PFFormattedCrossTabObject> tallPart(int32_t members, bool groupValues = false)
+    // A cross-tab of `members` rows r0, r1, ... and one column x, each
+    // heading showing its row's name and each cell its tallAmount, placed
+    // as the designer places a grid.
+    void buildTallGrid(int32_t members)
     {
         std::vector<std::u16string> names;
         for (int32_t i = 0; i < members; ++i)
@@ -127,19 +136,61 @@ protected:
         std::vector<const char16_t*> rowNames;
         for (const std::u16string& name : names)
             rowNames.push_back(name.c_str());
-        buildGrid(rowNames, {u"x"}, 3.0, groupValues);
-        // Wide enough for "r39999" on one line.
-        if (groupValues)
-            crossTab->getCrossTabDefinition()->getRowGroupingAt(0)->getHeading()->setWidth(1200);
+        buildGrid(rowNames, {u"x"}, &tallAmount, true);
+        RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
+        // Wide enough for "r39999" on one line, and for the amounts.
+        definition.getRowGroupingAt(0)->getHeading()->setWidth(1200);
+        for (int32_t i = 0; i < definition.getCellCount(); ++i)
+            definition.getCellAt(i)->getSummaryObject(0)->setWidth(1400);
         crossTab->layout();
+        crossTab->positionGroups();
+    }
+    // The tall grid's part of a page: the rows from where `thisPage`
+    // resumes (the first without it) that fit above `bottomLimit`, where
+    // the next resumes kept in `nextPage`.
+    std::unique_ptr<PFFormattedCrossTabObject> tallPagePart(int32_t bottomLimit, PFPageStartInfo* thisPage,
+        PFPageStartInfo* nextPage)
+    {
         auto part = std::make_unique<PFFormattedCrossTabObject>(crossTab, nullptr);
         part->setFormattingContext(&context);
+        part->continuedFromPreviousPage = thisPage ? 1 : 0;
         uint16_t discard = 0;
-        EXPECT_EQ(part->format(discard, 1000000, 0x7FFFFFF0, nullptr, nullptr, nullptr, measuring.get(), 0, nullptr,
+        EXPECT_EQ(part->format(discard, 1000000, bottomLimit, thisPage, nextPage, nullptr, measuring.get(), 0, nullptr,
                       0, 0),
             0u);
+        return part;
+    }
+    // The tall grid formatted whole on a part without a page bottom in
+    // sight.
+    std::unique_ptr<PFFormattedCrossTabObject> tallPart(int32_t members)
+    {
+        buildTallGrid(members);
+        auto part = tallPagePart(0x7FFFFFF0, nullptr, nullptr);
         EXPECT_EQ(part->rows.getSize(), members + 1) << "every member and the grand total";
         return part;
+    }
+
+    // The tall grid a part a page, each with the rows that fit above
+    // `bottomLimit`, written with wide numbers into `pages`; `pageRows`
+    // receives the value-grid rows of each part.
+    void writeTallPages(int32_t bottomLimit, std::vector<PFEncapsulatedPageResult>& pages,
+        std::vector<std::vector<int32_t>>& pageRows)
+    {
+        std::vector<std::unique_ptr<PFPageStartInfo>> starts;
+        PFPageStartInfo* thisPage = nullptr;
+        for (bool more = true; more;) {
+            ASSERT_LT(pages.size(), 1000u) << "the parts end";
+            starts.push_back(std::make_unique<PFPageStartInfo>());
+            std::unique_ptr<PFFormattedCrossTabObject> part = tallPagePart(bottomLimit, thisPage, starts.back().get());
+            more = part->continuesOnNextPage != 0;
+            thisPage = starts.back().get();
+            std::vector<int32_t>& rows = pageRows.emplace_back();
+            for (int32_t i = 0; i < part->rows.getSize(); ++i)
+                rows.push_back(part->rows.at(i)->index);
+            const int32_t pageHeight = part->y + part->height + 12000;
+            int32_t lines = 0;
+            ASSERT_EQ(writePage(std::move(part), true, pages.emplace_back(), lines, pageHeight), 0u);
+        }
     }
 
     TemporaryFolder folder;
@@ -271,13 +322,18 @@ TEST_F(GridRecordsTest, FindStepsOverTheMatchesInReadingOrderAndBack)
 
 } // namespace
 
-// The values of `field` in the decoder's JSON, in order.
+// The values of `field` in the decoder's JSON, in order (found by plain
+// search: a regular expression over the JSON of 40,000 rows took most of
+// the test's time).
 std::vector<int64_t> valuesOf(const std::string& page, const std::string& field)
 {
     std::vector<int64_t> values;
-    const std::regex expression("\"" + field + "\": (\\d+)");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), expression); it != std::sregex_iterator(); ++it)
-        values.push_back(std::stoll((*it)[1].str()));
+    const std::string key = "\"" + field + "\": ";
+    for (size_t at = page.find(key); at != std::string::npos; at = page.find(key, at + key.size())) {
+        const char* digits = page.c_str() + at + key.size();
+        if (std::isdigit(static_cast<unsigned char>(*digits)))
+            values.push_back(std::strtoll(digits, nullptr, 10));
+    }
     return values;
 }
 
@@ -344,163 +400,271 @@ TEST_F(GridRecordsTest, TableSpansPast32767AreWideOrRefused)
     }
 }
 
-// A text's letters and digits: far from the page's origin glyph places
-// lose digits, and the reader takes a gap inside a word for a blank or a
-// narrow glyph (the point of 0.03) for one that overlaps its neighbour.
-std::string lettersAndDigits(std::string text)
+// What pdftotext -bbox reads of a page: its size and its words, each with
+// its box, in points from the page's top left corner.
+struct PdfWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct PdfPageWords {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+};
+
+// The number of attribute `name` in one line of pdftotext's output.
+double bboxAttribute(const std::string& line, const std::string& name)
 {
-    std::erase_if(text, [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; });
-    return text;
+    const size_t at = line.find(" " + name + "=\"");
+    EXPECT_NE(at, std::string::npos) << name << " in " << line;
+    return at == std::string::npos ? 0 : std::strtod(line.c_str() + at + name.size() + 3, nullptr);
 }
 
-// The texts pdftotext reads from `pdf` in content order, optionally only
-// those whose baselines lie in `crop` (left, top, width, height in
-// points): one entry a line, by its letters and digits.
-std::map<std::string, int32_t> pdfLines(const fs::path& pdf, const std::string& crop = {})
+std::vector<PdfPageWords> pdfWords(const fs::path& pdf)
 {
-    std::map<std::string, int32_t> lines;
-    const std::string command = "/usr/bin/pdftotext -raw " + crop + " '" + pdf.string() + "' - 2>/dev/null";
+    std::vector<PdfPageWords> pages;
+    const std::string command = "/usr/bin/pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     if (!pipe)
-        return lines;
+        return pages;
     std::string text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, got);
     EXPECT_EQ(pclose(pipe), 0);
     std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (const std::string kept = lettersAndDigits(line); !kept.empty())
-            ++lines[kept];
-    return lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("<page ") != std::string::npos) {
+            pages.push_back({bboxAttribute(line, "width"), bboxAttribute(line, "height"), {}});
+            continue;
+        }
+        const size_t open = line.find("<word ");
+        if (open == std::string::npos)
+            continue;
+        const size_t start = line.find('>', open);
+        const size_t end = line.find("</word>", open);
+        if (pages.empty() || start == std::string::npos || end == std::string::npos) {
+            ADD_FAILURE() << "unread line " << line;
+            continue;
+        }
+        pages.back().words.push_back({line.substr(start + 1, end - start - 1), bboxAttribute(line, "xMin"),
+            bboxAttribute(line, "yMin"), bboxAttribute(line, "xMax"), bboxAttribute(line, "yMax")});
+    }
+    return pages;
 }
 
-// A cross-tab's page drawn into a PDF, and the page's texts by their
-// letters and digits.
-struct TallPdf {
-    fs::path pdf;
-    std::map<std::string, int32_t> pageTexts;
-};
-
-// `result` read by the PDF library's page reader and drawn into `pdf`.
-void readAndDrawTall(const PFEncapsulatedPageResult& result, const fs::path& pdf, TallPdf& out)
+// `pages` read by the PDF library's page reader and drawn into `pdf`, a
+// PDF page each.
+void drawPagesIntoPdf(const std::vector<PFEncapsulatedPageResult>& pages, const fs::path& pdf)
 {
-    lmxfpdf::EpfPage page;
-    lmxfpdf::EpfPageReader reader(true);
-    ASSERT_TRUE(reader.read(result.block.get(), result.size, page)) << reader.error();
-    for (const lmxfpdf::EpfTextLine& line : page.texts) {
-        std::string all;
-        for (const lmxfpdf::EpfTextSegment& segment : line.segments)
-            all += segment.text;
-        const std::string joined = lettersAndDigits(all);
-        if (joined.empty())
-            continue;
-        ++out.pageTexts[joined];
-    }
-    out.pdf = pdf;
     cairo_surface_t* surface = cairo_pdf_surface_create(pdf.string().c_str(), 612, 792);
     lmxfpdf::PdfPageDrawer drawer;
-    std::string why;
-    EXPECT_TRUE(drawer.drawPage(surface, page, why)) << why;
+    for (const PFEncapsulatedPageResult& result : pages) {
+        lmxfpdf::EpfPage page;
+        lmxfpdf::EpfPageReader reader(true);
+        EXPECT_TRUE(reader.read(result.block.get(), result.size, page)) << reader.error();
+        std::string why;
+        EXPECT_TRUE(drawer.drawPage(surface, page, why)) << why;
+    }
     cairo_surface_finish(surface);
     EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
     cairo_surface_destroy(surface);
 }
 
-// poppler's pdftotext finds every text of the page as often, each row's
-// heading r0 ... once and the column's heading.
-void expectTallPdfWhole(int32_t members, const TallPdf& drawn)
+// How near two words' bottoms stand on one text line, in points: the
+// fixture measures a heading's line on the screen, whose metrics put its
+// baseline 1.8 points below the one the PDF's font gives the cells; a row
+// is 10 points.
+constexpr double TallLineTolerance = 2.0;
+
+// What a row of the tall cross-tab shows: its heading (none for the grand
+// total) and its cells' amounts, left to right.
+struct TallRowTexts {
+    std::string heading;
+    std::vector<std::string> cells;
+};
+
+// A cell's amount as the summary shows it: in hundredths, two decimals.
+std::string tallAmountText(double amount)
 {
-    int32_t texts = 0;
-    for (const auto& [text, count] : drawn.pageTexts)
-        texts += count;
-    ASSERT_GE(texts, 3 * (members + 1)) << "a heading and two cells a row at least";
-    const std::map<std::string, int32_t> read = pdfLines(drawn.pdf);
-    EXPECT_EQ(read, drawn.pageTexts) << "every text of the page, as often";
-    const auto countOf = [&read](const std::string& text) {
-        const auto found = read.find(text);
-        return found == read.end() ? 0 : found->second;
-    };
-    int32_t missing = 0;
-    for (int32_t r = 0; r < members; ++r)
-        if (const int32_t count = countOf("r" + std::to_string(r)); count != 1 && ++missing <= 5)
-            ADD_FAILURE() << "row heading r" << r << " read " << count << " times";
-    EXPECT_EQ(missing, 0) << "row headings not read once";
-    EXPECT_EQ(countOf("x"), 1) << "the column heading";
+    const auto hundredths = static_cast<int64_t>(amount);
+    const std::string cents = std::to_string(hundredths % 100);
+    return std::to_string(hundredths / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
 }
 
-// A small cross-tab on a page written with wide numbers comes through the
-// PDF whole, its headings with it.
+// Where a row of the tall cross-tab was read: the page and the words.
+struct TallRowWords {
+    int32_t page = -1;
+    const PdfWord* heading = nullptr;
+    std::vector<const PdfWord*> cells;
+};
+
+// The PDF of a tall cross-tab's pages: each page shows the column heading
+// once above its rows; every row heading and cell amount is read exactly
+// once, on the page whose part holds its row, inside the page, the heading
+// left of its cells and on their text line; rows follow each other down
+// each page and from page to page, the grand total's last; nothing else.
+// `pageRows` are the value-grid rows of each page's part.
+void expectTallPdf(const fs::path& pdf, const std::vector<std::vector<int32_t>>& pageRows, int32_t members,
+    int32_t columns)
+{
+    const std::vector<PdfPageWords> pages = pdfWords(pdf);
+    ASSERT_EQ(pages.size(), pageRows.size());
+    std::vector<TallRowTexts> rows(static_cast<size_t>(members + 1));
+    for (int32_t r = 0; r <= members; ++r) {
+        TallRowTexts& row = rows[static_cast<size_t>(r)];
+        if (r < members)
+            row.heading = "r" + std::to_string(r);
+        for (int32_t c = 0; c < columns; ++c)
+            row.cells.push_back(tallAmountText(tallAmount(r, c)));
+    }
+    // Each expected word by its text: its row and its column, -1 for the
+    // heading.
+    std::map<std::string, std::pair<int32_t, int32_t>> wordPlaces;
+    for (int32_t r = 0; r <= members; ++r) {
+        const TallRowTexts& row = rows[static_cast<size_t>(r)];
+        if (!row.heading.empty())
+            wordPlaces[row.heading] = {r, -1};
+        for (int32_t c = 0; c < columns; ++c)
+            wordPlaces[row.cells[static_cast<size_t>(c)]] = {r, c};
+    }
+    ASSERT_EQ(wordPlaces.size(), static_cast<size_t>(members + (members + 1) * columns)) << "texts of their own";
+    std::vector<TallRowWords> read(rows.size(), {-1, nullptr, std::vector<const PdfWord*>(columns, nullptr)});
+    int32_t unexpected = 0;
+    int32_t repeated = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const PdfPageWords& page = pages[p];
+        std::vector<const PdfWord*> columnHeadings;
+        for (const PdfWord& word : page.words) {
+            const bool inside = word.xMin >= 0 && word.yMin >= 0 && word.xMax <= page.width && word.yMax <= page.height;
+            EXPECT_TRUE(inside) << word.text << " outside page " << p + 1;
+            if (word.text == "x") {
+                columnHeadings.push_back(&word);
+                continue;
+            }
+            const auto place = wordPlaces.find(word.text);
+            if (place == wordPlaces.end()) {
+                if (++unexpected <= 5)
+                    ADD_FAILURE() << "page " << p + 1 << " shows " << word.text;
+                continue;
+            }
+            TallRowWords& row = read[static_cast<size_t>(place->second.first)];
+            const int32_t column = place->second.second;
+            const PdfWord*& slot = column < 0 ? row.heading : row.cells[static_cast<size_t>(column)];
+            if (slot || (row.page >= 0 && row.page != static_cast<int32_t>(p))) {
+                if (++repeated <= 5)
+                    ADD_FAILURE() << word.text << " read again on page " << p + 1;
+                continue;
+            }
+            row.page = static_cast<int32_t>(p);
+            slot = &word;
+        }
+        ASSERT_EQ(columnHeadings.size(), 1u) << "the column heading on page " << p + 1;
+        ASSERT_FALSE(pageRows[p].empty());
+        const TallRowWords& first = read[static_cast<size_t>(pageRows[p].front())];
+        ASSERT_NE(first.cells.front(), nullptr) << "row " << pageRows[p].front();
+        EXPECT_LT(columnHeadings.front()->yMax + TallLineTolerance, first.cells.front()->yMax)
+            << "above the rows of page " << p + 1;
+    }
+    EXPECT_EQ(unexpected, 0) << "words no row shows";
+    EXPECT_EQ(repeated, 0) << "words read more than once";
+    // The pages' parts hold every row once, in order.
+    std::vector<int32_t> expectedPage(rows.size(), -1);
+    int32_t next = 0;
+    for (size_t p = 0; p < pageRows.size(); ++p)
+        for (int32_t r : pageRows[p]) {
+            ASSERT_EQ(r, next) << "page " << p + 1;
+            expectedPage[static_cast<size_t>(next++)] = static_cast<int32_t>(p);
+        }
+    ASSERT_EQ(next, members + 1) << "the grand total last";
+    int32_t misplaced = 0;
+    const PdfWord* above = nullptr;
+    for (int32_t r = 0; r <= members; ++r) {
+        const TallRowWords& row = read[static_cast<size_t>(r)];
+        std::ostringstream fault;
+        if (row.page != expectedPage[static_cast<size_t>(r)])
+            fault << "on page " << row.page + 1 << ", not " << expectedPage[static_cast<size_t>(r)] + 1 << "; ";
+        if ((r < members) != (row.heading != nullptr))
+            fault << (row.heading ? "a heading read; " : "no heading read; ");
+        if (std::count(row.cells.begin(), row.cells.end(), nullptr))
+            fault << "cells missing; ";
+        if (fault.str().empty()) {
+            const PdfWord& line = *row.cells.front();
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                const PdfWord& cell = *row.cells[c];
+                if (std::abs(cell.yMax - line.yMax) > 0.01)
+                    fault << "cell " << c << " off the row's line; ";
+                if (c > 0 && cell.xMin <= row.cells[c - 1]->xMax)
+                    fault << "cell " << c << " not right of cell " << c - 1 << "; ";
+                if (row.heading && row.heading->xMax >= cell.xMin)
+                    fault << "heading not left of cell " << c << "; ";
+            }
+            if (row.heading && std::abs(row.heading->yMax - line.yMax) > TallLineTolerance)
+                fault << "heading " << row.heading->yMax << " off its cells' line " << line.yMax << "; ";
+            const bool pageBefore = r > 0 && expectedPage[static_cast<size_t>(r - 1)] == row.page;
+            if (above && pageBefore && line.yMax <= above->yMax + TallLineTolerance)
+                fault << "not below the row before; ";
+            above = &line;
+        }
+        if (!fault.str().empty() && ++misplaced <= 5)
+            ADD_FAILURE() << "row " << r << ": " << fault.str();
+    }
+    EXPECT_EQ(misplaced, 0) << "rows not read whole in their places";
+    // The grand total's cells are the last page's lowest words.
+    const TallRowWords& total = read.back();
+    ASSERT_NE(total.cells.front(), nullptr);
+    for (const PdfWord& word : pages.back().words)
+        EXPECT_LE(word.yMax, total.cells.front()->yMax + 0.01) << word.text << " below the grand total";
+}
+
+// A small cross-tab written with wide numbers comes through the PDF whole,
+// its headings with it: on one page, and a few rows a page.
 TEST_F(GridRecordsTest, ACrossTabExportsToPdfWithItsHeadings)
 {
     if (!fs::exists("/usr/bin/pdftotext"))
         SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
-    constexpr int32_t members = 3;
-    std::unique_ptr<PFFormattedCrossTabObject> part = tallPart(members, true);
-    const int32_t pageHeight = part->height + 12000;
-    PFEncapsulatedPageResult result;
-    int32_t lines = 0;
-    ASSERT_EQ(writePage(std::move(part), true, result, lines, pageHeight), 0u);
-    TallPdf drawn;
-    ASSERT_NO_FATAL_FAILURE(readAndDrawTall(result, folder.path() / "headings.pdf", drawn));
-    expectTallPdfWhole(members, drawn);
+    struct Case {
+        int32_t members;
+        int32_t pageRowCount;
+        size_t pageCount;
+    };
+    const Case cases[] = {{3, 0, 1}, {7, 3, 3}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(std::to_string(item.members) + " rows");
+        buildTallGrid(item.members);
+        const int32_t rowHeight = crossTab->getCell(1, 1)->getHeight();
+        const int32_t bottomLimit = item.pageRowCount ? crossTab->getBounds().top + crossTab->getColumnHeadingHeight()
+                + item.pageRowCount * rowHeight + rowHeight / 2
+                                                      : 0x7FFFFFF0;
+        std::vector<PFEncapsulatedPageResult> pages;
+        std::vector<std::vector<int32_t>> pageRows;
+        ASSERT_NO_FATAL_FAILURE(writeTallPages(bottomLimit, pages, pageRows));
+        ASSERT_EQ(pageRows.size(), item.pageCount);
+        const fs::path pdf = folder.path() / ("headings" + std::to_string(item.members) + ".pdf");
+        ASSERT_NO_FATAL_FAILURE(drawPagesIntoPdf(pages, pdf));
+        expectTallPdf(pdf, pageRows, item.members, crossTab->getColumnCount());
+    }
 }
 
-// The 40,000-row cross-tab on one page, written with wide numbers, read by
-// the PDF library's page reader and drawn into a PDF: poppler's pdftotext
-// finds every text of the page, and the last row's cells where the page
-// places them, below everything else.
+// The 40,000-row cross-tab on pages of 1,000 rows (10,000 points, about
+// the tallest page a PDF is meant to have), written with wide numbers,
+// read by the PDF library's page reader and drawn into a PDF: poppler's
+// pdftotext reads every heading and amount once, in its place on its page,
+// to the grand total at the end.
 TEST_F(GridRecordsTest, FortyThousandRowsExportToPdfWhole)
 {
     if (!fs::exists("/usr/bin/pdftotext"))
         SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
     constexpr int32_t members = 40000;
-    std::unique_ptr<PFFormattedCrossTabObject> part = tallPart(members);
-    const int32_t pageHeight = part->height + 12000;
-    PFEncapsulatedPageResult result;
-    int32_t lines = 0;
-    ASSERT_EQ(writePage(std::move(part), true, result, lines, pageHeight), 0u);
-    lmxfpdf::EpfPage page;
-    lmxfpdf::EpfPageReader reader(true);
-    ASSERT_TRUE(reader.read(result.block.get(), result.size, page)) << reader.error();
-    std::map<std::string, int32_t> pageTexts;
-    std::map<std::string, int32_t> lastTexts;
-    int32_t lastTop = INT32_MIN;
-    for (const lmxfpdf::EpfTextLine& line : page.texts) {
-        std::string all;
-        for (const lmxfpdf::EpfTextSegment& segment : line.segments)
-            all += segment.text;
-        const std::string joined = lettersAndDigits(all);
-        if (joined.empty())
-            continue;
-        ++pageTexts[joined];
-        if (line.top > lastTop) {
-            lastTop = line.top;
-            lastTexts.clear();
-        }
-        if (line.top == lastTop)
-            ++lastTexts[joined];
-    }
-    int32_t texts = 0;
-    for (const auto& [text, count] : pageTexts)
-        texts += count;
-    ASSERT_GE(texts, 2 * (members + 1)) << "a cell a row and column at least";
+    constexpr int32_t pageRowCount = 1000;
+    buildTallGrid(members);
+    const int32_t bottomLimit = crossTab->getBounds().top + crossTab->getColumnHeadingHeight()
+        + pageRowCount * crossTab->getCell(1, 1)->getHeight() + crossTab->getCell(1, 1)->getHeight() / 2;
+    std::vector<PFEncapsulatedPageResult> pages;
+    std::vector<std::vector<int32_t>> pageRows;
+    ASSERT_NO_FATAL_FAILURE(writeTallPages(bottomLimit, pages, pageRows));
+    ASSERT_EQ(pageRows.front().size(), static_cast<size_t>(pageRowCount));
     const fs::path pdf = folder.path() / "tall.pdf";
-    {
-        cairo_surface_t* surface = cairo_pdf_surface_create(pdf.string().c_str(), 612, 792);
-        lmxfpdf::PdfPageDrawer drawer;
-        std::string why;
-        EXPECT_TRUE(drawer.drawPage(surface, page, why)) << why;
-        cairo_surface_finish(surface);
-        EXPECT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
-        cairo_surface_destroy(surface);
-    }
-    EXPECT_EQ(pdfLines(pdf), pageTexts) << "every text of the page, as often";
-    // From a point below the last line's top (the baseline of the line
-    // above it lies above) to the page's end.
-    const int32_t top = lastTop / 20 + 1;
-    const std::string bottom = "-x 0 -y " + std::to_string(top) + " -W 100000 -H "
-        + std::to_string(pageHeight / 20 - top + 1);
-    EXPECT_EQ(pdfLines(pdf, bottom), lastTexts) << "the last row's cells at the bottom, nothing else";
+    ASSERT_NO_FATAL_FAILURE(drawPagesIntoPdf(pages, pdf));
+    expectTallPdf(pdf, pageRows, members, crossTab->getColumnCount());
 }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,12 @@ protected:
     void buildGrid(const std::vector<const char16_t*>& rowNames, const std::vector<const char16_t*>& columnNames,
         double value = 1.0, bool groupValues = false)
     {
+        buildGrid(rowNames, columnNames, [value](int32_t, int32_t) { return value; }, groupValues);
+    }
+    // The same grid with `value(row, column)` in each cell, by grid index.
+    void buildGrid(const std::vector<const char16_t*>& rowNames, const std::vector<const char16_t*>& columnNames,
+        const std::function<double(int32_t, int32_t)>& value, bool groupValues)
+    {
         grid = std::make_unique<HandGrid>();
         const CString empty;
         const auto add = [&](bool row, uint16_t level, RDFieldDefinition* field, const char16_t* name) {
@@ -113,7 +120,7 @@ protected:
             DSGridRow* row = grid->getRows().rowAt(r);
             for (int32_t c = 0; c < grid->getColumnCount(); ++c) {
                 auto* cell = new DSOLAPGridCell(row, static_cast<uint16_t>(c));
-                cell->setNumber(value);
+                cell->setNumber(value(r, c));
                 ASSERT_EQ(row->setCell(c, cell), 0u);
             }
         }

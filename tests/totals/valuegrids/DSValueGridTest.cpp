@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,133 @@ TEST_F(ValueGridTest, OlapGridsNestOtherDimensionsAndShowThemLastFirst)
     ASSERT_EQ(forward.getRows().rowAt(0)->getChildren().getSize(), 2);
     EXPECT_EQ(forward.getRows().rowAt(0)->getChildren().groupAt(0), forward.getRows().rowAt(2));
     EXPECT_EQ(displayRows(forward), "r0 r1 r2");
+}
+
+// The lists linking makes, worked out from the levels alone: a header's
+// enclosing one is the nearest header visited before it of a lower level,
+// and each header goes to the front of its enclosing header's list (of its
+// own dimension or the nested one) or, at level 0, of the top list, once.
+// `held` are the lists of the same rows before, the new ones in front.
+struct LinkedRowLists {
+    std::vector<std::vector<int32_t>> children;
+    std::vector<std::vector<int32_t>> nested;
+    std::vector<int32_t> top;
+};
+
+LinkedRowLists expectedLinks(const std::vector<uint16_t>& levels, bool backward, const TestGridObject& object,
+    const LinkedRowLists& held)
+{
+    const auto count = static_cast<int32_t>(levels.size());
+    LinkedRowLists lists = held;
+    lists.children.resize(levels.size());
+    lists.nested.resize(levels.size());
+    const auto putFront = [](std::vector<int32_t>& list, int32_t header) {
+        if (std::find(list.begin(), list.end(), header) == list.end())
+            list.insert(list.begin(), header);
+    };
+    for (int32_t step = 0; step < count; ++step) {
+        const int32_t header = backward ? count - 1 - step : step;
+        const uint16_t level = levels[static_cast<size_t>(header)];
+        if (level == 0) {
+            putFront(lists.top, header);
+            continue;
+        }
+        for (int32_t before = step - 1; before >= 0; --before) {
+            const int32_t outer = backward ? count - 1 - before : before;
+            const uint16_t outerLevel = levels[static_cast<size_t>(outer)];
+            if (outerLevel >= level)
+                continue;
+            const bool same = object.getRowDimension(outerLevel) == object.getRowDimension(level);
+            putFront(same ? lists.children[static_cast<size_t>(outer)] : lists.nested[static_cast<size_t>(outer)],
+                header);
+            break;
+        }
+    }
+    return lists;
+}
+
+std::vector<int32_t> rowIndexes(const DSGridGroupList& list)
+{
+    std::vector<int32_t> indexes;
+    for (int32_t i = 0; i < list.getSize(); ++i)
+        indexes.push_back(list.groupAt(i)->getIndex());
+    return indexes;
+}
+
+void expectLinkedAs(const DSValueGrid& grid, const LinkedRowLists& expected, const std::string& when)
+{
+    ASSERT_NE(grid.getTopRows(), nullptr);
+    EXPECT_EQ(rowIndexes(*grid.getTopRows()), expected.top) << when;
+    for (int32_t i = 0; i < grid.getRowCount(); ++i) {
+        const DSGridRow* row = grid.getRows().rowAt(i);
+        EXPECT_EQ(rowIndexes(row->getChildren()), expected.children[static_cast<size_t>(i)]) << when << " row " << i;
+        EXPECT_EQ(rowIndexes(row->getNestedChildren()), expected.nested[static_cast<size_t>(i)])
+            << when << " row " << i;
+    }
+}
+
+TEST_F(ValueGridTest, LinkedListsKeepTheOrderOfHeadersPutAtTheFrontOneByOne)
+{
+    std::vector<uint16_t> long_;
+    for (uint32_t i = 0, seed = 7; i < 600; ++i, seed = seed * 1103515245u + 12345u)
+        long_.push_back(static_cast<uint16_t>((seed >> 16) % 3));
+    long_.push_back(0);
+    const std::vector<std::vector<uint16_t>> sequences = {
+        {2, 2, 1, 2, 1, 0},
+        {0, 1, 2, 2, 1, 2, 0},
+        {1, 1, 2, 0, 2, 1, 0},
+        {2, 1, 0, 2, 1, 0},
+        {0, 0, 1, 1},
+        long_,
+    };
+    struct Mode {
+        const char* name;
+        bool olap;
+        bool columnDimension;
+        std::vector<int32_t> dimensions;
+    };
+    // Cross-tabs link backward; OLAP grids backward with a column
+    // dimension, forward without, level 2 in a dimension of its own.
+    const Mode modes[] = {
+        {"cross-tab", false, true, {}},
+        {"OLAP backward", true, true, {0, 0, 1}},
+        {"OLAP forward", true, false, {0, 0, 1}},
+    };
+    for (const Mode& mode : modes) {
+        m_object.olap = mode.olap;
+        m_object.columnDimension = mode.columnDimension;
+        m_object.rowDimensions = mode.dimensions;
+        const bool backward = !mode.olap || mode.columnDimension;
+        for (const std::vector<uint16_t>& levels : sequences) {
+            SCOPED_TRACE(std::string(mode.name) + ", " + std::to_string(levels.size()) + " rows");
+            std::unique_ptr<DSValueGrid> grid;
+            if (mode.olap)
+                grid = std::make_unique<DSOLAPGrid>(&m_object, nullptr);
+            else
+                grid = std::make_unique<DSCrossTabGrid>(&m_object);
+            if (mode.olap)
+                fill(static_cast<DSOLAPGrid&>(*grid), levels, {0});
+            else
+                fill(static_cast<DSCrossTabGrid&>(*grid), levels, {0});
+            ASSERT_EQ(grid->linkGroups(), Status::Ok);
+            const LinkedRowLists first = expectedLinks(levels, backward, m_object, {});
+            expectLinkedAs(*grid, first, "linked");
+            // Linked again, every header is held already: nothing moves.
+            ASSERT_EQ(grid->linkGroups(), Status::Ok);
+            LinkedRowLists held = first;
+            held.top.clear();
+            expectLinkedAs(*grid, expectedLinks(levels, backward, m_object, held), "linked again");
+            // Headers added after linking go in front of those held.
+            std::vector<uint16_t> grown = levels;
+            for (uint16_t level : {1, 2, 1}) {
+                grown.push_back(level);
+                ASSERT_EQ(grid->addRow(level, nullptr, nullptr, nullptr, false, u"added", u"added", u"added"),
+                    Status::Ok);
+            }
+            ASSERT_EQ(grid->linkGroups(), Status::Ok);
+            expectLinkedAs(*grid, expectedLinks(grown, backward, m_object, held), "grown");
+        }
+    }
 }
 
 TEST_F(ValueGridTest, GridObjectsOfTooManyLevelsAndStrayLevelsAreRefused)
