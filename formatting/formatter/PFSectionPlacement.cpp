@@ -358,6 +358,14 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             }
         }
 
+        // The column changes: a shown section outside the columns starts
+        // below the band of cells before it, which is laid out for good;
+        // should the section go nowhere, the band is given back.
+        PFColumnPosition columnBefore;
+        bool columnChanged = false;
+        if (mode != 0 && !columnArea && (shown || m_cancelled))
+            columnChanged = page.closeColumnBand(columnBefore);
+
         // h. The room the instance starts with. The page measures the
         // section as it would stand there (its underlay option counts).
         PlacementProbe probe(*section, options.get());
@@ -466,6 +474,9 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 }
             }
         }
+
+        if (columnChanged && !formatted)
+            page.restoreColumnPosition(columnBefore);
 
         // m. A new page after the section; the resumed section is used up.
         if (options->newPageAfter)
