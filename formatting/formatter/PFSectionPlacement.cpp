@@ -538,9 +538,9 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
     }
 
     if (!firstPlaced) {
-        // The next page starts with this instance: its record is not
-        // this page's.
-        if (brokeOff && page.isFull)
+        // The next page (or the next column) starts with this instance:
+        // its record is not placed here.
+        if (brokeOff && (page.isFull || m_currentBreakState))
             return 0;
         // 8. Nothing placed: a placeholder keeps the records covered.
         if (mode == 0) {

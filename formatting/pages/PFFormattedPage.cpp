@@ -359,7 +359,8 @@ int32_t PFFormattedPage::layOutBand(std::vector<std::tuple<PFFormattedSection*, 
 
 bool PFFormattedPage::closeColumnBand(PFColumnPosition& saved)
 {
-    if (m_columns.kind == 0 || !m_bandFirst)
+    // A cursor moved to a column that holds nothing yet changes column too.
+    if (m_columns.kind == 0 || (!m_bandFirst && currentX == 0))
         return false;
     saved.currentX = currentX;
     saved.currentY = currentY;
@@ -370,7 +371,7 @@ bool PFFormattedPage::closeColumnBand(PFColumnPosition& saved)
     saved.bandTop = m_bandTop;
     saved.columnYs = m_columnYs;
     saved.moved.clear();
-    const int32_t bottom = std::min(layOutBand(&saved.moved), bottomLimit);
+    const int32_t bottom = m_bandFirst ? std::min(layOutBand(&saved.moved), bottomLimit) : currentY;
     currentX = 0;
     currentY = columnTop = columnBottom = m_cellTop = bottom;
     // Whatever the band's cells reached, the next band begins below it.

@@ -135,7 +135,8 @@ public:
     // filled down are balanced, as short as their cells allow) and the
     // cursor goes to the left edge below the band's lowest cell, where a
     // new band starts after the section. False, and nothing changes,
-    // when no band is open; `saved` gets what restoreColumnPosition needs.
+    // when no band is open and the cursor stands at the left edge; `saved`
+    // gets what restoreColumnPosition needs.
     bool closeColumnBand(PFColumnPosition& saved);
     // Gives a closed band back: its sections where they stood, the cursor
     // inside it.

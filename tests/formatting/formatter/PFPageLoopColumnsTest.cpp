@@ -118,6 +118,25 @@ const ColumnsCase columnsCases[] = {
         recordsOfGroups({3}),
         {"GH0a#1:0+100 Da#1:100+400 Da#2:500+400 Da#3:900+100> <Da#3:5000,100+300", "RFa#3:0+100"},
         {"RFa@0 #3", ""}},
+    {"flowing columns down: a column moved to but left empty sends the page footer back to the left edge",
+        [](TestStructure& report, TestSectionLayout&) {
+            columnsGroupOverCells(report, 2, 1, 300, 0);
+            report.add(pageFooter(), 100);
+            report.footerReserve = 100;
+        },
+        recordsOfGroups({1, 1, 1}),
+        {"GH0a#1:0+100 Da#1:100+300 GH0a#2:400+100 Da#2:500+300 GH0a#3:800+100 PFa:900+100",
+            "Da#3:0+300 PFa:900+100"},
+        {"Da@0 #3", ""}},
+    {"fixed cells across: the page footer stands at the left edge below the last row",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.layoutMode = 1;
+            report.cell = SIZE{columnsCellWidth, 300};
+            report.add(details(), 200);
+            report.add(pageFooter(), 100);
+            report.footerReserve = 100;
+        },
+        columnsPlainRecords(3), {"Da#1:0+200 Da#2:5000,0+200 Da#3:300+200 PFa:900+100"}, {""}},
     {"flowing columns down with the groups in the columns: each header is a cell of its own",
         [](TestStructure& report, TestSectionLayout&) {
             columnsGroupOverCells(report, 2, 1, 200, 0);
