@@ -84,6 +84,20 @@ const ColumnsCase columnsCases[] = {
         {"GH0a#1:0+100 Da#1:100+200 Da#2:5000,100+200 Da#3:300+200 GH0a#4:500+100 Da#4:600+200 "
          "Da#5:5000,600+200"},
         {""}},
+    {"flowing columns across: a group header kept together that does not fit below the band moves whole",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.groups = 1;
+            report.layoutMode = 2;
+            report.cell = SIZE{columnsCellWidth, 0};
+            report.add(groupHeader(0), 150);
+            report.add(groupHeader(0), 150);
+            report.add(details(), 300);
+            report.areaOptions(groupHeader(0)).keepTogether = 1;
+        },
+        recordsOfGroups({4, 1}),
+        {"GH0a#1:0+150 GH0b#1:150+150 Da#1:300+300 Da#2:5000,300+300 Da#3:600+300 Da#4:5000,600+300",
+            "GH0a#5:0+150 GH0b#5:150+150 Da#5:300+300"},
+        {"GH0a@0 #5", ""}},
     {"flowing columns down: the band before a group header is shared out over the columns",
         [](TestStructure& report, TestSectionLayout&) { columnsGroupOverCells(report, 2, 1, 200, 0); },
         recordsOfGroups({3, 5}),
