@@ -259,6 +259,7 @@ int32_t PFFormattedPage::layOutBand(std::vector<std::tuple<PFFormattedSection*, 
     struct Cell {
         int32_t first;
         int32_t last;
+        int32_t column;
         int32_t top;
         int32_t bottom;
     };
@@ -284,7 +285,7 @@ int32_t PFFormattedPage::layOutBand(std::vector<std::tuple<PFFormattedSection*, 
         bottom = std::max(bottom, placedBottom);
         cut = cut || placed.continuesOnNextPage;
         if (cells.empty() || placed.firstOfInstance) {
-            cells.push_back(Cell{i, i, placed.y, placed.y + placed.height});
+            cells.push_back(Cell{i, i, placed.x - placed.xOffset, placed.y, placed.y + placed.height});
         } else {
             Cell& cell = cells.back();
             cell.last = i;
@@ -297,10 +298,19 @@ int32_t PFFormattedPage::layOutBand(std::vector<std::tuple<PFFormattedSection*, 
     // across columns or pages keeps the cut where it was made.
     if (m_columns.kind != 2 || m_columns.direction != 1 || cut || cells.size() < 2)
         return bottom;
-    const std::vector<int32_t> xs = bandColumnXs();
     int32_t tallest = 0;
-    for (const Cell& cell : cells)
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& cell = cells[k];
+        // Each cell right below the one before it or at the top of the
+        // next column: a band with room left between cells (a minimum
+        // height, a cell printed at the bottom) keeps its places.
+        const bool below = k > 0 && cells[k - 1].column == cell.column;
+        const int32_t start = below ? cells[k - 1].bottom + m_columns.verticalGap : m_bandTop;
+        if (cell.top != start || (k > 0 && !below && cell.column < cells[k - 1].column))
+            return bottom;
         tallest = std::max(tallest, cell.bottom - cell.top);
+    }
+    const std::vector<int32_t> xs = bandColumnXs();
     // Each cell's column and y below the band's top for columns `limit`
     // high, in order, a column holding at least one cell; false when the
     // columns run out.
@@ -371,7 +381,20 @@ bool PFFormattedPage::closeColumnBand(PFColumnPosition& saved)
     saved.bandTop = m_bandTop;
     saved.columnYs = m_columnYs;
     saved.moved.clear();
-    const int32_t bottom = m_bandFirst ? std::min(layOutBand(&saved.moved), bottomLimit) : currentY;
+    int32_t bottom = currentY;
+    if (m_bandFirst) {
+        bottom = layOutBand(&saved.moved);
+        // Flowing down, the room a minimum height left below the last cell
+        // of the cursor's column is the band's too.
+        const PFFormattedSection* last = nullptr;
+        for (int32_t i = m_sections.getSize() - 1; i >= 0 && !last; --i)
+            if (!getSection(i)->notPrinted && usesColumns(*getSection(i)))
+                last = getSection(i);
+        if (saved.moved.empty() && m_columns.kind == 2 && m_columns.direction == 1 && last
+            && last->x - last->xOffset == currentX)
+            bottom = std::max(bottom, currentY - m_columns.verticalGap);
+        bottom = std::min(bottom, bottomLimit);
+    }
     currentX = 0;
     currentY = columnTop = columnBottom = m_cellTop = bottom;
     // Whatever the band's cells reached, the next band begins below it.

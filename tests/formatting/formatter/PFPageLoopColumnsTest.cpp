@@ -151,6 +151,16 @@ const ColumnsCase columnsCases[] = {
             report.footerReserve = 100;
         },
         columnsPlainRecords(3), {"Da#1:0+200 Da#2:5000,0+200 Da#3:300+200 PFa:900+100"}, {""}},
+    {"flowing columns down: cells padded to their minimum height keep their places and their padding",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.layoutMode = 2;
+            report.direction = 1;
+            report.cell = SIZE{columnsCellWidth, 0};
+            report.add(details(), 200);
+            report.add(reportFooter(), 100);
+            report.minimumHeights[keyOf(details())] = 300;
+        },
+        columnsPlainRecords(3), {"Da#1:0+200 Da#2:300+200 Da#3:600+200 RFa#3:900+100"}, {""}},
     {"flowing columns down with the groups in the columns: each header is a cell of its own",
         [](TestStructure& report, TestSectionLayout&) {
             columnsGroupOverCells(report, 2, 1, 200, 0);
