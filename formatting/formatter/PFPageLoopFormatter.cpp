@@ -144,7 +144,7 @@ uint32_t PFPageLoopFormatter::createPage(PFPageStartInfo& state, PFFormattedPage
         PFColumnLayout columns;
         columns.kind = mode;
         columns.columnWidth = m_structure.getCellSize().cx;
-        columns.columnHeight = m_structure.getCellSize().cy;
+        columns.columnHeight = mode == 1 ? fixedCellHeight() : m_structure.getCellSize().cy;
         columns.horizontalGap = m_structure.getCellGaps().cx;
         columns.verticalGap = m_structure.getCellGaps().cy;
         columns.direction = m_structure.getColumnDirection();

@@ -113,10 +113,24 @@ SIZE PFPageLoopFormatter::instanceStartSpace(const PFFormattedSection& probe, co
 {
     SIZE space = page.getSpaceLeft(probe, placementPixelTwips);
     if (m_structure.getLayoutMode() == 1 && probe.isDetailsArea()) {
-        const int32_t cell = m_structure.getCellSize().cy;
+        const int32_t cell = fixedCellHeight();
         space.cy = page.height - page.currentY >= cell ? cell : 0;
     }
     return space;
+}
+
+int32_t PFPageLoopFormatter::fixedCellHeight() const
+{
+    const int32_t designed = m_structure.getCellSize().cy;
+    if (designed > 0)
+        return designed;
+    // Labels of no height would hold nothing on any page.
+    const PFAreaId details{PFAreaId::DetailKind, 0, true};
+    int32_t height = 0;
+    for (int32_t i = 0; i < m_structure.getSectionCount(details); ++i)
+        if (const RDSection* section = m_structure.getSection(details, i))
+            height += std::max(section->getHeight(), 0);
+    return height;
 }
 
 SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, const PFFormattedSection& probe,

@@ -67,6 +67,15 @@ const ColumnsCase columnsCases[] = {
         recordsOfGroups({4, 1}),
         {"GH0a#1:0+100 Da#1:100+200 Da#2:400+200 Da#3:700+200 Da#4:5000,100+200", "GH0a#5:0+100 Da#5:100+200"},
         {"GH0a@0 #5", ""}},
+    {"fixed cells without a height of their own are as high as the details",
+        [](TestStructure& report, TestSectionLayout&) {
+            report.layoutMode = 1;
+            report.cell = SIZE{columnsCellWidth, 0};
+            report.add(details(), 150);
+            report.add(details(), 100);
+        },
+        columnsPlainRecords(3),
+        {"Da#1:0+150 Db#1:150+100 Da#2:5000,0+150 Db#2:5000,150+100 Da#3:250+150 Db#3:400+100"}, {""}},
     {"fixed cells down below a page header count their rows from the band's top",
         [](TestStructure& report, TestSectionLayout&) {
             report.layoutMode = 1;
@@ -270,7 +279,7 @@ TEST_P(PageLoopColumns, EveryRecordOnceAndNoSectionOverAnother)
             const int32_t aWidth = aInCell ? columnsCellWidth : columnsPage.cx;
             EXPECT_LE(a.y + a.height, columnsPage.cy) << c.name << ": " << text;
             EXPECT_LE(a.x + aWidth, columnsPage.cx) << c.name << ": " << text;
-            if (a.label[0] == 'D' && !a.continued)
+            if (a.label == "Da" && !a.continued)
                 ++detailsOf[a.record];
             for (size_t k = i + 1; k < placed.size(); ++k) {
                 const ColumnsPlaced& b = placed[k];
