@@ -361,7 +361,8 @@ bool PFPageFormatter::isAtTopOfPage(const PFFormattedPage& page, const PFFormatt
         return true;
     if (page.getSectionCount() == 0)
         return true;
-    return columns.kind != 0 && page.currentY == page.columnTop;
+    // Only a section in the columns stands at a column's top.
+    return columns.kind != 0 && page.usesColumns(section) && page.currentY == page.columnTop;
 }
 
 uint32_t PFPageFormatter::placeSection(PFFormattedPage& page, PFFormattedSection* section, uint16_t& discard)

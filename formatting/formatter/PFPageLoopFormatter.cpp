@@ -144,10 +144,12 @@ uint32_t PFPageLoopFormatter::createPage(PFPageStartInfo& state, PFFormattedPage
         PFColumnLayout columns;
         columns.kind = mode;
         columns.columnWidth = m_structure.getCellSize().cx;
-        columns.columnHeight = m_structure.getCellSize().cy;
+        columns.columnHeight = mode == 1 ? fixedCellHeight() : m_structure.getCellSize().cy;
         columns.horizontalGap = m_structure.getCellGaps().cx;
         columns.verticalGap = m_structure.getCellGaps().cy;
         columns.direction = m_structure.getColumnDirection();
+        columns.groupsInColumns = columns.resetsGroupLevels
+            = m_structure.isFormattedInColumns(PFAreaId::GroupKind, 0) ? 1 : 0;
         made->setColumnLayout(columns);
     }
     made->alternateContent = m_formatter->isAlternateContent() ? 1 : 0;
@@ -346,6 +348,7 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
     // 16.-17. The finished page; a cancel seen here ends the request too.
     if (m_cancelled)
         m_formatter->setSectionFormatterCancelled(true);
+    page->distributeColumns();
     if (const uint32_t status = m_formatter->finishPage(page, m_countMode != 0))
         return status;
     setBreakStartState(nullptr);

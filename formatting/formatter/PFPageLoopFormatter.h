@@ -88,6 +88,9 @@ private:
     // The room for `probe`, a section the page measures as it would stand
     // next.
     SIZE instanceStartSpace(const PFFormattedSection& probe, const PFFormattedPage& page) const;
+    // The height of a fixed cell: the definition's, or, when it gives
+    // none, that of the details' sections together.
+    int32_t fixedCellHeight() const;
     SIZE availableSpace(int32_t startX, int32_t startHeight, const PFFormattedSection& probe,
         const std::vector<PFFormattedSection*>& placedSections, const PFFormattedPage& page) const;
     [[nodiscard]] uint32_t placeHiddenInstance(const PFAreaId& area, RDSection* firstSection,

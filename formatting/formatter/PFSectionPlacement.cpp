@@ -113,10 +113,24 @@ SIZE PFPageLoopFormatter::instanceStartSpace(const PFFormattedSection& probe, co
 {
     SIZE space = page.getSpaceLeft(probe, placementPixelTwips);
     if (m_structure.getLayoutMode() == 1 && probe.isDetailsArea()) {
-        const int32_t cell = m_structure.getCellSize().cy;
+        const int32_t cell = fixedCellHeight();
         space.cy = page.height - page.currentY >= cell ? cell : 0;
     }
     return space;
+}
+
+int32_t PFPageLoopFormatter::fixedCellHeight() const
+{
+    const int32_t designed = m_structure.getCellSize().cy;
+    if (designed > 0)
+        return designed;
+    // Labels of no height would hold nothing on any page.
+    const PFAreaId details{PFAreaId::DetailKind, 0, true};
+    int32_t height = 0;
+    for (int32_t i = 0; i < m_structure.getSectionCount(details); ++i)
+        if (const RDSection* section = m_structure.getSection(details, i))
+            height += std::max(section->getHeight(), 0);
+    return height;
 }
 
 SIZE PFPageLoopFormatter::availableSpace(int32_t startX, int32_t startHeight, const PFFormattedSection& probe,
@@ -358,6 +372,14 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             }
         }
 
+        // The column changes: a shown section outside the columns starts
+        // below the band of cells before it, which is laid out for good;
+        // should the section go nowhere, the band is given back.
+        PFColumnPosition columnBefore;
+        bool columnChanged = false;
+        if (mode != 0 && !columnArea && (shown || m_cancelled))
+            columnChanged = page.closeColumnBand(columnBefore);
+
         // h. The room the instance starts with. The page measures the
         // section as it would stand there (its underlay option counts).
         PlacementProbe probe(*section, options.get());
@@ -467,6 +489,9 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
             }
         }
 
+        if (columnChanged && !formatted)
+            page.restoreColumnPosition(columnBefore);
+
         // m. A new page after the section; the resumed section is used up.
         if (options->newPageAfter)
             m_newPagePending = 1;
@@ -527,9 +552,9 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
     }
 
     if (!firstPlaced) {
-        // The next page starts with this instance: its record is not
-        // this page's.
-        if (brokeOff && page.isFull)
+        // The next page (or the next column) starts with this instance:
+        // its record is not placed here.
+        if (brokeOff && (page.isFull || m_currentBreakState))
             return 0;
         // 8. Nothing placed: a placeholder keeps the records covered.
         if (mode == 0) {

@@ -55,6 +55,11 @@ void PFFormattedPage::removeSection(PFFormattedSection* section)
     if (m_sections.remove(section, false) >= 0) {
         if (firstPrintedSection == section)
             firstPrintedSection = nullptr;
+        if (m_bandFirst == section) {
+            // The band goes with its first cell.
+            m_bandFirst = nullptr;
+            currentX = 0;
+        }
         section->release();
     }
 }
@@ -170,14 +175,25 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
         }
 
     uint16_t placedLevel = levelOf(*section);
+    const bool inColumns = usesColumns(*section);
+    if (printed && m_columns.kind != 0 && !inColumns) {
+        // A section outside the columns never stands inside a band.
+        PFColumnPosition closed;
+        (void)closeColumnBand(closed);
+    }
     if (printed) {
         currentY = startYFor(*section, getLastSection(), placedLevel);
         if (levelLimitActive && !section->formatterMark && (section->isGroupArea() || section->isDetailsArea())) {
             levelLimitActive = 0;
             levelLimit = getLevelCount();
         }
-        if (!usesColumns(*section))
+        if (!inColumns)
             columnTop = currentY;
+        else if (!m_bandFirst) {
+            // The first cell of a band: rows and columns count from here.
+            m_bandFirst = section;
+            m_bandTop = columnTop = columnBottom = m_cellTop = currentY;
+        }
     }
     if (section->continuesOnNextPage && !(printed && usesColumns(*section) && m_columns.kind == 1))
         isFull = 1;
@@ -217,7 +233,200 @@ uint32_t PFFormattedPage::placeSection(PFFormattedSection* section, uint16_t& di
 
 bool PFFormattedPage::usesColumns(const PFFormattedSection& section) const
 {
-    return m_columns.kind != 0 && section.isDetailsArea() && !section.formatterMark;
+    if (m_columns.kind == 0 || section.formatterMark)
+        return false;
+    return section.isDetailsArea() || (m_columns.groupsInColumns && section.isGroupArea());
+}
+
+std::vector<int32_t> PFFormattedPage::bandColumnXs() const
+{
+    // Bounded by the page width, and by a count far above any page's.
+    constexpr size_t columnsLimit = 1024;
+    const int32_t column = columnWidthOrPage();
+    std::vector<int32_t> xs{0};
+    if (column <= 0)
+        return xs;
+    int32_t x = 0;
+    while (xs.size() < columnsLimit && width - x - m_columns.horizontalGap - column >= column) {
+        x += m_columns.horizontalGap + column;
+        xs.push_back(x);
+    }
+    return xs;
+}
+
+int32_t PFFormattedPage::layOutBand(std::vector<std::tuple<PFFormattedSection*, int32_t, int32_t>>* moved)
+{
+    struct Cell {
+        int32_t first;
+        int32_t last;
+        int32_t column;
+        int32_t top;
+        int32_t bottom;
+    };
+    std::vector<Cell> cells;
+    int32_t bottom = m_bandTop;
+    bool cut = false;
+    const int32_t rowHeight = m_columns.columnHeight + m_columns.verticalGap;
+    int32_t first = m_sections.getSize() - 1;
+    while (first >= 0 && getSection(first) != m_bandFirst)
+        --first;
+    if (first < 0)
+        return m_bandTop;
+    for (int32_t i = first; i < m_sections.getSize(); ++i) {
+        const PFFormattedSection& placed = *getSection(i);
+        if (placed.notPrinted || !usesColumns(placed))
+            continue;
+        int32_t placedBottom = placed.y + placed.height;
+        if (m_columns.kind == 1 && rowHeight > 0) {
+            // A fixed cell reaches its full height, however little it holds.
+            const int32_t row = std::max(placed.y - m_bandTop, 0) / rowHeight;
+            placedBottom = std::max(placedBottom, m_bandTop + row * rowHeight + m_columns.columnHeight);
+        }
+        bottom = std::max(bottom, placedBottom);
+        cut = cut || placed.continuesOnNextPage;
+        if (cells.empty() || placed.firstOfInstance) {
+            cells.push_back(Cell{i, i, placed.x - placed.xOffset, placed.y, placed.y + placed.height});
+        } else {
+            Cell& cell = cells.back();
+            cell.last = i;
+            cell.top = std::min(cell.top, placed.y);
+            cell.bottom = std::max(cell.bottom, placed.y + placed.height);
+        }
+    }
+    // Fixed cells keep their places; cells flowing across fill rows in
+    // order; only cells flowing down leave room to share, and a cell cut
+    // across columns or pages keeps the cut where it was made.
+    if (m_columns.kind != 2 || m_columns.direction != 1 || cut || cells.size() < 2)
+        return bottom;
+    int32_t tallest = 0;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& cell = cells[k];
+        // Each cell right below the one before it or at the top of the
+        // next column: a band with room left between cells (a minimum
+        // height, a cell printed at the bottom) keeps its places.
+        const bool below = k > 0 && cells[k - 1].column == cell.column;
+        const int32_t start = below ? cells[k - 1].bottom + m_columns.verticalGap : m_bandTop;
+        if (cell.top != start || (k > 0 && !below && cell.column < cells[k - 1].column))
+            return bottom;
+        tallest = std::max(tallest, cell.bottom - cell.top);
+    }
+    const std::vector<int32_t> xs = bandColumnXs();
+    // Each cell's column and y below the band's top for columns `limit`
+    // high, in order, a column holding at least one cell; false when the
+    // columns run out.
+    std::vector<std::pair<size_t, int32_t>> places;
+    const auto fill = [&](int32_t limit) {
+        places.clear();
+        size_t column = 0;
+        int32_t y = 0;
+        for (const Cell& cell : cells) {
+            const int32_t height = cell.bottom - cell.top;
+            if (y > 0 && y + height > limit) {
+                ++column;
+                y = 0;
+            }
+            if (column >= xs.size())
+                return false;
+            places.emplace_back(column, y);
+            y += height + m_columns.verticalGap;
+        }
+        return true;
+    };
+    int32_t high = bottom - m_bandTop;
+    if (!fill(high))
+        return bottom;
+    int32_t low = tallest;
+    while (low < high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (fill(middle))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    (void)fill(high);
+    int32_t balancedBottom = m_bandTop;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const Cell& cell = cells[k];
+        const int32_t top = m_bandTop + places[k].second;
+        balancedBottom = std::max(balancedBottom, top + cell.bottom - cell.top);
+        for (int32_t i = cell.first; i <= cell.last; ++i) {
+            PFFormattedSection& placed = *getSection(i);
+            if (placed.notPrinted || !usesColumns(placed))
+                continue;
+            const int32_t x = xs[places[k].first] + placed.xOffset;
+            const int32_t y = top + placed.y - cell.top;
+            if (x == placed.x && y == placed.y)
+                continue;
+            if (moved)
+                moved->emplace_back(&placed, placed.x, placed.y);
+            placed.x = x;
+            placed.y = y;
+        }
+    }
+    m_contentWidth = -1;
+    return balancedBottom;
+}
+
+bool PFFormattedPage::closeColumnBand(PFColumnPosition& saved)
+{
+    // A cursor moved to a column that holds nothing yet changes column too.
+    if (m_columns.kind == 0 || (!m_bandFirst && currentX == 0))
+        return false;
+    saved.currentX = currentX;
+    saved.currentY = currentY;
+    saved.columnTop = columnTop;
+    saved.columnBottom = columnBottom;
+    saved.cellTop = m_cellTop;
+    saved.bandFirst = m_bandFirst;
+    saved.bandTop = m_bandTop;
+    saved.columnYs = m_columnYs;
+    saved.moved.clear();
+    int32_t bottom = currentY;
+    if (m_bandFirst) {
+        bottom = layOutBand(&saved.moved);
+        // Flowing down, the room a minimum height left below the last cell
+        // of the cursor's column is the band's too.
+        const PFFormattedSection* last = nullptr;
+        for (int32_t i = m_sections.getSize() - 1; i >= 0 && !last; --i)
+            if (!getSection(i)->notPrinted && usesColumns(*getSection(i)))
+                last = getSection(i);
+        if (saved.moved.empty() && m_columns.kind == 2 && m_columns.direction == 1 && last
+            && last->x - last->xOffset == currentX)
+            bottom = std::max(bottom, currentY - m_columns.verticalGap);
+        bottom = std::min(bottom, bottomLimit);
+    }
+    currentX = 0;
+    currentY = columnTop = columnBottom = m_cellTop = bottom;
+    // Whatever the band's cells reached, the next band begins below it.
+    std::fill(m_columnYs.begin(), m_columnYs.end(), bottom);
+    m_bandFirst = nullptr;
+    return true;
+}
+
+void PFFormattedPage::restoreColumnPosition(const PFColumnPosition& saved)
+{
+    for (auto entry = saved.moved.rbegin(); entry != saved.moved.rend(); ++entry) {
+        std::get<0>(*entry)->x = std::get<1>(*entry);
+        std::get<0>(*entry)->y = std::get<2>(*entry);
+    }
+    currentX = saved.currentX;
+    currentY = saved.currentY;
+    columnTop = saved.columnTop;
+    columnBottom = saved.columnBottom;
+    m_cellTop = saved.cellTop;
+    m_bandFirst = saved.bandFirst;
+    m_bandTop = saved.bandTop;
+    if (saved.columnYs.size() == m_columnYs.size())
+        m_columnYs = saved.columnYs;
+    m_contentWidth = -1;
+}
+
+void PFFormattedPage::distributeColumns()
+{
+    if (m_columns.kind == 0 || !m_bandFirst)
+        return;
+    (void)layOutBand(nullptr);
+    m_bandFirst = nullptr;
 }
 
 bool PFFormattedPage::fitsAnotherColumn() const
@@ -817,6 +1026,8 @@ void PFFormattedPage::resetForReformat()
     currentX = currentY = 0;
     columnTop = columnBottom = 0;
     m_cellTop = 0;
+    m_bandFirst = nullptr;
+    m_bandTop = 0;
     std::fill(m_columnYs.begin(), m_columnYs.end(), 0);
     m_contentWidth = -1;
     // The first printed section is never one the formatter marked: it stays.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 class CSPort;
@@ -45,6 +46,24 @@ struct PFColumnLayout {
     uint16_t direction = 0;
     // A new column resets every group level too, not only the details.
     uint16_t resetsGroupLevels = 0;
+    // The group areas are laid out in the columns with the details.
+    uint16_t groupsInColumns = 0;
+};
+
+// Where the cursor of a multi-column page stood before a band of cells
+// was closed, and where the closing put the band's sections, so that a
+// section that then goes nowhere can give the band back.
+struct PFColumnPosition {
+    int32_t currentX = 0;
+    int32_t currentY = 0;
+    int32_t columnTop = 0;
+    int32_t columnBottom = 0;
+    int32_t cellTop = 0;
+    PFFormattedSection* bandFirst = nullptr;
+    int32_t bandTop = 0;
+    std::vector<int32_t> columnYs;
+    // Each section the closing moved, with its x and y before.
+    std::vector<std::tuple<PFFormattedSection*, int32_t, int32_t>> moved;
 };
 
 // Where a text search over a page stands: the section, the object walk
@@ -111,6 +130,20 @@ public:
     void moveToNextCell();
     // Whether one more column fits right of the cursor.
     bool fitsAnotherColumn() const;
+    // Before a section outside the columns: the band of cells placed
+    // since the last such section is laid out for good (flowing columns
+    // filled down are balanced, as short as their cells allow) and the
+    // cursor goes to the left edge below the band's lowest cell, where a
+    // new band starts after the section. False, and nothing changes,
+    // when no band is open and the cursor stands at the left edge; `saved`
+    // gets what restoreColumnPosition needs.
+    bool closeColumnBand(PFColumnPosition& saved);
+    // Gives a closed band back: its sections where they stood, the cursor
+    // inside it.
+    void restoreColumnPosition(const PFColumnPosition& saved);
+    // The finished page: its last band of cells laid out for good, as a
+    // section outside the columns would lay it out.
+    void distributeColumns();
 
     // The widest right edge of the sections, kept once computed unless
     // `recompute`; the lowest bottom.
@@ -268,6 +301,12 @@ private:
     int32_t columnWidthOrPage() const { return m_columns.columnWidth > 0 ? m_columns.columnWidth : width; }
     // A new column starts at columnTop in the same row.
     void startColumn();
+    // The open band's sections balanced over the columns (flowing cells
+    // filled down, none of them cut); each move recorded in `moved` when
+    // given. The band's lowest bottom.
+    int32_t layOutBand(std::vector<std::tuple<PFFormattedSection*, int32_t, int32_t>>* moved);
+    // The x of each column a band can use, from the left edge.
+    std::vector<int32_t> bandColumnXs() const;
 
     uint32_t m_useCount = 0;
     uint16_t m_groupCount;
@@ -278,6 +317,10 @@ private:
     PFColumnLayout m_columns;
     // The top of the current cell (fixed-height cells).
     int32_t m_cellTop = 0;
+    // The open band of cells: its first section (none: no band open) and
+    // its top.
+    PFFormattedSection* m_bandFirst = nullptr;
+    int32_t m_bandTop = 0;
     std::vector<int32_t> m_columnYs;
     int32_t m_contentWidth = -1;
 };

@@ -418,6 +418,8 @@ TEST_F(PageFormatterTest, TheTopOfAPageOrColumnIsWhereNothingStandsAbove)
         {"fixedCellHeader", 1, false, true, false, false},
         {"columnTop", 2, true, true, true, true},
         {"inColumn", 2, true, true, false, false},
+        // A section outside the columns stands in none of them.
+        {"outsideTheColumns", 2, false, true, true, false},
     };
     for (const Case& c : cases) {
         RDSection reportSection;

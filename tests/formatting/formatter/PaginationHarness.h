@@ -131,10 +131,12 @@ public:
     int32_t getDetailRepeatCount() const override { return detailRepeats; }
     uint16_t getLayoutMode() const override { return layoutMode; }
     SIZE getCellSize() const override { return cell; }
-    SIZE getCellGaps() const override { return SIZE{0, 0}; }
+    SIZE getCellGaps() const override { return gaps; }
     uint16_t getColumnDirection() const override { return direction; }
     bool isFormattedInColumns(uint32_t kind, uint16_t) const override
     {
+        if (kind == PFAreaId::GroupKind)
+            return layoutMode == 2 && groupsInColumns;
         return layoutMode != 0 && kind == PFAreaId::DetailKind;
     }
     bool showsHeadersAboveDrillDown() const override { return headersAboveDrillDown; }
@@ -150,7 +152,10 @@ public:
     bool pageAreaPair = true;
     uint16_t layoutMode = 0;
     SIZE cell{0, 0};
+    SIZE gaps{0, 0};
     uint16_t direction = 0;
+    // Flowing columns take the group areas too.
+    bool groupsInColumns = false;
     bool movesOnFirstPage = false;
     int32_t footerReserve = 0;
     bool totalPageCount = false;
