@@ -58,10 +58,12 @@ public:
     bool initialize() { return m_evaluator.initialize(); }
     bool keepsVariablesInState() const { return m_stateVariables != nullptr; }
 
-    // A new record: the values of the last are forgotten.
+    // A new record: the values of the last are forgotten. Their places
+    // stay, to be refilled by the next record's formulas.
     void beginRecord(DSRecurringRecord& record)
     {
-        m_values.clear();
+        for (auto& [formula, kept] : m_values)
+            kept.current = false;
         useRecord(record);
     }
 
@@ -114,16 +116,12 @@ public:
     // Keeps the value of a recurring formula for those after it.
     [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
     {
-        std::unique_ptr<FLEvalValue> made;
-        if (result) {
-            made.reset(new (std::nothrow) FLEvalValue);
-            if (!made)
-                return ReportError(Status::MemoryFull);
-            if (!readResult(*result, *made))
-                made.reset();
-        }
         try {
-            m_values[formula] = std::move(made);
+            KeptValue& kept = m_values[formula];
+            kept.current = true;
+            // Nothing of the last record's value carries over.
+            kept.value = FLEvalValue();
+            kept.present = result && readResult(*result, kept.value);
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
@@ -136,8 +134,8 @@ public:
     {
         value = nullptr;
         const auto known = m_values.find(field);
-        if (known != m_values.end()) {
-            value = known->second.get();
+        if (known != m_values.end() && known->second.current) {
+            value = known->second.present ? &known->second.value : nullptr;
             return Status::Ok;
         }
         if (field && field->isParameterField())
@@ -192,7 +190,14 @@ private:
     std::unique_ptr<FLEvalValue> m_parameterValue;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
-    std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
+    // A recurring formula's value: `current` once the formula ran for this
+    // record, `present` unless its result was null.
+    struct KeptValue {
+        FLEvalValue value;
+        bool current = false;
+        bool present = false;
+    };
+    std::map<const RDFieldDefinitionInterface*, KeptValue> m_values;
 };
 
 uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
@@ -317,12 +322,20 @@ bool DSReportReadingFormulas::readResult(const FLFormulaResult& result, FLEvalVa
 
 namespace {
 
-template <typename T>
-DSRowValue bytesOf(T value)
+// `row` holds `size` bytes from `bytes`, in the buffers it has.
+void fillBytes(DSRowValue& row, const void* bytes, size_t size)
 {
-    std::vector<uint8_t> bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return DSRowValue::ofBytes(std::move(bytes));
+    row.isNull = false;
+    row.isText = false;
+    row.text.clear();
+    row.bytes.resize(size);
+    std::memcpy(row.bytes.data(), bytes, size);
+}
+
+template <typename T>
+void fillBytesOf(DSRowValue& row, T value)
+{
+    fillBytes(row, &value, sizeof value);
 }
 
 } // namespace
@@ -338,26 +351,24 @@ bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t va
     case DSValueType::Currency:
         if (!result.readNumber(amount))
             return false;
-        value = bytesOf(amount);
+        fillBytesOf(value, amount);
         return true;
     case DSValueType::Boolean:
         if (!result.readBoolean(boolean))
             return false;
-        value = bytesOf(static_cast<int16_t>(boolean ? 1 : 0));
+        fillBytesOf(value, static_cast<int16_t>(boolean ? 1 : 0));
         return true;
     case DSValueType::Date:
     case DSValueType::Time:
         if (!result.readWord(0, date))
             return false;
-        value = bytesOf(date);
+        fillBytesOf(value, date);
         return true;
     case DSValueType::DateTime: {
         if (!result.readWord(0, date) || !result.readWord(1, time))
             return false;
         const uint32_t words[2] = {date, time};
-        std::vector<uint8_t> bytes(sizeof words);
-        std::memcpy(bytes.data(), words, sizeof words);
-        value = DSRowValue::ofBytes(std::move(bytes));
+        fillBytes(value, words, sizeof words);
         return true;
     }
     case DSValueType::String:
@@ -365,7 +376,10 @@ bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t va
     case DSValueType::PersistentMemo:
         if (result.kind != FLEvalKind::String)
             return false;
-        value = DSRowValue::ofText(result.readString().str());
+        value.isNull = false;
+        value.isText = true;
+        value.text = result.readString().str();
+        value.bytes.clear();
         return true;
     default:
         return false;
@@ -468,18 +482,38 @@ uint32_t DSReportReading::ensureFormulas()
     return Status::Ok;
 }
 
+namespace {
+
+// `value` made null, its buffers kept for the next value.
+void makeNull(DSRowValue& value)
+{
+    value.isNull = true;
+    value.isText = false;
+    value.text.clear();
+    value.bytes.clear();
+}
+
+} // namespace
+
 uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values)
 {
-    values.clear();
     const DSReadingLayout& layout = getLayout();
-    if (layout.formulaFields.empty())
+    if (layout.formulaFields.empty()) {
+        values.clear();
         return Status::Ok;
-    if (const uint32_t status = ensureFormulas())
+    }
+    if (const uint32_t status = ensureFormulas()) {
+        values.clear();
         return status;
+    }
     m_formulas->beginRecord(record);
     try {
-        values.reserve(layout.formulaFields.size());
-        for (const DSReadingField& field : layout.formulaFields) {
+        // The values are filled in place: a caller passing the same list
+        // record after record keeps their buffers.
+        values.resize(layout.formulaFields.size());
+        for (size_t i = 0; i < layout.formulaFields.size(); ++i) {
+            const DSReadingField& field = layout.formulaFields[i];
+            DSRowValue& value = values[i];
             // Only the formulas of these kinds take their values while
             // reading; the others' places stay null.
             switch (field.definition->getUseKind()) {
@@ -491,19 +525,21 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
             case RDFieldDefinitionInterface::AlertMessage:
                 break;
             default:
-                values.push_back(DSRowValue::null());
+                makeNull(value);
                 continue;
             }
             const FLFormulaResult* result = nullptr;
-            if (const uint32_t status = m_formulas->run(*field.definition, result))
+            if (const uint32_t status = m_formulas->run(*field.definition, result)) {
+                values.resize(i);
                 return status;
-            if (const uint32_t status = m_formulas->keep(field.definition, result))
+            }
+            if (const uint32_t status = m_formulas->keep(field.definition, result)) {
+                values.resize(i);
                 return status;
-            DSRowValue value;
+            }
             // A result of no form in the formula's place is a null value.
-            if (result && !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
-                value = DSRowValue::null();
-            values.push_back(std::move(value));
+            if (!result || !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
+                makeNull(value);
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
