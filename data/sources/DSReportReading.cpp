@@ -3,7 +3,9 @@
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/bursting/BurstingIndexSetting.h"
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/items/DSFieldOffsetItem.h"
 #include "data/items/DSFormulaFieldOffsetItem.h"
+#include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecurringRecord.h"
 #include "data/records/RecordSlots.h"
 #include "data/parameters/DSDataSourceParameters.h"
@@ -38,6 +40,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <typeinfo>
 
 // The formulas of one read: their programs, kept for the whole read, an
 // evaluator over this environment, and the values the recurring formulas
@@ -74,6 +77,9 @@ public:
     void useRecord(DSRecord& record)
     {
         m_record = &record;
+        // Only a plain recurring record answers its row's values as
+        // rowValue reads them.
+        m_recurring = typeid(record) == typeid(DSRecurringRecord) ? static_cast<DSRecurringRecord*>(&record) : nullptr;
         m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
         m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
                                 : dynamic_cast<FormulaDataSource*>(record.getDataSource());
@@ -178,6 +184,11 @@ private:
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
     [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FLEvalValue*& value);
+    // The value of a fixed-width database field read straight from the
+    // recurring record's loaded row, as its getFieldValue would answer it,
+    // without making the record's value object; `read` false when that
+    // takes more than a look at the row (the record answers then).
+    [[nodiscard]] uint32_t rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
@@ -187,6 +198,7 @@ private:
     FormulaDataSource* m_source = nullptr;
     DSDataSource* m_dataSource = nullptr;
     DSRecord* m_record = nullptr;
+    DSRecurringRecord* m_recurring = nullptr;
     std::unique_ptr<FLEvalValue> m_parameterValue;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
@@ -221,9 +233,61 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
     return Status::Ok;
 }
 
+uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read)
+{
+    value = nullptr;
+    read = false;
+    DSRecurringRecord* record = m_recurring;
+    // What the record would prepare or look up elsewhere first: a row to
+    // load, memo values, long texts, summaries, suppressed values.
+    if (!record || record->getValuesSuppressed() || !record->getRowLoaded() || !field.isDatabaseField()
+        || field.isSummaryField() || field.isMemoField() || field.isBlobField() || HoldsTextInSlot(&field))
+        return Status::Ok;
+    DSRecordDataSource* source = record->getDataSource();
+    if (!source)
+        return Status::Ok;
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = source->getFieldOffsetItem(&field, item))
+        return status;
+    if (item && item->getEvaluationTime() != 1)
+        return Status::Ok;
+    read = true;
+    // No item, a value index past the record's values, a value already
+    // found null: no value.
+    if (!item || item->getValueIndex() >= record->getValueCount()
+        || record->getValueState(item->getValueIndex()) == DSRecord::AskedNull)
+        return Status::Ok;
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    bool isNull = true;
+    if (const uint32_t status = record->getValueLocation(*item, place, size, isNull))
+        return status;
+    if (isNull) {
+        // The record keeps the value's state.
+        read = false;
+        return Status::Ok;
+    }
+    if (!m_recordValue) {
+        m_recordValue.reset(new (std::nothrow) FLEvalValue);
+        if (!m_recordValue)
+            return ReportError(Status::MemoryFull);
+    }
+    *m_recordValue = FLEvalValue();
+    if (FillEvalValue(field.getValueType(), place, *m_recordValue))
+        value = m_recordValue.get();
+    return Status::Ok;
+}
+
 uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
     value = nullptr;
+    bool read = false;
+    if (field) {
+        if (const uint32_t status = rowValue(*field, value, read))
+            return status;
+    }
+    if (read)
+        return Status::Ok;
     DSFieldDataValue* dataValue = nullptr;
     if (const uint32_t status = m_record->getFieldValue(field, dataValue))
         return status;
