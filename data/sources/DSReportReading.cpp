@@ -150,6 +150,23 @@ public:
             return recordValue(field, value);
         return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
     }
+    uint32_t isFieldValueNull(RDFieldDefinition* field, bool& isNull) override
+    {
+        isNull = true;
+        const auto known = m_values.find(field);
+        if (known != m_values.end() && known->second.current) {
+            isNull = !known->second.present;
+            return Status::Ok;
+        }
+        if (field && !field->isParameterField() && m_record && m_dataSource) {
+            bool read = false;
+            if (const uint32_t status = rowValueIsNull(*field, isNull, read))
+                return status;
+            if (read)
+                return Status::Ok;
+        }
+        return FLFormulaInterface::isFieldValueNull(field, isNull);
+    }
     // A parameter of several values or of ranges is read as its list.
     uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
     {
@@ -184,11 +201,19 @@ private:
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
     [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FLEvalValue*& value);
-    // The value of a fixed-width database field read straight from the
-    // recurring record's loaded row, as its getFieldValue would answer it,
-    // without making the record's value object; `read` false when that
-    // takes more than a look at the row (the record answers then).
+    // Where the recurring record's loaded row holds the value of the
+    // database field `field` (none for no value), found as its
+    // getFieldValue finds it, without making the record's value object;
+    // `read` false when that takes more than a look at the row (the record
+    // answers then): memos, BLOBs, summaries, suppressed values, a row not
+    // loaded, a value absent from the row.
+    [[nodiscard]] uint32_t rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read);
+    // The value of a fixed-width database field from its row slot; `read`
+    // false when the record answers.
     [[nodiscard]] uint32_t rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read);
+    // Whether a database field has no value, from its row slot; `read`
+    // false when the record answers.
+    [[nodiscard]] uint32_t rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
@@ -233,15 +258,14 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read)
+uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read)
 {
-    value = nullptr;
+    place = nullptr;
+    size = 0;
     read = false;
     DSRecurringRecord* record = m_recurring;
-    // What the record would prepare or look up elsewhere first: a row to
-    // load, memo values, long texts, summaries, suppressed values.
     if (!record || record->getValuesSuppressed() || !record->getRowLoaded() || !field.isDatabaseField()
-        || field.isSummaryField() || field.isMemoField() || field.isBlobField() || HoldsTextInSlot(&field))
+        || field.isSummaryField() || field.isMemoField() || field.isBlobField())
         return Status::Ok;
     DSRecordDataSource* source = record->getDataSource();
     if (!source)
@@ -257,16 +281,29 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue
     if (!item || item->getValueIndex() >= record->getValueCount()
         || record->getValueState(item->getValueIndex()) == DSRecord::AskedNull)
         return Status::Ok;
-    uint8_t* place = nullptr;
-    uint32_t size = 0;
     bool isNull = true;
     if (const uint32_t status = record->getValueLocation(*item, place, size, isNull))
         return status;
+    // The record keeps the state of a value it does not hold.
     if (isNull) {
-        // The record keeps the value's state.
+        place = nullptr;
         read = false;
-        return Status::Ok;
     }
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read)
+{
+    value = nullptr;
+    read = false;
+    if (HoldsTextInSlot(&field))
+        return Status::Ok;
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (const uint32_t status = rowSlot(field, place, size, read))
+        return status;
+    if (!read || !place)
+        return Status::Ok;
     if (!m_recordValue) {
         m_recordValue.reset(new (std::nothrow) FLEvalValue);
         if (!m_recordValue)
@@ -275,6 +312,35 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue
     *m_recordValue = FLEvalValue();
     if (FillEvalValue(field.getValueType(), place, *m_recordValue))
         value = m_recordValue.get();
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read)
+{
+    isNull = true;
+    read = false;
+    if (!HoldsTextInSlot(&field)) {
+        FLEvalValue* value = nullptr;
+        const uint32_t status = rowValue(field, value, read);
+        isNull = value == nullptr;
+        return status;
+    }
+    if (field.getValueType() != DSValueType::String)
+        return Status::Ok;
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (const uint32_t status = rowSlot(field, place, size, read))
+        return status;
+    if (!read || !place)
+        return Status::Ok;
+    // A long text lies beside the row: the record finds whether it has
+    // one. A text in its slot is ended inside it, as the record ends it
+    // when it reads it (a recurring record caps its text slots).
+    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(RecordSlotWidth(&field, true), place)) {
+        read = false;
+        return Status::Ok;
+    }
+    isNull = !TerminateTextWithin(place, size);
     return Status::Ok;
 }
 

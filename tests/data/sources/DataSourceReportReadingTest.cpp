@@ -465,11 +465,15 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasAreEvaluatedOnEachRecord)
 
 // Recurring formulas read each database field of the record as the record
 // answers it, a null field null, on every record read after one of the
-// other kind, whichever field of the record they read first.
+// other kind, whichever field of the record they read first: numbers,
+// texts in their slots and texts too long for them.
 TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachRecord)
 {
     RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
     freight->addUse();
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
+    remark->setValueLength(2 * 1201);
+    remark->addUse();
     struct Case {
         const char16_t* name;
         const char16_t* text;
@@ -481,6 +485,10 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
         {u"Either", u"if not IsNull({Orders.Amount}) and IsNull({Orders.Freight}) then {Orders.Amount} else -{Orders.Freight}",
             "SELECT CASE WHEN Freight IS NULL THEN Amount ELSE -Freight END FROM Orders ORDER BY rowid"},
         {u"Sum", u"{Orders.Amount} + {Orders.Freight}", "SELECT COALESCE(Amount + Freight, 0) FROM Orders ORDER BY rowid"},
+        {u"HasRegion", u"if IsNull({Orders.Region}) then -5 else {Orders.Amount}",
+            "SELECT CASE WHEN Region IS NULL THEN -5 ELSE Amount END FROM Orders ORDER BY rowid"},
+        {u"HasRemark", u"if IsNull({Orders.Remark}) then -7 else Length({Orders.Remark})",
+            "SELECT CASE WHEN Remark IS NULL THEN -7 ELSE length(Remark) END FROM Orders ORDER BY rowid"},
     };
     std::vector<RDFormulaFieldDefinition*> formulas;
     std::u16string selection;
@@ -502,7 +510,11 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
     openDatabase();
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database, "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1", nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(database,
+                  "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1;"
+                  " UPDATE Orders SET Region = NULL WHERE rowid % 4 = 2;"
+                  " UPDATE Orders SET Remark = NULL WHERE rowid % 4 = 3",
+                  nullptr, nullptr, nullptr),
         SQLITE_OK);
     sqlite3_close(database);
     DSReadingLayout layout;
