@@ -225,6 +225,7 @@ private:
     DSRecord* m_record = nullptr;
     DSRecurringRecord* m_recurring = nullptr;
     std::unique_ptr<FLEvalValue> m_parameterValue;
+    std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
     // A recurring formula's value: `current` once the formula ran for this
@@ -240,7 +241,6 @@ private:
 uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
 {
     value = nullptr;
-    m_parameterValue.reset();
     const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
     const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
@@ -249,12 +249,22 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
         = given && given->getNumberOfValues() > 0 ? given->getNthDiscreteValue(0) : nullptr;
     if (!first || first->isNull)
         return Status::Ok;
-    std::vector<uint8_t> raw;
-    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), raw))
+    // The raw bytes and the value are made again in the buffers of the
+    // last read: a selection reads the parameter on every record.
+    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), m_parameterBytes))
         return status;
-    if (const uint32_t status = MakeEvalValue(field.getValueType(), raw.data(), m_parameterValue))
-        return status;
-    value = m_parameterValue.get();
+    if (!m_parameterValue) {
+        m_parameterValue.reset(new (std::nothrow) FLEvalValue);
+        if (!m_parameterValue)
+            return ReportError(Status::MemoryFull);
+    }
+    try {
+        *m_parameterValue = FLEvalValue();
+        if (FillEvalValue(field.getValueType(), m_parameterBytes.data(), *m_parameterValue))
+            value = m_parameterValue.get();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
     return Status::Ok;
 }
 
