@@ -729,6 +729,12 @@ private:
     DSConstantRecord m_constantRecord;
     std::vector<uint8_t> m_databaseBuffer;
     std::vector<uint8_t> m_formulaBuffer;
+    // The recurring formulas' values of the current record, kept with
+    // their buffers from record to record.
+    std::vector<DSRowValue> m_formulaValues;
+    // One value for a row's fields: its buffers serve each in turn, row
+    // after row.
+    DSRowValue m_rowValue;
     // The bytes of the last print-time formula's value.
     std::vector<uint8_t> m_printTimeValue;
     struct LentBuffer {

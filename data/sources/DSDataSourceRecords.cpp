@@ -427,8 +427,7 @@ void DSDataSource::deleteLastSavedRecords()
 uint32_t DSDataSource::readRowIntoRecord()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
-    // One value for the row's fields: its buffers serve each in turn.
-    DSRowValue value;
+    DSRowValue& value = m_rowValue;
     for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
         const DSReadingField& field = layout.databaseFields[i];
         if (isMemoType(field.valueType))
@@ -538,7 +537,7 @@ uint32_t DSDataSource::evaluateRecurringFormulas()
     // Old records that hold the formulas' values hand them over converted.
     if (layout.formulaFields.empty() || oldSavedDataHasFormulas())
         return Status::Ok;
-    std::vector<DSRowValue> values;
+    std::vector<DSRowValue>& values = m_formulaValues;
     if (const uint32_t status = m_reading->evaluateRecurringFormulas(m_currentRecord, values))
         return failWithCleanup(Codes::RecurringFormulasFailed, status);
     for (size_t i = 0; i < layout.formulaFields.size() && i < values.size(); ++i) {

@@ -3,7 +3,9 @@
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/bursting/BurstingIndexSetting.h"
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/items/DSFieldOffsetItem.h"
 #include "data/items/DSFormulaFieldOffsetItem.h"
+#include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecurringRecord.h"
 #include "data/records/RecordSlots.h"
 #include "data/parameters/DSDataSourceParameters.h"
@@ -38,6 +40,7 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <typeinfo>
 
 // The formulas of one read: their programs, kept for the whole read, an
 // evaluator over this environment, and the values the recurring formulas
@@ -58,10 +61,12 @@ public:
     bool initialize() { return m_evaluator.initialize(); }
     bool keepsVariablesInState() const { return m_stateVariables != nullptr; }
 
-    // A new record: the values of the last are forgotten.
+    // A new record: the values of the last are forgotten. Their places
+    // stay, to be refilled by the next record's formulas.
     void beginRecord(DSRecurringRecord& record)
     {
-        m_values.clear();
+        for (auto& [formula, kept] : m_values)
+            kept.current = false;
         useRecord(record);
     }
 
@@ -72,6 +77,9 @@ public:
     void useRecord(DSRecord& record)
     {
         m_record = &record;
+        // Only a plain recurring record answers its row's values as
+        // rowValue reads them.
+        m_recurring = typeid(record) == typeid(DSRecurringRecord) ? static_cast<DSRecurringRecord*>(&record) : nullptr;
         m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
         m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
                                 : dynamic_cast<FormulaDataSource*>(record.getDataSource());
@@ -114,16 +122,12 @@ public:
     // Keeps the value of a recurring formula for those after it.
     [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
     {
-        std::unique_ptr<FLEvalValue> made;
-        if (result) {
-            made.reset(new (std::nothrow) FLEvalValue);
-            if (!made)
-                return ReportError(Status::MemoryFull);
-            if (!readResult(*result, *made))
-                made.reset();
-        }
         try {
-            m_values[formula] = std::move(made);
+            KeptValue& kept = m_values[formula];
+            kept.current = true;
+            // Nothing of the last record's value carries over.
+            kept.value = FLEvalValue();
+            kept.present = result && readResult(*result, kept.value);
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
@@ -136,8 +140,8 @@ public:
     {
         value = nullptr;
         const auto known = m_values.find(field);
-        if (known != m_values.end()) {
-            value = known->second.get();
+        if (known != m_values.end() && known->second.current) {
+            value = known->second.present ? &known->second.value : nullptr;
             return Status::Ok;
         }
         if (field && field->isParameterField())
@@ -145,6 +149,23 @@ public:
         if (m_record && m_dataSource)
             return recordValue(field, value);
         return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
+    }
+    uint32_t isFieldValueNull(RDFieldDefinition* field, bool& isNull) override
+    {
+        isNull = true;
+        const auto known = m_values.find(field);
+        if (known != m_values.end() && known->second.current) {
+            isNull = !known->second.present;
+            return Status::Ok;
+        }
+        if (field && !field->isParameterField() && m_record && m_dataSource) {
+            bool read = false;
+            if (const uint32_t status = rowValueIsNull(*field, isNull, read))
+                return status;
+            if (read)
+                return Status::Ok;
+        }
+        return FLFormulaInterface::isFieldValueNull(field, isNull);
     }
     // A parameter of several values or of ranges is read as its list.
     uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values) override
@@ -180,6 +201,19 @@ private:
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
     [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FLEvalValue*& value);
+    // Where the recurring record's loaded row holds the value of the
+    // database field `field` (none for no value), found as its
+    // getFieldValue finds it, without making the record's value object;
+    // `read` false when that takes more than a look at the row (the record
+    // answers then): memos, BLOBs, summaries, suppressed values, a row not
+    // loaded, a value absent from the row.
+    [[nodiscard]] uint32_t rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read);
+    // The value of a fixed-width database field from its row slot; `read`
+    // false when the record answers.
+    [[nodiscard]] uint32_t rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read);
+    // Whether a database field has no value, from its row slot; `read`
+    // false when the record answers.
+    [[nodiscard]] uint32_t rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
@@ -189,16 +223,24 @@ private:
     FormulaDataSource* m_source = nullptr;
     DSDataSource* m_dataSource = nullptr;
     DSRecord* m_record = nullptr;
+    DSRecurringRecord* m_recurring = nullptr;
     std::unique_ptr<FLEvalValue> m_parameterValue;
+    std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
-    std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FLEvalValue>> m_values;
+    // A recurring formula's value: `current` once the formula ran for this
+    // record, `present` unless its result was null.
+    struct KeptValue {
+        FLEvalValue value;
+        bool current = false;
+        bool present = false;
+    };
+    std::map<const RDFieldDefinitionInterface*, KeptValue> m_values;
 };
 
 uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
 {
     value = nullptr;
-    m_parameterValue.reset();
     const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
     const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
@@ -207,18 +249,121 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
         = given && given->getNumberOfValues() > 0 ? given->getNthDiscreteValue(0) : nullptr;
     if (!first || first->isNull)
         return Status::Ok;
-    std::vector<uint8_t> raw;
-    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), raw))
+    // The raw bytes and the value are made again in the buffers of the
+    // last read: a selection reads the parameter on every record.
+    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), m_parameterBytes))
         return status;
-    if (const uint32_t status = MakeEvalValue(field.getValueType(), raw.data(), m_parameterValue))
+    if (!m_parameterValue) {
+        m_parameterValue.reset(new (std::nothrow) FLEvalValue);
+        if (!m_parameterValue)
+            return ReportError(Status::MemoryFull);
+    }
+    try {
+        *m_parameterValue = FLEvalValue();
+        if (FillEvalValue(field.getValueType(), m_parameterBytes.data(), *m_parameterValue))
+            value = m_parameterValue.get();
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read)
+{
+    place = nullptr;
+    size = 0;
+    read = false;
+    DSRecurringRecord* record = m_recurring;
+    if (!record || record->getValuesSuppressed() || !record->getRowLoaded() || !field.isDatabaseField()
+        || field.isSummaryField() || field.isMemoField() || field.isBlobField())
+        return Status::Ok;
+    DSRecordDataSource* source = record->getDataSource();
+    if (!source)
+        return Status::Ok;
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = source->getFieldOffsetItem(&field, item))
         return status;
-    value = m_parameterValue.get();
+    if (item && item->getEvaluationTime() != 1)
+        return Status::Ok;
+    read = true;
+    // No item, a value index past the record's values, a value already
+    // found null: no value.
+    if (!item || item->getValueIndex() >= record->getValueCount()
+        || record->getValueState(item->getValueIndex()) == DSRecord::AskedNull)
+        return Status::Ok;
+    bool isNull = true;
+    if (const uint32_t status = record->getValueLocation(*item, place, size, isNull))
+        return status;
+    // The record keeps the state of a value it does not hold.
+    if (isNull) {
+        place = nullptr;
+        read = false;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read)
+{
+    value = nullptr;
+    read = false;
+    if (HoldsTextInSlot(&field))
+        return Status::Ok;
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (const uint32_t status = rowSlot(field, place, size, read))
+        return status;
+    if (!read || !place)
+        return Status::Ok;
+    if (!m_recordValue) {
+        m_recordValue.reset(new (std::nothrow) FLEvalValue);
+        if (!m_recordValue)
+            return ReportError(Status::MemoryFull);
+    }
+    *m_recordValue = FLEvalValue();
+    if (FillEvalValue(field.getValueType(), place, *m_recordValue))
+        value = m_recordValue.get();
+    return Status::Ok;
+}
+
+uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read)
+{
+    isNull = true;
+    read = false;
+    if (!HoldsTextInSlot(&field)) {
+        FLEvalValue* value = nullptr;
+        const uint32_t status = rowValue(field, value, read);
+        isNull = value == nullptr;
+        return status;
+    }
+    if (field.getValueType() != DSValueType::String)
+        return Status::Ok;
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (const uint32_t status = rowSlot(field, place, size, read))
+        return status;
+    if (!read || !place)
+        return Status::Ok;
+    // A long text lies beside the row: the record finds whether it has
+    // one. A text in its slot is ended inside it, as the record ends it
+    // when it reads it (a recurring record caps its text slots).
+    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(RecordSlotWidth(&field, true), place)) {
+        read = false;
+        return Status::Ok;
+    }
+    isNull = !TerminateTextWithin(place, size);
     return Status::Ok;
 }
 
 uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FLEvalValue*& value)
 {
     value = nullptr;
+    bool read = false;
+    if (field) {
+        if (const uint32_t status = rowValue(*field, value, read))
+            return status;
+    }
+    if (read)
+        return Status::Ok;
     DSFieldDataValue* dataValue = nullptr;
     if (const uint32_t status = m_record->getFieldValue(field, dataValue))
         return status;
@@ -317,12 +462,20 @@ bool DSReportReadingFormulas::readResult(const FLFormulaResult& result, FLEvalVa
 
 namespace {
 
-template <typename T>
-DSRowValue bytesOf(T value)
+// `row` holds `size` bytes from `bytes`, in the buffers it has.
+void fillBytes(DSRowValue& row, const void* bytes, size_t size)
 {
-    std::vector<uint8_t> bytes(sizeof value);
-    std::memcpy(bytes.data(), &value, sizeof value);
-    return DSRowValue::ofBytes(std::move(bytes));
+    row.isNull = false;
+    row.isText = false;
+    row.text.clear();
+    row.bytes.resize(size);
+    std::memcpy(row.bytes.data(), bytes, size);
+}
+
+template <typename T>
+void fillBytesOf(DSRowValue& row, T value)
+{
+    fillBytes(row, &value, sizeof value);
 }
 
 } // namespace
@@ -338,26 +491,24 @@ bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t va
     case DSValueType::Currency:
         if (!result.readNumber(amount))
             return false;
-        value = bytesOf(amount);
+        fillBytesOf(value, amount);
         return true;
     case DSValueType::Boolean:
         if (!result.readBoolean(boolean))
             return false;
-        value = bytesOf(static_cast<int16_t>(boolean ? 1 : 0));
+        fillBytesOf(value, static_cast<int16_t>(boolean ? 1 : 0));
         return true;
     case DSValueType::Date:
     case DSValueType::Time:
         if (!result.readWord(0, date))
             return false;
-        value = bytesOf(date);
+        fillBytesOf(value, date);
         return true;
     case DSValueType::DateTime: {
         if (!result.readWord(0, date) || !result.readWord(1, time))
             return false;
         const uint32_t words[2] = {date, time};
-        std::vector<uint8_t> bytes(sizeof words);
-        std::memcpy(bytes.data(), words, sizeof words);
-        value = DSRowValue::ofBytes(std::move(bytes));
+        fillBytes(value, words, sizeof words);
         return true;
     }
     case DSValueType::String:
@@ -365,7 +516,10 @@ bool DSReportReadingFormulas::rawValue(const FLFormulaResult& result, int32_t va
     case DSValueType::PersistentMemo:
         if (result.kind != FLEvalKind::String)
             return false;
-        value = DSRowValue::ofText(result.readString().str());
+        value.isNull = false;
+        value.isText = true;
+        value.text = result.readString().str();
+        value.bytes.clear();
         return true;
     default:
         return false;
@@ -468,18 +622,38 @@ uint32_t DSReportReading::ensureFormulas()
     return Status::Ok;
 }
 
+namespace {
+
+// `value` made null, its buffers kept for the next value.
+void makeNull(DSRowValue& value)
+{
+    value.isNull = true;
+    value.isText = false;
+    value.text.clear();
+    value.bytes.clear();
+}
+
+} // namespace
+
 uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values)
 {
-    values.clear();
     const DSReadingLayout& layout = getLayout();
-    if (layout.formulaFields.empty())
+    if (layout.formulaFields.empty()) {
+        values.clear();
         return Status::Ok;
-    if (const uint32_t status = ensureFormulas())
+    }
+    if (const uint32_t status = ensureFormulas()) {
+        values.clear();
         return status;
+    }
     m_formulas->beginRecord(record);
     try {
-        values.reserve(layout.formulaFields.size());
-        for (const DSReadingField& field : layout.formulaFields) {
+        // The values are filled in place: a caller passing the same list
+        // record after record keeps their buffers.
+        values.resize(layout.formulaFields.size());
+        for (size_t i = 0; i < layout.formulaFields.size(); ++i) {
+            const DSReadingField& field = layout.formulaFields[i];
+            DSRowValue& value = values[i];
             // Only the formulas of these kinds take their values while
             // reading; the others' places stay null.
             switch (field.definition->getUseKind()) {
@@ -491,19 +665,21 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
             case RDFieldDefinitionInterface::AlertMessage:
                 break;
             default:
-                values.push_back(DSRowValue::null());
+                makeNull(value);
                 continue;
             }
             const FLFormulaResult* result = nullptr;
-            if (const uint32_t status = m_formulas->run(*field.definition, result))
+            if (const uint32_t status = m_formulas->run(*field.definition, result)) {
+                values.resize(i);
                 return status;
-            if (const uint32_t status = m_formulas->keep(field.definition, result))
+            }
+            if (const uint32_t status = m_formulas->keep(field.definition, result)) {
+                values.resize(i);
                 return status;
-            DSRowValue value;
+            }
             // A result of no form in the formula's place is a null value.
-            if (result && !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
-                value = DSRowValue::null();
-            values.push_back(std::move(value));
+            if (!result || !DSReportReadingFormulas::rawValue(*result, field.valueType, value))
+                makeNull(value);
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);

@@ -81,9 +81,16 @@ HRESULT rawHundredthsOf(VARIANT& value, double& hundredths)
             return S_OK;
         }
     }
-    const HRESULT changed = VariantChangeType(&value, &value, 0, VT_R8);
-    if (FAILED(changed))
-        return changed;
+    // A double, the form engines give numbers in, and a 32-bit integer,
+    // which a double holds exactly, need no conversion.
+    if (value.vt == VT_I4) {
+        value.dblVal = static_cast<double>(value.lVal);
+        value.vt = VT_R8;
+    } else if (value.vt != VT_R8) {
+        const HRESULT changed = VariantChangeType(&value, &value, 0, VT_R8);
+        if (FAILED(changed))
+            return changed;
+    }
     hundredths = value.dblVal * 100.0;
     return S_OK;
 }

@@ -88,10 +88,19 @@ uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
             return status;
         return pushBoolean(!list || list->isEmpty());
     }
-    FLEvalValue* value = nullptr;
-    if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
-        return status;
-    return pushBoolean(value == nullptr);
+    if (opcode == opPreviousIsNull || opcode == opNextIsNull) {
+        FLEvalValue* value = nullptr;
+        if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
+            return status;
+        return pushBoolean(value == nullptr);
+    }
+    // The current record's field is asked only whether it has a value.
+    if (!ref || !m_context)
+        return m_pool.raise(FormulaError::BadFormulaCode);
+    bool isNull = true;
+    if (const uint32_t status = m_context->isFieldValueNull(definition, isNull))
+        return m_pool.raise(status);
+    return pushBoolean(isNull);
 }
 
 uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const FLEvalValueList*& list)

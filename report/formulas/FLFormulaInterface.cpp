@@ -204,6 +204,14 @@ uint32_t FLFormulaInterface::getFieldValue(RDFieldDefinition*, FLEvalValue*& val
     return notImplemented();
 }
 
+uint32_t FLFormulaInterface::isFieldValueNull(RDFieldDefinition* field, bool& isNull)
+{
+    FLEvalValue* value = nullptr;
+    const uint32_t status = getFieldValue(field, value);
+    isNull = value == nullptr;
+    return status;
+}
+
 uint32_t FLFormulaInterface::getNextFieldValueList(RDFieldDefinition*, const FLEvalValueList*& values)
 {
     values = nullptr;

@@ -124,6 +124,10 @@ public:
     [[nodiscard]] virtual uint32_t getPreviousFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
     [[nodiscard]] virtual uint32_t getFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values);
     [[nodiscard]] virtual uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
+    // Whether the current record's `field` has no value, as getFieldValue
+    // answers: here by reading it; an environment that tells without
+    // making the value answers for itself. A status.
+    [[nodiscard]] virtual uint32_t isFieldValueNull(RDFieldDefinition* field, bool& isNull);
     [[nodiscard]] virtual uint32_t getNextFieldValueList(RDFieldDefinition* field, const FLEvalValueList*& values);
     [[nodiscard]] virtual uint32_t getNextFieldValue(RDFieldDefinition* field, FLEvalValue*& value);
     virtual bool isInRepeatedGroupHeader();

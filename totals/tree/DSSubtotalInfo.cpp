@@ -1,5 +1,6 @@
 #include "totals/tree/DSSubtotalInfo.h"
 
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -90,6 +91,7 @@ void DSGroupSubtotalInfo::takeGroupOptions(const RDGroupOptions& options)
     const RDValueRangeList* ranges = options.getValueRangeList();
     const int32_t others = ranges ? ranges->othersOption : 0;
     m_firstGroupValueField = specified ? options.getOrderFormulaField() : options.getConditionField();
+    m_firstGroupValueDefinition = dynamic_cast<RDFieldDefinition*>(m_firstGroupValueField);
     m_discardOthers = specified && others == 1 ? 1 : 0;
     m_othersTogether = specified && others == 2 ? 1 : 0;
     m_secondGroupValueField = m_othersTogether ? options.getConditionField() : nullptr;

@@ -17,6 +17,7 @@
 class DSCrossTabTotallerInfo;
 class DSSummaryInfoList;
 class DSTotallerInfo;
+class RDFieldDefinition;
 class RDFieldDefinitionInterface;
 class RDSortField;
 
@@ -121,6 +122,9 @@ public:
     void takeGroupOptions(const RDGroupOptions& options);
 
     RDFieldDefinitionInterface* getFirstGroupValueField() const { return m_firstGroupValueField; }
+    // The first group value field as a field definition, none when it is
+    // no such definition; found once, when the options are taken.
+    RDFieldDefinition* getFirstGroupValueDefinition() const { return m_firstGroupValueDefinition; }
     RDFieldDefinitionInterface* getSecondGroupValueField() const { return m_secondGroupValueField; }
     RDFieldDefinitionInterface* getGroupNameField() const { return m_groupNameField; }
     RDFieldDefinitionInterface* getSpecifiedOrderField() const { return m_specifiedOrderField; }
@@ -152,6 +156,7 @@ public:
 private:
     uint16_t m_level;
     RDFieldDefinitionInterface* m_firstGroupValueField = nullptr;
+    RDFieldDefinition* m_firstGroupValueDefinition = nullptr;
     RDFieldDefinitionInterface* m_secondGroupValueField = nullptr;
     RDFieldDefinitionInterface* m_groupNameField = nullptr;
     RDFieldDefinitionInterface* m_specifiedOrderField = nullptr;

@@ -654,7 +654,7 @@ uint32_t DSMergedGroupSubtotaller::locateRecord(uint32_t position, uint32_t& num
 RDFieldDefinition* DSSubgroupNode::groupField() const
 {
     const DSGroupSubtotalInfo* info = m_owner.getTotaller().getTotallerInfo()->getGroupSubtotalInfo(m_level);
-    return info ? dynamic_cast<RDFieldDefinition*>(info->getFirstGroupValueField()) : nullptr;
+    return info ? info->getFirstGroupValueDefinition() : nullptr;
 }
 
 namespace {

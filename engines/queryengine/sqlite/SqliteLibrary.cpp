@@ -24,6 +24,7 @@ void resolveSqliteLibrary(SystemLibrary& library, SqliteLibrary& functions)
     library.resolve(functions.sqlite3_column_double, "sqlite3_column_double");
     library.resolve(functions.sqlite3_column_int64, "sqlite3_column_int64");
     library.resolve(functions.sqlite3_column_name16, "sqlite3_column_name16");
+    library.resolve(functions.sqlite3_column_text, "sqlite3_column_text");
     library.resolve(functions.sqlite3_column_text16, "sqlite3_column_text16");
     library.resolve(functions.sqlite3_column_type, "sqlite3_column_type");
     library.resolve(functions.sqlite3_column_value, "sqlite3_column_value");

@@ -24,6 +24,7 @@ struct SqliteLibrary {
     decltype(&::sqlite3_column_double) sqlite3_column_double;
     decltype(&::sqlite3_column_int64) sqlite3_column_int64;
     decltype(&::sqlite3_column_name16) sqlite3_column_name16;
+    decltype(&::sqlite3_column_text) sqlite3_column_text;
     decltype(&::sqlite3_column_text16) sqlite3_column_text16;
     decltype(&::sqlite3_column_type) sqlite3_column_type;
     decltype(&::sqlite3_column_value) sqlite3_column_value;

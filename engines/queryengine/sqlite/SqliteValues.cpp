@@ -44,6 +44,34 @@ LONG declaredSize(const std::u16string& declared, LONG fallback)
     return at > first && size > 0 ? size : fallback;
 }
 
+// A stored text of ASCII only: its bytes as SQLite keeps them (`count`,
+// `bytes`), which are its UTF-16 units one for one, so that it needs none
+// of SQLite's conversion to UTF-16 and the copy that keeps it. False for
+// any other text, which SQLite converts.
+bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, const unsigned char*& bytes,
+    size_t& count)
+{
+    bytes = sqlite.sqlite3_column_text(statement, column);
+    const int length = sqlite.sqlite3_column_bytes(statement, column);
+    if (!bytes || length < 0)
+        return false;
+    count = static_cast<size_t>(length);
+    for (size_t i = 0; i < count; ++i) {
+        if (bytes[i] >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+void widenAscii(const unsigned char* bytes, size_t count, char16_t* units)
+{
+    for (size_t i = 0; i < count; ++i)
+        units[i] = static_cast<char16_t>(bytes[i]);
+}
+
+// Longer than any date and time text.
+constexpr size_t LongestDateText = 64;
+
 } // namespace
 
 ColumnType ColumnTypeOf(const std::u16string& declared)
@@ -139,8 +167,19 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     case ValueType::Time:
     case ValueType::DateTime:
         if (stored == SQLITE_TEXT) {
-            const auto* text = static_cast<const char16_t*>(sqlite.sqlite3_column_text16(statement, column));
-            const auto units = static_cast<size_t>(sqlite.sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
+            const unsigned char* bytes = nullptr;
+            size_t count = 0;
+            char16_t widened[LongestDateText];
+            const char16_t* text = nullptr;
+            size_t units = 0;
+            if (readAsciiText(sqlite, statement, column, bytes, count) && count <= LongestDateText) {
+                widenAscii(bytes, count, widened);
+                text = widened;
+                units = count;
+            } else {
+                text = static_cast<const char16_t*>(sqlite.sqlite3_column_text16(statement, column));
+                units = static_cast<size_t>(sqlite.sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
+            }
             double date = 0;
             if (text && ParseIsoDateTime(std::u16string_view(text, units), date)) {
                 value->vt = VT_DATE;
@@ -170,6 +209,17 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     }
     // Text, and any value whose storage does not match its column's type,
     // is handed on as the text SQLite makes of it.
+    const unsigned char* bytes = nullptr;
+    size_t count = 0;
+    if (stored == SQLITE_TEXT && readAsciiText(sqlite, statement, column, bytes, count)
+        && count <= std::numeric_limits<UINT>::max()) {
+        value->bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(count));
+        if (!value->bstrVal)
+            return E_OUTOFMEMORY;
+        widenAscii(bytes, count, value->bstrVal);
+        value->vt = VT_BSTR;
+        return S_OK;
+    }
     const auto* text = static_cast<const OLECHAR*>(sqlite.sqlite3_column_text16(statement, column));
     const auto units = static_cast<UINT>(sqlite.sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
     value->bstrVal = SysAllocStringLen(text ? text : u"", text ? units : 0);

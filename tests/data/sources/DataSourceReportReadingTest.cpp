@@ -463,6 +463,79 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasAreEvaluatedOnEachRecord)
     EXPECT_EQ(savedNumbers(thriceOffset, true), sqliteColumn("SELECT (Amount * (1 - 0.15) + 2) * 3" + where));
 }
 
+// Recurring formulas read each database field of the record as the record
+// answers it, a null field null, on every record read after one of the
+// other kind, whichever field of the record they read first: numbers,
+// texts in their slots and texts too long for them.
+TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachRecord)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
+    remark->setValueLength(2 * 1201);
+    remark->addUse();
+    struct Case {
+        const char16_t* name;
+        const char16_t* text;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {u"Doubled", u"if IsNull({Orders.Freight}) then -1 else {Orders.Freight} * 2 + {Orders.Amount}",
+            "SELECT CASE WHEN Freight IS NULL THEN -1 ELSE Freight * 2 + Amount END FROM Orders ORDER BY rowid"},
+        {u"Either", u"if not IsNull({Orders.Amount}) and IsNull({Orders.Freight}) then {Orders.Amount} else -{Orders.Freight}",
+            "SELECT CASE WHEN Freight IS NULL THEN Amount ELSE -Freight END FROM Orders ORDER BY rowid"},
+        {u"Sum", u"{Orders.Amount} + {Orders.Freight}", "SELECT COALESCE(Amount + Freight, 0) FROM Orders ORDER BY rowid"},
+        {u"HasRegion", u"if IsNull({Orders.Region}) then -5 else {Orders.Amount}",
+            "SELECT CASE WHEN Region IS NULL THEN -5 ELSE Amount END FROM Orders ORDER BY rowid"},
+        {u"HasRemark", u"if IsNull({Orders.Remark}) then -7 else Length({Orders.Remark})",
+            "SELECT CASE WHEN Remark IS NULL THEN -7 ELSE length(Remark) END FROM Orders ORDER BY rowid"},
+    };
+    std::vector<RDFormulaFieldDefinition*> formulas;
+    std::u16string selection;
+    for (const Case& test : cases) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(test.name, formula, RDFieldDefinition::ReportFormula),
+            Status::Ok);
+        formula->setFormulaText(test.text, 0);
+        formula->addUse();
+        ASSERT_EQ(formula->compile(), Status::Ok);
+        formulas.push_back(formula);
+        // Read by the selection, which keeps every record, each is
+        // evaluated while reading.
+        selection += (selection.empty() ? u"" : u" or ") + std::u16string(u"IsNull({@") + test.name + u"}) or {@"
+            + test.name + u"} > -1000";
+    }
+    setSelection(selection.c_str());
+    checkState();
+    openDatabase();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                  "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1;"
+                  " UPDATE Orders SET Region = NULL WHERE rowid % 4 = 2;"
+                  " UPDATE Orders SET Remark = NULL WHERE rowid % 4 = 3",
+                  nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(database);
+    DSReadingLayout layout;
+    ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
+    makeSource(m_data.get());
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    for (size_t i = 0; i < formulas.size(); ++i) {
+        SCOPED_TRACE(cases[i].sql);
+        uint32_t offset = UINT32_MAX;
+        for (const DSReadingField& field : layout.formulaFields) {
+            if (field.definition == formulas[i])
+                offset = field.offset;
+        }
+        ASSERT_NE(offset, UINT32_MAX);
+        const std::vector<double> expected = sqliteColumn(cases[i].sql);
+        ASSERT_EQ(expected.size(), ReportReadingRows);
+        EXPECT_EQ(savedNumbers(offset, true), expected);
+    }
+}
+
 TEST_F(DataSourceReportReadingTest, OlderSavedDataWithoutFormulaRecordsHasThemComputedAgainFromItsRecords)
 {
     RDFormulaFieldDefinition* net = nullptr;

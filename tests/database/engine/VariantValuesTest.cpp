@@ -8,6 +8,7 @@
 #include "database/engine/VariantDates.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/Variant.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/ScratchRegistry.h"
 
@@ -221,6 +222,43 @@ TEST_F(VariantValuesTest, WhatDoesNotConvertIsAStatusAndNoValue)
         EXPECT_EQ(buffer[0], 0xAB) << test.what << ": nothing is copied";
         VariantClear(&in);
         ClearCurrentError();
+    }
+}
+
+// Integers and doubles, the forms engines give numbers in, come back as
+// the hundredths of what the general conversion to a double makes of them,
+// bit for bit, 64-bit integers past those a double holds exactly among
+// them.
+TEST_F(VariantValuesTest, IntegersAndDoublesComeBackAsTheHundredthsOfTheirConvertedDouble)
+{
+    std::vector<VARIANT> values;
+    for (const int32_t whole : {0, -1, 7, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()})
+        values.push_back(rawTestNumber(VT_I4, whole));
+    constexpr int64_t exact = int64_t{1} << 53;
+    for (const int64_t wide : {exact, exact + 1, -exact - 1, std::numeric_limits<int64_t>::max()}) {
+        VARIANT in;
+        VariantInit(&in);
+        in.vt = VT_I8;
+        in.llVal = wide;
+        values.push_back(in);
+    }
+    for (const double real : {0.0, -0.0, 0.125, -3.5, 1e300, std::numeric_limits<double>::infinity()})
+        values.push_back(rawTestNumber(VT_R8, real));
+    for (const int32_t type : {6, 7}) {
+        for (const VARIANT& value : values) {
+            const std::string what = "type " + std::to_string(type) + ", vt " + std::to_string(value.vt) + ", bits "
+                + std::to_string(value.llVal);
+            VARIANT converted;
+            VariantInit(&converted);
+            ASSERT_TRUE(SUCCEEDED(VariantChangeType(&converted, &value, 0, VT_R8))) << what;
+            const double expected = converted.dblVal * 100.0;
+            VARIANT in = value;
+            double stored = -1;
+            bool isNull = true;
+            ASSERT_EQ(VariantToValue(in, &stored, type, sizeof stored, isNull), Status::Ok) << what;
+            EXPECT_FALSE(isNull) << what;
+            EXPECT_EQ(rawValueBytesOf(&stored, sizeof stored), rawValueBytesOf(&expected, sizeof expected)) << what;
+        }
     }
 }
 

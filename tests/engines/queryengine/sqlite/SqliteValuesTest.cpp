@@ -220,4 +220,61 @@ TEST_F(SqliteReadTest, WholeNumbersAreExactToTwoToTheFiftyThird)
     EXPECT_EQ(small.lVal, -2147483647 - 1);
 }
 
+// Each text comes back as the UTF-16 units SQLite's own conversion gives
+// for it, whatever it holds; read as a date, a text that is no date comes
+// back as that same text.
+TEST_F(SqliteReadTest, TextsComeBackAsSqliteConvertsThemToUtf16)
+{
+    const char* literals[] = {
+        "'Germany'",
+        "''",
+        "'Caf\xc3\xa9 M\xc3\xbcller'",
+        "'\xf0\x9f\x98\x80 smile'",
+        "'a' || char(0) || 'b'",
+        "CAST(x'41ff42' AS TEXT)",
+        "CAST(x'c3' AS TEXT)",
+        "'2019-01-01x'",
+        "'2019-0\xc3\xa9-01'",
+        "'" "0123456789012345678901234567890123456789012345678901234567890123456789" "'",
+        "42",
+        "2.5",
+    };
+    for (const char* literal : literals) {
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("SELECT ") + literal;
+        ASSERT_EQ(sqlite3_prepare_v2(m_database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << literal;
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW) << literal;
+        const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(statement, 0));
+        const std::u16string expected(units, static_cast<size_t>(sqlite3_column_bytes16(statement, 0)) / 2);
+        sqlite3_finalize(statement);
+        for (const LONG type : {ValueType::String, ValueType::Date}) {
+            VARIANT value;
+            ASSERT_EQ(read(literal, type, value), S_OK) << literal;
+            ASSERT_EQ(value.vt, VT_BSTR) << literal << " as " << type;
+            EXPECT_EQ(std::u16string(value.bstrVal, SysStringLen(value.bstrVal)), expected) << literal << " as " << type;
+            VariantClear(&value);
+        }
+    }
+}
+
+// A date text reads as the date it names, whether it needs SQLite's
+// conversion or not.
+TEST_F(SqliteReadTest, DateTextsReadAsTheirDates)
+{
+    const struct {
+        const char* literal;
+        double date;
+    } cases[] = {
+        {"'2019-01-01'", 43466},
+        {"'2019-01-01 12:00:00'", 43466.5},
+        {"'18:00:00'", 0.75},
+    };
+    for (const auto& test : cases) {
+        VARIANT value;
+        ASSERT_EQ(read(test.literal, ValueType::DateTime, value), S_OK) << test.literal;
+        ASSERT_EQ(value.vt, VT_DATE) << test.literal;
+        EXPECT_DOUBLE_EQ(value.date, test.date) << test.literal;
+    }
+}
+
 } // namespace
