@@ -15,8 +15,8 @@
 // Every input must end with a status, never a crash or a leak.
 #include "analysis/object/RDAnalysisObject.h"
 #include "analysis/object/RDAnalysisObjectDefinition.h"
-#include "analysis/olap/RDOlapDimensionSelection.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/object/CSArchive.h"

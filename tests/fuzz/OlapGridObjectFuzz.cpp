@@ -9,15 +9,15 @@
 // dimension and cube it names, made by the read or referred back to). Every
 // input must end with a status, never a crash or a leak; a stored index
 // outside its list fails the read, and a failed read leaves no object.
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
-#include "foundation/object/CSArchive.h"
-#include "foundation/fonts/FontManager.h"
 #include "foundation/files/CSMemFile.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/olap/RDOLAPCubeManager.h"

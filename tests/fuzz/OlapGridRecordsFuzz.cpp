@@ -5,13 +5,13 @@
 // a column (208 ... 209) and a cell (217 ... 218) of a grid of one counted
 // row and column. Every input must end with a status, never a crash or a
 // leak; a stored position outside its list fails the read.
-#include "analysis/olap/RDOlapDimensionSelectionSaveInfo.h"
-#include "analysis/olap/RDOlapGridCell.h"
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/definition/RDOlapGridCell.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
 #include "fields/olap/RDOlapCubeInfoIndex.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"

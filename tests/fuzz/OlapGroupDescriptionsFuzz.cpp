@@ -2,7 +2,7 @@
 // carries (a count, then key, colour and alias of each), into a grid that
 // already describes one key, and writes what it read back out. Every input
 // must end with a status, never a crash or a leak.
-#include "analysis/olap/RDOlapGridDefinition.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "foundation/object/CSArchive.h"
 #include "platform/mfc/CFile.h"
 #include "tests/fuzz/FuzzReportHost.h"
