@@ -6,7 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/CSImage.h"
-#include "tests/fuzz/FuzzCanvas.h"
+#include "tests/fuzz/foundation/FuzzCanvas.h"
 
 #include <cstring>
 #include <memory>

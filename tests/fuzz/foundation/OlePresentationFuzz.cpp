@@ -5,7 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/images/CSDIB.h"
 #include "foundation/ole/OlePresentation.h"
-#include "tests/fuzz/FuzzCanvas.h"
+#include "tests/fuzz/foundation/FuzzCanvas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -8,10 +8,10 @@
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "analysis/grid/RDGridStyle.h"
-#include "tests/fuzz/FuzzGridOwner.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/objects/RDReportObject.h"
+#include "tests/fuzz/analysis/FuzzGridOwner.h"
 
 #include <cstddef>
 #include <cstdint>

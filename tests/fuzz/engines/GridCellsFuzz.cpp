@@ -6,7 +6,7 @@
 // from the input; the reader must refuse what does not fit, never read
 // past a block, and keep within its limits.
 #include "engines/exportlibs/xlsx/GridCells.h"
-#include "tests/fuzz/BlockTable.h"
+#include "tests/fuzz/engines/BlockTable.h"
 
 #include <cstdint>
 #include <cstdlib>

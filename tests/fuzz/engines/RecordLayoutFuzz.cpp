@@ -4,7 +4,7 @@
 // input; the reader must refuse what does not fit, never read past a
 // block, and keep within its limits.
 #include "engines/exportlibs/records/RecordExportLibrary.h"
-#include "tests/fuzz/BlockTable.h"
+#include "tests/fuzz/engines/BlockTable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/ole/MetafilePictureBlock.h"
 #include "foundation/ole/OlePresentation.h"
-#include "tests/fuzz/FuzzCanvas.h"
+#include "tests/fuzz/foundation/FuzzCanvas.h"
 
 #include <algorithm>
 #include <cstdlib>

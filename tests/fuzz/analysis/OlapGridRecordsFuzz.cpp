@@ -17,8 +17,8 @@
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"
-#include "tests/fuzz/FuzzGridOwner.h"
 #include "tests/fuzz/FuzzReportHost.h"
+#include "tests/fuzz/analysis/FuzzGridOwner.h"
 
 #include <cstddef>
 #include <cstdint>
