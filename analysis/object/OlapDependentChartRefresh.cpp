@@ -1,7 +1,7 @@
 #include "analysis/object/OlapDependentChartRefresh.h"
 
 #include "analysis/object/RDAnalysisObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSObjectInstanceOperations.h"

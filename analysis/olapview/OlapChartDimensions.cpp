@@ -1,8 +1,8 @@
 #include "analysis/olapview/OlapChartDimensions.h"
 
-#include "analysis/olap/RDOlapDimensionSelection.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 
 #include <new>

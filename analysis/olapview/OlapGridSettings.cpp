@@ -1,7 +1,7 @@
 #include "analysis/olapview/OlapGridSettings.h"
 
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -3,10 +3,10 @@
 // on the grid work on in place of the grid: its view (bound to its cube),
 // copies of its slicer conditions and row and column parameters, the
 // designer's description of its layout, and its section heading settings.
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapGridRowColumnParameter.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
-#include "analysis/olap/VGridObjectLayoutDesc.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "analysis/olap/style/VGridObjectLayoutDesc.h"
 #include "platform/com/IUnknown.h"
 
 #include <cstdint>

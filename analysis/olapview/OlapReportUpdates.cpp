@@ -1,9 +1,9 @@
 #include "analysis/olapview/OlapReportUpdates.h"
 
 #include "analysis/object/RDAnalysisObject.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "database/olap/OlapDimensionTexts.h"

@@ -1,8 +1,8 @@
 #include "analysis/valuegrid/OlapValueGridFilling.h"
 
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRowColumnParameter.h"
-#include "analysis/olap/RDOlapKeyApplication.h"
+#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/printing/RDOlapKeyApplication.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "data/records/DSDataContext.h"
 #include "data/values/DSDataValue.h"

@@ -13,7 +13,7 @@
 // condition count (word); optional on reading: hasGridObject (short), the
 // levels (word count, dwords), the names (word count, strings), keepQuery
 // (short). Each condition's record 228 follows, then the empty 293.
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
 #include "platform/mfc/CString.h"
 

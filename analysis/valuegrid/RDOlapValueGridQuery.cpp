@@ -2,10 +2,10 @@
 // and the axes of the query the OLAP server answers for the chart.
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapKeyApplication.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/printing/RDOlapKeyApplication.h"
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"
 #include "database/olap/OlapStatus.h"

@@ -2,9 +2,9 @@
 
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
 #include "analysis/map/RDMapObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportFieldRecords.h"
 #include "export/records/ExportFontRecord.h"

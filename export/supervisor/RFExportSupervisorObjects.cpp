@@ -9,7 +9,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"

@@ -3,8 +3,8 @@
 // there, drawn, hit and searched label by label.
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "formatting/grid/PFFormattedGridObjectState.h"
 #include "formatting/grid/PFFormattedOLAPGridObject.h"
 #include "formatting/pages/PFPageStartInfo.h"

@@ -3,9 +3,9 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
-#include "analysis/map/RDMapObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/map/RDMapObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "commands/Alignment.h"
 
 #include "data/parameters/DSPromptingVarValue.h"

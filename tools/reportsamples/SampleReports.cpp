@@ -5,7 +5,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"

@@ -3,11 +3,11 @@
 // takes the OLAP grids the tests make over the fixture's cube (or another),
 // the fields of the cube's dimensions, and the grid's rows and columns,
 // member conditions and section heading.
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"

@@ -1,7 +1,7 @@
 // The OLAP grid object's copy form: a grid with rows, columns, cells (one
 // without its object), a slicer condition, a heading and group
 // descriptions pastes back equal; damaged copies end with a status.
-#include "analysis/olap/RDOlapGridCell.h"
+#include "analysis/olap/definition/RDOlapGridCell.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"

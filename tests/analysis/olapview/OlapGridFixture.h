@@ -1,11 +1,11 @@
 #pragma once
 // An OLAP grid of the report over the stand-in's sales cube, on a view of
 // its own, for the tests of binding grids, charts and settings.
-#include "analysis/olap/RDOlapDimensionSelection.h"
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "database/olap/OlapViewChain.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"

@@ -2,11 +2,11 @@
 // orientations and places the definition gives, stored selections and
 // slicer members, a layout that fails part way, and the report's named
 // groups rewritten to the server's member texts.
-#include "analysis/olap/RDOlapDimensionSelection.h"
-#include "analysis/olap/RDOlapDimensionSelectionSaveInfo.h"
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
+#include "analysis/olap/members/RDOlapDimensionSelectionSaveInfo.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "analysis/olapview/OlapReportUpdates.h"
 #include "database/olap/OlapStatus.h"

@@ -1,8 +1,8 @@
 // The report-wide refresh of OLAP grids as the application installs it:
 // the report's cube list walked cube by cube, each grid on a listed cube
 // bound to its view and checked against it, over the stand-in's sales cube.
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "report/definition/RDOlapGridRefresh.h"

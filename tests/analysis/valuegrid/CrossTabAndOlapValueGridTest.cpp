@@ -1,5 +1,5 @@
 #include "analysis/object/RDAnalysisObjectDefinition.h"
-#include "analysis/olap/RDOlapDimensionSelection.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "platform/user/MessageBox.h"

@@ -1,16 +1,16 @@
 // An OLAP chart's charted dimensions checked against its OLAP grid, and the
 // axes of its query arranged on the stand-in's view.
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapKeyApplication.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/printing/RDOlapKeyApplication.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"
-#include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/analysis/olap/OlapGridFields.h"
 #include "tests/analysis/olap/OlapGridReportTest.h"
+#include "tests/analysis/olap/OlapSalesCube.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <memory>

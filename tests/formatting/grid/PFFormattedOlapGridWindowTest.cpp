@@ -1,6 +1,6 @@
 // The rows an OLAP grid's page asks for, and the height an empty formatted
 // section heading takes for the space left.
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "formatting/grid/PFFormattedOlapGridWindow.h"
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 

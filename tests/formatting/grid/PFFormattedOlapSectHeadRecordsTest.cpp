@@ -1,7 +1,7 @@
 // An OLAP grid's formatted section heading written into an encapsulated
 // page and read back by the independent decoder of the page tests: record
 // 85 with the heading's place and size, then its empty end record 86.
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"

@@ -1,13 +1,13 @@
 // The OLAP sample: its grid reads back with the cube, levels, summary and
 // heading it was built with, keeps them through a second save and reopen,
 // and `lumora info` lists them.
-#include "analysis/olap/RDOlapDimensionSelection.h"
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapGridRow.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/members/RDOlapDimensionSelection.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "platform/mfc/CString.h"

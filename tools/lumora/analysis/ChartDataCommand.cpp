@@ -3,7 +3,7 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 #include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/chart/RDChartObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"

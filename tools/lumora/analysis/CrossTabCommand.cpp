@@ -2,7 +2,7 @@
 
 #include "analysis/crosstabobject/CrossTabGridComputation.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "data/records/DSDataContext.h"
 #include "data/records/GroupNameText.h"
 #include "data/sources/DSDataSource.h"

@@ -1,6 +1,6 @@
 #include "tools/lumora/analysis/OlapGridCommands.h"
 
-#include "analysis/olap/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "database/olap/OlapStatus.h"

@@ -1,8 +1,8 @@
 #include "tools/lumora/analysis/OlapGridPrint.h"
 
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "database/olap/OlapAxisDimensions.h"
 #include "database/olap/OlapDimensionTexts.h"

@@ -2,7 +2,7 @@
 
 #include "analysis/chart/RDChartInstanceHost.h"
 #include "analysis/map/RDMapInstanceAdapters.h"
-#include "analysis/olap/RDOlapGridObjectView.h"
+#include "analysis/olap/object/RDOlapGridObjectView.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
 #include "data/definition/DSReportDefinitionInterface.h"

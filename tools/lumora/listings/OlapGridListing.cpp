@@ -1,9 +1,9 @@
 #include "tools/lumora/listings/OlapGridListing.h"
 
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"

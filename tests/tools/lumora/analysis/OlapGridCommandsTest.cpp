@@ -1,8 +1,8 @@
 // `lumora olap-grid`: the OLAP sample's grid pivoted, rebuilt and moved to
 // another cube, each saved and read back; a failed change saves nothing.
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "platform/mfc/CString.h"

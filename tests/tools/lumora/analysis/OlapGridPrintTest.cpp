@@ -1,10 +1,10 @@
 // The OLAP grid that `lumora crosstab` prints: an OLAP grid over the sales
 // cube of the sample database, each printed cell against SQLite's own sum
 // of the order lines under the row's and the column's members.
-#include "analysis/olap/RDOlapGridColumn.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridObjectView.h"
-#include "analysis/olap/RDOlapGridRow.h"
+#include "analysis/olap/definition/RDOlapGridColumn.h"
+#include "analysis/olap/definition/RDOlapGridRow.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapGridObjectView.h"
 #include "database/olap/OlapQueryEngineRows.h"
 #include "engines/olap/IOlapComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"

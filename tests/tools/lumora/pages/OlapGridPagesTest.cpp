@@ -3,10 +3,10 @@
 // crosstab` prints for it, each exactly once; the program lists and draws
 // the grid.
 #include "analysis/grid/RDGridGroup.h"
-#include "analysis/olap/RDOlapGridDefinition.h"
-#include "analysis/olap/RDOlapGridObject.h"
-#include "analysis/olap/RDOlapGridQualifyDimCondition.h"
-#include "analysis/olap/RDOlapSectionHeading.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
+#include "analysis/olap/definition/RDOlapGridDefinition.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
