@@ -22,7 +22,9 @@
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/drawing/CSPort.h"
+#include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
@@ -1076,4 +1078,76 @@ TEST_F(PageCommandsTest, ConditionFormulasOfAFieldReadTheValueItShows)
         }
     }
     EXPECT_EQ(next, customers.size());
+}
+
+TEST_F(PageCommandsTest, NumberFormatFormulasOfAFieldReadTheValueItShows)
+{
+    Formatted formatted;
+    format(formatted, "2022", {}, false);
+    RDReportDefinition& definition = *formatted.run.document()->getReportDefinition();
+    RDSection* footer = definition.getGroupAreaPair(1)->getFooterArea()->getSection(0);
+    ASSERT_NE(footer, nullptr);
+    RDFieldObject* amount = pagedFieldObjectAt(*footer, false);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(amount->getFieldDefinition(), nullptr);
+
+    std::vector<PagedGroup> customers = sqliteGroupsOfYear(2022);
+    std::erase_if(customers, [](const PagedGroup& group) { return group.name.starts_with("C "); });
+    ASSERT_GT(customers.size(), 2u);
+    std::vector<long long> amounts;
+    for (const PagedGroup& group : customers)
+        amounts.push_back(group.hundredths / 1000000);
+    std::nth_element(amounts.begin(), amounts.begin() + amounts.size() / 2, amounts.end());
+    // Whole units and a half: no total lies on it.
+    const double wholeFrom = static_cast<double>(amounts[amounts.size() / 2] / 100) + 0.5;
+
+    // Totals from the threshold up print in whole units, smaller ones with
+    // two decimals; a formula without the value would give every footer
+    // the design's decimals.
+    auto* holder = dynamic_cast<RDFieldFormat*>(amount->getFieldFormat());
+    ASSERT_NE(holder, nullptr);
+    const bool currency = amount->getFieldDefinition()->getValueType() == RDFieldDefinitionInterface::CurrencyType;
+    RDNumericFieldFormat& numbers = currency ? holder->getCurrencyFormat() : holder->getNumericFormat();
+    pagedConditionOn(definition, *amount, numbers,
+        "if CurrentFieldValue >= " + std::to_string(wholeFrom) + " then 0 else 2", 6, 24);
+    formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
+        formatted.measuring.port());
+    ASSERT_EQ(formatted.pages->countPages(formatted.count), 0u);
+
+    size_t next = 0;
+    size_t whole = 0;
+    for (uint32_t number = 1; number <= formatted.count; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            const PFFormattedSection& placed = *shown->getSection(i);
+            if (placed.notPrinted || placed.section != footer)
+                continue;
+            ASSERT_LT(next, customers.size());
+            const PagedGroup& expected = customers[next++];
+            const PFFormattedReportObjectBase* shownAmount = nullptr;
+            const PFFormattedReportObjectList& objects = placed.getObjects();
+            for (int32_t k = 0; k < objects.getSize(); ++k)
+                if (objects.object(k) && objects.object(k)->reportObject == amount)
+                    shownAmount = objects.object(k);
+            ASSERT_NE(shownAmount, nullptr) << expected.name;
+            const std::string text = pagedText(*shownAmount);
+            const size_t point = text.find('.');
+            if (static_cast<double>(expected.hundredths) / 1e8 >= wholeFrom) {
+                ++whole;
+                EXPECT_EQ(point, std::string::npos) << expected.name << " " << text;
+                // Whole units: within one unit of the exact total.
+                const long long units = pagedHundredths(text) / 100;
+                EXPECT_LE(std::llabs(units * 100000000 - expected.hundredths), 100000000LL)
+                    << expected.name << " " << text;
+            } else {
+                ASSERT_NE(point, std::string::npos) << expected.name << " " << text;
+                EXPECT_EQ(text.size() - point, 3u) << expected.name << " " << text;
+                EXPECT_PRED2(roundsTo, pagedHundredths(text), expected.hundredths) << expected.name << " " << text;
+            }
+        }
+    }
+    EXPECT_EQ(next, customers.size());
+    EXPECT_GT(whole, 0u);
+    EXPECT_LT(whole, customers.size());
 }
