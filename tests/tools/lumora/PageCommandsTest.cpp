@@ -6,10 +6,12 @@
 // answers follow the definition, and the program prints and draws pages
 // and refuses what is not a page.
 #include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFDefinitionStructure.h"
@@ -21,6 +23,8 @@
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
@@ -32,6 +36,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -45,6 +50,7 @@
 #include "tools/lumora/GroupsCommand.h"
 #include "tools/lumora/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <cairo.h>
@@ -56,6 +62,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1078,6 +1085,133 @@ TEST_F(PageCommandsTest, ConditionFormulasOfAFieldReadTheValueItShows)
         }
     }
     EXPECT_EQ(next, customers.size());
+}
+
+// Orders by country with a line counter in the details: a print-time
+// formula that counts the lines printed so far.
+uint32_t buildCountedOrders(RDReportDocument& document)
+{
+    const SampleReport* orders = FindSampleReport("orders-by-country.rpt");
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!orders || !definition)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = orders->build(document))
+        return status;
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    RDFormulaFieldDefinition* counter = nullptr;
+    if (const uint32_t status
+        = fields->createFormulaField(CString(u"Line counter"), counter, RDFieldDefinitionInterface::ReportFormula))
+        return status;
+    counter->setFormulaText(
+        CString(u"WhilePrintingRecords; NumberVar placedLines := placedLines + 1; placedLines"), 0);
+    RDSection* details = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    RDFieldObject* object = nullptr;
+    return PlaceSampleField(*definition, details, counter, 9000, 0x000000, object);
+}
+
+TEST_F(PageCommandsTest, SectionsKeepThePrintTimeValuesTheyShowed)
+{
+    const SampleReport counted{"orders-counted.rpt", "orders with a line counter", &buildCountedOrders};
+    const fs::path path = m_folder.path() / counted.fileName;
+    ASSERT_EQ(WriteSampleReport(counted, CString::FromUtf8(path.string())), 0u);
+    Formatted formatted;
+    format(formatted, "2022", path);
+    RDReportDefinition& definition = *formatted.run.document()->getReportDefinition();
+    RDSection* details = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::DetailKind), true);
+    RDSection* customerFooter = definition.getGroupAreaPair(1)->getFooterArea()->getSection(0);
+    ASSERT_TRUE(details && customerFooter);
+    RDFieldObject* counterObject = nullptr;
+    for (int32_t i = 0; i < details->getObjectCount(); ++i)
+        if (auto* object = dynamic_cast<RDFieldObject*>(details->getObject(i)))
+            if (object->getFieldDefinition() && object->getFieldDefinition()->getName() == CString(u"Line counter"))
+                counterObject = object;
+    ASSERT_NE(counterObject, nullptr);
+    RDFieldDefinitionInterface* counter = counterObject->getFieldDefinition();
+
+    // Each line shows its number; the record context a line or a customer
+    // footer makes later (links, drill-down) reads the number that section
+    // printed, not the counter counted on from where the formatting left it.
+    long long lines = 0;
+    struct PlacedLine {
+        uint32_t page;
+        int32_t section;
+        long long number;
+    };
+    std::vector<PlacedLine> placedLines;
+    for (uint32_t number = 1; number <= formatted.count; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            PFFormattedSection& placed = *shown->getSection(i);
+            const bool line = placed.section == details;
+            if (placed.notPrinted || (!line && placed.section != customerFooter))
+                continue;
+            if (line && !placed.continuedFromPreviousPage) {
+                ++lines;
+                const PFFormattedReportObjectList& objects = placed.getObjects();
+                std::string text;
+                for (int32_t k = 0; k < objects.getSize(); ++k)
+                    if (objects.object(k) && objects.object(k)->reportObject == counterObject)
+                        text = pagedText(*objects.object(k));
+                EXPECT_EQ(pagedHundredths(text), lines * 100) << "page " << number << " line " << lines;
+                placedLines.push_back({number, i, lines});
+            }
+            PFFormattingDataContext* own = nullptr;
+            ASSERT_EQ(placed.getDataContext(own), 0u);
+            ASSERT_NE(own, nullptr);
+            DSFieldDataValue* value = nullptr;
+            ASSERT_EQ(own->getFormattingContext().fetchFieldValue(counter, value), 0u);
+            ASSERT_NE(value, nullptr) << "page " << number << " section " << i;
+            const void* bytes = nullptr;
+            ASSERT_EQ(value->getValuePointer(bytes), 0u);
+            ASSERT_NE(bytes, nullptr);
+            // Numbers are held in hundredths.
+            double read = 0;
+            std::memcpy(&read, bytes, sizeof read);
+            EXPECT_EQ(std::llround(read), lines * 100)
+                << "page " << number << " section " << i << (line ? " line" : " footer");
+        }
+    }
+    const auto expected = pagedSqliteRows("SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
+                                          " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2022");
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(lines, std::stoll(expected[0][0]));
+
+    // A section not yet handed its values, refreshed over the variables as
+    // they stood before its line, counts the line once.
+    long long refreshedLines = 0;
+    for (const PlacedLine& placedLine : placedLines) {
+        PFFormattedPage* shown = page(formatted, placedLine.page);
+        ASSERT_NE(shown, nullptr);
+        const PFFormattedSection& placed = *shown->getSection(placedLine.section);
+        const PFPageStartInfo* start = placed.getStartState();
+        if (!start)
+            continue;
+        std::unique_ptr<PFFormattingDataContext> fresh;
+        ASSERT_EQ(placed.getDataBinding().records->createDataContext(fresh), 0u);
+        auto* unhanded = new PFFormattedSection(placed.section, 0);
+        unhanded->addRef();
+        unhanded->setDataBinding(&placed.getDataBinding());
+        fresh->restoreFormulaState(start->getPrintTimeFormulaState());
+        EXPECT_EQ(fresh->refreshSectionValues(*unhanded), 0u);
+        PFFormattingDataContext* refreshed = nullptr;
+        DSFieldDataValue* value = nullptr;
+        const void* bytes = nullptr;
+        if (unhanded->getValueSnapshot() && unhanded->getDataContext(refreshed) == 0
+            && refreshed->getFormattingContext().fetchFieldValue(counter, value) == 0 && value
+            && value->getValuePointer(bytes) == 0 && bytes) {
+            double read = 0;
+            std::memcpy(&read, bytes, sizeof read);
+            EXPECT_EQ(std::llround(read), placedLine.number * 100) << "refreshed line " << placedLine.number;
+            ++refreshedLines;
+        } else {
+            ADD_FAILURE() << "refreshed line " << placedLine.number << " reads no value";
+        }
+        unhanded->release();
+    }
+    EXPECT_GT(refreshedLines, 0);
 }
 
 TEST_F(PageCommandsTest, NumberFormatFormulasOfAFieldReadTheValueItShows)
