@@ -198,11 +198,7 @@ uint32_t PFFormattedSection::createSubreportViewState(RDSubreportObject& subrepo
 
 void PFFormattedSection::setValueSnapshot(const PFValueSnapshot& snapshot)
 {
-    auto copy = std::unique_ptr<PFValueSnapshot>(new (std::nothrow) PFValueSnapshot(snapshot));
-    // Without memory the section's context computes its values afresh.
-    if (!copy)
-        return;
-    m_valueSnapshot = std::move(copy);
+    m_valueSnapshot = snapshot;
     // A context made before reads the values it had.
     m_dataContext.reset();
 }

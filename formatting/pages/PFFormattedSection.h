@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSRecordArchive;
@@ -116,7 +117,7 @@ public:
     // the record moved on (a copy kept); the section's own record context
     // reads them. None: that context computes them afresh.
     void setValueSnapshot(const PFValueSnapshot& snapshot);
-    const PFValueSnapshot* getValueSnapshot() const { return m_valueSnapshot.get(); }
+    const PFValueSnapshot* getValueSnapshot() const { return m_valueSnapshot ? &*m_valueSnapshot : nullptr; }
     // Clears `state`; then a view state for a viewer that opens
     // `subreport`, an object of this section, over a copy of the
     // parameters `document` runs with in which the subreport's set holds
@@ -299,7 +300,7 @@ private:
     PFSectionDataBinding m_binding;
     PFFormattingDataContext* m_formattingContext = nullptr;
     std::unique_ptr<PFFormattingDataContext> m_dataContext;
-    std::unique_ptr<PFValueSnapshot> m_valueSnapshot;
+    std::optional<PFValueSnapshot> m_valueSnapshot;
     PFGroupNodePath* m_groupNodePath = nullptr;
     PFGroupNodePath* m_groupPath = nullptr;
     std::vector<SharedVariable> m_sharedVariables;
