@@ -401,9 +401,9 @@ uint32_t PFRecordContext::refreshSectionValues(PFFormattedSection& section)
     uint32_t status = moveToRecord(section.getDataBinding().position, nullptr, 0, 0);
     if (status)
         status = ReportError(SectionRecordNotReached, status);
-    else if (section.getRecordNumber() != getRecordNumber())
-        status = ReportError(SectionRecordNotReached, ReportError(Status::NotSupported));
-    if (!status && !isEndOfData()) {
+    // A section rebound to a later record (a run of placeholders) keeps the
+    // position of its first: it is left alone.
+    if (!status && !isEndOfData() && section.getRecordNumber() == getRecordNumber()) {
         if (const PFValueSnapshot* handed = section.getValueSnapshot())
             status = restoreValueSnapshot(*handed);
         if (!status)

@@ -89,8 +89,9 @@ public:
     // evaluates its formulas there over the formula variables as they
     // stand and hands it the values that gives; the variables are put
     // back afterwards. A section handed its values before its record moved
-    // on keeps them, and a section without records is left alone. 29765
-    // with the cause when the context cannot stand on the section's record.
+    // on keeps them; a section without records, or whose saved position
+    // names another record, is left alone. 29765 with the cause when the
+    // context cannot be moved to the saved position.
     [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection& section) override;
     // The snapshot's values go into the current record; nothing past the
     // last record or for a snapshot without values.
