@@ -12,6 +12,7 @@
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/formulas/FormulaFieldValueSource.h"
 #include "report/objects/PFFormattingInterfaces.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
@@ -182,9 +183,27 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
     PFFieldValueSource* source = nullptr;
     if (uint32_t status = context.getValueSource(m_field, context.getValueSourceSetting(), fieldFormat, source))
         return status;
+    // The value is read first: the field format's own formulas (decimals,
+    // rounding, signs, symbols) may ask for the value the field shows.
+    const void* value = nullptr;
+    if (source) {
+        if (uint32_t status = source->lock())
+            return status;
+        if (uint32_t status = source->read(type, value)) {
+            source->unlock();
+            return status;
+        }
+    }
+    auto unlock = [&] {
+        if (source)
+            source->unlock();
+    };
     RDUseCountedFormat* effective = nullptr;
-    if (uint32_t status = fieldFormat->computeEffectiveFieldFormat(context.getFormulaDataSource(), type, effective))
+    FormulaShownValueSource shown(context.getFormulaDataSource(), type, value);
+    if (uint32_t status = fieldFormat->computeEffectiveFieldFormat(&shown, type, effective)) {
+        unlock();
         return status;
+    }
     effective->addUse();
     const RDEffectiveFieldOptions options = fieldFormat->describeEffective(*effective);
 
@@ -201,40 +220,23 @@ uint32_t RDFieldObject::createFormattedObject(PFFormattedReportObject*& out, PFF
     }
     PFFormattedFieldObject* made = context.makeFormattedFieldObject(kind, *this);
     if (!made) {
+        unlock();
         effective->releaseUse();
         return ReportError(Status::MemoryFull);
     }
     made->setEffectiveFormat(effective);
-    auto fail = [&](uint32_t status) {
-        effective->releaseUse();
-        delete made;
-        return status;
-    };
-    if (!source) {
-        effective->releaseUse();
-        out = made;
-        return 0;
-    }
-    if (uint32_t status = source->lock())
-        return fail(status);
-    bool duplicate = false;
-    if (options.suppressIfDuplicated && !context.isDuplicateTestDisabled()) {
-        if (uint32_t status = context.isDuplicate(m_field, duplicate)) {
-            source->unlock();
-            return fail(status);
-        }
-    }
-    if (!duplicate) {
-        const void* value = nullptr;
-        if (uint32_t status = source->read(type, value)) {
-            source->unlock();
-            return fail(status);
-        }
-        if (value && !isEmptyValue(type, value, options))
-            made->setValue(type, value);
-    }
-    source->unlock();
     effective->releaseUse();
+    bool duplicate = false;
+    if (source && options.suppressIfDuplicated && !context.isDuplicateTestDisabled()) {
+        if (uint32_t status = context.isDuplicate(m_field, duplicate)) {
+            unlock();
+            delete made;
+            return status;
+        }
+    }
+    if (!duplicate && value && !isEmptyValue(type, value, options))
+        made->setValue(type, value);
+    unlock();
     out = made;
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "data/sources/DSDataSource.h"
 #include "formatting/adapters/PFRecordContext.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -12,6 +13,26 @@
 PFDataSourceInstance::PFDataSourceInstance(DSDataSource& dataSource, int32_t groupCount)
     : m_dataSource(dataSource), m_groupCount(std::max(groupCount, 0))
 {
+}
+
+PFDataSourceInstance::~PFDataSourceInstance()
+{
+    if (m_initialState)
+        m_initialState->release();
+}
+
+uint32_t PFDataSourceInstance::keepInitialState()
+{
+    FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();
+    FLFormulaVariableState* copy
+        = working ? FLFormulaVariableState::create(*working, FLStateKind::DataSource, nullptr) : nullptr;
+    if (!copy)
+        return ReportError(Status::MemoryFull);
+    copy->addRef();
+    if (m_initialState)
+        m_initialState->release();
+    m_initialState = copy;
+    return 0;
 }
 
 int32_t PFDataSourceInstance::getDrillDownLevel() const

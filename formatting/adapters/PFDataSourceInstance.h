@@ -10,11 +10,21 @@
 
 class DSDataSource;
 class DSSubreportRunContext;
+class FLFormulaState;
 
 class PFDataSourceInstance : public PFInstanceDataSource, public PFDataContextSource {
 public:
     // Not owned; `groupCount` is the report's.
     PFDataSourceInstance(DSDataSource& dataSource, int32_t groupCount);
+    ~PFDataSourceInstance() override;
+    PFDataSourceInstance(const PFDataSourceInstance&) = delete;
+    PFDataSourceInstance& operator=(const PFDataSourceInstance&) = delete;
+
+    // Keeps the data source's formula variables as they stand before any
+    // page is formatted: page 1 starts from them whenever it is formatted,
+    // not from where the last page formatted left them. 14594 when memory
+    // runs out.
+    [[nodiscard]] uint32_t keepInitialState();
 
     // ---- PFInstanceDataSource ----
     int32_t getDrillDownLevel() const override;
@@ -35,7 +45,8 @@ public:
     [[nodiscard]] uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override;
     // The first pass leaves no group pending.
     uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_groupCount + 1); }
-    FLFormulaState* getInitialSharedState() override { return nullptr; }
+    // The variables keepInitialState kept; none before it.
+    FLFormulaState* getInitialSharedState() override { return m_initialState; }
     // The data source's text of the record's group path ("/field[key]"
     // per level); empty for a record outside the groups.
     [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;
@@ -60,6 +71,8 @@ public:
 private:
     DSDataSource& m_dataSource;
     DSSubreportRunContext* m_runContext = nullptr;
+    // One use held.
+    FLFormulaState* m_initialState = nullptr;
     int32_t m_groupCount;
     uint16_t m_pass = 0;
     bool m_halted = false;

@@ -6,6 +6,7 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "data/records/DSDataContext.h"
+#include "data/records/DSPrintValueSnapshot.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSSubreportRunner.h"
 #include "data/values/DSDataValue.h"
@@ -17,7 +18,9 @@
 #include "formatting/grid/PFFormattedOlapSectHeadObject.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/state/PFValueSnapshot.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
 #include "formatting/pictures/PFFormattedMapObject.h"
 #include "formatting/pictures/PFFormattedPictureObject.h"
@@ -318,6 +321,101 @@ void PFRecordContext::restoreFormulaState(FLFormulaState* state)
     // A copy that fails leaves the values as they were; the error stays reported.
     if (working)
         (void)working->copyFrom(saved);
+}
+
+PFValueSnapshot* PFRecordContext::takeValueSnapshot()
+{
+    if (isEndOfData())
+        return nullptr;
+    std::unique_ptr<DSPrintValueSnapshot> values;
+    if (m_context->getRecordSnapshot(values))
+        return nullptr;
+    auto* snapshot = new (std::nothrow) PFValueSnapshot;
+    if (!snapshot)
+        return nullptr;
+    snapshot->recordNumber = getRecordNumber();
+    try {
+        snapshot->printValues = std::move(values);
+    } catch (const std::bad_alloc&) {
+        delete snapshot;
+        return nullptr;
+    }
+    return snapshot;
+}
+
+void PFRecordContext::giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section)
+{
+    if (snapshot && section.hasDataSource() && section.getRecordNumber() == snapshot->recordNumber)
+        section.setValueSnapshot(*snapshot);
+}
+
+void PFRecordContext::releaseValueSnapshot(PFValueSnapshot* snapshot)
+{
+    delete snapshot;
+}
+
+uint32_t PFRecordContext::restoreValueSnapshot(const PFValueSnapshot& snapshot)
+{
+    if (!snapshot.printValues || isEndOfData())
+        return 0;
+    return m_context->restoreRecordSnapshot(*snapshot.printValues);
+}
+
+namespace {
+
+// Holds a use of a formula state.
+class HeldVariables {
+public:
+    explicit HeldVariables(FLFormulaState* state) : m_state(state)
+    {
+        if (m_state)
+            m_state->addRef();
+    }
+    ~HeldVariables()
+    {
+        if (m_state)
+            m_state->release();
+    }
+    HeldVariables(const HeldVariables&) = delete;
+    HeldVariables& operator=(const HeldVariables&) = delete;
+    FLFormulaState* get() const { return m_state; }
+
+private:
+    FLFormulaState* m_state;
+};
+
+constexpr uint32_t SectionRecordNotReached = 29765;
+
+} // namespace
+
+uint32_t PFRecordContext::refreshSectionValues(PFFormattedSection& section)
+{
+    // Values handed over before the record moved on are final: evaluating
+    // them again would count twice what the section's formulas assign.
+    if (!section.section || !section.hasDataSource() || (section.valuesFinal && section.getValueSnapshot()))
+        return 0;
+    // The variables as the caller set them, which the refresh leaves so.
+    const HeldVariables before(getPrintTimeFormulaState());
+    if (!before.get())
+        return ReportError(Status::MemoryFull);
+    uint32_t status = moveToRecord(section.getDataBinding().position, nullptr, 0, 0);
+    if (status)
+        status = ReportError(SectionRecordNotReached, status);
+    // A section rebound to a later record (a run of placeholders) keeps the
+    // position of its first: it is left alone.
+    if (!status && !isEndOfData() && section.getRecordNumber() == getRecordNumber()) {
+        if (const PFValueSnapshot* handed = section.getValueSnapshot())
+            status = restoreValueSnapshot(*handed);
+        if (!status)
+            status = evaluateSection(section.section);
+        if (!status) {
+            std::unique_ptr<PFValueSnapshot> refreshed(takeValueSnapshot());
+            if (refreshed)
+                section.setValueSnapshot(*refreshed);
+        }
+    }
+    restoreFormulaState(before.get());
+    return status;
 }
 
 namespace {

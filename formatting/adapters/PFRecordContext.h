@@ -77,10 +77,25 @@ public:
     void restoreFormulaState(FLFormulaState* state) override;
     const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
     void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
-    PFValueSnapshot* takeValueSnapshot() override { return nullptr; }
-    void giveValueSnapshot(PFValueSnapshot*, PFFormattedSection&) override {}
-    void releaseValueSnapshot(PFValueSnapshot*) override {}
-    [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection&) override { return 0; }
+    // The current record's print-time values (its buffer, states and long
+    // values) under its number; none past the last record or when memory
+    // runs out.
+    PFValueSnapshot* takeValueSnapshot() override;
+    // A section placed for the snapshot's record keeps a copy; a section of
+    // another record is left alone.
+    void giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section) override;
+    void releaseValueSnapshot(PFValueSnapshot* snapshot) override;
+    // A section whose values are not final yet: moves to its record,
+    // evaluates its formulas there over the formula variables as they
+    // stand and hands it the values that gives; the variables are put
+    // back afterwards. A section handed its values before its record moved
+    // on keeps them; a section without records, or whose saved position
+    // names another record, is left alone. 29765 with the cause when the
+    // context cannot be moved to the saved position.
+    [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection& section) override;
+    // The snapshot's values go into the current record; nothing past the
+    // last record or for a snapshot without values.
+    [[nodiscard]] uint32_t restoreValueSnapshot(const PFValueSnapshot& snapshot) override;
     // The shared variables of the data source's formula state as they
     // stand now, in a state of their own that shares their values; the
     // context keeps the last one it made. 14594 when memory runs out.

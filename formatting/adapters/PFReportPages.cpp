@@ -56,6 +56,8 @@ uint32_t PFReportPages::prepare()
         return ReportError(Status::MemoryFull);
     }
     m_instance->setSubreportRunContext(m_runContext);
+    if (const uint32_t status = m_instance->keepInitialState())
+        return status;
     m_previousMaker = InstallReportInstanceFormatInfos();
     m_makerInstalled = true;
     PFFormatInfo* made = nullptr;

@@ -145,6 +145,11 @@ RDFieldFormat* PFFormattedFieldObjectBase::getFieldFormat() const
     return object ? dynamic_cast<RDFieldFormat*>(object->getFieldFormat()) : nullptr;
 }
 
+PFShownFieldFormat PFFormattedFieldObjectBase::getShownFormat(const RDFieldFormat& holder) const
+{
+    return PFShownFieldFormat(holder, dynamic_cast<const RDFieldFormatInstance*>(fieldFormat));
+}
+
 LogicalFont* PFFormattedFieldObjectBase::getFont() const
 {
     if (fontColour)
@@ -597,8 +602,8 @@ uint32_t PFFormattedOtherFieldObject::layoutContent(PFFormattedFieldObjectState*
         if (valueHolder.isNull())
             value->setHasValue(0);
         else
-            status = value->format(getValueType(), alignment, breaking.canGrow, valueHolder.data(), *holder, 1,
-                surface.get(), breaking);
+            status = value->format(getValueType(), alignment, breaking.canGrow, valueHolder.data(),
+                getShownFormat(*holder), 1, surface.get(), breaking);
         if (status)
             status = ReportError(FieldNotFormatted, status);
     }

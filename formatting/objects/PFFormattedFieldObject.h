@@ -146,6 +146,10 @@ public:
     // The field format resolved for the record: the effective one when it
     // is a whole holder, else the field object's own.
     RDFieldFormat* getFieldFormat() const;
+    // The sub-formats the value is shown with: the effective ones the
+    // field format's formulas resolved for the record over `holder`'s
+    // (getFieldFormat's).
+    PFShownFieldFormat getShownFormat(const RDFieldFormat& holder) const;
     RDFontColourInstance* getFontColour() const { return fontColour; }
     // The field object's font colour resolved for the record; 29807 with
     // the cause.

@@ -132,7 +132,8 @@ uint32_t PFFormattedStringFieldObject::buildTextDefinition()
         hasText = true;
     }
     const RDFieldFormat* holder = getFieldFormat();
-    const RDStringFieldFormatInstance* strings = holder && holder->isComplete() ? &holder->getStringFormat() : nullptr;
+    const RDStringFieldFormatInstance* strings
+        = holder && holder->isComplete() ? &getShownFormat(*holder).getStringFormat() : nullptr;
     LogicalFont* font = getFont();
     const uint32_t colour = fontColour ? fontColour->getColour() : 0;
     if (hasText) {
@@ -221,7 +222,8 @@ uint32_t PFFormattedStringFieldObject::layoutContent(PFFormattedFieldObjectState
     const bool canGrow = objectFormat && objectFormat->getCanGrow() != 0;
     const bool canShrink = canGrow && TextualObjectsCanShrink();
     const RDFieldFormat* holder = getFieldFormat();
-    const uint16_t maxLines = holder && holder->isComplete() ? holder->getStringFormat().getMaxNumberOfLines() : 0;
+    const uint16_t maxLines
+        = holder && holder->isComplete() ? getShownFormat(*holder).getStringFormat().getMaxNumberOfLines() : 0;
     // 3. The room, less what earlier pages showed.
     int32_t available = textRotation != 0 ? contentBox.right - contentBox.left : contentBox.bottom - contentBox.top;
     if (continuedFromPreviousPage) {
@@ -382,7 +384,8 @@ bool PFFormattedStringFieldObject::isUniformInFieldFont() const
     if (textLayout->getPlainSingleLineFont(runFont) != 1)
         return false;
     const RDFieldFormat* holder = getFieldFormat();
-    const int32_t interpretation = holder && holder->isComplete() ? holder->getStringFormat().getTextInterpretation() : 0;
+    const int32_t interpretation
+        = holder && holder->isComplete() ? getShownFormat(*holder).getStringFormat().getTextInterpretation() : 0;
     if (interpretation != 0)
         return false;
     const LogicalFont* own = getFont();

@@ -94,6 +94,7 @@ void PFFormattedSection::setDataBinding(const PFSectionDataBinding* binding)
 void PFFormattedSection::releaseRecordState()
 {
     m_dataContext.reset();
+    m_valueSnapshot.reset();
     setGroupNodePath(nullptr);
     setGroupPath(nullptr);
 }
@@ -195,6 +196,13 @@ uint32_t PFFormattedSection::createSubreportViewState(RDSubreportObject& subrepo
     return MakeViewStateOver(std::move(copy), state);
 }
 
+void PFFormattedSection::setValueSnapshot(const PFValueSnapshot& snapshot)
+{
+    m_valueSnapshot = snapshot;
+    // A context made before reads the values it had.
+    m_dataContext.reset();
+}
+
 uint32_t PFFormattedSection::getDataContext(PFFormattingDataContext*& context)
 {
     context = m_dataContext.get();
@@ -211,6 +219,9 @@ uint32_t PFFormattedSection::getDataContext(PFFormattingDataContext*& context)
         made->setRunningTotals(*m_groupNodePath->getTotals()->getRunningTotals());
     if (const uint32_t status = made->moveToRecord(m_binding.position, nullptr, 0, 0))
         return ReportError(RecordContextNotPositioned, status);
+    if (m_valueSnapshot)
+        if (const uint32_t status = made->restoreValueSnapshot(*m_valueSnapshot))
+            return ReportError(RecordContextNotPositioned, status);
     made->setFormatterWord(page ? page->formatterWord : 0);
     m_dataContext = std::move(made);
     context = m_dataContext.get();

@@ -7,9 +7,11 @@
 // the last release deletes it with its objects.
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
+#include "formatting/state/PFValueSnapshot.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CSRecordArchive;
@@ -92,8 +94,8 @@ public:
     const PFFormattedReportObjectBase* findLeftNeighbour(const PFFormattedReportObjectBase& object) const;
 
     // Copies the binding (none: the section shows no records); the record
-    // context, the group path and the group node path made for the old
-    // one go.
+    // context, the group path, the group node path and the values handed
+    // over for the old one go.
     void setDataBinding(const PFSectionDataBinding* binding);
     const PFSectionDataBinding& getDataBinding() const { return m_binding; }
     bool hasDataSource() const { return m_binding.dataSource != nullptr; }
@@ -111,6 +113,11 @@ public:
     // binding comes only after); none outside that. Not owned.
     void setFormattingDataContext(PFFormattingDataContext* context) { m_formattingContext = context; }
     PFFormattingDataContext* getFormattingDataContext() const { return m_formattingContext; }
+    // The print-time values of the instance's record as they stood before
+    // the record moved on (a copy kept); the section's own record context
+    // reads them. None: that context computes them afresh.
+    void setValueSnapshot(const PFValueSnapshot& snapshot);
+    const PFValueSnapshot* getValueSnapshot() const { return m_valueSnapshot ? &*m_valueSnapshot : nullptr; }
     // Clears `state`; then a view state for a viewer that opens
     // `subreport`, an object of this section, over a copy of the
     // parameters `document` runs with in which the subreport's set holds
@@ -293,6 +300,7 @@ private:
     PFSectionDataBinding m_binding;
     PFFormattingDataContext* m_formattingContext = nullptr;
     std::unique_ptr<PFFormattingDataContext> m_dataContext;
+    std::optional<PFValueSnapshot> m_valueSnapshot;
     PFGroupNodePath* m_groupNodePath = nullptr;
     PFGroupNodePath* m_groupPath = nullptr;
     std::vector<SharedVariable> m_sharedVariables;

@@ -103,6 +103,9 @@ public:
     virtual void releaseValueSnapshot(PFValueSnapshot* snapshot) = 0;
     // Evaluates a placed section's values again in this context; a status.
     [[nodiscard]] virtual uint32_t refreshSectionValues(PFFormattedSection& section) = 0;
+    // Puts values a section was handed back into the record the context
+    // stands on (a section's own context, moved to its record); a status.
+    [[nodiscard]] virtual uint32_t restoreValueSnapshot(const PFValueSnapshot&) { return 0; }
     // The values of the shared variables a subreport object reads, as the
     // main report has them for the current record (the context keeps
     // them; none when it has none to hand). A status.

@@ -65,7 +65,7 @@ void PFFormattedFieldValue::setFontColour(RDFontColour* fontColour)
 }
 
 uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
-                                       const RDFieldFormat& format, uint16_t showCurrencySymbol)
+                                       const PFShownFieldFormat& format, uint16_t showCurrencySymbol)
 {
     m_showCurrencySymbol = showCurrencySymbol;
     m_lines.clear();
@@ -81,7 +81,7 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
 }
 
 uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
-                                       const RDFieldFormat& format, uint16_t showCurrencySymbol,
+                                       const PFShownFieldFormat& format, uint16_t showCurrencySymbol,
                                        ValueTextSurface* surface, LineBreaking& breaking)
 {
     m_lines.clear();
@@ -181,7 +181,7 @@ uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data,
     return this->format(valueType, 0, m_canGrow, data, format, 1);
 }
 
-uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data, const RDFieldFormat& format)
+uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data, const PFShownFieldFormat& format)
 {
     switch (valueType) {
     case 0:

@@ -15,6 +15,7 @@
 // text.
 #include "formatting/dates/DateTextSystem.h"
 #include "formatting/values/NumberText.h"
+#include "formatting/values/PFShownFieldFormat.h"
 #include "formatting/values/ValueTextLines.h"
 #include "platform/mfc/CString.h"
 
@@ -49,13 +50,13 @@ public:
     // 30017 (reported, with the cause) when there is no data, the type has
     // no text or its formatting failed.
     [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
-                                  const RDFieldFormat& format, uint16_t showCurrencySymbol);
+                                  const PFShownFieldFormat& format, uint16_t showCurrencySymbol);
     // The same with a surface to lay the value out on: a string or memo is
     // broken into lines by `breaking` (the indents and the line limit taken
     // from the string sub-format), and for the other types a box that is
     // not empty grows to at least one line when the value may grow.
     [[nodiscard]] uint32_t format(int32_t valueType, uint32_t alignment, uint16_t canGrow, const void* data,
-                                  const RDFieldFormat& format, uint16_t showCurrencySymbol,
+                                  const PFShownFieldFormat& format, uint16_t showCurrencySymbol,
                                   ValueTextSurface* surface, LineBreaking& breaking);
     // A text as a string of one line: the alignment given, else the object
     // format's, its rotation, no growing.
@@ -116,7 +117,7 @@ public:
     void setTextRotation(uint16_t rotation) { m_textRotation = rotation; }
 
 private:
-    [[nodiscard]] uint32_t formatByType(int32_t valueType, const void* data, const RDFieldFormat& format);
+    [[nodiscard]] uint32_t formatByType(int32_t valueType, const void* data, const PFShownFieldFormat& format);
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
     void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;
 

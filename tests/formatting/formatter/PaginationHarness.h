@@ -29,13 +29,6 @@
 #include <tuple>
 #include <vector>
 
-// What a value snapshot hands a section in these tests: the record it
-// was taken at.
-class PFValueSnapshot {
-public:
-    uint32_t record = 0;
-};
-
 namespace paginationtest {
 
 using AreaKey = std::tuple<uint32_t, uint16_t, bool>;
@@ -296,14 +289,14 @@ public:
     PFValueSnapshot* takeValueSnapshot() override
     {
         auto* snapshot = new PFValueSnapshot;
-        snapshot->record = getRecordNumber();
+        snapshot->recordNumber = getRecordNumber();
         return snapshot;
     }
     void giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section) override
     {
         if (section.section && !section.notPrinted)
             m_handed.push_back(labelOf(*section.section) + "#" + std::to_string(section.getRecordNumber()) + "="
-                + std::to_string(snapshot->record));
+                + std::to_string(snapshot->recordNumber));
     }
     void releaseValueSnapshot(PFValueSnapshot* snapshot) override { delete snapshot; }
     uint32_t refreshSectionValues(PFFormattedSection& section) override

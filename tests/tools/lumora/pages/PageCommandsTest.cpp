@@ -6,6 +6,7 @@
 // answers follow the definition, and the program prints and draws pages
 // and refuses what is not a page.
 #include "data/sources/DSDataSource.h"
+#include "data/values/DSDataValue.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -13,6 +14,7 @@
 #include "export/supervisor/ExportReportPages.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFDefinitionStructure.h"
@@ -24,8 +26,12 @@
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/drawing/CSPort.h"
+#include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDFontColour.h"
+#include "objects/formats/RDNumericFieldFormat.h"
 #include "objects/formats/RDReportObjectFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
@@ -33,6 +39,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tests/foundation/module/TestModule.h"
@@ -43,6 +50,7 @@
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <cairo.h>
@@ -54,6 +62,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1076,4 +1085,203 @@ TEST_F(PageCommandsTest, ConditionFormulasOfAFieldReadTheValueItShows)
         }
     }
     EXPECT_EQ(next, customers.size());
+}
+
+// Orders by country with a line counter in the details: a print-time
+// formula that counts the lines printed so far.
+uint32_t buildCountedOrders(RDReportDocument& document)
+{
+    const SampleReport* orders = FindSampleReport("orders-by-country.rpt");
+    RDReportDefinition* definition = document.getReportDefinition();
+    if (!orders || !definition)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = orders->build(document))
+        return status;
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    RDFormulaFieldDefinition* counter = nullptr;
+    if (const uint32_t status
+        = fields->createFormulaField(CString(u"Line counter"), counter, RDFieldDefinitionInterface::ReportFormula))
+        return status;
+    counter->setFormulaText(
+        CString(u"WhilePrintingRecords; NumberVar placedLines := placedLines + 1; placedLines"), 0);
+    RDSection* details = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
+    RDFieldObject* object = nullptr;
+    return PlaceSampleField(*definition, details, counter, 9000, 0x000000, object);
+}
+
+TEST_F(PageCommandsTest, SectionsKeepThePrintTimeValuesTheyShowed)
+{
+    const SampleReport counted{"orders-counted.rpt", "orders with a line counter", &buildCountedOrders};
+    const fs::path path = m_folder.path() / counted.fileName;
+    ASSERT_EQ(WriteSampleReport(counted, CString::FromUtf8(path.string())), 0u);
+    Formatted formatted;
+    format(formatted, "2022", path);
+    RDReportDefinition& definition = *formatted.run.document()->getReportDefinition();
+    RDSection* details = SampleFirstSection(SamplePairOfKind(definition, RDAreaPairCode::DetailKind), true);
+    RDSection* customerFooter = definition.getGroupAreaPair(1)->getFooterArea()->getSection(0);
+    ASSERT_TRUE(details && customerFooter);
+    RDFieldObject* counterObject = nullptr;
+    for (int32_t i = 0; i < details->getObjectCount(); ++i)
+        if (auto* object = dynamic_cast<RDFieldObject*>(details->getObject(i)))
+            if (object->getFieldDefinition() && object->getFieldDefinition()->getName() == CString(u"Line counter"))
+                counterObject = object;
+    ASSERT_NE(counterObject, nullptr);
+    RDFieldDefinitionInterface* counter = counterObject->getFieldDefinition();
+
+    // Each line shows its number; the record context a line or a customer
+    // footer makes later (links, drill-down) reads the number that section
+    // printed, not the counter counted on from where the formatting left it.
+    long long lines = 0;
+    struct PlacedLine {
+        uint32_t page;
+        int32_t section;
+        long long number;
+    };
+    std::vector<PlacedLine> placedLines;
+    for (uint32_t number = 1; number <= formatted.count; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            PFFormattedSection& placed = *shown->getSection(i);
+            const bool line = placed.section == details;
+            if (placed.notPrinted || (!line && placed.section != customerFooter))
+                continue;
+            if (line && !placed.continuedFromPreviousPage) {
+                ++lines;
+                const PFFormattedReportObjectList& objects = placed.getObjects();
+                std::string text;
+                for (int32_t k = 0; k < objects.getSize(); ++k)
+                    if (objects.object(k) && objects.object(k)->reportObject == counterObject)
+                        text = pagedText(*objects.object(k));
+                EXPECT_EQ(pagedHundredths(text), lines * 100) << "page " << number << " line " << lines;
+                placedLines.push_back({number, i, lines});
+            }
+            PFFormattingDataContext* own = nullptr;
+            ASSERT_EQ(placed.getDataContext(own), 0u);
+            ASSERT_NE(own, nullptr);
+            DSFieldDataValue* value = nullptr;
+            ASSERT_EQ(own->getFormattingContext().fetchFieldValue(counter, value), 0u);
+            ASSERT_NE(value, nullptr) << "page " << number << " section " << i;
+            const void* bytes = nullptr;
+            ASSERT_EQ(value->getValuePointer(bytes), 0u);
+            ASSERT_NE(bytes, nullptr);
+            // Numbers are held in hundredths.
+            double read = 0;
+            std::memcpy(&read, bytes, sizeof read);
+            EXPECT_EQ(std::llround(read), lines * 100)
+                << "page " << number << " section " << i << (line ? " line" : " footer");
+        }
+    }
+    const auto expected = pagedSqliteRows("SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
+                                          " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2022");
+    ASSERT_EQ(expected.size(), 1u);
+    EXPECT_EQ(lines, std::stoll(expected[0][0]));
+
+    // A section not yet handed its values, refreshed over the variables as
+    // they stood before its line, counts the line once.
+    long long refreshedLines = 0;
+    for (const PlacedLine& placedLine : placedLines) {
+        PFFormattedPage* shown = page(formatted, placedLine.page);
+        ASSERT_NE(shown, nullptr);
+        const PFFormattedSection& placed = *shown->getSection(placedLine.section);
+        const PFPageStartInfo* start = placed.getStartState();
+        if (!start)
+            continue;
+        std::unique_ptr<PFFormattingDataContext> fresh;
+        ASSERT_EQ(placed.getDataBinding().records->createDataContext(fresh), 0u);
+        auto* unhanded = new PFFormattedSection(placed.section, 0);
+        unhanded->addRef();
+        unhanded->setDataBinding(&placed.getDataBinding());
+        fresh->restoreFormulaState(start->getPrintTimeFormulaState());
+        EXPECT_EQ(fresh->refreshSectionValues(*unhanded), 0u);
+        PFFormattingDataContext* refreshed = nullptr;
+        DSFieldDataValue* value = nullptr;
+        const void* bytes = nullptr;
+        if (unhanded->getValueSnapshot() && unhanded->getDataContext(refreshed) == 0
+            && refreshed->getFormattingContext().fetchFieldValue(counter, value) == 0 && value
+            && value->getValuePointer(bytes) == 0 && bytes) {
+            double read = 0;
+            std::memcpy(&read, bytes, sizeof read);
+            EXPECT_EQ(std::llround(read), placedLine.number * 100) << "refreshed line " << placedLine.number;
+            ++refreshedLines;
+        } else {
+            ADD_FAILURE() << "refreshed line " << placedLine.number << " reads no value";
+        }
+        unhanded->release();
+    }
+    EXPECT_GT(refreshedLines, 0);
+}
+
+TEST_F(PageCommandsTest, NumberFormatFormulasOfAFieldReadTheValueItShows)
+{
+    Formatted formatted;
+    format(formatted, "2022", {}, false);
+    RDReportDefinition& definition = *formatted.run.document()->getReportDefinition();
+    RDSection* footer = definition.getGroupAreaPair(1)->getFooterArea()->getSection(0);
+    ASSERT_NE(footer, nullptr);
+    RDFieldObject* amount = pagedFieldObjectAt(*footer, false);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(amount->getFieldDefinition(), nullptr);
+
+    std::vector<PagedGroup> customers = sqliteGroupsOfYear(2022);
+    std::erase_if(customers, [](const PagedGroup& group) { return group.name.starts_with("C "); });
+    ASSERT_GT(customers.size(), 2u);
+    std::vector<long long> amounts;
+    for (const PagedGroup& group : customers)
+        amounts.push_back(group.hundredths / 1000000);
+    std::nth_element(amounts.begin(), amounts.begin() + amounts.size() / 2, amounts.end());
+    // Whole units and a half: no total lies on it.
+    const double wholeFrom = static_cast<double>(amounts[amounts.size() / 2] / 100) + 0.5;
+
+    // Totals from the threshold up print in whole units, smaller ones with
+    // two decimals; a formula without the value would give every footer
+    // the design's decimals.
+    auto* holder = dynamic_cast<RDFieldFormat*>(amount->getFieldFormat());
+    ASSERT_NE(holder, nullptr);
+    const bool currency = amount->getFieldDefinition()->getValueType() == RDFieldDefinitionInterface::CurrencyType;
+    RDNumericFieldFormat& numbers = currency ? holder->getCurrencyFormat() : holder->getNumericFormat();
+    pagedConditionOn(definition, *amount, numbers,
+        "if CurrentFieldValue >= " + std::to_string(wholeFrom) + " then 0 else 2", 6, 24);
+    formatted.pages = std::make_unique<PFReportPages>(*formatted.run.document(), *formatted.run.dataSource(),
+        formatted.measuring.port());
+    ASSERT_EQ(formatted.pages->countPages(formatted.count), 0u);
+
+    size_t next = 0;
+    size_t whole = 0;
+    for (uint32_t number = 1; number <= formatted.count; ++number) {
+        PFFormattedPage* shown = page(formatted, number);
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            const PFFormattedSection& placed = *shown->getSection(i);
+            if (placed.notPrinted || placed.section != footer)
+                continue;
+            ASSERT_LT(next, customers.size());
+            const PagedGroup& expected = customers[next++];
+            const PFFormattedReportObjectBase* shownAmount = nullptr;
+            const PFFormattedReportObjectList& objects = placed.getObjects();
+            for (int32_t k = 0; k < objects.getSize(); ++k)
+                if (objects.object(k) && objects.object(k)->reportObject == amount)
+                    shownAmount = objects.object(k);
+            ASSERT_NE(shownAmount, nullptr) << expected.name;
+            const std::string text = pagedText(*shownAmount);
+            const size_t point = text.find('.');
+            if (static_cast<double>(expected.hundredths) / 1e8 >= wholeFrom) {
+                ++whole;
+                EXPECT_EQ(point, std::string::npos) << expected.name << " " << text;
+                // Whole units: within one unit of the exact total.
+                const long long units = pagedHundredths(text) / 100;
+                EXPECT_LE(std::llabs(units * 100000000 - expected.hundredths), 100000000LL)
+                    << expected.name << " " << text;
+            } else {
+                ASSERT_NE(point, std::string::npos) << expected.name << " " << text;
+                EXPECT_EQ(text.size() - point, 3u) << expected.name << " " << text;
+                EXPECT_PRED2(roundsTo, pagedHundredths(text), expected.hundredths) << expected.name << " " << text;
+            }
+        }
+    }
+    EXPECT_EQ(next, customers.size());
+    EXPECT_GT(whole, 0u);
+    EXPECT_LT(whole, customers.size());
 }

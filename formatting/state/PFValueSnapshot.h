@@ -1,0 +1,18 @@
+#pragma once
+// The print-time values of one record as they stood when the page loop
+// was about to move past it: what the sections placed for that record
+// showed. Each section placed for the record keeps a copy, so that a
+// record context it makes later reads the values it printed, not values
+// computed again over the formula variables as they stand by then.
+#include <cstdint>
+#include <memory>
+
+class DSPrintValueSnapshot;
+
+class PFValueSnapshot {
+public:
+    // The number of the record the values belong to.
+    uint32_t recordNumber = 0;
+    // The record's print-time values; none when it had none.
+    std::shared_ptr<const DSPrintValueSnapshot> printValues;
+};
