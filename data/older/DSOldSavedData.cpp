@@ -317,6 +317,39 @@ uint32_t DSOldSavedData::readNextRecord(const DSReportState& state, std::vector<
     return Status::Ok;
 }
 
+uint32_t DSOldSavedData::checkMemoPlaces() const
+{
+    std::vector<uint32_t> slots;
+    for (int32_t i = 0; i < m_databaseItems.getSize(); ++i) {
+        const DSDataFieldOffsetItem* item = m_databaseItems.item(i);
+        const RDFieldDefinition* field = item->getFieldDefinition();
+        if (field && (field->isMemoField() || field->isBlobField()) && item->getRecordOffset() + 4 <= m_formulaStart)
+            slots.push_back(item->getRecordOffset());
+    }
+    if (slots.empty() || m_recordCount == 0)
+        return Status::Ok;
+    if (!m_memoStream || !m_databaseStream)
+        return wrapped(ReadMemoFailed, ReportError(Status::NotSupported));
+    const uint64_t memoLength = m_memoStream->getLength();
+    std::vector<uint8_t> record(m_formulaStart);
+    for (uint32_t number = 0; number < m_recordCount; ++number) {
+        const uint64_t position = m_firstRecordOffset + static_cast<uint64_t>(number) * m_recordLength;
+        if (const uint32_t status = readExactly(*m_databaseStream, position, record.data(), m_formulaStart))
+            return wrapped(ReadRecordsFailed, status);
+        for (const uint32_t slot : slots) {
+            const uint32_t place = littleEndian32(record.data() + slot);
+            uint8_t lengthBytes[4] = {};
+            if (static_cast<uint64_t>(place) + 4 > memoLength
+                || readExactly(*m_memoStream, place, lengthBytes, 4) != Status::Ok
+                || static_cast<uint64_t>(place) + 4 + littleEndian32(lengthBytes) > memoLength) {
+                ClearCurrentError();
+                return wrapped(ReadMemoFailed, ReportError(Status::EndOfFile));
+            }
+        }
+    }
+    return Status::Ok;
+}
+
 const uint8_t* DSOldSavedData::getLastRecord() const
 {
     if (m_nextRecord == 0 || m_nextRecord - 1 < m_bufferFirst || m_nextRecord - 1 - m_bufferFirst >= m_bufferCount)

@@ -80,6 +80,7 @@ public:
     // entries a block and at most 6 buffers.
     [[nodiscard]] uint32_t buildIndex(const CString& path, uint32_t recordCount);
     SavedRecordsIndex* getIndex() const { return m_index.get(); }
+    bool hasDatabaseStream() const { return m_databaseStream != nullptr; }
     uint16_t countRecurringDatabaseFields() const;
     uint16_t countConstantDatabaseFields() const;
     // The formula fields in use kept in the old records, their widths from
@@ -121,6 +122,10 @@ public:
     // index. 31627 with the cause.
     [[nodiscard]] uint32_t readNextRecord(const DSReportState& state, std::vector<uint8_t>& databaseOut,
         std::vector<uint8_t>* formulaOut, bool& gotRecord, bool useIndex);
+    // Every record's memo and BLOB values lie inside the memo stream, their
+    // lengths included: 31628 (cause 14543) for one that does not, 31627
+    // for a record that cannot be read. Once the layout is computed.
+    [[nodiscard]] uint32_t checkMemoPlaces() const;
     // The last record read, as it was stored.
     const uint8_t* getLastRecord() const;
     uint32_t getNextRecordNumber() const { return m_nextRecord; }

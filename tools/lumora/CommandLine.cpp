@@ -8,6 +8,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "commands/Alignment.h"
 
+#include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
@@ -198,6 +199,8 @@ void installEngine()
     InstallTotallerInfoProvider();
     InstallDataSourceTotaller();
     InstallReadingDataSources(nullptr);
+    // A converted 4.x report keeps the data saved with it.
+    InstallOldSavedDataReceiver();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     // OLAP grids reach their cubes under the report's rules and the cubes
