@@ -30,10 +30,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -326,6 +329,29 @@ TEST_F(Report4xSavedRecordsTest, DamagedSavedDataIsDroppedAndTheReportConvertsWi
         EXPECT_EQ(savedCompanies4x(file), std::vector<std::u16string>{}) << "no saved data is kept";
     }
     GetHeadlessMessageSink().clear();
+}
+
+// The fuzz target's seeds of saved records, kept (mode 0) or damaged; with
+// LUMORA_WRITE_4X_ITEMS_SEEDS set they are written again.
+TEST(Report4xSavedRecordsSeeds, TheCommittedSeedsAreWhatTheWriterMakes)
+{
+    const fs::path corpus = LUMORA_4X_ITEMS_CORPUS;
+    const bool rewrite = std::getenv("LUMORA_WRITE_4X_ITEMS_SEEDS") != nullptr;
+    const std::vector<std::pair<std::string, report4x::Report4x>> seeds = {
+        {"seed-4x-saved-records", savedRows4xReport(kSavedRows4x)},
+        {"seed-4x-saved-records-bad-index", savedRows4xReport(kSavedRows4x, {0, true, 0})},
+    };
+    for (const auto& [name, report] : seeds) {
+        SCOPED_TRACE(name);
+        Bytes bytes = report4x::write(report);
+        bytes.insert(bytes.begin(), 0);
+        if (rewrite) {
+            fs::create_directories(corpus);
+            writeSaved4xFile(corpus / name, bytes);
+        }
+        std::ifstream in(corpus / name, std::ios::binary);
+        EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), bytes);
+    }
 }
 
 } // namespace
