@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CSFileBase;
@@ -172,4 +173,7 @@ private:
     uint16_t m_seeked = 0;
     int32_t m_dataDate = -1;
     int32_t m_dataTime = -1;
+    // The memo and BLOB fields' places in the old record, kept when their
+    // items are handed over.
+    std::vector<std::pair<const RDFieldDefinition*, uint32_t>> m_takenMemoSlots;
 };

@@ -119,7 +119,11 @@ uint32_t DSOldSavedDataReceiver::readThirdBlock(const CString& path, uint32_t si
     m_hasIndex = true;
     if (size % SavedRecordsIndex::EntryBytes != 0)
         return Status::Ok;
-    return m_data->buildIndex(path, size / SavedRecordsIndex::EntryBytes);
+    // An index that cannot be read leaves the data without one, which the
+    // check refuses: the report still converts.
+    if (m_data->buildIndex(path, size / SavedRecordsIndex::EntryBytes) != Status::Ok)
+        ClearCurrentError();
+    return Status::Ok;
 }
 
 void DSOldSavedDataReceiver::takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second)

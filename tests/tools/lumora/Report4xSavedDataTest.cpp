@@ -135,6 +135,7 @@ report4x::Report4x savedRows4xReport(const std::vector<SavedRow4x>& rows, const 
     report4x::Element id;
     id.left = 4200;
     id.width = 1400;
+    id.decimals = 0;
     id.field = savedId4x();
     line.elements = {company, id};
     details.lines = {line};
@@ -285,6 +286,18 @@ TEST_F(Report4xSavedRecordsTest, PagesOfAConvertedReportShowItsSavedRecordsWitho
     }
     EXPECT_EQ(pages.output.find("Saved Omega"), std::string::npos) << pages.output;
     EXPECT_EQ(pages.output.find("has been discarded"), std::string::npos) << pages.output;
+
+    // Exported, each selected record is a line of its company and number.
+    const fs::path csv = path("saved rows.csv");
+    const ProgramRun exported = RunLumora(
+        "export " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(csv.string()) + " --format csv");
+    ASSERT_EQ(exported.status, 0) << exported.output;
+    std::ifstream in(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.find('\r')));
+    const std::vector<std::string> expected = {"Saved Alpha,10", "Saved Gamma,30", "Saved Beta,20"};
+    EXPECT_EQ(lines, expected);
 }
 
 TEST_F(Report4xSavedRecordsTest, SaveWritesTheSavedRecordsAsSavedDataThatReopens)
