@@ -242,19 +242,19 @@ uint32_t DSOldSavedDataReceiver::joinDataSource(RDReportDocument& document)
 
 bool DSOldSavedDataReceiver::attach(RDReportDocument& document)
 {
-    m_status = Status::Ok;
     const RDReportDefinition* definition = document.getReportDefinition();
-    uint32_t status = definition ? check(*definition) : ReportError(Status::NotSupported);
     // Data that does not fit the report goes, and the user is told; a host
     // without the data engine keeps no saved data of any report.
-    if (status != Status::Ok) {
-        m_status = status;
+    if (!definition || check(*definition) != Status::Ok) {
         ClearCurrentError();
         (void)MessageBoxFromResources(errorCaption, savedDataDiscardedText, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    m_status = joinDataSource(document);
-    return m_status == Status::Ok;
+    if (joinDataSource(document) != Status::Ok) {
+        ClearCurrentError();
+        return false;
+    }
+    return true;
 }
 
 void InstallOldSavedDataReceiver()

@@ -40,16 +40,11 @@ public:
     void setFormulaCountChanged(bool changed) override { m_formulaCountChanged = changed; }
     [[nodiscard]] bool attach(RDReportDocument& document) override;
 
-    // Why the last attach failed (0 when it did not).
-    uint32_t getStatus() const { return m_status; }
-    // The old data, until attached.
-    const DSOldSavedData* getData() const { return m_data.get(); }
-
+private:
     // The width of `field`'s value in the old records: 8-bit strings take
     // half the bytes of their current form.
     static uint32_t oldValueWidth(const RDFieldDefinitionInterface& field);
 
-private:
     [[nodiscard]] uint32_t check(const RDReportDefinition& definition);
     [[nodiscard]] uint32_t checkIndex() const;
     [[nodiscard]] uint32_t joinDataSource(RDReportDocument& document);
@@ -67,7 +62,6 @@ private:
     uint32_t m_indexBytes = 0;
     bool m_hasIndex = false;
     bool m_formulaCountChanged = false;
-    uint32_t m_status = 0;
 };
 
 // Installs the receiver as the converter's maker of saved-data receivers.
