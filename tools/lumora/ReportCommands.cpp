@@ -424,7 +424,8 @@ const std::vector<HostCommand>& ReportCommands()
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
         {"save", "FILE [TARGET]", {},
             "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "
-            "the new one is whole).",
+            "the new one is whole). A 4.x report saved with its data is converted with it: its saved records are "
+            "read, the record selection applied, and saved as the report's saved data.",
             [](const CommandArguments& arguments) {
                 return save(arguments.operand(0), arguments.operands().back());
             }},
