@@ -116,8 +116,8 @@ struct SavedDamage4x {
     uint16_t indexCutBy = 0;
 };
 
-// A report listing the company and number of each customer above 3,
-// whose saved data holds `rows`.
+// A report listing the company and number of each customer above 3 by
+// company, descending, whose saved data holds `rows`.
 report4x::Report4x savedRows4xReport(const std::vector<SavedRow4x>& rows, const SavedDamage4x& damage = {})
 {
     report4x::Report4x report;
@@ -127,6 +127,7 @@ report4x::Report4x savedRows4xReport(const std::vector<SavedRow4x>& rows, const 
     report.formulas = {{"Doubled", "{customers.customer_id} * 2", 0, 14, {{0x1008, "customers.customer_id"}}}};
     report.formulas[0].references[0].word1 = kOldIdIndex;
     report.formulas[0].references[0].word2 = kOldIdOffset;
+    report.recordSorts = {{1, savedCompany4x()}};
     report4x::Area details {4000};
     report4x::Line line;
     report4x::Element company;
@@ -274,10 +275,10 @@ TEST_F(Report4xSavedRecordsTest, PagesOfAConvertedReportShowItsSavedRecordsWitho
     writeSaved4xFile(file, report4x::write(savedRows4xReport(kSavedRows4x)));
     const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(file.string()) + " --page 1");
     ASSERT_EQ(pages.status, 0) << pages.output;
-    // The selection applies to the saved records as it would to the
-    // database's; they come in their stored order.
+    // The selection and the sort apply to the saved records as they would
+    // to the database's.
     size_t previous = 0;
-    for (const char* company : {"Saved Alpha", "Saved Gamma", "Saved Beta"}) {
+    for (const char* company : {"Saved Gamma", "Saved Beta", "Saved Alpha"}) {
         SCOPED_TRACE(company);
         const size_t at = pages.output.find(company);
         ASSERT_NE(at, std::string::npos) << pages.output;
@@ -296,7 +297,7 @@ TEST_F(Report4xSavedRecordsTest, PagesOfAConvertedReportShowItsSavedRecordsWitho
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line.substr(0, line.find('\r')));
-    const std::vector<std::string> expected = {"Saved Alpha,10", "Saved Gamma,30", "Saved Beta,20"};
+    const std::vector<std::string> expected = {"Saved Gamma,30", "Saved Beta,20", "Saved Alpha,10"};
     EXPECT_EQ(lines, expected);
 }
 
@@ -309,11 +310,14 @@ TEST_F(Report4xSavedRecordsTest, SaveWritesTheSavedRecordsAsSavedDataThatReopens
         RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
     ASSERT_EQ(saved.status, 0) << saved.output;
 
-    // Reopened, the report holds the selected records in its saved data
-    // and reads no database for them.
-    const std::vector<std::u16string> expected = {u"Saved Alpha", u"Saved Gamma", u"Saved Beta"};
-    EXPECT_EQ(savedCompanies4x(newer), expected);
-    EXPECT_EQ(savedCompanies4x(older), expected) << "the older file, converted again, reads the same records";
+    // The older file, converted, reads the selected records in the order
+    // of the report's sort. Reopened, the saved report holds the same
+    // records in its saved data, in the order they were read, and reads no
+    // database for them.
+    const std::vector<std::u16string> sorted = {u"Saved Gamma", u"Saved Beta", u"Saved Alpha"};
+    EXPECT_EQ(savedCompanies4x(older), sorted);
+    const std::vector<std::u16string> stored = {u"Saved Alpha", u"Saved Gamma", u"Saved Beta"};
+    EXPECT_EQ(savedCompanies4x(newer), stored);
 }
 
 TEST_F(Report4xSavedRecordsTest, DamagedSavedDataIsDroppedAndTheReportConvertsWithoutIt)
