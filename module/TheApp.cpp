@@ -15,6 +15,7 @@
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
 #include "commands/Alignment.h"
+#include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/DSDataSource.h"
@@ -60,6 +61,8 @@ public:
         InstallDataSourceTotaller();
         InstallSpilledTotallerSavedForm();
         InstallReadingDataSources(nullptr);
+        // A converted 4.x report keeps the data saved with it.
+        InstallOldSavedDataReceiver();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
         InstallOlapCubeServices();

@@ -317,6 +317,39 @@ uint32_t DSOldSavedData::readNextRecord(const DSReportState& state, std::vector<
     return Status::Ok;
 }
 
+uint32_t DSOldSavedData::checkMemoPlaces() const
+{
+    std::vector<uint32_t> slots;
+    for (int32_t i = 0; i < m_databaseItems.getSize(); ++i) {
+        const DSDataFieldOffsetItem* item = m_databaseItems.item(i);
+        const RDFieldDefinition* field = item->getFieldDefinition();
+        if (field && (field->isMemoField() || field->isBlobField()) && item->getRecordOffset() + 4 <= m_formulaStart)
+            slots.push_back(item->getRecordOffset());
+    }
+    if (slots.empty() || m_recordCount == 0)
+        return Status::Ok;
+    if (!m_memoStream || !m_databaseStream)
+        return wrapped(ReadMemoFailed, ReportError(Status::NotSupported));
+    const uint64_t memoLength = m_memoStream->getLength();
+    std::vector<uint8_t> record(m_formulaStart);
+    for (uint32_t number = 0; number < m_recordCount; ++number) {
+        const uint64_t position = m_firstRecordOffset + static_cast<uint64_t>(number) * m_recordLength;
+        if (const uint32_t status = readExactly(*m_databaseStream, position, record.data(), m_formulaStart))
+            return wrapped(ReadRecordsFailed, status);
+        for (const uint32_t slot : slots) {
+            const uint32_t place = littleEndian32(record.data() + slot);
+            uint8_t lengthBytes[4] = {};
+            if (static_cast<uint64_t>(place) + 4 > memoLength
+                || readExactly(*m_memoStream, place, lengthBytes, 4) != Status::Ok
+                || static_cast<uint64_t>(place) + 4 + littleEndian32(lengthBytes) > memoLength) {
+                ClearCurrentError();
+                return wrapped(ReadMemoFailed, ReportError(Status::EndOfFile));
+            }
+        }
+    }
+    return Status::Ok;
+}
+
 const uint8_t* DSOldSavedData::getLastRecord() const
 {
     if (m_nextRecord == 0 || m_nextRecord - 1 < m_bufferFirst || m_nextRecord - 1 - m_bufferFirst >= m_bufferCount)
@@ -326,13 +359,22 @@ const uint8_t* DSOldSavedData::getLastRecord() const
 
 uint32_t DSOldSavedData::readMemoValue(RDFieldDefinition* field, DSRecord& record)
 {
-    const DSDataFieldOffsetItem* item = m_databaseItems.findItem(field);
+    uint32_t slot = 0;
+    if (const DSDataFieldOffsetItem* item = m_databaseItems.findItem(field)) {
+        slot = item->getRecordOffset();
+    } else {
+        const auto taken = std::find_if(m_takenMemoSlots.begin(), m_takenMemoSlots.end(),
+            [field](const std::pair<const RDFieldDefinition*, uint32_t>& each) { return each.first == field; });
+        if (taken == m_takenMemoSlots.end())
+            return Status::Ok;
+        slot = taken->second;
+    }
     const uint8_t* stored = getLastRecord();
-    if (!item || !stored || item->getRecordOffset() > m_formulaStart || m_formulaStart - item->getRecordOffset() < 4)
+    if (!stored || slot > m_formulaStart || m_formulaStart - slot < 4)
         return Status::Ok;
     if (!m_memoStream)
         return wrapped(ReadMemoFailed, ReportError(Status::NotSupported));
-    const uint32_t position = littleEndian32(stored + item->getRecordOffset());
+    const uint32_t position = littleEndian32(stored + slot);
     uint8_t lengthBytes[4] = {};
     if (const uint32_t status = readExactly(*m_memoStream, position, lengthBytes, 4))
         return wrapped(ReadMemoFailed, status);
@@ -390,7 +432,7 @@ uint32_t DSOldSavedData::readMemoValue(RDFieldDefinition* field, DSRecord& recor
         value->setValueSize(size);
         value->setValue(text);
     }
-    value->setRecordOffset(item->getRecordOffset());
+    value->setRecordOffset(slot);
     if (!record.getMemoList().add(value.get()))
         return wrapped(ReadMemoFailed, ReportError(Status::MemoryFull));
     value.release();
@@ -419,6 +461,19 @@ std::vector<DSDataFieldOffsetItem*> DSOldSavedData::takeDatabaseItems()
     try {
         items.reserve(static_cast<size_t>(m_databaseItems.getSize()));
     } catch (const std::bad_alloc&) {
+        return items;
+    }
+    try {
+        // Their memo and BLOB values are still read from the old records'
+        // places once the items are the state's.
+        for (int32_t i = 0; i < m_databaseItems.getSize(); ++i) {
+            const DSDataFieldOffsetItem* item = m_databaseItems.item(i);
+            const RDFieldDefinition* field = item->getFieldDefinition();
+            if (field && (field->isMemoField() || field->isBlobField()))
+                m_takenMemoSlots.emplace_back(field, item->getRecordOffset());
+        }
+    } catch (const std::bad_alloc&) {
+        items.clear();
         return items;
     }
     for (int32_t i = 0; i < m_databaseItems.getSize(); ++i)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CSFileBase;
@@ -80,6 +81,7 @@ public:
     // entries a block and at most 6 buffers.
     [[nodiscard]] uint32_t buildIndex(const CString& path, uint32_t recordCount);
     SavedRecordsIndex* getIndex() const { return m_index.get(); }
+    bool hasDatabaseStream() const { return m_databaseStream != nullptr; }
     uint16_t countRecurringDatabaseFields() const;
     uint16_t countConstantDatabaseFields() const;
     // The formula fields in use kept in the old records, their widths from
@@ -121,6 +123,10 @@ public:
     // index. 31627 with the cause.
     [[nodiscard]] uint32_t readNextRecord(const DSReportState& state, std::vector<uint8_t>& databaseOut,
         std::vector<uint8_t>* formulaOut, bool& gotRecord, bool useIndex);
+    // Every record's memo and BLOB values lie inside the memo stream, their
+    // lengths included: 31628 (cause 14543) for one that does not, 31627
+    // for a record that cannot be read. Once the layout is computed.
+    [[nodiscard]] uint32_t checkMemoPlaces() const;
     // The last record read, as it was stored.
     const uint8_t* getLastRecord() const;
     uint32_t getNextRecordNumber() const { return m_nextRecord; }
@@ -167,4 +173,7 @@ private:
     uint16_t m_seeked = 0;
     int32_t m_dataDate = -1;
     int32_t m_dataTime = -1;
+    // The memo and BLOB fields' places in the old record, kept when their
+    // items are handed over.
+    std::vector<std::pair<const RDFieldDefinition*, uint32_t>> m_takenMemoSlots;
 };

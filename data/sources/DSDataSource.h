@@ -794,6 +794,9 @@ private:
     uint16_t m_formulaRefreshRequested = 0;
     uint16_t m_previousFormulasValid = 0;
     uint16_t m_oldSavedDataKept = 0;
+    // The records being read are older saved records, in their stored
+    // order.
+    uint16_t m_readingOldRecords = 0;
     uint16_t m_holdFlag = 0;
     // The record selection and view-time selection texts the saved records
     // were selected by; a changed selection that does not keep every one of

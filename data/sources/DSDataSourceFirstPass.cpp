@@ -88,6 +88,15 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
                 trace.writeEntry(u"Have valid saved records", u"Don't eval record selection");
                 m_evaluateSelectionLocally = 0;
             }
+            // Records read unsorted are sorted and totalled by the passes
+            // over the saved records.
+            if (m_savedRecordsValid && !m_sortValid && m_reading && readsRecords()) {
+                if (const uint32_t status = runSecondPasses(sink, stopRecord, cancelFlag)) {
+                    if (m_totaller)
+                        m_totaller->discardWorkingState();
+                    return dataSourceErrorCleanup(ReportError(Codes::FirstPassFailed, status));
+                }
+            }
         } else if (m_savedRecordsValid && !areResultsValid() && !sharesMasterData() && m_reading && readsRecords()) {
             // A change left the records valid: what it dropped is made
             // from them by the passes over the saved records.

@@ -18,6 +18,7 @@ void DSDataSource::setOldSavedData(std::unique_ptr<DSOldSavedData> data)
         return;
     }
     m_oldSavedDataKept = 1;
+    m_readingOldRecords = 1;
     // The records and the totals are made from the old records by the next
     // pass, in the current layout.
     m_recordsConverted = 0;

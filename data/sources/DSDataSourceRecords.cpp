@@ -958,9 +958,14 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
     }
     deleteLastSavedRecords();
     dropOldSavedData();
+    // Older saved records come in the order they were stored: the report's
+    // sort is a pass of its own, and the totals are made after it.
+    const DSReportState* state = getReportState();
+    const bool unsorted = m_readingOldRecords && state && !state->getSortInfo().fields.empty();
+    m_readingOldRecords = 0;
     m_savedRecordsValid = 1;
     m_formulasValid = 1;
-    m_sortValid = 1;
+    m_sortValid = unsorted ? 0 : 1;
     if (const uint32_t status = m_savedRecords->finishFirstPass()) {
         m_savedRecordsValid = 0;
         return ReportError(Codes::ReadingFailed, status);
@@ -976,6 +981,8 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
         }
     }
     m_totallerValid = 1;
+    if (unsorted)
+        return invalidateTotaller();
     m_firstPassFinished = 1;
     trace.writeEntry(u"Finished running the first pass", u"");
     if (const uint32_t status = evaluateGroupAlerts())

@@ -8,6 +8,7 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "commands/Alignment.h"
 
+#include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
@@ -31,6 +32,7 @@
 #include "tools/lumora/data/DatabaseCommands.h"
 #include "tools/lumora/data/DrillCommand.h"
 #include "tools/lumora/data/GroupsCommand.h"
+#include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/data/RecordCommands.h"
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
@@ -49,7 +51,6 @@
 #include "tools/lumora/pages/PrintCommands.h"
 #include "tools/lumora/report/FieldCommands.h"
 #include "tools/lumora/report/ImportCommands.h"
-#include "tools/lumora/report/ParameterCommands.h"
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/TextCommands.h"
 #include "tools/lumora/report/ValueCommands.h"
@@ -198,6 +199,8 @@ void installEngine()
     InstallTotallerInfoProvider();
     InstallDataSourceTotaller();
     InstallReadingDataSources(nullptr);
+    // A converted 4.x report keeps the data saved with it.
+    InstallOldSavedDataReceiver();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
     // OLAP grids reach their cubes under the report's rules and the cubes

@@ -269,3 +269,73 @@ TEST_F(OldSavedDataTest, ItemsAreTakenOnceAndFormulasMissingWidthsAreRefused)
 }
 
 } // namespace
+
+TEST_F(OldSavedDataTest, EveryRecordsMemoPlaceIsCheckedAgainstTheMemoStream)
+{
+    RDDatabaseFieldDefinition* notes = m_report.addDatabaseField(u"Orders", u"Notes", RDFieldDefinition::PersistentMemoType);
+    // Two records naming memo places; the memo stream holds "ab" at 0 and
+    // a memo of `secondLength` bytes at 6.
+    struct Case {
+        const char* what;
+        uint32_t secondPlace;
+        uint32_t secondLength;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {"both inside", 6, 3, Status::Ok},
+        {"a length past the stream", 6, 4, DSOldSavedData::ReadMemoFailed},
+        {"a place past the stream", 40, 0, DSOldSavedData::ReadMemoFailed},
+        {"a place whose length is cut", 12, 0, DSOldSavedData::ReadMemoFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = std::make_unique<DSOldSavedData>(0, kRecordLength);
+        ASSERT_EQ(data->addDatabaseField(notes, 0, 4), Status::Ok);
+        Bytes records;
+        for (const uint32_t place : {0u, c.secondPlace}) {
+            Bytes record(kRecordLength, 0);
+            std::memcpy(record.data() + 4, &place, 4);
+            records.insert(records.end(), record.begin(), record.end());
+        }
+        Bytes memos{2, 0, 0, 0, 'a', 'b'};
+        memos.insert(memos.end(), reinterpret_cast<const uint8_t*>(&c.secondLength),
+            reinterpret_cast<const uint8_t*>(&c.secondLength) + 4);
+        memos.insert(memos.end(), {'x', 'y', 'z'});
+        data->setStreams(memoryFile(records), nullptr, memoryFile(memos));
+        ASSERT_EQ(data->computeLayout(m_report.definition, {}), Status::Ok);
+        ASSERT_EQ(data->getRecordCount(), 2u);
+        EXPECT_EQ(data->checkMemoPlaces(), c.status);
+    }
+}
+
+TEST_F(OldSavedDataTest, MemoValuesAreReadFromTheirPlacesOnceTheStateHoldsTheItems)
+{
+    RDDatabaseFieldDefinition* notes = m_report.addDatabaseField(u"Orders", u"Notes", RDFieldDefinition::PersistentMemoType);
+    auto data = std::make_unique<DSOldSavedData>(0, kRecordLength);
+    ASSERT_EQ(data->addDatabaseField(notes, 0, 4), Status::Ok);
+    Bytes record(kRecordLength, 0);
+    const uint32_t place = 3;
+    std::memcpy(record.data() + 4, &place, 4);
+    const Bytes memos{'-', '-', '-', 3, 0, 0, 0, 'o', 'k', '\0'};
+    data->setStreams(memoryFile(record), nullptr, memoryFile(memos));
+    ASSERT_EQ(data->computeLayout(m_report.definition, {}), Status::Ok);
+    m_state->lengths().databaseRecord = kRecordLength;
+    for (DSDataFieldOffsetItem* item : data->takeDatabaseItems())
+        ASSERT_TRUE(m_state->getDatabaseFields().add(item));
+    // The state moves the item to the current layout's place.
+    m_state->getDatabaseFields().findItem(notes)->setRecordOffset(12);
+    m_state->setUpToDate(true);
+    DSLayoutChangeSet* plan = nullptr;
+    ASSERT_EQ(m_state->getConversionPlan(plan, true, DSReportState::KeepDatabaseRecords), Status::Ok);
+    Bytes row;
+    bool got = false;
+    ASSERT_EQ(data->readNextRecord(*m_state, row, nullptr, got, false), Status::Ok);
+    ASSERT_TRUE(got);
+    DSRecurringRecord out;
+    ASSERT_EQ(data->readMemoValue(notes, out), Status::Ok);
+    ASSERT_EQ(out.getMemoList().getSize(), 1);
+    void* value = nullptr;
+    static_cast<DSMemoValue*>(out.getMemoList().getAt(0))->getValue(value);
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(value)), u"ok");
+}

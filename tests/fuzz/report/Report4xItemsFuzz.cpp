@@ -8,25 +8,25 @@
 // end with a status, never a crash, and the document must close cleanly
 // after, whether it converted or not.
 //
-// Saved data that the header keeps is expanded and handed to a receiver
-// that stands for the data subsystem: it takes the files and lets them go.
+// Saved data that the header keeps is expanded and handed to the data
+// subsystem's receiver, which checks the old records against the converted
+// report (its fields, the index, the memo places); the document of the
+// fuzz host has no data engine to attach them to.
 //
 // The database item is handed to a data interface that stands for the
 // database layer: it reads nothing, so that the items after it are reached
 // without a database.
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
+#include "data/older/DSOldSavedDataReceiver.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSFile.h"
 #include "foundation/files/CountedBlock.h"
-#include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"
-#include "report/convert4x/Convert4xSavedData.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/convert4x/Load4xReport.h"
@@ -60,30 +60,6 @@ uint32_t makeFuzz4xDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made
 {
     made = new (std::nothrow) Fuzz4xDataInterface;
     return made ? 0 : ReportError(Status::MemoryFull);
-}
-
-class Fuzz4xSavedData : public convert4x::SavedDataReceiver {
-public:
-    void describe(const convert4x::SavedDataDescription&) override {}
-    uint32_t registerField(RDFieldDefinitionInterface&, uint16_t, uint16_t) override { return 0; }
-    uint32_t readThirdBlock(const CString&, uint32_t) override { return 0; }
-    void takeFiles(std::unique_ptr<CSFile> first, std::unique_ptr<CSFile> second) override
-    {
-        for (std::unique_ptr<CSFile>* file : {&first, &second}) {
-            if (*file) {
-                const CString path = (*file)->getPath();
-                (void)(*file)->close();
-                (void)removeFile(path);
-            }
-        }
-    }
-    void setFormulaCountChanged(bool) override {}
-    bool attach(RDReportDocument&) override { return false; }
-};
-
-std::unique_ptr<convert4x::SavedDataReceiver> makeFuzz4xSavedData(uint16_t, uint16_t)
-{
-    return std::unique_ptr<convert4x::SavedDataReceiver>(new (std::nothrow) Fuzz4xSavedData);
 }
 
 // Reads layout items until the end or the first failure; other items are
@@ -145,7 +121,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     installConvert4xChartMaker();
     installConvert4xCrossTabMaker();
     RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
-    (void)convert4x::installSavedDataMaker(makeFuzz4xSavedData);
+    InstallOldSavedDataReceiver();
     return 0;
 }
 

@@ -35,10 +35,10 @@
 #include "report/document/RDReportDocument.h"
 #include "report/views/VSViewState.h"
 #include "report/views/VSViewStateController.h"
+#include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/report/ParameterCommands.h"
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
@@ -248,8 +248,13 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     if (options.beforePass)
         if (const uint32_t status = options.beforePass(*m_document))
             return fail(file, status);
-    // A run reads afresh: what the file saved of its data goes first.
-    m_manager->deleteAllDataSources();
+    // A run reads afresh: what the file saved of its data goes first. Only
+    // the records of a converted older report, kept nowhere else, are read
+    // instead of the database.
+    DSDataSourceParameters mainReport(m_document.get(), nullptr);
+    const DSDataSource* older = m_manager->findReadingDataSource(mainReport);
+    if (!older || !older->hasOldSavedData())
+        m_manager->deleteAllDataSources();
     if (const uint32_t status = m_manager->checkFormulas(false))
         return fail(file, status);
     DSDataSourceParameters none(m_document.get(), nullptr);

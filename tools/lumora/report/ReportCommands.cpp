@@ -1,6 +1,9 @@
 #include "tools/lumora/report/ReportCommands.h"
 
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/DSDataSource.h"
 #include "data/sources/DSEngineDataSourceManager.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "platform/base/BesideFiles.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
@@ -13,6 +16,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/PerformanceStatsPrinter.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -326,6 +330,42 @@ int info(const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// Whether `file`, opened with the data engine, holds records saved by an
+// older version that its data source reads instead of the database.
+bool holdsOlderSavedData(const std::string& file)
+{
+    struct MakerRestorer {
+        DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+        ~MakerRestorer() { DSDataSourceManager::setMaker(previous); }
+    } restorer;
+    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE) != 0) {
+        (void)ClearCurrentError();
+        return false;
+    }
+    auto* manager = dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager());
+    DSDataSourceParameters mainReport(document.get(), nullptr);
+    const DSDataSource* found = manager ? manager->findReadingDataSource(mainReport) : nullptr;
+    return found && found->hasOldSavedData();
+}
+
+// The older saved records of `file` read as a first pass reads them, then
+// the report saved with them as `target`.
+int saveOlderSavedData(const std::string& file, const std::string& target)
+{
+    ReportRunOptions options;
+    options.forSaving = true;
+    ReportRun run;
+    if (const int code = run.run(file, options))
+        return code;
+    if (const int code = run.saveWithData(target))
+        return code;
+    std::fputs("saved ", stdout);
+    WriteTerminalSafe(stdout, target);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 // Opens `file` for writing and saves it again as `target`: the document's
 // own save, which writes beside the file it replaces and renames over it.
 int save(const std::string& file, const std::string& target)
@@ -337,11 +377,24 @@ int save(const std::string& file, const std::string& target)
         return 1;
     }
     ReportHost host;
-    const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    const uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
+    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
     if (opened != 0) {
         ReportOpenFailure(file, opened);
         return 1;
+    }
+    // A converted older report keeps the records saved with it through the
+    // data engine only: they are read and saved as the report's saved data.
+    if (document->getVersionMajor() < 5) {
+        document.reset();
+        if (holdsOlderSavedData(file))
+            return saveOlderSavedData(file, target);
+        document = MakeHostDocument();
+        opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
+        if (opened != 0) {
+            ReportOpenFailure(file, opened);
+            return 1;
+        }
     }
     if (!document->OnSaveDocument(CString::FromUtf8(target))) {
         ReportWriteFailure(target, document->getLastOpenOrSaveStatus());
@@ -371,7 +424,8 @@ const std::vector<HostCommand>& ReportCommands()
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
         {"save", "FILE [TARGET]", {},
             "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "
-            "the new one is whole).",
+            "the new one is whole). A 4.x report saved with its data is converted with it: its saved records are "
+            "read, the record selection applied, and saved as the report's saved data.",
             [](const CommandArguments& arguments) {
                 return save(arguments.operand(0), arguments.operands().back());
             }},

@@ -1,4 +1,4 @@
-#include "tools/lumora/report/ParameterCommands.h"
+#include "tools/lumora/data/ParameterCommands.h"
 
 #include "data/parameters/DSParameterPromptDialog.h"
 #include "data/parameters/DSReportParameters.h"
