@@ -114,6 +114,8 @@ DSRecord::~DSRecord()
     DSRecord::releaseLongValues();
     DSRecord::releaseValues();
     releaseKeptMemoValues();
+    for (DSFieldDataValue*& value : m_spareValues)
+        releaseSlot(value);
 }
 
 uint32_t DSRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy, bool,
@@ -192,6 +194,10 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
         }
     }
     if (!kept) {
+        if (!m_values[index] && !m_spareValues.empty()) {
+            m_values[index] = m_spareValues.back();
+            m_spareValues.pop_back();
+        }
         if (const uint32_t status = keepValueOver(m_values[index], field, place))
             return status;
         kept = m_values[index];
@@ -394,9 +400,26 @@ void DSRecord::reset()
     m_memosLoaded = 0;
     releaseMemoValues();
     releaseLongValues();
-    releaseValues();
+    setValuesAside();
     m_rowLongValues.removeAll();
     m_formulaLongValues.removeAll();
+}
+
+void DSRecord::setValuesAside()
+{
+    for (DSFieldDataValue*& value : m_values) {
+        if (value && value->getUseCount() == 1) {
+            try {
+                m_spareValues.push_back(value);
+                value = nullptr;
+            } catch (const std::bad_alloc&) {
+                releaseSlot(value);
+            }
+        } else {
+            releaseSlot(value);
+        }
+    }
+    releaseValues();
 }
 
 void DSRecord::releaseValues()

@@ -164,12 +164,18 @@ protected:
     [[nodiscard]] static uint32_t keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes);
     // Releases the value in `slot` and forgets it.
     static void releaseSlot(DSFieldDataValue*& slot);
+    // releaseValues, keeping the values only the record holds aside for
+    // the next record read into it.
+    void setValuesAside();
 
     std::vector<DSFieldDataValue*> m_values;
     std::vector<uint32_t> m_valueStates;
     uint16_t m_valueCount = 0;
     std::vector<DSFieldDataValue*> m_longValues;
     std::vector<DSFieldDataValue*> m_memoValues;
+    // Values set aside by a reset, each with the record's one use: a new
+    // value takes one before it is allocated.
+    std::vector<DSFieldDataValue*> m_spareValues;
 
 private:
     [[nodiscard]] uint32_t longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(DSRecurringRecord, DSRecord)
 
@@ -44,6 +45,7 @@ DSRecurringRecord::DSRecurringRecord(DSRecordDataSource* dataSource) : DSRecord(
 DSRecurringRecord::~DSRecurringRecord()
 {
     freePrintValues();
+    FreeRecordBuffer(m_sparePrintBuffer);
     giveBuffersBack();
 }
 
@@ -182,7 +184,7 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     const uint32_t bytes = records ? records->printByteSize : 0;
     if (count == 0 && bytes == 0)
         return Status::Ok;
-    uint8_t* buffer = AllocateRecordBuffer(bytes);
+    uint8_t* buffer = takePrintBuffer(bytes);
     if (!buffer || !SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)) {
         FreeRecordBuffer(buffer);
         m_printValues.clear();
@@ -195,6 +197,18 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     return Status::Ok;
 }
 
+uint8_t* DSRecurringRecord::takePrintBuffer(uint32_t size)
+{
+    uint8_t* spare = std::exchange(m_sparePrintBuffer, nullptr);
+    const uint32_t spareSize = std::exchange(m_sparePrintBufferSize, 0);
+    if (spare && spareSize == size) {
+        std::memset(spare, 0, size ? size : 1);
+        return spare;
+    }
+    FreeRecordBuffer(spare);
+    return AllocateRecordBuffer(size);
+}
+
 void DSRecurringRecord::freePrintValues()
 {
     for (DSFieldDataValue*& value : m_printValues)
@@ -202,7 +216,11 @@ void DSRecurringRecord::freePrintValues()
     m_printValues.clear();
     m_printStates.clear();
     m_printCount = 0;
-    FreeRecordBuffer(m_printBuffer);
+    if (m_printBuffer) {
+        FreeRecordBuffer(m_sparePrintBuffer);
+        m_sparePrintBuffer = m_printBuffer;
+        m_sparePrintBufferSize = m_printBufferSize;
+    }
     m_printBuffer = nullptr;
     m_printBufferSize = 0;
 }

@@ -147,7 +147,12 @@ private:
     // The long print value of `field` in either list; none.
     DSFieldDataValue* findLongPrintValue(const RDFieldDefinition* field) const;
     void removeLongPrintValue(const RDFieldDefinition* field);
+    // Releases the print values; the buffer is kept aside for the next
+    // allocation (a record read again and again takes its buffer back).
     void freePrintValues();
+    // A zeroed print buffer of `size` bytes: the one kept aside when it has
+    // that size, else a new one; none when memory is short.
+    uint8_t* takePrintBuffer(uint32_t size);
     // The group options that name `field`'s groups; none.
     static const RDGroupOptions* groupOptionsOfName(const RDFieldDefinition* field);
 
@@ -164,6 +169,8 @@ private:
     uint16_t m_printCount = 0;
     uint8_t* m_printBuffer = nullptr;
     uint32_t m_printBufferSize = 0;
+    uint8_t* m_sparePrintBuffer = nullptr;
+    uint32_t m_sparePrintBufferSize = 0;
     uint16_t m_secondResetArmed = 0;
     DSFieldDataValueList m_longPrintValues;
     DSFieldDataValueList m_longFormulaPrintValues;

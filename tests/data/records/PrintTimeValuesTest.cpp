@@ -389,4 +389,37 @@ TEST_F(PrintTimeValuesTest, ASnapshotPutsThePrintValuesBack)
     EXPECT_EQ(title->getUseCount(), 1);
 }
 
+// A record reset and filled again, as one read record after record is,
+// must hold a print buffer of the layout's size with nothing of its last
+// record in it, also when the layout's size changed in between.
+TEST_F(PrintTimeValuesTest, ARecordResetAndFilledAgainHoldsOnlyItsNewPrintValues)
+{
+    DSRecurringRecord record(m_source.get());
+    const uint32_t sizes[] = {m_source->layout.printByteSize, m_source->layout.printByteSize,
+        m_source->layout.printByteSize + 24, m_source->layout.printByteSize};
+    for (const uint32_t size : sizes) {
+        SCOPED_TRACE(size);
+        m_source->layout.printByteSize = size;
+        setNumber(record, m_groupTotal, 8.0);
+        setText(record, m_early, u"early");
+        record.reset();
+        EXPECT_EQ(record.getPrintBuffer(), nullptr);
+        EXPECT_EQ(record.getPrintState(indexOf(m_groupTotal)), DSRecord::NotAsked);
+
+        ASSERT_EQ(record.allocatePrintValues(), Status::Ok);
+        ASSERT_NE(record.getPrintBuffer(), nullptr);
+        ASSERT_EQ(record.getPrintBufferSize(), size);
+        EXPECT_TRUE(std::all_of(record.getPrintBuffer(), record.getPrintBuffer() + size,
+            [](uint8_t byte) { return byte == 0; }));
+        EXPECT_EQ(record.getPrintState(indexOf(m_groupTotal)), DSRecord::NotAsked);
+
+        setNumber(record, m_late, 3.0);
+        DSRecurringRecord fresh(m_source.get());
+        setNumber(fresh, m_late, 3.0);
+        ASSERT_EQ(fresh.getPrintBufferSize(), size);
+        EXPECT_TRUE(std::equal(record.getPrintBuffer(), record.getPrintBuffer() + size, fresh.getPrintBuffer()));
+        EXPECT_EQ(numberOf(valueOf(record, m_late)), 3.0);
+    }
+}
+
 } // namespace

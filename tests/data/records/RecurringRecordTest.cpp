@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 using recordtest::Bytes;
@@ -446,6 +449,62 @@ TEST_F(RecurringRecordTest, TheRowTagIsItsLastFourBytes)
     std::copy(tag.begin(), tag.end(), bytes.end() - 4);
     record.setRowBuffer(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_EQ(record.getRowTag(), 0x12345678u);
+}
+
+// A record reset and read again, as the records of a report are read one
+// after another into the same objects, must give every field the value a
+// new record gives, each field its own value, and must leave alone a value
+// someone else still holds.
+TEST_F(RecurringRecordTest, ARecordResetAndReadAgainAnswersAsANewRecord)
+{
+    struct Round {
+        double amount;
+        const char16_t* code;
+        int32_t shipped;
+    };
+    const Round rounds[] = {{1.0, u"ab", 10}, {2.5, u"xyz", 20}, {-4.0, u"", 30}, {8.0, u"ninechars", 40}};
+    RDDatabaseFieldDefinition* const fields[] = {m_amount, m_code, m_date};
+    DSRecurringRecord record(m_source.get());
+    DSFieldDataValue* held = nullptr;
+    const void* heldPointer = nullptr;
+    for (const Round& round : rounds) {
+        SCOPED_TRACE(round.amount);
+        record.reset();
+        m_source->row = row({{0, bytesOf(round.amount)}, {2, textBytes(round.code)}, {3, bytesOf(round.shipped)}});
+        DSRecurringRecord fresh(m_source.get());
+        std::vector<DSFieldDataValue*> values;
+        for (RDDatabaseFieldDefinition* field : fields) {
+            DSFieldDataValue* value = valueOf(record, field);
+            DSFieldDataValue* expected = valueOf(fresh, field);
+            ASSERT_NE(value, nullptr);
+            ASSERT_NE(expected, nullptr);
+            EXPECT_EQ(value->getFieldDefinition(), field);
+            EXPECT_EQ(value->getStringForm(), expected->getStringForm());
+            EXPECT_EQ(value->getUseCount(), 1);
+            EXPECT_EQ(pointerOf(value), record.getRowBuffer() + offsetOf(field));
+            EXPECT_NE(value, held);
+            values.push_back(value);
+        }
+        EXPECT_EQ(recordtest::numberOf(values[0]), round.amount);
+        EXPECT_EQ(textOf(pointerOf(values[1])), round.code);
+        int32_t shipped = 0;
+        std::memcpy(&shipped, pointerOf(values[2]), sizeof shipped);
+        EXPECT_EQ(shipped, round.shipped);
+        EXPECT_NE(values[0], values[1]);
+        EXPECT_NE(values[1], values[2]);
+        EXPECT_NE(values[0], values[2]);
+        if (held) {
+            EXPECT_EQ(held->getFieldDefinition(), m_code);
+            EXPECT_EQ(held->getUseCount(), 1);
+            EXPECT_EQ(static_cast<const void*>(pointerOf(held)), heldPointer);
+            held->release();
+        }
+        // The code's value is held past the next reset.
+        held = values[1];
+        held->addRef();
+        heldPointer = pointerOf(held);
+    }
+    held->release();
 }
 
 } // namespace
