@@ -2,7 +2,9 @@
 // row for each detail record, the values of the detail sections' fields
 // and texts from left to right as the report shows them, and one sheet
 // for each cross-tab of the report, its computed cells with their
-// headings as the grid record gives them (summaries as numbers).
+// headings as the grid record gives them (summaries as numbers). An outer
+// member's heading cell stands only in the first row (column) of the run
+// it spans, so each outer member is written once, unmerged.
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 #include "engines/exportlibs/xlsx/GridCells.h"

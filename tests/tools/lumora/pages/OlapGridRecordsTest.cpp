@@ -21,12 +21,15 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/olap/RDOlapCubeInfo.h"
+#include "report/sections/RDSection.h"
 #include "tests/analysis/olap/OlapGridFields.h"
 #include "tests/export/records/FieldRecordDump.h"
 #include "tests/foundation/module/TestModule.h"
+#include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/OlapSampleFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/analysis/OlapGridPrint.h"
 #include "tools/lumora/data/ReportRun.h"
@@ -41,8 +44,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <initializer_list>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -609,7 +613,7 @@ namespace {
 // given on each axis (the first listed outermost).
 class OlapOuterMembersRecordsTest : public OlapGridRecordsTest {
 protected:
-    void makeGrid(std::initializer_list<const char16_t*> rows, std::initializer_list<const char16_t*> columns)
+    void makeGrid(const std::vector<const char16_t*>& rows, const std::vector<const char16_t*>& columns)
     {
         RDOlapCubeInfo* cubeInfo = m_grid->getOlapGridDefinition()->getCubeInfo();
         ASSERT_NE(cubeInfo, nullptr);
@@ -623,11 +627,13 @@ protected:
         auto& fields = *static_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
         for (const char16_t* dimension : rows) {
             auto* row = new RDOlapGridRow(definition, 0);
-            row->setGenerationField(olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, 0));
+            row->setGenerationField(
+                olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, m_firstGeneration));
             ASSERT_EQ(definition->addRow(row), 0u);
         }
         for (const char16_t* dimension : columns)
-            for (int16_t generation = 0; generation < m_columnGenerations; ++generation) {
+            for (int16_t generation = m_firstGeneration; generation < m_firstGeneration + m_columnGenerations;
+                 ++generation) {
                 auto* column = new RDOlapGridColumn(definition, 0);
                 column->setGenerationField(
                     olaptest::GenerationField(fields, definition->getCubeInfo(), dimension, generation));
@@ -666,7 +672,9 @@ protected:
     // Tops and heights are 16-bit fields: sums compare in 16 bits.
     static int32_t low16(int32_t value) { return value & 0xFFFF; }
 
-    // Column groupings per column dimension, one per generation from 0.
+    // Each dimension's generation (0 reads every level, 1 the top one) and
+    // the column groupings per column dimension, one per generation from it.
+    int16_t m_firstGeneration = 0;
     int16_t m_columnGenerations = 1;
     std::string m_printed;
     DSOLAPGrid* m_fetched = nullptr;
@@ -850,4 +858,182 @@ TEST_F(OlapOuterMembersRecordsTest, EachAxisGroupingSizesItsOwnRowsAndColumns)
     EXPECT_EQ(groupings, (std::set<int32_t>{0, 1}));
     for (size_t r = 2; r < grid.rows.size(); ++r)
         EXPECT_EQ(number(grid.rows[r], "height"), 400) << "row " << r;
+}
+
+namespace {
+
+// What a sheet cell shows: nothing (0), a text (1) or a number (2).
+struct OuterSheetCell {
+    enum class Kind { Blank, Text, Number } kind = Kind::Blank;
+    std::string text;
+    double number = 0;
+};
+
+// A cell as xlsx_sheet_cells.py prints it.
+OuterSheetCell outerSheetCell(const std::string& shown)
+{
+    OuterSheetCell cell;
+    if (shown.rfind("t:", 0) == 0) {
+        cell.kind = OuterSheetCell::Kind::Text;
+        cell.text = shown.substr(2);
+    } else if (shown.rfind("n:", 0) == 0) {
+        cell.kind = OuterSheetCell::Kind::Number;
+        cell.number = std::stod(shown.substr(2));
+    }
+    return cell;
+}
+
+// The member texts of the shown headers of one axis, each with the text
+// of the hidden header last met before it (its outer member), in order.
+struct OuterAxisMember {
+    std::string outer;
+    std::string inner;
+};
+
+std::vector<OuterAxisMember> outerAxisMembers(const DSOLAPGrid& grid, bool rows)
+{
+    std::vector<OuterAxisMember> members;
+    std::string outer;
+    const int32_t count = rows ? grid.getRowCount() : grid.getColumnCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const DSGridGroup& header = rows ? static_cast<const DSGridGroup&>(*grid.getRows().rowAt(i))
+                                         : static_cast<const DSGridGroup&>(*grid.getColumns().columnAt(i));
+        if (header.isHidden())
+            outer = header.getText(2).ToUtf8();
+        else
+            members.push_back({outer, header.getText(2).ToUtf8()});
+    }
+    return members;
+}
+
+} // namespace
+
+// `lumora export --format xlsx` of grids with two dimensions on one axis,
+// read with openpyxl: the outer dimension has its own heading column (row)
+// with each outer member once, at the first row (column) of its run and
+// blank over the rest; the inner members stand in the next column (row);
+// the data cells beside them are the numbers `lumora crosstab` prints.
+TEST_F(OlapOuterMembersRecordsTest, TheWorkbookShowsEachOuterMemberOnceAtTheHeadOfItsRun)
+{
+    if (!fs::exists("/usr/bin/python3"))
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("python3");
+    struct Case {
+        const char* name;
+        std::vector<const char16_t*> rows;
+        std::vector<const char16_t*> columns;
+        // Read from the grid once it is made.
+        std::string printed;
+        std::vector<OuterAxisMember> rowMembers;
+        std::vector<OuterAxisMember> columnMembers;
+    };
+    Case cases[] = {
+        {"outer rows", {u"Product", u"Geography"}, {u"Time"}, {}, {}, {}},
+        {"outer columns", {u"Time"}, {u"Product", u"Geography"}, {}, {}, {}},
+    };
+    // The top levels keep the grids small.
+    m_firstGeneration = 1;
+    std::vector<std::unique_ptr<RDOlapGridObject>> made;
+    for (Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        ASSERT_NO_FATAL_FAILURE(makeGrid(each.rows, each.columns));
+        each.printed = m_printed;
+        each.rowMembers = outerAxisMembers(*m_fetched, true);
+        each.columnMembers = outerAxisMembers(*m_fetched, false);
+        made.push_back(std::move(m_twoDimensions));
+        m_printed.clear();
+    }
+    // The grids alone in their report, in the order of the cases: the
+    // workbook's sheets "Cross-tab 1", "Cross-tab 2", ...
+    RDSection* section = m_grid->getSection();
+    ASSERT_NE(section->removeObject(m_grid), 0);
+    for (const auto& grid : made)
+        ASSERT_GE(section->addObject(grid.get()), 0);
+    const fs::path saved = m_folder.path() / "outer-members-saved.rpt";
+    const bool written = m_run.document()->OnSaveDocument(CString::FromUtf8(saved.string()));
+    for (const auto& grid : made)
+        section->removeObject(grid.get());
+    section->addObject(m_grid);
+    ASSERT_TRUE(written) << m_run.document()->getLastOpenOrSaveStatus();
+    // The document holds the file it saved; the export reads a copy.
+    const fs::path report = m_folder.path() / "outer-members.rpt";
+    fs::copy_file(saved, report);
+    const fs::path book = m_folder.path() / "outer-members.xlsx";
+    std::string exported;
+    ASSERT_EQ(
+        RunCommandLineInProcess({"lumora", "export", report.string(), "--format", "xlsx", book.string()}, exported), 0)
+        << exported;
+
+    for (size_t g = 0; g < std::size(cases); ++g) {
+        const Case& each = cases[g];
+        SCOPED_TRACE(each.name);
+        std::string read;
+        const int readStatus = RunForOutput("/usr/bin/python3 " + Quoted(LUMORA_XLSX_SHEET_READER) + " "
+                + Quoted(book.string()) + " " + Quoted("Cross-tab " + std::to_string(g + 1)),
+            read);
+        if (readStatus == 77)
+            SKIP_OR_FAIL_FOR_MISSING_TOOL("openpyxl (python3-openpyxl)");
+        ASSERT_EQ(readStatus, 0) << read;
+        const std::vector<std::vector<std::string>> wanted = tabbedLines(each.printed);
+        const std::vector<std::vector<std::string>> sheet = tabbedLines(read);
+        const std::vector<OuterAxisMember>& rowMembers = each.rowMembers;
+        const std::vector<OuterAxisMember>& columnMembers = each.columnMembers;
+
+        // The members read from the grid are the headings printed: rows
+        // with their outer member first, columns with their own alone.
+        const bool outerRows = each.rows.size() == 2;
+        ASSERT_EQ(wanted.size(), rowMembers.size() + 1) << each.printed;
+        ASSERT_EQ(wanted[0].size(), columnMembers.size() + 1) << each.printed;
+        for (size_t r = 0; r < rowMembers.size(); ++r) {
+            const OuterAxisMember& member = rowMembers[r];
+            EXPECT_EQ(wanted[r + 1][0], outerRows ? member.outer + " " + member.inner : member.inner) << "row " << r;
+        }
+        for (size_t c = 0; c < columnMembers.size(); ++c)
+            EXPECT_EQ(wanted[0][c + 1], columnMembers[c].inner) << "column " << c;
+
+        const size_t headingSlots = each.rows.size();
+        const size_t headingRows = each.columns.size();
+        const size_t columns = headingSlots + columnMembers.size();
+        ASSERT_EQ(sheet.size(), headingRows + rowMembers.size()) << read.substr(0, 2000);
+        auto text = [](const std::string& shown) {
+            return OuterSheetCell{shown.empty() ? OuterSheetCell::Kind::Blank : OuterSheetCell::Kind::Text, shown, 0};
+        };
+        size_t outerRuns = 0;
+        for (size_t r = 0; r < sheet.size(); ++r) {
+            SCOPED_TRACE("sheet row " + std::to_string(r + 1));
+            ASSERT_LE(sheet[r].size(), columns);
+            for (size_t c = 0; c < columns; ++c) {
+                OuterSheetCell want;
+                if (r < headingRows && c >= headingSlots) {
+                    const size_t k = c - headingSlots;
+                    const bool outerRow = headingRows == 2 && r == 0;
+                    const bool runStarts = k == 0 || columnMembers[k].outer != columnMembers[k - 1].outer;
+                    outerRuns += outerRow && runStarts ? 1 : 0;
+                    want = text(!outerRow ? columnMembers[k].inner : runStarts ? columnMembers[k].outer : "");
+                } else if (r >= headingRows && c < headingSlots) {
+                    const size_t k = r - headingRows;
+                    const bool outerColumn = headingSlots == 2 && c == 0;
+                    const bool runStarts = k == 0 || rowMembers[k].outer != rowMembers[k - 1].outer;
+                    outerRuns += outerColumn && runStarts ? 1 : 0;
+                    want = text(!outerColumn ? rowMembers[k].inner : runStarts ? rowMembers[k].outer : "");
+                } else if (r >= headingRows) {
+                    const std::string& value = wanted[r - headingRows + 1][c - headingSlots + 1];
+                    if (!value.empty())
+                        want = OuterSheetCell{OuterSheetCell::Kind::Number, std::string(), std::stod(value)};
+                }
+                const std::string shown = c < sheet[r].size() ? sheet[r][c] : std::string();
+                const OuterSheetCell have = outerSheetCell(shown);
+                ASSERT_EQ(static_cast<int>(have.kind), static_cast<int>(want.kind))
+                    << "column " << c + 1 << " shows \"" << shown << "\" for \"" << want.text << "\"";
+                if (want.kind == OuterSheetCell::Kind::Text) {
+                    EXPECT_EQ(have.text, want.text) << "column " << c + 1;
+                } else if (want.kind == OuterSheetCell::Kind::Number) {
+                    // Both round one value; on a half hundredth they may part by one.
+                    EXPECT_NEAR(have.number, want.number, 0.011) << "column " << c + 1;
+                }
+            }
+        }
+        const size_t outerMembers = outerRows ? rowMembers.size() : columnMembers.size();
+        EXPECT_GT(outerRuns, 1u);
+        EXPECT_LT(outerRuns, outerMembers) << "some outer member spans more than one of its inner members";
+    }
 }
