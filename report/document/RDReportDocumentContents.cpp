@@ -847,6 +847,12 @@ void RDReportDocument::SaveContents(uint32_t flags)
     const uint8_t keptLetter = m_versionLetter;
     setVersion(CurrentVersionMajor, CurrentVersionMinor, 0);
     m_saveFlags = flags;
+    // The header record says every body is enciphered. A sub-document made
+    // since the open (a subreport added to a converted report) has no
+    // enciphered body of its own yet; it is enciphered as its parent's is,
+    // whatever its setting, so that it reopens.
+    if (const CSDoc* parent = getParentDocument(); parent && parent->getArchiveState().encipheredWord)
+        getArchiveState().encipheredWord = 1;
     auto writeContents = [this](RDReportFileArchive& archive) -> uint32_t {
         if (uint32_t status = archive.writeHeader())
             return status;
