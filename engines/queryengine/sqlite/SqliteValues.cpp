@@ -56,8 +56,16 @@ bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int col
     if (!bytes || length < 0)
         return false;
     count = static_cast<size_t>(length);
-    for (size_t i = 0; i < count; ++i) {
-        if (bytes[i] >= 0x80)
+    // Eight bytes at a time: a byte past ASCII has its top bit set.
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    for (; at < count; ++at) {
+        if (bytes[at] >= 0x80)
             return false;
     }
     return true;
