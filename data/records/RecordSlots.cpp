@@ -59,13 +59,15 @@ uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capString
 {
     if (!field)
         return 0;
-    if (field->isMemoField() || field->isBlobField())
+    // The type is asked once: every record's every value comes here.
+    const int32_t type = field->getValueType();
+    if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob)
         return kMemoSlotWidth;
-    if (HoldsTextInSlot(field)) {
+    if (type == DSValueType::String || field->isGroupNameField()) {
         const uint32_t width = field->getValueLength();
         return capStrings ? std::min(width, DSRecordSlots::LongValueSlotSize) : width;
     }
-    if (const uint32_t fixed = FixedValueSize(field->getValueType()))
+    if (const uint32_t fixed = FixedValueSize(type))
         return fixed;
     return field->getValueLength();
 }

@@ -6,6 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CharacterClasses.h"
+#include "platform/com/OleDates.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,10 +74,10 @@ HRESULT rawHundredthsOf(VARIANT& value, double& hundredths)
     } else if (value.vt == VT_CY) {
         constexpr int64_t fitting = std::numeric_limits<int64_t>::max() / 100;
         if (value.cyVal.int64 >= -fitting && value.cyVal.int64 <= fitting) {
-            value.cyVal.int64 *= 100;
-            const HRESULT changed = VariantChangeType(&value, &value, 0, VT_R8);
-            if (FAILED(changed))
-                return changed;
+            // As the general conversion makes a double of an amount of
+            // ten-thousandths.
+            value.dblVal = static_cast<double>(value.cyVal.int64 * 100) / 10000.0;
+            value.vt = VT_R8;
             hundredths = value.dblVal;
             return S_OK;
         }
@@ -261,9 +262,13 @@ uint32_t VariantToValue(VARIANT& value, void* buffer, int32_t valueType, uint32_
         if (value.vt == VT_DECIMAL) {
             dayTime = engineDecimalDayTime(value);
         } else {
-            const HRESULT changed = VariantChangeType(&value, &value, 0, VT_DATE);
-            if (FAILED(changed))
-                return valueConversionFailure(changed, isNull);
+            // A date within the dates a conversion accepts is taken as it
+            // is, as the conversion would give it back.
+            if (value.vt != VT_DATE || !(value.date > OleDateLowerLimit && value.date < OleDateUpperLimit)) {
+                const HRESULT changed = VariantChangeType(&value, &value, 0, VT_DATE);
+                if (FAILED(changed))
+                    return valueConversionFailure(changed, isNull);
+            }
             VariantDateToDaySeconds(value.date, dayTime);
         }
         const int32_t parts[2] = {valueType == 10 ? dayTime.time : dayTime.date, dayTime.time};

@@ -44,6 +44,8 @@ void resolveSqliteLibrary(SystemLibrary& library, SqliteLibrary& functions)
     library.resolve(functions.sqlite3_stricmp, "sqlite3_stricmp");
     library.resolve(functions.sqlite3_value_double, "sqlite3_value_double");
     library.resolve(functions.sqlite3_value_int64, "sqlite3_value_int64");
+    library.resolve(functions.sqlite3_value_text, "sqlite3_value_text");
+    library.resolve(functions.sqlite3_value_bytes, "sqlite3_value_bytes");
     library.resolve(functions.sqlite3_value_type, "sqlite3_value_type");
 }
 

@@ -44,6 +44,8 @@ struct SqliteLibrary {
     decltype(&::sqlite3_stricmp) sqlite3_stricmp;
     decltype(&::sqlite3_value_double) sqlite3_value_double;
     decltype(&::sqlite3_value_int64) sqlite3_value_int64;
+    decltype(&::sqlite3_value_text) sqlite3_value_text;
+    decltype(&::sqlite3_value_bytes) sqlite3_value_bytes;
     decltype(&::sqlite3_value_type) sqlite3_value_type;
 };
 

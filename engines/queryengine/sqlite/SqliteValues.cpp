@@ -47,17 +47,25 @@ LONG declaredSize(const std::u16string& declared, LONG fallback)
 // A stored text of ASCII only: its bytes as SQLite keeps them (`count`,
 // `bytes`), which are its UTF-16 units one for one, so that it needs none
 // of SQLite's conversion to UTF-16 and the copy that keeps it. False for
-// any other text, which SQLite converts.
-bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, const unsigned char*& bytes,
-    size_t& count)
+// any other text, which SQLite converts. Read through the column's value,
+// as ReadColumn reads numbers.
+bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_value* cell, const unsigned char*& bytes, size_t& count)
 {
-    bytes = sqlite.sqlite3_column_text(statement, column);
-    const int length = sqlite.sqlite3_column_bytes(statement, column);
+    bytes = sqlite.sqlite3_value_text(cell);
+    const int length = sqlite.sqlite3_value_bytes(cell);
     if (!bytes || length < 0)
         return false;
     count = static_cast<size_t>(length);
-    for (size_t i = 0; i < count; ++i) {
-        if (bytes[i] >= 0x80)
+    // Eight bytes at a time: a byte past ASCII has its top bit set.
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (word & 0x8080808080808080u)
+            return false;
+    }
+    for (; at < count; ++at) {
+        if (bytes[at] >= 0x80)
             return false;
     }
     return true;
@@ -172,7 +180,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
             char16_t widened[LongestDateText];
             const char16_t* text = nullptr;
             size_t units = 0;
-            if (readAsciiText(sqlite, statement, column, bytes, count) && count <= LongestDateText) {
+            if (readAsciiText(sqlite, cell, bytes, count) && count <= LongestDateText) {
                 widenAscii(bytes, count, widened);
                 text = widened;
                 units = count;
@@ -211,7 +219,7 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     // is handed on as the text SQLite makes of it.
     const unsigned char* bytes = nullptr;
     size_t count = 0;
-    if (stored == SQLITE_TEXT && readAsciiText(sqlite, statement, column, bytes, count)
+    if (stored == SQLITE_TEXT && readAsciiText(sqlite, cell, bytes, count)
         && count <= std::numeric_limits<UINT>::max()) {
         value->bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(count));
         if (!value->bstrVal)

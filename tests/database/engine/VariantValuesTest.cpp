@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -258,6 +259,66 @@ TEST_F(VariantValuesTest, IntegersAndDoublesComeBackAsTheHundredthsOfTheirConver
             ASSERT_EQ(VariantToValue(in, &stored, type, sizeof stored, isNull), Status::Ok) << what;
             EXPECT_FALSE(isNull) << what;
             EXPECT_EQ(rawValueBytesOf(&stored, sizeof stored), rawValueBytesOf(&expected, sizeof expected)) << what;
+        }
+    }
+}
+
+// Currency amounts come back as the hundredths of the double the general
+// conversion makes of them, and dates as the days and seconds of the date
+// it gives back, bit for bit; a date it refuses is refused.
+TEST_F(VariantValuesTest, CurrenciesAndDatesComeBackAsTheGeneralConversionMakesThem)
+{
+    constexpr int64_t fitting = std::numeric_limits<int64_t>::max() / 100;
+    for (const int64_t amount : {int64_t{0}, int64_t{1}, int64_t{-1}, int64_t{123456789}, int64_t{-98765},
+             fitting, -fitting, fitting + 1, std::numeric_limits<int64_t>::min()}) {
+        for (const int32_t type : {6, 7}) {
+            const std::string what = "type " + std::to_string(type) + ", amount " + std::to_string(amount);
+            VARIANT in;
+            VariantInit(&in);
+            in.vt = VT_CY;
+            in.cyVal.int64 = amount;
+            const bool scaled = amount >= -fitting && amount <= fitting;
+            VARIANT reference = in;
+            if (scaled)
+                reference.cyVal.int64 *= 100;
+            VARIANT converted;
+            VariantInit(&converted);
+            ASSERT_TRUE(SUCCEEDED(VariantChangeType(&converted, &reference, 0, VT_R8))) << what;
+            const double expected = scaled ? converted.dblVal : converted.dblVal * 100.0;
+            double stored = -1;
+            bool isNull = true;
+            ASSERT_EQ(VariantToValue(in, &stored, type, sizeof stored, isNull), Status::Ok) << what;
+            EXPECT_FALSE(isNull) << what;
+            EXPECT_EQ(rawValueBytesOf(&stored, sizeof stored), rawValueBytesOf(&expected, sizeof expected)) << what;
+        }
+    }
+    const double lowest = -657435.0;
+    const double highest = 2958466.0;
+    for (const double date : {0.0, -0.0, 43466.5, 43466.999999, -0.25, -1.75, lowest + 0.5, highest - 0.5,
+             std::nextafter(lowest, 0.0), std::nextafter(highest, 0.0), lowest, highest, highest + 1.0,
+             std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        for (const int32_t type : {9, 10, 15}) {
+            const std::string what = "type " + std::to_string(type) + ", date " + std::to_string(date);
+            VARIANT in;
+            VariantInit(&in);
+            in.vt = VT_DATE;
+            in.date = date;
+            VARIANT converted;
+            VariantInit(&converted);
+            const bool accepted = SUCCEEDED(VariantChangeType(&converted, &in, 0, VT_DATE));
+            int32_t stored[2] = {-7, -7};
+            bool isNull = true;
+            const uint32_t status = VariantToValue(in, stored, type, sizeof stored, isNull);
+            ClearCurrentError();
+            if (!accepted) {
+                EXPECT_NE(status, Status::Ok) << what;
+                continue;
+            }
+            ASSERT_EQ(status, Status::Ok) << what;
+            DateTimePair dayTime;
+            VariantDateToDaySeconds(converted.date, dayTime);
+            const int32_t expected[2] = {type == 10 ? dayTime.time : dayTime.date, type == 15 ? dayTime.time : -7};
+            EXPECT_EQ(rawValueBytesOf(stored, sizeof stored), rawValueBytesOf(expected, sizeof expected)) << what;
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace sqlitequeryengine;
 
@@ -225,7 +226,7 @@ TEST_F(SqliteReadTest, WholeNumbersAreExactToTwoToTheFiftyThird)
 // back as that same text.
 TEST_F(SqliteReadTest, TextsComeBackAsSqliteConvertsThemToUtf16)
 {
-    const char* literals[] = {
+    std::vector<std::string> literals = {
         "'Germany'",
         "''",
         "'Caf\xc3\xa9 M\xc3\xbcller'",
@@ -236,10 +237,22 @@ TEST_F(SqliteReadTest, TextsComeBackAsSqliteConvertsThemToUtf16)
         "'2019-01-01x'",
         "'2019-0\xc3\xa9-01'",
         "'" "0123456789012345678901234567890123456789012345678901234567890123456789" "'",
+        "'abcdefgh'",
+        "'abcdefghijklmnop'",
+        "'abcdefghijklmn\xc3\xa9xyz'",
         "42",
         "2.5",
     };
-    for (const char* literal : literals) {
+    // One byte past ASCII, alone, at each place of a text longer than two
+    // words: no place may be taken for ASCII.
+    for (size_t at = 0; at < 18; ++at) {
+        std::string bytes;
+        for (size_t i = 0; i < 18; ++i)
+            bytes += i == at ? "ff" : "41";
+        literals.push_back("CAST(x'" + bytes + "' AS TEXT)");
+    }
+    for (const std::string& text : literals) {
+        const char* literal = text.c_str();
         sqlite3_stmt* statement = nullptr;
         const std::string sql = std::string("SELECT ") + literal;
         ASSERT_EQ(sqlite3_prepare_v2(m_database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << literal;
