@@ -151,7 +151,7 @@ void expectCountedLines(const std::vector<long long>& numbers, long long last, c
 
 struct PdfRoute {
     const char* name;
-    // The program's arguments before and after the report; OUT stands for
+    // The command, then its options after the report, OUT standing for
     // the PDF file.
     const char* command;
     const char* options;
@@ -195,7 +195,8 @@ TEST_F(ExportPrintTimeValuesTest, TheTextExportCountsItsLinesFromOne)
     const ProgramRun run = RunLumoraSendingErrors(
         "export " + report() + " --format text " + Quoted(text.string()) + " --param Year=2022", "2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
-    // The counter is the detail line's last value.
+    // The text is made from the records, not from pages: a detail line
+    // (amount, date, ...) ends with the counter.
     std::ifstream in(text);
     ASSERT_TRUE(in) << text;
     const std::regex detail(R"(^\d{1,3}(?:,\d{3})*\.\d\d\s+\d\d-\d\d-\d\d\s.*\s(\d{1,3}(?:,\d{3})*)\.00\s*$)");
