@@ -139,11 +139,10 @@ uint32_t RFEngineDataSource::prepareFormatting()
     m_structure.reset(new (std::nothrow) PFDefinitionStructure(*definition));
     if (!m_structure)
         return ReportError(Status::MemoryFull);
-    m_instance.reset(new (std::nothrow) PFDataSourceInstance(m_dataSource, m_structure->getGroupCount()));
-    if (!m_instance)
-        return ReportError(Status::MemoryFull);
-    m_instance->setSubreportRunContext(m_runContext);
-    return 0;
+    // Page 1, formatted again after the pages are counted, starts from the
+    // variables as they stand now.
+    return PFDataSourceInstance::createForPages(
+        m_dataSource, m_structure->getGroupCount(), m_runContext, m_instance);
 }
 
 PFInstanceDataSource* RFEngineDataSource::getFormattingSource()

@@ -21,6 +21,20 @@ PFDataSourceInstance::~PFDataSourceInstance()
         m_initialState->release();
 }
 
+uint32_t PFDataSourceInstance::createForPages(DSDataSource& dataSource, int32_t groupCount,
+    DSSubreportRunContext* runContext, std::unique_ptr<PFDataSourceInstance>& made)
+{
+    made.reset(new (std::nothrow) PFDataSourceInstance(dataSource, groupCount));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    made->setSubreportRunContext(runContext);
+    if (const uint32_t status = made->keepInitialState()) {
+        made.reset();
+        return status;
+    }
+    return 0;
+}
+
 uint32_t PFDataSourceInstance::keepInitialState()
 {
     FLFormulaVariableState* working = m_dataSource.getWorkingFormulaState();

@@ -7,6 +7,7 @@
 #include "formatting/state/PFInstanceDataSource.h"
 
 #include <cstdint>
+#include <memory>
 
 class DSDataSource;
 class DSSubreportRunContext;
@@ -20,11 +21,14 @@ public:
     PFDataSourceInstance(const PFDataSourceInstance&) = delete;
     PFDataSourceInstance& operator=(const PFDataSourceInstance&) = delete;
 
-    // Keeps the data source's formula variables as they stand before any
-    // page is formatted: page 1 starts from them whenever it is formatted,
-    // not from where the last page formatted left them. 14594 when memory
-    // runs out.
-    [[nodiscard]] uint32_t keepInitialState();
+    // The instance every page formatter of the data source starts from:
+    // bound to where its in-place subreports run (not owned; may be none)
+    // and keeping the data source's formula variables as they stand now,
+    // before any page, so page 1 starts from them whenever it is formatted
+    // again, not from where the last page formatted left them. 14594 when
+    // memory runs out.
+    [[nodiscard]] static uint32_t createForPages(DSDataSource& dataSource, int32_t groupCount,
+        DSSubreportRunContext* runContext, std::unique_ptr<PFDataSourceInstance>& made);
 
     // ---- PFInstanceDataSource ----
     int32_t getDrillDownLevel() const override;
@@ -45,7 +49,8 @@ public:
     [[nodiscard]] uint32_t createDataContext(std::unique_ptr<PFFormattingDataContext>& made) override;
     // The first pass leaves no group pending.
     uint16_t getPendingGroupLevel() const override { return static_cast<uint16_t>(m_groupCount + 1); }
-    // The variables keepInitialState kept; none before it.
+    // The variables kept when the instance was made for pages; none for
+    // one made otherwise.
     FLFormulaState* getInitialSharedState() override { return m_initialState; }
     // The data source's text of the record's group path ("/field[key]"
     // per level); empty for a record outside the groups.
@@ -69,6 +74,8 @@ public:
     bool isReportFinished() const { return m_finished; }
 
 private:
+    [[nodiscard]] uint32_t keepInitialState();
+
     DSDataSource& m_dataSource;
     DSSubreportRunContext* m_runContext = nullptr;
     // One use held.

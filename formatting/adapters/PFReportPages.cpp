@@ -51,12 +51,11 @@ uint32_t PFReportPages::prepare()
     }
     try {
         m_structure = std::make_unique<PFDefinitionStructure>(*definition);
-        m_instance = std::make_unique<PFDataSourceInstance>(m_dataSource, m_structure->getGroupCount());
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    m_instance->setSubreportRunContext(m_runContext);
-    if (const uint32_t status = m_instance->keepInitialState())
+    if (const uint32_t status = PFDataSourceInstance::createForPages(m_dataSource, m_structure->getGroupCount(),
+            m_runContext, m_instance))
         return status;
     m_previousMaker = InstallReportInstanceFormatInfos();
     m_makerInstalled = true;
