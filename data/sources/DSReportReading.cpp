@@ -127,7 +127,7 @@ public:
             kept.current = true;
             // Nothing of the last record's value carries over.
             kept.value = FLEvalValue();
-            kept.present = result && readResult(*result, kept.value);
+            kept.present = result && result->readValue(kept.value);
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
@@ -194,7 +194,6 @@ public:
     static bool rawValue(const FLFormulaResult& result, int32_t valueType, DSRowValue& value);
 
 private:
-    static bool readResult(const FLFormulaResult& result, FLEvalValue& value);
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
     [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
@@ -431,33 +430,6 @@ uint32_t DSReportReadingFormulas::parameterValueList(RDFieldDefinition& field, c
             return status;
     }
     return Status::Ok;
-}
-
-bool DSReportReadingFormulas::readResult(const FLFormulaResult& result, FLEvalValue& value)
-{
-    value.kind = result.kind;
-    bool boolean = false;
-    switch (result.kind) {
-    case FLEvalKind::Number:
-    case FLEvalKind::Currency:
-        return result.readNumber(value.amount);
-    case FLEvalKind::Boolean:
-        if (!result.readBoolean(boolean))
-            return false;
-        value.boolean = boolean ? 1 : 0;
-        return true;
-    case FLEvalKind::Date:
-        return result.readWord(0, value.date);
-    case FLEvalKind::Time:
-        return result.readWord(0, value.time);
-    case FLEvalKind::DateTime:
-        return result.readWord(0, value.date) && result.readWord(1, value.time);
-    case FLEvalKind::String:
-        value.text = result.readString();
-        return true;
-    default:
-        return false;
-    }
 }
 
 namespace {

@@ -160,3 +160,30 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
     result.kind = kind;
     return Status::Ok;
 }
+
+bool FLFormulaResult::readValue(FLEvalValue& value) const
+{
+    value.kind = kind;
+    bool boolean = false;
+    switch (kind) {
+    case FLEvalKind::Number:
+    case FLEvalKind::Currency:
+        return readNumber(value.amount);
+    case FLEvalKind::Boolean:
+        if (!readBoolean(boolean))
+            return false;
+        value.boolean = boolean ? 1 : 0;
+        return true;
+    case FLEvalKind::Date:
+        return readWord(0, value.date);
+    case FLEvalKind::Time:
+        return readWord(0, value.time);
+    case FLEvalKind::DateTime:
+        return readWord(0, value.date) && readWord(1, value.time);
+    case FLEvalKind::String:
+        value.text = readString();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -25,6 +25,9 @@ struct FLFormulaResult {
     bool readBoolean(bool& boolean) const;
     bool readWord(size_t index, uint32_t& word) const;
     CString readString() const;
+    // The held value into `value`, the inverse of StoreFormulaResult; false
+    // for a result of no kind a field value has, or a short block.
+    bool readValue(FLEvalValue& value) const;
 };
 
 // Fills `result` from `value`: 29331 for an array of ranges and for a kind

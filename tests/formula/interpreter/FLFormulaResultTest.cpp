@@ -98,4 +98,67 @@ TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
     }
 }
 
+TEST(FLFormulaResultTest, AValueReadBackIsTheValueStored)
+{
+    struct Case {
+        const char* name;
+        FLEvalValue value;
+    };
+    auto made = [](uint32_t kind, auto fill) {
+        FLEvalValue value;
+        value.kind = kind;
+        fill(value);
+        return value;
+    };
+    const Case cases[] = {
+        {"a number", made(FLEvalKind::Number, [](FLEvalValue& v) { v.amount = -1234.5; })},
+        {"a currency", made(FLEvalKind::Currency, [](FLEvalValue& v) { v.amount = 0.01; })},
+        {"true", made(FLEvalKind::Boolean, [](FLEvalValue& v) { v.boolean = 1; })},
+        {"false", made(FLEvalKind::Boolean, [](FLEvalValue& v) { v.boolean = 0; })},
+        {"a date", made(FLEvalKind::Date, [](FLEvalValue& v) { v.date = 2461041; })},
+        {"a time", made(FLEvalKind::Time, [](FLEvalValue& v) { v.time = 86399; })},
+        {"a date-time", made(FLEvalKind::DateTime, [](FLEvalValue& v) {
+             v.date = 2451545;
+             v.time = 43200;
+         })},
+        {"a text", made(FLEvalKind::String, [](FLEvalValue& v) { v.text = CString(u"ab\U0001F600cd"); })},
+        {"an empty text", made(FLEvalKind::String, [](FLEvalValue& v) { v.text = CString(u""); })},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLFormulaResult result;
+        ASSERT_EQ(StoreFormulaResult(c.value, 512, result), 0u);
+        FLEvalValue read;
+        ASSERT_TRUE(result.readValue(read));
+        EXPECT_EQ(read.kind, c.value.kind);
+        switch (c.value.kind) {
+        case FLEvalKind::Number:
+        case FLEvalKind::Currency:
+            EXPECT_EQ(read.amount, c.value.amount);
+            break;
+        case FLEvalKind::Boolean:
+            EXPECT_EQ(read.boolean, c.value.boolean);
+            break;
+        case FLEvalKind::String:
+            EXPECT_EQ(read.text, c.value.text);
+            break;
+        default:
+            if (c.value.kind != FLEvalKind::Time) {
+                EXPECT_EQ(read.date, c.value.date);
+            }
+            if (c.value.kind != FLEvalKind::Date) {
+                EXPECT_EQ(read.time, c.value.time);
+            }
+        }
+    }
+    // Nothing held, or a block cut short, reads as no value.
+    FLFormulaResult none;
+    FLEvalValue read;
+    EXPECT_FALSE(none.readValue(read));
+    FLFormulaResult cut;
+    cut.kind = FLEvalKind::DateTime;
+    cut.block.assign(4, 0);
+    EXPECT_FALSE(cut.readValue(read));
+}
+
 } // namespace

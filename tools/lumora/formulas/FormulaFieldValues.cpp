@@ -11,39 +11,6 @@
 
 #include <new>
 
-namespace {
-
-// Reads a formula result into an evaluator value; false for a result of
-// no kind a field value has.
-bool readResult(const FLFormulaResult& result, FLEvalValue& value)
-{
-    value.kind = result.kind;
-    bool boolean = false;
-    switch (result.kind) {
-    case FLEvalKind::Number:
-    case FLEvalKind::Currency:
-        return result.readNumber(value.amount);
-    case FLEvalKind::Boolean:
-        if (!result.readBoolean(boolean))
-            return false;
-        value.boolean = boolean ? 1 : 0;
-        return true;
-    case FLEvalKind::Date:
-        return result.readWord(0, value.date);
-    case FLEvalKind::Time:
-        return result.readWord(0, value.time);
-    case FLEvalKind::DateTime:
-        return result.readWord(0, value.date) && result.readWord(1, value.time);
-    case FLEvalKind::String:
-        value.text = result.readString();
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 FormulaFieldValues::FormulaFieldValues(FLEvaluator& evaluator, FLFormulaCatalog& catalog, bool caseSensitive)
     : m_evaluator(evaluator), m_catalog(catalog), m_caseSensitive(caseSensitive)
 {
@@ -131,7 +98,7 @@ uint32_t FormulaFieldValues::evaluate(const RDFormulaFieldDefinitionBase& formul
         made.reset(new (std::nothrow) FLEvalValue);
         if (!made)
             return ReportError(Status::MemoryFull);
-        if (!readResult(program->getResult(), *made))
+        if (!program->getResult().readValue(*made))
             made.reset();
     }
     try {
