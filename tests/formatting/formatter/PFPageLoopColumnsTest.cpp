@@ -32,9 +32,10 @@ struct ColumnsCase {
     std::vector<std::string> nextStates;
 };
 
-void PrintTo(const ColumnsCase& c, std::ostream* out)
+// Printed by its name in test output (the page loop's cases have PrintTo).
+std::ostream& operator<<(std::ostream& out, const ColumnsCase& c)
 {
-    *out << c.name;
+    return out << c.name;
 }
 
 // One group whose header (100) lies outside the columns, over details of
