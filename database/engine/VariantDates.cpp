@@ -121,7 +121,9 @@ void VariantDateToDayTime(DATE date, DateTimePair& dayTime, int32_t& millisecond
 {
     dayTime = DateTimePair{};
     milliseconds = 0;
-    if (std::isnan(date))
+    // Neither a NaN nor an infinity is a day or a time (an infinity's
+    // fraction of a day would be a NaN).
+    if (!std::isfinite(date))
         return;
     int32_t day = -1;
     if (!isNoVariantDate(date)) {

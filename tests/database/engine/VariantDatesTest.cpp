@@ -118,11 +118,15 @@ TEST_F(VariantDatesTest, AnOleDateGivesItsDayAndSeconds)
         VariantDateToDaySeconds(test.date, withoutMilliseconds);
         EXPECT_EQ(withoutMilliseconds.date, test.day) << test.what;
     }
-    DateTimePair dayTime;
-    int32_t milliseconds = 0;
-    VariantDateToDayTime(std::nan(""), dayTime, milliseconds);
-    EXPECT_EQ(dayTime.date, -1);
-    EXPECT_EQ(dayTime.time, -1) << "a NaN is neither a date nor a time";
+    for (const double notADate :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        DateTimePair dayTime;
+        int32_t milliseconds = 0;
+        VariantDateToDayTime(notADate, dayTime, milliseconds);
+        EXPECT_EQ(dayTime.date, -1) << notADate;
+        EXPECT_EQ(dayTime.time, -1) << notADate << " is neither a date nor a time";
+        EXPECT_EQ(milliseconds, 0) << notADate;
+    }
 }
 
 TEST_F(VariantDatesTest, ADayNumberAndATimeGiveTheirOleDate)
