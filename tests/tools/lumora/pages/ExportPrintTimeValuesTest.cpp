@@ -3,21 +3,17 @@
 // counted before any page is drawn, so page 1 is formatted again; its
 // lines must count from 1 as the print-time variables stood before any
 // page, and the last line must be SQLite's count of the year's lines.
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
-#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "report/sections/RDAreaPairCode.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/pages/CountedOrdersSample.h"
 #include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
@@ -34,31 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using storagetest::Quoted;
-
-// Where the counter stands in the details, in twips from the section's left.
-constexpr int32_t CounterLeft = 9000;
-
-uint32_t buildOrdersWithPrintedLineCounter(RDReportDocument& document)
-{
-    const SampleReport* orders = FindSampleReport("orders-by-country.rpt");
-    RDReportDefinition* definition = document.getReportDefinition();
-    if (!orders || !definition)
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = orders->build(document))
-        return status;
-    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
-    if (!fields)
-        return ReportError(Status::NotSupported);
-    RDFormulaFieldDefinition* counter = nullptr;
-    if (const uint32_t status
-        = fields->createFormulaField(CString(u"Line counter"), counter, RDFieldDefinitionInterface::ReportFormula))
-        return status;
-    counter->setFormulaText(
-        CString(u"WhilePrintingRecords; NumberVar printedLines := printedLines + 1; printedLines"), 0);
-    RDSection* details = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
-    RDFieldObject* object = nullptr;
-    return PlaceSampleField(*definition, details, counter, CounterLeft, 0x000000, object);
-}
 
 long long sqliteLineCountOf2022()
 {
@@ -83,7 +54,7 @@ protected:
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport counted{"orders-counted.rpt", "orders with a line counter",
-            &buildOrdersWithPrintedLineCounter};
+            &BuildCountedOrders};
         ASSERT_EQ(WriteSampleReport(counted, CString::FromUtf8(m_report.string())), 0u);
         fs::create_directories(m_folder.path() / "registry");
         fs::create_directories(m_spool);
@@ -119,7 +90,7 @@ std::vector<std::vector<long long>> counterNumbersOfPdf(const fs::path& pdf)
             placed.emplace_back();
             continue;
         }
-        if (placed.empty() || std::stod(match[1].str()) < CounterLeft / 20.0)
+        if (placed.empty() || std::stod(match[1].str()) < CountedOrdersCounterLeft / 20.0)
             continue;
         std::string digits = match[3].str();
         std::erase(digits, ',');

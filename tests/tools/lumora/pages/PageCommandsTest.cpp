@@ -47,6 +47,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/pages/CountedOrdersSample.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -1087,33 +1088,9 @@ TEST_F(PageCommandsTest, ConditionFormulasOfAFieldReadTheValueItShows)
     EXPECT_EQ(next, customers.size());
 }
 
-// Orders by country with a line counter in the details: a print-time
-// formula that counts the lines printed so far.
-uint32_t buildCountedOrders(RDReportDocument& document)
-{
-    const SampleReport* orders = FindSampleReport("orders-by-country.rpt");
-    RDReportDefinition* definition = document.getReportDefinition();
-    if (!orders || !definition)
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = orders->build(document))
-        return status;
-    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
-    if (!fields)
-        return ReportError(Status::NotSupported);
-    RDFormulaFieldDefinition* counter = nullptr;
-    if (const uint32_t status
-        = fields->createFormulaField(CString(u"Line counter"), counter, RDFieldDefinitionInterface::ReportFormula))
-        return status;
-    counter->setFormulaText(
-        CString(u"WhilePrintingRecords; NumberVar placedLines := placedLines + 1; placedLines"), 0);
-    RDSection* details = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
-    RDFieldObject* object = nullptr;
-    return PlaceSampleField(*definition, details, counter, 9000, 0x000000, object);
-}
-
 TEST_F(PageCommandsTest, SectionsKeepThePrintTimeValuesTheyShowed)
 {
-    const SampleReport counted{"orders-counted.rpt", "orders with a line counter", &buildCountedOrders};
+    const SampleReport counted{"orders-counted.rpt", "orders with a line counter", &BuildCountedOrders};
     const fs::path path = m_folder.path() / counted.fileName;
     ASSERT_EQ(WriteSampleReport(counted, CString::FromUtf8(path.string())), 0u);
     Formatted formatted;
