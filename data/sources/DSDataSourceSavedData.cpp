@@ -3,9 +3,9 @@
 // streams of the report's storage.
 #include "data/sources/DSDataSource.h"
 
+#include "data/bursting/SRBurstingIndexManager.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/records/RecordSlots.h"
-#include "data/bursting/SRBurstingIndexManager.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSourceSavedStreams.h"
 #include "data/sources/DSEngineDataSourceManager.h"
@@ -13,13 +13,13 @@
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
 #include "data/view/DSDataView.h"
+#include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "formula/state/FLFormulaVariableState.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/document/RDReportDocument.h"
 

@@ -10,8 +10,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/object/CSFileBase.h"
-#include "platform/storage/IStorage.h"
 #include "foundation/utilities/CSStatusSink.h"
+#include "platform/storage/interfaces/IStorage.h"
 
 #include <memory>
 

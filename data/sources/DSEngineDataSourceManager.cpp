@@ -14,7 +14,7 @@
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/DSDataSourceArchive.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

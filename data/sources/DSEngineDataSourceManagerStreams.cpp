@@ -19,7 +19,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/object/CSStorageSideStreams.h"
 #include "foundation/records/DSDataSourceArchive.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "report/document/RDReportDocument.h"
 
 #include <algorithm>

@@ -13,9 +13,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/com/SafeArray.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,9 +12,9 @@
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "platform/com/ComPtr.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 
 namespace {
 

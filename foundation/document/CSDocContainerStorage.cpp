@@ -6,7 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CView.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 
 #include <new>
 

@@ -5,7 +5,7 @@
 #include "platform/mfc/AfxStrings.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CWinApp.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 
 namespace {

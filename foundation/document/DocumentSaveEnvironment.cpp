@@ -1,6 +1,6 @@
 #include "foundation/document/DocumentSaveEnvironment.h"
 
-#include "platform/storage/ILockBytes.h"
+#include "platform/storage/interfaces/ILockBytes.h"
 
 #include <atomic>
 

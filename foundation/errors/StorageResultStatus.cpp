@@ -1,7 +1,7 @@
 #include "foundation/errors/StorageResultStatus.h"
 
 #include "foundation/errors/StatusCodes.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 namespace {
 

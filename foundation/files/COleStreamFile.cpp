@@ -2,8 +2,8 @@
 
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 
 IMPLEMENT_DYNAMIC(COleStreamFile, CFile)

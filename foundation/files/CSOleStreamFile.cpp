@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
 #include "platform/com/ComPtr.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 
 #include <memory>
 #include <new>

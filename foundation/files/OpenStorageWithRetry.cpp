@@ -1,8 +1,8 @@
 #include "foundation/files/OpenStorageWithRetry.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/storage/FileLockBytes.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/lockbytes/FileLockBytes.h"
 
 #include <atomic>
 #include <chrono>

@@ -2,7 +2,7 @@
 // Opening a compound file the way the engine does: small files that are
 // only read are read into memory first, so that the engine never holds
 // them open, and opens that meet another process's lock are retried.
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 
 #include <cstdint>
 

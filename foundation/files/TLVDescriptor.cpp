@@ -1,14 +1,14 @@
 #include "foundation/files/TLVDescriptor.h"
 
-#include "foundation/files/CountedBlock.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
+#include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVFile.h"
 #include "foundation/files/TLVMemory.h"
 #include "foundation/files/TLVStream.h"
 #include "platform/com/ComPtr.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 
 #include <algorithm>
 #include <cstring>

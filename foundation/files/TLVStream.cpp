@@ -3,7 +3,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 
 #include <algorithm>
 

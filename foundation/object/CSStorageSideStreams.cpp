@@ -2,9 +2,9 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CFile.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 
 #include <cstdio>
 #include <memory>

@@ -6,8 +6,8 @@
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/nls/CodePages.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 #include <new>
 #include <string>

@@ -3,7 +3,7 @@
 // answers false on a failed stream call or a short transfer.
 #include "platform/base/Guid.h"
 #include "platform/mfc/CString.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 
 #include <cstdint>
 #include <string>

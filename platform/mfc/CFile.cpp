@@ -1,7 +1,7 @@
 #include "platform/mfc/CFile.h"
 
-#include "platform/storage/ShareLocks.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
+#include "platform/storage/lockbytes/ShareLocks.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,14 +3,14 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/TaskMemory.h"
-#include "platform/storage/CompoundFile.h"
-#include "platform/storage/CompoundFileHeader.h"
-#include "platform/storage/DocfileStorage.h"
-#include "platform/storage/FileLockBytes.h"
-#include "platform/storage/GlobalLockBytes.h"
-#include "platform/storage/Guarded.h"
-#include "platform/storage/LockBytesIo.h"
-#include "platform/storage/StorageModes.h"
+#include "platform/storage/compound/CompoundFile.h"
+#include "platform/storage/docfile/DocfileStorage.h"
+#include "platform/storage/format/CompoundFileHeader.h"
+#include "platform/storage/interfaces/Guarded.h"
+#include "platform/storage/interfaces/StorageModes.h"
+#include "platform/storage/lockbytes/FileLockBytes.h"
+#include "platform/storage/lockbytes/GlobalLockBytes.h"
+#include "platform/storage/lockbytes/LockBytesIo.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,9 +2,9 @@
 // The entry points of structured storage: compound files on disk or over
 // any byte array, and a byte array in global memory.
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/storage/ILockBytes.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/ILockBytes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 // Creates a compound file (version 3, 512-byte sectors). A null name makes
 // a file in the temporary folder. STGM_CREATE replaces an existing file,

@@ -7,7 +7,7 @@
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
 #include "foundation/propsets/CSSummaryInfo.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/convert4x/Convert4xPrinterItems.h"
 #include "report/definition/RDDataInterfaceBase.h"

@@ -1,11 +1,11 @@
 #include "report/definition/RDReportInfo.h"
 
-#include "foundation/files/CSOleStreamFile.h"
-#include "foundation/strings/CSString.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/storage/StorageTypes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/records/RDReportFileArchive.h"
+#include "foundation/strings/CSString.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 
 #include <memory>
 #include <new>

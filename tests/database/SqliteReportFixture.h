@@ -13,9 +13,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>

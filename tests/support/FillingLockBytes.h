@@ -2,8 +2,8 @@
 // Compound-file bytes that run out of room on demand, for tests of what a
 // full disk does to a save.
 #include "platform/com/ComObject.h"
-#include "platform/storage/ILockBytes.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/interfaces/ILockBytes.h"
 
 // Bytes in memory whose writes fail with `failure` while it is a failure, as
 // a disk that fills.

@@ -5,7 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 #include "totals/tree/DSSecondPassTotallers.h"
 #include "totals/valuegrids/DSValueGrid.h"
 

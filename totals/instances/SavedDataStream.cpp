@@ -5,7 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/RDReportFileArchive.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engines/queryengine/common/QEObject.h"
 #include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -14,8 +14,8 @@
 #include "engines/queryengine/sqlite/SqliteXmlFile.h"
 #include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
-#include "platform/storage/IStream.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 #include <algorithm>
 

@@ -7,11 +7,11 @@
 
 #include "data/bursting/BurstingFieldRangeTree.h"
 #include "data/saved/SRBatch.h"
+#include "data/streams/DSPmtStreamMgr.h"
 #include "data/streams/DSTempStreamMgr.h"
 #include "data/streams/RDTempStreamMgr.h"
-#include "data/streams/DSPmtStreamMgr.h"
-#include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "tests/data/bursting/BurstingTestSupport.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"

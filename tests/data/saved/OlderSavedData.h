@@ -10,7 +10,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "foundation/files/CSFileBuffer.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "platform/kernel/TempFolders.h"
-#include "platform/storage/IStorage.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 

@@ -4,8 +4,8 @@
 #include "database/interface/DBDataInterface.h"
 
 #include "database/connections/DBConnectionRegistry.h"
-#include "database/engine/DatabaseStatusCodes.h"
 #include "database/connections/QEEngineComponent.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/legacy/LegacyStatusCodes.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
@@ -24,13 +24,13 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 #include "platform/user/MessageBox.h"
-#include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/database/SqliteReportFixture.h"
+#include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A stream over a vector of bytes, read back from its start: where the
 // engines' session tests write a session and read it again.
 #include "platform/com/ComObject.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "foundation/errors/StorageResultStatus.h"
 
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/calendar/EngineClock.h"
 #include "platform/storage/StorageApi.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/FillingLockBytes.h"
 #include "tests/support/MissingTool.h"

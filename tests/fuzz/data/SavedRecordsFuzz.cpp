@@ -21,8 +21,8 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/storage/IStorage.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/interfaces/IStorage.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 

@@ -1,6 +1,6 @@
 // Which interfaces each storage object answers QueryInterface with, and
 // that every answer counts on the object's one reference count.
-#include "platform/storage/FileLockBytes.h"
+#include "platform/storage/lockbytes/FileLockBytes.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 
 #include <gtest/gtest.h>

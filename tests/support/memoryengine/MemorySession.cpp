@@ -1,6 +1,6 @@
 #include "tests/support/memoryengine/MemorySession.h"
 
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 #include "tests/support/memoryengine/MemoryEngine.h"
 
 #include <array>

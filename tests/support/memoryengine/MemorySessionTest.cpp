@@ -1,7 +1,7 @@
 #include "tests/support/memoryengine/MemorySession.h"
 
 #include "platform/com/SafeArray.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 #include "tests/engines/queryengine/VectorStream.h"
 #include "tests/support/memoryengine/MemoryConnection.h"
 #include "tests/support/memoryengine/MemoryEngine.h"

@@ -11,7 +11,7 @@
 #include "foundation/logging/DiagnosticLog.h"
 #include "platform/mfc/AfxState.h"
 #include "platform/mfc/CException.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"
 #include "tools/lumora/host/HostCommand.h"

@@ -7,9 +7,9 @@
 #include "platform/com/TaskMemory.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
 #include "platform/mfc/AfxReplaceFile.h"
-#include "platform/storage/CompoundFileFormat.h"
-#include "platform/storage/ElementName.h"
 #include "platform/storage/StorageApi.h"
+#include "platform/storage/format/CompoundFileFormat.h"
+#include "platform/storage/format/ElementName.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/TerminalText.h"
 

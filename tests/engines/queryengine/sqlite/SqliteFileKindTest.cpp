@@ -5,7 +5,7 @@
 #include "engines/queryengine/sqlite/SqliteQueryFile.h"
 
 #include "engines/queryengine/QueryEngineResults.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -7,7 +7,7 @@
 #include "engines/queryengine/common/QENamedFileRule.h"
 #include "engines/queryengine/sqlite/SqliteQuerySource.h"
 #include "platform/com/SafeArray.h"
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -6,7 +6,7 @@
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "engines/queryengine/sqlite/SqliteTable.h"
 #include "platform/com/SafeArray.h"
-#include "platform/storage/IStream.h"
+#include "platform/storage/interfaces/IStream.h"
 #include "tests/engines/queryengine/VectorStream.h"
 #include "tests/engines/queryengine/sqlite/SqliteTestSupport.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,7 +1,7 @@
 // The words the storage commands print beside a result's code.
 #include "tools/lumora/host/StorageCommands.h"
 
-#include "platform/storage/StorageErrors.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // writer into compound files with a "CONTENTS" stream, for the tests that
 // convert them.
 #include "platform/mfc/CString.h"
-#include "platform/storage/IStorage.h"
-#include "platform/storage/IStream.h"
 #include "platform/storage/StorageApi.h"
-#include "platform/storage/StorageTypes.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/IStream.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 #include "tests/database/legacy/LegacyStreamWriter.h"
 #include "tests/report/convert4x/Report4xWriter.h"
 
