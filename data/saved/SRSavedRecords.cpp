@@ -510,6 +510,8 @@ SRBatchManager* SRSavedRecords::getBatchManager(uint32_t managerIndex)
 
 bool SRSavedRecords::holdsBatch(uint32_t key)
 {
+    if (m_unfinishedCount.load() == 0)
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_pendingLock);
         if (m_inFlightKey == key)
@@ -564,6 +566,7 @@ uint32_t SRSavedRecords::queueBatchForCompression(uint32_t kind, uint32_t batchN
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
+        ++m_unfinishedCount;
         ++m_pendingCount;
         m_workSet = true;
     }
@@ -641,6 +644,8 @@ void SRSavedRecords::runWorkerLoop()
                 std::lock_guard<std::mutex> lock(m_pendingLock);
                 m_inFlightKey = 0;
             }
+            if (status != Status::Ok)
+                --m_unfinishedCount;
             std::lock_guard<std::mutex> lock(m_compressedLock);
             m_compressedSignal.notify_all();
             continue;
@@ -716,6 +721,7 @@ void SRSavedRecords::addCompressedBatch(const QueuedBatch& entry)
             ++m_compressedCount;
         } catch (const std::bad_alloc&) {
             // Written but never finished: the batch keeps its items.
+            --m_unfinishedCount;
             uint32_t none = 0;
             m_workerFailure.compare_exchange_strong(none, Status::MemoryFull);
         }
@@ -731,6 +737,7 @@ bool SRSavedRecords::takeCompressedBatch(QueuedBatch& entry)
     entry = m_compressedKeys.front();
     m_compressedKeys.pop_front();
     --m_compressedCount;
+    --m_unfinishedCount;
     return true;
 }
 
@@ -836,5 +843,6 @@ void SRSavedRecords::resetCompression()
     std::lock_guard<std::mutex> lock(m_compressedLock);
     m_compressedKeys.clear();
     m_compressedCount = 0;
+    m_unfinishedCount = 0;
     m_workerFailure = 0;
 }

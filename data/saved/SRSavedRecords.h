@@ -487,6 +487,9 @@ private:
     // Read without the locks as a cheap emptiness test.
     std::atomic<uint32_t> m_pendingCount{0};
     std::atomic<uint32_t> m_compressedCount{0};
+    // The keys queued and not finished yet, wherever they are (pending, in
+    // flight or compressed): 0 lets a reader skip both locks.
+    std::atomic<uint32_t> m_unfinishedCount{0};
     std::thread m_worker;
     // The work and stop signals, guarded by m_pendingLock.
     std::condition_variable m_workSignal;
