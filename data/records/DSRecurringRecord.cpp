@@ -431,6 +431,9 @@ DSFieldDataValue* DSRecurringRecord::findLongPrintValue(const RDFieldDefinition*
 
 void DSRecurringRecord::removeLongPrintValue(const RDFieldDefinition* field)
 {
+    // Most print-time values are short: both lists are empty.
+    if (m_longPrintValues.getSize() == 0 && m_longFormulaPrintValues.getSize() == 0)
+        return;
     for (DSFieldDataValueList* list : {&m_longPrintValues, &m_longFormulaPrintValues}) {
         for (int32_t index = list->getSize() - 1; index >= 0; --index) {
             const DSFieldDataValue* value = list->getAt(index);
