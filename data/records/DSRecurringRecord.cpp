@@ -128,6 +128,9 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
     DSRecordDataSource* source = getDataSource();
     if (!field || !source)
         return Status::Ok;
+    // A record read back whole needs nothing for any field.
+    if (getRowLoaded() && getFormulasLoaded() && getMemosLoaded())
+        return Status::Ok;
     if ((field->isMemoField() || field->isBlobField()) && !getMemosLoaded()) {
         if (const uint32_t status = source->fillRecord(*this, false, false, true))
             return status;
