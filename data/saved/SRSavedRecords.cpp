@@ -350,10 +350,8 @@ uint32_t SRSavedRecords::finishFirstPass()
     return Status::Ok;
 }
 
-uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
-    std::vector<uint8_t>& formula, bool& available)
+uint32_t SRSavedRecords::waitForRecordBatches(uint32_t recordNumber)
 {
-    available = false;
     if (!m_store)
         return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
     if (m_store->isPassFinished() || recordNumber < m_store->getRecordCount()) {
@@ -372,7 +370,35 @@ uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& 
             }
         }
     }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
+    std::vector<uint8_t>& formula, bool& available)
+{
+    available = false;
+    if (const uint32_t status = waitForRecordBatches(recordNumber))
+        return status;
     return m_store->readRecordParts(recordNumber, database, formula, available);
+}
+
+uint32_t SRSavedRecords::getRecordInto(uint32_t recordNumber, uint8_t* database, uint32_t databaseSize,
+    uint8_t* formula, uint32_t formulaSize, bool& available)
+{
+    available = false;
+    if (const uint32_t status = waitForRecordBatches(recordNumber))
+        return status;
+    return m_store->readRecordPartsInto(recordNumber, database, databaseSize, formula, formulaSize, available);
+}
+
+uint32_t SRSavedRecords::getDatabasePartLength() const
+{
+    return m_store ? m_store->getRecordLength() : 0;
+}
+
+uint32_t SRSavedRecords::getFormulaPartLength() const
+{
+    return m_store ? m_store->getFormulaRecordLength() : 0;
 }
 
 uint32_t SRSavedRecords::readRecordMemos(uint32_t recordNumber, bool formulaPart, DSMemoValue* const* values,
