@@ -439,8 +439,6 @@ TEST_F(SRCompressionWorkerTest, TheIndexesAreFedEachBatchOnTheWorkerAsItClosesBe
     EXPECT_EQ(indexes.seen().size(), 2u * batches);
 }
 
-} // namespace
-
 struct QueuedKeyCase {
     const char* where;
     uint32_t batch;
@@ -480,3 +478,5 @@ TEST_F(SRCompressionWorkerTest, AReaderWaitsForEveryBatchStillQueuedAndForNoOthe
         ClearCurrentError();
     }
 }
+
+} // namespace
