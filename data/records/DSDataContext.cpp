@@ -689,11 +689,11 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
         value = total;
         return Status::Ok;
     }
-    // Any other field: the chosen record's value.
-    const int32_t time = state->getEvaluationTime(field);
+    // Any other field: the chosen record's value; a recurring one only once
+    // a record is saved (the time is asked only then).
     if (!m_dataSource->isUnicodeConverted())
         return Status::Ok;
-    if (time == 1 && m_dataSource->getRecordsSaved() == 0)
+    if (m_dataSource->getRecordsSaved() == 0 && state->getEvaluationTime(field) == 1)
         return Status::Ok;
     DSContextRecord* record = which == PreviousRecord ? m_previous.get()
         : which == NextRecord                         ? m_next.get()

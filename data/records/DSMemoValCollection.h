@@ -20,6 +20,11 @@ public:
     // Takes ownership only when it succeeds; false when the list cannot
     // grow.
     bool add(DSMemoValue* value) { return CSObjectArray::add(value); }
-    // Deletes every value.
-    void removeAll() { deleteAll(); }
+    // Deletes every value. A record empties its lists on every reset and
+    // buffer change, mostly when they are empty already.
+    void removeAll()
+    {
+        if (!isEmpty())
+            deleteAll();
+    }
 };

@@ -419,7 +419,10 @@ void DSRecord::setValuesAside()
             releaseSlot(value);
         }
     }
-    releaseValues();
+    // Every slot is empty now: nothing is left to release.
+    m_values.clear();
+    m_valueStates.clear();
+    m_valueCount = 0;
 }
 
 void DSRecord::releaseValues()

@@ -128,6 +128,9 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
     DSRecordDataSource* source = getDataSource();
     if (!field || !source)
         return Status::Ok;
+    // A record read back whole needs nothing for any field.
+    if (getRowLoaded() && getFormulasLoaded() && getMemosLoaded())
+        return Status::Ok;
     if ((field->isMemoField() || field->isBlobField()) && !getMemosLoaded()) {
         if (const uint32_t status = source->fillRecord(*this, false, false, true))
             return status;
@@ -431,6 +434,9 @@ DSFieldDataValue* DSRecurringRecord::findLongPrintValue(const RDFieldDefinition*
 
 void DSRecurringRecord::removeLongPrintValue(const RDFieldDefinition* field)
 {
+    // Most print-time values are short: both lists are empty.
+    if (m_longPrintValues.getSize() == 0 && m_longFormulaPrintValues.getSize() == 0)
+        return;
     for (DSFieldDataValueList* list : {&m_longPrintValues, &m_longFormulaPrintValues}) {
         for (int32_t index = list->getSize() - 1; index >= 0; --index) {
             const DSFieldDataValue* value = list->getAt(index);

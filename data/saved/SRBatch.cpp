@@ -129,13 +129,19 @@ SRBatch::~SRBatch()
 
 uint32_t SRBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item, bool downwards)
 {
+    // The worker may be paging this batch out to the stream meanwhile: the
+    // items and the image are looked at under the stream's lock.
+    SRStreamLock lock(guardStream());
+    return getItemUnderLock(target, readBuffers, item, downwards);
+}
+
+uint32_t SRBatch::getItemUnderLock(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item,
+    bool downwards)
+{
     if (!target)
         return ReportError(SRStatus::GetItemFailed, ReportError(Status::NotSupported));
     if (item >= m_count)
         return ReportError(SRStatus::GetItemFailed, ReportError(SRStatus::OutOfRange));
-    // The worker may be paging this batch out to the stream meanwhile: the
-    // items and the image are looked at under the stream's lock.
-    SRStreamLock lock(guardStream());
     if (!m_items && !m_imageReady) {
         if (const uint32_t status = loadImageHeader())
             return ReportError(SRStatus::GetItemFailed, status);
@@ -914,7 +920,7 @@ uint32_t SRRecordBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readB
     // worker frees the items under.
     SRStreamLock lock(guardStream());
     const bool fromStream = !m_items;
-    if (const uint32_t status = SRBatch::getItem(target, readBuffers, item, downwards))
+    if (const uint32_t status = getItemUnderLock(target, readBuffers, item, downwards))
         return status;
     if (fromStream) {
         if (const uint32_t status = convert(target))

@@ -170,6 +170,9 @@ protected:
     // The stream whose lock guards the batch: its manager's, where its
     // images go, else its own.
     CSFileBase* guardStream() const;
+    // getItem with the lock of guardStream() held by the caller.
+    [[nodiscard]] uint32_t getItemUnderLock(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item,
+        bool downwards);
     // The read buffer manager of the manager when the caller gives none.
     SRBatchReadBufferManager* resolveReadBuffers(SRBatchReadBufferManager* readBuffers);
     // Paged out: reads physical item `physical` into `target` (full size).

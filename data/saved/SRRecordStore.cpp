@@ -589,10 +589,6 @@ uint32_t SRRecordStore::readRecordParts(uint32_t recordNumber, std::vector<uint8
     available = false;
     if (!m_passFinished && recordNumber >= m_recordCount)
         return Status::Ok;
-    uint32_t batch = 0;
-    uint32_t position = 0;
-    if (const uint32_t status = mapRecordNumber(recordNumber, batch, position))
-        return status;
     try {
         if (database.size() < m_recordLength)
             database.resize(m_recordLength);
@@ -601,9 +597,23 @@ uint32_t SRRecordStore::readRecordParts(uint32_t recordNumber, std::vector<uint8
     } catch (const std::bad_alloc&) {
         return ReportError(SRDataStatus::ReadDatabasePartFailed, ReportError(Status::MemoryFull));
     }
+    return readRecordPartsInto(recordNumber, database.data(), static_cast<uint32_t>(database.size()), formula.data(),
+        static_cast<uint32_t>(formula.size()), available);
+}
+
+uint32_t SRRecordStore::readRecordPartsInto(uint32_t recordNumber, uint8_t* database, uint32_t databaseSize,
+    uint8_t* formula, uint32_t formulaSize, bool& available)
+{
+    available = false;
+    if (!m_passFinished && recordNumber >= m_recordCount)
+        return Status::Ok;
+    uint32_t batch = 0;
+    uint32_t position = 0;
+    if (const uint32_t status = mapRecordNumber(recordNumber, batch, position))
+        return status;
     if (m_database) {
-        uint8_t* buffer = database.data();
-        uint32_t size = static_cast<uint32_t>(database.size());
+        uint8_t* buffer = database;
+        uint32_t size = databaseSize;
         if (const uint32_t status = m_database->getItemAt(batch, position, buffer, size, nullptr))
             return ReportError(SRDataStatus::ReadDatabasePartFailed, status);
     }
@@ -613,10 +623,11 @@ uint32_t SRRecordStore::readRecordParts(uint32_t recordNumber, std::vector<uint8
     const bool formulaReached = batch < formulaBatches
         || (batch == formulaBatches && position < (m_formula ? m_formula->getItemsInFillBuffer() : 0));
     if (m_formula && m_formulasRebuilding && !formulaReached) {
-        std::fill(formula.begin(), formula.end(), uint8_t{0});
+        if (formula)
+            std::fill(formula, formula + formulaSize, uint8_t{0});
     } else if (m_formula) {
-        uint8_t* buffer = formula.data();
-        uint32_t size = static_cast<uint32_t>(formula.size());
+        uint8_t* buffer = formula;
+        uint32_t size = formulaSize;
         if (const uint32_t status = m_formula->getItemAt(batch, position, buffer, size, nullptr))
             return ReportError(SRDataStatus::ReadFormulaPartFailed, status);
     }

@@ -125,6 +125,14 @@ public:
     // false. 29642, 29643, 29644 with the cause.
     [[nodiscard]] uint32_t readRecordParts(uint32_t recordNumber, std::vector<uint8_t>& database,
         std::vector<uint8_t>& formula, bool& available);
+    // As readRecordParts, into the caller's buffers of `databaseSize` and
+    // `formulaSize` bytes (none of 0), which hold the part lengths.
+    [[nodiscard]] uint32_t readRecordPartsInto(uint32_t recordNumber, uint8_t* database, uint32_t databaseSize,
+        uint8_t* formula, uint32_t formulaSize, bool& available);
+    // The lengths of the two parts of a record (the formula part's 0 when
+    // the records have none).
+    uint32_t getRecordLength() const { return m_recordLength; }
+    uint32_t getFormulaRecordLength() const { return m_formulaRecordLength; }
     // The spilled value whose slot is at `fieldOffset` of a place of
     // `fieldSize` bytes of part `part` (SRSortField::FormulaPart or not) of
     // a record. 29642 with the cause.

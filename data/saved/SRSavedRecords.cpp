@@ -350,10 +350,8 @@ uint32_t SRSavedRecords::finishFirstPass()
     return Status::Ok;
 }
 
-uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
-    std::vector<uint8_t>& formula, bool& available)
+uint32_t SRSavedRecords::waitForRecordBatches(uint32_t recordNumber)
 {
-    available = false;
     if (!m_store)
         return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
     if (m_store->isPassFinished() || recordNumber < m_store->getRecordCount()) {
@@ -372,7 +370,35 @@ uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& 
             }
         }
     }
+    return Status::Ok;
+}
+
+uint32_t SRSavedRecords::getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
+    std::vector<uint8_t>& formula, bool& available)
+{
+    available = false;
+    if (const uint32_t status = waitForRecordBatches(recordNumber))
+        return status;
     return m_store->readRecordParts(recordNumber, database, formula, available);
+}
+
+uint32_t SRSavedRecords::getRecordInto(uint32_t recordNumber, uint8_t* database, uint32_t databaseSize,
+    uint8_t* formula, uint32_t formulaSize, bool& available)
+{
+    available = false;
+    if (const uint32_t status = waitForRecordBatches(recordNumber))
+        return status;
+    return m_store->readRecordPartsInto(recordNumber, database, databaseSize, formula, formulaSize, available);
+}
+
+uint32_t SRSavedRecords::getDatabasePartLength() const
+{
+    return m_store ? m_store->getRecordLength() : 0;
+}
+
+uint32_t SRSavedRecords::getFormulaPartLength() const
+{
+    return m_store ? m_store->getFormulaRecordLength() : 0;
 }
 
 uint32_t SRSavedRecords::readRecordMemos(uint32_t recordNumber, bool formulaPart, DSMemoValue* const* values,
@@ -510,6 +536,8 @@ SRBatchManager* SRSavedRecords::getBatchManager(uint32_t managerIndex)
 
 bool SRSavedRecords::holdsBatch(uint32_t key)
 {
+    if (m_unfinishedCount.load() == 0)
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_pendingLock);
         if (m_inFlightKey == key)
@@ -564,6 +592,7 @@ uint32_t SRSavedRecords::queueBatchForCompression(uint32_t kind, uint32_t batchN
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
+        ++m_unfinishedCount;
         ++m_pendingCount;
         m_workSet = true;
     }
@@ -641,6 +670,8 @@ void SRSavedRecords::runWorkerLoop()
                 std::lock_guard<std::mutex> lock(m_pendingLock);
                 m_inFlightKey = 0;
             }
+            if (status != Status::Ok)
+                --m_unfinishedCount;
             std::lock_guard<std::mutex> lock(m_compressedLock);
             m_compressedSignal.notify_all();
             continue;
@@ -716,6 +747,7 @@ void SRSavedRecords::addCompressedBatch(const QueuedBatch& entry)
             ++m_compressedCount;
         } catch (const std::bad_alloc&) {
             // Written but never finished: the batch keeps its items.
+            --m_unfinishedCount;
             uint32_t none = 0;
             m_workerFailure.compare_exchange_strong(none, Status::MemoryFull);
         }
@@ -731,6 +763,7 @@ bool SRSavedRecords::takeCompressedBatch(QueuedBatch& entry)
     entry = m_compressedKeys.front();
     m_compressedKeys.pop_front();
     --m_compressedCount;
+    --m_unfinishedCount;
     return true;
 }
 
@@ -836,5 +869,6 @@ void SRSavedRecords::resetCompression()
     std::lock_guard<std::mutex> lock(m_compressedLock);
     m_compressedKeys.clear();
     m_compressedCount = 0;
+    m_unfinishedCount = 0;
     m_workerFailure = 0;
 }

@@ -195,6 +195,8 @@ public:
     // reads a closed batch. 14596 when the worker ends with it still
     // queued; a compression failure not yet answered.
     [[nodiscard]] uint32_t waitForBatch(uint32_t kind, uint32_t batchNumber);
+    // Waits for the batches of both parts of record `recordNumber`.
+    [[nodiscard]] uint32_t waitForRecordBatches(uint32_t recordNumber);
 
     // Finishes the batches the worker has compressed so far, without
     // waiting: the first failure, else a compression failure not yet
@@ -249,6 +251,13 @@ public:
     // SRRecordStore::readRecordParts.
     [[nodiscard]] uint32_t getRecord(uint32_t recordNumber, std::vector<uint8_t>& database,
         std::vector<uint8_t>& formula, bool& available);
+    // As getRecord, into the caller's buffers of `databaseSize` and
+    // `formulaSize` bytes (none of 0), which hold the part lengths.
+    [[nodiscard]] uint32_t getRecordInto(uint32_t recordNumber, uint8_t* database, uint32_t databaseSize,
+        uint8_t* formula, uint32_t formulaSize, bool& available);
+    // The lengths of the two parts of a record; 0 without a record store.
+    uint32_t getDatabasePartLength() const;
+    uint32_t getFormulaPartLength() const;
     // The memo values of record `recordNumber` of the database part, or of
     // the formula part, into `values` (found by memo index); as
     // SRMemos::readRecordMemos, 14596 without memo values of that part.
@@ -487,6 +496,9 @@ private:
     // Read without the locks as a cheap emptiness test.
     std::atomic<uint32_t> m_pendingCount{0};
     std::atomic<uint32_t> m_compressedCount{0};
+    // The keys queued and not finished yet, wherever they are (pending, in
+    // flight or compressed): 0 lets a reader skip both locks.
+    std::atomic<uint32_t> m_unfinishedCount{0};
     std::thread m_worker;
     // The work and stop signals, guarded by m_pendingLock.
     std::condition_variable m_workSignal;

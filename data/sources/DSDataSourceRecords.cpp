@@ -691,24 +691,35 @@ uint32_t DSDataSource::readSavedRecord(uint32_t recordNumber, DSRecurringRecord&
 
 uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t recordNumber, DSRecurringRecord& record)
 {
-    std::vector<uint8_t> database;
-    std::vector<uint8_t> formula;
+    // The parts are read straight into the buffers the record is lent; a
+    // read that fails gives them back and leaves the record as it was.
+    const uint32_t rowSize = records.getDatabasePartLength();
+    const uint32_t formulaSize = records.getFormulaPartLength();
+    uint8_t* row = lendBuffer(rowSize);
+    uint8_t* formulas = formulaSize == 0 ? nullptr : lendBuffer(formulaSize);
+    auto giveBack = [&] {
+        if (row)
+            takeBackBuffer(row);
+        if (formulas)
+            takeBackBuffer(formulas);
+    };
+    if (!row || (formulaSize != 0 && !formulas)) {
+        giveBack();
+        return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
+    }
     bool available = false;
-    if (const uint32_t status = records.getRecord(recordNumber, database, formula, available))
+    if (const uint32_t status = records.getRecordInto(recordNumber, row, rowSize, formulas, formulaSize, available)) {
+        giveBack();
         return ReportError(Codes::ReadRecordFailed, status);
-    if (!available)
+    }
+    if (!available) {
+        giveBack();
         return ReportError(Codes::ReadRecordFailed, ReportError(Status::NotSupported));
+    }
     record.reset();
     record.setDataSource(this);
-    uint8_t* row = lendBuffer(static_cast<uint32_t>(database.size()));
-    uint8_t* formulas = formula.empty() ? nullptr : lendBuffer(static_cast<uint32_t>(formula.size()));
-    if (!row || (!formula.empty() && !formulas))
-        return ReportError(Codes::ReadRecordFailed, ReportError(Status::MemoryFull));
-    std::memcpy(row, database.data(), database.size());
-    if (formulas)
-        std::memcpy(formulas, formula.data(), formula.size());
-    record.setRowBuffer(row, static_cast<uint32_t>(database.size()));
-    record.setFormulaBuffer(formulas, static_cast<uint32_t>(formula.size()));
+    record.setRowBuffer(row, rowSize);
+    record.setFormulaBuffer(formulas, formulaSize);
     record.setRowLoaded(1);
     record.setFormulasLoaded(formulas ? 1 : 0);
     // Saved data of a file read without its report's reading: the fields
@@ -731,7 +742,6 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
         memo->setValue(nullptr);
         memoValues.push_back(memo);
     }
-    const auto rowSize = static_cast<uint32_t>(database.size());
     if (const uint32_t status = readSpilledValues(records, recordNumber, layout.databaseFields, row, rowSize, record))
         return status;
     if (!memoValues.empty()) {

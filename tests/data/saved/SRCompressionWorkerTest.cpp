@@ -439,4 +439,44 @@ TEST_F(SRCompressionWorkerTest, TheIndexesAreFedEachBatchOnTheWorkerAsItClosesBe
     EXPECT_EQ(indexes.seen().size(), 2u * batches);
 }
 
+struct QueuedKeyCase {
+    const char* where;
+    uint32_t batch;
+    uint32_t answer;
+    bool keepsItems;
+};
+
+TEST_F(SRCompressionWorkerTest, AReaderWaitsForEveryBatchStillQueuedAndForNoOther)
+{
+    // The worker ends on batch 0, in flight; batch 1 stays pending for good;
+    // batch 2 was never queued. Batch 3, queued on a second worker, is
+    // written there and waits only to be finished.
+    const QueuedKeyCase cases[] = {
+        {"in flight", 0, Status::NotSupported, true},
+        {"pending", 1, Status::NotSupported, true},
+        {"never queued", 2, Status::Ok, true},
+        {"written, not finished", 3, Status::Ok, false},
+    };
+    for (const QueuedKeyCase& test : cases) {
+        SCOPED_TRACE(test.where);
+        auto manager = filledManager(3, 4, 10, 8);
+        WorkerTestRecords records;
+        records.managers[3] = manager.get();
+        records.throwingKey = 3u << 16 | 0;
+        if (test.batch == 3) {
+            records.throwingKey = UINT32_MAX;
+            ASSERT_EQ(records.queueBatchForCompression(3, 3), Status::Ok);
+            ASSERT_TRUE(waitUntil([&] { return records.getCompressedCount() == 1; }));
+        } else {
+            ASSERT_EQ(records.queueBatchForCompression(3, 0), Status::Ok);
+            ASSERT_EQ(records.queueBatchForCompression(3, 1), Status::Ok);
+        }
+        EXPECT_EQ(records.waitForBatch(3, test.batch), test.answer);
+        EXPECT_EQ(manager->getBatch(test.batch)->hasItemsInMemory(), test.keepsItems);
+        for (uint32_t number = test.batch * 10; number < test.batch * 10 + 10; ++number)
+            ASSERT_EQ(readItem(*manager, number), itemBytes(number, 8)) << number;
+        ClearCurrentError();
+    }
+}
+
 } // namespace

@@ -310,6 +310,24 @@ protected:
                     savedFormulaPart(number, layout.formulaRecordLength))
                     << number;
             }
+            // Read into buffers of the part lengths (filled with a mark
+            // first), the record is the same, byte for byte.
+            ASSERT_EQ(records.getDatabasePartLength(), layout.recordLength);
+            ASSERT_EQ(records.getFormulaPartLength(), layout.formulaRecordLength);
+            std::vector<uint8_t> databaseInto(layout.recordLength, 0xA5);
+            std::vector<uint8_t> formulaInto(layout.formulaRecordLength, 0xA5);
+            bool availableInto = false;
+            ASSERT_EQ(records.getRecordInto(number, databaseInto.empty() ? nullptr : databaseInto.data(),
+                          layout.recordLength, formulaInto.empty() ? nullptr : formulaInto.data(),
+                          layout.formulaRecordLength, availableInto),
+                Status::Ok)
+                << number;
+            ASSERT_TRUE(availableInto) << number;
+            ASSERT_EQ(databaseInto, std::vector<uint8_t>(database.begin(), database.begin() + layout.recordLength))
+                << number;
+            ASSERT_EQ(formulaInto,
+                std::vector<uint8_t>(formula.begin(), formula.begin() + layout.formulaRecordLength))
+                << number;
             for (bool formulaPart : {false, true}) {
                 if ((formulaPart ? layout.formulaMemoCount : layout.databaseMemoCount) == 0)
                     continue;
