@@ -116,8 +116,8 @@ private:
     // decoded form held already, when the caller found it.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0,
                                            const FLDecodedCodeCache::Hold* found = nullptr);
-    // A formula's code run: found by its serial when it was run last, its
-    // local variables reset first.
+    // A formula's code run: found by its serial once its form was found for
+    // it (FLDecodedCodeCache::findBySerial), its local variables reset first.
     [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
