@@ -63,13 +63,8 @@ uint32_t FLDecodedCode::runInstructionAt(uint32_t offset, const FLInstruction*& 
 bool FLDecodedCodeCache::findOtherBySerial(uint64_t serial, Hold& held, bool& namesVariables)
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& entry = m_entries[i];
-        if (entry.serial == serial && entry.noted) {
-            m_last = i;
-            hold(*entry.code, held);
-            namesVariables = entry.namesVariables;
+        if (takeBySerial(i, serial, held, namesVariables))
             return true;
-        }
     }
     return false;
 }

@@ -125,14 +125,11 @@ public:
     {
         if (serial == 0)
             return false;
-        if (m_last < m_entries.size()) {
-            const Entry& entry = m_entries[m_last];
-            if (entry.serial == serial && entry.noted) {
-                hold(*entry.code, held);
-                namesVariables = entry.namesVariables;
-                return true;
-            }
-        }
+        // Formulas evaluated in turn were made in turn: the form after the
+        // last one found is most often the next one asked for.
+        const size_t next = m_last + 1 < m_entries.size() ? m_last + 1 : 0;
+        if (takeBySerial(m_last, serial, held, namesVariables) || takeBySerial(next, serial, held, namesVariables))
+            return true;
         return findOtherBySerial(serial, held, namesVariables);
     }
     // Notes whether the formula of the code `serial` (not 0) names variables
@@ -161,6 +158,20 @@ private:
         bool noted = false;
         bool namesVariables = false;
     };
+    // Holds the form at `index` when it was last found for `serial` with
+    // its note, and makes it the last one found.
+    bool takeBySerial(size_t index, uint64_t serial, Hold& held, bool& namesVariables)
+    {
+        if (index >= m_entries.size())
+            return false;
+        const Entry& entry = m_entries[index];
+        if (entry.serial != serial || !entry.noted)
+            return false;
+        m_last = index;
+        hold(*entry.code, held);
+        namesVariables = entry.namesVariables;
+        return true;
+    }
     // `entry` was found (or made) for `serial`: it takes the serial's note
     // when one waits, keeps its own while it stays with its serial, and has
     // none for another.
