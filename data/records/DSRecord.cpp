@@ -238,6 +238,8 @@ uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffset
         return status;
     if (!made)
         return Status::Ok;
+    if (m_longValues[index])
+        ++m_valuesChanges;
     releaseSlot(m_longValues[index]);
     m_longValues[index] = made;
     kept = made;
@@ -373,6 +375,8 @@ uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& poi
 
 void DSRecord::clear(uint16_t keepFlags)
 {
+    // Parts marked unloaded are filled again when next asked.
+    ++m_valuesChanges;
     m_rowLoaded = keepFlags;
     m_formulasLoaded = keepFlags;
     m_memosLoaded = keepFlags;
@@ -386,6 +390,7 @@ void DSRecord::clear(uint16_t keepFlags)
 
 void DSRecord::forgetBufferValues()
 {
+    ++m_valuesChanges;
     std::fill(m_valueStates.begin(), m_valueStates.end(), NotAsked);
     for (DSFieldDataValue*& value : m_longValues)
         releaseSlot(value);
@@ -395,6 +400,7 @@ void DSRecord::forgetBufferValues()
 
 void DSRecord::reset()
 {
+    ++m_valuesChanges;
     m_rowLoaded = 0;
     m_formulasLoaded = 0;
     m_memosLoaded = 0;
@@ -424,6 +430,7 @@ void DSRecord::setValuesAside()
 
 void DSRecord::releaseValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_values)
         releaseSlot(value);
     m_values.clear();
@@ -462,6 +469,7 @@ uint32_t DSRecord::allocateLongValues()
 
 void DSRecord::releaseLongValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_longValues)
         releaseSlot(value);
     m_longValues.clear();
@@ -499,6 +507,7 @@ void DSRecord::releaseMemoValues()
 
 void DSRecord::releaseKeptMemoValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_memoValues)
         releaseSlot(value);
     m_memoValues.clear();

@@ -126,6 +126,12 @@ public:
 
     // The state of value index `index` (NotAsked past the end).
     uint32_t getValueState(uint16_t index) const;
+    // A count that moves whenever a value the record answered from its
+    // buffers or memo values may be gone or answer otherwise: the record
+    // cleared or reset, a buffer set, the states forgotten, values
+    // released. While it stays, a field asked again answers the same value
+    // object as before.
+    uint64_t getValuesChangeCount() const { return m_valuesChanges; }
 
 protected:
     // `capStrings`: string slots of the record's buffers are at most 512
@@ -188,6 +194,7 @@ private:
     DSMemoValCollection m_rowLongValues;
     DSMemoValCollection m_formulaLongValues;
     uint32_t m_ownerWord = 0;
+    uint64_t m_valuesChanges = 0;
     uint8_t* m_rowBuffer = nullptr;
     uint32_t m_rowSize = 0;
     uint8_t* m_formulaBuffer = nullptr;

@@ -114,7 +114,8 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
         const DSSubtotalInfo* info = getLevelInfo();
         if (info->isSummarised()) {
             if (info->getAccumulatedIndices().getSize() != 0)
-                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false))
+                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false,
+                        &m_totaller.getFieldReads()))
                     return status;
         } else if (m_recordCount == 0) {
             if (const uint32_t status = takeDrillDownSummaries())
@@ -836,8 +837,9 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     // A record's text need not stand at an even address: it is read
     // through a copy then.
     std::u16string alignedText;
+    DSRecordFieldReads& reads = m_owner.getTotaller().getFieldReads();
     if (field) {
-        if (const uint32_t status = record.getFieldValue(field, value))
+        if (const uint32_t status = reads.read(record, field, value))
             return status;
         if (value && value->getValuePointer(bytes) != Status::Ok)
             bytes = nullptr;
@@ -859,7 +861,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         double first = 0.0;
         std::memcpy(&first, bytes, sizeof first);
         if (first == 200.0) {
-            if (const uint32_t status = record.getFieldValue(secondField, secondValue))
+            if (const uint32_t status = reads.read(record, secondField, secondValue))
                 return status;
             if (secondValue && secondValue->getValuePointer(second) != Status::Ok)
                 second = nullptr;

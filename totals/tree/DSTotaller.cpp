@@ -117,7 +117,9 @@ uint32_t DSTotaller::accumulateRecord(DSRecord& record)
 {
     if (m_finished)
         return Status::NotSupported;
+    m_fieldReads.start(record);
     const uint32_t status = m_root->accumulateRecord(record);
+    m_fieldReads.stop();
     m_groupsChanges.fetch_add(1, std::memory_order_release);
     return status;
 }

@@ -6,6 +6,7 @@
 // groups and gives every record its number and output position.
 #include "data/totals/DSGroupPath.h"
 #include "foundation/object/CSObject.h"
+#include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 
@@ -110,6 +111,9 @@ public:
     // (when asked) receives its name, false when that fails.
     bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, CString* name) const;
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
+    // How the levels read the record being accumulated: started on it for
+    // the length of accumulateRecord.
+    DSRecordFieldReads& getFieldReads() { return m_fieldReads; }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
     // A count that changes with every record taken and every pass closed,
@@ -240,6 +244,7 @@ private:
     DSSpilledPartner* m_spilledPartner = nullptr;
     // The totaller's serial in the high half, its changes in the low.
     std::atomic<uint64_t> m_groupsChanges;
+    DSRecordFieldReads m_fieldReads;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:
