@@ -375,8 +375,6 @@ uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& poi
 
 void DSRecord::clear(uint16_t keepFlags)
 {
-    // Parts marked unloaded are filled again when next asked.
-    ++m_valuesChanges;
     m_rowLoaded = keepFlags;
     m_formulasLoaded = keepFlags;
     m_memosLoaded = keepFlags;

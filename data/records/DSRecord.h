@@ -128,7 +128,7 @@ public:
     uint32_t getValueState(uint16_t index) const;
     // A count that moves whenever a value the record answered from its
     // buffers or memo values may be gone or answer otherwise: the record
-    // cleared or reset, a buffer set, the states forgotten, values
+    // cleared for another row or reset, another buffer lent, values
     // released. While it stays, a field asked again answers the same value
     // object as before.
     uint64_t getValuesChangeCount() const { return m_valuesChanges; }
