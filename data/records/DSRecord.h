@@ -168,6 +168,10 @@ protected:
     // a new one with the record's use. Texts of fields that are no strings
     // (group names) compare as strings. 14594.
     [[nodiscard]] static uint32_t keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes);
+    // The same with the value's string form known: a text of a field that
+    // is no string.
+    [[nodiscard]] static uint32_t keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes,
+        bool stringForm);
     // Releases the value in `slot` and forgets it.
     static void releaseSlot(DSFieldDataValue*& slot);
     // releaseValues, keeping the values only the record holds aside for
