@@ -31,7 +31,7 @@ uint64_t nextTotallerSerial()
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
     : m_info(info), m_sequential(sequential), m_closesEarly(sequential && !info->needsGroupSort()),
-      m_groupsChanges(nextTotallerSerial())
+      m_groupsChanges(nextTotallerSerial()), m_groupsMade(m_groupsChanges.load(std::memory_order_relaxed))
 {
     m_info->addRef();
     m_groupCounts[0] = 1;

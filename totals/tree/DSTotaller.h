@@ -93,9 +93,14 @@ public:
     uint32_t getGroupCount(uint16_t level) const { return level < LevelCount ? m_groupCounts[level] : 0; }
     void countGroup(uint16_t level)
     {
-        if (level < LevelCount)
+        if (level < LevelCount) {
             ++m_groupCounts[level];
+            ++m_groupsMade;
+        }
     }
+    // A count that moves with every group counted at any level and that no
+    // other totaller has had: while it stays, every level's counter does.
+    uint64_t getGroupsMadeCount() const { return m_groupsMade; }
     // The records accumulated.
     uint32_t getRecordCount() const { return m_root ? m_root->getRecordCount() : 0; }
     // The groups of all levels and the report: the sum of the counters.
@@ -244,6 +249,8 @@ private:
     DSSpilledPartner* m_spilledPartner = nullptr;
     // The totaller's serial in the high half, its changes in the low.
     std::atomic<uint64_t> m_groupsChanges;
+    // The totaller's serial in the high half, the groups counted in the low.
+    uint64_t m_groupsMade;
     DSRecordFieldReads m_fieldReads;
 };
 
