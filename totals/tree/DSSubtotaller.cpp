@@ -660,6 +660,18 @@ RDFieldDefinition* DSSubgroupNode::groupField() const
 
 namespace {
 
+// Whether two texts are the same unit for unit, read in one pass: most
+// records belong to the group found last.
+bool sameText(const char16_t* left, const char16_t* right)
+{
+    for (;; ++left, ++right) {
+        if (*left != *right)
+            return false;
+        if (*left == 0)
+            return true;
+    }
+}
+
 int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFieldDefinition* field, int32_t condition,
     const DSTotallerInfo& totallerInfo)
 {
@@ -674,8 +686,7 @@ int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFiel
     const int32_t type = field ? field->getValueType() : 0;
     // Every collation finds a text equal to itself; a record of the group
     // last found, and the probe that ends a search, cost no collation.
-    if (IsStringValueType(type) &&
-        std::u16string_view(static_cast<const char16_t*>(left)) == static_cast<const char16_t*>(right))
+    if (IsStringValueType(type) && sameText(static_cast<const char16_t*>(left), static_cast<const char16_t*>(right)))
         return 0;
     return CompareDataValues(left, right, type, condition, 0, totallerInfo.getCompareRoutine(),
         totallerInfo.getCompareContext());
