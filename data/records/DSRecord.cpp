@@ -22,9 +22,15 @@ IMPLEMENT_DYNAMIC(DSRecord, CSObject)
 
 namespace {
 
-bool isMemoOrBlobField(const RDFieldDefinition* field)
+bool isMemoOrBlobType(int32_t type)
 {
-    return field->isMemoField() || field->isBlobField();
+    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+}
+
+// HoldsTextInSlot for a field of `type`.
+bool holdsTextOfType(const RDFieldDefinition* field, int32_t type)
+{
+    return type == DSValueType::String || field->isGroupNameField();
 }
 
 // Formulas live in the formula buffer, every other field in the row.
@@ -147,7 +153,9 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
     DSFieldDataValue*& value, bool copy)
 {
     value = nullptr;
-    if (isMemoOrBlobField(field))
+    // The type is asked once: every value read of a record comes here.
+    const int32_t type = field->getValueType();
+    if (isMemoOrBlobType(type))
         return memoFieldValue(field, item, value, copy);
     if (m_valueStates.empty()) {
         if (const uint32_t status = allocateValues())
@@ -178,7 +186,8 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
         return Status::Ok;
     }
     DSFieldDataValue* kept = nullptr;
-    if (HoldsTextInSlot(field)) {
+    const bool text = holdsTextOfType(field, type);
+    if (text) {
         if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(slotWidth(field), place)) {
             if (const uint32_t status = longBufferValue(field, item, index, kept))
                 return status;
@@ -198,7 +207,7 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
             m_values[index] = m_spareValues.back();
             m_spareValues.pop_back();
         }
-        if (const uint32_t status = keepValueOver(m_values[index], field, place))
+        if (const uint32_t status = keepValueOver(m_values[index], field, place, text && type != DSValueType::String))
             return status;
         kept = m_values[index];
     }
@@ -238,6 +247,8 @@ uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffset
         return status;
     if (!made)
         return Status::Ok;
+    if (m_longValues[index])
+        ++m_valuesChanges;
     releaseSlot(m_longValues[index]);
     m_longValues[index] = made;
     kept = made;
@@ -316,6 +327,12 @@ uint32_t DSRecord::answerValue(DSFieldDataValue* kept, bool copy, DSFieldDataVal
 
 uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes)
 {
+    return keepValueOver(kept, field, bytes, HoldsTextInSlot(field) && field->getValueType() != DSValueType::String);
+}
+
+uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes,
+    bool stringForm)
+{
     if (!kept) {
         kept = new (std::nothrow) DSFieldDataValue(field, bytes);
         if (!kept)
@@ -324,7 +341,7 @@ uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* fie
     }
     kept->setFieldDefinition(field);
     kept->setValuePointer(bytes);
-    kept->setStringForm(HoldsTextInSlot(field) && field->getValueType() != DSValueType::String ? 1 : 0);
+    kept->setStringForm(stringForm ? 1 : 0);
     return Status::Ok;
 }
 
@@ -352,7 +369,7 @@ uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& poi
         return Status::Ok;
     const uint32_t readable = std::min(width, bufferSize - offset);
     // A text may be cut at the buffer's end; any other value must be whole.
-    if (readable < (HoldsTextInSlot(field) ? 2u : width))
+    if ((readable < width || readable < 2) && readable < (HoldsTextInSlot(field) ? 2u : width))
         return Status::Ok;
     const uint16_t bit = item.getFieldNumber();
     if (!TestPresenceBit(buffer, bufferSize, bit)) {
@@ -386,6 +403,7 @@ void DSRecord::clear(uint16_t keepFlags)
 
 void DSRecord::forgetBufferValues()
 {
+    ++m_valuesChanges;
     std::fill(m_valueStates.begin(), m_valueStates.end(), NotAsked);
     for (DSFieldDataValue*& value : m_longValues)
         releaseSlot(value);
@@ -395,6 +413,7 @@ void DSRecord::forgetBufferValues()
 
 void DSRecord::reset()
 {
+    ++m_valuesChanges;
     m_rowLoaded = 0;
     m_formulasLoaded = 0;
     m_memosLoaded = 0;
@@ -427,6 +446,7 @@ void DSRecord::setValuesAside()
 
 void DSRecord::releaseValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_values)
         releaseSlot(value);
     m_values.clear();
@@ -465,6 +485,7 @@ uint32_t DSRecord::allocateLongValues()
 
 void DSRecord::releaseLongValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_longValues)
         releaseSlot(value);
     m_longValues.clear();
@@ -502,6 +523,7 @@ void DSRecord::releaseMemoValues()
 
 void DSRecord::releaseKeptMemoValues()
 {
+    ++m_valuesChanges;
     for (DSFieldDataValue*& value : m_memoValues)
         releaseSlot(value);
     m_memoValues.clear();

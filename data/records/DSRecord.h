@@ -126,6 +126,12 @@ public:
 
     // The state of value index `index` (NotAsked past the end).
     uint32_t getValueState(uint16_t index) const;
+    // A count that moves whenever a value the record answered from its
+    // buffers or memo values may be gone or answer otherwise: the record
+    // cleared for another row or reset, another buffer lent, values
+    // released. While it stays, a field asked again answers the same value
+    // object as before.
+    uint64_t getValuesChangeCount() const { return m_valuesChanges; }
 
 protected:
     // `capStrings`: string slots of the record's buffers are at most 512
@@ -162,6 +168,10 @@ protected:
     // a new one with the record's use. Texts of fields that are no strings
     // (group names) compare as strings. 14594.
     [[nodiscard]] static uint32_t keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes);
+    // The same with the value's string form known: a text of a field that
+    // is no string.
+    [[nodiscard]] static uint32_t keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes,
+        bool stringForm);
     // Releases the value in `slot` and forgets it.
     static void releaseSlot(DSFieldDataValue*& slot);
     // releaseValues, keeping the values only the record holds aside for
@@ -188,6 +198,7 @@ private:
     DSMemoValCollection m_rowLongValues;
     DSMemoValCollection m_formulaLongValues;
     uint32_t m_ownerWord = 0;
+    uint64_t m_valuesChanges = 0;
     uint8_t* m_rowBuffer = nullptr;
     uint32_t m_rowSize = 0;
     uint8_t* m_formulaBuffer = nullptr;

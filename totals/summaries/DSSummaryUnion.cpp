@@ -10,6 +10,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/summaries/DSListSummaries.h"
+#include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/summaries/DSSummary.h"
 #include "totals/summaries/DSSummaryInfo.h"
 
@@ -282,7 +283,7 @@ uint32_t DSSummaryUnion::createSlot(uint16_t index)
     return Status::Ok;
 }
 
-uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool forced)
+uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool forced, DSRecordFieldReads* reads)
 {
     Slot* slot = slotAt(index);
     DSSummaryInfo* info = infoAt(index);
@@ -296,8 +297,11 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
     if (!field)
         return Status::Ok;
 
+    const auto readField = [&record, reads](RDFieldDefinition* read, DSFieldDataValue*& value) {
+        return reads ? reads->read(record, read, value) : record.getFieldValue(read, value);
+    };
     DSFieldDataValue* value = nullptr;
-    if (const uint32_t status = record.getFieldValue(field, value))
+    if (const uint32_t status = readField(field, value))
         return status;
     if (!value) {
         if (operation == Op::Count && !slot->content)
@@ -310,7 +314,7 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
     LockedValue second;
     if (RDFieldDefinition* secondField = info->getSecondField()) {
         DSFieldDataValue* secondValue = nullptr;
-        if (const uint32_t status = record.getFieldValue(secondField, secondValue))
+        if (const uint32_t status = readField(secondField, secondValue))
             return status;
         if (!secondValue)
             return Status::Ok;
@@ -348,10 +352,11 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
     }
 }
 
-uint32_t DSSummaryUnion::accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced)
+uint32_t DSSummaryUnion::accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced,
+    DSRecordFieldReads* reads)
 {
     for (int32_t i = 0; i < indices.getSize(); ++i) {
-        if (const uint32_t status = accumulate(static_cast<uint16_t>(indices.getAt(i)), record, forced))
+        if (const uint32_t status = accumulate(static_cast<uint16_t>(indices.getAt(i)), record, forced, reads))
             return status;
     }
     return Status::Ok;

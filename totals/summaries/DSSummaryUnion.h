@@ -26,6 +26,7 @@
 class CSDWordArray;
 class DSCachedDataValue;
 class DSRecord;
+class DSRecordFieldReads;
 class DSSummary;
 class DSSummaryInfo;
 class DSSummaryInfoList;
@@ -78,10 +79,13 @@ public:
     // a record without a value object of that field leaves everything but
     // a count that does not yet exist (it is made, reading 0). A sum of 0.0
     // keeps the zero marker. Statuses of the record's reads and of the
-    // accumulator are returned.
-    [[nodiscard]] uint32_t accumulate(uint16_t index, DSRecord& record, bool forced);
+    // accumulator are returned. With `reads` the record is read through
+    // them.
+    [[nodiscard]] uint32_t accumulate(uint16_t index, DSRecord& record, bool forced,
+        DSRecordFieldReads* reads = nullptr);
     // accumulate for each listed index, stopping at the first failure.
-    [[nodiscard]] uint32_t accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced);
+    [[nodiscard]] uint32_t accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced,
+        DSRecordFieldReads* reads = nullptr);
     // Merges every filled slot of `other` (same list) into this union.
     [[nodiscard]] uint32_t mergeUnion(const DSSummaryUnion& other);
     // For each listed index i, merges `other`'s slot at the override index

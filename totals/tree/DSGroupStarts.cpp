@@ -9,18 +9,27 @@
 
 void DSGroupStarts::noteBefore(const DSTotaller& totaller)
 {
+    // Most records start no group: the counters are taken again only when
+    // one was counted since they last were.
+    if (!groupsCountedSince(totaller))
+        return;
     m_before.resize(DSTotaller::LevelCount);
     for (uint16_t level = 0; level < DSTotaller::LevelCount; ++level)
         m_before[level] = totaller.getGroupCount(level);
+    m_beforeMade = totaller.getGroupsMadeCount();
 }
 
 uint32_t DSGroupStarts::noteFed(const DSTotaller& totaller)
 {
     try {
         m_starts.resize(DSTotaller::LevelCount);
-        for (uint16_t level = 0; level < DSTotaller::LevelCount && level < m_before.size(); ++level) {
-            if (totaller.getGroupCount(level) != m_before[level])
-                m_starts[level].push_back(m_fed);
+        if (groupsCountedSince(totaller)) {
+            for (uint16_t level = 0; level < DSTotaller::LevelCount && level < m_before.size(); ++level) {
+                if (totaller.getGroupCount(level) != m_before[level]) {
+                    m_starts[level].push_back(m_fed);
+                    m_deepest = std::max(m_deepest, level);
+                }
+            }
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
@@ -32,8 +41,15 @@ uint32_t DSGroupStarts::noteFed(const DSTotaller& totaller)
 void DSGroupStarts::clear()
 {
     m_before.clear();
+    m_beforeMade = 0;
     m_starts.clear();
+    m_deepest = 0;
     m_fed = 0;
+}
+
+bool DSGroupStarts::groupsCountedSince(const DSTotaller& totaller) const
+{
+    return m_before.empty() || totaller.getGroupsMadeCount() != m_beforeMade;
 }
 
 bool DSGroupStarts::isGroupComplete(uint16_t level, uint32_t position) const
@@ -46,7 +62,7 @@ bool DSGroupStarts::isGroupComplete(uint16_t level, uint32_t position) const
 
 uint16_t DSGroupStarts::getGroupStartLevel(uint32_t position) const
 {
-    for (uint16_t level = 1; level < m_starts.size(); ++level) {
+    for (uint16_t level = 1; level <= m_deepest && level < m_starts.size(); ++level) {
         const std::vector<uint32_t>& starts = m_starts[level];
         if (std::binary_search(starts.begin(), starts.end(), position))
             return level;
@@ -56,12 +72,7 @@ uint16_t DSGroupStarts::getGroupStartLevel(uint32_t position) const
 
 uint16_t DSGroupStarts::getGroupLevelCount() const
 {
-    uint16_t levels = 0;
-    for (uint16_t level = 1; level < m_starts.size(); ++level) {
-        if (!m_starts[level].empty())
-            levels = level;
-    }
-    return levels;
+    return m_deepest;
 }
 
 std::vector<uint32_t> DSGroupStarts::getGroupStarts(uint16_t level) const

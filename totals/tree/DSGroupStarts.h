@@ -28,8 +28,16 @@ public:
     std::vector<uint32_t> getGroupStarts(uint16_t level) const;
 
 private:
+    // Whether a group was counted since the counters in m_before were
+    // taken.
+    bool groupsCountedSince(const DSTotaller& totaller) const;
+
+    // The totaller's counters as last taken, and its groups made count then.
     std::vector<uint32_t> m_before;
+    uint64_t m_beforeMade = 0;
     // Per level, the positions of the records that started a group there.
     std::vector<std::vector<uint32_t>> m_starts;
+    // The deepest level that started a group (0: none).
+    uint16_t m_deepest = 0;
     uint32_t m_fed = 0;
 };

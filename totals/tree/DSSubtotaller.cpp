@@ -114,7 +114,8 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
         const DSSubtotalInfo* info = getLevelInfo();
         if (info->isSummarised()) {
             if (info->getAccumulatedIndices().getSize() != 0)
-                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false))
+                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false,
+                        &m_totaller.getFieldReads()))
                     return status;
         } else if (m_recordCount == 0) {
             if (const uint32_t status = takeDrillDownSummaries())
@@ -659,6 +660,18 @@ RDFieldDefinition* DSSubgroupNode::groupField() const
 
 namespace {
 
+// Whether two texts are the same unit for unit, read in one pass: most
+// records belong to the group found last.
+bool sameText(const char16_t* left, const char16_t* right)
+{
+    for (;; ++left, ++right) {
+        if (*left != *right)
+            return false;
+        if (*left == 0)
+            return true;
+    }
+}
+
 int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFieldDefinition* field, int32_t condition,
     const DSTotallerInfo& totallerInfo)
 {
@@ -673,8 +686,7 @@ int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFiel
     const int32_t type = field ? field->getValueType() : 0;
     // Every collation finds a text equal to itself; a record of the group
     // last found, and the probe that ends a search, cost no collation.
-    if (IsStringValueType(type) &&
-        std::u16string_view(static_cast<const char16_t*>(left)) == static_cast<const char16_t*>(right))
+    if (IsStringValueType(type) && sameText(static_cast<const char16_t*>(left), static_cast<const char16_t*>(right)))
         return 0;
     return CompareDataValues(left, right, type, condition, 0, totallerInfo.getCompareRoutine(),
         totallerInfo.getCompareContext());
@@ -836,8 +848,9 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     // A record's text need not stand at an even address: it is read
     // through a copy then.
     std::u16string alignedText;
+    DSRecordFieldReads& reads = m_owner.getTotaller().getFieldReads();
     if (field) {
-        if (const uint32_t status = record.getFieldValue(field, value))
+        if (const uint32_t status = reads.read(record, field, value))
             return status;
         if (value && value->getValuePointer(bytes) != Status::Ok)
             bytes = nullptr;
@@ -859,7 +872,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         double first = 0.0;
         std::memcpy(&first, bytes, sizeof first);
         if (first == 200.0) {
-            if (const uint32_t status = record.getFieldValue(secondField, secondValue))
+            if (const uint32_t status = reads.read(record, secondField, secondValue))
                 return status;
             if (secondValue && secondValue->getValuePointer(second) != Status::Ok)
                 second = nullptr;

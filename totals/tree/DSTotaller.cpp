@@ -31,7 +31,7 @@ uint64_t nextTotallerSerial()
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
     : m_info(info), m_sequential(sequential), m_closesEarly(sequential && !info->needsGroupSort()),
-      m_groupsChanges(nextTotallerSerial())
+      m_groupsChanges(nextTotallerSerial()), m_groupsMade(m_groupsChanges.load(std::memory_order_relaxed))
 {
     m_info->addRef();
     m_groupCounts[0] = 1;
@@ -117,7 +117,9 @@ uint32_t DSTotaller::accumulateRecord(DSRecord& record)
 {
     if (m_finished)
         return Status::NotSupported;
+    m_fieldReads.start(record);
     const uint32_t status = m_root->accumulateRecord(record);
+    m_fieldReads.stop();
     m_groupsChanges.fetch_add(1, std::memory_order_release);
     return status;
 }

@@ -6,6 +6,7 @@
 // groups and gives every record its number and output position.
 #include "data/totals/DSGroupPath.h"
 #include "foundation/object/CSObject.h"
+#include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 
@@ -92,9 +93,14 @@ public:
     uint32_t getGroupCount(uint16_t level) const { return level < LevelCount ? m_groupCounts[level] : 0; }
     void countGroup(uint16_t level)
     {
-        if (level < LevelCount)
+        if (level < LevelCount) {
             ++m_groupCounts[level];
+            ++m_groupsMade;
+        }
     }
+    // A count that moves with every group counted at any level and that no
+    // other totaller has had: while it stays, every level's counter does.
+    uint64_t getGroupsMadeCount() const { return m_groupsMade; }
     // The records accumulated.
     uint32_t getRecordCount() const { return m_root ? m_root->getRecordCount() : 0; }
     // The groups of all levels and the report: the sum of the counters.
@@ -110,6 +116,9 @@ public:
     // (when asked) receives its name, false when that fails.
     bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, CString* name) const;
     DSTotallerInfo* getTotallerInfo() const { return m_info; }
+    // How the levels read the record being accumulated: started on it for
+    // the length of accumulateRecord.
+    DSRecordFieldReads& getFieldReads() { return m_fieldReads; }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
     // A count that changes with every record taken and every pass closed,
@@ -240,6 +249,9 @@ private:
     DSSpilledPartner* m_spilledPartner = nullptr;
     // The totaller's serial in the high half, its changes in the low.
     std::atomic<uint64_t> m_groupsChanges;
+    // The totaller's serial in the high half, the groups counted in the low.
+    uint64_t m_groupsMade;
+    DSRecordFieldReads m_fieldReads;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -311,6 +313,84 @@ TEST_F(RecurringRecordTest, ClearingKeepsTheValueObjectsForTheNextRow)
     EXPECT_EQ(valueOf(record, m_amount), amount);
     EXPECT_EQ(recordtest::numberOf(amount), 9.0);
     EXPECT_EQ(m_source->rowFills, 2);
+}
+
+TEST_F(RecurringRecordTest, WhileItsChangeCountStaysAFieldAskedAgainAnswersTheSameValue)
+{
+    Bytes marker(512, 0);
+    WriteBlockMarker(marker.data());
+    m_source->loadLong = [](DSRecord&, DSMemoValue& memo) {
+        const Bytes bytes = textBytes(std::u16string(300, u'n'));
+        void* copy = nullptr;
+        EXPECT_NE(AllocateValueBuffer(copy, static_cast<uint32_t>(bytes.size()), bytes.data()), nullptr);
+        memo.setValueSize(static_cast<uint32_t>(bytes.size()));
+        memo.setValue(copy);
+        return Status::Ok;
+    };
+    // The absent memo reads its empty default.
+    m_source->convertNullFields = true;
+    // The formula first: its buffer lent, and the row with it, forgets
+    // what was read before.
+    RDFieldDefinition* const fields[] = {m_net, m_notes, m_amount, m_name, m_code};
+    Bytes otherRow;
+    Bytes otherFormulas;
+    struct Operation {
+        const char* what;
+        std::function<void(DSRecurringRecord&)> apply;
+        bool moves;
+    };
+    const Operation operations[] = {
+        {"the fields asked again", [](DSRecurringRecord&) {}, false},
+        {"cleared keeping its parts", [](DSRecurringRecord& record) { record.clear(1); }, false},
+        {"the row lent again as it is",
+            [](DSRecurringRecord& record) { record.setRowBuffer(record.getRowBuffer(), record.getRowSize()); }, false},
+        {"cleared for the next row", [](DSRecurringRecord& record) { record.clear(0); }, true},
+        {"reset", [](DSRecurringRecord& record) { record.reset(); }, true},
+        {"another row lent",
+            [&otherRow](DSRecurringRecord& record) {
+                otherRow.assign(record.getRowBuffer(), record.getRowBuffer() + record.getRowSize());
+                record.setRowBuffer(otherRow.data(), record.getRowSize());
+            },
+            true},
+        {"another formula buffer lent",
+            [&otherFormulas](DSRecurringRecord& record) {
+                otherFormulas.assign(record.getFormulaBuffer(), record.getFormulaBuffer() + record.getFormulaSize());
+                record.setFormulaBuffer(otherFormulas.data(), record.getFormulaSize());
+            },
+            true},
+        {"values released", [](DSRecurringRecord& record) { record.releaseValues(); }, true},
+        {"long values released", [](DSRecurringRecord& record) { record.releaseLongValues(); }, true},
+        {"memo values released", [](DSRecurringRecord& record) { record.releaseMemoValues(); }, true},
+    };
+    for (const Operation& operation : operations) {
+        SCOPED_TRACE(operation.what);
+        // Clearing zero-fills the formula buffer: each record reads its own.
+        m_source->row = row({{0, bytesOf(12.5)}, {1, marker}, {2, textBytes(u"AB-1")}});
+        m_source->formulas = formulas({{0, bytesOf(3.0)}});
+        DSRecurringRecord record(m_source.get());
+        std::vector<DSFieldDataValue*> before;
+        std::vector<const void*> bytes;
+        for (RDFieldDefinition* field : fields) {
+            before.push_back(valueOf(record, field));
+            ASSERT_NE(before.back(), nullptr);
+            bytes.push_back(pointerOf(before.back()));
+        }
+        ASSERT_EQ(textOf(bytes[3]), std::u16string(300, u'n'));
+        const uint64_t count = record.getValuesChangeCount();
+        operation.apply(record);
+        if (operation.moves) {
+            EXPECT_NE(record.getValuesChangeCount(), count);
+            continue;
+        }
+        EXPECT_EQ(record.getValuesChangeCount(), count);
+        for (size_t i = 0; i < std::size(fields); ++i) {
+            SCOPED_TRACE(i);
+            DSFieldDataValue* after = valueOf(record, fields[i]);
+            EXPECT_EQ(after, before[i]);
+            EXPECT_EQ(pointerOf(after), bytes[i]);
+        }
+        EXPECT_EQ(record.getValuesChangeCount(), count);
+    }
 }
 
 TEST_F(RecurringRecordTest, ACopyBelongsToTheCaller)

@@ -161,6 +161,33 @@ TEST_F(TotallerTreeTest, RecordsInGroupOrderOpenAGroupAtEveryChange)
         EXPECT_TRUE(cities.getChild(i)->isClosed()) << i;
 }
 
+TEST_F(TotallerTreeTest, TextsThatBeginAlikeAreGroupsOfTheirOwn)
+{
+    addGroup(m_city, 0);
+    RDSummaryFieldDefinition* citySum = sumAt(1);
+    const std::vector<TreeRow> rows = {
+        {u"Bern", u"a", 1}, {u"Bern", u"b", 2}, {u"Berne", u"c", 4}, {u"Ber", u"d", 8}, {u"Bern", u"e", 16}};
+    struct Case {
+        bool sequential;
+        const char* children;
+        std::vector<double> sums;
+    };
+    const Case cases[] = {
+        {true, "Bern:2 Berne:1 Ber:1 Bern:1", {3, 4, 8, 16}},
+        {false, "Ber:1 Bern:3 Berne:1", {8, 19, 4}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.sequential);
+        auto totaller = total(rows, test.sequential);
+        ASSERT_NE(totaller, nullptr);
+        EXPECT_EQ(childrenOf(*totaller->getRoot()), test.children);
+        const DSSubgroupNode& cities = *totaller->getRoot()->getSubgroupNode();
+        ASSERT_EQ(cities.getChildCount(), test.sums.size());
+        for (uint32_t i = 0; i < cities.getChildCount(); ++i)
+            EXPECT_DOUBLE_EQ(sumOf(*cities.getChild(i), citySum), test.sums[i]) << i;
+    }
+}
+
 TEST_F(TotallerTreeTest, GroupOrderFollowsTheDirectionAndPutsAbsentValuesFirst)
 {
     struct Case {

@@ -3,6 +3,7 @@
 // record of the next one came, a failed pass starts over with a fresh
 // totaller, and the installed maker needs the data source's report state.
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
+#include "totals/tree/DSGroupStarts.h"
 
 #include "data/sources/DSDataSource.h"
 #include "report/sections/RDAreaPair.h"
@@ -96,6 +97,63 @@ TEST_F(DataSourceTotallerAdapterTest, ItTellsWhereEachGroupStarted)
         SCOPED_TRACE(test.position);
         EXPECT_EQ(made->getGroupStartLevel(test.position), test.level);
     }
+}
+
+TEST_F(DataSourceTotallerAdapterTest, GroupStartsFollowEveryCountedGroupWhicheverTotallerCountedIt)
+{
+    std::unique_ptr<DSTotaller> first;
+    std::unique_ptr<DSTotaller> second;
+    ASSERT_EQ(DSTotaller::create(m_info, true, first), Status::Ok);
+    ASSERT_EQ(DSTotaller::create(m_info, true, second), Status::Ok);
+    enum class Step { Feed, CountBetween };
+    struct Case {
+        const char* what;
+        Step step;
+        DSTotaller* totaller;
+        const char16_t* city;
+        // Counted between records, or the start level of the fed record.
+        uint16_t level;
+    };
+    const Case cases[] = {
+        {"a first group", Step::Feed, first.get(), u"Athens", 1},
+        {"the same group", Step::Feed, first.get(), u"Athens", 0},
+        {"a group counted between records", Step::CountBetween, first.get(), nullptr, 1},
+        {"the same group after it", Step::Feed, first.get(), u"Athens", 0},
+        {"the next group", Step::Feed, first.get(), u"Bern", 1},
+        // The other totaller counts as many groups as the first had when
+        // its counters were last taken, at another level.
+        {"another totaller's own count", Step::CountBetween, second.get(), nullptr, 2},
+        {"another totaller's second count", Step::CountBetween, second.get(), nullptr, 2},
+        {"another totaller's first group", Step::Feed, second.get(), u"Cairo", 1},
+        {"its same group", Step::Feed, second.get(), u"Cairo", 0},
+        {"the first totaller again", Step::Feed, first.get(), u"Bern", 0},
+    };
+    DSGroupStarts starts;
+    std::vector<uint16_t> expected;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        if (test.step == Step::CountBetween) {
+            test.totaller->countGroup(test.level);
+            continue;
+        }
+        starts.noteBefore(*test.totaller);
+        TestRecord record;
+        record.set(m_city, textBytes(test.city));
+        record.set(m_amount, numberBytes(100.0));
+        ASSERT_EQ(test.totaller->accumulateRecord(record), Status::Ok);
+        ASSERT_EQ(starts.noteFed(*test.totaller), Status::Ok);
+        expected.push_back(test.level);
+    }
+    std::vector<uint32_t> levelOne;
+    for (uint32_t position = 0; position < expected.size(); ++position) {
+        SCOPED_TRACE(position);
+        EXPECT_EQ(starts.getGroupStartLevel(position), expected[position]);
+        if (expected[position] == 1)
+            levelOne.push_back(position);
+    }
+    EXPECT_EQ(starts.getGroupStarts(1), levelOne);
+    EXPECT_TRUE(starts.getGroupStarts(2).empty());
+    EXPECT_EQ(starts.getGroupLevelCount(), 1u);
 }
 
 TEST_F(DataSourceTotallerAdapterTest, AFailedPassStartsOverWithAFreshTotaller)
