@@ -17,11 +17,11 @@ namespace {
 
 using Kind = RDSpecialVarFieldDefinition;
 
-class DataSourceSpecialFieldSlotTest : public ReportStateTest {
+class DataSourceSpecialFieldSlotTest : public statetest::ReportStateTest {
 protected:
     void SetUp() override
     {
-        ReportStateTest::SetUp();
+        statetest::ReportStateTest::SetUp();
         ASSERT_EQ(m_report.fields->getSpecialField(Kind::PageNumber, m_page), Status::Ok);
         ASSERT_EQ(m_report.fields->getSpecialField(Kind::RecordNumber, m_record), Status::Ok);
         ASSERT_EQ(m_report.fields->getSpecialField(Kind::GroupNumber, m_group), Status::Ok);
@@ -36,7 +36,7 @@ protected:
         m_source.reset();
         if (m_view)
             m_view->releaseUse();
-        ReportStateTest::TearDown();
+        statetest::ReportStateTest::TearDown();
     }
 
     // The lookup through `slot` must give `expected`, as the scan does.
