@@ -635,13 +635,22 @@ uint32_t PFRecordContext::fetchFieldValue(RDFieldDefinitionInterface* field, DSF
     bool owned = false;
     if (const uint32_t status = m_context->getFieldValue(definition, value, DSDataContext::CurrentRecord, owned))
         return status;
-    if (value && owned) {
-        try {
+    if (!value)
+        return 0;
+    // A running total's value is made afresh for each ask with a use that
+    // is the caller's, though the data context does not call it owned: the
+    // context takes that use over until the record moves.
+    const bool madeWithUse = definition->isRunningTotalField() && !owned;
+    try {
+        if (madeWithUse)
+            m_kept.push_back(value);
+        else if (owned)
             keep(value);
-        } catch (const std::bad_alloc&) {
-            value = nullptr;
-            return ReportError(Status::MemoryFull);
-        }
+    } catch (const std::bad_alloc&) {
+        if (madeWithUse)
+            value->release();
+        value = nullptr;
+        return ReportError(Status::MemoryFull);
     }
     return 0;
 }

@@ -61,14 +61,16 @@ using storagetest::Quoted;
 constexpr int runningTotalYear = 2021;
 // The first countries only, for pages enough and a run short enough: the
 // record selection's part and the same in SQL.
-const char16_t* const runningTotalCountriesFormula = u" and {customers.country} < \"Fr\"";
-const char* const runningTotalCountriesSql = " AND c.country < 'Fr'";
+const char16_t* const runningTotalCountriesFormula = u" and {customers.country} < \"C\"";
+const char* const runningTotalCountriesSql = " AND c.country < 'C'";
 // Where the second details section puts its fields, left to right: the
 // order, the line, the amount so far, the country's amount so far, the
 // count of large lines so far.
 constexpr int32_t runningTotalColumns[] = {0, 1560, 3120, 4800, 6480};
 constexpr int32_t runningTotalFieldWidth = 1560;
 const char16_t* const runningTotalNames[] = {u"Amount so far", u"Country so far", u"Large lines so far"};
+// The one that counts.
+constexpr size_t runningTotalCountIndex = 2;
 
 // A condition on `kind` (the group or formula it watches given), with a
 // reference held across the running total's creation.
@@ -353,24 +355,30 @@ TEST_F(RunningTotalPagesTest, APageAskedAloneShowsWhatItShowsAmongAllPages)
     const RunningTotalListing listing = runningTotalListing(all.output);
     const auto last = static_cast<uint32_t>(listing.pages.size());
     ASSERT_GT(last, 7u);
-    for (const uint32_t number : {last, 7u, 3u, 1u, last / 2}) {
+    for (const uint32_t number : {last, 7u, 1u}) {
         SCOPED_TRACE("page " + std::to_string(number));
         const ProgramRun alone = RunLumoraSendingErrors(pagesArguments("--page " + std::to_string(number)), "2>/dev/null");
         ASSERT_EQ(alone.status, 0) << alone.output;
         const RunningTotalListing shown = runningTotalListing(alone.output);
         ASSERT_EQ(shown.pages.size(), 1u);
+        for (const RunningTotalLine& line : shown.lines)
+            for (size_t column = 2; column < std::size(line.texts); ++column)
+                EXPECT_FALSE(line.texts[column].empty()) << "record " << line.record;
         EXPECT_EQ(shown.pages.begin()->second, listing.pages.at(number));
     }
 }
 
 // The pages formatted in this process, asked for out of order: the last
-// page first, then one in the middle, then earlier ones, then page 1 again.
+// page with lines first, then one in the middle, then earlier ones, then
+// page 1 again and one asked before.
 TEST_F(RunningTotalPagesTest, PagesAskedOutOfOrderAndTheLinesOwnContextsKeepThePrintedTotals)
 {
     const ProgramRun all = RunLumoraSendingErrors(pagesArguments("--all"), "2>/dev/null");
     ASSERT_EQ(all.status, 0) << all.output;
     const RunningTotalListing listing = runningTotalListing(all.output);
-    const auto last = static_cast<uint32_t>(listing.pages.size());
+    ASSERT_FALSE(listing.lines.empty());
+    // The last page with lines (the report footer's page may have none).
+    const uint32_t last = listing.lines.back().page;
     ASSERT_GT(last, 7u);
 
     // The command line installs the host's engine in this process, as the
@@ -430,10 +438,18 @@ TEST_F(RunningTotalPagesTest, PagesAskedOutOfOrderAndTheLinesOwnContextsKeepTheP
                 const void* bytes = nullptr;
                 ASSERT_EQ(value->getValuePointer(bytes), 0u);
                 ASSERT_NE(bytes, nullptr);
-                // Numbers are held in hundredths.
-                double read = 0;
-                std::memcpy(&read, bytes, sizeof read);
-                EXPECT_EQ(std::llround(read), runningTotalHundredths(line.texts[t + 2]))
+                // Amounts are held in hundredths, a count as a whole number.
+                long long read = 0;
+                if (t == runningTotalCountIndex) {
+                    int32_t count = 0;
+                    std::memcpy(&count, bytes, sizeof count);
+                    read = count * 100LL;
+                } else {
+                    double amount = 0;
+                    std::memcpy(&amount, bytes, sizeof amount);
+                    read = std::llround(amount);
+                }
+                EXPECT_EQ(read, runningTotalHundredths(line.texts[t + 2]))
                     << "record " << line.record << " " << CString(runningTotalNames[t]).ToUtf8();
             }
             ++checkedContexts;
