@@ -125,12 +125,14 @@ uint32_t buildRunningTotalOrders(RDReportDocument& document)
         RDRTotalConditionRef* reset;
     };
     using Condition = RDRTotalConditionRef;
+    constexpr int32_t sum = RDSummaryFieldDefinitionBase::SumOperation;
+    constexpr int32_t count = RDSummaryFieldDefinitionBase::CountOperation;
     const Made made[] = {
-        {amount, RDSummaryFieldDefinitionBase::SumOperation, runningTotalCondition(Condition::NoCondition, nullptr, nullptr),
+        {amount, sum, runningTotalCondition(Condition::NoCondition, nullptr, nullptr),
             runningTotalCondition(Condition::NoCondition, nullptr, nullptr)},
-        {amount, RDSummaryFieldDefinitionBase::SumOperation, runningTotalCondition(Condition::NoCondition, nullptr, nullptr),
+        {amount, sum, runningTotalCondition(Condition::NoCondition, nullptr, nullptr),
             runningTotalCondition(Condition::OnChangeOfGroup, byCountry, nullptr)},
-        {line, RDSummaryFieldDefinitionBase::CountOperation, runningTotalCondition(Condition::OnFormula, nullptr, large),
+        {line, count, runningTotalCondition(Condition::OnFormula, nullptr, large),
             runningTotalCondition(Condition::NoCondition, nullptr, nullptr)},
     };
     std::vector<RDFieldDefinition*> shown{order, line};
@@ -306,13 +308,15 @@ TEST_F(RunningTotalPagesTest, EveryLineShowsTheSumsSqliteComputesOverTheLinesPri
     std::string printed;
     for (size_t i = 0; i < listing.lines.size(); ++i) {
         const RunningTotalLine& line = listing.lines[i];
-        printed += (i ? ",(" : "(") + std::to_string(i) + "," + std::to_string(runningTotalHundredths(line.texts[0]) / 100)
-            + "," + std::to_string(runningTotalHundredths(line.texts[1]) / 100) + ")";
+        printed += (i ? ",(" : "(") + std::to_string(i) + ","
+            + std::to_string(runningTotalHundredths(line.texts[0]) / 100) + ","
+            + std::to_string(runningTotalHundredths(line.texts[1]) / 100) + ")";
     }
     ASSERT_FALSE(printed.empty());
     const std::string lines = "WITH printed(position, order_id, line_number) AS (VALUES " + printed
         + "), rows AS (SELECT p.position, l.order_id, l.line_number, c.country,"
-          " l.quantity * l.unit_price * (1 - l.discount) AS amount, l.quantity FROM printed p JOIN order_lines l ON l.order_id = p.order_id AND l.line_number = p.line_number"
+          " l.quantity * l.unit_price * (1 - l.discount) AS amount, l.quantity FROM printed p"
+          " JOIN order_lines l ON l.order_id = p.order_id AND l.line_number = p.line_number"
           " JOIN orders o ON o.order_id = l.order_id JOIN customers c ON c.customer_id = o.customer_id"
           " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
         + std::to_string(runningTotalYear) + runningTotalCountriesSql + ") ";
@@ -357,7 +361,8 @@ TEST_F(RunningTotalPagesTest, APageAskedAloneShowsWhatItShowsAmongAllPages)
     ASSERT_GT(last, 7u);
     for (const uint32_t number : {last, 7u, 1u}) {
         SCOPED_TRACE("page " + std::to_string(number));
-        const ProgramRun alone = RunLumoraSendingErrors(pagesArguments("--page " + std::to_string(number)), "2>/dev/null");
+        const ProgramRun alone
+            = RunLumoraSendingErrors(pagesArguments("--page " + std::to_string(number)), "2>/dev/null");
         ASSERT_EQ(alone.status, 0) << alone.output;
         const RunningTotalListing shown = runningTotalListing(alone.output);
         ASSERT_EQ(shown.pages.size(), 1u);
