@@ -1,12 +1,13 @@
 // Orders by country with three running totals under each order line: the
 // amount so far, the amount of the country so far (reset when a country
 // starts) and the count of lines of 20 pieces or more (counted on a
-// formula condition). Every page the built program lists shows, for each
-// line, the cumulative sums sqlite3 computes over the same lines in the
-// order the pages print them; a page asked alone, in a process of its own
-// or after later pages in this one, shows what it shows among all pages;
-// and a line's own record context, made after the pages, reads the totals
-// the line printed.
+// formula condition), and the amount so far under each page. Every page
+// the built program lists shows, for each line, the cumulative sums
+// sqlite3 computes over the same lines in the order the pages print them,
+// and in its footer those of its last line; a page asked alone, in a
+// process of its own or after later pages in this one, shows what it shows
+// among all pages; and a line's own record context, made after the pages,
+// reads the totals the line printed.
 #include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -68,6 +69,8 @@ const char* const runningTotalCountriesSql = " AND c.country < 'C'";
 // count of large lines so far.
 constexpr int32_t runningTotalColumns[] = {0, 1560, 3120, 4800, 6480};
 constexpr int32_t runningTotalFieldWidth = 1560;
+// Where the page footer shows the amount so far.
+constexpr int32_t runningTotalFooterColumn = 9000;
 const char16_t* const runningTotalNames[] = {u"Amount so far", u"Country so far", u"Large lines so far"};
 // The one that counts.
 constexpr size_t runningTotalCountIndex = 2;
@@ -171,6 +174,13 @@ uint32_t buildRunningTotalOrders(RDReportDocument& document)
         object->setWidth(runningTotalFieldWidth);
     }
     section->setHeight(240);
+    // The amount so far under each page too.
+    RDSection* footer = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::PageKind), false);
+    RDFieldObject* object = nullptr;
+    if (const uint32_t placed
+        = PlaceSampleField(*definition, footer, shown[2], runningTotalFooterColumn, 0x000000, object))
+        return placed;
+    object->setWidth(runningTotalFieldWidth);
     return Status::Ok;
 }
 
@@ -206,6 +216,10 @@ int runningTotalColumnAt(long x)
 struct RunningTotalListing {
     std::vector<RunningTotalLine> lines;
     std::map<uint32_t, std::string> pages;
+    // The amount so far each page's footer shows.
+    std::map<uint32_t, std::string> footers;
+    // The last record each page shows a line of (either details section).
+    std::map<uint32_t, long> lastRecords;
 };
 
 RunningTotalListing runningTotalListing(const std::string& output)
@@ -215,6 +229,7 @@ RunningTotalListing runningTotalListing(const std::string& output)
     std::string text;
     uint32_t page = 0;
     RunningTotalLine* open = nullptr;
+    bool inFooter = false;
     while (std::getline(input, text)) {
         if (text.rfind("page ", 0) == 0) {
             page = static_cast<uint32_t>(std::stoul(text.substr(5)));
@@ -224,13 +239,21 @@ RunningTotalListing runningTotalListing(const std::string& output)
         if (page == 0)
             continue;
         listing.pages[page] += text + "\n";
+        const size_t quote = text.find('"');
+        const bool hasQuote = quote != std::string::npos && text.size() > quote + 1;
+        const std::string quoted = hasQuote ? text.substr(quote + 1, text.size() - quote - 2) : "";
+        if (inFooter && text.rfind("  field x " + std::to_string(runningTotalFooterColumn) + " ", 0) == 0)
+            listing.footers[page] = quoted;
         if (text.rfind("section ", 0) == 0) {
+            inFooter = text.rfind("section PFa ", 0) == 0;
             open = nullptr;
             std::istringstream words(text.substr(8));
             std::string name;
             std::string word;
             long record = 0;
             words >> name >> word >> record;
+            if ((name == "Da" || name == "Db") && word == "record")
+                listing.lastRecords[page] = record;
             if (name == "Db" && word == "record" && text.find(" continued") == std::string::npos) {
                 listing.lines.push_back({page, record, {}});
                 open = &listing.lines.back();
@@ -240,9 +263,8 @@ RunningTotalListing runningTotalListing(const std::string& output)
         if (!open || text.rfind("  field x ", 0) != 0)
             continue;
         const int column = runningTotalColumnAt(std::stol(text.substr(10)));
-        const size_t quote = text.find('"');
-        if (column >= 0 && quote != std::string::npos && text.size() > quote + 1)
-            open->texts[column] = text.substr(quote + 1, text.size() - quote - 2);
+        if (column >= 0)
+            open->texts[column] = quoted;
     }
     return listing;
 }
@@ -350,6 +372,20 @@ TEST_F(RunningTotalPagesTest, EveryLineShowsTheSumsSqliteComputesOverTheLinesPri
             << sums[i][3];
         wrong += !(amountRight && countryRight && largeRight);
     }
+
+    // Each page's footer shows the amount so far of the last line the page
+    // shows (of the page before on a page without lines), not of the line
+    // the next page starts with.
+    std::map<long, std::string> amountOfRecord;
+    for (const RunningTotalLine& line : listing.lines)
+        amountOfRecord[line.record] = line.texts[2];
+    std::string shownLast;
+    for (const auto& [number, footer] : listing.footers) {
+        if (const auto last = listing.lastRecords.find(number); last != listing.lastRecords.end())
+            shownLast = amountOfRecord[last->second];
+        EXPECT_EQ(footer, shownLast) << "page " << number;
+    }
+    EXPECT_EQ(listing.footers.size(), listing.pages.size());
 }
 
 TEST_F(RunningTotalPagesTest, APageAskedAloneShowsWhatItShowsAmongAllPages)
