@@ -1,10 +1,12 @@
 #include "formatting/adapters/PFDataSourceInstance.h"
 
 #include "data/sources/DSDataSource.h"
+#include "data/state/DSReportState.h"
 #include "formatting/adapters/PFRecordContext.h"
 #include "formula/state/FLFormulaVariableState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "totals/summaries/DSSummaryInfo.h"
 
 #include <algorithm>
 #include <new>
@@ -82,6 +84,13 @@ bool PFDataSourceInstance::areAllStagesDone() const
 bool PFDataSourceInstance::hasParameters() const
 {
     return m_dataSource.hasActiveParameters();
+}
+
+DSSummaryInfoList* PFDataSourceInstance::getRunningTotalSummaryInfo()
+{
+    const DSReportState* state = m_dataSource.getReportState();
+    DSSummaryInfoList* list = state ? state->getSummaryInfoList() : nullptr;
+    return list && list->getSize() > 0 ? list : nullptr;
 }
 
 uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDataContext>& made)

@@ -52,6 +52,9 @@ public:
     // The variables kept when the instance was made for pages; none for
     // one made otherwise.
     FLFormulaState* getInitialSharedState() override { return m_initialState; }
+    // The running totals' summary information of the data source's report
+    // state as it stands now; none for a report without running totals.
+    DSSummaryInfoList* getRunningTotalSummaryInfo() override;
     // The data source's text of the record's group path ("/field[key]"
     // per level); empty for a record outside the groups.
     [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;

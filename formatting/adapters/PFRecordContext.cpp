@@ -37,6 +37,8 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "totals/summaries/DSRunningTotalSummaryUnion.h"
+#include "totals/summaries/DSRunningTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerNode.h"
@@ -101,8 +103,11 @@ PFRecordContext::~PFRecordContext()
     releaseKept();
     if (m_context) {
         m_context->releaseRecords();
+        m_context->setRunningTotaller(nullptr);
         m_context->releaseReference();
     }
+    if (m_runningTotaller)
+        m_runningTotaller->releaseUse();
 }
 
 void PFRecordContext::keep(DSFieldDataValue* value)
@@ -224,6 +229,11 @@ uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormu
     return m_context->moveToRecord(marks, nullptr, false, false, 0, true);
 }
 
+uint32_t PFRecordContext::startReport()
+{
+    return m_context->updateRunningTotaller();
+}
+
 uint32_t PFRecordContext::moveToNextRecord(bool)
 {
     releaseKept();
@@ -323,6 +333,27 @@ void PFRecordContext::restoreFormulaState(FLFormulaState* state)
         (void)working->copyFrom(saved);
 }
 
+const DSRunningTotalSummaryUnion* PFRecordContext::getRunningTotals() const
+{
+    return m_runningTotaller ? &m_runningTotaller->getUnion() : nullptr;
+}
+
+void PFRecordContext::setRunningTotals(const DSRunningTotalSummaryUnion& totals)
+{
+    auto* made = new (std::nothrow) DSRunningTotaller();
+    if (made) {
+        made->addUse();
+        if (!made->assign(totals)) {
+            made->releaseUse();
+            made = nullptr;
+        }
+    }
+    m_context->setRunningTotaller(made);
+    if (m_runningTotaller)
+        m_runningTotaller->releaseUse();
+    m_runningTotaller = made;
+}
+
 PFValueSnapshot* PFRecordContext::takeValueSnapshot()
 {
     if (isEndOfData())
@@ -330,17 +361,18 @@ PFValueSnapshot* PFRecordContext::takeValueSnapshot()
     std::unique_ptr<DSPrintValueSnapshot> values;
     if (m_context->getRecordSnapshot(values))
         return nullptr;
-    auto* snapshot = new (std::nothrow) PFValueSnapshot;
+    auto snapshot = std::unique_ptr<PFValueSnapshot>(new (std::nothrow) PFValueSnapshot);
     if (!snapshot)
         return nullptr;
     snapshot->recordNumber = getRecordNumber();
     try {
         snapshot->printValues = std::move(values);
+        if (m_runningTotaller)
+            snapshot->runningTotals = std::make_shared<const DSRunningTotalSummaryUnion>(m_runningTotaller->getUnion());
     } catch (const std::bad_alloc&) {
-        delete snapshot;
         return nullptr;
     }
-    return snapshot;
+    return snapshot.release();
 }
 
 void PFRecordContext::giveValueSnapshot(PFValueSnapshot* snapshot, PFFormattedSection& section)
@@ -356,6 +388,8 @@ void PFRecordContext::releaseValueSnapshot(PFValueSnapshot* snapshot)
 
 uint32_t PFRecordContext::restoreValueSnapshot(const PFValueSnapshot& snapshot)
 {
+    if (snapshot.runningTotals)
+        setRunningTotals(*snapshot.runningTotals);
     if (!snapshot.printValues || isEndOfData())
         return 0;
     return m_context->restoreRecordSnapshot(*snapshot.printValues);
@@ -601,13 +635,22 @@ uint32_t PFRecordContext::fetchFieldValue(RDFieldDefinitionInterface* field, DSF
     bool owned = false;
     if (const uint32_t status = m_context->getFieldValue(definition, value, DSDataContext::CurrentRecord, owned))
         return status;
-    if (value && owned) {
-        try {
+    if (!value)
+        return 0;
+    // A running total's value is made afresh for each ask with a use that
+    // is the caller's, though the data context does not call it owned: the
+    // context takes that use over until the record moves.
+    const bool madeWithUse = definition->isRunningTotalField() && !owned;
+    try {
+        if (madeWithUse)
+            m_kept.push_back(value);
+        else if (owned)
             keep(value);
-        } catch (const std::bad_alloc&) {
-            value = nullptr;
-            return ReportError(Status::MemoryFull);
-        }
+    } catch (const std::bad_alloc&) {
+        if (madeWithUse)
+            value->release();
+        value = nullptr;
+        return ReportError(Status::MemoryFull);
     }
     return 0;
 }

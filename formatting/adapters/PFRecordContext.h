@@ -24,6 +24,7 @@ class DSDataContext;
 class DSDataSource;
 class DSSubreportRunContext;
 class DSFieldDataValue;
+class DSRunningTotaller;
 class DSTotallerNode;
 
 class PFRecordContext : public PFFormattingDataContext, public PFFormattingContext {
@@ -56,7 +57,9 @@ public:
     void getRecordPosition(PFRecordPosition& position) const override;
     [[nodiscard]] uint32_t moveToRecord(const PFRecordPosition& position, FLFormulaState* printTimeState,
         uint16_t groupStart, uint16_t groupEnd) override;
-    [[nodiscard]] uint32_t startReport() override { return 0; }
+    // The running totals start with the first record, which the move onto
+    // it left out.
+    [[nodiscard]] uint32_t startReport() override;
     [[nodiscard]] uint32_t moveToNextRecord(bool readValues) override;
     bool cannotMove() const override;
     [[nodiscard]] uint32_t evaluateSection(RDSection* section) override;
@@ -75,11 +78,17 @@ public:
     // The data source's formula state takes the values of `state` (a
     // shared-only state: only its values); none changes nothing.
     void restoreFormulaState(FLFormulaState* state) override;
-    const DSRunningTotalSummaryUnion* getRunningTotals() const override { return nullptr; }
-    void setRunningTotals(const DSRunningTotalSummaryUnion&) override {}
+    // The union of the running totaller the data context carries; none
+    // without one.
+    const DSRunningTotalSummaryUnion* getRunningTotals() const override;
+    // A running totaller over a copy of `totals` replaces the one the data
+    // context carried; a union without a running total (or no memory)
+    // leaves the context without one. Moving to a record adds nothing to
+    // it: the totals are those of the record the union was taken at.
+    void setRunningTotals(const DSRunningTotalSummaryUnion& totals) override;
     // The current record's print-time values (its buffer, states and long
-    // values) under its number; none past the last record or when memory
-    // runs out.
+    // values) and the running totals as they stand, under its number; none
+    // past the last record or when memory runs out.
     PFValueSnapshot* takeValueSnapshot() override;
     // A section placed for the snapshot's record keeps a copy; a section of
     // another record is left alone.
@@ -93,8 +102,9 @@ public:
     // names another record, is left alone. 29765 with the cause when the
     // context cannot be moved to the saved position.
     [[nodiscard]] uint32_t refreshSectionValues(PFFormattedSection& section) override;
-    // The snapshot's values go into the current record; nothing past the
-    // last record or for a snapshot without values.
+    // The snapshot's running totals replace the context's; its values go
+    // into the current record (nothing past the last record or for a
+    // snapshot without values).
     [[nodiscard]] uint32_t restoreValueSnapshot(const PFValueSnapshot& snapshot) override;
     // The shared variables of the data source's formula state as they
     // stand now, in a state of their own that shares their values; the
@@ -151,6 +161,8 @@ private:
     DSDataSource& m_dataSource;
     DSDataContext* m_context;
     DSSubreportRunContext* m_runContext = nullptr;
+    // The running totaller the data context carries; one use held.
+    DSRunningTotaller* m_runningTotaller = nullptr;
     std::vector<DSFieldDataValue*> m_kept;
     // Made once and lent again record after record: the first
     // m_sourcesLent are in use until the record moves.

@@ -9,6 +9,7 @@
 #include "formatting/state/PFFormattingDataContext.h"
 #include "formatting/state/PFReportEvents.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "formatting/state/PFValueSnapshot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDSection.h"
@@ -714,6 +715,19 @@ uint32_t PFPageLoopFormatter::placePageHeader(PFFormattedPage& page, PFPageStart
     return 0;
 }
 
+void PFPageLoopFormatter::showLastRunningTotals(const PFFormattedPage& page)
+{
+    if (!m_dataContext->getRunningTotals())
+        return;
+    for (int32_t i = page.getSectionCount() - 1; i >= 0; --i) {
+        const PFValueSnapshot* snapshot = page.getSection(i)->getValueSnapshot();
+        if (snapshot && snapshot->runningTotals) {
+            m_dataContext->setRunningTotals(*snapshot->runningTotals);
+            return;
+        }
+    }
+}
+
 uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStartInfo& state)
 {
     if (m_cancelled || !m_structure.hasPageAreaPair())
@@ -760,6 +774,9 @@ uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStar
             }
         }
     }
+    // The context has read on to the record the next page starts with; the
+    // footer's running totals are those of the page's last record.
+    showLastRunningTotals(page);
     // 4. The footer's sections below the body.
     if (const uint32_t status = m_dataContext->evaluateSection(first))
         return status;

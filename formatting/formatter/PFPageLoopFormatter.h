@@ -73,6 +73,9 @@ private:
         int32_t& lastFooterGroup, bool& footerCompleted);
     [[nodiscard]] uint32_t placePageHeader(PFFormattedPage& page, PFPageStartInfo& state);
     [[nodiscard]] uint32_t formatPageFooter(PFFormattedPage& page, PFPageStartInfo& state);
+    // The running totals (when the context carries any) of the last section
+    // on the page handed them with its values.
+    void showLastRunningTotals(const PFFormattedPage& page);
     [[nodiscard]] uint32_t moveKeptGroup(PFPageStartInfo& state, PFFormattedPage& page, int32_t keptGroupStartIndex,
         RDSection*& resumeSection);
     void flushPendingValues(PFFormattedPage& page);
