@@ -81,6 +81,19 @@ struct DSRowValue {
     static DSRowValue ofBytes(std::vector<uint8_t> value);
 };
 
+// One value a rowset lends rather than copies, valid until the rowset
+// moves or reads again: null, a text (`count` UTF-16 units at `units`, or
+// `count` ASCII bytes at `ascii`, one unit each) or the raw form of a
+// fixed-width value (its `count` bytes in `raw`).
+struct DSLentValue {
+    enum class Kind { Null, Units, Ascii, Raw };
+    Kind kind = Kind::Null;
+    const char16_t* units = nullptr;
+    const uint8_t* ascii = nullptr;
+    size_t count = 0;
+    uint8_t raw[8] = {};
+};
+
 class DSDataSourceRowset {
 public:
     virtual ~DSDataSourceRowset() = default;
@@ -88,6 +101,16 @@ public:
     [[nodiscard]] virtual uint32_t moveNext(bool& atEnd) = 0;
     // The current row's value of the layout's database field `index`.
     [[nodiscard]] virtual uint32_t getValue(size_t index, DSRowValue& value) = 0;
+    // The same value lent in `value`, the value getValue would give; `lent`
+    // false when the rowset lends none of it (none does by default):
+    // getValue gives it then.
+    [[nodiscard]] virtual uint32_t lendValue(size_t index, DSLentValue& value, bool& lent)
+    {
+        (void)index;
+        (void)value;
+        lent = false;
+        return 0;
+    }
     // How many rows the query expects (0: not known).
     virtual uint32_t getMaximumRecordsExpected() { return 0; }
     // Stops a running step; the next moveNext answers 14597.

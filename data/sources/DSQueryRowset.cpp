@@ -9,6 +9,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -181,6 +182,51 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
         return status;
     }
     value.isNull = false;
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
+{
+    lent = false;
+    if (index >= m_types.size())
+        return Status::Ok;
+    QETypedValue read;
+    bool engineLent = false;
+    if (const uint32_t status = m_rowset.readTyped(static_cast<int32_t>(index), read, engineLent))
+        return status;
+    if (!engineLent)
+        return Status::Ok;
+    const int32_t type = m_types[index];
+    if (read.ascii || read.units) {
+        // A text read for another type is converted by getValue.
+        if (!isTextType(type))
+            return Status::Ok;
+        value.kind = read.ascii ? DSLentValue::Kind::Ascii : DSLentValue::Kind::Units;
+        value.ascii = read.ascii;
+        value.units = read.units;
+        value.count = read.count;
+        lent = true;
+        return Status::Ok;
+    }
+    if (read.value.vt == VT_EMPTY || read.value.vt == VT_NULL) {
+        value.kind = DSLentValue::Kind::Null;
+        lent = true;
+        return Status::Ok;
+    }
+    // Only the forms that own no memory are converted here, as getValue
+    // converts them; a text field's non-text value becomes its text there.
+    const VARTYPE form = read.value.vt;
+    const bool owned = form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL;
+    const uint32_t size = FixedValueSize(type);
+    if (owned || size == 0 || size > sizeof value.raw)
+        return Status::Ok;
+    std::memset(value.raw, 0, sizeof value.raw);
+    bool isNull = false;
+    if (const uint32_t status = VariantToValue(read.value, value.raw, type, size, isNull))
+        return status;
+    value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
+    value.count = size;
+    lent = true;
     return Status::Ok;
 }
 

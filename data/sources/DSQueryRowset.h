@@ -37,6 +37,10 @@ public:
 
     [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
     [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;
+    // What the engine lends (SQLite does): texts of string fields as the
+    // engine holds them, fixed-width values converted as getValue converts
+    // them; `lent` false for any other value.
+    [[nodiscard]] uint32_t lendValue(size_t index, DSLentValue& value, bool& lent) override;
     void cancel() override;
     // The engine's SQL of the query.
     const CString& getSqlText() const { return m_sql; }

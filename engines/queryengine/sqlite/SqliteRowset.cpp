@@ -143,6 +143,19 @@ HRESULT SqliteRowset::getValue(LONG index, VARIANT* value)
     return m_statement->read(index, m_types[static_cast<size_t>(index)], value);
 }
 
+HRESULT SqliteRowset::readTyped(LONG index, QETypedValue* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = QETypedValue();
+    VariantInit(&value->value);
+    if (!m_onRecord)
+        return E_UNEXPECTED;
+    if (index < 0 || static_cast<size_t>(index) >= m_types.size())
+        return DISP_E_BADINDEX;
+    return m_statement->lend(index, m_types[static_cast<size_t>(index)], *value);
+}
+
 HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
 {
     if (!path || !*path)
