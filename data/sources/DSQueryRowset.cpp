@@ -188,7 +188,13 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
 uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
 {
     lent = false;
+    // Only strings and fixed-width values are lent; memos and BLOBs are
+    // read whole by getValue.
     if (index >= m_types.size())
+        return Status::Ok;
+    const int32_t type = m_types[index];
+    const uint32_t size = FixedValueSize(type);
+    if ((type != DSValueType::String && size == 0) || size > sizeof value.raw)
         return Status::Ok;
     QETypedValue read;
     bool engineLent = false;
@@ -196,10 +202,9 @@ uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
         return status;
     if (!engineLent)
         return Status::Ok;
-    const int32_t type = m_types[index];
     if (read.ascii || read.units) {
-        // A text read for another type is converted by getValue.
-        if (!isTextType(type))
+        // A text read for a fixed-width field is converted by getValue.
+        if (type != DSValueType::String)
             return Status::Ok;
         value.kind = read.ascii ? DSLentValue::Kind::Ascii : DSLentValue::Kind::Units;
         value.ascii = read.ascii;
@@ -213,12 +218,12 @@ uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
         lent = true;
         return Status::Ok;
     }
-    // Only the forms that own no memory are converted here, as getValue
-    // converts them; a text field's non-text value becomes its text there.
+    // A string field's number becomes its text in getValue; of the other
+    // values only the forms a conversion needs no memory for are converted
+    // here, as getValue converts them.
     const VARTYPE form = read.value.vt;
-    const bool owned = form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL;
-    const uint32_t size = FixedValueSize(type);
-    if (owned || size == 0 || size > sizeof value.raw)
+    if (type == DSValueType::String
+        || (form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL))
         return Status::Ok;
     std::memset(value.raw, 0, sizeof value.raw);
     bool isNull = false;

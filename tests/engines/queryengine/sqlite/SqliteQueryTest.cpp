@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "platform/com/ErrorInfo.h"
@@ -341,6 +342,61 @@ TEST_F(SqliteQueryTest, RewindReadsTheSameRecordsAgain)
     ASSERT_EQ(rowset->rewind(), S_OK);
     EXPECT_EQ(engineRows(rowset.get()), first);
     EXPECT_EQ(first.size(), 120u);
+}
+
+// The rowset lends each record's values as its record cursor reads them:
+// texts as their units, the others in the same VARIANT, BLOBs not at all;
+// and refuses a read before the first record or past the last field.
+TEST_F(SqliteQueryTest, TheTypedCursorLendsWhatTheRecordCursorReads)
+{
+    ComPtr<IQETable> products;
+    ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
+    for (const char16_t* field : {u"product_id", u"product_name", u"unit_price", u"discontinued", u"picture"})
+        addResult(products.get(), field);
+    ComPtr<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto typed = ComPtr<IQETypedRecordCursor>::query(rowset.get(), IID_IQETypedRecordCursor);
+    ASSERT_TRUE(cursor && typed);
+    QETypedValue lent;
+    EXPECT_EQ(typed->readTyped(0, &lent), E_UNEXPECTED);
+    size_t records = 0;
+    size_t blobs = 0;
+    VARIANT_BOOL atEnd = VARIANT_TRUE;
+    while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd) {
+        ++records;
+        for (LONG index = 0; index < 5; ++index) {
+            SCOPED_TRACE(testing::Message() << "record " << records << " value " << index);
+            ASSERT_EQ(typed->readTyped(index, nullptr), E_POINTER);
+            const HRESULT lentResult = typed->readTyped(index, &lent);
+            std::u16string lentText;
+            if (lent.ascii)
+                lentText.assign(lent.ascii, lent.ascii + lent.count);
+            else if (lent.units)
+                lentText.assign(lent.units, lent.count);
+            VARIANT read;
+            ASSERT_EQ(cursor->getValue(index, &read), S_OK);
+            if (read.vt == (VT_ARRAY | VT_UI1)) {
+                ++blobs;
+                EXPECT_EQ(lentResult, S_FALSE);
+            } else if (read.vt == VT_BSTR) {
+                ASSERT_EQ(lentResult, S_OK);
+                EXPECT_TRUE(lent.ascii || lent.units);
+                EXPECT_EQ(lentText, std::u16string(read.bstrVal, SysStringLen(read.bstrVal)));
+            } else {
+                ASSERT_EQ(lentResult, S_OK);
+                EXPECT_FALSE(lent.ascii || lent.units);
+                EXPECT_EQ(lent.value.vt, read.vt);
+                EXPECT_EQ(lent.value.llVal, read.llVal);
+            }
+            VariantClear(&read);
+        }
+        EXPECT_EQ(typed->readTyped(5, &lent), DISP_E_BADINDEX);
+        EXPECT_EQ(typed->readTyped(-1, &lent), DISP_E_BADINDEX);
+    }
+    EXPECT_EQ(records, 30u);
+    EXPECT_GT(blobs, 0u);
+    EXPECT_EQ(typed->readTyped(0, &lent), E_UNEXPECTED) << "past the last record";
 }
 
 TEST_F(SqliteQueryTest, TheRowsetIsWrittenAsXmlWithoutFollowingALink)
