@@ -82,12 +82,13 @@ struct DSRowValue {
 };
 
 // One value a rowset lends rather than copies, valid until the rowset
-// moves or reads again: null, a text (`count` UTF-16 units at `units`, or
-// `count` ASCII bytes at `ascii`, one unit each) or the raw form of a
-// fixed-width value (its `count` bytes in `raw`).
+// moves or reads it again: not lent (getValue gives it), null, a text
+// (`count` UTF-16 units at `units`, or `count` ASCII bytes at `ascii`, one
+// unit each) or the raw form of a fixed-width value (its `count` bytes in
+// `raw`).
 struct DSLentValue {
-    enum class Kind { Null, Units, Ascii, Raw };
-    Kind kind = Kind::Null;
+    enum class Kind { Unlent, Null, Units, Ascii, Raw };
+    Kind kind = Kind::Unlent;
     const char16_t* units = nullptr;
     const uint8_t* ascii = nullptr;
     size_t count = 0;
@@ -101,14 +102,13 @@ public:
     [[nodiscard]] virtual uint32_t moveNext(bool& atEnd) = 0;
     // The current row's value of the layout's database field `index`.
     [[nodiscard]] virtual uint32_t getValue(size_t index, DSRowValue& value) = 0;
-    // The same value lent in `value`, the value getValue would give; `lent`
-    // false when the rowset lends none of it (none does by default):
-    // getValue gives it then.
-    [[nodiscard]] virtual uint32_t lendValue(size_t index, DSLentValue& value, bool& lent)
+    // The current row's values of the layout's fields lent in `values`,
+    // one a field in the layout's order, each the value getValue would
+    // give: one call for the row. A value of kind Unlent, and any field past
+    // the values, is read through getValue; none is lent by default.
+    [[nodiscard]] virtual uint32_t lendValues(std::vector<DSLentValue>& values)
     {
-        (void)index;
-        (void)value;
-        lent = false;
+        values.clear();
         return 0;
     }
     // How many rows the query expects (0: not known).

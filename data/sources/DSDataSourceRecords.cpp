@@ -245,6 +245,8 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
 uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
 {
+    if (value.kind == DSLentValue::Kind::Unlent)
+        return ReportError(Status::NotSupported);
     const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
     if (text && isLongValue(field, value.count)) {
         spare.isNull = false;
@@ -265,6 +267,8 @@ uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentV
     uint8_t* place = buffer.data() + field.offset;
     std::memset(place, 0, field.width);
     switch (value.kind) {
+    case DSLentValue::Kind::Unlent:
+        break;
     case DSLentValue::Kind::Null:
         setPresent(buffer, field.fieldNumber, false);
         return Status::Ok;
@@ -483,16 +487,15 @@ uint32_t DSDataSource::readRowIntoRecord()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
     DSRowValue& value = m_rowValue;
+    if (const uint32_t status = m_rowset->lendValues(m_lentValues))
+        return status;
     for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
         const DSReadingField& field = layout.databaseFields[i];
         if (isMemoType(field.valueType))
             continue;
-        bool lent = false;
-        if (const uint32_t status = m_rowset->lendValue(i, m_lentValue, lent))
-            return status;
-        if (lent) {
+        if (i < m_lentValues.size() && m_lentValues[i].kind != DSLentValue::Kind::Unlent) {
             if (const uint32_t status
-                = placeLentValue(field, m_lentValue, m_databaseBuffer, m_currentRecord.getMemoList(), value))
+                = placeLentValue(field, m_lentValues[i], m_databaseBuffer, m_currentRecord.getMemoList(), value))
                 return status;
             continue;
         }

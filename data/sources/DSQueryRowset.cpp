@@ -185,22 +185,37 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
     return Status::Ok;
 }
 
-uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
+uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
 {
-    lent = false;
-    // Only strings and fixed-width values are lent; memos and BLOBs are
-    // read whole by getValue.
-    if (index >= m_types.size())
-        return Status::Ok;
-    const int32_t type = m_types[index];
-    const uint32_t size = FixedValueSize(type);
-    if ((type != DSValueType::String && size == 0) || size > sizeof value.raw)
-        return Status::Ok;
-    QETypedValue read;
+    try {
+        values.resize(m_types.size());
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (DSLentValue& value : values)
+        value.kind = DSLentValue::Kind::Unlent;
     bool engineLent = false;
-    if (const uint32_t status = m_rowset.readTyped(static_cast<int32_t>(index), read, engineLent))
+    if (const uint32_t status
+        = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent))
         return status;
     if (!engineLent)
+        return Status::Ok;
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        if (m_typed[i].lent) {
+            if (const uint32_t status = convertLent(m_types[i], m_typed[i], values[i]))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::convertLent(int32_t type, QETypedValue& read, DSLentValue& value)
+{
+    // Only strings and fixed-width values are lent; memos and BLOBs are
+    // read whole by getValue.
+    const uint32_t size = FixedValueSize(type);
+    if ((type != DSValueType::String && size == 0) || size > sizeof value.raw)
         return Status::Ok;
     if (read.ascii || read.units) {
         // A text read for a fixed-width field is converted by getValue.
@@ -210,12 +225,10 @@ uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
         value.ascii = read.ascii;
         value.units = read.units;
         value.count = read.count;
-        lent = true;
         return Status::Ok;
     }
     if (read.value.vt == VT_EMPTY || read.value.vt == VT_NULL) {
         value.kind = DSLentValue::Kind::Null;
-        lent = true;
         return Status::Ok;
     }
     // A string field's number becomes its text in getValue; of the other
@@ -231,7 +244,6 @@ uint32_t DSQueryRowset::lendValue(size_t index, DSLentValue& value, bool& lent)
         return status;
     value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
     value.count = size;
-    lent = true;
     return Status::Ok;
 }
 

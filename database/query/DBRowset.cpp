@@ -126,16 +126,13 @@ uint32_t DBRowset::getValue(int32_t index, VARIANT& value) const
     return GetErrorInfoText(m_cursor->getValue(index, &value));
 }
 
-uint32_t DBRowset::readTyped(int32_t index, QETypedValue& value, bool& lent) const
+uint32_t DBRowset::readTyped(int32_t index, int32_t count, QETypedValue* values, bool& lent) const
 {
     lent = false;
     if (!m_typedCursor)
         return Status::Ok;
-    const HRESULT result = m_typedCursor->readTyped(index, &value);
-    if (result == S_FALSE)
-        return Status::Ok;
-    if (FAILED(result))
-        return GetErrorInfoText(result);
+    if (const uint32_t status = GetErrorInfoText(m_typedCursor->readTyped(index, count, values)))
+        return status;
     lent = true;
     return Status::Ok;
 }

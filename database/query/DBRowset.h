@@ -58,10 +58,11 @@ public:
     // The current record's value `index` (from 0); VT_NULL for a null.
     // The caller clears `value`.
     [[nodiscard]] uint32_t getValue(int32_t index, VARIANT& value) const;
-    // The same value lent by the engine (IQETypedRecordCursor), valid
-    // until the next move or read of it; `lent` false, with nothing read,
-    // when the engine lends none of it: getValue gives it.
-    [[nodiscard]] uint32_t readTyped(int32_t index, QETypedValue& value, bool& lent) const;
+    // The current record's `count` values from `index` lent by the engine
+    // (IQETypedRecordCursor) in values[0] onwards, each valid until the next
+    // move or read of it; `lent` false, with nothing read, when the engine
+    // lends none: getValue gives them.
+    [[nodiscard]] uint32_t readTyped(int32_t index, int32_t count, QETypedValue* values, bool& lent) const;
     // Stops the reading; the next moveNext answers 14597.
     [[nodiscard]] uint32_t cancel();
     // Back to before the first record.

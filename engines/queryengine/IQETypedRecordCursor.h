@@ -11,6 +11,8 @@
 #include <cstddef>
 
 struct QETypedValue {
+    // False for a value with no lent form (a BLOB): getValue gives it.
+    bool lent = false;
     // Not a text: `units` and `ascii` are null and the value is in `value`
     // (VT_NULL for null), as getValue gives it. A text: `value` is empty and
     // its `count` units are at `units` as UTF-16, or at `ascii` as bytes of
@@ -22,12 +24,12 @@ struct QETypedValue {
 };
 
 struct IQETypedRecordCursor : IUnknown {
-    // The current record's value of result field `index` (from 0), the
-    // value getValue would give, lent in *value until the cursor moves or
-    // reads that value again. S_FALSE when the value has no lent form (a
-    // BLOB): getValue gives it. E_UNEXPECTED without a current record,
-    // DISP_E_BADINDEX for an index out of range.
-    virtual HRESULT readTyped(LONG index, QETypedValue* value) = 0;
+    // The current record's values of the `count` result fields from
+    // `first` (from 0), the values getValue would give, lent in values[0]
+    // to values[count - 1] until the cursor moves or reads a value again:
+    // one call for a whole record. E_UNEXPECTED without a current record,
+    // DISP_E_BADINDEX for fields out of range.
+    virtual HRESULT readTyped(LONG first, LONG count, QETypedValue* values) = 0;
 
 protected:
     ~IQETypedRecordCursor() = default;

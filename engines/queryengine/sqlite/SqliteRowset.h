@@ -50,7 +50,7 @@ public:
     HRESULT getValue(LONG index, VARIANT* value) override;
 
     // IQETypedRecordCursor: what the driver lends (none over ODBC).
-    HRESULT readTyped(LONG index, QETypedValue* value) override;
+    HRESULT readTyped(LONG first, LONG count, QETypedValue* values) override;
 
 private:
     SqliteRowset() = default;

@@ -152,6 +152,12 @@ TEST(DataSourceLentValueTest, APlacedValueThatCannotBeHeldIsRefusedAsItsCopy)
     EXPECT_EQ(DSDataSource::placeLentValue(narrowOfLong, lent, buffer, memos, spare), Status::NotSupported);
     EXPECT_EQ(DSDataSource::placeLentValue(beyond, lent, buffer, memos, spare), Status::NotSupported);
     EXPECT_EQ(memos.getSize(), 0);
+    // A value left for getValue is not placed at all.
+    const DSReadingField number{5, 4, 8, DSValueType::Number, nullptr, 0};
+    const std::vector<uint8_t> before = buffer;
+    DSLentValue unlent;
+    EXPECT_EQ(DSDataSource::placeLentValue(number, unlent, buffer, memos, spare), Status::NotSupported);
+    EXPECT_EQ(buffer, before);
     ClearCurrentError();
 }
 

@@ -344,11 +344,11 @@ TEST_F(DataSourceQueryRowsetTest, AValueReadAgainHoldsOnlyTheFieldReadIntoIt)
     EXPECT_TRUE(reused.text.empty() && reused.bytes.empty());
 }
 
-// Each value SQLite lends, read field after field and row after row into
-// one lent value, is placed as the same value read through getValue: a
-// null after a number, a short text after a long one keep nothing behind.
-// A BLOB, a number read for a text field and a text read for a number
-// field are not lent (but as nulls): getValue converts or refuses them.
+// Each value SQLite lends, row after row into one list of lent values, is
+// placed as the same value read through getValue: a null after a number, a
+// short text after a long one keep nothing behind. A BLOB, a number read
+// for a text field and a text read for a number field are not lent (but as
+// nulls): getValue converts or refuses them.
 TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
 {
     RDDatabaseFieldDefinition* picture = m_report.addDatabaseField(u"orders", u"picture", RDFieldDefinition::BlobType);
@@ -363,7 +363,7 @@ TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
     const bool lends[] = {true, true, false, false, false};
     std::unique_ptr<DSQueryRowset> rowset;
     ASSERT_EQ(DSQueryRowset::open(*m_data, fields, {}, rowset), Status::Ok);
-    DSLentValue reused;
+    std::vector<DSLentValue> reused;
     DSRowValue spare;
     uint32_t rows = 0;
     for (bool atEnd = false;;) {
@@ -371,24 +371,28 @@ TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
         if (atEnd)
             break;
         ++rows;
+        ASSERT_EQ(rowset->lendValues(reused), Status::Ok);
+        ASSERT_EQ(reused.size(), fields.size());
         for (size_t field = 0; field < fields.size(); ++field) {
             SCOPED_TRACE(testing::Message() << "row " << rows << " field " << field);
+            std::vector<uint8_t> placedLent(recordLength, 0xCD);
+            std::vector<uint8_t> placedRead(recordLength, 0xCD);
+            DSMemoValCollection lentMemos;
+            DSMemoValCollection readMemos;
+            const bool lent = reused[field].kind != DSLentValue::Kind::Unlent;
+            if (lent) {
+                ASSERT_EQ(DSDataSource::placeLentValue(fields[field], reused[field], placedLent, lentMemos, spare),
+                    Status::Ok);
+            }
             // A name is no number: getValue refuses it, and it is not lent.
             DSRowValue read;
             const uint32_t readStatus = rowset->getValue(field, read);
             ClearCurrentError();
             ASSERT_EQ(readStatus == Status::Ok, field != 4 || rows == 7) << "order 7 has no name";
-            bool lent = false;
-            ASSERT_EQ(rowset->lendValue(field, reused, lent), Status::Ok);
             // A null is lent whatever the field's type, but a BLOB's.
             ASSERT_EQ(lent, lends[field] || (read.isNull && readStatus == Status::Ok && field != 2));
             if (!lent)
                 continue;
-            std::vector<uint8_t> placedLent(recordLength, 0xCD);
-            std::vector<uint8_t> placedRead(recordLength, 0xCD);
-            DSMemoValCollection lentMemos;
-            DSMemoValCollection readMemos;
-            ASSERT_EQ(DSDataSource::placeLentValue(fields[field], reused, placedLent, lentMemos, spare), Status::Ok);
             ASSERT_EQ(DSDataSource::placeValue(fields[field], read, placedRead, readMemos), Status::Ok);
             EXPECT_EQ(placedLent, placedRead);
             ASSERT_EQ(lentMemos.getSize(), readMemos.getSize());
@@ -403,7 +407,4 @@ TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
         }
     }
     EXPECT_EQ(rows, QueryCountRows);
-    bool lent = true;
-    EXPECT_EQ(rowset->lendValue(fields.size(), reused, lent), Status::Ok);
-    EXPECT_FALSE(lent) << "past the fields: getValue refuses it";
 }
