@@ -273,6 +273,11 @@ public:
     // holds 2 zero bytes and the long-value mark. 14594.
     [[nodiscard]] static uint32_t placeValue(const DSReadingField& field, const DSRowValue& value,
         std::vector<uint8_t>& buffer, DSMemoValCollection& memos);
+    // Places the lent `value` as placeValue places the same value copied;
+    // `spare` holds a copy of a text too long for the record. 14596 for a
+    // value that is not lent.
+    [[nodiscard]] static uint32_t placeLentValue(const DSReadingField& field, const DSLentValue& value,
+        std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare);
     // A dummy value of internal value type `type` (`index` the running
     // count of string fields); false for a type that has none.
     bool generateDummyValue(int32_t type, DSRowValue& value, uint32_t index);
@@ -735,6 +740,8 @@ private:
     // One value for a row's fields: its buffers serve each in turn, row
     // after row.
     DSRowValue m_rowValue;
+    // The values the rowset lends for the fields of each row in turn.
+    std::vector<DSLentValue> m_lentValues;
     // The bytes of the last print-time formula's value.
     std::vector<uint8_t> m_printTimeValue;
     struct LentBuffer {

@@ -81,6 +81,20 @@ struct DSRowValue {
     static DSRowValue ofBytes(std::vector<uint8_t> value);
 };
 
+// One value a rowset lends rather than copies, valid until the rowset
+// moves or reads it again: not lent (getValue gives it), null, a text
+// (`count` UTF-16 units at `units`, or `count` ASCII bytes at `ascii`, one
+// unit each) or the raw form of a fixed-width value (its `count` bytes in
+// `raw`).
+struct DSLentValue {
+    enum class Kind { Unlent, Null, Units, Ascii, Raw };
+    Kind kind = Kind::Unlent;
+    const char16_t* units = nullptr;
+    const uint8_t* ascii = nullptr;
+    size_t count = 0;
+    uint8_t raw[8] = {};
+};
+
 class DSDataSourceRowset {
 public:
     virtual ~DSDataSourceRowset() = default;
@@ -88,6 +102,15 @@ public:
     [[nodiscard]] virtual uint32_t moveNext(bool& atEnd) = 0;
     // The current row's value of the layout's database field `index`.
     [[nodiscard]] virtual uint32_t getValue(size_t index, DSRowValue& value) = 0;
+    // The current row's values of the layout's fields lent in `values`,
+    // one a field in the layout's order, each the value getValue would
+    // give: one call for the row. A value of kind Unlent, and any field past
+    // the values, is read through getValue; none is lent by default.
+    [[nodiscard]] virtual uint32_t lendValues(std::vector<DSLentValue>& values)
+    {
+        values.clear();
+        return 0;
+    }
     // How many rows the query expects (0: not known).
     virtual uint32_t getMaximumRecordsExpected() { return 0; }
     // Stops a running step; the next moveNext answers 14597.

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -177,12 +178,20 @@ int32_t secondsSinceMidnight()
 // How many units of `text` a place of `bytes` holds beside the terminator:
 // the whole text when it fits, else as many as fit without parting the two
 // halves of a surrogate pair.
-size_t unitsThatFit(const std::u16string& text, uint32_t bytes)
+size_t unitsThatFit(const char16_t* text, size_t count, uint32_t bytes)
 {
     const size_t most = bytes >= 2 ? bytes / 2 - 1 : 0;
-    if (text.size() <= most)
-        return text.size();
+    if (count <= most)
+        return count;
     return most > 0 && IsHighSurrogate(text[most - 1]) ? most - 1 : most;
+}
+
+// Whether a text of `count` units stands beside the record rather than in
+// `field`'s place.
+bool isLongValue(const DSReadingField& field, size_t count)
+{
+    const uint64_t bytes = (static_cast<uint64_t>(count) + 1) * 2;
+    return bytes > DSDataSource::LongestBufferedString && holdsLongValues(field);
 }
 
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
@@ -207,9 +216,7 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
         return Status::Ok;
     }
     if (value.isText) {
-        // The text and its terminator, in UTF-16.
-        const uint64_t bytes = (static_cast<uint64_t>(value.text.size()) + 1) * 2;
-        if (bytes > LongestBufferedString && holdsLongValues(field)) {
+        if (isLongValue(field, value.text.size())) {
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
             const auto size = static_cast<uint32_t>(value.text.size() * 2);
@@ -223,13 +230,65 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             putDword(place + 2, LongValueMark);
         } else {
             // Cut to the place, keeping room for the terminator.
-            const size_t count = unitsThatFit(value.text, field.width);
+            const size_t count = unitsThatFit(value.text.data(), value.text.size(), field.width);
             std::memcpy(place, value.text.data(), count * 2);
         }
     } else {
         const size_t count = value.bytes.size() < field.width ? value.bytes.size() : field.width;
         if (count > 0)
             std::memcpy(place, value.bytes.data(), count);
+    }
+    setPresent(buffer, field.fieldNumber, true);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
+    std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
+{
+    if (value.kind == DSLentValue::Kind::Unlent)
+        return ReportError(Status::NotSupported);
+    const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
+    if (text && isLongValue(field, value.count)) {
+        spare.isNull = false;
+        spare.isText = true;
+        spare.bytes.clear();
+        try {
+            if (value.kind == DSLentValue::Kind::Units)
+                spare.text.assign(value.units, value.count);
+            else
+                spare.text.assign(value.ascii, value.ascii + value.count);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        return placeValue(field, spare, buffer, memos);
+    }
+    if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
+        return ReportError(Status::NotSupported);
+    uint8_t* place = buffer.data() + field.offset;
+    std::memset(place, 0, field.width);
+    switch (value.kind) {
+    case DSLentValue::Kind::Unlent:
+        break;
+    case DSLentValue::Kind::Null:
+        setPresent(buffer, field.fieldNumber, false);
+        return Status::Ok;
+    case DSLentValue::Kind::Units:
+        std::memcpy(place, value.units, unitsThatFit(value.units, value.count, field.width) * 2);
+        break;
+    case DSLentValue::Kind::Ascii: {
+        // No surrogates: as many units as the place holds beside the
+        // terminator, each widened where it lies.
+        const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
+        const size_t count = std::min(value.count, most);
+        for (size_t i = 0; i < count; ++i) {
+            const auto unit = static_cast<char16_t>(value.ascii[i]);
+            std::memcpy(place + i * 2, &unit, sizeof unit);
+        }
+        break;
+    }
+    case DSLentValue::Kind::Raw:
+        std::memcpy(place, value.raw, std::min<size_t>(value.count, field.width));
+        break;
     }
     setPresent(buffer, field.fieldNumber, true);
     return Status::Ok;
@@ -428,10 +487,18 @@ uint32_t DSDataSource::readRowIntoRecord()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
     DSRowValue& value = m_rowValue;
+    if (const uint32_t status = m_rowset->lendValues(m_lentValues))
+        return status;
     for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
         const DSReadingField& field = layout.databaseFields[i];
         if (isMemoType(field.valueType))
             continue;
+        if (i < m_lentValues.size() && m_lentValues[i].kind != DSLentValue::Kind::Unlent) {
+            if (const uint32_t status
+                = placeLentValue(field, m_lentValues[i], m_databaseBuffer, m_currentRecord.getMemoList(), value))
+                return status;
+            continue;
+        }
         if (const uint32_t status = m_rowset->getValue(i, value))
             return status;
         if (const uint32_t status = placeValue(field, value, m_databaseBuffer, m_currentRecord.getMemoList()))

@@ -9,6 +9,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -181,6 +182,68 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
         return status;
     }
     value.isNull = false;
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
+{
+    try {
+        values.resize(m_types.size());
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (DSLentValue& value : values)
+        value.kind = DSLentValue::Kind::Unlent;
+    bool engineLent = false;
+    if (const uint32_t status
+        = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent))
+        return status;
+    if (!engineLent)
+        return Status::Ok;
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        if (m_typed[i].lent) {
+            if (const uint32_t status = convertLent(m_types[i], m_typed[i], values[i]))
+                return status;
+        }
+    }
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::convertLent(int32_t type, QETypedValue& read, DSLentValue& value)
+{
+    // Only strings and fixed-width values are lent; memos and BLOBs are
+    // read whole by getValue.
+    const uint32_t size = FixedValueSize(type);
+    if ((type != DSValueType::String && size == 0) || size > sizeof value.raw)
+        return Status::Ok;
+    if (read.ascii || read.units) {
+        // A text read for a fixed-width field is converted by getValue.
+        if (type != DSValueType::String)
+            return Status::Ok;
+        value.kind = read.ascii ? DSLentValue::Kind::Ascii : DSLentValue::Kind::Units;
+        value.ascii = read.ascii;
+        value.units = read.units;
+        value.count = read.count;
+        return Status::Ok;
+    }
+    if (read.value.vt == VT_EMPTY || read.value.vt == VT_NULL) {
+        value.kind = DSLentValue::Kind::Null;
+        return Status::Ok;
+    }
+    // A string field's number becomes its text in getValue; of the other
+    // values only the forms a conversion needs no memory for are converted
+    // here, as getValue converts them.
+    const VARTYPE form = read.value.vt;
+    if (type == DSValueType::String
+        || (form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL))
+        return Status::Ok;
+    std::memset(value.raw, 0, sizeof value.raw);
+    bool isNull = false;
+    if (const uint32_t status = VariantToValue(read.value, value.raw, type, size, isNull))
+        return status;
+    value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
+    value.count = size;
     return Status::Ok;
 }
 

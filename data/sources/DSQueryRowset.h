@@ -37,6 +37,10 @@ public:
 
     [[nodiscard]] uint32_t moveNext(bool& atEnd) override;
     [[nodiscard]] uint32_t getValue(size_t index, DSRowValue& value) override;
+    // What the engine lends (SQLite does): texts of string fields as the
+    // engine holds them, fixed-width values converted as getValue converts
+    // them; any other value is Unlent.
+    [[nodiscard]] uint32_t lendValues(std::vector<DSLentValue>& values) override;
     void cancel() override;
     // The engine's SQL of the query.
     const CString& getSqlText() const { return m_sql; }
@@ -47,8 +51,14 @@ private:
     [[nodiscard]] uint32_t build(DBDataInterface& data, const std::vector<DSReadingField>& fields,
         const Configuration& configure);
 
+    // The lent `read` of a field of `type` in `value`, which stays Unlent
+    // when getValue is to read it.
+    [[nodiscard]] static uint32_t convertLent(int32_t type, QETypedValue& read, DSLentValue& value);
+
     std::unique_ptr<DBDatabaseQuery> m_query;
     DBRowset m_rowset;
     std::vector<int32_t> m_types;
+    // The engine's lent values of the current row, one a field.
+    std::vector<QETypedValue> m_typed;
     CString m_sql;
 };

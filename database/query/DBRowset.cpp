@@ -87,6 +87,7 @@ uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> don
         return ReportError(Status::NotSupported);
     m_rowset = ComPtr<IQERowset>(rowset);
     m_cursor = std::move(cursor);
+    m_typedCursor = ComPtr<IQETypedRecordCursor>::query(rowset, IID_IQETypedRecordCursor);
     m_done = std::move(done);
     m_valueCount = static_cast<int32_t>(count);
     return Status::Ok;
@@ -94,6 +95,7 @@ uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> don
 
 void DBRowset::release()
 {
+    m_typedCursor.reset();
     m_cursor.reset();
     m_rowset.reset();
     m_done.reset();
@@ -122,6 +124,17 @@ uint32_t DBRowset::getValue(int32_t index, VARIANT& value) const
     if (!m_cursor)
         return ReportError(Status::NotSupported);
     return GetErrorInfoText(m_cursor->getValue(index, &value));
+}
+
+uint32_t DBRowset::readTyped(int32_t index, int32_t count, QETypedValue* values, bool& lent) const
+{
+    lent = false;
+    if (!m_typedCursor)
+        return Status::Ok;
+    if (const uint32_t status = GetErrorInfoText(m_typedCursor->readTyped(index, count, values)))
+        return status;
+    lent = true;
+    return Status::Ok;
 }
 
 uint32_t DBRowset::cancel()

@@ -9,6 +9,7 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/IQERowsetColumns.h"
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 
@@ -57,6 +58,11 @@ public:
     // The current record's value `index` (from 0); VT_NULL for a null.
     // The caller clears `value`.
     [[nodiscard]] uint32_t getValue(int32_t index, VARIANT& value) const;
+    // The current record's `count` values from `index` lent by the engine
+    // (IQETypedRecordCursor) in values[0] onwards, each valid until the next
+    // move or read of it; `lent` false, with nothing read, when the engine
+    // lends none: getValue gives them.
+    [[nodiscard]] uint32_t readTyped(int32_t index, int32_t count, QETypedValue* values, bool& lent) const;
     // Stops the reading; the next moveNext answers 14597.
     [[nodiscard]] uint32_t cancel();
     // Back to before the first record.
@@ -91,6 +97,8 @@ private:
     DBDataInterface* m_owner = nullptr;
     ComPtr<IQERowset> m_rowset;
     ComPtr<IQERecordCursor> m_cursor;
+    // None when the engine's rowset lends no values.
+    ComPtr<IQETypedRecordCursor> m_typedCursor;
     std::shared_ptr<DBProcessingDone> m_done;
     int32_t m_valueCount = 0;
     std::unique_ptr<DBConnectionsBusy> m_busy;

@@ -5,6 +5,7 @@
 // that take bound values and hand out one row at a time. The engine's
 // objects (connections, tables, queries, rowsets, sessions) work over this
 // alone, whichever driver a connection names.
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/common/QESqlDialect.h"
 #include "platform/com/Variant.h"
 
@@ -38,6 +39,15 @@ public:
     // Column `column` (from 0) of the current row as a VARIANT of the
     // engine type `valueType`; VT_NULL for null.
     virtual HRESULT read(int column, LONG valueType, VARIANT* value) = 0;
+    // The same value lent (IQETypedRecordCursor::readTyped); S_FALSE, read
+    // alone then gives it, from a driver that lends no values.
+    virtual HRESULT lend(int column, LONG valueType, QETypedValue& value)
+    {
+        (void)column;
+        (void)valueType;
+        (void)value;
+        return S_FALSE;
+    }
     // Back to before the first row, with the same bound values.
     virtual HRESULT reset() = 0;
     // Stops a running statement, from any thread while a step runs (the

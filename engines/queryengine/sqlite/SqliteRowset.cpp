@@ -143,6 +143,25 @@ HRESULT SqliteRowset::getValue(LONG index, VARIANT* value)
     return m_statement->read(index, m_types[static_cast<size_t>(index)], value);
 }
 
+HRESULT SqliteRowset::readTyped(LONG first, LONG count, QETypedValue* values)
+{
+    if (!values)
+        return E_POINTER;
+    if (!m_onRecord)
+        return E_UNEXPECTED;
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > m_types.size())
+        return DISP_E_BADINDEX;
+    for (LONG i = 0; i < count; ++i) {
+        const auto index = static_cast<size_t>(first + i);
+        QETypedValue& value = values[i];
+        const HRESULT result = m_statement->lend(static_cast<int>(index), m_types[index], value);
+        if (FAILED(result))
+            return result;
+        value.lent = result == S_OK;
+    }
+    return S_OK;
+}
+
 HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)
 {
     if (!path || !*path)

@@ -4,6 +4,7 @@
 // held in memory.
 #include "engines/queryengine/IQEQuery.h"
 #include "engines/queryengine/IQERecordCursor.h"
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "platform/com/ComPtr.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
@@ -17,7 +18,8 @@ class SqliteConnection;
 struct SqliteQueryText;
 
 class SqliteRowset final : public QEObject<ComInterface<IQERowset, IID_IQERowset, IID_IDispatch>,
-                               ComInterface<IQERecordCursor, IID_IQERecordCursor>> {
+                               ComInterface<IQERecordCursor, IID_IQERecordCursor>,
+                               ComInterface<IQETypedRecordCursor, IID_IQETypedRecordCursor>> {
 public:
     // Prepares `text` on its connection's database and binds its values
     // (read from their buffers now, whole). The driver's text in `failure`
@@ -46,6 +48,9 @@ public:
     HRESULT moveNext(VARIANT_BOOL* atEnd) override;
     HRESULT getValueCount(LONG* count) override;
     HRESULT getValue(LONG index, VARIANT* value) override;
+
+    // IQETypedRecordCursor: what the driver lends (none over ODBC).
+    HRESULT readTyped(LONG first, LONG count, QETypedValue* values) override;
 
 private:
     SqliteRowset() = default;

@@ -160,6 +160,11 @@ HRESULT SqliteStatement::read(int column, LONG valueType, VARIANT* value)
     return sqlitequeryengine::ReadColumn(m_statement, column, valueType, value);
 }
 
+HRESULT SqliteStatement::lend(int column, LONG valueType, QETypedValue& value)
+{
+    return sqlitequeryengine::LendColumn(m_statement, column, valueType, value);
+}
+
 void SqliteStatement::cancel()
 {
     m_cancelled = true;

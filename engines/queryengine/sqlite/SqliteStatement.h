@@ -32,6 +32,8 @@ public:
     HRESULT step(bool& row) override;
     // Through ReadColumn.
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
+    // Through LendColumn.
+    HRESULT lend(int column, LONG valueType, QETypedValue& value) override;
     // Column `column` of the current row as text; E_OUTOFMEMORY for one
     // longer than `maxUnits`.
     HRESULT text(int column, size_t maxUnits, std::u16string& text) const;

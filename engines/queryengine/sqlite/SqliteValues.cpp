@@ -106,11 +106,13 @@ ColumnType ColumnTypeOf(const std::u16string& declared)
     return {ValueType::Number, 8};
 }
 
-HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT* value)
+HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
+    lent.units = nullptr;
+    lent.ascii = nullptr;
+    lent.count = 0;
+    VariantInit(&lent.value);
+    VARIANT* value = &lent.value;
     // A number is read through the column's sqlite3_value: one call of the
     // column interface (which checks the statement and the connection each
     // time) instead of two. The value is unprotected, which is safe on the
@@ -197,20 +199,9 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
         }
         break;
     case ValueType::Blob:
-        if (stored == SQLITE_BLOB) {
-            const auto bytes = static_cast<ULONG>(sqlite.sqlite3_column_bytes(statement, column));
-            SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, bytes);
-            if (!array)
-                return E_OUTOFMEMORY;
-            void* data = nullptr;
-            if (bytes && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-                std::memcpy(data, sqlite.sqlite3_column_blob(statement, column), bytes);
-                SafeArrayUnaccessData(array);
-            }
-            value->vt = VT_ARRAY | VT_UI1;
-            value->parray = array;
-            return S_OK;
-        }
+        // The bytes have no lent form: ReadColumn copies them.
+        if (stored == SQLITE_BLOB)
+            return S_FALSE;
         break;
     default:
         break;
@@ -221,18 +212,49 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
     size_t count = 0;
     if (stored == SQLITE_TEXT && readAsciiText(sqlite, cell, bytes, count)
         && count <= std::numeric_limits<UINT>::max()) {
-        value->bstrVal = SysAllocStringLen(nullptr, static_cast<UINT>(count));
-        if (!value->bstrVal)
-            return E_OUTOFMEMORY;
-        widenAscii(bytes, count, value->bstrVal);
-        value->vt = VT_BSTR;
+        lent.ascii = bytes;
+        lent.count = count;
         return S_OK;
     }
-    const auto* text = static_cast<const OLECHAR*>(sqlite.sqlite3_column_text16(statement, column));
+    const auto* text = static_cast<const char16_t*>(sqlite.sqlite3_column_text16(statement, column));
     const auto units = static_cast<UINT>(sqlite.sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
-    value->bstrVal = SysAllocStringLen(text ? text : u"", text ? units : 0);
+    lent.units = text ? text : u"";
+    lent.count = text ? units : 0;
+    return S_OK;
+}
+
+HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    QETypedValue lent;
+    const HRESULT result = LendColumn(statement, column, valueType, lent);
+    if (FAILED(result))
+        return result;
+    if (result == S_FALSE) {
+        const auto bytes = static_cast<ULONG>(Sqlite().sqlite3_column_bytes(statement, column));
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, bytes);
+        if (!array)
+            return E_OUTOFMEMORY;
+        void* data = nullptr;
+        if (bytes && SUCCEEDED(SafeArrayAccessData(array, &data))) {
+            std::memcpy(data, Sqlite().sqlite3_column_blob(statement, column), bytes);
+            SafeArrayUnaccessData(array);
+        }
+        value->vt = VT_ARRAY | VT_UI1;
+        value->parray = array;
+        return S_OK;
+    }
+    if (!lent.ascii && !lent.units) {
+        *value = lent.value;
+        return S_OK;
+    }
+    value->bstrVal = SysAllocStringLen(lent.units, static_cast<UINT>(lent.count));
     if (!value->bstrVal)
         return E_OUTOFMEMORY;
+    if (lent.ascii)
+        widenAscii(lent.ascii, lent.count, value->bstrVal);
     value->vt = VT_BSTR;
     return S_OK;
 }

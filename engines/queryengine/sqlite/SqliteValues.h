@@ -2,6 +2,7 @@
 // Values between SQLite and the engine: the engine value type of a declared
 // column type, a column of the current row as a VARIANT, and a caller's
 // buffer (in the report's value representation) bound to a statement.
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/common/QEValues.h"
 #include "platform/com/Variant.h"
 
@@ -24,6 +25,13 @@ ColumnType ColumnTypeOf(const std::u16string& declared);
 // the currency's range is a VT_ERROR of DISP_E_OVERFLOW. Whole numbers are
 // exact to 2^53.
 HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT* value);
+
+// The same value lent in `lent` (IQETypedRecordCursor::readTyped): a text
+// as SQLite holds it (its stored bytes when all are ASCII, else the UTF-16
+// SQLite makes of it), valid until the statement steps or the column is
+// read again; any other value as ReadColumn gives it. S_FALSE for a BLOB,
+// which only ReadColumn copies out.
+HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent);
 
 // Binds parameter `index` of `statement` to the value in `buffer`, decoded
 // by DecodeBoundBuffer (dates and times bound as their ISO text); its

@@ -343,3 +343,68 @@ TEST_F(DataSourceQueryRowsetTest, AValueReadAgainHoldsOnlyTheFieldReadIntoIt)
     EXPECT_TRUE(reused.isNull);
     EXPECT_TRUE(reused.text.empty() && reused.bytes.empty());
 }
+
+// Each value SQLite lends, row after row into one list of lent values, is
+// placed as the same value read through getValue: a null after a number, a
+// short text after a long one keep nothing behind. A BLOB, a number read
+// for a text field and a text read for a number field are not lent (but as
+// nulls): getValue converts or refuses them.
+TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
+{
+    RDDatabaseFieldDefinition* picture = m_report.addDatabaseField(u"orders", u"picture", RDFieldDefinition::BlobType);
+    constexpr uint32_t recordLength = QueryNameOffset + QueryNameWidth + 4;
+    const std::vector<DSReadingField> fields = {
+        {1, QueryIdOffset, 8, DSValueType::Number, m_id},
+        {2, QueryNameOffset, QueryNameWidth, DSValueType::String, m_name},
+        {3, QueryNameOffset, QueryNameWidth, DSValueType::Blob, picture},
+        {4, QueryNameOffset, QueryNameWidth, DSValueType::String, m_id},
+        {5, QueryIdOffset, 8, DSValueType::Number, m_name},
+    };
+    const bool lends[] = {true, true, false, false, false};
+    std::unique_ptr<DSQueryRowset> rowset;
+    ASSERT_EQ(DSQueryRowset::open(*m_data, fields, {}, rowset), Status::Ok);
+    std::vector<DSLentValue> reused;
+    DSRowValue spare;
+    uint32_t rows = 0;
+    for (bool atEnd = false;;) {
+        ASSERT_EQ(rowset->moveNext(atEnd), Status::Ok);
+        if (atEnd)
+            break;
+        ++rows;
+        ASSERT_EQ(rowset->lendValues(reused), Status::Ok);
+        ASSERT_EQ(reused.size(), fields.size());
+        for (size_t field = 0; field < fields.size(); ++field) {
+            SCOPED_TRACE(testing::Message() << "row " << rows << " field " << field);
+            std::vector<uint8_t> placedLent(recordLength, 0xCD);
+            std::vector<uint8_t> placedRead(recordLength, 0xCD);
+            DSMemoValCollection lentMemos;
+            DSMemoValCollection readMemos;
+            const bool lent = reused[field].kind != DSLentValue::Kind::Unlent;
+            if (lent) {
+                ASSERT_EQ(DSDataSource::placeLentValue(fields[field], reused[field], placedLent, lentMemos, spare),
+                    Status::Ok);
+            }
+            // A name is no number: getValue refuses it, and it is not lent.
+            DSRowValue read;
+            const uint32_t readStatus = rowset->getValue(field, read);
+            ClearCurrentError();
+            ASSERT_EQ(readStatus == Status::Ok, field != 4 || rows == 7) << "order 7 has no name";
+            // A null is lent whatever the field's type, but a BLOB's.
+            ASSERT_EQ(lent, lends[field] || (read.isNull && readStatus == Status::Ok && field != 2));
+            if (!lent)
+                continue;
+            ASSERT_EQ(DSDataSource::placeValue(fields[field], read, placedRead, readMemos), Status::Ok);
+            EXPECT_EQ(placedLent, placedRead);
+            ASSERT_EQ(lentMemos.getSize(), readMemos.getSize());
+            for (int32_t i = 0; i < lentMemos.getSize(); ++i) {
+                void* lentBytes = nullptr;
+                void* readBytes = nullptr;
+                lentMemos.getAt(i)->getValue(lentBytes);
+                readMemos.getAt(i)->getValue(readBytes);
+                ASSERT_EQ(lentMemos.getAt(i)->getValueSize(), readMemos.getAt(i)->getValueSize());
+                EXPECT_EQ(std::memcmp(lentBytes, readBytes, readMemos.getAt(i)->getValueSize()), 0);
+            }
+        }
+    }
+    EXPECT_EQ(rows, QueryCountRows);
+}

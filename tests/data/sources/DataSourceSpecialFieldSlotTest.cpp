@@ -13,6 +13,8 @@
 
 #include <memory>
 
+using namespace statetest;
+
 namespace {
 
 using Kind = RDSpecialVarFieldDefinition;

@@ -1,6 +1,7 @@
 #include "engines/queryengine/sqlite/SqliteQuery.h"
 
 #include "engines/queryengine/IQELink.h"
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "platform/com/ErrorInfo.h"
@@ -341,6 +342,66 @@ TEST_F(SqliteQueryTest, RewindReadsTheSameRecordsAgain)
     ASSERT_EQ(rowset->rewind(), S_OK);
     EXPECT_EQ(engineRows(rowset.get()), first);
     EXPECT_EQ(first.size(), 120u);
+}
+
+// The rowset lends each record's values as its record cursor reads them,
+// a whole record or a part of it in one call: texts as their units, the
+// others in the same VARIANT, BLOBs not at all; and refuses a read before
+// the first record or past the last field.
+TEST_F(SqliteQueryTest, TheTypedCursorLendsWhatTheRecordCursorReads)
+{
+    ComPtr<IQETable> products;
+    ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"products", u"", 1, 0, products.out()), S_OK);
+    for (const char16_t* field : {u"product_id", u"product_name", u"unit_price", u"discontinued", u"picture"})
+        addResult(products.get(), field);
+    ComPtr<IQERowset> rowset;
+    ASSERT_EQ(m_query->open(4, rowset.out()), S_OK);
+    auto cursor = ComPtr<IQERecordCursor>::query(rowset.get(), IID_IQERecordCursor);
+    auto typed = ComPtr<IQETypedRecordCursor>::query(rowset.get(), IID_IQETypedRecordCursor);
+    ASSERT_TRUE(cursor && typed);
+    QETypedValue lent[5];
+    EXPECT_EQ(typed->readTyped(0, 1, lent), E_UNEXPECTED);
+    size_t records = 0;
+    size_t blobs = 0;
+    VARIANT_BOOL atEnd = VARIANT_TRUE;
+    while (SUCCEEDED(cursor->moveNext(&atEnd)) && !atEnd) {
+        ++records;
+        ASSERT_EQ(typed->readTyped(0, 5, nullptr), E_POINTER);
+        EXPECT_EQ(typed->readTyped(1, 5, lent), DISP_E_BADINDEX);
+        EXPECT_EQ(typed->readTyped(-1, 2, lent), DISP_E_BADINDEX);
+        // The whole record, then its last three values alone.
+        for (const LONG first : {0, 2}) {
+            ASSERT_EQ(typed->readTyped(first, 5 - first, lent), S_OK);
+            for (LONG index = first; index < 5; ++index) {
+                SCOPED_TRACE(testing::Message() << "record " << records << " value " << index << " from " << first);
+                const QETypedValue& value = lent[index - first];
+                std::u16string lentText;
+                if (value.ascii)
+                    lentText.assign(value.ascii, value.ascii + value.count);
+                else if (value.units)
+                    lentText.assign(value.units, value.count);
+                VARIANT read;
+                ASSERT_EQ(cursor->getValue(index, &read), S_OK);
+                if (read.vt == (VT_ARRAY | VT_UI1)) {
+                    blobs += first == 0 ? 1 : 0;
+                    EXPECT_FALSE(value.lent);
+                } else if (read.vt == VT_BSTR) {
+                    EXPECT_TRUE(value.lent);
+                    EXPECT_TRUE(value.ascii || value.units);
+                    EXPECT_EQ(lentText, std::u16string(read.bstrVal, SysStringLen(read.bstrVal)));
+                } else {
+                    EXPECT_TRUE(value.lent);
+                    EXPECT_FALSE(value.ascii || value.units);
+                    EXPECT_EQ(value.value.vt, read.vt);
+                    EXPECT_EQ(value.value.llVal, read.llVal);
+                }
+                VariantClear(&read);
+            }
+        }
+    }
+    EXPECT_EQ(records, 30u);
+    EXPECT_GT(blobs, 0u);
+    EXPECT_EQ(typed->readTyped(0, 1, lent), E_UNEXPECTED) << "past the last record";
 }
 
 TEST_F(SqliteQueryTest, TheRowsetIsWrittenAsXmlWithoutFollowingALink)

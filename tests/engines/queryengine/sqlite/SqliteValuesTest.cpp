@@ -270,6 +270,84 @@ TEST_F(SqliteReadTest, TextsComeBackAsSqliteConvertsThemToUtf16)
     }
 }
 
+// Every value LendColumn lends is the value ReadColumn copies out: a text
+// as its units (its stored bytes only when all are ASCII), any other value
+// in the same VARIANT, a BLOB not at all.
+TEST_F(SqliteReadTest, LentValuesAreTheValuesReadColumnCopies)
+{
+    const struct {
+        const char* literal;
+        LONG type;
+    } cases[] = {
+        {"'Germany'", ValueType::String},
+        {"''", ValueType::String},
+        {"'Caf\xc3\xa9'", ValueType::String},
+        {"'\xf0\x9f\x98\x80'", ValueType::String},
+        {"CAST(x'41ff42' AS TEXT)", ValueType::String},
+        {"'a' || char(0) || 'b'", ValueType::String},
+        {"42", ValueType::String},
+        {"2.5", ValueType::String},
+        {"NULL", ValueType::String},
+        {"7", ValueType::Int32s},
+        {"-2147483648", ValueType::Int16s},
+        {"9007199254740992", ValueType::Int32s},
+        {"'12'", ValueType::Int32s},
+        {"2.5", ValueType::Number},
+        {"3", ValueType::Number},
+        {"'x'", ValueType::Number},
+        {"19.95", ValueType::Currency},
+        {"1e20", ValueType::Currency},
+        {"1", ValueType::Boolean},
+        {"0.0", ValueType::Boolean},
+        {"'2019-01-01'", ValueType::Date},
+        {"'2019-01-01 12:00:00'", ValueType::DateTime},
+        {"'18:00:00'", ValueType::Time},
+        {"'no date'", ValueType::Date},
+        {"'2019-0\xc3\xa9-01'", ValueType::Date},
+        {"NULL", ValueType::Date},
+        {"x'0001ff'", ValueType::Blob},
+        {"'not bytes'", ValueType::Blob},
+        {"NULL", ValueType::Blob},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.literal << " as " << test.type);
+        sqlite3_stmt* statement = nullptr;
+        const std::string sql = std::string("SELECT ") + test.literal;
+        ASSERT_EQ(sqlite3_prepare_v2(m_database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        QETypedValue lent;
+        const HRESULT lentResult = LendColumn(statement, 0, test.type, lent);
+        std::u16string lentText;
+        bool allAscii = true;
+        if (lent.ascii)
+            lentText.assign(lent.ascii, lent.ascii + lent.count);
+        else if (lent.units)
+            lentText.assign(lent.units, lent.count);
+        for (const char16_t unit : lentText)
+            allAscii = allAscii && unit < 0x80;
+        VARIANT read;
+        ASSERT_EQ(ReadColumn(statement, 0, test.type, &read), S_OK);
+        sqlite3_finalize(statement);
+        if (read.vt == (VT_ARRAY | VT_UI1)) {
+            EXPECT_EQ(lentResult, S_FALSE) << "a BLOB is not lent";
+        } else if (read.vt == VT_BSTR) {
+            EXPECT_EQ(lentResult, S_OK);
+            EXPECT_TRUE(lent.ascii || lent.units) << "lent as a text";
+            EXPECT_EQ(lent.value.vt, VT_EMPTY);
+            EXPECT_EQ(lentText, std::u16string(read.bstrVal, SysStringLen(read.bstrVal)));
+            if (lent.ascii) {
+                EXPECT_TRUE(allAscii) << "only ASCII is lent as its bytes";
+            }
+        } else {
+            EXPECT_EQ(lentResult, S_OK);
+            EXPECT_FALSE(lent.ascii || lent.units) << "not lent as a text";
+            EXPECT_EQ(lent.value.vt, read.vt);
+            EXPECT_EQ(lent.value.llVal, read.llVal) << "the same value bit for bit";
+        }
+        VariantClear(&read);
+    }
+}
+
 // A date text reads as the date it names, whether it needs SQLite's
 // conversion or not.
 TEST_F(SqliteReadTest, DateTextsReadAsTheirDates)
