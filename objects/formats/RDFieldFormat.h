@@ -195,6 +195,9 @@ public:
 
 private:
     void fillDefaults();
+    // Whether the common sub-format or one of those of `valueType` holds
+    // a formula to evaluate for a record.
+    bool evaluatesFormulasFor(int32_t valueType) const;
 };
 
 // Makes `format` a percent format (on) or the default number and currency
