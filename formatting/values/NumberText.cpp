@@ -43,6 +43,36 @@ void appendWidened(std::u16string& out, const char* begin, const char* end)
         [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
 }
 
+// A whole number of hundredths `hundredths` (not negative) with `decimals`
+// decimals, as fixed notation prints the double of hundredths / 100 when
+// the decimals and the whole digits are at most fifteen: that double lies
+// within a ninth of a unit of the last decimal from the hundredths' own
+// decimal, so the decimal is printed from the integer's digits. False,
+// and nothing written, for a fraction of a hundredth, for digits the
+// decimals would round away, and past 2^53.
+bool appendWholeHundredths(std::u16string& out, double hundredths, int32_t decimals)
+{
+    if (!(hundredths < 9007199254740992.0) || hundredths != std::trunc(hundredths))
+        return false;
+    const auto whole = static_cast<uint64_t>(hundredths);
+    if ((decimals == 1 && whole % 10 != 0) || (decimals == 0 && whole % 100 != 0))
+        return false;
+    // Two zeros in front give a number under one its units digit.
+    char buffer[24] = {'0', '0'};
+    char* digits = buffer + 2;
+    char* end = std::to_chars(digits, buffer + sizeof buffer, whole).ptr;
+    char* first = end - digits >= 3 ? digits : end - 3;
+    char* point = end - 2;
+    appendWidened(out, first, point);
+    if (decimals > 0) {
+        out += u'.';
+        appendWidened(out, point, point + std::min(decimals, 2));
+        if (decimals > 2)
+            out.append(static_cast<size_t>(decimals - 2), u'0');
+    }
+    return true;
+}
+
 double toFifteenDigits(double x)
 {
     if (x == 0 || !std::isfinite(x))
@@ -326,10 +356,13 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
         for (double power = 1; power <= magnitude && wholeDigits < 18; power *= 10)
             ++wholeDigits;
         const int32_t written = std::min(digits, std::max(0, 15 - wholeDigits));
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, written);
-        if (end.ec != std::errc())
-            return FormattingStatus::NumberDigitsNotMade;
-        appendWidened(parts.mainText, buffer, end.ptr);
+        if (!appendWholeHundredths(parts.mainText, std::fabs(v), written)) {
+            const auto end =
+                std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, written);
+            if (end.ec != std::errc())
+                return FormattingStatus::NumberDigitsNotMade;
+            appendWidened(parts.mainText, buffer, end.ptr);
+        }
         if (written < digits) {
             if (written == 0)
                 parts.mainText += u'.';

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -164,6 +166,50 @@ TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hundredths) + " by " + std::to_string(c.rounding));
         EXPECT_DOUBLE_EQ(RoundValue(c.hundredths, c.rounding), c.rounded);
+    }
+}
+
+// The digits of a number are those fixed notation gives for the rounded
+// value's double at the decimals shown, whole hundredths or not: a sweep
+// of values under each rounding the decimals keep, with at most fifteen
+// digits in all (so that every decimal is written).
+TEST(NumberTextDigits, TheDigitsAreTheFixedNotationOfTheRoundedValue)
+{
+    TestModule module;
+    struct Scale {
+        int32_t rounding;
+        uint16_t decimals;
+        int32_t digitsWritten;
+    };
+    const Scale scales[] = {{9, 2, 2}, {10, 1, 1}, {11, 0, 0}, {11, 3, 3}, {9, 4, 2}, {12, 0, 0}, {8, 3, 3},
+        {5, 6, 6}};
+    std::vector<double> values = {0, 1, 5, 10, 99, 100, 101, 125, 150, 250, 999, 1000, 8280, 11400, 38280, 12.5,
+        0.4, 0.5, 123456789, 1e12 + 7, 9007199254740, 99999999999999, 4503599627370497};
+    for (int k = 1; k < 1000; ++k) {
+        values.push_back(static_cast<double>((k * 7919) % 1000003));
+        values.push_back(k * 0.37);
+        values.push_back(static_cast<double>(k) * 3.3e10);
+    }
+    for (const Scale& scale : scales) {
+        const RawNumericFormat format
+            = numberFormat({.decimals = scale.decimals, .rounding = scale.rounding, .thousands = 0});
+        for (double value : values) {
+            for (double hundredths : {value, -value}) {
+                const double rounded = RoundValue(hundredths, scale.rounding);
+                if (std::fabs(rounded) / 100 >= std::pow(10.0, 15 - scale.digitsWritten))
+                    continue;
+                char buffer[64];
+                const auto end = std::to_chars(
+                    buffer, buffer + sizeof buffer, std::fabs(rounded / 100), std::chars_format::fixed,
+                    scale.digitsWritten);
+                std::string expected(buffer, end.ptr);
+                expected.append(static_cast<size_t>(scale.decimals - scale.digitsWritten), '0');
+                NumberTextParts parts;
+                ASSERT_EQ(FormatNumberParts(hundredths, format, 1, 2, parts), 0u);
+                ASSERT_EQ(CString(parts.mainText).ToUtf8(), expected)
+                    << hundredths << " by rounding " << scale.rounding << " with " << scale.decimals << " decimals";
+            }
+        }
     }
 }
 
