@@ -356,15 +356,6 @@ RDFieldFormat::~RDFieldFormat()
     }
 }
 
-bool RDFieldFormat::isComplete() const
-{
-    for (const RDFormatOptionsBase* slot : m_slots) {
-        if (!slot)
-            return false;
-    }
-    return true;
-}
-
 void RDFieldFormat::fillDefaults()
 {
     // A slot stays empty only while memory is short (isComplete).
