@@ -11,6 +11,7 @@
 #include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/RFSharedVarStateMap.h"
 
+#include "formatting/values/PFFormattedFieldValue.h"
 #include "foundation/object/CSObject.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
@@ -190,6 +191,9 @@ public:
     // the next record or the end of the job) and the text last formatted.
     DSFieldDataValue* currentValue = nullptr;
     CString valueText;
+    // The value formatted into valueText, kept so that its texts keep
+    // their storage from value to value; reset before each use.
+    PFFormattedFieldValue formattedValue;
     // A text object's text handed out as its value; a string field's
     // plain text when the field holds rich text or HTML.
     std::u16string valueString;

@@ -537,12 +537,12 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
             shownValue = plainText.c_str();
         }
         if (result == Status::Ok) {
-            PFFormattedFieldValue shown;
-            if (shown.formatPlain(type, shownValue, *format) != Status::Ok) {
+            formattedValue.reset();
+            if (formattedValue.formatPlain(type, shownValue, *format) != Status::Ok) {
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                valueText = shown.getText();
+                formattedValue.getText(valueText);
             }
         }
     }

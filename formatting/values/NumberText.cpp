@@ -34,13 +34,43 @@ constexpr int32_t TrailingInside = 3;
 // exponent.
 constexpr double LargestFixedNumber = 1e17;
 
-std::u16string widened(const char* text)
+// The digits the number code wrote, added to `out` in its own storage.
+void appendWidened(std::u16string& out, const char* begin, const char* end)
 {
-    const std::string_view narrow(text);
-    std::u16string out(narrow.size(), u'\0');
-    std::transform(narrow.begin(), narrow.end(), out.begin(),
+    const size_t at = out.size();
+    out.resize(at + static_cast<size_t>(end - begin));
+    std::transform(begin, end, out.begin() + static_cast<std::ptrdiff_t>(at),
         [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
-    return out;
+}
+
+// A whole number of hundredths `hundredths` (not negative) with `decimals`
+// decimals, as fixed notation prints the double of hundredths / 100 when
+// the decimals and the whole digits are at most fifteen: that double lies
+// within a ninth of a unit of the last decimal from the hundredths' own
+// decimal, so the decimal is printed from the integer's digits. False,
+// and nothing written, for a fraction of a hundredth, for digits the
+// decimals would round away, and past 2^53.
+bool appendWholeHundredths(std::u16string& out, double hundredths, int32_t decimals)
+{
+    if (!(hundredths < 9007199254740992.0) || hundredths != std::trunc(hundredths))
+        return false;
+    const auto whole = static_cast<uint64_t>(hundredths);
+    if ((decimals == 1 && whole % 10 != 0) || (decimals == 0 && whole % 100 != 0))
+        return false;
+    // Two zeros in front give a number under one its units digit.
+    char buffer[24] = {'0', '0'};
+    char* digits = buffer + 2;
+    char* end = std::to_chars(digits, buffer + sizeof buffer, whole).ptr;
+    char* first = end - digits >= 3 ? digits : end - 3;
+    char* point = end - 2;
+    appendWidened(out, first, point);
+    if (decimals > 0) {
+        out += u'.';
+        appendWidened(out, point, point + std::min(decimals, 2));
+        if (decimals > 2)
+            out.append(static_cast<size_t>(decimals - 2), u'0');
+    }
+    return true;
 }
 
 double toFifteenDigits(double x)
@@ -68,7 +98,9 @@ double powerOfTen(int32_t exponent)
     return value;
 }
 
-// Groups of three digits before the point, the decimal symbol for it.
+// Groups of three digits before the point, the decimal symbol for it. The
+// text is widened in place and filled from its end, so that every digit
+// moves once and never over one still to move.
 void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& format)
 {
     const std::u16string_view thousands = format.getThousandSymbol().view();
@@ -78,22 +110,28 @@ void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& f
         return;
     const size_t point = main.find(u'.');
     const size_t whole = point == std::u16string::npos ? main.size() : point;
-    if (groups && whole > 3) {
-        const size_t first = (whole - 1) % 3 + 1;
-        std::u16string rebuilt;
-        rebuilt.reserve(main.size() + (whole / 3) * thousands.size() + decimal.size());
-        rebuilt.append(main, 0, first);
-        for (size_t i = first; i < whole; i += 3) {
-            rebuilt += thousands;
-            rebuilt.append(main, i, 3);
-        }
-        if (point != std::u16string::npos) {
-            rebuilt += decimal;
-            rebuilt.append(main, point + 1);
-        }
-        main = std::move(rebuilt);
-    } else if (point != std::u16string::npos) {
-        main.replace(point, 1, decimal);
+    if (!groups || whole <= 3) {
+        if (point != std::u16string::npos)
+            main.replace(point, 1, decimal);
+        return;
+    }
+    const size_t first = (whole - 1) % 3 + 1;
+    const size_t oldSize = main.size();
+    const size_t fraction = point == std::u16string::npos ? 0 : oldSize - point - 1;
+    const size_t newSize = whole + (whole - 1) / 3 * thousands.size()
+        + (point == std::u16string::npos ? 0 : decimal.size() + fraction);
+    main.resize(newSize);
+    char16_t* text = main.data();
+    size_t to = newSize;
+    if (point != std::u16string::npos) {
+        std::copy_backward(text + point + 1, text + oldSize, text + newSize);
+        to -= fraction + decimal.size();
+        std::copy(decimal.begin(), decimal.end(), text + to);
+    }
+    for (size_t from = whole; from > first; from -= 3) {
+        std::copy_backward(text + from - 3, text + from, text + to);
+        to -= 3 + thousands.size();
+        std::copy(thousands.begin(), thousands.end(), text + to);
     }
 }
 
@@ -139,8 +177,8 @@ void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstanc
 // the symbol's pair on its outer side; elsewhere it stands at the digits.
 void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool negative)
 {
-    std::u16string leading;
-    std::u16string trailing;
+    std::u16string_view leading;
+    std::u16string_view trailing;
     switch (format.getNegativeType()) {
     case SignForm::LeadingMinus:
         leading = u"-";
@@ -157,12 +195,12 @@ void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
     }
     const bool fixedSymbol = format.getCurrencySymbolType() == SymbolKind::Fixed;
     const int32_t position = format.getCurrencyPositionType();
-    const auto inFront = [&](std::u16string& reserve, std::u16string& shown, const std::u16string& sign) {
+    const auto inFront = [&](std::u16string& reserve, std::u16string& shown, std::u16string_view sign) {
         reserve.insert(0, sign);
         if (negative)
             shown.insert(0, sign);
     };
-    const auto behind = [&](std::u16string& reserve, std::u16string& shown, const std::u16string& sign) {
+    const auto behind = [&](std::u16string& reserve, std::u16string& shown, std::u16string_view sign) {
         reserve += sign;
         if (negative)
             shown += sign;
@@ -232,18 +270,23 @@ bool usesZeroText(const RDNumericFieldFormatInstance& format)
 
 void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format)
 {
-    parts.mainText = std::u16string(format.getZeroValueString().view()) +
-                     std::u16string(format.getDecimalPlaces(), u' ');
+    parts.mainText.assign(format.getZeroValueString().view());
+    parts.mainText.append(static_cast<size_t>(format.getDecimalPlaces()), u' ');
 }
 
 } // namespace
 
 void NumberTextParts::clear()
 {
-    for (std::u16string* text : {&fixedLeadingReserve, &fixedLeadingText, &fixedTrailingReserve, &fixedTrailingText,
-             &floatingLeadingReserve, &floatingLeadingText, &floatingTrailingReserve, &floatingTrailingText,
-             &mainText})
-        text->clear();
+    fixedLeadingReserve.clear();
+    fixedLeadingText.clear();
+    fixedTrailingReserve.clear();
+    fixedTrailingText.clear();
+    floatingLeadingReserve.clear();
+    floatingLeadingText.clear();
+    floatingTrailingReserve.clear();
+    floatingTrailingText.clear();
+    mainText.clear();
     fixedLeadingOutsideSign = 1;
     fixedTrailingOutsideSign = 1;
 }
@@ -313,11 +356,13 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
         for (double power = 1; power <= magnitude && wholeDigits < 18; power *= 10)
             ++wholeDigits;
         const int32_t written = std::min(digits, std::max(0, 15 - wholeDigits));
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude, std::chars_format::fixed, written);
-        if (end.ec != std::errc())
-            return FormattingStatus::NumberDigitsNotMade;
-        *end.ptr = '\0';
-        parts.mainText = widened(buffer);
+        if (!appendWholeHundredths(parts.mainText, std::fabs(v), written)) {
+            const auto end =
+                std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, written);
+            if (end.ec != std::errc())
+                return FormattingStatus::NumberDigitsNotMade;
+            appendWidened(parts.mainText, buffer, end.ptr);
+        }
         if (written < digits) {
             if (written == 0)
                 parts.mainText += u'.';
@@ -327,13 +372,14 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
         const int written = std::snprintf(buffer, sizeof buffer, "%.*e", digits, std::fabs(real));
         if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)
             return FormattingStatus::NumberDigitsNotMade;
-        std::u16string text = widened(buffer);
+        std::u16string text;
+        appendWidened(text, buffer, buffer + written);
         digitsFirst = text[0] >= u'0' && text[0] <= u'9';
         if (!digitsFirst) {
-            parts.mainText = text;
+            parts.mainText.assign(text);
         } else {
             const size_t e = text.find(u'e');
-            parts.mainText = text.substr(0, e);
+            parts.mainText.assign(text, 0, e);
             std::u16string power = e == std::u16string::npos ? u"+0" : text.substr(e + 1);
             const char16_t sign = power[0] == u'-' ? u'-' : u'+';
             if (power[0] == u'-' || power[0] == u'+')
@@ -380,8 +426,7 @@ uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFo
     }
     const uint64_t magnitude = shown < 0 ? static_cast<uint64_t>(-shown) : static_cast<uint64_t>(shown);
     char buffer[32];
-    *std::to_chars(buffer, buffer + sizeof buffer - 1, magnitude).ptr = '\0';
-    parts.mainText = widened(buffer);
+    appendWidened(parts.mainText, buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
     const int32_t decimals = format.getDecimalPlaces();
     if (decimals > 0) {
         parts.mainText += u'.';

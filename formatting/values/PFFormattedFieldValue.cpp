@@ -217,36 +217,25 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         m_parts.mainText = std::u16string(text.view());
         return status;
     }
-    case 9: {
-        std::u16string text;
-        const uint32_t status = FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, text);
+    case 9:
         m_parts.clear();
-        m_parts.mainText = std::move(text);
-        return status;
-    }
+        return FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, m_parts.mainText);
     case 10:
         m_parts.clear();
         m_parts.mainText = FormatTimeText(readRaw<uint32_t>(data), format.getTimeFormat());
         return Status::Ok;
     case 15: {
         const auto* words = static_cast<const uint8_t*>(data);
-        std::u16string text;
-        const uint32_t status =
-            FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
-                               format.getTimeFormat(), format.getDateTimeFormat(), m_system, text);
         m_parts.clear();
-        m_parts.mainText = std::move(text);
-        return status;
+        return FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
+                                  format.getTimeFormat(), format.getDateTimeFormat(), m_system, m_parts.mainText);
     }
     case 11:
     case 13: {
         std::u16string copy;
-        const char16_t* text = AlignedStringValue(data, copy);
-        std::u16string whole(text);
-        if (whole.size() > LongestUnbrokenText)
-            whole.resize(LongestUnbrokenText);
+        const std::u16string_view text(AlignedStringValue(data, copy));
         m_parts.clear();
-        m_parts.mainText = std::move(whole);
+        m_parts.mainText.assign(text.substr(0, LongestUnbrokenText));
         return Status::Ok;
     }
     default:
@@ -314,6 +303,23 @@ CString PFFormattedFieldValue::getText() const
     for (const PFFormattedLine& line : m_lines)
         joined += line.text;
     return CString(joined);
+}
+
+void PFFormattedFieldValue::getText(CString& text) const
+{
+    if (!m_lines.empty()) {
+        text = getText();
+        return;
+    }
+    const std::u16string* shown[] = {&m_parts.fixedLeadingText, &m_parts.floatingLeadingText, &m_parts.mainText,
+        &m_parts.floatingTrailingText, &m_parts.fixedTrailingText};
+    size_t length = 0;
+    for (const std::u16string* part : shown)
+        length += part->size();
+    char16_t* out = text.GetBuffer(static_cast<int>(length));
+    for (const std::u16string* part : shown)
+        out = std::copy(part->begin(), part->end(), out);
+    text.ReleaseBuffer(static_cast<int>(length));
 }
 
 uint32_t PFFormattedFieldValue::finish(uint32_t status, const std::u16string& text)

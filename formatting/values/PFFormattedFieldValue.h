@@ -99,6 +99,9 @@ public:
     // The whole text as shown: the lines joined without separator, or the
     // five shown parts joined.
     CString getText() const;
+    // The same into `text`, in the storage it has: a value formatted
+    // again and again fills one string.
+    void getText(CString& text) const;
     // The text of the first line (at most 32,767 characters), which for a
     // value without lines is its main text.
     CString getFirstLineText() const;

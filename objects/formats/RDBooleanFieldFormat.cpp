@@ -150,7 +150,7 @@ uint32_t RDBooleanFieldFormat::computeEffective(FormulaDataSource* context, RDBo
     uint32_t a, uint32_t b)
 {
     out = this;
-    if (!context || IsNullOrEmptyFormula(m_formula.formula))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDBooleanFieldFormatInstance(*this);

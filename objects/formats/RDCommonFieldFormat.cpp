@@ -161,7 +161,7 @@ uint32_t RDCommonFieldFormat::computeEffective(FormulaDataSource* context, RDCom
     uint32_t a, uint32_t b)
 {
     out = this;
-    if (!context || IsNullOrEmptyFormula(m_formula.formula))
+    if (!context || !anyFormulaPresent())
         return 0;
     out = nullptr;
     auto* instance = new (std::nothrow) RDCommonFieldFormatInstance(*this);

@@ -356,15 +356,6 @@ RDFieldFormat::~RDFieldFormat()
     }
 }
 
-bool RDFieldFormat::isComplete() const
-{
-    for (const RDFormatOptionsBase* slot : m_slots) {
-        if (!slot)
-            return false;
-    }
-    return true;
-}
-
 void RDFieldFormat::fillDefaults()
 {
     // A slot stays empty only while memory is short (isComplete).
@@ -414,12 +405,54 @@ RDStringFieldFormat& RDFieldFormat::getStringFormat() const
     return *static_cast<RDStringFieldFormat*>(m_slots[StringSlot]);
 }
 
+bool RDFieldFormat::evaluatesFormulasFor(int32_t valueType) const
+{
+    if (getCommonFormat().anyFormulaPresent())
+        return true;
+    for (Slot slot : slotsOfValueType(valueType)) {
+        bool present = false;
+        switch (slot) {
+        case NumericSlot:
+            present = getNumericFormat().anyFormulaPresent();
+            break;
+        case CurrencySlot:
+            present = getCurrencyFormat().anyFormulaPresent();
+            break;
+        case BooleanSlot:
+            present = getBooleanFormat().anyFormulaPresent();
+            break;
+        case DateSlot:
+            present = getDateFormat().anyFormulaPresent();
+            break;
+        case TimeSlot:
+            present = getTimeFormat().anyFormulaPresent();
+            break;
+        case DateTimeSlot:
+            present = getDateTimeFormat().anyFormulaPresent();
+            break;
+        default:
+            present = getStringFormat().anyFormulaPresent();
+            break;
+        }
+        if (present)
+            return true;
+    }
+    return false;
+}
+
 uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32_t valueType,
     RDFieldFormatInstance*& out, uint32_t a, uint32_t b)
 {
     out = nullptr;
     if (!isComplete())
         return ReportError(Status::MemoryFull);
+    // Asked for every value of every record: a holder none of whose
+    // sub-formats for the type has a formula is taken as it is, before
+    // anything is set up to evaluate.
+    if (!slotsOfValueType(valueType).empty() && (!context || !evaluatesFormulasFor(valueType))) {
+        out = this;
+        return 0;
+    }
     RDFormatOptionsBase* effective[SlotCount] = {};
     const auto dropMade = [&] {
         for (int32_t slot = 0; slot < SlotCount; ++slot) {

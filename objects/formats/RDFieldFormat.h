@@ -110,8 +110,14 @@ public:
     // Whether every slot holds its sub-format: always, unless memory ran
     // short while the holder was made. An incomplete holder answers 14594
     // to the operations that give a status and changes nothing in the
-    // others; the sub-format getters below need a complete one.
-    bool isComplete() const;
+    // others; the sub-format getters below need a complete one. Asked
+    // several times for every value formatted, so written out.
+    bool isComplete() const
+    {
+        static_assert(SlotCount == 8);
+        return m_slots[0] && m_slots[1] && m_slots[2] && m_slots[3] && m_slots[4] && m_slots[5] && m_slots[6]
+            && m_slots[7];
+    }
 
     RDCommonFieldFormat& getCommonFormat() const;
     RDNumericFieldFormat& getNumericFormat() const;
@@ -195,6 +201,9 @@ public:
 
 private:
     void fillDefaults();
+    // Whether the common sub-format or one of those of `valueType` holds
+    // a formula to evaluate for a record.
+    bool evaluatesFormulasFor(int32_t valueType) const;
 };
 
 // Makes `format` a percent format (on) or the default number and currency

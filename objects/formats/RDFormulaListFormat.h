@@ -91,6 +91,10 @@ public:
         return bits;
     }
 
+    // Whether a formula with a text is held: the sub-format then evaluates
+    // for a record, otherwise it is its own effective format.
+    bool anyFormulaPresent() const { return AnyConditionFormulaPresent(m_formulas, FormulaCount); }
+
     // The highlighting formulas, then the slots.
     ~RDFormulaListFormat() override
     {
@@ -279,7 +283,6 @@ protected:
         }
         return true;
     }
-    bool anyFormulaPresent() const { return AnyConditionFormulaPresent(m_formulas, FormulaCount); }
 
     // The references of the slots, in that order.
     [[nodiscard]] uint32_t storeFormulaReferences(CSRecordArchive& archive, const int32_t* slots, int32_t count) const

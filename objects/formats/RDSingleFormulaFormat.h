@@ -28,6 +28,9 @@ public:
     ~RDSingleFormulaFormat() override { HoldConditionFormula(m_formula, nullptr, this); }
 
     RDFormulaFieldDefinition* getFormula() const { return m_formula.formula; }
+    // Whether the formula is there with a text: the sub-format then
+    // evaluates for a record, otherwise it is its own effective format.
+    bool anyFormulaPresent() const { return !IsNullOrEmptyFormula(m_formula.formula); }
     // Holds `formula` (none: detaches) and binds its default value.
     void setFormula(RDFormulaFieldDefinition* formula)
     {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,6 +114,12 @@ const NumberCase NumberCases[] = {
     {"digits past the fifteenth significant are zeros", 123456789, {.decimals = 10, .rounding = 1},
      "1,234,567.8900000000"},
     {"rounding to thousands", 123450000, {.decimals = 0, .rounding = 14}, "1,235,000"},
+    {"three whole digits take no separator", 12345, {}, "123.45"},
+    {"four whole digits take one", 123400, {}, "1,234.00"},
+    {"symbols of more than one character", 123456789.1, {.decimalSymbol = u"<>", .thousandSymbol = u"::"},
+     "1::234::567<>89"},
+    {"a long separator without decimals", 123456700, {.decimals = 0, .rounding = 11, .thousandSymbol = u"::"},
+     "1::234::567"},
 };
 
 class NumberTextTable : public ::testing::TestWithParam<NumberCase> {
@@ -158,6 +166,50 @@ TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThe
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hundredths) + " by " + std::to_string(c.rounding));
         EXPECT_DOUBLE_EQ(RoundValue(c.hundredths, c.rounding), c.rounded);
+    }
+}
+
+// The digits of a number are those fixed notation gives for the rounded
+// value's double at the decimals shown, whole hundredths or not: a sweep
+// of values under each rounding the decimals keep, with at most fifteen
+// digits in all (so that every decimal is written).
+TEST(NumberTextDigits, TheDigitsAreTheFixedNotationOfTheRoundedValue)
+{
+    TestModule module;
+    struct Scale {
+        int32_t rounding;
+        uint16_t decimals;
+        int32_t digitsWritten;
+    };
+    const Scale scales[] = {{9, 2, 2}, {10, 1, 1}, {11, 0, 0}, {11, 3, 3}, {9, 4, 2}, {12, 0, 0}, {8, 3, 3},
+        {5, 6, 6}};
+    std::vector<double> values = {0, 1, 5, 10, 99, 100, 101, 125, 150, 250, 999, 1000, 8280, 11400, 38280, 12.5,
+        0.4, 0.5, 123456789, 1e12 + 7, 9007199254740, 99999999999999, 4503599627370497};
+    for (int k = 1; k < 1000; ++k) {
+        values.push_back(static_cast<double>((k * 7919) % 1000003));
+        values.push_back(k * 0.37);
+        values.push_back(static_cast<double>(k) * 3.3e10);
+    }
+    for (const Scale& scale : scales) {
+        const RawNumericFormat format
+            = numberFormat({.decimals = scale.decimals, .rounding = scale.rounding, .thousands = 0});
+        for (double value : values) {
+            for (double hundredths : {value, -value}) {
+                const double rounded = RoundValue(hundredths, scale.rounding);
+                if (std::fabs(rounded) / 100 >= std::pow(10.0, 15 - scale.digitsWritten))
+                    continue;
+                char buffer[64];
+                const auto end = std::to_chars(
+                    buffer, buffer + sizeof buffer, std::fabs(rounded / 100), std::chars_format::fixed,
+                    scale.digitsWritten);
+                std::string expected(buffer, end.ptr);
+                expected.append(static_cast<size_t>(scale.decimals - scale.digitsWritten), '0');
+                NumberTextParts parts;
+                ASSERT_EQ(FormatNumberParts(hundredths, format, 1, 2, parts), 0u);
+                ASSERT_EQ(CString(parts.mainText).ToUtf8(), expected)
+                    << hundredths << " by rounding " << scale.rounding << " with " << scale.decimals << " decimals";
+            }
+        }
     }
 }
 
@@ -283,6 +335,8 @@ const IntegerCase IntegerCases[] = {
      "4,294,967,295"},
     {"the zero text", 0, true, {.zeroText = u"none"}, "none  "},
     {"a currency symbol", -5, true, {.decimals = 0, .rounding = 11, .symbolType = 2, .position = 1}, "-$5"},
+    {"a separator of two characters", 4294967295LL, false, {.decimals = 1, .thousandSymbol = u"--"},
+     "4--294--967--295.0"},
 };
 
 class IntegerTextTable : public ::testing::TestWithParam<IntegerCase> {
@@ -413,6 +467,60 @@ TEST_F(FormattedValueByType, StringsAndEmbeddedFields)
     ASSERT_EQ(value.formatEmbeddedField(6, &number, m_format, 1), 0u);
     EXPECT_EQ(value.getText().ToUtf8(), "-5.00");
     EXPECT_EQ(value.getAlignment(), 3u);
+}
+
+// One value and one text string used for value after value, as the export
+// keeps them, read as a fresh value formatting each: longer texts before
+// shorter ones, symbols and signs before plain values, numbers before
+// strings and dates.
+TEST_F(FormattedValueByType, AValueFormattedAgainAndAgainReadsAsAFreshOne)
+{
+    RDFieldFormat bracketed;
+    RDNumericFieldFormat& currency = bracketed.getCurrencyFormat();
+    currency.setCurrencySymbolType(1);
+    currency.setCurrencyPositionType(1);
+    currency.setNegativeType(3);
+    const char16_t longText[] = u"a string longer than any number here";
+    const char16_t shortText[] = u"ab";
+    const char16_t emptyText[] = u"";
+    const double number = -5555555.555555556;
+    const double amount = -123456789;
+    const double small = 700;
+    const int32_t whole = 1234567;
+    const uint32_t unsignedWhole = 42;
+    const int16_t boolean = 0;
+    const uint32_t day = 2459301;
+    struct Step {
+        const char* what;
+        int32_t type;
+        const void* data;
+        const RDFieldFormat& format;
+    };
+    const Step steps[] = {
+        {"a long string", 11, longText, m_format},
+        {"a negative number after it", 6, &number, m_format},
+        {"a bracketed amount with a fixed symbol", 7, &amount, bracketed},
+        {"a short string after the symbol", 13, shortText, m_format},
+        {"a small amount after the string", 7, &small, bracketed},
+        {"a date", 9, &day, m_format},
+        {"an integer after the date", 4, &whole, m_format},
+        {"a boolean", 8, &boolean, m_format},
+        {"an unsigned integer", 5, &unsignedWhole, m_format},
+        {"an empty string last", 11, emptyText, m_format},
+    };
+    PFFormattedFieldValue reused{DateTextSystem{1033, &offersEveryCalendar}};
+    CString kept;
+    for (const Step& step : steps) {
+        reused.reset();
+        ASSERT_EQ(reused.formatPlain(step.type, step.data, step.format), 0u) << step.what;
+        reused.getText(kept);
+        PFFormattedFieldValue fresh{DateTextSystem{1033, &offersEveryCalendar}};
+        ASSERT_EQ(fresh.formatPlain(step.type, step.data, step.format), 0u) << step.what;
+        EXPECT_EQ(kept.ToUtf8(), fresh.getText().ToUtf8()) << step.what;
+        EXPECT_EQ(reused.getText().ToUtf8(), fresh.getText().ToUtf8()) << step.what;
+        EXPECT_EQ(reused.getAlignment(), fresh.getAlignment()) << step.what;
+        expectPartsAsFresh(reused.getParts(), fresh.getParts(), step.what);
+    }
 }
 
 TEST_F(FormattedValueByType, TheFontColourIsHeldByUse)

@@ -1,5 +1,6 @@
 #include "objects/formats/RDFieldFormat.h"
 
+#include "foundation/errors/ErrorReporting.h"
 #include "objects/formats/RDBooleanFieldFormat.h"
 #include "objects/formats/RDCommonFieldFormat.h"
 #include "objects/formats/RDDateFieldFormat.h"
@@ -9,6 +10,7 @@
 #include "objects/formats/RDTimeFieldFormat.h"
 #include "tests/objects/formats/FormatTestSupport.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -190,6 +192,54 @@ TEST_F(FieldFormatTest, AHolderWithoutFormulasIsItsOwnEffectiveFormat)
         RDFieldFormatInstance* out = &holder;
         EXPECT_EQ(holder.computeEffectiveFormat(&m_context, type, out, 0, 0), Status::NotSupported);
         EXPECT_EQ(out, nullptr);
+    }
+}
+
+// A formula in one sub-format is evaluated for exactly the value types
+// that sub-format serves (the common one for all of them); for every other
+// type, and for a formula without a text, the holder is taken as it is.
+TEST_F(FieldFormatTest, AFormulaIsEvaluatedOnlyForTheValueTypesOfItsSubFormat)
+{
+    struct Case {
+        const char* name;
+        Slot slot;
+        int32_t id;
+        const char16_t* formulaText;
+        std::vector<int32_t> typesEvaluated;
+    };
+    const std::vector<int32_t> everyType = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15};
+    const Case cases[] = {
+        {"common", Slot::CommonSlot, 1, u"a", everyType},
+        {"numeric", Slot::NumericSlot, 2, u"a", {0, 1, 2, 3, 4, 5, 6}},
+        {"currency", Slot::CurrencySlot, 2, u"a", {7}},
+        {"boolean", Slot::BooleanSlot, 15, u"a", {8}},
+        {"date", Slot::DateSlot, 16, u"a", {9, 15}},
+        {"time", Slot::TimeSlot, 25, u"a", {10, 15}},
+        {"date-time", Slot::DateTimeSlot, 34, u"a", {15}},
+        {"string", Slot::StringSlot, 77, u"a", {11, 12, 13}},
+        {"a numeric formula without a text", Slot::NumericSlot, 2, u"", {}},
+        {"a common formula without a text", Slot::CommonSlot, 1, u"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDFieldFormat holder;
+        holder.getSubFormat(c.slot)->setConditionFormula(conditionFormula(c.formulaText, c.id), c.id);
+        ASSERT_NE(holder.getSubFormat(c.slot)->getConditionFormula(c.id), nullptr);
+        for (int32_t type : everyType) {
+            SCOPED_TRACE(type);
+            RDFieldFormatInstance* out = nullptr;
+            const uint32_t status = holder.computeEffectiveFormat(&m_context, type, out, 0, 0);
+            const bool takenAsItIs = status == Status::Ok && out == &holder;
+            const bool evaluated = std::find(c.typesEvaluated.begin(), c.typesEvaluated.end(), type)
+                != c.typesEvaluated.end();
+            EXPECT_EQ(takenAsItIs, !evaluated);
+            if (status == Status::Ok && out != &holder)
+                DropUnusedFormat(out);
+            ClearCurrentError();
+            RDFieldFormatInstance* withoutContext = nullptr;
+            EXPECT_EQ(holder.computeEffectiveFormat(nullptr, type, withoutContext, 0, 0), Status::Ok);
+            EXPECT_EQ(withoutContext, &holder);
+        }
     }
 }
 
