@@ -23,6 +23,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <map>
@@ -62,6 +63,19 @@ std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
     return *supervisors;
 }
 uint32_t nextHandle = 0;
+// Grows, under the lock, with every supervisor that goes.
+std::atomic<uint64_t> supervisorsGone{0};
+
+// The supervisor this thread found last: a library calls back into its
+// job many times for every record, and the same supervisor answers while
+// none has gone since. A handle is never given while its supervisor
+// lives, so a gone one is the only way the answer can change.
+struct LastFoundSupervisor {
+    uint32_t handle = 0;
+    RFExportSupervisor* supervisor = nullptr;
+    uint64_t gone = 0;
+};
+thread_local LastFoundSupervisor lastFoundSupervisor;
 
 uint32_t registerSupervisor(RFExportSupervisor* supervisor)
 {
@@ -77,6 +91,7 @@ void unregisterSupervisor(uint32_t handle)
 {
     std::lock_guard guard(handlesLock);
     liveSupervisors().erase(handle);
+    supervisorsGone.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t steadyMilliseconds()
@@ -130,9 +145,15 @@ void RFExportSupervisor::releaseJob()
 
 RFExportSupervisor* RFExportSupervisor::fromHandle(uint32_t handle)
 {
+    const LastFoundSupervisor& last = lastFoundSupervisor;
+    if (handle != 0 && last.handle == handle && last.gone == supervisorsGone.load(std::memory_order_acquire))
+        return last.supervisor;
     std::lock_guard guard(handlesLock);
     const auto found = liveSupervisors().find(handle);
-    return found != liveSupervisors().end() ? found->second : nullptr;
+    if (found == liveSupervisors().end())
+        return nullptr;
+    lastFoundSupervisor = {handle, found->second, supervisorsGone.load(std::memory_order_relaxed)};
+    return found->second;
 }
 
 const XRObjectTable* RFExportSupervisor::getCallbackTable() const
