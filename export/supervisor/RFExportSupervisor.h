@@ -33,6 +33,7 @@ class RDSubreportObject;
 class DSSubreportRunContext;
 class RDFieldDefinition;
 class RDFieldElement;
+class RDFieldObject;
 class RDFieldFormatInterface;
 class RDUseCountedFormat;
 class RDTextObject;
@@ -219,6 +220,10 @@ public:
         return dynamic_cast<Model*>(const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle))));
     }
     const CSObject* recordSubject(uint32_t handle) const;
+    // subjectOf<RDFieldObject> by the subject's run-time class, which
+    // answers as the cast does for less: a library asks for every value of
+    // every record.
+    RDFieldObject* fieldObjectOf(uintptr_t handle) const;
 
 protected:
     // The data source's records read to the end first (not for definition

@@ -152,6 +152,12 @@ const CSObject* RFExportSupervisor::recordSubject(uint32_t handle) const
     return found != router->reportSubjects.end() ? found->second : nullptr;
 }
 
+RDFieldObject* RFExportSupervisor::fieldObjectOf(uintptr_t handle) const
+{
+    auto* subject = const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle)));
+    return subject && subject->IsKindOf(RUNTIME_CLASS(RDFieldObject)) ? static_cast<RDFieldObject*>(subject) : nullptr;
+}
+
 void RFExportSupervisor::releaseCurrentValue()
 {
     if (currentValue)
@@ -557,7 +563,7 @@ int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintp
 {
     // A field object's format is computed once for the duplicate test and
     // the text: the library asks for every value of every record.
-    auto* fieldObject = subjectOf<RDFieldObject>(objectRecord);
+    auto* fieldObject = fieldObjectOf(objectRecord);
     RDFieldDefinition* field = fieldObject ? fieldObject->getField() : nullptr;
     RDFieldFormatInterface* design = fieldObject ? fieldObject->getFieldFormat() : nullptr;
     if (field && design && dataContext())
@@ -609,7 +615,7 @@ int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t elementRecord, uintp
         *duplicate = 0;
     if (!dataContext())
         return MissingContext;
-    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField()) {
+    if (auto* fieldObject = fieldObjectOf(elementRecord); fieldObject && fieldObject->getField()) {
         const void* raw = nullptr;
         if (fetchFieldValue(fieldObject->getField(), raw) != Status::Ok)
             return CannotCompute;
@@ -638,7 +644,7 @@ int32_t RFExportSupervisor::formatEmbeddedFieldValue(
 {
     if (!dataContext())
         return MissingContext;
-    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField())
+    if (auto* fieldObject = fieldObjectOf(elementRecord); fieldObject && fieldObject->getField())
         return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, true,
             reinterpret_cast<const void*>(value), out);
     const RDFieldElement* element = elementOf(elementRecord);
