@@ -346,8 +346,11 @@ uint32_t ExportRecord::republishBytes(
 uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
 {
     if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
-        || m_published.used != 1 + m_references.size()
-        || !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
+        || m_published.used != 1 + m_references.size())
+        return 0;
+    // A table that took no write at all since needs no look at each block:
+    // a value handed out after the one before finds it so.
+    if (table.writes() != m_published.writes && !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
         return 0;
     if (m_bytesChanged) {
         table.assign(blocks[0], m_bytes.data(), m_bytes.size());
