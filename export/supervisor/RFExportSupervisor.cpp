@@ -472,11 +472,12 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
             footers = isLast ? levels : static_cast<uint16_t>(levels - cursor.endLevel() + 1);
         FillRecordPositionRecord(*recordPositionRecord, cursor.atEnd() ? 0 : cursor.recordNumber(), headers, footers,
             isLast);
-        // The library reads the record through the job's table.
+        // The library reads the record through the job's table, in a block
+        // made from it and so of its size.
         if (!m_callbackTable || m_positionHandle == 0)
             return libraryFailure(Status::NotSupported);
-        for (uint32_t offset = 0; offset < XR_RECORD_POSITION_SIZE; offset += 2)
-            m_callbackTable->set(m_positionHandle, offset, 2, recordPositionRecord->get(offset, 2));
+        const std::vector<uint8_t>& position = recordPositionRecord->bytes();
+        m_callbackTable->assign(m_positionHandle, position.data(), position.size());
         result = library->processRecordEx(formatJob, m_positionHandle);
     } else {
         result = library->processRecord(formatJob, level, isLast ? 1 : 0);
