@@ -132,8 +132,12 @@ void applyFieldFormatRecord(const XRObjectTable* table, uint32_t record, RDField
 
 int32_t textInterpretationOf(const RDFieldFormat& format)
 {
-    const auto* text = dynamic_cast<const RDStringFieldFormatInstance*>(
-        format.getSubFormat(RDFieldFormatInstance::StringSlot));
+    // The run-time class answers as a cast would, for a fraction of the
+    // cast through the virtual base: every text value asks.
+    const RDFormatOptionsBase* slot = format.getSubFormat(RDFieldFormatInstance::StringSlot);
+    const auto* text = slot && slot->IsKindOf(RUNTIME_CLASS(RDStringFieldFormatInstance))
+        ? static_cast<const RDStringFieldFormatInstance*>(slot)
+        : nullptr;
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 

@@ -22,6 +22,8 @@
 #include "export/supervisor/RFExportSupervisor.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/module/PEApp.h"
@@ -306,6 +308,51 @@ TEST_F(RecordExportServicesTest, ValuesComeAsTheReportShowsThemForEachRecord)
         {u"1,678.00", u"21-03-27", u"Dark Chocolate Bar", u"23.00", u"82.80"},
         {u"1,678.00", u"21-03-27", u"Blue Cheese", u"22.00", u"382.80"}};
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverter)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t product = objectsOf(detail).at(2);
+    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(product)));
+    ASSERT_NE(object, nullptr);
+    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    struct Shown {
+        int32_t status;
+        std::u16string text;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        // The product's name is no rich text: read as such it cannot be
+        // shown; as HTML or as it is, it shows as it is.
+        for (const int32_t interpretation : {RDStringFieldFormatInstance::RtfText,
+                 RDStringFieldFormatInstance::HtmlText, RDStringFieldFormatInstance::StandardText}) {
+            format->getStringFormat().setTextInterpretation(interpretation);
+            EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+            uint32_t record = 0;
+            uint16_t duplicate = 0;
+            Shown shown{m_supervisor->getFormattedFieldValue(
+                            product, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate)),
+                u""};
+            if (shown.status == 0) {
+                const XRObjectTable* table = m_supervisor->getCallbackTable();
+                const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
+                EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_FormattedValue_text, 4), shown.text));
+            }
+            seen.push_back(shown);
+            EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].status, 2);
+    EXPECT_EQ(seen[1], (Shown{0, u"Sparkling Lemonade"}));
+    EXPECT_EQ(seen[2], (Shown{0, u"Sparkling Lemonade"}));
 }
 
 TEST_F(RecordExportServicesTest, AGroupHeaderShowsItsGroupsName)
