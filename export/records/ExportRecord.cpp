@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
 {
@@ -71,10 +72,12 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
     // A text in place of a text keeps its entry and its storage: records
     // refilled for every value do not allocate again.
     if (const auto found = m_references.find(offset); text && found != m_references.end() && found->second.isText) {
-        if (found->second.text == text)
+        // Measured once for the comparison and the copy.
+        const std::u16string_view given(text);
+        if (found->second.text == given)
             return Status::Ok;
         try {
-            found->second.text = text;
+            found->second.text = given;
             rewritten(found->second);
             ++m_changes;
         } catch (const std::bad_alloc&) {
