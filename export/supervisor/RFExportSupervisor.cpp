@@ -445,8 +445,16 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
     RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
     if (!library)
         return libraryFailure(Status::NotSupported);
-    if (recordCursor)
-        recordCursor->setPageNumber(library->getPageN(formatJob));
+    // The number is known only while this record is the library's.
+    struct ForgetPageNumber {
+        std::optional<uint32_t>& page;
+        ~ForgetPageNumber() { page.reset(); }
+    } forget{m_recordPageNumber};
+    if (recordCursor) {
+        const uint32_t page = library->getPageN(formatJob);
+        recordCursor->setPageNumber(page);
+        m_recordPageNumber = page;
+    }
     // Libraries before 0x500 know no grids: a grid with values where groups
     // end cannot go to them.
     const bool older = (library->getVersion() & 0xFFFF) < OldestGridLibrary;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DSCrossTabGrid;
@@ -312,6 +313,9 @@ private:
     std::unique_ptr<exportlibs::TableBuilder> m_callbackTable;
     // The record-position record's block in the job's table.
     uint32_t m_positionHandle = 0;
+    // The page number the record context holds for the record processRecord
+    // is handing to the library; none outside it.
+    std::optional<uint32_t> m_recordPageNumber;
     Clock m_clock;
 };
 

@@ -284,8 +284,15 @@ int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t ev
     const RDArea* area = subjectOf<RDArea>(areaRecord);
     if (!context || !sections.empty() || !area)
         return MissingContext;
-    if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr)
-        recordCursor->setPageNumber(library->getPageN(formatJob));
+    if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr) {
+        // The record's number set again is the same value written twice.
+        const uint32_t page = library->getPageN(formatJob);
+        if (m_recordPageNumber != page) {
+            recordCursor->setPageNumber(page);
+            if (m_recordPageNumber)
+                m_recordPageNumber = page;
+        }
+    }
     try {
         for (int32_t i = 0; i < area->getSectionCount(); ++i) {
             if (RDSection* section = area->getSection(i))
