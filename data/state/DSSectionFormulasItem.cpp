@@ -59,3 +59,17 @@ void DSSectionFormulasItem::update(CSObject* sender, int32_t hint, void*)
         m_formulas.removeAt(index);
     }
 }
+
+DSSectionFormulasItem* DSSectionFormulasList::findItem(const CSObject* key, int32_t& outIndex) const
+{
+    if (m_lastFound.valid && m_lastFound.key == key && m_lastFound.changes == getChangeCount()) {
+        DSSectionFormulasItem* found = itemOrNone(m_lastFound.index);
+        if (m_lastFound.index < 0 || (found && found->matches(key))) {
+            outIndex = m_lastFound.index;
+            return found;
+        }
+    }
+    DSSectionFormulasItem* found = DSSectionFormulasListBase::findItem(key, outIndex);
+    m_lastFound = {key, outIndex, getChangeCount(), true};
+    return found;
+}

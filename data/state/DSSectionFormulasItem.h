@@ -52,4 +52,20 @@ class DSSectionFormulasList : public DSSectionFormulasListBase {
     DECLARE_DYNAMIC(DSSectionFormulasList)
 public:
     DSSectionFormulasList() = default;
+
+    // The search remembers its last answer: a record export asks for the
+    // same section's item with every record. An item's section is fixed
+    // when it is made and can only be forgotten, so the answer holds while
+    // the list is unchanged and a found item still matches.
+    using DSSectionFormulasListBase::findItem;
+    DSSectionFormulasItem* findItem(const CSObject* key, int32_t& outIndex) const override;
+
+private:
+    struct LastFound {
+        const CSObject* key = nullptr;
+        int32_t index = -1;
+        uint64_t changes = 0;
+        bool valid = false;
+    };
+    mutable LastFound m_lastFound;
 };

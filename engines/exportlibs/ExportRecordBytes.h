@@ -6,6 +6,7 @@
 #include "engines/exportlibs/ExportLibraryApi.h"
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -177,8 +178,13 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
     if (length == units)
         return false;
     text.resize(length);
-    for (uint32_t i = 0; i < length; ++i)
-        text[i] = unitAt(i);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The block's bytes are already the string's units.
+        std::memcpy(text.data(), block->bytes, 2 * size_t{length});
+    } else {
+        for (uint32_t i = 0; i < length; ++i)
+            text[i] = unitAt(i);
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 ExportRecord::ExportRecord(uint32_t size) : m_bytes(size, 0)
 {
@@ -71,11 +72,13 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
     // A text in place of a text keeps its entry and its storage: records
     // refilled for every value do not allocate again.
     if (const auto found = m_references.find(offset); text && found != m_references.end() && found->second.isText) {
-        if (found->second.text == text)
+        // Measured once for the comparison and the copy.
+        const std::u16string_view given(text);
+        if (found->second.text == given)
             return Status::Ok;
         try {
-            found->second.text = text;
-            found->second.changed = true;
+            found->second.text = given;
+            rewritten(found->second);
             ++m_changes;
         } catch (const std::bad_alloc&) {
             m_references.erase(found);
@@ -114,7 +117,7 @@ uint32_t ExportRecord::setBytes(uint32_t offset, const uint8_t* bytes, size_t co
             return Status::Ok;
         try {
             block.assign(bytes, bytes + count);
-            found->second.changed = true;
+            rewritten(found->second);
             ++m_changes;
         } catch (const std::bad_alloc&) {
             m_references.erase(found);
@@ -306,8 +309,14 @@ uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<ui
     if (const uint32_t handle = republishBytes(table, blocks, used)) {
         m_published = {table.serial(), table.writes(), &blocks, used};
         m_bytesChanged = false;
-        for (const auto& entry : m_references)
+        // The blocks are in the order republishBytes placed them: the
+        // record, then its references by offset.
+        size_t place = 1;
+        for (const auto& entry : m_references) {
             entry.second.changed = false;
+            entry.second.place = place++;
+        }
+        m_rewritten.clear();
         return handle;
     }
     m_published = {};
@@ -340,24 +349,22 @@ uint32_t ExportRecord::republishBytes(
 uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
 {
     if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
-        || m_published.used != 1 + m_references.size()
-        || !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
+        || m_published.used != 1 + m_references.size())
         return 0;
-    // The blocks are in the order republishBytes places them: the record,
-    // then its references by offset.
+    // A table that took no write at all since needs no look at each block:
+    // a value handed out after the one before finds it so.
+    if (table.writes() != m_published.writes && !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
+        return 0;
     if (m_bytesChanged) {
         table.assign(blocks[0], m_bytes.data(), m_bytes.size());
         // A rewritten record lost the handles its references put in it.
-        size_t at = 1;
         for (const auto& [offset, reference] : m_references)
-            table.set(blocks[0], offset, 4, blocks[at++]);
+            table.set(blocks[0], offset, 4, blocks[reference.place]);
         m_bytesChanged = false;
     }
-    size_t at = 1;
-    for (const auto& [offset, reference] : m_references) {
-        const uint32_t block = blocks[at++];
-        if (!reference.changed)
-            continue;
+    for (const Reference* rewrittenReference : m_rewritten) {
+        const Reference& reference = *rewrittenReference;
+        const uint32_t block = blocks[reference.place];
         if (reference.isText) {
             (void)withTextBlock(reference.text, [&](const uint8_t* bytes, size_t count) {
                 table.assign(block, bytes, count);
@@ -368,6 +375,7 @@ uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const s
         }
         reference.changed = false;
     }
+    m_rewritten.clear();
     m_published.writes = table.writes();
     return blocks[0];
 }

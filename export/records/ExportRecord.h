@@ -96,6 +96,9 @@ private:
     struct Reference {
         // Rewritten since the record was last republished.
         mutable bool changed = true;
+        // Where its block is among the blocks the record was last
+        // republished into.
+        mutable size_t place = 0;
         bool isText = false;
         std::u16string text;
         bool isBlock = false;
@@ -107,11 +110,20 @@ private:
         std::vector<ExportSharedRecord*> sharedArray;
     };
     void drop(Reference& reference);
+    // A text or block rewritten in place; the caller counts the change.
+    void rewritten(Reference& reference)
+    {
+        if (reference.changed)
+            return;
+        m_rewritten.push_back(&reference);
+        reference.changed = true;
+    }
     // A reference added, removed or made another kind: the next republish
     // writes every block again.
     void reshaped()
     {
         m_published = {};
+        m_rewritten.clear();
         ++m_changes;
     }
     // republish of a record whose references are all texts or raw
@@ -137,6 +149,9 @@ private:
     mutable bool m_bytesChanged = true;
     mutable Published m_published;
     std::map<uint32_t, Reference> m_references;
+    // While m_published holds, the references rewritten since, each once:
+    // a republish writes only their blocks instead of walking them all.
+    mutable std::vector<const Reference*> m_rewritten;
     const CSObject* m_subject = nullptr;
     // Writes that changed the record, and their count at the last mark.
     uint64_t m_changes = 0;

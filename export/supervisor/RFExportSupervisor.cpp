@@ -23,6 +23,7 @@
 #include "totals/valuegrids/DSValueGrid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <map>
@@ -62,6 +63,19 @@ std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
     return *supervisors;
 }
 uint32_t nextHandle = 0;
+// Grows, under the lock, with every supervisor that goes.
+std::atomic<uint64_t> supervisorsGone{0};
+
+// The supervisor this thread found last: a library calls back into its
+// job many times for every record, and the same supervisor answers while
+// none has gone since. A handle is never given while its supervisor
+// lives, so a gone one is the only way the answer can change.
+struct LastFoundSupervisor {
+    uint32_t handle = 0;
+    RFExportSupervisor* supervisor = nullptr;
+    uint64_t gone = 0;
+};
+thread_local LastFoundSupervisor lastFoundSupervisor;
 
 uint32_t registerSupervisor(RFExportSupervisor* supervisor)
 {
@@ -77,6 +91,7 @@ void unregisterSupervisor(uint32_t handle)
 {
     std::lock_guard guard(handlesLock);
     liveSupervisors().erase(handle);
+    supervisorsGone.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t steadyMilliseconds()
@@ -130,9 +145,15 @@ void RFExportSupervisor::releaseJob()
 
 RFExportSupervisor* RFExportSupervisor::fromHandle(uint32_t handle)
 {
+    const LastFoundSupervisor& last = lastFoundSupervisor;
+    if (handle != 0 && last.handle == handle && last.gone == supervisorsGone.load(std::memory_order_acquire))
+        return last.supervisor;
     std::lock_guard guard(handlesLock);
     const auto found = liveSupervisors().find(handle);
-    return found != liveSupervisors().end() ? found->second : nullptr;
+    if (found == liveSupervisors().end())
+        return nullptr;
+    lastFoundSupervisor = {handle, found->second, supervisorsGone.load(std::memory_order_relaxed)};
+    return found->second;
 }
 
 const XRObjectTable* RFExportSupervisor::getCallbackTable() const
@@ -424,8 +445,16 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
     RXExportFormatDLL* library = router ? router->formatLibrary : nullptr;
     if (!library)
         return libraryFailure(Status::NotSupported);
-    if (recordCursor)
-        recordCursor->setPageNumber(library->getPageN(formatJob));
+    // The number is known only while this record is the library's.
+    struct ForgetPageNumber {
+        std::optional<uint32_t>& page;
+        ~ForgetPageNumber() { page.reset(); }
+    } forget{m_recordPageNumber};
+    if (recordCursor) {
+        const uint32_t page = library->getPageN(formatJob);
+        recordCursor->setPageNumber(page);
+        m_recordPageNumber = page;
+    }
     // Libraries before 0x500 know no grids: a grid with values where groups
     // end cannot go to them.
     const bool older = (library->getVersion() & 0xFFFF) < OldestGridLibrary;
@@ -451,11 +480,12 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
             footers = isLast ? levels : static_cast<uint16_t>(levels - cursor.endLevel() + 1);
         FillRecordPositionRecord(*recordPositionRecord, cursor.atEnd() ? 0 : cursor.recordNumber(), headers, footers,
             isLast);
-        // The library reads the record through the job's table.
+        // The library reads the record through the job's table, in a block
+        // made from it and so of its size.
         if (!m_callbackTable || m_positionHandle == 0)
             return libraryFailure(Status::NotSupported);
-        for (uint32_t offset = 0; offset < XR_RECORD_POSITION_SIZE; offset += 2)
-            m_callbackTable->set(m_positionHandle, offset, 2, recordPositionRecord->get(offset, 2));
+        const std::vector<uint8_t>& position = recordPositionRecord->bytes();
+        m_callbackTable->assign(m_positionHandle, position.data(), position.size());
         result = library->processRecordEx(formatJob, m_positionHandle);
     } else {
         result = library->processRecord(formatJob, level, isLast ? 1 : 0);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DSCrossTabGrid;
@@ -34,6 +35,7 @@ class RDSubreportObject;
 class DSSubreportRunContext;
 class RDFieldDefinition;
 class RDFieldElement;
+class RDFieldObject;
 class RDFieldFormatInterface;
 class RDUseCountedFormat;
 class RDTextObject;
@@ -223,6 +225,10 @@ public:
         return dynamic_cast<Model*>(const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle))));
     }
     const CSObject* recordSubject(uint32_t handle) const;
+    // subjectOf<RDFieldObject> by the subject's run-time class, which
+    // answers as the cast does for less: a library asks for every value of
+    // every record.
+    RDFieldObject* fieldObjectOf(uintptr_t handle) const;
 
 protected:
     // The data source's records read to the end first (not for definition
@@ -311,6 +317,9 @@ private:
     std::unique_ptr<exportlibs::TableBuilder> m_callbackTable;
     // The record-position record's block in the job's table.
     uint32_t m_positionHandle = 0;
+    // The page number the record context holds for the record processRecord
+    // is handing to the library; none outside it.
+    std::optional<uint32_t> m_recordPageNumber;
     Clock m_clock;
 };
 

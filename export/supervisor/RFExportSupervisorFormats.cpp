@@ -40,7 +40,7 @@ int32_t RFExportSupervisor::getFontColourRecord(uintptr_t record, uintptr_t out)
     // A field object's font and colour, else the field element's.
     ExportFontRecord* font = nullptr;
     uint32_t status = Status::Ok;
-    if (auto* object = subjectOf<RDFieldObject>(record))
+    if (auto* object = fieldObjectOf(record))
         status = GetObjectFontRecord(font, object, nullptr, *context);
     else if (const RDFieldElement* element = elementOf(record))
         status = GetFieldElementFontRecord(font, element, *context);
@@ -86,7 +86,7 @@ int32_t RFExportSupervisor::getFieldFormatRecord(uintptr_t record, uintptr_t, ui
     if (const RDFieldElement* element = elementOf(record)) {
         field = element->getFieldDefinition();
         format = &element->getFieldFormat();
-    } else if (auto* object = subjectOf<RDFieldObject>(record)) {
+    } else if (auto* object = fieldObjectOf(record)) {
         field = object->getField();
         format = object->getFieldFormat();
     }

@@ -120,7 +120,7 @@ int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t objectRecord, uintptr_t
     auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
     if (duplicate)
         *duplicate = 0;
-    auto* object = subjectOf<RDFieldObject>(objectRecord);
+    auto* object = fieldObjectOf(objectRecord);
     RDFieldDefinition* field = object ? object->getField() : nullptr;
     if (!dataContext() || !field || !isTextValueType(*field))
         return NoContextOrObject;

@@ -132,8 +132,12 @@ void applyFieldFormatRecord(const XRObjectTable* table, uint32_t record, RDField
 
 int32_t textInterpretationOf(const RDFieldFormat& format)
 {
-    const auto* text = dynamic_cast<const RDStringFieldFormatInstance*>(
-        format.getSubFormat(RDFieldFormatInstance::StringSlot));
+    // The run-time class answers as a cast would, for a fraction of the
+    // cast through the virtual base: every text value asks.
+    const RDFormatOptionsBase* slot = format.getSubFormat(RDFieldFormatInstance::StringSlot);
+    const auto* text = slot && slot->IsKindOf(RUNTIME_CLASS(RDStringFieldFormatInstance))
+        ? static_cast<const RDStringFieldFormatInstance*>(slot)
+        : nullptr;
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
@@ -150,6 +154,12 @@ const CSObject* RFExportSupervisor::recordSubject(uint32_t handle) const
         return nullptr;
     const auto found = router->reportSubjects.find(handle);
     return found != router->reportSubjects.end() ? found->second : nullptr;
+}
+
+RDFieldObject* RFExportSupervisor::fieldObjectOf(uintptr_t handle) const
+{
+    auto* subject = const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle)));
+    return subject && subject->IsKindOf(RUNTIME_CLASS(RDFieldObject)) ? static_cast<RDFieldObject*>(subject) : nullptr;
 }
 
 void RFExportSupervisor::releaseCurrentValue()
@@ -274,8 +284,15 @@ int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t ev
     const RDArea* area = subjectOf<RDArea>(areaRecord);
     if (!context || !sections.empty() || !area)
         return MissingContext;
-    if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr)
-        recordCursor->setPageNumber(library->getPageN(formatJob));
+    if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr) {
+        // The record's number set again is the same value written twice.
+        const uint32_t page = library->getPageN(formatJob);
+        if (m_recordPageNumber != page) {
+            recordCursor->setPageNumber(page);
+            if (m_recordPageNumber)
+                m_recordPageNumber = page;
+        }
+    }
     try {
         for (int32_t i = 0; i < area->getSectionCount(); ++i) {
             if (RDSection* section = area->getSection(i))
@@ -557,7 +574,7 @@ int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintp
 {
     // A field object's format is computed once for the duplicate test and
     // the text: the library asks for every value of every record.
-    auto* fieldObject = subjectOf<RDFieldObject>(objectRecord);
+    auto* fieldObject = fieldObjectOf(objectRecord);
     RDFieldDefinition* field = fieldObject ? fieldObject->getField() : nullptr;
     RDFieldFormatInterface* design = fieldObject ? fieldObject->getFieldFormat() : nullptr;
     if (field && design && dataContext())
@@ -609,7 +626,7 @@ int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t elementRecord, uintp
         *duplicate = 0;
     if (!dataContext())
         return MissingContext;
-    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField()) {
+    if (auto* fieldObject = fieldObjectOf(elementRecord); fieldObject && fieldObject->getField()) {
         const void* raw = nullptr;
         if (fetchFieldValue(fieldObject->getField(), raw) != Status::Ok)
             return CannotCompute;
@@ -638,7 +655,7 @@ int32_t RFExportSupervisor::formatEmbeddedFieldValue(
 {
     if (!dataContext())
         return MissingContext;
-    if (auto* fieldObject = subjectOf<RDFieldObject>(elementRecord); fieldObject && fieldObject->getField())
+    if (auto* fieldObject = fieldObjectOf(elementRecord); fieldObject && fieldObject->getField())
         return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, true,
             reinterpret_cast<const void*>(value), out);
     const RDFieldElement* element = elementOf(elementRecord);

@@ -54,6 +54,7 @@ bool CSObArray::setSize(int32_t newSize, int32_t growBy)
         return false;
     if (growBy != -1)
         m_growBy = growBy;
+    ++m_changes;
 
     if (newSize == 0) {
         AfxFreeBlock(m_elements);
@@ -95,6 +96,7 @@ bool CSObArray::addGrowing(CSObject* element)
     if (m_size == std::numeric_limits<int32_t>::max() ||
         !moveTo(AfxGrownArrayCapacity(m_size, m_capacity, m_size + 1, m_growBy)))
         return false;
+    ++m_changes;
     m_elements[m_size++] = element;
     return true;
 }
@@ -107,6 +109,7 @@ bool CSObArray::setAtGrow(CSObject* element, int32_t index)
         if (index == std::numeric_limits<int32_t>::max() || !setSize(index + 1))
             return false;
     }
+    ++m_changes;
     m_elements[index] = element;
     return true;
 }
@@ -121,6 +124,7 @@ bool CSObArray::insertAt(CSObject* element, int32_t index)
     if (!add(nullptr))
         return false;
     std::copy_backward(m_elements + index, m_elements + oldSize, m_elements + oldSize + 1);
+    ++m_changes;
     m_elements[index] = element;
     return true;
 }
@@ -131,6 +135,7 @@ void CSObArray::removeAt(int32_t index)
         return;
     std::copy(m_elements + index + 1, m_elements + m_size, m_elements + index);
     --m_size;
+    ++m_changes;
 }
 
 int32_t CSObArray::find(const CSObject* element) const
@@ -168,8 +173,10 @@ void CSObArray::deleteAll()
     // The slot is cleared before the delete, and the index kept inside the
     // size, so that a destructor that works on this array sees no dangling
     // element.
-    for (int32_t i = m_size - 1; i >= 0; i = std::min(i, m_size) - 1)
+    for (int32_t i = m_size - 1; i >= 0; i = std::min(i, m_size) - 1) {
+        ++m_changes;
         delete std::exchange(m_elements[i], nullptr);
+    }
     setSize(0);
 }
 
@@ -180,6 +187,7 @@ bool CSObArray::copy(const CSObArray& other)
     if (!setSize(other.m_size))
         return false;
     std::copy_n(other.m_elements, other.m_size, m_elements);
+    ++m_changes;
     return true;
 }
 
@@ -189,6 +197,8 @@ void CSObArray::swap(CSObArray& other) noexcept
     std::swap(m_size, other.m_size);
     std::swap(m_capacity, other.m_capacity);
     std::swap(m_growBy, other.m_growBy);
+    ++m_changes;
+    ++other.m_changes;
 }
 
 CSObject* CSObArray::findEqual(const CSObject* object) const
@@ -250,6 +260,7 @@ uint32_t CSObArray::load(CSArchive& archive, const CRuntimeClass* expected, Elem
             setSize(i);
             return status;
         }
+        ++m_changes;
         m_elements[i] = static_cast<CSObject*>(object);
     }
     return Status::Ok;

@@ -4,6 +4,8 @@
 // reported by result, never thrown.
 #include "foundation/object/CSObject.h"
 
+#include <cstdint>
+
 class CSObArray : public CSObject {
     DECLARE_DYNAMIC(CSObArray)
 public:
@@ -16,12 +18,24 @@ public:
     int32_t getCapacity() const { return m_capacity; }
     int32_t getGrowBy() const { return m_growBy; }
     bool isEmpty() const { return m_size == 0; }
+    // Grows with every call that may change which element is where, so
+    // that a search cached by index holds while the count stays the same.
+    uint64_t getChangeCount() const { return m_changes; }
 
-    // Unchecked access: the index must be valid.
+    // Unchecked access: the index must be valid. The reference elementAt
+    // gives may be written, so it counts as a change.
     CSObject* getAt(int32_t index) const { return m_elements[index]; }
-    CSObject*& elementAt(int32_t index) { return m_elements[index]; }
+    CSObject*& elementAt(int32_t index)
+    {
+        ++m_changes;
+        return m_elements[index];
+    }
     CSObject* operator[](int32_t index) const { return m_elements[index]; }
-    void setAt(int32_t index, CSObject* element) { m_elements[index] = element; }
+    void setAt(int32_t index, CSObject* element)
+    {
+        ++m_changes;
+        m_elements[index] = element;
+    }
 
     // Grow-by -1 keeps the current grow-by. Outgrowing the block moves the
     // elements to one grown by the grow-by, or by the automatic step of
@@ -35,6 +49,7 @@ public:
     bool add(CSObject* element)
     {
         if (m_size < m_capacity) {
+            ++m_changes;
             m_elements[m_size++] = element;
             return true;
         }
@@ -81,6 +96,7 @@ private:
     int32_t m_size = 0;
     int32_t m_capacity = 0;
     int32_t m_growBy = 0;
+    uint64_t m_changes = 0;
 };
 
 // The same array with a run-time type of its own; the base of typed lists.

@@ -138,6 +138,42 @@ TEST_F(SectionFormulasTest, TheItemWatchesItsSectionAndFormulas)
     EXPECT_FALSE(item->matches(detail()));
 }
 
+TEST_F(SectionFormulasTest, TheSearchFollowsChangesOfTheListAndOfItsItems)
+{
+    ASSERT_EQ(m_state->buildFieldLists(), Status::Ok);
+    DSSectionFormulasList& list = m_state->getSectionFormulas();
+    int32_t detailIndex = -1;
+    DSSectionFormulasItem* detailItem = list.findItem(detail(), detailIndex);
+    ASSERT_NE(detailItem, nullptr);
+    ASSERT_GT(detailIndex, 0);
+
+    // An item for the same section put in front is the one found first.
+    DSSectionFormulasItem* front = list.item(0);
+    DSSectionFormulasItem twin(detail());
+    list.setAt(0, &twin);
+    int32_t index = -1;
+    EXPECT_EQ(list.findItem(detail(), index), &twin);
+    EXPECT_EQ(index, 0);
+    list.setAt(0, front);
+    EXPECT_EQ(list.findItem(detail(), index), detailItem);
+    EXPECT_EQ(index, detailIndex);
+
+    // A section without an item in the list is found once one is added.
+    ASSERT_EQ(list.findItem(reportHeader(), index), front);
+    list.removeAt(index);
+    EXPECT_EQ(list.findItem(reportHeader(), index), nullptr);
+    EXPECT_EQ(index, -1);
+    ASSERT_TRUE(list.add(front));
+    EXPECT_EQ(list.findItem(reportHeader(), index), front);
+    EXPECT_EQ(index, list.getSize() - 1);
+
+    // An item whose section went is not found for it any more.
+    EXPECT_EQ(list.findItem(detail()), detailItem);
+    detailItem->update(detail(), 2, nullptr);
+    EXPECT_EQ(list.findItem(detail(), index), nullptr);
+    EXPECT_EQ(index, -1);
+}
+
 TEST_F(SectionFormulasTest, AnItemLetsGoOfWhatItWatches)
 {
     RDFormulaFieldDefinition* flagged = formula(u"Flagged", 2);

@@ -50,21 +50,27 @@ TEST(ExportLibraryTextTest, AWideStringReadsUpToItsTerminatorAndOneWithoutItIsRe
         {"a text", {'h', 0, 'i', 0, 0, 0}, true, u"hi"},
         {"units after the terminator", {'a', 0, 0, 0, 'b', 0}, true, u"a"},
         {"a unit past the low byte", {0xAC, 0x20, 0, 0}, true, u"\u20ac"},
+        {"a unit with a zero low byte", {0, 0x01, 'x', 0, 0xFF, 0xFF, 0, 0}, true, u"\u0100x\uffff"},
         {"only the terminator", {0, 0}, true, u""},
         {"no terminator", {'h', 0, 'i', 0}, false, u""},
         {"an odd byte after the units", {'h', 0, 0}, false, u""},
         {"an empty block", {}, false, u""},
     };
     for (const Case& c : cases) {
-        // An empty block still needs bytes to resolve to.
-        const uint8_t none = 0;
-        const XRBlock block{c.bytes.empty() ? &none : c.bytes.data(), static_cast<uint32_t>(c.bytes.size())};
-        const XRObjectTable table{1, &block, 0, nullptr};
-        std::u16string text = u"held before";
-        bool present = false;
-        EXPECT_EQ(exportlibs::ResolveWideString(&table, 1, text, &present), c.read) << c.what;
-        EXPECT_EQ(text, c.text) << c.what;
-        EXPECT_TRUE(present) << c.what;
+        // The block is read where it lies, at an even address or an odd one.
+        for (const size_t shift : {size_t{0}, size_t{1}}) {
+            std::vector<uint8_t> room(shift, 0xEE);
+            room.insert(room.end(), c.bytes.begin(), c.bytes.end());
+            // An empty block still needs bytes to resolve to.
+            const uint8_t none = 0;
+            const XRBlock block{c.bytes.empty() ? &none : room.data() + shift, static_cast<uint32_t>(c.bytes.size())};
+            const XRObjectTable table{1, &block, 0, nullptr};
+            std::u16string text = u"held before";
+            bool present = false;
+            EXPECT_EQ(exportlibs::ResolveWideString(&table, 1, text, &present), c.read) << c.what << " +" << shift;
+            EXPECT_EQ(text, c.text) << c.what << " +" << shift;
+            EXPECT_TRUE(present) << c.what << " +" << shift;
+        }
     }
     std::u16string text = u"held before";
     bool present = true;

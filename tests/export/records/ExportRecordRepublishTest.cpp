@@ -111,6 +111,9 @@ TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShows
         {"only the main text", 5, u"21-03-27", u"", {1, 2}, RepublishStep::None},
         {"only the number", 9, u"21-03-27", u"", {1, 2}, RepublishStep::None},
         {"a text of the same length", 9, u"21-03-28", u"", {1, 2}, RepublishStep::None},
+        {"only the second text", 9, u"21-03-28", u"Blue", {1, 2}, RepublishStep::None},
+        {"only the block", 9, u"21-03-28", u"Blue", {2, 1}, RepublishStep::None},
+        {"both texts and the block", 9, u"21-03-27", u"", {1, 2}, RepublishStep::None},
         {"unchanged, then other blocks of the table written", 9, u"21-03-28", u"", {1, 2},
             RepublishStep::OtherBlocksWritten},
         {"the main text after other blocks were written", 9, u"21-03-29", u"", {1, 2}, RepublishStep::None},
@@ -125,6 +128,13 @@ TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShows
         {"the block changed", 9, u"", nullptr, {3, 4, 5}, RepublishStep::None},
         {"the block taken away, the second text back", 0, u"a longer text than any before", u"x", {},
             RepublishStep::None},
+        {"the block back after it, in the last block", 0, u"a longer text than any before", u"x", {6},
+            RepublishStep::None},
+        {"the second text taken away again", 0, u"a longer text than any before", nullptr, {6},
+            RepublishStep::None},
+        {"then only the block, now second of the record's references", 0, u"a longer text than any before",
+            nullptr, {7, 8}, RepublishStep::None},
+        {"then only the main text", 0, u"short", nullptr, {7, 8}, RepublishStep::None},
     };
     exportlibs::TableBuilder table;
     ExportRecord record(18);

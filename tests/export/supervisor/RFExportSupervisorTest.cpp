@@ -28,6 +28,7 @@
 #include <iterator>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -452,6 +453,36 @@ TEST_F(ExportSupervisorTest, ASupervisorDestroyedMidJobCancelsTheRouter)
     supervisor.reset();
     EXPECT_TRUE(m_router.isCancelled());
     EXPECT_EQ(RFExportSupervisor::fromHandle(handle), nullptr);
+}
+
+TEST_F(ExportSupervisorTest, AJobHandleFindsItsSupervisorUntilItGoesOnAnyThread)
+{
+    auto first = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    auto second = make<RecordingSupervisor<RFMainExportSupervisor>>();
+    const uint32_t firstHandle = first->handle();
+    const uint32_t secondHandle = second->handle();
+    ASSERT_NE(firstHandle, secondHandle);
+    EXPECT_EQ(RFExportSupervisor::fromHandle(0), nullptr);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(RFExportSupervisor::fromHandle(firstHandle), first.get());
+        EXPECT_EQ(RFExportSupervisor::fromHandle(secondHandle), second.get());
+    }
+
+    // The one found last goes: this thread no longer finds it, the other
+    // is still found.
+    EXPECT_EQ(RFExportSupervisor::fromHandle(firstHandle), first.get());
+    first.reset();
+    EXPECT_EQ(RFExportSupervisor::fromHandle(firstHandle), nullptr);
+    EXPECT_EQ(RFExportSupervisor::fromHandle(secondHandle), second.get());
+
+    // One that goes on another thread is no longer found on this one.
+    RFExportSupervisor* foundThere = nullptr;
+    std::thread([&] {
+        foundThere = RFExportSupervisor::fromHandle(secondHandle);
+        second.reset();
+    }).join();
+    EXPECT_NE(foundThere, nullptr);
+    EXPECT_EQ(RFExportSupervisor::fromHandle(secondHandle), nullptr);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -452,6 +453,70 @@ TEST_F(CSObArrayTest, ObjectArrayHasARunTimeTypeOfItsOwn)
     EXPECT_FALSE(plain.IsKindOf(RUNTIME_CLASS(CSObjectArray)));
 }
 
+TEST_F(CSObArrayTest, EveryCallThatMayMoveAnElementCountsAChange)
+{
+    CSObArray other;
+    fill(other, 4);
+    struct Case {
+        const char* name;
+        std::function<void(CSObArray&)> call;
+        bool changes;
+        bool changesOther = false;
+    };
+    const Case cases[] = {
+        {"add into room", [&](CSObArray& a) { (void)a.add(object(0)); }, true},
+        {"add growing", [&](CSObArray& a) { a.freeExtra(); (void)a.add(object(0)); }, true},
+        {"setAt", [&](CSObArray& a) { a.setAt(1, object(0)); }, true},
+        {"setAt the same element", [&](CSObArray& a) { a.setAt(1, a.getAt(1)); }, true},
+        {"elementAt", [&](CSObArray& a) { a.elementAt(0) = object(1); }, true},
+        {"setAtGrow", [&](CSObArray& a) { (void)a.setAtGrow(object(0), 5); }, true},
+        {"insertAt inside", [&](CSObArray& a) { (void)a.insertAt(object(1), 0); }, true},
+        {"removeAt", [&](CSObArray& a) { a.removeAt(0); }, true},
+        {"remove", [&](CSObArray& a) { (void)a.remove(a.getAt(2), false); }, true},
+        {"setSize smaller", [&](CSObArray& a) { (void)a.setSize(1); }, true},
+        {"setSize larger", [&](CSObArray& a) { (void)a.setSize(9); }, true},
+        {"setSize 0", [&](CSObArray& a) { (void)a.setSize(0); }, true},
+        {"copy", [&](CSObArray& a) { (void)a.copy(other); }, true},
+        {"swap", [&](CSObArray& a) { a.swap(other); }, true, true},
+        {"getAt, find, findEqual", [&](CSObArray& a) { (void)a.getAt(0); (void)a.find(object(1)); (void)a.findEqual(object(1)); }, false},
+        {"operator[] and sizes", [&](CSObArray& a) { (void)a[1]; (void)a.getSize(); (void)a.isEmpty(); }, false},
+        {"removeAt outside", [&](CSObArray& a) { a.removeAt(7); }, false},
+        {"remove absent", [&](CSObArray& a) { (void)a.remove(object(3), false); }, false},
+        {"refused setSize", [&](CSObArray& a) { (void)a.setSize(-1); }, false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        CSObArray array;
+        for (int32_t i = 0; i < 3; ++i)
+            ASSERT_TRUE(array.add(object(i % 2)));
+        const uint64_t before = array.getChangeCount();
+        const uint64_t otherBefore = other.getChangeCount();
+        each.call(array);
+        EXPECT_EQ(array.getChangeCount() != before, each.changes);
+        EXPECT_EQ(other.getChangeCount() != otherBefore, each.changesOther);
+        if (each.changesOther)
+            array.swap(other);
+    }
+}
+
+TEST_F(CSObArrayTest, DeletingAndLoadingCountChanges)
+{
+    std::vector<int> log;
+    CSObArray array;
+    ASSERT_TRUE(array.add(new TrackedObject(1, &log)));
+    ASSERT_TRUE(array.add(new TrackedObject(2, &log)));
+    ASSERT_TRUE(array.add(nullptr));
+    uint64_t before = array.getChangeCount();
+    array.deleteAt(2); // an empty slot stays
+    EXPECT_EQ(array.getChangeCount(), before);
+    array.deleteAt(1);
+    EXPECT_NE(array.getChangeCount(), before);
+    before = array.getChangeCount();
+    array.deleteAll();
+    EXPECT_NE(array.getChangeCount(), before);
+    EXPECT_EQ(log, (std::vector<int>{2, 1}));
+}
+
 // A stored object that keeps one value.
 class ObArrayTestItem : public CSObject {
     DECLARE_SERIAL(ObArrayTestItem)
@@ -528,6 +593,13 @@ TEST_F(CSObArraySerializeTest, StoresTheCountThenEachObject)
     ASSERT_EQ(load(bytes), Status::Ok);
     EXPECT_EQ(loadedValues(), (std::vector<int32_t>{5, 0, -7}));
     EXPECT_TRUE(m_loaded.getAt(0)->IsKindOf(RUNTIME_CLASS(ObArrayTestItem)));
+}
+
+TEST_F(CSObArraySerializeTest, ALoadCountsAChange)
+{
+    const uint64_t before = m_loaded.getChangeCount();
+    ASSERT_EQ(load(stored({4, 9})), Status::Ok);
+    EXPECT_NE(m_loaded.getChangeCount(), before);
 }
 
 TEST_F(CSObArraySerializeTest, EmptyArrayRoundTrips)

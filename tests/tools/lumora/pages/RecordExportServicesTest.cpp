@@ -10,6 +10,7 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "chartbridge/exports/ChartLibraryLoading.h"
 #include "data/records/DSDataContext.h"
+#include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -21,14 +22,20 @@
 #include "export/supervisor/ExportReportTable.h"
 #include "export/supervisor/RFExportSupervisor.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/module/PEApp.h"
+#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/RDStringFieldFormat.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldManagerInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "tests/export/records/FieldRecordDump.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
@@ -306,6 +313,98 @@ TEST_F(RecordExportServicesTest, ValuesComeAsTheReportShowsThemForEachRecord)
         {u"1,678.00", u"21-03-27", u"Dark Chocolate Bar", u"23.00", u"82.80"},
         {u"1,678.00", u"21-03-27", u"Blue Cheese", u"22.00", u"382.80"}};
     EXPECT_EQ(rows, expected);
+}
+
+TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverter)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t product = objectsOf(detail).at(2);
+    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(product)));
+    ASSERT_NE(object, nullptr);
+    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    struct Shown {
+        int32_t status;
+        std::u16string text;
+        bool operator==(const Shown&) const = default;
+    };
+    std::vector<Shown> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        // The product's name is no rich text: read as such it cannot be
+        // shown; as HTML or as it is, it shows as it is.
+        for (const int32_t interpretation : {RDStringFieldFormatInstance::RtfText,
+                 RDStringFieldFormatInstance::HtmlText, RDStringFieldFormatInstance::StandardText}) {
+            format->getStringFormat().setTextInterpretation(interpretation);
+            EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+            uint32_t record = 0;
+            uint16_t duplicate = 0;
+            Shown shown{m_supervisor->getFormattedFieldValue(
+                            product, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate)),
+                u""};
+            if (shown.status == 0) {
+                const XRObjectTable* table = m_supervisor->getCallbackTable();
+                const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
+                EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_FormattedValue_text, 4), shown.text));
+            }
+            seen.push_back(shown);
+            EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].status, 2);
+    EXPECT_EQ(seen[1], (Shown{0, u"Sparkling Lemonade"}));
+    EXPECT_EQ(seen[2], (Shown{0, u"Sparkling Lemonade"}));
+}
+
+TEST_F(RecordExportServicesTest, EnteringSectionsGivesTheRecordTheLibrarysPageNumber)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    RDFieldDefinitionInterface* pageField = nullptr;
+    ASSERT_EQ(m_run.document()->getReportDefinition()->getFieldManager()->getSpecialField(
+                  RDSpecialVarFieldDefinition::PageNumber, pageField),
+        0u);
+    auto* page = dynamic_cast<RDFieldDefinition*>(pageField);
+    ASSERT_NE(page, nullptr);
+    // The page number the record context holds now, -1 when it has none.
+    const auto pageNow = [&]() -> int64_t {
+        DSDataContext* context = m_supervisor->dataContext();
+        DSFieldDataValue* value = nullptr;
+        bool owned = false;
+        const void* raw = nullptr;
+        if (!context || context->getFieldValue(page, value, DSDataContext::CurrentRecord, owned) != 0 || !value
+            || value->getValuePointer(raw) != 0 || !raw)
+            return -1;
+        uint32_t number = 0;
+        std::memcpy(&number, raw, sizeof number);
+        if (owned)
+            value->release();
+        return number;
+    };
+    // The library turns a page within a record and back, and on the next
+    // record is on the page again.
+    const std::vector<uint32_t> libraryPages = {3, 7, 3, 7, 7};
+    std::vector<int64_t> seen;
+    int records = 0;
+    m_library.onRecord = [&] {
+        if (++records > 2)
+            return XR_OK;
+        seen.push_back(pageNow());
+        for (size_t i = records == 1 ? 0 : 3; i < (records == 1 ? 3 : libraryPages.size()); ++i) {
+            m_library.pageNumber = libraryPages[i];
+            EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+            seen.push_back(pageNow());
+            EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        }
+        m_library.pageNumber = 3;
+        return XR_OK;
+    };
+    m_library.pageNumber = 3;
+    runToTheEnd();
+    EXPECT_EQ(seen, (std::vector<int64_t>{3, 3, 7, 3, 3, 7, 7}));
 }
 
 TEST_F(RecordExportServicesTest, AGroupHeaderShowsItsGroupsName)
