@@ -161,7 +161,10 @@ uint32_t DSDataSource::readRecord(uint32_t& recordNumber, DSRecurringRecord& rec
 {
     pastEnd = false;
     record.setDataSource(this);
-    if (!getSavedRecords(true)) {
+    // The saved data was loaded by the pass that saved the records read
+    // here (or is loaded by the pass started below); loading again for
+    // each record would only trace a load.
+    if (!getSavedRecords(false)) {
         pastEnd = true;
         return Status::Ok;
     }

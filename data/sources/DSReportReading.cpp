@@ -38,7 +38,7 @@
 #include "report/formulas/FormulaDataSource.h"
 
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <new>
 #include <typeinfo>
 
@@ -65,8 +65,8 @@ public:
     // stay, to be refilled by the next record's formulas.
     void beginRecord(DSRecurringRecord& record)
     {
-        for (auto& [formula, kept] : m_values)
-            kept.current = false;
+        for (auto& [field, entry] : m_fields)
+            entry.current = false;
         useRecord(record);
     }
 
@@ -123,7 +123,7 @@ public:
     [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
     {
         try {
-            KeptValue& kept = m_values[formula];
+            FieldEntry& kept = m_fields[formula];
             kept.current = true;
             // Nothing of the last record's value carries over.
             kept.value = FLEvalValue();
@@ -139,28 +139,36 @@ public:
     uint32_t getFieldValue(RDFieldDefinition* field, FLEvalValue*& value) override
     {
         value = nullptr;
-        const auto known = m_values.find(field);
-        if (known != m_values.end() && known->second.current) {
-            value = known->second.present ? &known->second.value : nullptr;
-            return Status::Ok;
+        FieldEntry* entry = nullptr;
+        if (field) {
+            if (const uint32_t status = entryOf(*field, entry))
+                return status;
+            if (entry->current) {
+                value = entry->present ? &entry->value : nullptr;
+                return Status::Ok;
+            }
+            if (entry->parameter)
+                return parameterValue(*field, value);
         }
-        if (field && field->isParameterField())
-            return parameterValue(*field, value);
         if (m_record && m_dataSource)
-            return recordValue(field, value);
+            return recordValue(field, entry, value);
         return m_source ? m_source->getFieldValue(field, value) : Status::Ok;
     }
     uint32_t isFieldValueNull(RDFieldDefinition* field, bool& isNull) override
     {
         isNull = true;
-        const auto known = m_values.find(field);
-        if (known != m_values.end() && known->second.current) {
-            isNull = !known->second.present;
-            return Status::Ok;
+        FieldEntry* entry = nullptr;
+        if (field) {
+            if (const uint32_t status = entryOf(*field, entry))
+                return status;
+            if (entry->current) {
+                isNull = !entry->present;
+                return Status::Ok;
+            }
         }
-        if (field && !field->isParameterField() && m_record && m_dataSource) {
+        if (entry && !entry->parameter && m_record && m_dataSource) {
             bool read = false;
-            if (const uint32_t status = rowValueIsNull(*field, isNull, read))
+            if (const uint32_t status = rowValueIsNull(*field, *entry, isNull, read))
                 return status;
             if (read)
                 return Status::Ok;
@@ -194,25 +202,50 @@ public:
     static bool rawValue(const FLFormulaResult& result, int32_t valueType, DSRowValue& value);
 
 private:
+    // A recurring formula's value: `current` once the formula ran for this
+    // record, `present` unless its result was null. And what a read of the
+    // field needs to know of it, found at its first read: its kind (the
+    // formulas are made again when the report changes), and its item in
+    // the data source it was found for, found again for another.
+    struct FieldEntry {
+        FLEvalValue value;
+        bool current = false;
+        bool present = false;
+        bool kindKnown = false;
+        bool parameter = false;
+        // A fixed-width or in-slot value of the row: neither a summary, a
+        // memo nor a BLOB.
+        bool rowField = false;
+        bool holdsText = false;
+        int32_t valueType = 0;
+        DSRecordDataSource* itemFor = nullptr;
+        DSFieldOffsetItem* item = nullptr;
+        // No item, or one read while reading (its value is in the row).
+        bool itemInRow = false;
+    };
+
+    // The entry of `field`, its kind known.
+    [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry);
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
     [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
-    [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FLEvalValue*& value);
+    [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FieldEntry* entry, FLEvalValue*& value);
     // Where the recurring record's loaded row holds the value of the
     // database field `field` (none for no value), found as its
     // getFieldValue finds it, without making the record's value object;
     // `read` false when that takes more than a look at the row (the record
     // answers then): memos, BLOBs, summaries, suppressed values, a row not
     // loaded, a value absent from the row.
-    [[nodiscard]] uint32_t rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read);
+    [[nodiscard]] uint32_t rowSlot(RDFieldDefinition& field, FieldEntry& entry, uint8_t*& place, uint32_t& size,
+        bool& read);
     // The value of a fixed-width database field from its row slot; `read`
     // false when the record answers.
-    [[nodiscard]] uint32_t rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read);
+    [[nodiscard]] uint32_t rowValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value, bool& read);
     // Whether a database field has no value, from its row slot; `read`
     // false when the record answers.
-    [[nodiscard]] uint32_t rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read);
+    [[nodiscard]] uint32_t rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull, bool& read);
 
     bool m_caseSensitive;
     FLFieldFormulaCatalog m_catalog;
@@ -227,15 +260,28 @@ private:
     std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
-    // A recurring formula's value: `current` once the formula ran for this
-    // record, `present` unless its result was null.
-    struct KeptValue {
-        FLEvalValue value;
-        bool current = false;
-        bool present = false;
-    };
-    std::map<const RDFieldDefinitionInterface*, KeptValue> m_values;
+    // An entry stays where it is while others are added.
+    std::unordered_map<const RDFieldDefinitionInterface*, FieldEntry> m_fields;
 };
+
+uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*& entry)
+{
+    try {
+        entry = &m_fields[&field];
+    } catch (const std::bad_alloc&) {
+        entry = nullptr;
+        return ReportError(Status::MemoryFull);
+    }
+    if (!entry->kindKnown) {
+        entry->parameter = field.isParameterField();
+        entry->rowField = field.isDatabaseField() && !field.isSummaryField() && !field.isMemoField()
+            && !field.isBlobField();
+        entry->holdsText = HoldsTextInSlot(&field);
+        entry->valueType = field.getValueType();
+        entry->kindKnown = true;
+    }
+    return Status::Ok;
+}
 
 uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
 {
@@ -267,23 +313,29 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, uint8_t*& place, uint32_t& size, bool& read)
+uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& entry, uint8_t*& place,
+    uint32_t& size, bool& read)
 {
     place = nullptr;
     size = 0;
     read = false;
     DSRecurringRecord* record = m_recurring;
-    if (!record || record->getValuesSuppressed() || !record->getRowLoaded() || !field.isDatabaseField()
-        || field.isSummaryField() || field.isMemoField() || field.isBlobField())
+    if (!record || record->getValuesSuppressed() || !record->getRowLoaded() || !entry.rowField)
         return Status::Ok;
     DSRecordDataSource* source = record->getDataSource();
     if (!source)
         return Status::Ok;
-    DSFieldOffsetItem* item = nullptr;
-    if (const uint32_t status = source->getFieldOffsetItem(&field, item))
-        return status;
-    if (item && item->getEvaluationTime() != 1)
+    if (entry.itemFor != source) {
+        DSFieldOffsetItem* found = nullptr;
+        if (const uint32_t status = source->getFieldOffsetItem(&field, found))
+            return status;
+        entry.item = found;
+        entry.itemInRow = !found || found->getEvaluationTime() == 1;
+        entry.itemFor = source;
+    }
+    if (!entry.itemInRow)
         return Status::Ok;
+    DSFieldOffsetItem* item = entry.item;
     read = true;
     // No item, a value index past the record's values, a value already
     // found null: no value.
@@ -301,15 +353,16 @@ uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, uint8_t*& pl
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue*& value, bool& read)
+uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value,
+    bool& read)
 {
     value = nullptr;
     read = false;
-    if (HoldsTextInSlot(&field))
+    if (entry.holdsText)
         return Status::Ok;
     uint8_t* place = nullptr;
     uint32_t size = 0;
-    if (const uint32_t status = rowSlot(field, place, size, read))
+    if (const uint32_t status = rowSlot(field, entry, place, size, read))
         return status;
     if (!read || !place)
         return Status::Ok;
@@ -319,26 +372,27 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FLEvalValue
             return ReportError(Status::MemoryFull);
     }
     *m_recordValue = FLEvalValue();
-    if (FillEvalValue(field.getValueType(), place, *m_recordValue))
+    if (FillEvalValue(entry.valueType, place, *m_recordValue))
         value = m_recordValue.get();
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, bool& isNull, bool& read)
+uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull,
+    bool& read)
 {
     isNull = true;
     read = false;
-    if (!HoldsTextInSlot(&field)) {
+    if (!entry.holdsText) {
         FLEvalValue* value = nullptr;
-        const uint32_t status = rowValue(field, value, read);
+        const uint32_t status = rowValue(field, entry, value, read);
         isNull = value == nullptr;
         return status;
     }
-    if (field.getValueType() != DSValueType::String)
+    if (entry.valueType != DSValueType::String)
         return Status::Ok;
     uint8_t* place = nullptr;
     uint32_t size = 0;
-    if (const uint32_t status = rowSlot(field, place, size, read))
+    if (const uint32_t status = rowSlot(field, entry, place, size, read))
         return status;
     if (!read || !place)
         return Status::Ok;
@@ -353,12 +407,12 @@ uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, bool&
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FLEvalValue*& value)
+uint32_t DSReportReadingFormulas::recordValue(RDFieldDefinition* field, FieldEntry* entry, FLEvalValue*& value)
 {
     value = nullptr;
     bool read = false;
-    if (field) {
-        if (const uint32_t status = rowValue(*field, value, read))
+    if (field && entry) {
+        if (const uint32_t status = rowValue(*field, *entry, value, read))
             return status;
     }
     if (read)

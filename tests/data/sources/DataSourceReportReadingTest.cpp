@@ -7,6 +7,7 @@
 
 #include "data/items/DSDataFieldOffsetItem.h"
 #include "data/records/DSDataContext.h"
+#include "data/records/RecordSlots.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/streams/DSPmtStreamMgr.h"
 #include "data/parameters/DSDataSourceParameters.h"
@@ -1329,6 +1330,99 @@ TEST_F(DataSourceReportReadingTest, ARecordEvaluatesThePrintTimeFormulasThatDepe
         ASSERT_EQ(context.getFieldValue(before, value, DSDataContext::CurrentRecord, owned), Status::Ok);
         EXPECT_EQ(value, nullptr) << "a formula that reads the record before waits for its section";
         ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+}
+
+namespace {
+
+// A data source over the same report state that places one field where it
+// says, with a field number of its own.
+class ElsewherePlacingSource final : public DSDataSource {
+public:
+    ElsewherePlacingSource(RDFieldDefinition* field, const DSDataFieldOffsetItem& placed, uint32_t offset,
+        uint16_t fieldNumber)
+        : DSDataSource(DSDataSourceBase::KindDataSource, nullptr, nullptr), m_field(field), m_item(placed)
+    {
+        m_item.setRecordOffset(offset);
+        m_item.setFieldNumber(fieldNumber);
+    }
+    uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) override
+    {
+        if (field != m_field)
+            return DSDataSource::getFieldOffsetItem(field, item);
+        item = &m_item;
+        return Status::Ok;
+    }
+
+private:
+    RDFieldDefinition* m_field;
+    DSDataFieldOffsetItem m_item;
+};
+
+} // namespace
+
+// A formula reading a field on records of two data sources that place it
+// differently reads each record at its own data source's place, whichever
+// it read before.
+TEST_F(DataSourceReportReadingTest, AFieldIsReadAtThePlaceOfTheRecordsOwnDataSource)
+{
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Amount} = 20", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    const DSDataFieldOffsetItem* own = itemOf(m_amount);
+    ASSERT_NE(own, nullptr);
+    const uint32_t length = m_state->getLengths().databaseRecord;
+    DSReportReading* reading = makeSource(nullptr);
+    // The other place lies past the state's record, in a longer row.
+    const uint32_t elsewhere = length;
+    const uint16_t elsewhereNumber = static_cast<uint16_t>(own->getFieldNumber() + 1);
+    m_state->addRef();
+    ElsewherePlacingSource other(m_amount, *own, elsewhere, elsewhereNumber);
+    other.setReportState(m_state.get());
+
+    struct Row {
+        DSDataSource* source;
+        // Hundredths at the state's place and at the other, none for absent.
+        double atOwnPlace;
+        double atOtherPlace;
+        bool passes;
+    };
+    constexpr double Absent = -1;
+    const Row rows[] = {
+        {m_source.get(), 1000, Absent, false},
+        {&other, 9900, 2000, true},
+        {m_source.get(), 2000, Absent, true},
+        {&other, 2000, 1000, false},
+        // Absent at its own place: the selection stops on the null field.
+        {&other, 2000, Absent, false},
+        {m_source.get(), 1000, 2000, false},
+        {&other, 1000, 2000, true},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        std::vector<uint8_t> buffer(length + 8, 0);
+        const auto place = [&buffer](uint32_t offset, uint16_t number, double value) {
+            if (value == Absent)
+                return;
+            std::memcpy(buffer.data() + offset, &value, sizeof value);
+            ASSERT_TRUE(SetPresenceBit(buffer.data(), static_cast<uint32_t>(buffer.size()), number, true));
+        };
+        place(own->getRecordOffset(), own->getFieldNumber(), row.atOwnPlace);
+        place(elsewhere, elsewhereNumber, row.atOtherPlace);
+        DSRecurringRecord record(row.source);
+        record.setRowBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()));
+        record.setRowLoaded(1);
+        bool passes = !row.passes;
+        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
+        EXPECT_EQ(passes, row.passes);
+        // The buffer is the test's, not the data source's.
+        record.setRowBuffer(nullptr, 0);
     }
 }
 
