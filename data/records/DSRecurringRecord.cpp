@@ -131,11 +131,17 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
     // A record read back whole needs nothing for any field.
     if (getRowLoaded() && getFormulasLoaded() && getMemosLoaded())
         return Status::Ok;
-    if ((field->isMemoField() || field->isBlobField()) && !getMemosLoaded()) {
-        if (const uint32_t status = source->fillRecord(*this, false, false, true))
-            return status;
-        setMemosLoaded(1);
+    if (!getMemosLoaded()) {
+        const int32_t type = field->getValueType();
+        if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob) {
+            if (const uint32_t status = source->fillRecord(*this, false, false, true))
+                return status;
+            setMemosLoaded(1);
+        }
     }
+    // With the row and the formulas filled, only the memos could be missing.
+    if (getRowLoaded() && getFormulasLoaded())
+        return Status::Ok;
     const bool formula = field->isFormulaField();
     if (formula || field->isDatabaseField() || field->isSQLExpressionField()) {
         if (const uint32_t status = ensureRowLoaded())
