@@ -90,7 +90,13 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
         return constant ? constant->getFieldValue(field, value, copy, secondary, item) : Status::Ok;
     }
     case 1:
-        return m_valuesSuppressed ? Status::Ok : DSRecord::getFieldValue(field, value, copy, secondary, item);
+        // The item is known: the base's read is taken from its preparation
+        // on, without a second call.
+        if (m_valuesSuppressed)
+            return Status::Ok;
+        if (const uint32_t status = prepareForField(field))
+            return status;
+        return bufferedFieldValue(field, *item, value, copy);
     case 2:
         return printTimeValue(field, *item, value, copy);
     default:
