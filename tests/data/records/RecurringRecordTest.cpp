@@ -593,12 +593,12 @@ TEST_F(RecurringRecordTest, ARecordResetAndReadAgainAnswersAsANewRecord)
 // no value, one inside it has its own.
 TEST_F(RecurringRecordTest, AResetRecordReadUnderAnotherValueCountAnswersAsANewRecord)
 {
-    struct Round {
+    struct CountRound {
         uint16_t count;
         // A record read back is reset again by its reader.
         int32_t resets;
     };
-    const Round rounds[] = {{4, 1}, {3, 1}, {4, 2}, {4, 1}, {1, 2}, {3, 1}, {6, 2}};
+    const CountRound rounds[] = {{4, 1}, {3, 1}, {4, 2}, {4, 1}, {1, 2}, {3, 1}, {6, 2}};
     RDDatabaseFieldDefinition* const fields[] = {m_amount, m_code, m_date};
     DSRecurringRecord record(m_source.get());
     // The first field's value is held from one round to the next: the
