@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(DSRecord, CSObject)
 
@@ -157,8 +158,8 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
     const int32_t type = field->getValueType();
     if (isMemoOrBlobType(type))
         return memoFieldValue(field, item, value, copy);
-    if (m_valueStates.empty()) {
-        if (const uint32_t status = allocateValues())
+    if (m_valueStates.empty() || m_valuesToCheck) {
+        if (const uint32_t status = sizeValuesForLayout())
             return ReportError(DSRecordStatus::FieldValueFailed, status);
     }
     const uint16_t index = recordValueIndex(field, item);
@@ -426,22 +427,34 @@ void DSRecord::reset()
 
 void DSRecord::setValuesAside()
 {
+    // Nothing was read since the last reset: the values are as it left them.
+    if (m_valuesToCheck)
+        return;
     for (DSFieldDataValue*& value : m_values) {
-        if (value && value->getUseCount() == 1) {
-            try {
-                m_spareValues.push_back(value);
-                value = nullptr;
-            } catch (const std::bad_alloc&) {
-                releaseSlot(value);
-            }
-        } else {
+        if (value && value->getUseCount() != 1)
+            releaseSlot(value);
+    }
+    std::fill(m_valueStates.begin(), m_valueStates.end(), NotAsked);
+    m_valuesToCheck = true;
+}
+
+uint32_t DSRecord::sizeValuesForLayout()
+{
+    const bool kept = std::exchange(m_valuesToCheck, false) && !m_valueStates.empty();
+    if (kept && m_valueCount == getValueCount())
+        return Status::Ok;
+    // The values kept for another count are spares for the new arrays.
+    for (DSFieldDataValue*& value : m_values) {
+        if (!value)
+            continue;
+        try {
+            m_spareValues.push_back(value);
+            value = nullptr;
+        } catch (const std::bad_alloc&) {
             releaseSlot(value);
         }
     }
-    // Every slot is empty now: nothing is left to release.
-    m_values.clear();
-    m_valueStates.clear();
-    m_valueCount = 0;
+    return allocateValues();
 }
 
 void DSRecord::releaseValues()

@@ -61,7 +61,8 @@ public:
     // answer again for the next row.
     virtual void clear(uint16_t keepFlags);
     virtual void setMemosLoaded(uint16_t flag) { m_memosLoaded = flag; }
-    // Clears the loaded flags and releases every value and memo value.
+    // Clears the loaded flags, releases the memo values and the long values
+    // and marks every value not asked (see setValuesAside).
     virtual void reset();
     // Releases every value over the buffers and frees the value arrays.
     virtual void releaseValues();
@@ -174,13 +175,21 @@ protected:
         bool stringForm);
     // Releases the value in `slot` and forgets it.
     static void releaseSlot(DSFieldDataValue*& slot);
-    // releaseValues, keeping the values only the record holds aside for
-    // the next record read into it.
+    // Releases the values held elsewhere too and marks every value not
+    // asked; the value arrays and the values only the record holds stay
+    // for the next record read into it.
     void setValuesAside();
+    // The value arrays for the layout's count: those kept over a reset
+    // while the count is the same, else new ones (the kept values become
+    // spares). 14594 when memory is short.
+    [[nodiscard]] uint32_t sizeValuesForLayout();
 
     std::vector<DSFieldDataValue*> m_values;
     std::vector<uint32_t> m_valueStates;
     uint16_t m_valueCount = 0;
+    // The value arrays were kept over a reset: the next read checks them
+    // against the layout.
+    bool m_valuesToCheck = false;
     std::vector<DSFieldDataValue*> m_longValues;
     std::vector<DSFieldDataValue*> m_memoValues;
     // Values set aside by a reset, each with the record's one use: a new

@@ -90,7 +90,13 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
         return constant ? constant->getFieldValue(field, value, copy, secondary, item) : Status::Ok;
     }
     case 1:
-        return m_valuesSuppressed ? Status::Ok : DSRecord::getFieldValue(field, value, copy, secondary, item);
+        // The item is known: the base's read is taken from its preparation
+        // on, without a second call.
+        if (m_valuesSuppressed)
+            return Status::Ok;
+        if (const uint32_t status = prepareForField(field))
+            return status;
+        return bufferedFieldValue(field, *item, value, copy);
     case 2:
         return printTimeValue(field, *item, value, copy);
     default:
@@ -131,11 +137,17 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
     // A record read back whole needs nothing for any field.
     if (getRowLoaded() && getFormulasLoaded() && getMemosLoaded())
         return Status::Ok;
-    if ((field->isMemoField() || field->isBlobField()) && !getMemosLoaded()) {
-        if (const uint32_t status = source->fillRecord(*this, false, false, true))
-            return status;
-        setMemosLoaded(1);
+    if (!getMemosLoaded()) {
+        const int32_t type = field->getValueType();
+        if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob) {
+            if (const uint32_t status = source->fillRecord(*this, false, false, true))
+                return status;
+            setMemosLoaded(1);
+        }
     }
+    // With the row and the formulas filled, only the memos could be missing.
+    if (getRowLoaded() && getFormulasLoaded())
+        return Status::Ok;
     const bool formula = field->isFormulaField();
     if (formula || field->isDatabaseField() || field->isSQLExpressionField()) {
         if (const uint32_t status = ensureRowLoaded())

@@ -587,4 +587,59 @@ TEST_F(RecurringRecordTest, ARecordResetAndReadAgainAnswersAsANewRecord)
     held->release();
 }
 
+// A record reset keeps its value arrays for the next record read into it;
+// when the layout's count of values changed in between, the record must
+// answer as a new record does for that count: a field past the count has
+// no value, one inside it has its own.
+TEST_F(RecurringRecordTest, AResetRecordReadUnderAnotherValueCountAnswersAsANewRecord)
+{
+    struct CountRound {
+        uint16_t count;
+        // A record read back is reset again by its reader.
+        int32_t resets;
+    };
+    const CountRound rounds[] = {{4, 1}, {3, 1}, {4, 2}, {4, 1}, {1, 2}, {3, 1}, {6, 2}};
+    RDDatabaseFieldDefinition* const fields[] = {m_amount, m_code, m_date};
+    DSRecurringRecord record(m_source.get());
+    // The first field's value is held from one round to the next: the
+    // record never answers it again.
+    DSFieldDataValue* held = nullptr;
+    int32_t round = 0;
+    for (const auto& [count, resets] : rounds) {
+        SCOPED_TRACE(count);
+        ++round;
+        for (int32_t reset = 0; reset < resets; ++reset) {
+            record.reset();
+            // The layout may change between the reader's resets too.
+            m_source->layout.recurringCount = count;
+        }
+        m_source->row = row({{0, bytesOf(round * 1.5)}, {2, textBytes(u"code")}, {3, bytesOf(round)}});
+        DSRecurringRecord fresh(m_source.get());
+        for (RDDatabaseFieldDefinition* field : fields) {
+            SCOPED_TRACE(field->getValueType());
+            DSFieldDataValue* value = valueOf(record, field);
+            DSFieldDataValue* expected = valueOf(fresh, field);
+            ASSERT_EQ(value != nullptr, expected != nullptr);
+            if (!value)
+                continue;
+            EXPECT_EQ(value->getFieldDefinition(), field);
+            EXPECT_EQ(value->getUseCount(), 1);
+            EXPECT_EQ(pointerOf(value), record.getRowBuffer() + offsetOf(field));
+            EXPECT_EQ(pointerOf(value), pointerOf(expected));
+            EXPECT_NE(value, held);
+        }
+        for (uint16_t index = 0; index < 8; ++index)
+            EXPECT_EQ(record.getValueState(index), fresh.getValueState(index)) << index;
+        if (held) {
+            EXPECT_EQ(held->getFieldDefinition(), m_amount);
+            EXPECT_EQ(held->getUseCount(), 1);
+            held->release();
+        }
+        held = valueOf(record, m_amount);
+        ASSERT_NE(held, nullptr);
+        held->addRef();
+    }
+    held->release();
+}
+
 } // namespace
