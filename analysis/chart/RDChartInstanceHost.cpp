@@ -157,7 +157,7 @@ uint32_t RDChartInstanceHost::getGroupLevels(DSDataContext& context, const CSObj
                     entry.value = bytes;
                 }
                 if (owned)
-                    delete value;
+                    value->release();
             }
             // A name the group cannot make leaves the title without it.
             DSRecord* record = context.getCurrent();

@@ -40,7 +40,7 @@ uint32_t fieldValueText(DSDataContext& context, RDFieldDefinition& field, CStrin
     if (!status && bytes)
         status = FormatValueText(field.getValueType(), bytes, text, made);
     if (owned)
-        delete value;
+        value->release();
     return status;
 }
 

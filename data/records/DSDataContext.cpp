@@ -668,6 +668,8 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
             DSCachedDataValue* made = nullptr;
             if (const uint32_t status = parameterDataValue(field, given, made))
                 return ReportError(Codes::FieldValueFailed, status);
+            if (made)
+                made->addRef();
             value = made;
             owned = made != nullptr;
             return Status::Ok;
@@ -679,7 +681,7 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
             return ReportError(Codes::FieldValueFailed, status);
         return Status::Ok;
     }
-    // A running total: the formatter's totals so far.
+    // A running total: the formatter's totals so far, made for the caller.
     if (field->isRunningTotalField()) {
         if (which == NextRecord || !m_runningTotals)
             return Status::Ok;
@@ -687,6 +689,7 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
         if (const uint32_t status = m_runningTotals->getRunningTotalValue(field, which == CurrentRecord, total))
             return ReportError(Codes::FieldValueFailed, status);
         value = total;
+        owned = total != nullptr;
         return Status::Ok;
     }
     // Any other field: the chosen record's value; a recurring one only once
@@ -716,6 +719,8 @@ uint32_t DSDataContext::getFieldValues(RDFieldDefinition* field, std::vector<DSC
             DSCachedDataValue* made = nullptr;
             if (const uint32_t status = parameterDataValue(field, one, made))
                 return status;
+            if (made)
+                made->addRef();
             try {
                 values.push_back(made);
             } catch (const std::bad_alloc&) {
@@ -753,6 +758,7 @@ uint32_t DSDataContext::getFieldValues(RDFieldDefinition* field, std::vector<DSC
         } else if (value->getValuePointer(bytes) == Status::Ok) {
             if (const uint32_t status = DSCachedDataValue::make(field, bytes, copy))
                 return ReportError(Codes::FieldValueFailed, status);
+            copy->addRef();
         }
     }
     try {
@@ -815,9 +821,9 @@ uint32_t DSDataContext::isSameAsPrevious(RDFieldDefinition* field, bool& same)
         }
     }
     if (currentOwned)
-        delete current;
+        current->release();
     if (previousOwned)
-        delete previous;
+        previous->release();
     return status ? ReportError(Codes::CompareFailed, status) : Status::Ok;
 }
 

@@ -68,8 +68,9 @@ public:
     virtual ~DSContextRunningTotals() = default;
     virtual void addContextUse() = 0;
     virtual void releaseContextUse() = 0;
-    // The running total's value so far; `currentRecord` is false when the
-    // value is asked for the previous record. None while there is none.
+    // The running total's value so far, made for the asker with one use,
+    // the asker's; `currentRecord` is false when the value is asked for the
+    // previous record. None while there is none.
     [[nodiscard]] virtual uint32_t getRunningTotalValue(
         const RDFieldDefinition* runningTotal, bool currentRecord, DSCachedDataValue*& value)
         = 0;
@@ -313,13 +314,14 @@ public:
     // ---- values ----
     // The value of `field` in the record `which` chooses (see above); none
     // (status 0) when there is none. A lent value (the record's or the
-    // constant record's), except a running total or parameter's, which the
-    // caller then owns (`owned`). 29889.
+    // constant record's), except a running total or parameter's: made for
+    // the caller with one use, the caller's (`owned`), which the caller
+    // releases once. 29889.
     [[nodiscard]] uint32_t getFieldValue(
         RDFieldDefinition* field, DSFieldDataValue*& value, int32_t which, bool& owned);
     // The values of `field`: a parameter's discrete values (or the two
-    // limits of each range), else the one value of getFieldValue; each
-    // owned by the caller. 29889.
+    // limits of each range), else the one value of getFieldValue; each made
+    // for the caller alone with one use, the caller's. 29889.
     [[nodiscard]] uint32_t getFieldValues(
         RDFieldDefinition* field, std::vector<DSCachedDataValue*>& values, int32_t which);
     // Both absent, or both present and equal. 29902.

@@ -98,15 +98,13 @@ uint32_t linkValue(DSDataContext& parent, RDFieldDefinition& mainField, const RD
     bool owned = false;
     if (const uint32_t status = parent.getFieldValue(&mainField, read, DSDataContext::CurrentRecord, owned))
         return status;
-    std::unique_ptr<DSFieldDataValue> ownedValue(owned ? read : nullptr);
     const void* bytes = nullptr;
-    if (read) {
-        if (const uint32_t status = read->getValuePointer(bytes))
-            return status;
-    }
-    if (bytes)
+    const uint32_t status = read ? read->getValuePointer(bytes) : Status::Ok;
+    if (!status && bytes)
         value = convertedNumber(FieldValueFromBuffer(static_cast<const uint8_t*>(bytes), from), from, to);
-    return Status::Ok;
+    if (owned)
+        read->release();
+    return status;
 }
 
 // The walk's work lists: one list of objects per level, 0 the report,

@@ -207,11 +207,10 @@ uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const voi
         bool owned = false;
         status = context->getFieldValue(field, value, DSDataContext::CurrentRecord, owned);
         if (status == Status::Ok && value) {
-            // A lent value stays the record's; an owned one is held.
-            if (owned) {
-                value->addRef();
+            // A lent value stays the record's; an owned one is held by the
+            // use it came with.
+            if (owned)
                 currentValue = value;
-            }
             status = value->getValuePointer(raw);
         }
     }

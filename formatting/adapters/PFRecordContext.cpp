@@ -112,7 +112,6 @@ PFRecordContext::~PFRecordContext()
 
 void PFRecordContext::keep(DSFieldDataValue* value)
 {
-    value->addRef();
     try {
         m_kept.push_back(value);
     } catch (const std::bad_alloc&) {
@@ -635,20 +634,11 @@ uint32_t PFRecordContext::fetchFieldValue(RDFieldDefinitionInterface* field, DSF
     bool owned = false;
     if (const uint32_t status = m_context->getFieldValue(definition, value, DSDataContext::CurrentRecord, owned))
         return status;
-    if (!value)
+    if (!value || !owned)
         return 0;
-    // A running total's value is made afresh for each ask with a use that
-    // is the caller's, though the data context does not call it owned: the
-    // context takes that use over until the record moves.
-    const bool madeWithUse = definition->isRunningTotalField() && !owned;
     try {
-        if (madeWithUse)
-            m_kept.push_back(value);
-        else if (owned)
-            keep(value);
+        keep(value);
     } catch (const std::bad_alloc&) {
-        if (madeWithUse)
-            value->release();
         value = nullptr;
         return ReportError(Status::MemoryFull);
     }

@@ -154,7 +154,8 @@ public:
 private:
     class ValueSource;
     [[nodiscard]] uint32_t readSummaryValue(RDFieldDefinitionInterface* field, const void*& value);
-    // Keeps a value the data context handed over until the record moves.
+    // Keeps a value the data context made for this context, taking over its
+    // one use, until the record moves; released when it cannot be kept.
     void keep(DSFieldDataValue* value);
     void releaseKept();
 

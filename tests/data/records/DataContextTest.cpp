@@ -8,8 +8,10 @@
 
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/state/DSReportState.h"
 #include "data/values/DSDataValue.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "platform/gdi/GdiTypes.h"
 #include "tests/data/sources/DataSourceTestDoubles.h"
@@ -140,6 +142,38 @@ public:
 
     int uses = 0;
     std::vector<uint32_t> fedIndices;
+};
+
+// Makes each value it is asked for afresh with one use, as the totals
+// layer does, and counts the values not yet gone.
+class HandingRunningTotals : public DSContextRunningTotals {
+public:
+    class Value : public DSCachedDataValue {
+    public:
+        explicit Value(int& alive)
+            : m_alive(alive)
+        {
+            ++m_alive;
+        }
+        ~Value() override { --m_alive; }
+
+    private:
+        int& m_alive;
+    };
+
+    void addContextUse() override { }
+    void releaseContextUse() override { }
+    uint32_t getRunningTotalValue(const RDFieldDefinition*, bool currentRecord, DSCachedDataValue*& value) override
+    {
+        value = new Value(alive);
+        value->addRef();
+        askedForCurrent.push_back(currentRecord);
+        return 0;
+    }
+    uint32_t accumulateRecord(DSDataContextInterface&) override { return 0; }
+
+    int alive = 0;
+    std::vector<bool> askedForCurrent;
 };
 
 constexpr uint32_t ContextNumberOffset = 2;
@@ -555,7 +589,8 @@ TEST_F(DataContextTest, ParameterFieldsAnswerTheirFirstValueOtherFieldsNothingBe
         double hundredths = 0;
         std::memcpy(&hundredths, bytes, 8);
         EXPECT_DOUBLE_EQ(hundredths, 250);
-        delete value;
+        EXPECT_EQ(value->getUseCount(), 1) << "one use, the asker's";
+        value->release();
     }
     std::vector<DSCachedDataValue*> values;
     ASSERT_EQ(context.getFieldValues(&field, values, DSDataContext::CurrentRecord), Status::Ok);
@@ -566,7 +601,8 @@ TEST_F(DataContextTest, ParameterFieldsAnswerTheirFirstValueOtherFieldsNothingBe
         if (value && value->getValuePointer(bytes) == Status::Ok && bytes)
             std::memcpy(&hundredths, bytes, 8);
         numbers.push_back(hundredths);
-        delete value;
+        if (value)
+            value->release();
     }
     EXPECT_EQ(numbers, (std::vector<double> { 250, 400 })) << "every discrete value";
 
@@ -618,8 +654,10 @@ TEST_F(DataContextTest, AParameterWithoutValueAnswersItsFirstDefault)
             std::memcpy(&hundredths, bytes, 8);
         EXPECT_DOUBLE_EQ(hundredths, item.hundredths);
         EXPECT_EQ(owned, answer != nullptr);
-        if (owned)
-            delete answer;
+        if (owned) {
+            EXPECT_EQ(answer->getUseCount(), 1) << "one use, the asker's";
+            answer->release();
+        }
     }
 }
 
@@ -646,6 +684,54 @@ TEST_F(DataContextTest, FeedsItsRunningTotalsOnEachRecordAndHoldsThem)
         context.setRunningTotaller(&totals);
     }
     EXPECT_EQ(totals.uses, 0) << "a context lets go of its totals when it goes";
+}
+
+TEST_F(DataContextTest, ARunningTotalsValueIsTheAskersAndGoesWithItsOneRelease)
+{
+    auto* state = new DSReportState(nullptr);
+    state->setUpToDate(true);
+    m_source->setReportState(state);
+    RDRunningTotalFieldDefinition balance;
+    HandingRunningTotals totals;
+    DSDataContext context(m_source.get());
+    context.setRunningTotaller(&totals);
+
+    struct Case {
+        int32_t which;
+        bool answered;
+    };
+    const Case cases[] = {
+        { DSDataContext::PreviousRecord, true },
+        { DSDataContext::CurrentRecord, true },
+        { DSDataContext::NextRecord, false },
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.which);
+        DSFieldDataValue* value = nullptr;
+        bool owned = !item.answered;
+        ASSERT_EQ(context.getFieldValue(&balance, value, item.which, owned), Status::Ok);
+        EXPECT_EQ(value != nullptr, item.answered);
+        EXPECT_EQ(owned, item.answered);
+        if (!value)
+            continue;
+        EXPECT_EQ(value->getUseCount(), 1) << "one use, the asker's";
+        EXPECT_EQ(totals.alive, 1);
+        value->release();
+        EXPECT_EQ(totals.alive, 0) << "the asker's release ends it";
+    }
+    EXPECT_EQ(totals.askedForCurrent, (std::vector<bool> { false, true }));
+
+    std::vector<DSCachedDataValue*> values;
+    ASSERT_EQ(context.getFieldValues(&balance, values, DSDataContext::CurrentRecord), Status::Ok);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(totals.alive, 1) << "the value made for the asker, not a copy of it";
+    for (DSCachedDataValue* value : values)
+        value->release();
+    EXPECT_EQ(totals.alive, 0);
+
+    bool same = false;
+    ASSERT_EQ(context.isSameAsPrevious(&balance, same), Status::Ok);
+    EXPECT_EQ(totals.alive, 0) << "both values compared are let go of";
 }
 
 TEST_F(DataContextTest, CannotMoveWithoutSourceOrOnceItsSourceHalted)

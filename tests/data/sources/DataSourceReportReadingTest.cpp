@@ -1187,7 +1187,7 @@ TEST_F(DataSourceReportReadingTest, LongStringsOfSavedRecordsAnswerWholeThroughT
             EXPECT_EQ(value->getValuePointer(text), Status::Ok);
             const std::u16string read = text ? placedTextAt(text) : std::u16string();
             if (owned)
-                delete value;
+                value->release();
             EXPECT_EQ(read, remarkOfRow(row).substr(0, c.longestText));
             ASSERT_EQ(context.readNextRecord(), Status::Ok);
         }

@@ -156,7 +156,7 @@ TEST_F(RunDataContextTest, WalksTheSavedRecordsByTheirGroups)
         ASSERT_EQ(m_run.recordTexts(context.getRecordNumber(), texts), 0u);
         EXPECT_EQ(CString(static_cast<const char16_t*>(bytes)).ToUtf8(), texts.at(countryColumn));
         if (owned)
-            delete value;
+            value->release();
         ++records;
         ASSERT_EQ(context.readNextRecord(), 0u);
     }
@@ -293,7 +293,7 @@ TEST_F(RunDataContextTest, WhileTheDataSourceHoldsFormulasWithoutDependenciesAns
         ASSERT_EQ(context.getFieldValue(item.field, value, DSDataContext::CurrentRecord, owned), 0u);
         EXPECT_EQ(value != nullptr, item.answers);
         if (owned)
-            delete value;
+            value->release();
     }
     source.setHoldFlag(false);
 }

@@ -47,6 +47,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <new>
@@ -503,6 +504,57 @@ TEST_F(RunningTotalPagesTest, PagesAskedOutOfOrderAndTheLinesOwnContextsKeepTheP
         EXPECT_EQ(shown, listed);
     }
     EXPECT_GT(checkedContexts, 0);
+}
+
+// The tab-separated fields of a line of the export, its line end dropped.
+std::vector<std::string> runningTotalExportFields(std::string line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream input(line);
+    std::string field;
+    while (std::getline(input, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+// The separated-values export of the same report: a line for each record,
+// its last fields those of the running-totals section, which show what the
+// pages show, and every value read for it let go of (the sanitizer build
+// fails a run that leaves one behind).
+TEST_F(RunningTotalPagesTest, ASeparatedValuesExportHoldsTheTotalsEachLinePrintsAndLeavesNoValueBehind)
+{
+    const ProgramRun all = RunLumoraSendingErrors(pagesArguments("--all"), "2>/dev/null");
+    ASSERT_EQ(all.status, 0) << all.output;
+    const RunningTotalListing listing = runningTotalListing(all.output);
+    ASSERT_FALSE(listing.lines.empty());
+
+    const fs::path csv = m_folder.path() / "running-totals.csv";
+    const ProgramRun exported = RunLumoraSendingErrors("export " + Quoted(m_report.string()) + " " + Quoted(csv.string())
+            + " --format csv --separator tab --param Year=" + std::to_string(runningTotalYear),
+        "2>&1");
+    ASSERT_EQ(exported.status, 0) << exported.output.substr(0, 3000);
+    EXPECT_EQ(exported.output.find("LeakSanitizer"), std::string::npos) << exported.output.substr(0, 3000);
+
+    std::ifstream in(csv);
+    std::string text;
+    size_t row = 0;
+    int wrong = 0;
+    constexpr size_t shownFields = std::size(RunningTotalLine{}.texts);
+    while (std::getline(in, text) && wrong < 10) {
+        SCOPED_TRACE("line " + std::to_string(row + 1));
+        ASSERT_LT(row, listing.lines.size()) << text;
+        const std::vector<std::string> fields = runningTotalExportFields(text);
+        ASSERT_GE(fields.size(), shownFields) << text;
+        const RunningTotalLine& printed = listing.lines[row];
+        const std::vector<std::string> expected(std::begin(printed.texts), std::end(printed.texts));
+        const std::vector<std::string> last(fields.end() - shownFields, fields.end());
+        EXPECT_EQ(last, expected) << "page " << printed.page << " record " << printed.record;
+        wrong += last != expected;
+        ++row;
+    }
+    EXPECT_EQ(row, listing.lines.size());
 }
 
 } // namespace
