@@ -7,7 +7,7 @@
 // `value_text_bench [ROUNDS]`, 5 rounds by default.
 #include "formatting/values/DefaultValueTexts.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/mfc/CString.h"
 
 #include "SideBySide.h"

@@ -14,7 +14,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"

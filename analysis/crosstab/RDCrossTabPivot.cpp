@@ -19,7 +19,7 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "report/sections/RDGroupOptions.h"
 
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
 #include "report/objects/RDReportObject.h"

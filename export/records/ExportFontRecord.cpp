@@ -1,11 +1,11 @@
 #include "export/records/ExportFontRecord.h"
 
 #include "engines/exportlibs/ExportReportRecordsApi.h"
-#include "fields/objects/RDFieldObject.h"
 #include "fields/formulas/RDFormulaFieldDefinitionBase.h"
+#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextObject.h"

@@ -16,7 +16,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextObject.h"

@@ -1,10 +1,10 @@
 #include "formatting/dates/DatePatterns.h"
 
 #include "foundation/calendar/CalendarList.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <string>

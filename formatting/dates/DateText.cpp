@@ -4,9 +4,9 @@
 #include "foundation/calendar/CalendarList.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/TimeOfDay.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/nls/CalendarDateText.h"
 #include "platform/nls/LocaleInfo.h"
 

@@ -1,7 +1,7 @@
 #include "formatting/dates/DateTextSystem.h"
 
 #include "foundation/calendar/CalendarList.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/nls/Locale.h"
 
 DateTextSystem ProcessDateTextSystem()

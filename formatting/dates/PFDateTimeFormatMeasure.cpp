@@ -3,9 +3,9 @@
 #include "formula/functions/datetime/LocaleDateRules.h"
 #include "formula/functions/pictures/FLPictureTokenizer.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/nls/Locale.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 

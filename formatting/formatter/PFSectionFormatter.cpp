@@ -8,7 +8,7 @@
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FormulaFieldValueSource.h"
 #include "report/objects/PFFormattingInterfaces.h"

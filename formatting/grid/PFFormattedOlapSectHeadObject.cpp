@@ -10,7 +10,7 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/objects/PFFormattingInterfaces.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/text/TextImport.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "report/sections/RDSection.h"

@@ -7,9 +7,9 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDAdornmentTypeInstance.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/sections/RDSection.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/ole/OlePresentation.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "objects/pictures/RDOleItem.h"

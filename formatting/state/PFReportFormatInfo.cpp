@@ -4,7 +4,7 @@
 #include "formula/compiler/FLSharedVariables.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDSubreportObject.h"

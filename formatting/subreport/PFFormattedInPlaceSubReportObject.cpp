@@ -12,7 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/mfc/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

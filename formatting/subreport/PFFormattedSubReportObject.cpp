@@ -1,5 +1,6 @@
 #include "formatting/subreport/PFFormattedSubReportObject.h"
 
+#include "data/values/DSDataValue.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
@@ -7,8 +8,7 @@
 #include "formatting/values/PFDataValueTexts.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "data/values/DSDataValue.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDSubreportObject.h"
 

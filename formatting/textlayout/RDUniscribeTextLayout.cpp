@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/uniscribe/ScriptItemize.h"

@@ -5,13 +5,13 @@
 #include "foundation/calendar/DatePeriods.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDReportObjectFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "formatting/values/FormattingStatusCodes.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 
 #include <algorithm>
 #include <charconv>

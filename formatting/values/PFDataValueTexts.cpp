@@ -13,7 +13,7 @@
 #include "foundation/calendar/DatePeriods.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 
 #include <cmath>
 #include <cstring>

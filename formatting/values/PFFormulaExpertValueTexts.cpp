@@ -3,8 +3,8 @@
 #include "data/values/ValueBuffers.h"
 #include "formatting/values/PFValueFormatter.h"
 #include "formatting/values/ValueTextParsing.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 
 #include <cstring>
 

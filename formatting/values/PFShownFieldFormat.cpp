@@ -1,12 +1,12 @@
 #include "formatting/values/PFShownFieldFormat.h"
 
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDStringFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 
 template <typename Instance> const Instance& PFShownFieldFormat::pick(int32_t slot, const Instance& design) const
 {

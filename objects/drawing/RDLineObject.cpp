@@ -1,6 +1,6 @@
 #include "objects/drawing/RDLineObject.h"
 
-#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 
 #include <new>
 

@@ -3,9 +3,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/FieldObjectFormatServices.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDFontColour.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 
 #include <new>
 

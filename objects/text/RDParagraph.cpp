@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTextElement.h"
 #include "objects/text/TextReportAccess.h"

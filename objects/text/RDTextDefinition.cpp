@@ -2,7 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/LineBreaks.h"
 #include "objects/text/RDTextElement.h"
 

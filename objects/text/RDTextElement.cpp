@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/LineBreaks.h"
 #include "report/records/RecordFormat.h"
 

@@ -3,7 +3,7 @@
 // object, which owns it: it neither moves, grows nor takes the format
 // painter, and resizes only as the grid allows. Records: 167 (holding
 // record 165), the placement and paragraph records, 168.
-#include "objects/formats/RDAdornmentTypeInstance.h"
+#include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
 #include "objects/text/RDTextObject.h"
 
 class RDTextObjectInCrossTab : public RDTextObject {

@@ -9,7 +9,7 @@
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDParagraphFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "report/definition/RDReportDefinition.h"

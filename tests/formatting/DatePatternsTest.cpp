@@ -2,8 +2,8 @@
 // formats of a US English user.
 #include "formatting/dates/DatePatterns.h"
 
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include "formatting/values/FormattingStatusCodes.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/mfc/CString.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 

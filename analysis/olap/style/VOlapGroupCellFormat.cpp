@@ -4,8 +4,8 @@
 #include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "formula/functions/conversion/FLPlainValueFormatter.h"
 
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #include "formula/functions/conversion/NumericText.h"
 
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/nls/Locale.h"
 #include "platform/nls/StringComparison.h"
 

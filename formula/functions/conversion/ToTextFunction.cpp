@@ -8,10 +8,10 @@
 #include "formula/functions/pictures/FLNumberPicture.h"
 #include "formula/functions/pictures/FLPictureTokenizer.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 
 #include <algorithm>
 #include <memory>

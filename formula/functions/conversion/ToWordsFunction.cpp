@@ -6,9 +6,9 @@
 #include "formula/userfunctions/FLUserFunctionManager.h"
 #include "formula/userfunctions/UserFunctionErrors.h"
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "report/formulas/FLFormulaInterface.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "analysis/crosstab/VSumLabelFormat.h"
 
 #include "foundation/errors/StatusCodes.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObject.h"
 
 #include <gtest/gtest.h>

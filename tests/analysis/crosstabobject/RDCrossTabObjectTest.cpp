@@ -3,7 +3,7 @@
 // continue hidden grand totals, pivoting and the expert's description.
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstab/VSumLabelFormat.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/user/MessageBox.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
-#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/pictures/RDOleObject.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/user/MessageBox.h"

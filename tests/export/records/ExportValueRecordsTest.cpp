@@ -1,8 +1,8 @@
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/records/ExportValueRecords.h"
 #include "formatting/values/PFFormattedFieldValue.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 
 #include "tests/export/records/FieldRecordDump.h"
 #include "tests/foundation/module/TestModule.h"

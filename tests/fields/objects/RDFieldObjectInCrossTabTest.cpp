@@ -2,7 +2,7 @@
 // object's, what it leaves to the grid object (its size, its removal, the
 // highlighting of the whole grid) and what it may not do on its own.
 #include "fields/objects/RDFieldObjectInCrossTab.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 

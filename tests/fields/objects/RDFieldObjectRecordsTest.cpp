@@ -6,8 +6,8 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
-#include "objects/formats/RDCommonFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formula/values/FLEvalValue.h"
 #include "foundation/drawing/CSPort.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/CDC.h"

@@ -8,9 +8,9 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 #include "report/sections/RDAreaPairCode.h"
-#include "objects/formats/RDAdornmentType.h"
-#include "objects/formats/RDNumericFieldFormat.h"
 
 using namespace fieldpagetest;
 

@@ -20,7 +20,7 @@
 #include "tests/report/FormattingContextDouble.h"
 
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTagElement.h"

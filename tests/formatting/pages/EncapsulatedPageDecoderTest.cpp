@@ -7,7 +7,7 @@
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
 #include "foundation/utilities/RunProgram.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"

@@ -5,8 +5,8 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDAdornmentTypeInstance.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/mfc/CDC.h"
 #include "report/objects/RDReportObject.h"
 

@@ -8,7 +8,7 @@
 #include "formatting/pictures/PFFormattedPictureObject.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "report/sections/RDSectionOptions.h"

@@ -1,15 +1,15 @@
 // The formatted object base: counted formats, insets and the continuation's
 // place, the split at the page end and its state, reading order, and the
 // border drawn with open edges where a split object continues.
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "formatting/pages/PFPageStartInfo.h"
-#include "objects/formats/RDAdornmentType.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "objects/formats/RDReportObjectFormat.h"
-#include "tests/foundation/drawing/PortTestSupport.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "tests/formatting/pages/FormattedObjectProbe.h"
+#include "tests/foundation/drawing/PortTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
-#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 #include "platform/gdi/Drawing.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/drawing/PortTestSupport.h"

@@ -8,7 +8,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/images/CSImage.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "objects/pictures/RDOleItem.h"

@@ -23,14 +23,14 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "tests/data/parameters/ParameterSetTestSupport.h"
-#include "tests/foundation/errors/ErrorChainHelpers.h"
 #include "tests/formatting/formatter/OneRecordDataContext.h"
+#include "tests/foundation/errors/ErrorChainHelpers.h"
 #include "tests/report/FormattingContextDouble.h"
 
 #include <gtest/gtest.h>

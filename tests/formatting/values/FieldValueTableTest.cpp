@@ -4,12 +4,12 @@
 
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 

@@ -5,11 +5,11 @@
 #include "formatting/values/PFFormattedFieldValue.h"
 
 #include "foundation/errors/ErrorReporting.h"
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDFontColour.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 #include "tests/foundation/module/TestModule.h"

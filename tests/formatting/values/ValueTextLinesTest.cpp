@@ -3,9 +3,9 @@
 #include "formatting/values/ValueTextLines.h"
 
 #include "formatting/values/PFFormattedFieldValue.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 

@@ -14,8 +14,8 @@
 
 #include "data/values/ValueBuffers.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "platform/mfc/CString.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/support/MissingTool.h"

@@ -8,12 +8,12 @@
 #include "engines/exportlibs/disk/DiskOptions.h"
 #include "export/ExportDestinationRecords.h"
 #include "export/records/ExportFormatRecords.h"
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDDateFieldFormat.h"
-#include "objects/formats/RDDateTimeFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/RDStringFieldFormat.h"
-#include "objects/formats/RDTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 
 #include <cstdint>
 #include <cstdlib>

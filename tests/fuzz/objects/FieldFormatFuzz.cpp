@@ -4,7 +4,7 @@
 // give its page records, and be deleted cleanly with its report.
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

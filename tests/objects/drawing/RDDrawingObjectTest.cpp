@@ -3,7 +3,7 @@
 // in after a load, and their end section's list.
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
-#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 
 #include "foundation/utilities/ProfileSettings.h"
 #include "report/definition/RDReportDefinition.h"

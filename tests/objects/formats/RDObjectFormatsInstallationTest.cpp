@@ -3,7 +3,7 @@
 // format, and an instance copy goes with its last use.
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportObjectKinds.h"

@@ -6,7 +6,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDParagraphElement.h"
 #include "report/editing/RDFontChange.h"

@@ -2,14 +2,14 @@
 // the report asks for it, and the growing of a text that waits for the
 // total page count.
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "objects/formats/RDCommonFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/formats/RDReportObjectFormat.h"
-#include "objects/formats/RDStringFieldFormat.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDStringFieldFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/text/RDFieldElement.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
-#include "objects/text/RDFieldElement.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
 
 #include <memory>

@@ -1,11 +1,11 @@
 #include "objects/text/RDParagraph.h"
 
 #include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "objects/formats/RDCommonFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "foundation/printers/Printer.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/text/RDFieldElement.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "foundation/printers/Printer.h"
 #include "report/sections/RDArea.h"
 #include "tests/objects/text/TextTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "objects/text/RDParagraph.h"
 
 #include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "objects/formats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/text/FieldSampleText.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDTagElement.h"

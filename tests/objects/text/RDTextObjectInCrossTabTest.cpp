@@ -1,7 +1,7 @@
 // The text objects a grid makes for its labels: with the grid's format
 // they take its font, colour, alignment and border values; without one the
 // designer's font for new text.
-#include "objects/formats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextObjectInCrossTab.h"
 #include "tests/objects/text/TextObjectTestSupport.h"

@@ -3,7 +3,7 @@
 // (fonts are made but never realised), and a few fonts of it.
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
-#include "objects/formats/RDFontColour.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextElement.h"
 #include "tests/objects/formats/FormatTestSupport.h"

@@ -8,7 +8,7 @@
 #include "formatting/values/PFFieldDesignDrawer.h"
 #include "foundation/drawing/CSPort.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "platform/gdi/Drawing.h"
 #include "report/definition/RDDesignerOptions.h"

@@ -10,7 +10,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
-#include "objects/formats/RDReportObjectFormat.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapGridReportTest.h"
 #include "tests/analysis/olap/OlapSalesCube.h"

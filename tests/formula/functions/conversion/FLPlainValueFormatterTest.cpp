@@ -7,9 +7,9 @@
 #include "formula/functions/conversion/FLPlainValueFormatter.h"
 
 #include "formula/services/FormulaLanguageServices.h"
-#include "objects/formats/RDBooleanFieldFormat.h"
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 
 namespace {

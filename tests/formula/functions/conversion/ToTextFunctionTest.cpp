@@ -7,9 +7,9 @@
 #include "formula/functions/conversion/FLValueFormatter.h"
 #include "foundation/utilities/ProfileSettings.h"
 
-#include "objects/formats/RDFieldFormat.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 
 #include <cmath>

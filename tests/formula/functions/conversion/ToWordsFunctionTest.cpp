@@ -5,8 +5,8 @@
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "formula/userfunctions/FLUserFunctionManagerDLL.h"
-#include "objects/formats/RDNumericFieldFormat.h"
-#include "objects/formats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 #include "tests/support/TestPaths.h"
 
