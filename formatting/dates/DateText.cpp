@@ -32,20 +32,20 @@ constexpr Enclosure Enclosures[Date::EnclosureCount] = {
     {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
 
 // Appends the decimal digits of `value` to `text`, padded on the left with
-// `pad` to at least `width` characters.
+// `pad` to at least `width` characters (at most two are asked for), in one
+// append.
 void appendNumber(std::u16string& text, uint32_t value, size_t width = 0, char16_t pad = u'0')
 {
-    char16_t digits[10];
+    char16_t digits[12];
     char16_t* const end = digits + std::size(digits);
     char16_t* first = end;
     do {
         *--first = static_cast<char16_t>(u'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    const auto count = static_cast<size_t>(end - first);
-    if (count < width)
-        text.append(width - count, pad);
-    text.append(first, count);
+    while (first != digits && static_cast<size_t>(end - first) < width)
+        *--first = pad;
+    text.append(first, static_cast<size_t>(end - first));
 }
 
 bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
