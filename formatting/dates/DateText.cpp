@@ -31,21 +31,48 @@ struct Enclosure {
 constexpr Enclosure Enclosures[Date::EnclosureCount] = {
     {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
 
+// One part of a date: digits made in its own buffer, or a name or the
+// system's text in a string.
+class DatePart {
+public:
+    // The decimal digits of `value`, padded on the left with `pad` to at
+    // least `width` characters (at most two are asked for).
+    void setDigits(uint32_t value, size_t width = 0, char16_t pad = u'0')
+    {
+        char16_t* const end = m_digits + std::size(m_digits);
+        char16_t* first = end;
+        do {
+            *--first = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (first != m_digits && static_cast<size_t>(end - first) < width)
+            *--first = pad;
+        m_digitCount = static_cast<size_t>(end - first);
+    }
+
+    // The text of a part that is no digits made here.
+    std::u16string& words() { return m_words; }
+
+    std::u16string_view view() const
+    {
+        if (m_digitCount != 0)
+            return {m_digits + std::size(m_digits) - m_digitCount, m_digitCount};
+        return m_words;
+    }
+
+private:
+    char16_t m_digits[12];
+    size_t m_digitCount = 0;
+    std::u16string m_words;
+};
+
 // Appends the decimal digits of `value` to `text`, padded on the left with
-// `pad` to at least `width` characters (at most two are asked for), in one
-// append.
-void appendNumber(std::u16string& text, uint32_t value, size_t width = 0, char16_t pad = u'0')
+// `pad` to at least `width` characters.
+void appendNumber(std::u16string& text, uint32_t value, size_t width, char16_t pad = u'0')
 {
-    char16_t digits[12];
-    char16_t* const end = digits + std::size(digits);
-    char16_t* first = end;
-    do {
-        *--first = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (first != digits && static_cast<size_t>(end - first) < width)
-        *--first = pad;
-    text.append(first, static_cast<size_t>(end - first));
+    DatePart digits;
+    digits.setDigits(value, width, pad);
+    text += digits.view();
 }
 
 bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
@@ -59,7 +86,7 @@ bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
 
 // How the parts of one date are made: in the calendar's locale, through the
 // system for a calendar that is no Gregorian kind. Each maker writes its
-// part into an empty text and answers false when the part cannot be made.
+// part into an empty one and answers false when the part cannot be made.
 class DatePartMaker {
 public:
     DatePartMaker(uint32_t dayNumber, DWORD calendar, LCID locale)
@@ -69,7 +96,7 @@ public:
         DayNumberToDate(m_dayNumber, m_date.year, m_date.month, m_date.day);
     }
 
-    bool year(int32_t yearType, int32_t eraType, std::u16string& part) const
+    bool year(int32_t yearType, int32_t eraType, DatePart& part) const
     {
         if (yearType < Date::ShortYear || yearType > Date::NoYear)
             return false;
@@ -89,49 +116,49 @@ public:
                 picture += withEra ? u"y" : u"yy";
             else if (yearType == Date::LongYear)
                 picture += withEra ? u"yy" : u"yyyy";
-            if (system(picture, part)) {
+            if (system(picture, part.words())) {
                 // The short Japanese era is written with its first character.
-                if (m_calendar == CAL_JAPAN && eraType == Date::ShortEra && part.size() > 1)
-                    part.erase(1, 1);
+                if (m_calendar == CAL_JAPAN && eraType == Date::ShortEra && part.words().size() > 1)
+                    part.words().erase(1, 1);
                 return true;
             }
         }
         const uint32_t whole = static_cast<uint32_t>(std::abs(m_date.year));
         if (yearType == Date::ShortYear)
-            appendNumber(part, whole % 100, 2);
+            part.setDigits(whole % 100, 2);
         else if (yearType == Date::LongYear)
-            appendNumber(part, whole);
+            part.setDigits(whole);
         return true;
     }
 
-    bool month(int32_t monthType, std::u16string& part) const
+    bool month(int32_t monthType, DatePart& part) const
     {
         constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
         if (monthType < Date::NumericMonth || monthType > Date::NoMonth || m_date.month < 1 || m_date.month > 12)
             return false;
-        if (monthType == Date::NoMonth || system(Pictures[monthType], part))
+        if (monthType == Date::NoMonth || system(Pictures[monthType], part.words()))
             return true;
         switch (monthType) {
         case Date::NumericMonth:
-            appendNumber(part, m_date.month);
+            part.setDigits(m_date.month);
             return true;
         case Date::LeadingZeroNumericMonth:
-            appendNumber(part, m_date.month, 2);
+            part.setDigits(m_date.month, 2);
             return true;
         case Date::ShortMonth:
-            return appendLocaleText(part, m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
+            return appendLocaleText(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
         default:
-            return appendLocaleText(part, m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
+            return appendLocaleText(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
         }
     }
 
-    bool day(int32_t dayType, std::u16string& part) const
+    bool day(int32_t dayType, DatePart& part) const
     {
         if (dayType < Date::NumericDay || dayType > Date::NoDay)
             return false;
-        if (dayType == Date::NoDay || system(dayType == Date::NumericDay ? u"d" : u"dd", part))
+        if (dayType == Date::NoDay || system(dayType == Date::NumericDay ? u"d" : u"dd", part.words()))
             return true;
-        appendNumber(part, m_date.day, dayType == Date::NumericDay ? 0 : 2);
+        part.setDigits(m_date.day, dayType == Date::NumericDay ? 0 : 2);
         return true;
     }
 
@@ -205,9 +232,9 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
 
     const int32_t enclosure = format.getDayOfWeekEnclosure();
     const int32_t order = format.getDateOrder();
-    std::u16string year;
-    std::u16string month;
-    std::u16string day;
+    DatePart year;
+    DatePart month;
+    DatePart day;
     std::u16string dayOfWeek;
     if (enclosure < 0 || enclosure >= Date::EnclosureCount || order < Date::YearMonthDay ||
         order > Date::MonthDayYear || !parts.year(format.getYearType(), format.getEraType(), year) ||
@@ -222,10 +249,10 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
         text += dayOfWeekSeparator;
     }
     text += format.getPrefixSeparator().view();
-    const std::u16string* inOrder[3][3] = {{&year, &month, &day}, {&day, &month, &year}, {&month, &day, &year}};
-    const std::u16string& first = *inOrder[order][0];
-    const std::u16string& second = *inOrder[order][1];
-    const std::u16string& third = *inOrder[order][2];
+    const DatePart* inOrder[3][3] = {{&year, &month, &day}, {&day, &month, &year}, {&month, &day, &year}};
+    const std::u16string_view first = inOrder[order][0]->view();
+    const std::u16string_view second = inOrder[order][1]->view();
+    const std::u16string_view third = inOrder[order][2]->view();
     text += first;
     if (!first.empty() && (!second.empty() || !third.empty()))
         text += format.getFirstSeparator().view();
