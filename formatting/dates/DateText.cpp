@@ -10,9 +10,8 @@
 #include "platform/nls/CalendarDateText.h"
 #include "platform/nls/LocaleInfo.h"
 
-#include <charconv>
+#include <iterator>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -32,54 +31,76 @@ struct Enclosure {
 constexpr Enclosure Enclosures[Date::EnclosureCount] = {
     {u"", u""}, {u"(", u")"}, {u"\uFF08", u"\uFF09"}, {u"[", u"]"}, {u"\uFF3B", u"\uFF3D"}};
 
-// The decimal digits of `value`, padded on the left with `pad` to at
-// least `width` characters.
-std::u16string number(uint32_t value, size_t width = 0, char16_t pad = u'0')
+// One part of a date: digits made in its own buffer, or a name or the
+// system's text in a string.
+class DatePart {
+public:
+    // The decimal digits of `value`, padded on the left with `pad` to at
+    // least `width` characters (at most two are asked for).
+    void setDigits(uint32_t value, size_t width = 0, char16_t pad = u'0')
+    {
+        char16_t* const end = m_digits + std::size(m_digits);
+        char16_t* first = end;
+        do {
+            *--first = static_cast<char16_t>(u'0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        while (first != m_digits && static_cast<size_t>(end - first) < width)
+            *--first = pad;
+        m_digitCount = static_cast<size_t>(end - first);
+    }
+
+    // The text of a part that is no digits made here.
+    std::u16string& words() { return m_words; }
+
+    std::u16string_view view() const
+    {
+        if (m_digitCount != 0)
+            return {m_digits + std::size(m_digits) - m_digitCount, m_digitCount};
+        return m_words;
+    }
+
+private:
+    char16_t m_digits[12];
+    size_t m_digitCount = 0;
+    std::u16string m_words;
+};
+
+// Appends the decimal digits of `value` to `text`, padded on the left with
+// `pad` to at least `width` characters.
+void appendNumber(std::u16string& text, uint32_t value, size_t width, char16_t pad = u'0')
 {
-    char digits[16];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const auto count = static_cast<size_t>(end - digits);
-    std::u16string text(count < width ? width - count : 0, pad);
-    for (const char* digit = digits; digit != end; ++digit)
-        text += static_cast<char16_t>(*digit);
-    return text;
+    DatePart digits;
+    digits.setDigits(value, width, pad);
+    text += digits.view();
 }
 
-std::optional<std::u16string> localeText(LCID locale, LCTYPE item)
+bool appendLocaleText(std::u16string& text, LCID locale, LCTYPE item)
 {
     char16_t buffer[100] = {};
     if (GetLocaleInfoW(locale, item, buffer, 100) <= 0)
-        return std::nullopt;
-    return std::u16string(buffer);
+        return false;
+    text += buffer;
+    return true;
 }
 
 // How the parts of one date are made: in the calendar's locale, through the
-// system for a calendar that is no Gregorian kind.
+// system for a calendar that is no Gregorian kind. Each maker writes its
+// part into an empty one and answers false when the part cannot be made.
 class DatePartMaker {
 public:
     DatePartMaker(uint32_t dayNumber, DWORD calendar, LCID locale)
-        : m_calendar(calendar), m_locale(locale), m_dayNumber(static_cast<int32_t>(dayNumber))
+        : m_calendar(calendar), m_locale(locale), m_dayNumber(static_cast<int32_t>(dayNumber)),
+          m_gregorianKind(IsGregorianCalendarKind(calendar))
     {
         DayNumberToDate(m_dayNumber, m_date.year, m_date.month, m_date.day);
     }
 
-    // The text the system writes for `picture` in the calendar; nothing for
-    // a Gregorian kind or when the system cannot.
-    std::optional<std::u16string> system(std::u16string_view picture) const
-    {
-        std::u16string text;
-        if (IsGregorianCalendarKind(m_calendar) || picture.empty() ||
-            !GetCalendarDateText(m_locale, DATE_USE_ALT_CALENDAR, m_date.year, m_date.month, m_date.day, picture,
-                                 text))
-            return std::nullopt;
-        return text;
-    }
-
-    std::optional<std::u16string> year(int32_t yearType, int32_t eraType) const
+    bool year(int32_t yearType, int32_t eraType, DatePart& part) const
     {
         if (yearType < Date::ShortYear || yearType > Date::NoYear)
-            return std::nullopt;
-        if (!IsGregorianCalendarKind(m_calendar)) {
+            return false;
+        if (!m_gregorianKind) {
             std::u16string picture;
             const bool eras = IsEraCalendar(m_calendar);
             if (eras) {
@@ -88,87 +109,101 @@ public:
                 else if (eraType == Date::LongEra)
                     picture = u"gggg ";
                 else if (eraType != Date::NoEra)
-                    return std::nullopt;
+                    return false;
             }
             const bool withEra = !picture.empty();
             if (yearType == Date::ShortYear)
                 picture += withEra ? u"y" : u"yy";
             else if (yearType == Date::LongYear)
                 picture += withEra ? u"yy" : u"yyyy";
-            if (std::optional<std::u16string> text = system(picture)) {
+            if (system(picture, part.words())) {
                 // The short Japanese era is written with its first character.
-                if (m_calendar == CAL_JAPAN && eraType == Date::ShortEra && text->size() > 1)
-                    text->erase(1, 1);
-                return text;
+                if (m_calendar == CAL_JAPAN && eraType == Date::ShortEra && part.words().size() > 1)
+                    part.words().erase(1, 1);
+                return true;
             }
         }
         const uint32_t whole = static_cast<uint32_t>(std::abs(m_date.year));
         if (yearType == Date::ShortYear)
-            return number(whole % 100, 2);
-        if (yearType == Date::LongYear)
-            return number(whole);
-        return std::u16string();
+            part.setDigits(whole % 100, 2);
+        else if (yearType == Date::LongYear)
+            part.setDigits(whole);
+        return true;
     }
 
-    std::optional<std::u16string> month(int32_t monthType) const
+    bool month(int32_t monthType, DatePart& part) const
     {
         constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
         if (monthType < Date::NumericMonth || monthType > Date::NoMonth || m_date.month < 1 || m_date.month > 12)
-            return std::nullopt;
-        if (monthType == Date::NoMonth)
-            return std::u16string();
-        if (std::optional<std::u16string> text = system(Pictures[monthType]))
-            return text;
+            return false;
+        if (monthType == Date::NoMonth || system(Pictures[monthType], part.words()))
+            return true;
         switch (monthType) {
         case Date::NumericMonth:
-            return number(m_date.month);
+            part.setDigits(m_date.month);
+            return true;
         case Date::LeadingZeroNumericMonth:
-            return number(m_date.month, 2);
+            part.setDigits(m_date.month, 2);
+            return true;
         case Date::ShortMonth:
-            return localeText(m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
+            return appendLocaleText(part.words(), m_locale, LOCALE_SABBREVMONTHNAME1 + m_date.month - 1);
         default:
-            return localeText(m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
+            return appendLocaleText(part.words(), m_locale, LOCALE_SMONTHNAME1 + m_date.month - 1);
         }
     }
 
-    std::optional<std::u16string> day(int32_t dayType) const
+    bool day(int32_t dayType, DatePart& part) const
     {
         if (dayType < Date::NumericDay || dayType > Date::NoDay)
-            return std::nullopt;
-        if (dayType == Date::NoDay)
-            return std::u16string();
-        if (std::optional<std::u16string> text = system(dayType == Date::NumericDay ? u"d" : u"dd"))
-            return text;
-        return number(m_date.day, dayType == Date::NumericDay ? 0 : 2);
+            return false;
+        if (dayType == Date::NoDay || system(dayType == Date::NumericDay ? u"d" : u"dd", part.words()))
+            return true;
+        part.setDigits(m_date.day, dayType == Date::NumericDay ? 0 : 2);
+        return true;
     }
 
-    std::optional<std::u16string> dayOfWeek(int32_t dayOfWeekType) const
+    bool dayOfWeek(int32_t dayOfWeekType, std::u16string& part) const
     {
         if (dayOfWeekType < Date::ShortDayOfWeek || dayOfWeekType > Date::NoDayOfWeek)
-            return std::nullopt;
-        if (dayOfWeekType == Date::NoDayOfWeek)
-            return std::u16string();
-        if (std::optional<std::u16string> text = system(dayOfWeekType == Date::ShortDayOfWeek ? u"ddd" : u"dddd"))
-            return text;
+            return false;
+        if (dayOfWeekType == Date::NoDayOfWeek ||
+            system(dayOfWeekType == Date::ShortDayOfWeek ? u"ddd" : u"dddd", part))
+            return true;
         const int32_t fromMonday = MondayFirstWeekday(DayOfWeek(m_dayNumber));
         if (fromMonday < 1 || fromMonday > 7)
-            return std::nullopt;
+            return false;
         const LCTYPE first = dayOfWeekType == Date::ShortDayOfWeek ? LOCALE_SABBREVDAYNAME1 : LOCALE_SDAYNAME1;
-        return localeText(m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
+        return appendLocaleText(part, m_locale, first + static_cast<LCTYPE>(fromMonday) - 1);
     }
 
 private:
+    // Writes the text the system makes for `picture` in the calendar into
+    // `part`; false, with `part` left empty, for a Gregorian kind or when
+    // the system cannot.
+    bool system(std::u16string_view picture, std::u16string& part) const
+    {
+        if (m_gregorianKind || picture.empty())
+            return false;
+        if (GetCalendarDateText(m_locale, DATE_USE_ALT_CALENDAR, m_date.year, m_date.month, m_date.day, picture,
+                                part))
+            return true;
+        part.clear();
+        return false;
+    }
+
     DWORD m_calendar;
     LCID m_locale;
     int32_t m_dayNumber;
+    bool m_gregorianKind;
     DateParts m_date;
 };
 
-
-// The day of week with its enclosure.
-std::u16string enclosed(const std::u16string& dayOfWeek, int32_t enclosure)
+// Appends the day of week with its enclosure.
+void appendEnclosed(std::u16string& text, std::u16string_view dayOfWeek, int32_t enclosure)
 {
-    return Enclosures[enclosure].opening + dayOfWeek + Enclosures[enclosure].closing;
+    text += Enclosures[enclosure].opening;
+    text += dayOfWeek;
+    text += Enclosures[enclosure].closing;
 }
 
 } // namespace
@@ -186,33 +221,38 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
     text.clear();
     if (dayNumber == NullDateTimeWord)
         return 0;
+    // Calendar 1 is what any calendar falls back to, so the system is not
+    // asked about it.
     DWORD calendar = static_cast<DWORD>(format.getCalendarType());
-    if (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
-        !system.offersCalendar(calendar))
+    if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
+                                      !system.offersCalendar(calendar)))
         calendar = CAL_GREGORIAN;
     const LCID locale = calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
     const DatePartMaker parts(dayNumber, calendar, locale);
 
-    const std::optional<std::u16string> year = parts.year(format.getYearType(), format.getEraType());
-    const std::optional<std::u16string> month = parts.month(format.getMonthType());
-    const std::optional<std::u16string> day = parts.day(format.getDayType());
-    const std::optional<std::u16string> dayOfWeek = parts.dayOfWeek(format.getDayOfWeekType());
     const int32_t enclosure = format.getDayOfWeekEnclosure();
     const int32_t order = format.getDateOrder();
-    if (!year || !month || !day || !dayOfWeek || enclosure < 0 || enclosure >= Date::EnclosureCount ||
-        order < Date::YearMonthDay || order > Date::MonthDayYear)
+    DatePart year;
+    DatePart month;
+    DatePart day;
+    std::u16string dayOfWeek;
+    if (enclosure < 0 || enclosure >= Date::EnclosureCount || order < Date::YearMonthDay ||
+        order > Date::MonthDayYear || !parts.year(format.getYearType(), format.getEraType(), year) ||
+        !parts.month(format.getMonthType(), month) || !parts.day(format.getDayType(), day) ||
+        !parts.dayOfWeek(format.getDayOfWeekType(), dayOfWeek))
         return FormattingStatus::DatePartNotMade;
 
     const bool showsDayOfWeek = format.getDayOfWeekType() != Date::NoDayOfWeek;
-    const std::u16string dayOfWeekSeparator(format.getDayOfWeekSeparator().view());
-    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekBefore)
-        text = enclosed(*dayOfWeek, enclosure) + dayOfWeekSeparator;
+    const std::u16string_view dayOfWeekSeparator = format.getDayOfWeekSeparator().view();
+    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekBefore) {
+        appendEnclosed(text, dayOfWeek, enclosure);
+        text += dayOfWeekSeparator;
+    }
     text += format.getPrefixSeparator().view();
-    const std::u16string* inOrder[3][3] = {{&*year, &*month, &*day}, {&*day, &*month, &*year},
-                                           {&*month, &*day, &*year}};
-    const std::u16string& first = *inOrder[order][0];
-    const std::u16string& second = *inOrder[order][1];
-    const std::u16string& third = *inOrder[order][2];
+    const DatePart* inOrder[3][3] = {{&year, &month, &day}, {&day, &month, &year}, {&month, &day, &year}};
+    const std::u16string_view first = inOrder[order][0]->view();
+    const std::u16string_view second = inOrder[order][1]->view();
+    const std::u16string_view third = inOrder[order][2]->view();
     text += first;
     if (!first.empty() && (!second.empty() || !third.empty()))
         text += format.getFirstSeparator().view();
@@ -221,8 +261,10 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
         text += format.getSecondSeparator().view();
     text += third;
     text += format.getSuffixSeparator().view();
-    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekAfter)
-        text += dayOfWeekSeparator + enclosed(*dayOfWeek, enclosure);
+    if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekAfter) {
+        text += dayOfWeekSeparator;
+        appendEnclosed(text, dayOfWeek, enclosure);
+    }
     return 0;
 }
 
@@ -239,11 +281,12 @@ std::u16string FormatTimeText(uint32_t seconds, const RDTimeFieldFormatInstance&
     if (twelveHour)
         shownHour = hours >= 13 ? hours % 12 : hours == 0 ? 12 : hours;
     const auto part = [](int32_t value, int32_t type) {
+        std::u16string text;
         if (type == Time::Numeric)
-            return number(static_cast<uint32_t>(value), 2);
-        if (type == Time::NumericNoLeadingZero)
-            return number(static_cast<uint32_t>(value), 2, u' ');
-        return std::u16string();
+            appendNumber(text, static_cast<uint32_t>(value), 2);
+        else if (type == Time::NumericNoLeadingZero)
+            appendNumber(text, static_cast<uint32_t>(value), 2, u' ');
+        return text;
     };
     const std::u16string hour = part(shownHour, format.getHourType());
     const std::u16string minute = part(minutes, format.getMinuteType());

@@ -9,11 +9,14 @@
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/mfc/CString.h"
+#include "platform/nls/LocaleInfo.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -356,6 +359,185 @@ TEST(DateTextWeekday, TheFoundationsSundayFirstCountBecomesMondayFirst)
     EXPECT_EQ(MondayFirstWeekday(2), 1);
     EXPECT_EQ(MondayFirstWeekday(0), 0);
     EXPECT_EQ(MondayFirstWeekday(8), 0);
+}
+
+} // namespace
+
+namespace {
+
+using GregorianDate = RDDateFieldFormatInstance;
+
+// The day number of 1 January 1970, the first day of the standard clock.
+constexpr int32_t ClockEpochDayNumber = 2440587;
+
+std::u16string localeName(LCID locale, LCTYPE item)
+{
+    char16_t buffer[100] = {};
+    GetLocaleInfoW(locale, item, buffer, 100);
+    return buffer;
+}
+
+std::u16string paddedDigits(unsigned value, size_t width, char16_t pad)
+{
+    std::u16string digits;
+    for (char digit : std::to_string(value))
+        digits += static_cast<char16_t>(digit);
+    return std::u16string(digits.size() < width ? width - digits.size() : 0, pad) + digits;
+}
+
+// A Gregorian-kind date as text, made from the standard library's civil
+// calendar and the locale's names rather than by the formatter.
+std::u16string civilDateText(int32_t dayNumber, const GregorianDate& f, LCID locale)
+{
+    using namespace std::chrono;
+    const sys_days when{days{dayNumber - ClockEpochDayNumber}};
+    const year_month_day date{when};
+    const auto yearNumber = static_cast<unsigned>(static_cast<int>(date.year()));
+    const auto monthNumber = static_cast<unsigned>(date.month());
+    const auto dayOfMonth = static_cast<unsigned>(date.day());
+    const unsigned fromMonday = weekday{when}.iso_encoding();
+
+    const std::u16string years[] = {paddedDigits(yearNumber % 100, 2, u'0'), paddedDigits(yearNumber, 0, u'0'), u""};
+    const std::u16string months[] = {paddedDigits(monthNumber, 0, u'0'), paddedDigits(monthNumber, 2, u'0'),
+                                     localeName(locale, LOCALE_SABBREVMONTHNAME1 + monthNumber - 1),
+                                     localeName(locale, LOCALE_SMONTHNAME1 + monthNumber - 1), u""};
+    const std::u16string daysOfMonth[] = {paddedDigits(dayOfMonth, 0, u'0'), paddedDigits(dayOfMonth, 2, u'0'), u""};
+    const std::u16string weekdays[] = {localeName(locale, LOCALE_SABBREVDAYNAME1 + fromMonday - 1),
+                                       localeName(locale, LOCALE_SDAYNAME1 + fromMonday - 1), u""};
+    const std::u16string openings[] = {u"", u"(", u"\uFF08", u"[", u"\uFF3B"};
+    const std::u16string closings[] = {u"", u")", u"\uFF09", u"]", u"\uFF3D"};
+
+    const std::u16string& y = years[f.getYearType()];
+    const std::u16string& m = months[f.getMonthType()];
+    const std::u16string& d = daysOfMonth[f.getDayType()];
+    std::u16string shown[3];
+    if (f.getDateOrder() == GregorianDate::YearMonthDay)
+        shown[0] = y, shown[1] = m, shown[2] = d;
+    else if (f.getDateOrder() == GregorianDate::DayMonthYear)
+        shown[0] = d, shown[1] = m, shown[2] = y;
+    else
+        shown[0] = m, shown[1] = d, shown[2] = y;
+    // A separator stands between two shown parts only; the first one also
+    // when the middle part is missing.
+    std::u16string body = shown[0];
+    if (!shown[0].empty() && !(shown[1] + shown[2]).empty())
+        body += f.getFirstSeparator().view();
+    body += shown[1];
+    if (!shown[1].empty() && !shown[2].empty())
+        body += f.getSecondSeparator().view();
+    body += shown[2];
+    body = std::u16string(f.getPrefixSeparator().view()) + body + std::u16string(f.getSuffixSeparator().view());
+
+    if (f.getDayOfWeekType() == GregorianDate::NoDayOfWeek)
+        return body;
+    const std::u16string weekday = openings[f.getDayOfWeekEnclosure()] + weekdays[f.getDayOfWeekType()] +
+                                   closings[f.getDayOfWeekEnclosure()];
+    const std::u16string separator(f.getDayOfWeekSeparator().view());
+    if (f.getDayOfWeekPosition() == GregorianDate::DayOfWeekBefore)
+        return weekday + separator + body;
+    if (f.getDayOfWeekPosition() == GregorianDate::DayOfWeekAfter)
+        return body + separator + weekday;
+    return body;
+}
+
+bool offersNoCalendar(DWORD)
+{
+    return false;
+}
+
+TEST(GregorianDateTextSweep, EveryOptionOfTheGregorianKindsReadsAsTheCivilCalendarWritesIt)
+{
+    ASSERT_EQ(DateToDayNumber(1970, 1, 1), ClockEpochDayNumber);
+    const int32_t firstDay = DateToDayNumber(1582, 10, 15);
+    const int32_t lastDay = DateToDayNumber(32767, 12, 31);
+    // The calendar asked for, what the system offers, and whose names it
+    // takes: the user's for calendar 1 and any calendar that falls back.
+    const struct {
+        int32_t calendar;
+        DateTextSystem system;
+        LCID names;
+    } calendars[] = {
+        {1, {German, &offersEveryCalendar}, German},     {1, {English, nullptr}, English},
+        {2, {German, &offersEveryCalendar}, English},    {9, {German, &offersEveryCalendar}, 1036},
+        {10, {German, &offersEveryCalendar}, 1025},      {11, {German, &offersEveryCalendar}, English},
+        {12, {English, &offersEveryCalendar}, 1036},     {13, {German, &offersEveryCalendar}, German},
+        {0, {German, &offersEveryCalendar}, German},     {-5, {German, &offersEveryCalendar}, German},
+        {3, {German, &offersGregorianOnly}, German},     {9, {German, &offersNoCalendar}, German},
+        {7, {English, nullptr}, English},
+    };
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+        const char16_t* prefix;
+        const char16_t* suffix;
+        const char16_t* dayOfWeek;
+    } separators[] = {{u"-", u"/", u"", u"", u" "}, {u"", u" · ", u"«", u"»", u""}, {u". ", u"", u"<", u"", u", "}};
+
+    int32_t stride = 0;
+    for (const auto& calendar : calendars)
+        for (int32_t order = 0; order <= GregorianDate::MonthDayYear; ++order)
+            for (int32_t year = 0; year <= GregorianDate::NoYear; ++year)
+                for (int32_t month = 0; month <= GregorianDate::NoMonth; ++month)
+                    for (int32_t dayType = 0; dayType <= GregorianDate::NoDay; ++dayType)
+                        for (int32_t weekday = 0; weekday <= 3; ++weekday) {
+                            ++stride;
+                            GregorianDate f;
+                            f.setCalendarType(calendar.calendar);
+                            f.setEraType(stride % 3);
+                            f.setDateOrder(order);
+                            f.setYearType(year);
+                            f.setMonthType(month);
+                            f.setDayType(dayType);
+                            f.setDayOfWeekType(weekday == 3 ? GregorianDate::ShortDayOfWeek
+                                                            : weekday == 2 ? GregorianDate::NoDayOfWeek : weekday);
+                            f.setDayOfWeekPosition(weekday == 3 ? 2 : stride % 2);
+                            f.setDayOfWeekEnclosure(stride % GregorianDate::EnclosureCount);
+                            const auto& with = separators[stride % std::size(separators)];
+                            f.setFirstSeparator(with.first);
+                            f.setSecondSeparator(with.second);
+                            f.setPrefixSeparator(with.prefix);
+                            f.setSuffixSeparator(with.suffix);
+                            f.setDayOfWeekSeparator(with.dayOfWeek);
+                            // A few dates for each format, spread over the whole range with its ends.
+                            for (int32_t each = 0; each < 7; ++each) {
+                                const int32_t dayNumber =
+                                    each == 0 ? firstDay
+                                    : each == 1 ? lastDay
+                                                : firstDay + (stride * 7919 + each * 104729) % (lastDay - firstDay);
+                                std::u16string text = u"left over";
+                                ASSERT_EQ(FormatDateText(static_cast<uint32_t>(dayNumber), f, calendar.system, text),
+                                          0u)
+                                    << calendar.calendar << " " << dayNumber;
+                                ASSERT_EQ(utf8(text), utf8(civilDateText(dayNumber, f, calendar.names)))
+                                    << "calendar " << calendar.calendar << ", order " << order << ", year " << year
+                                    << ", month " << month << ", day " << dayType << ", weekday " << weekday
+                                    << ", day number " << dayNumber;
+                            }
+                        }
+}
+
+TEST(GregorianDateTextSweep, EveryDayOfTwoLeapYearsAndTheirNeighbours)
+{
+    GregorianDate named;
+    named.setYearType(GregorianDate::LongYear);
+    named.setMonthType(GregorianDate::LongMonth);
+    named.setDayType(GregorianDate::NumericDay);
+    named.setDateOrder(GregorianDate::DayMonthYear);
+    named.setFirstSeparator(u" ");
+    named.setSecondSeparator(u" ");
+    named.setDayOfWeekType(GregorianDate::LongDayOfWeek);
+    named.setDayOfWeekSeparator(u", ");
+    const GregorianDate plain;
+    for (const int16_t leapYear : {1600, 2000}) {
+        for (int32_t dayNumber = DateToDayNumber(static_cast<int16_t>(leapYear - 1), 1, 1);
+             dayNumber <= DateToDayNumber(static_cast<int16_t>(leapYear + 1), 12, 31); ++dayNumber) {
+            for (const GregorianDate* f : {&std::as_const(named), &plain}) {
+                std::u16string text;
+                ASSERT_EQ(FormatDateText(static_cast<uint32_t>(dayNumber), *f, EnglishUser, text), 0u);
+                ASSERT_EQ(utf8(text), utf8(civilDateText(dayNumber, *f, English))) << dayNumber;
+            }
+        }
+    }
 }
 
 } // namespace
