@@ -6,6 +6,7 @@
 #include "formula/functions/conversion/FLConversionFunctions.h"
 #include "formula/strings/FLDateTimeFormatMeasure.h"
 #include "formula/services/FormulaLanguageServices.h"
+#include "foundation/calendar/DayNumbers.h"
 #include "tests/formula/functions/datetime/DateTimeCallFixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
 TEST_F(ToTextDatesTest, TheDefaultFormatsOfEachKind)
 {
     const uint32_t afternoon = 13 * 3600 + 5 * 60 + 9;
-    date(day(1999, 3, 1));
+    date(static_cast<uint32_t>(DateToDayNumber(1999, 3, 1)));
     EXPECT_EQ(toText(), "99-03-01");
     date(NoValue);
     EXPECT_EQ(toText(), "");
@@ -46,7 +47,7 @@ TEST_F(ToTextDatesTest, TheDefaultFormatsOfEachKind)
     EXPECT_EQ(toText(), " 1:05:09 PM") << "the locale's time picture: an hour without leading zero";
     time(0);
     EXPECT_EQ(toText(), "12:00:00 AM");
-    dateTime(day(2005, 1, 31), afternoon);
+    dateTime(static_cast<uint32_t>(DateToDayNumber(2005, 1, 31)), afternoon);
     EXPECT_EQ(toText(), "05-01-31   1:05:09 PM");
     dateTime(NoValue, afternoon);
     EXPECT_EQ(toText(), " 1:05:09 PM");
@@ -58,11 +59,11 @@ TEST_F(ToTextDatesTest, OtherKindsStayWithThePlainFormatterAndPicturesWithToText
     EXPECT_EQ(toText(), "1,234.50");
     boolean(true);
     EXPECT_EQ(toText(), "True");
-    date(day(1999, 3, 1)).text(u"dd MMM yyyy");
+    date(static_cast<uint32_t>(DateToDayNumber(1999, 3, 1))).text(u"dd MMM yyyy");
     EXPECT_EQ(toText(), "01 Mar 1999");
     time(13 * 3600).text(u"HH:mm");
     EXPECT_EQ(toText(), "13:00");
-    date(day(1999, 3, 1)).text(u"");
+    date(static_cast<uint32_t>(DateToDayNumber(1999, 3, 1))).text(u"");
     fail(FindConversionFunction(ToTextId), 29338);
 }
 
