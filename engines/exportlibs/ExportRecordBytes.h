@@ -156,6 +156,30 @@ inline XRCallback ResolveEntry(const XRObjectTable* table, uint32_t handle)
 // A wide string of a handle: the units up to the first zero unit, which
 // must lie inside the block; false for a damaged string, true with an
 // empty text and `present` false for handle 0.
+// The little-endian units of `bytes` before the first zero one; `units`
+// when there is none.
+inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
+{
+    const auto unitAt = [bytes](uint32_t i) { return static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8)); };
+    uint32_t length = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four units a step: a lane's top bit is set by the test when the
+        // lane is zero, and the lowest set one is always the first zero
+        // unit (a borrow only runs upwards from a zero lane).
+        constexpr uint64_t ones = 0x0001000100010001u;
+        constexpr uint64_t highs = 0x8000800080008000u;
+        for (; units - length >= 4; length += 4) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + 2 * size_t{length}, sizeof word);
+            if (const uint64_t zeros = (word - ones) & ~word & highs)
+                return length + static_cast<uint32_t>(std::countr_zero(zeros)) / 16;
+        }
+    }
+    while (length < units && unitAt(length) != 0)
+        ++length;
+    return length;
+}
+
 inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
 {
     text.clear();
@@ -168,13 +192,8 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
         return false;
     // The units up to the terminator are counted first and then copied in
     // one go: a value's text is read for every value of every record.
-    const auto unitAt = [block](uint32_t i) {
-        return static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
-    };
     const uint32_t units = block->size / 2;
-    uint32_t length = 0;
-    while (length < units && unitAt(length) != 0)
-        ++length;
+    const uint32_t length = WideUnitsBeforeTerminator(block->bytes, units);
     if (length == units)
         return false;
     text.resize(length);
@@ -183,7 +202,7 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
         std::memcpy(text.data(), block->bytes, 2 * size_t{length});
     } else {
         for (uint32_t i = 0; i < length; ++i)
-            text[i] = unitAt(i);
+            text[i] = static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
     }
     return true;
 }

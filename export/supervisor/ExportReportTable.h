@@ -7,15 +7,16 @@
 #include "engines/exportlibs/ExportRecordBytes.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 class CSObject;
 class CString;
 class RDReportDocument;
 struct ExportRecordContext;
 
-using ExportRecordSubjects = std::map<uint32_t, const CSObject*>;
+// Hashed: the services look a handle up for every value of every record.
+using ExportRecordSubjects = std::unordered_map<uint32_t, const CSObject*>;
 
 struct ExportReportTable {
     exportlibs::TableBuilder table;

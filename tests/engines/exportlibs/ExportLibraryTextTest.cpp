@@ -80,3 +80,39 @@ TEST(ExportLibraryTextTest, AWideStringReadsUpToItsTerminatorAndOneWithoutItIsRe
 }
 
 } // namespace
+
+TEST(ExportLibraryTextTest, AWideStringEndsAtItsFirstZeroUnitWhereverThatLies)
+{
+    // Units near the edges of a lane: a zero test that confuses a unit's
+    // high or low byte with a zero unit, or takes a borrow for a zero,
+    // stops early or late.
+    const char16_t fillers[] = {u'a', 0x0001, 0x0100, 0x7FFF, 0x8000, 0x8001, 0xFFFF, 0x00FF};
+    for (const char16_t filler : fillers) {
+        for (uint32_t place = 0; place < 11; ++place) {
+            for (const bool terminated : {true, false}) {
+                // Units after the terminator are a zero's neighbours: ones,
+                // which a borrow from the zero turns into flagged lanes.
+                std::u16string units(place, filler);
+                if (terminated)
+                    units += std::u16string{0, 0x0001, 0, 0x8000, 0x0001};
+                for (const size_t shift : {size_t{0}, size_t{1}, size_t{3}}) {
+                    std::vector<uint8_t> room(shift, 0xEE);
+                    for (const char16_t unit : units) {
+                        room.push_back(static_cast<uint8_t>(unit & 0xFF));
+                        room.push_back(static_cast<uint8_t>(unit >> 8));
+                    }
+                    room.push_back(0xEE);
+                    const uint8_t none = 0;
+                    const XRBlock block{
+                        units.empty() ? &none : room.data() + shift, static_cast<uint32_t>(2 * units.size())};
+                    const XRObjectTable table{1, &block, 0, nullptr};
+                    std::u16string text = u"held before";
+                    const bool read = exportlibs::ResolveWideString(&table, 1, text);
+                    EXPECT_EQ(read, terminated) << int(filler) << " at " << place << " +" << shift;
+                    EXPECT_EQ(text, terminated ? std::u16string(place, filler) : std::u16string())
+                        << int(filler) << " at " << place << " +" << shift;
+                }
+            }
+        }
+    }
+}

@@ -247,6 +247,9 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
     const lmxfcsv::SeparatedValueRules comma;
     const lmxfcsv::SeparatedValueRules semicolon{u';', u'\'', false};
     const lmxfcsv::SeparatedValueRules always{u',', u'"', true};
+    // A separator above the letters, and one below the line ends.
+    const lmxfcsv::SeparatedValueRules bar{u'|', u'"', false};
+    const lmxfcsv::SeparatedValueRules tab{u'\t', u'"', false};
     const Case cases[] = {
         {{u"1", u"Blue Cheese", u"22.00"}, comma, u"1,Blue Cheese,22.00\r\n"},
         {{u"1,678.00", u"say \"hi\"", u"two\nlines", u"cr\r"}, comma,
@@ -255,6 +258,8 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
         {{}, comma, u"\r\n"},
         {{u"a;b", u"it's", u"1,5"}, semicolon, u"'a;b';'it''s';1,5\r\n"},
         {{u"x", u""}, always, u"\"x\",\"\"\r\n"},
+        {{u"a|b", u"z{}~", u"say \"x\"", u"1,5"}, bar, u"\"a|b\"|z{}~|\"say \"\"x\"\"\"|1,5\r\n"},
+        {{u"a\tb", u"c d", u"e\u00e9"}, tab, u"\"a\tb\"\tc d\te\u00e9\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lmxfcsv::SeparatedLine(c.values, c.rules), c.line);
