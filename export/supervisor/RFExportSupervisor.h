@@ -190,7 +190,10 @@ public:
     std::vector<uint32_t> sectionPushCounts;
     uint16_t detailSectionLeft = 0;
     // The value last fetched for the library (valid until the next fetch,
-    // the next record or the end of the job) and the text last formatted.
+    // the next record or the end of the job), lent by the record or made
+    // for the supervisor; the one made for it, which it holds a use of; the
+    // text last formatted.
+    DSFieldDataValue* fetchedValue = nullptr;
     DSFieldDataValue* currentValue = nullptr;
     CString valueText;
     // The value formatted into valueText, kept so that its texts keep

@@ -396,10 +396,12 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         const void* raw = nullptr;
         if (fetchFieldValue(field ? field->asFieldDefinition() : nullptr, raw) != Status::Ok)
             return ReportError(Status::MemoryFull);
-        if (!currentValue)
+        // The picture is read whether the record lends its value or the
+        // context made it for the supervisor.
+        if (!fetchedValue)
             return Status::Ok;
         HGLOBAL block = nullptr;
-        if (currentValue->getGlobalMemory(block) != Status::Ok) {
+        if (fetchedValue->getGlobalMemory(block) != Status::Ok) {
             dropRecordContext();
             return ReportError(Status::MemoryFull);
         }
@@ -409,7 +411,12 @@ uint32_t RFExportSupervisor::renderObjectImage(RDReportObject* object, HGLOBAL& 
         if (!bytes)
             return ReportError(Status::MemoryFull);
         std::vector<uint8_t> packed;
-        const size_t size = GlobalSize(block);
+        // A value read from a stream keeps room for a terminator past the
+        // picture's own bytes, which are no part of the picture.
+        size_t size = GlobalSize(block);
+        if (const auto* cached = dynamic_cast<const DSCachedDataValue*>(fetchedValue);
+            cached && cached->getOwnSize() > 0 && cached->getOwnSize() < size)
+            size = cached->getOwnSize();
         const ExportBlobBitmap found = FindBlobBitmap(bytes, size, packed);
         if (found == ExportBlobBitmap::NotABitmap)
             out = DrawPictureImage(bytes, size, blob->getSize());

@@ -167,6 +167,7 @@ void RFExportSupervisor::releaseCurrentValue()
     if (currentValue)
         currentValue->release();
     currentValue = nullptr;
+    fetchedValue = nullptr;
     delete m_summaryNode;
     m_summaryNode = nullptr;
 }
@@ -211,6 +212,7 @@ uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const voi
             // use it came with.
             if (owned)
                 currentValue = value;
+            fetchedValue = value;
             status = value->getValuePointer(raw);
         }
     }

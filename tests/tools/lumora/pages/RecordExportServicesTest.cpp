@@ -54,6 +54,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,6 +73,7 @@ constexpr uint16_t ExportedGroupHeaderArea = 2;
 // Object kinds of the object records.
 constexpr uint16_t ExportedChartKind = 8;
 constexpr uint16_t ExportedMapKind = 9;
+constexpr uint16_t ExportedBlobFieldKind = 1;
 
 // Calls `onRecord` for every record the job hands over.
 class ServiceCallingLibrary : public exporttest::RecordingFormatLibrary {
@@ -89,7 +91,7 @@ protected:
     void SetUp() override
     {
         InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        SetSampleDatabasePath(sampleDatabase());
         const SampleReport* sample = FindSampleReport(sampleName());
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
@@ -108,6 +110,7 @@ protected:
     }
 
     virtual const char* sampleName() const { return "orders-by-country.rpt"; }
+    virtual std::string sampleDatabase() { return LUMORA_SAMPLE_DATABASE; }
     virtual ReportRunOptions runOptions() const { return ReportRunOptions(); }
 
     // The handles of the report table's areas of `kind`, in order.
@@ -638,6 +641,99 @@ TEST_F(DrawnImagesTest, TheChartIsHandedOutAsAMetafileOfItsDrawing)
     GlobalFree(played);
     GlobalFree(mapImage);
     DeleteEnhMetaFile(metafile);
+}
+
+// The product pictures with a copy of the sample database whose first
+// product's picture is a BMP file and whose second's a JPEG, both made by
+// python3-pil (the copy stays the sample's without it); the third keeps
+// its PNG.
+class BlobPictureImagesTest : public RecordExportServicesTest {
+protected:
+    const char* sampleName() const override { return "product-pictures.rpt"; }
+    std::string sampleDatabase() override
+    {
+        const fs::path copy = m_folder.path() / "pictures.db";
+        storagetest::RunCommand("/usr/bin/python3 -c "
+            + storagetest::Quoted("import io, shutil, sqlite3\n"
+                                  "from PIL import Image\n"
+                                  "shutil.copyfile(" + storagetest::Quoted(LUMORA_SAMPLE_DATABASE) + ", "
+                + storagetest::Quoted(copy.string()) + ")\n"
+                  "database = sqlite3.connect(" + storagetest::Quoted(copy.string()) + ")\n"
+                  "for product, form, path in ((1, 'BMP', " + storagetest::Quoted(m_bmp.string()) + "), (2, 'JPEG', "
+                + storagetest::Quoted(m_jpeg.string()) + ")):\n"
+                  "    image = Image.new('RGB', (16, 8), (0, 0, 255))\n"
+                  "    image.paste((255, 0, 0), (0, 0, 8, 8))\n"
+                  "    out = io.BytesIO()\n"
+                  "    image.save(out, form)\n"
+                  "    open(path, 'wb').write(out.getvalue())\n"
+                  "    database.execute('UPDATE products SET picture = ? WHERE product_id = ?', "
+                  "(out.getvalue(), product))\n"
+                  "database.commit()\n"));
+        return fs::exists(m_jpeg) ? copy.string() : std::string(LUMORA_SAMPLE_DATABASE);
+    }
+    fs::path m_bmp = m_folder.path() / "picture.bmp";
+    fs::path m_jpeg = m_folder.path() / "picture.jpg";
+};
+
+std::vector<uint8_t> blobPictureFileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(BlobPictureImagesTest, ABlobPictureIsHandedOutForEachRecordAsABitmap)
+{
+    const std::vector<uint8_t> bmp = blobPictureFileBytes(m_bmp);
+    if (bmp.empty() || !fs::exists(m_jpeg))
+        GTEST_SKIP() << "python3-pil is not installed";
+    const std::vector<uint32_t> blobs = objectsOfKind(ExportedBlobFieldKind);
+    ASSERT_EQ(blobs.size(), 1u);
+    std::vector<int32_t> statuses;
+    std::vector<HGLOBAL> images;
+    m_library.onRecord = [&] {
+        if (images.size() == 3)
+            return XR_OK;
+        HGLOBAL image = nullptr;
+        statuses.push_back(m_supervisor->getGraphicImage(blobs[0], reinterpret_cast<uintptr_t>(&image)));
+        images.push_back(image);
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(images.size(), 3u);
+    // A BMP file goes out as its bitmap without the 14-byte file header;
+    // another picture is drawn at 24 bits in the object's 480 x 480 twips,
+    // 32 pixels at 15 twips a pixel.
+    struct Case {
+        const char* name;
+        bool packedFile;
+        int width;
+        int height;
+        long coloured;
+    };
+    const Case cases[] = {{"BMP", true, 16, 8, 16 * 8}, {"JPEG", false, 32, 32, 32 * 32}, {"PNG", false, 32, 32, 0}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(statuses[i], 0);
+        ASSERT_NE(images[i], nullptr);
+        const std::vector<uint8_t> bytes = BytesOfGlobalBlock(images[i]);
+        if (c.packedFile)
+            EXPECT_EQ(bytes, std::vector<uint8_t>(bmp.begin() + 14, bmp.end()));
+        else
+            EXPECT_EQ(bytes.size() >= 16 ? bytes[14] | bytes[15] << 8 : 0, 24) << "24 bits a pixel";
+        PilImage image;
+        const std::string said = readByPil(images[i], m_folder.path() / (std::string(c.name) + ".dib"));
+        ASSERT_TRUE(parsePil(said, image)) << said;
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        // The BMP and the JPEG are red and blue to the edge; the sample's
+        // PNG draws the product's number in white on a coloured square.
+        if (c.coloured)
+            EXPECT_EQ(image.coloured, c.coloured) << said;
+        else
+            EXPECT_GT(image.coloured, 32 * 32 / 2) << said;
+        GlobalFree(images[i]);
+    }
 }
 
 // The orders of a year without orders: the chart and the map have no values.
