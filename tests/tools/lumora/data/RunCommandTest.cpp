@@ -32,23 +32,7 @@ using storagetest::Quoted;
 std::vector<std::vector<std::string>> runSqliteRows(const std::string& sql,
     const std::string& database = LUMORA_SAMPLE_DATABASE)
 {
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* connection = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(database.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(connection);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return rows;
+    return ReadSqliteRows(database, sql);
 }
 
 std::vector<std::string> runSplit(const std::string& text, char separator)

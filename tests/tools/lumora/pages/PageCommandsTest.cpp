@@ -48,6 +48,7 @@
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/pages/CountedOrdersSample.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -56,7 +57,6 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -111,26 +111,6 @@ bool roundsTo(long long printed, long long exact)
     return difference <= 500001 && difference >= -500001;
 }
 
-std::vector<std::vector<std::string>> pagedSqliteRows(const std::string& sql)
-{
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* connection = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return rows;
-}
-
 // The groups of a year's order lines: the countries ("C name") each
 // followed by its customers ("  name"), innermost closed first as the
 // footers print them: each customer, then its country after its last.
@@ -145,9 +125,10 @@ std::vector<PagedGroup> sqliteGroupsOfYear(int year)
     // millionths so that a total on a half hundredth may print either way.
     const std::string amount = "printf('%.6f', sum(l.quantity * l.unit_price * (1 - l.discount)) * 100)";
     std::vector<PagedGroup> groups;
-    const auto customers = pagedSqliteRows("SELECT c.country, c.company, count(*), " + amount + from
+    const auto customers = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        "SELECT c.country, c.company, count(*), " + amount + from
         + " GROUP BY c.country, c.company ORDER BY c.country, c.company");
-    const auto countries = pagedSqliteRows(
+    const auto countries = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
         "SELECT c.country, count(*), " + amount + from + " GROUP BY c.country ORDER BY c.country");
     size_t country = 0;
     for (size_t i = 0; i < customers.size(); ++i) {
@@ -374,7 +355,7 @@ TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
             EXPECT_PRED2(roundsTo, paged.groups[i].hundredths, expected[i].hundredths) << paged.groups[i].name;
         }
         EXPECT_EQ(paged.pageHeaders, static_cast<int32_t>(formatted.count));
-        const auto report = pagedSqliteRows(
+        const auto report = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
             "SELECT count(*), printf('%.6f', sum(l.quantity * l.unit_price * (1 - l.discount)) * 100)"
             " FROM order_lines l"
             " JOIN orders o ON o.order_id = l.order_id WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
@@ -796,7 +777,8 @@ TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
     ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
     const ProgramRun listed = RunLumoraSendingErrors("pages " + Quoted(report.string()) + " --page 1", "2>&1");
     ASSERT_EQ(listed.status, 0) << listed.output;
-    const auto first = pagedSqliteRows("SELECT product_name, category FROM products ORDER BY product_id LIMIT 1");
+    const auto first = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        "SELECT product_name, category FROM products ORDER BY product_id LIMIT 1");
     ASSERT_EQ(first.size(), 1u);
     EXPECT_NE(listed.output.find("\"" + first[0][0] + "\""), std::string::npos) << listed.output;
     EXPECT_NE(listed.output.find("\"" + first[0][1] + "\""), std::string::npos) << listed.output;
@@ -828,7 +810,8 @@ TEST_F(PageCommandsTest, ThePicturesOfTheProductsDrawInsideTheirFrames)
             }
         }
     }
-    const auto products = pagedSqliteRows("SELECT COUNT(*) FROM products WHERE picture IS NOT NULL");
+    const auto products = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        "SELECT COUNT(*) FROM products WHERE picture IS NOT NULL");
     ASSERT_EQ(products.size(), 1u);
     ASSERT_GE(frames.size(), 2u);
     EXPECT_LE(frames.size(), static_cast<size_t>(std::atoi(products[0][0].c_str())));
@@ -1151,8 +1134,9 @@ TEST_F(PageCommandsTest, SectionsKeepThePrintTimeValuesTheyShowed)
                 << "page " << number << " section " << i << (line ? " line" : " footer");
         }
     }
-    const auto expected = pagedSqliteRows("SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
-                                          " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2022");
+    const auto expected = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        "SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
+        " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2022");
     ASSERT_EQ(expected.size(), 1u);
     EXPECT_EQ(lines, std::stoll(expected[0][0]));
 

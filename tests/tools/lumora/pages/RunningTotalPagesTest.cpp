@@ -33,6 +33,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
@@ -41,7 +42,6 @@
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -270,26 +270,6 @@ RunningTotalListing runningTotalListing(const std::string& output)
     return listing;
 }
 
-std::vector<std::vector<std::string>> runningTotalSqliteRows(const std::string& sql)
-{
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* connection = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(connection, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(connection);
-    return rows;
-}
-
 // Whether printed hundredths are the exact amount (in hundredths, to six
 // places) rounded, either way on a half.
 bool runningTotalRoundsTo(long long printed, const std::string& exact)
@@ -343,19 +323,19 @@ TEST_F(RunningTotalPagesTest, EveryLineShowsTheSumsSqliteComputesOverTheLinesPri
           " JOIN orders o ON o.order_id = l.order_id JOIN customers c ON c.customer_id = o.customer_id"
           " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
         + std::to_string(runningTotalYear) + runningTotalCountriesSql + ") ";
-    const auto year = runningTotalSqliteRows(
+    const auto year = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
         "SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
         " JOIN customers c ON c.customer_id = o.customer_id WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
         + std::to_string(runningTotalYear) + runningTotalCountriesSql);
-    const auto distinct
-        = runningTotalSqliteRows(lines + "SELECT count(*), count(DISTINCT order_id || '/' || line_number) FROM rows");
+    const auto distinct = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        lines + "SELECT count(*), count(DISTINCT order_id || '/' || line_number) FROM rows");
     ASSERT_EQ(year.size(), 1u);
     ASSERT_EQ(distinct.size(), 1u);
     EXPECT_EQ(std::to_string(listing.lines.size()), year[0][0]);
     EXPECT_EQ(distinct[0][0], year[0][0]);
     EXPECT_EQ(distinct[0][1], year[0][0]);
 
-    const auto sums = runningTotalSqliteRows(lines
+    const auto sums = ReadSqliteRows(LUMORA_SAMPLE_DATABASE, lines
         + "SELECT position, printf('%.6f', sum(amount) OVER (ORDER BY position) * 100),"
           " printf('%.6f', sum(amount) OVER (PARTITION BY country ORDER BY position) * 100),"
           " count(CASE WHEN quantity >= 20 THEN 1 END) OVER (ORDER BY position)"
