@@ -53,6 +53,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -521,7 +522,7 @@ TEST_F(RunningTotalPagesTest, ASeparatedValuesExportHoldsTheTotalsEachLinePrints
     std::string text;
     size_t row = 0;
     int wrong = 0;
-    constexpr size_t shownFields = std::size(RunningTotalLine{}.texts);
+    constexpr size_t shownFields = std::extent_v<decltype(RunningTotalLine::texts)>;
     while (std::getline(in, text) && wrong < 10) {
         SCOPED_TRACE("line " + std::to_string(row + 1));
         ASSERT_LT(row, listing.lines.size()) << text;
