@@ -481,20 +481,6 @@ template <uint8_t Form>
     return status;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldIsNullAndJump(const FLFusedInstruction& fused,
-                                                                       uint32_t& pc, int8_t& resume)
-{
-    // The test's push would fail on a full stack.
-    if (!hasRoomFor(1)) {
-        resume = 0;
-        return Status::Ok;
-    }
-    bool isNull = true;
-    if (const uint32_t status = readFieldIsNull(fused.parts[0]->opcode, fused.field, fused.fieldDefinition, isNull))
-        return status;
-    return takeFusedJump(fused, *fused.parts[1], isNull, pc);
-}
-
 [[gnu::always_inline]] inline uint32_t FLEvaluator::literalRangeOperand(const FLFusedInstruction& fused, uint32_t&,
                                                                         int8_t& resume)
 {

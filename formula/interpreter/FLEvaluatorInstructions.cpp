@@ -457,7 +457,6 @@ LUMORA_PINNED_RUN_LOOP uint32_t FLEvaluator::runInstructions(std::span<const uin
         {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
         {FLFusedOpcode::RedimAndPop, &&fusedRedimAndPop},
         {FLFusedOpcode::StoreConstantAndPop, &&fusedStoreConstantAndPop},
-        {FLFusedOpcode::FieldIsNullAndJump, &&fusedFieldIsNullAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -741,8 +740,6 @@ fusedStoreAndPop:
     LUMORA_RUN_FUSED(storeAndPop, false);
 fusedStoreConstantAndPop:
     LUMORA_RUN_FUSED(storeConstantAndPop, false);
-fusedFieldIsNullAndJump:
-    LUMORA_RUN_FUSED(fieldIsNullAndJump, true);
 fusedConstantOperand:
     LUMORA_RUN_FUSED(constantOperand, false);
 fusedVariableOperand:

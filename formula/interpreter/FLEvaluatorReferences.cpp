@@ -81,35 +81,26 @@ uint32_t FLEvaluator::pushNullFieldValue(const RDFieldDefinition& field, bool el
 
 uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
 {
-    bool isNull = true;
-    if (const uint32_t status = readFieldIsNull(opcode, ref, FieldDefinitionOf(ref), isNull))
-        return status;
-    return pushBoolean(isNull);
-}
-
-uint32_t FLEvaluator::readFieldIsNull(uint8_t opcode, const void* ref, RDFieldDefinition* definition, bool& isNull)
-{
-    isNull = true;
+    RDFieldDefinition* definition = FieldDefinitionOf(ref);
     if (readsValueList(definition)) {
         const FLEvalValueList* list = nullptr;
         if (const uint32_t status = readFieldValueList(opcode, *definition, list))
             return status;
-        isNull = !list || list->isEmpty();
-        return Status::Ok;
+        return pushBoolean(!list || list->isEmpty());
     }
     if (opcode == opPreviousIsNull || opcode == opNextIsNull) {
         FLEvalValue* value = nullptr;
         if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
             return status;
-        isNull = value == nullptr;
-        return Status::Ok;
+        return pushBoolean(value == nullptr);
     }
     // The current record's field is asked only whether it has a value.
     if (!ref || !m_context)
         return m_pool.raise(FormulaError::BadFormulaCode);
+    bool isNull = true;
     if (const uint32_t status = m_context->isFieldValueNull(definition, isNull))
         return m_pool.raise(status);
-    return Status::Ok;
+    return pushBoolean(isNull);
 }
 
 uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const FLEvalValueList*& list)
