@@ -153,9 +153,6 @@ inline XRCallback ResolveEntry(const XRObjectTable* table, uint32_t handle)
     return table->entries[handle - 1];
 }
 
-// A wide string of a handle: the units up to the first zero unit, which
-// must lie inside the block; false for a damaged string, true with an
-// empty text and `present` false for handle 0.
 // The little-endian units of `bytes` before the first zero one; `units`
 // when there is none.
 inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
@@ -191,6 +188,9 @@ inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
     return length;
 }
 
+// A wide string of a handle: the units up to the first zero unit, which
+// must lie inside the block; false for a damaged string, true with an
+// empty text and `present` false for handle 0.
 inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
 {
     text.clear();
