@@ -153,9 +153,6 @@ inline XRCallback ResolveEntry(const XRObjectTable* table, uint32_t handle)
     return table->entries[handle - 1];
 }
 
-// A wide string of a handle: the units up to the first zero unit, which
-// must lie inside the block; false for a damaged string, true with an
-// empty text and `present` false for handle 0.
 // The little-endian units of `bytes` before the first zero one; `units`
 // when there is none.
 inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
@@ -174,12 +171,26 @@ inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
             if (const uint64_t zeros = (word - ones) & ~word & highs)
                 return length + static_cast<uint32_t>(std::countr_zero(zeros)) / 16;
         }
+        // The last units, fewer than four, as a text's terminator mostly
+        // is: one word ending at the last unit. The lanes before them were
+        // tested and are not zero, so they flag nothing and borrow nothing.
+        if (length < units && units >= 4) {
+            const uint32_t from = units - 4;
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + 2 * size_t{from}, sizeof word);
+            if (const uint64_t zeros = (word - ones) & ~word & highs)
+                return from + static_cast<uint32_t>(std::countr_zero(zeros)) / 16;
+            return units;
+        }
     }
     while (length < units && unitAt(length) != 0)
         ++length;
     return length;
 }
 
+// A wide string of a handle: the units up to the first zero unit, which
+// must lie inside the block; false for a damaged string, true with an
+// empty text and `present` false for handle 0.
 inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
 {
     text.clear();

@@ -4,7 +4,6 @@
 // say. The in-place subreports of the detail sections follow their
 // record's line: their own detail records' lines, as the subreport's
 // nested job gives them.
-#include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/csv/SeparatedValues.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 
@@ -61,10 +60,8 @@ private:
         if (JobServices::isNoRecord(position, m_values))
             return XR_OK;
         // The line and its bytes keep their storage from record to record.
-        m_line.clear();
-        lmxfcsv::AppendSeparatedLine(m_values, m_rules, m_line);
         m_bytes.clear();
-        exportlibs::AppendUtf8(m_line, m_bytes);
+        lmxfcsv::AppendSeparatedUtf8Line(m_values, m_rules, m_line, m_bytes);
         job.write(m_bytes);
         return XR_OK;
     }

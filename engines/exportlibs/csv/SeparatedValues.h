@@ -17,5 +17,10 @@ std::u16string SeparatedLine(const std::vector<std::u16string>& values, const Se
 // The same line appended to `line`.
 void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
     std::u16string& line);
+// The UTF-8 of the same line appended to `bytes`. `line` is room for the
+// line's units, used when the separator or the quote lies outside ASCII
+// and for a value that is quoted or not all ASCII.
+void AppendSeparatedUtf8Line(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
+    std::u16string& line, std::string& bytes);
 
 } // namespace lmxfcsv

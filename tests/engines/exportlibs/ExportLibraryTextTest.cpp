@@ -89,12 +89,14 @@ TEST(ExportLibraryTextTest, AWideStringEndsAtItsFirstZeroUnitWhereverThatLies)
     const char16_t fillers[] = {u'a', 0x0001, 0x0100, 0x7FFF, 0x8000, 0x8001, 0xFFFF, 0x00FF};
     for (const char16_t filler : fillers) {
         for (uint32_t place = 0; place < 11; ++place) {
-            for (const bool terminated : {true, false}) {
-                // Units after the terminator are a zero's neighbours: ones,
-                // which a borrow from the zero turns into flagged lanes.
-                std::u16string units(place, filler);
-                if (terminated)
-                    units += std::u16string{0, 0x0001, 0, 0x8000, 0x0001};
+            // Units after the terminator are a zero's neighbours: ones,
+            // which a borrow from the zero turns into flagged lanes. A
+            // terminator may also end the block, or come one unit before
+            // its end, after any number of whole words.
+            const std::u16string ends[] = {{0, 0x0001, 0, 0x8000, 0x0001}, {0}, {0, 0x0001}, {}};
+            for (const std::u16string& end : ends) {
+                const bool terminated = !end.empty();
+                const std::u16string units = std::u16string(place, filler) + end;
                 for (const size_t shift : {size_t{0}, size_t{1}, size_t{3}}) {
                     std::vector<uint8_t> room(shift, 0xEE);
                     for (const char16_t unit : units) {

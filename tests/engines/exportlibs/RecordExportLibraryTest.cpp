@@ -1,6 +1,7 @@
 // The record formats' own parts: the report table read into areas,
 // sections and objects (bounded, every damage refused with its reason),
 // a line of separated values and a line of text.
+#include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/csv/SeparatedValues.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
@@ -260,9 +261,30 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
         {{u"x", u""}, always, u"\"x\",\"\"\r\n"},
         {{u"a|b", u"z{}~", u"say \"x\"", u"1,5"}, bar, u"\"a|b\"|z{}~|\"say \"\"x\"\"\"|1,5\r\n"},
         {{u"a\tb", u"c d", u"e\u00e9"}, tab, u"\"a\tb\"\tc d\te\u00e9\r\n"},
+        // Values beyond ASCII, plain and quoted, before and after ASCII
+        // ones long enough to need more room than a plain line.
+        {{u"caf\u00e9", u"\"\"\"\"\"\"\"\"", u"\u20ac 1,5", u"\"\"\"\"\"\"", u"x"}, comma,
+            u"caf\u00e9,\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\"\",\"\u20ac 1,5\",\"\"\"\"\"\"\"\"\"\"\"\"\"\",x\r\n"},
+        {{u"\U0001F600", u"\U0001F600\"", u"\xD83D", u"\xDE00", u"\xDE00\xD83D"}, comma,
+            u"\U0001F600,\"\U0001F600\"\"\",\xD83D,\xDE00,\xDE00\xD83D\r\n"},
+        {{u"\u00e9", u"", u"a,b"}, always, u"\"\u00e9\",\"\",\"a,b\"\r\n"},
+        // A separator and a quote beyond ASCII; a separator that is a low
+        // surrogate pairs with the high one ending the value before it.
+        {{u"a\u00a7b", u"\u00ab", u"c"}, {u'\u00a7', u'\u00ab', false}, u"\u00aba\u00a7b\u00ab\u00a7\u00ab\u00ab\u00ab\u00ab\u00a7c\r\n"},
+        {{u"a\xD83D", u"b"}, {u'\xDE00', u'"', false}, u"a\xD83D\xDE00" u"b\r\n"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(lmxfcsv::SeparatedLine(c.values, c.rules), c.line);
+        // The line's UTF-8 goes after what the bytes held, twice over to
+        // show that nothing of the first line is left in the room.
+        const std::string expected = exportlibs::Utf16ToUtf8(c.line);
+        std::u16string units = u"left over";
+        std::string bytes = "before";
+        lmxfcsv::AppendSeparatedUtf8Line(c.values, c.rules, units, bytes);
+        EXPECT_EQ(bytes, "before" + expected);
+        lmxfcsv::AppendSeparatedUtf8Line(c.values, c.rules, units, bytes);
+        EXPECT_EQ(bytes, "before" + expected + expected);
+    }
 }
 
 TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
