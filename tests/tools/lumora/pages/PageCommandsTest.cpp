@@ -49,6 +49,7 @@
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/pages/CountedOrdersSample.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tests/tools/lumora/pages/PrintedAmounts.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -85,16 +86,6 @@ struct PagedGroup {
     // Printed: hundredths; from SQLite: millionths of a hundredth.
     long long hundredths = 0;
 };
-
-// "1,234.50" in hundredths.
-long long pagedHundredths(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return std::llround(std::strtod(digits.c_str(), nullptr) * 100);
-}
 
 // Hundredths given to six places ("12345.500000") in millionths of a
 // hundredth.
@@ -313,8 +304,8 @@ protected:
                 } else if (label == "GH1a" && texts.size() == 1) {
                     customer = texts[0];
                 } else if ((label == "GF1a" || label == "GF0a" || label == "RFa") && texts.size() == 2) {
-                    const PagedGroup group{label == "GF1a" ? customer : "C " + country, pagedHundredths(texts[0]) / 100,
-                        pagedHundredths(texts[1])};
+                    const PagedGroup group{label == "GF1a" ? customer : "C " + country, PrintedHundredths(texts[0]) / 100,
+                        PrintedHundredths(texts[1])};
                     if (label == "RFa")
                         paged.report = group;
                     else
@@ -404,7 +395,7 @@ void pagedGroupsInFooterOrder(const std::string& listing, std::vector<PagedGroup
         for (size_t i = 3; i < fields.size() && group.hundredths < 0; ++i) {
             const std::string value = fields[i].substr(fields[i].find('=') + 1);
             if (value.find('.') != std::string::npos)
-                group.hundredths = pagedHundredths(value);
+                group.hundredths = PrintedHundredths(value);
         }
         closeFrom(level);
         open.emplace_back(level, group);
@@ -1115,7 +1106,7 @@ TEST_F(PageCommandsTest, SectionsKeepThePrintTimeValuesTheyShowed)
                 for (int32_t k = 0; k < objects.getSize(); ++k)
                     if (objects.object(k) && objects.object(k)->reportObject == counterObject)
                         text = pagedText(*objects.object(k));
-                EXPECT_EQ(pagedHundredths(text), lines * 100) << "page " << number << " line " << lines;
+                EXPECT_EQ(PrintedHundredths(text), lines * 100) << "page " << number << " line " << lines;
                 placedLines.push_back({number, i, lines});
             }
             PFFormattingDataContext* own = nullptr;
@@ -1232,13 +1223,13 @@ TEST_F(PageCommandsTest, NumberFormatFormulasOfAFieldReadTheValueItShows)
                 ++whole;
                 EXPECT_EQ(point, std::string::npos) << expected.name << " " << text;
                 // Whole units: within one unit of the exact total.
-                const long long units = pagedHundredths(text) / 100;
+                const long long units = PrintedHundredths(text) / 100;
                 EXPECT_LE(std::llabs(units * 100000000 - expected.hundredths), 100000000LL)
                     << expected.name << " " << text;
             } else {
                 ASSERT_NE(point, std::string::npos) << expected.name << " " << text;
                 EXPECT_EQ(text.size() - point, 3u) << expected.name << " " << text;
-                EXPECT_PRED2(roundsTo, pagedHundredths(text), expected.hundredths) << expected.name << " " << text;
+                EXPECT_PRED2(roundsTo, PrintedHundredths(text), expected.hundredths) << expected.name << " " << text;
             }
         }
     }

@@ -34,6 +34,7 @@
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
+#include "tests/tools/lumora/pages/PrintedAmounts.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
@@ -194,16 +195,6 @@ struct RunningTotalLine {
     bool operator==(const RunningTotalLine&) const = default;
 };
 
-// "1,234.50" in hundredths.
-long long runningTotalHundredths(const std::string& text)
-{
-    std::string digits;
-    for (char c : text)
-        if (c != ',')
-            digits += c;
-    return std::llround(std::strtod(digits.c_str(), nullptr) * 100);
-}
-
 // The field's column in the running-totals section; -1 for none.
 int runningTotalColumnAt(long x)
 {
@@ -313,8 +304,8 @@ TEST_F(RunningTotalPagesTest, EveryLineShowsTheSumsSqliteComputesOverTheLinesPri
     for (size_t i = 0; i < listing.lines.size(); ++i) {
         const RunningTotalLine& line = listing.lines[i];
         printed += (i ? ",(" : "(") + std::to_string(i) + ","
-            + std::to_string(runningTotalHundredths(line.texts[0]) / 100) + ","
-            + std::to_string(runningTotalHundredths(line.texts[1]) / 100) + ")";
+            + std::to_string(PrintedHundredths(line.texts[0]) / 100) + ","
+            + std::to_string(PrintedHundredths(line.texts[1]) / 100) + ")";
     }
     ASSERT_FALSE(printed.empty());
     const std::string lines = "WITH printed(position, order_id, line_number) AS (VALUES " + printed
@@ -345,9 +336,9 @@ TEST_F(RunningTotalPagesTest, EveryLineShowsTheSumsSqliteComputesOverTheLinesPri
     int wrong = 0;
     for (size_t i = 0; i < sums.size() && wrong < 10; ++i) {
         const RunningTotalLine& line = listing.lines[std::stoul(sums[i][0])];
-        const bool amountRight = runningTotalRoundsTo(runningTotalHundredths(line.texts[2]), sums[i][1]);
-        const bool countryRight = runningTotalRoundsTo(runningTotalHundredths(line.texts[3]), sums[i][2]);
-        const bool largeRight = runningTotalHundredths(line.texts[4]) == std::stoll(sums[i][3]) * 100;
+        const bool amountRight = runningTotalRoundsTo(PrintedHundredths(line.texts[2]), sums[i][1]);
+        const bool countryRight = runningTotalRoundsTo(PrintedHundredths(line.texts[3]), sums[i][2]);
+        const bool largeRight = PrintedHundredths(line.texts[4]) == std::stoll(sums[i][3]) * 100;
         EXPECT_TRUE(amountRight && countryRight && largeRight)
             << "page " << line.page << " record " << line.record << ": printed " << line.texts[2] << " "
             << line.texts[3] << " " << line.texts[4] << ", sqlite3 " << sums[i][1] << " " << sums[i][2] << " "
@@ -472,7 +463,7 @@ TEST_F(RunningTotalPagesTest, PagesAskedOutOfOrderAndTheLinesOwnContextsKeepTheP
                     std::memcpy(&amount, bytes, sizeof amount);
                     read = std::llround(amount);
                 }
-                EXPECT_EQ(read, runningTotalHundredths(line.texts[t + 2]))
+                EXPECT_EQ(read, PrintedHundredths(line.texts[t + 2]))
                     << "record " << line.record << " " << CString(runningTotalNames[t]).ToUtf8();
             }
             ++checkedContexts;
