@@ -593,6 +593,19 @@ bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plain
     case opPushField:
     case opPushNextField:
         return fuseFromField(first, plainAt, fused);
+    case opPreviousIsNull:
+    case opIsNull:
+    case opNextIsNull: {
+        // A loop's test counts its pass first: left to the parts.
+        const FLInstruction* jump = plainAt(first.next);
+        if (!jump || jump->opcode != opJumpIfFalse)
+            return false;
+        fill(fused, FLFusedOpcode::FieldIsNullAndJump, {&first, jump});
+        fused.field = ReferenceOperandOf(first);
+        fused.fieldDefinition = FieldDefinitionOf(fused.field);
+        fused.target = u32Of(*jump);
+        return true;
+    }
     case opPushNumberRange:
     case opPushCurrencyRange:
         return fuseRangeTest(first, plainAt, fused) || fuseArrayTest(nullptr, first, plainAt, fused);

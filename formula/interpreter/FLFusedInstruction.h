@@ -97,8 +97,11 @@ constexpr uint8_t RedimAndPop = LiteralResult + 1;
 // opPushNumber or opPushCurrency k; opStoreVariable v; opPop: the
 // statement v := k, k written into v's record without a record of its own.
 constexpr uint8_t StoreConstantAndPop = RedimAndPop + 1;
+// opIsNull (or its previous or next form) f; opJumpIfFalse: the test
+// If IsNull (f), taken without a record of its own for the boolean.
+constexpr uint8_t FieldIsNullAndJump = StoreConstantAndPop + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = StoreConstantAndPop;
+constexpr uint8_t Last = FieldIsNullAndJump;
 // The run loop's handler table is indexed by plain and fused opcodes alike.
 static_assert(First >= FLOpcodeCount, "a fused opcode would take a plain opcode's handler");
 static_assert(UpdateByVariable == UpdateByConstant + 3 && UpdateByElement == UpdateByVariable + 3,

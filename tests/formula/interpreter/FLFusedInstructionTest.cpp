@@ -763,6 +763,67 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).at(opEnd);
          },
          {FieldCompareAndJump, LiteralResult}},
+        {"null tests of a value, of none, of a text and of the records around",
+         [&](SpannedCode& c) {
+             std::vector<size_t> skips;
+             double result = 1;
+             for (const auto& [test, field] : std::initializer_list<std::pair<FLOpcode, const void*>>{
+                      {opIsNull, amount}, {opIsNull, region}, {opPreviousIsNull, missing},
+                      {opNextIsNull, flagged}, {opIsNull, missing}}) {
+                 c.var(test, field);
+                 skips.push_back(c.forward(opJumpIfFalse));
+                 c.num(result++).var(opStoreVariable, a).at(opPop);
+                 c.target(skips.back());
+             }
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {FieldIsNullAndJump, StoreConstantAndPop}},
+        {"a null test that fails to read",
+         [&](SpannedCode& c) {
+             c.num(1).var(opIsNull, amount);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(otherwise);
+             c.num(3).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}, false, Status::MemoryFull},
+        {"a null test that jumps back with no loop pass counted",
+         [&](SpannedCode& c) {
+             const uint32_t top = c.here();
+             c.num(1).at(opPop);
+             c.var(opIsNull, amount).at(opJumpIfFalse).u32(top);
+             c.num(2).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}},
+        {"a null test in a loop's condition, left to its parts",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(3).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opIsNull, missing);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {LiteralResult}},
+        {"a null test with no room for its value",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opIsNull, missing).at(opJumpIfFalse).u32(0).at(opEnd);
+         },
+         {FieldIsNullAndJump}},
+        {"a null test with room for its value",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opIsNull, missing);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(otherwise);
+             c.num(3).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}},
         {"an array filled and summed",
          [&](SpannedCode& c) {
              redim(c, 5);
@@ -1745,11 +1806,13 @@ TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsThe
                 c.num(5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
                 c.at(opJumpIfFalse).u32(0).at(opEnd);
             },
+            [field](SpannedCode& c) { c.num(1).var(opIsNull, field).at(opJumpIfFalse).u32(0).at(opEnd); },
         };
         return writes;
     };
     const std::set<uint8_t> expected[] = {
-        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump}};
+        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump},
+        {FieldIsNullAndJump}};
     for (const bool withoutInterface : {false, true}) {
         m_withoutInterface = withoutInterface;
         const void* field = withoutInterface ? m_amount : nullptr;
