@@ -825,9 +825,16 @@ LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::literalResult(const FLFusedInstruct
         return Status::Ok;
     }
     const FLFusedLiteral& literal = fused.literals[0];
-    if (m_top == -1 && m_directResult && storeLiteralResult(literal)) {
+    // A null test whose branches are both this literal (fused.field) needs
+    // the interface its test would fail without.
+    if (m_top == -1 && m_directResult && (!fused.field || m_context) && storeLiteralResult(literal)) {
         m_resultStored = true;
         m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
+        return Status::Ok;
+    }
+    // Otherwise the test and the branch it takes run as they are.
+    if (fused.field) {
+        resume = 0;
         return Status::Ok;
     }
     // The pool's span is the push's, as for the push.

@@ -89,7 +89,10 @@ constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 // the choice between them by the condition below.
 constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
 // A literal push (as ChooseLiteral's); opEnd, or opJump or opJumpAlso
-// forward to an opEnd: a case's or branch's literal, the last value.
+// forward to an opEnd: a case's or branch's literal, the last value. Also
+// opIsNull f of a database field, opJumpIfFalse forward, and both branches
+// such a literal result, the same literal with the same end: the value the
+// formula gives whatever f holds, f not read.
 constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 // opRedim a; opPop: the statement Redim a (n), whose array is written
 // without a record of its own on the stack.

@@ -1783,6 +1783,116 @@ TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo
     EXPECT_EQ(refused.errorStart, 11u) << "the third instruction";
 }
 
+// If IsNull (f) then k else k gives k without reading f, a database field
+// of the current record, once the result goes straight to its slot; any
+// other shape, or a run that cannot store it so, runs the test as it is.
+TEST_F(FLFusedInstructionTest, ANullTestWhoseBranchesGiveOneLiteralGivesItWithoutTheRead)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    const void* amount = m_amount;
+    const void* missing = m_null;
+    const void* formula = m_definition;
+    // if `test` (f) then `whenNull` else `otherwise`, each branch ending
+    // at the one end.
+    const auto choice = [](FLOpcode test, const void* field, const Write& whenNull, const Write& otherwise) {
+        return [=](SpannedCode& c) {
+            c.var(test, field);
+            const size_t elseAt = c.forward(opJumpIfFalse);
+            whenNull(c);
+            const size_t endAt = c.forward(opJump);
+            c.target(elseAt);
+            otherwise(c);
+            c.target(endAt);
+            c.at(opEnd);
+        };
+    };
+    const auto number = [](double units) { return [units](SpannedCode& c) { c.num(units); }; };
+    const auto currency = [](double units) {
+        return [units](SpannedCode& c) { c.at(opPushCurrency).f64(units * 100.0); };
+    };
+    const auto text = [](const char16_t* words) { return [words](SpannedCode& c) { c.str(words); }; };
+    const struct {
+        const char* name;
+        Write write;
+        bool folds;
+    } programs[] = {
+        {"a number, of a field with a value", choice(opIsNull, amount, number(2), number(2)), true},
+        {"a number, of a null field", choice(opIsNull, missing, number(2), number(2)), true},
+        {"a text", choice(opIsNull, amount, text(u"few"), text(u"few")), true},
+        {"two numbers", choice(opIsNull, amount, number(2), number(3)), false},
+        {"two texts", choice(opIsNull, amount, text(u"few"), text(u"fee")), false},
+        {"a number and a currency amount", choice(opIsNull, amount, number(2), currency(2)), false},
+        {"zero and minus zero", choice(opIsNull, amount, number(0), number(-0.0)), false},
+        {"the record before's field", choice(opPreviousIsNull, amount, number(2), number(2)), false},
+        {"the record after's field", choice(opNextIsNull, amount, number(2), number(2)), false},
+        {"a formula field", choice(opIsNull, formula, number(2), number(2)), false},
+        {"branches with ends of their own",
+         [&](SpannedCode& c) {
+             c.var(opIsNull, amount);
+             const size_t elseAt = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(elseAt);
+             c.num(2).at(opEnd);
+         },
+         false},
+        {"a value below the result",
+         [&](SpannedCode& c) {
+             c.num(1);
+             choice(opIsNull, amount, number(2), number(2))(c);
+         },
+         false},
+        {"a full stack",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             choice(opIsNull, missing, number(2), number(2))(c);
+         },
+         false},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        const std::vector<uint8_t> bytes = code.bytes();
+        for (const int evaluations : {1, 2, 3}) {
+            SCOPED_TRACE(evaluations);
+            const Outcome plain = run(bytes, false, false, 0, evaluations);
+            Outcome fused = run(bytes, true, false, 0, evaluations);
+            ASSERT_EQ(plain.fieldReads, evaluations);
+            if (!program.folds) {
+                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+                continue;
+            }
+            // The first run makes the result slot's room and runs the test.
+            EXPECT_EQ(fused.fieldReads, 1);
+            fused.fieldReads = plain.fieldReads;
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+
+    // Without an interface the test fails as it would, even for a result
+    // slot given its room by an earlier run.
+    SpannedCode code;
+    choice(opIsNull, amount, number(2), number(2))(code);
+    for (const bool fusing : {false, true}) {
+        SCOPED_TRACE(fusing ? "fused" : "plain");
+        TestFormula formula(m_definition);
+        formula.code = code.bytes();
+        FieldValues fields;
+        FLVariableValueTable values;
+        FLFormulaInterface* const interfaces[] = {&fields, nullptr};
+        for (FLFormulaInterface* interface : interfaces) {
+            FLEvaluator evaluator(interface, nullptr, &values);
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            ClearCurrentError();
+            const uint32_t status = evaluator.evaluateFormula(formula, false);
+            EXPECT_EQ(status, interface ? 0u : FormulaError::BadFormulaCode);
+        }
+        EXPECT_EQ(fields.reads, 1);
+    }
+}
+
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
 {
     using namespace FLFusedOpcode;
