@@ -60,19 +60,29 @@ uint32_t FLDecodedCode::runInstructionAt(uint32_t offset, const FLInstruction*& 
     return Status::Ok;
 }
 
+bool FLDecodedCodeCache::findOtherBySerial(uint64_t serial, Hold& held, bool& namesVariables)
+{
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (takeBySerial(i, serial, held, namesVariables))
+            return true;
+    }
+    return false;
+}
+
 bool FLDecodedCodeCache::findOther(std::span<const uint8_t> code, uint64_t serial, Hold& held)
 {
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& entry = m_entries[i];
         if (entry.data == code.data() && entry.size == code.size() && entry.code->holds(code)) {
-            entry.serial = serial;
+            foundFor(entry, serial);
             m_last = i;
             hold(*entry.code, held);
             return true;
         }
     }
     try {
-        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code, m_fusing), serial};
+        Entry made{code.data(), code.size(), std::make_unique<FLDecodedCode>(code, m_fusing)};
+        foundFor(made, serial);
         // The next form that no run holds makes room; when every one is
         // held (runs nested that deep) the cache grows past its capacity.
         for (size_t tried = 0; m_entries.size() >= Capacity && tried < m_entries.size(); ++tried) {

@@ -110,31 +110,32 @@ public:
             Entry& entry = m_entries[m_last];
             if (entry.data == code.data() && entry.size == code.size() &&
                 ((serial != 0 && entry.serial == serial) || entry.code->holds(code))) {
-                entry.serial = serial;
+                foundFor(entry, serial);
                 hold(*entry.code, held);
                 return true;
             }
         }
         return findOther(code, serial, held);
     }
-    // Holds in `held` the form found last when it was found for `serial`
-    // (not 0) and that serial's formula had its variables noted
-    // (noteVariables): a formula evaluated for every record is found by its
-    // serial alone, without asking it for its code. False otherwise.
+    // Holds in `held` the form last found for `serial` (not 0) when that
+    // serial's formula had its variables noted then (noteVariables): the
+    // formulas evaluated in turn for every record are each found by their
+    // serial alone, without asking them for their code. False otherwise.
     bool findBySerial(uint64_t serial, Hold& held, bool& namesVariables)
     {
-        if (serial == 0 || serial != m_notedSerial || m_last >= m_entries.size())
+        if (serial == 0)
             return false;
-        const Entry& entry = m_entries[m_last];
-        if (entry.serial != serial)
-            return false;
-        hold(*entry.code, held);
-        namesVariables = m_notedNamesVariables;
-        return true;
+        // Formulas evaluated in turn were made in turn: the form after the
+        // last one found is most often the next one asked for.
+        const size_t next = m_last + 1 < m_entries.size() ? m_last + 1 : 0;
+        if (takeBySerial(m_last, serial, held, namesVariables) || takeBySerial(next, serial, held, namesVariables))
+            return true;
+        return findOtherBySerial(serial, held, namesVariables);
     }
     // Notes whether the formula of the code `serial` (not 0) names variables
     // (FLRunnableFormula::getReferencedVariables), which stays so while the
-    // serial does; one serial is noted at a time.
+    // serial does. The note goes to the form that the serial's code is found
+    // in next; one serial waits for its form at a time.
     void noteVariables(uint64_t serial, bool namesVariables)
     {
         m_notedSerial = serial;
@@ -152,13 +153,45 @@ private:
         std::unique_ptr<FLDecodedCode> code;
         // The serial of the code it was found for last; 0 for none.
         uint64_t serial = 0;
+        // Whether that serial's formula had its variables noted, and
+        // whether it names any.
+        bool noted = false;
+        bool namesVariables = false;
     };
+    // Holds the form at `index` when it was last found for `serial` with
+    // its note, and makes it the last one found.
+    bool takeBySerial(size_t index, uint64_t serial, Hold& held, bool& namesVariables)
+    {
+        if (index >= m_entries.size())
+            return false;
+        const Entry& entry = m_entries[index];
+        if (entry.serial != serial || !entry.noted)
+            return false;
+        m_last = index;
+        hold(*entry.code, held);
+        namesVariables = entry.namesVariables;
+        return true;
+    }
+    // `entry` was found (or made) for `serial`: it takes the serial's note
+    // when one waits, keeps its own while it stays with its serial, and has
+    // none for another.
+    void foundFor(Entry& entry, uint64_t serial) const
+    {
+        if (serial != 0 && serial == m_notedSerial) {
+            entry.noted = true;
+            entry.namesVariables = m_notedNamesVariables;
+        } else if (entry.serial != serial) {
+            entry.noted = false;
+        }
+        entry.serial = serial;
+    }
     static void hold(FLDecodedCode& code, Hold& hold)
     {
         hold.m_code = &code;
         code.beginRun();
     }
     [[nodiscard]] bool findOther(std::span<const uint8_t> code, uint64_t serial, Hold& held);
+    bool findOtherBySerial(uint64_t serial, Hold& held, bool& namesVariables);
 
     std::vector<Entry> m_entries;
     bool m_fusing = true;

@@ -116,8 +116,8 @@ private:
     // decoded form held already, when the caller found it.
     [[nodiscard]] uint32_t runInstructions(std::span<const uint8_t> code, uint64_t serial = 0,
                                            const FLDecodedCodeCache::Hold* found = nullptr);
-    // A formula's code run: found by its serial when it was run last, its
-    // local variables reset first.
+    // A formula's code run: found by its serial once its form was found for
+    // it (FLDecodedCodeCache::findBySerial), its local variables reset first.
     [[nodiscard]] uint32_t runFormulaCode(FLRunnableFormula& formula);
     [[nodiscard]] uint32_t fail(uint32_t id);
     void attachValuesInPlay(uint32_t id);
@@ -189,6 +189,10 @@ private:
     // opIsNull and its previous and next forms: true for a null value, and
     // for a parameter read as a list, for an empty list.
     [[nodiscard]] uint32_t pushFieldIsNull(uint8_t opcode, const void* ref);
+    // What pushFieldIsNull pushes, into `isNull`, for the field `ref`
+    // whose definition is resolved already; its failures.
+    [[nodiscard]] uint32_t readFieldIsNull(uint8_t opcode, const void* ref, RDFieldDefinition* definition,
+                                           bool& isNull);
     // A multi-valued or range parameter (IsListValuedField), read as the
     // list of the record `opcode` reads (none counts as empty).
     [[nodiscard]] uint32_t readFieldValueList(uint8_t opcode, RDFieldDefinition& definition,
@@ -317,6 +321,9 @@ private:
     [[nodiscard]] uint32_t fieldOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t fieldConstantOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t fieldCompareAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
+    // The field's test as opIsNull makes it, then the jump on it, without
+    // the boolean's record; left to the parts where that would not fit.
+    [[nodiscard]] uint32_t fieldIsNullAndJump(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t literalRangeOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     [[nodiscard]] uint32_t elementOperand(const FLFusedInstruction& fused, uint32_t& pc, int8_t& resume);
     // With a loop step, the passes of the loop it is the body of, as

@@ -23,8 +23,18 @@
 #include <cstring>
 #include <iterator>
 
-[[gnu::always_inline]] inline const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
-                                                                          FLFusedInstruction::VariableRole subscript)
+// The handlers compile into the run loop when optimised. Unoptimised, each
+// value of an inlined body keeps a stack slot of its own, and the loop's
+// frame, taken once for every nested custom function, would hold them all:
+// there they stay calls.
+#if defined(__OPTIMIZE__)
+#define LUMORA_RUN_LOOP_INLINE [[gnu::always_inline]] inline
+#else
+#define LUMORA_RUN_LOOP_INLINE inline
+#endif
+
+LUMORA_RUN_LOOP_INLINE const FLEvalValue* FLEvaluator::lentElement(FLEvalValue* const* lent,
+                                                                   FLFusedInstruction::VariableRole subscript)
 {
     const FLEvalValue* elements = lent[FLFusedInstruction::Array];
     const FLEvalValue* position = elements && elements->kind == FLEvalKind::Array ? lent[subscript] : nullptr;
@@ -34,8 +44,8 @@
     return elements->elements[index];
 }
 
-[[gnu::always_inline]] inline void FLEvaluator::copyPlainOperand(const FLEvalValue& value, const FLInstruction& push,
-                                                                 FLEvalValue& copy)
+LUMORA_RUN_LOOP_INLINE void FLEvaluator::copyPlainOperand(const FLEvalValue& value, const FLInstruction& push,
+                                                          FLEvalValue& copy)
 {
     copy.kind = value.kind;
     copy.amount = value.amount;
@@ -48,7 +58,7 @@
     copy.end = push.end;
 }
 
-[[gnu::always_inline]] inline void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
+LUMORA_RUN_LOOP_INLINE void FLEvaluator::loadConstant(const FLFusedInstruction& fused, const FLInstruction& push)
 {
     m_fusedOperand.kind = fused.constantKind;
     m_fusedOperand.amount = fused.constant;
@@ -58,8 +68,8 @@
     m_fusedOperand.end = push.end;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part,
-                                                                       FLEvalValue& right, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::applyFusedOperator(const FLFusedInstruction& fused, uint8_t part,
+                                                                FLEvalValue& right, int8_t& resume)
 {
     const FLInstruction& op = *fused.parts[part];
     setSpanOf(op);
@@ -76,9 +86,9 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::takeFusedJump(const FLFusedInstruction& fused,
-                                                                  const FLInstruction& jump, bool condition,
-                                                                  uint32_t& pc)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::takeFusedJump(const FLFusedInstruction& fused,
+                                                           const FLInstruction& jump, bool condition,
+                                                           uint32_t& pc)
 {
     setSpanOf(jump);
     if (jump.opcode == opLoopJumpIfFalse)
@@ -91,9 +101,9 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part,
-                                                                    FLEvalValue& right, uint16_t pops, uint32_t& pc,
-                                                                    int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::compareThenJump(const FLFusedInstruction& fused, uint8_t part,
+                                                             FLEvalValue& right, uint16_t pops, uint32_t& pc,
+                                                             int8_t& resume)
 {
     const FLInstruction& compare = *fused.parts[part];
     const FLInstruction& jump = *fused.parts[part + 1];
@@ -121,8 +131,8 @@
     return takeFusedJump(fused, jump, result, pc);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&,
-                                                                int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::storeAndPop(const FLFusedInstruction& fused, uint32_t&,
+                                                         int8_t& resume)
 {
     FLEvalValue* lent = holdsValues(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !FLEvalValuePool::assignPlainValue(*lent, *m_stack[m_top])) {
@@ -134,8 +144,8 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeConstantAndPop(const FLFusedInstruction& fused, uint32_t&,
-                                                                        int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::storeConstantAndPop(const FLFusedInstruction& fused, uint32_t&,
+                                                                 int8_t& resume)
 {
     // The push would fail on a full stack, though nothing goes there.
     FLEvalValue* lent = hasRoomFor(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
@@ -149,8 +159,8 @@
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                    int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::constantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                             int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -160,8 +170,8 @@
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                    int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::variableOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                             int8_t& resume)
 {
     const FLEvalValue* lent = holdsValues(1) && hasRoomFor(1) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !IsAmountKind(lent->kind)) {
@@ -173,8 +183,8 @@
     return applyFusedOperator(fused, 1, m_fusedOperand, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc,
-                                                                   int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::compareAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                            int8_t& resume)
 {
     if (!holdsValues(2)) {
         resume = 0;
@@ -183,8 +193,8 @@
     return compareThenJump(fused, 0, *m_stack[m_top], 2, pc, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused,
-                                                                           uint32_t& pc, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::constantCompareAndJump(const FLFusedInstruction& fused,
+                                                                    uint32_t& pc, int8_t& resume)
 {
     if (!holdsValues(1) || !hasRoomFor(1)) {
         resume = 0;
@@ -197,7 +207,7 @@
 // An update's arithmetic on two amounts in hundredths, as
 // ComputeAmountArithmetic computes it.
 template <uint8_t Operation>
-[[gnu::always_inline]] inline double UpdatedAmount(double left, double right)
+LUMORA_RUN_LOOP_INLINE double UpdatedAmount(double left, double right)
 {
     if constexpr (Operation == FLFusedOpcode::UpdateOperation::Add)
         return left + right;
@@ -208,7 +218,7 @@ template <uint8_t Operation>
 }
 
 template <uint8_t Form>
-[[gnu::always_inline]] inline bool FLEvaluator::updateOnce(const FLFusedInstruction& fused)
+LUMORA_RUN_LOOP_INLINE bool FLEvaluator::updateOnce(const FLFusedInstruction& fused)
 {
     using namespace FLFusedOpcode;
     constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
@@ -238,8 +248,8 @@ template <uint8_t Form>
     return true;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc,
-                                                                 bool& again)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::takeLoopStep(const FLFusedInstruction& fused, uint32_t& pc,
+                                                          bool& again)
 {
     // As the run loop would reach the step and then the statement (the span
     // it would give each is the one its fast path replaces first). A step
@@ -262,8 +272,8 @@ template <uint8_t Form>
 }
 
 template <uint8_t Form>
-[[gnu::always_inline]] inline uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t& pc,
-                                                                   int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::updateVariable(const FLFusedInstruction& fused, uint32_t& pc,
+                                                            int8_t& resume)
 {
     const FLFusedInstruction* step = fused.loopStep.get();
     for (;;) {
@@ -284,9 +294,9 @@ template <uint8_t Form>
 }
 
 template <uint8_t Form>
-[[gnu::always_inline]] inline uint32_t FLEvaluator::repeatLoopPasses(const FLFusedInstruction& fused,
-                                                                     const FLFusedInstruction& step, uint32_t& pc,
-                                                                     int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::repeatLoopPasses(const FLFusedInstruction& fused,
+                                                              const FLFusedInstruction& step, uint32_t& pc,
+                                                              int8_t& resume)
 {
     using namespace FLFusedOpcode;
     constexpr uint8_t operation = (Form - UpdateByConstant) % 3;
@@ -373,8 +383,8 @@ template <uint8_t Form>
     }
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,
-                                                            int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::forNext(const FLFusedInstruction& fused, uint32_t& pc,
+                                                     int8_t& resume)
 {
     FLEvalValue* kept = holdsValues(3) ? lentRecordsOf(fused)[FLFusedInstruction::Subject] : nullptr;
     if (!kept) {
@@ -418,9 +428,9 @@ template <uint8_t Form>
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline bool FLEvaluator::readFusedField(const FLFusedInstruction& fused, int16_t room,
-                                                               int16_t held, const FLEvalValue*& value,
-                                                               uint32_t& status, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE bool FLEvaluator::readFusedField(const FLFusedInstruction& fused, int16_t room,
+                                                        int16_t held, const FLEvalValue*& value,
+                                                        uint32_t& status, int8_t& resume)
 {
     FLEvalValue* read = nullptr;
     status = readDefinedField(fused.parts[0]->opcode, fused.field, fused.fieldDefinition, read);
@@ -436,8 +446,8 @@ template <uint8_t Form>
     return false;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                 int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::fieldOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                          int8_t& resume)
 {
     const FLEvalValue* field = nullptr;
     uint32_t status = Status::Ok;
@@ -453,8 +463,8 @@ template <uint8_t Form>
     return status;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldConstantOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                         int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::fieldConstantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                  int8_t& resume)
 {
     const FLEvalValue* field = nullptr;
     uint32_t status = Status::Ok;
@@ -466,8 +476,8 @@ template <uint8_t Form>
     return operateWithConstant(fused, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::fieldCompareAndJump(const FLFusedInstruction& fused,
-                                                                        uint32_t& pc, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::fieldCompareAndJump(const FLFusedInstruction& fused,
+                                                                 uint32_t& pc, int8_t& resume)
 {
     const FLEvalValue* field = nullptr;
     uint32_t status = Status::Ok;
@@ -481,8 +491,24 @@ template <uint8_t Form>
     return status;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::literalRangeOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                        int8_t& resume)
+// Out of line, with its locals in a frame of its own: the run loop's frame
+// is taken once for every nested custom function.
+[[gnu::noinline]] inline uint32_t FLEvaluator::fieldIsNullAndJump(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                  int8_t& resume)
+{
+    // The test's push would fail on a full stack.
+    if (!hasRoomFor(1)) {
+        resume = 0;
+        return Status::Ok;
+    }
+    bool isNull = true;
+    if (const uint32_t status = readFieldIsNull(fused.parts[0]->opcode, fused.field, fused.fieldDefinition, isNull))
+        return status;
+    return takeFusedJump(fused, *fused.parts[1], isNull, pc);
+}
+
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::literalRangeOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                 int8_t& resume)
 {
     // The push refuses a range without bounds.
     const uint8_t flags = fused.rangeFlags;
@@ -523,8 +549,8 @@ template <uint8_t Form>
     return replaceWithBoolean(m_stack[m_top], result);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                   int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::elementOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                            int8_t& resume)
 {
     const FLEvalValue* element = hasRoomFor(1) ? lentElement(lentRecordsOf(fused), FLFusedInstruction::Subject) : nullptr;
     if (!element) {
@@ -541,8 +567,8 @@ template <uint8_t Form>
     return pushValue(copy);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc,
-                                                                       int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::storeElementAndPop(const FLFusedInstruction& fused, uint32_t& pc,
+                                                                int8_t& resume)
 {
     for (;;) {
         if (const uint32_t status = storeElementOnce(fused, resume); status || resume >= 0 || !fused.loopStep)
@@ -553,7 +579,7 @@ template <uint8_t Form>
     }
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::storeElementOnce(const FLFusedInstruction& fused, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::storeElementOnce(const FLFusedInstruction& fused, int8_t& resume)
 {
     // The array written may not be read for the subscript or the value.
     const bool apart = fused.arrayVariable != fused.variable && fused.arrayVariable != fused.operandVariable;
@@ -600,8 +626,8 @@ template <uint8_t Form>
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::operateWithConstant(const FLFusedInstruction& fused,
-                                                                        int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::operateWithConstant(const FLFusedInstruction& fused,
+                                                                 int8_t& resume)
 {
     loadConstant(fused, *fused.parts[1]);
     const uint32_t status = applyFusedOperator(fused, 2, m_fusedOperand, resume);
@@ -610,9 +636,9 @@ template <uint8_t Form>
     return status;
 }
 
-[[gnu::always_inline]] inline bool FLEvaluator::compareWithConstantAndJump(const FLFusedInstruction& fused,
-                                                                           const FLEvalValue& value, uint32_t& pc,
-                                                                           uint32_t& status)
+LUMORA_RUN_LOOP_INLINE bool FLEvaluator::compareWithConstantAndJump(const FLFusedInstruction& fused,
+                                                                    const FLEvalValue& value, uint32_t& pc,
+                                                                    uint32_t& status)
 {
     const FLInstruction& compare = *fused.parts[2];
     const FLInstruction& jump = *fused.parts[3];
@@ -629,8 +655,8 @@ template <uint8_t Form>
     return true;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::variableConstantOperand(const FLFusedInstruction& fused, uint32_t&,
-                                                                            int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::variableConstantOperand(const FLFusedInstruction& fused, uint32_t&,
+                                                                     int8_t& resume)
 {
     const FLEvalValue* lent = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     if (!lent || !IsAmountKind(lent->kind)) {
@@ -648,8 +674,8 @@ template <uint8_t Form>
     return operateWithConstant(fused, resume);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::variableCompareAndJump(const FLFusedInstruction& fused,
-                                                                           uint32_t& pc, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::variableCompareAndJump(const FLFusedInstruction& fused,
+                                                                    uint32_t& pc, int8_t& resume)
 {
     const FLEvalValue* lent = hasRoomFor(2) ? lentOf(fused, FLFusedInstruction::Subject) : nullptr;
     uint32_t status = Status::Ok;
@@ -658,8 +684,8 @@ template <uint8_t Form>
     return status;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTest(const FLFusedInstruction& fused, uint32_t&,
-                                                                      int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::constantArrayTest(const FLFusedInstruction& fused, uint32_t&,
+                                                               int8_t& resume)
 {
     // The pushes would stack every constant above the value tested.
     if (!holdsValues(1) || !hasRoomFor(fused.constantCount) || !IsAmountKind(m_stack[m_top]->kind)) {
@@ -670,8 +696,8 @@ template <uint8_t Form>
     return replaceWithBoolean(m_stack[m_top], fused.constants->holdsAmount(*m_stack[m_top]));
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::constantArrayTestAndJump(const FLFusedInstruction& fused,
-                                                                             uint32_t& pc, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::constantArrayTestAndJump(const FLFusedInstruction& fused,
+                                                                      uint32_t& pc, int8_t& resume)
 {
     // Past the loop limit the jump fails with the test's value on the
     // stack: the parts do that.
@@ -714,8 +740,8 @@ inline uint32_t FLEvaluator::testSelectCases(const FLFusedInstruction& fused, ui
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::variableArrayTestAndJump(const FLFusedInstruction& fused,
-                                                                             uint32_t& pc, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::variableArrayTestAndJump(const FLFusedInstruction& fused,
+                                                                      uint32_t& pc, int8_t& resume)
 {
     // The variable's push and the constants' would stand above the frame;
     // past the loop limit the jump fails with the test's value on the
@@ -764,8 +790,8 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return status;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::chooseLiteral(const FLFusedInstruction& fused, uint32_t&,
-                                                                  int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::chooseLiteral(const FLFusedInstruction& fused, uint32_t&,
+                                                           int8_t& resume)
 {
     // The pushes need room; the call chooses in place only on a Boolean,
     // a single value whose record needs no other clearing than its fields'.
@@ -791,17 +817,24 @@ inline uint32_t FLEvaluator::fieldStoreArrayTestAndJump(const FLFusedInstruction
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::literalResult(const FLFusedInstruction& fused, uint32_t&,
-                                                                  int8_t& resume)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::literalResult(const FLFusedInstruction& fused, uint32_t&,
+                                                           int8_t& resume)
 {
     if (!hasRoomFor(1)) {
         resume = 0;
         return Status::Ok;
     }
     const FLFusedLiteral& literal = fused.literals[0];
-    if (m_top == -1 && m_directResult && storeLiteralResult(literal)) {
+    // A null test whose branches are both this literal (fused.field) needs
+    // the interface its test would fail without.
+    if (m_top == -1 && m_directResult && (!fused.field || m_context) && storeLiteralResult(literal)) {
         m_resultStored = true;
         m_pool.setCurrentSpan(fused.lastStart, fused.lastEnd);
+        return Status::Ok;
+    }
+    // Otherwise the test and the branch it takes run as they are.
+    if (fused.field) {
+        resume = 0;
         return Status::Ok;
     }
     // The pool's span is the push's, as for the push.
@@ -853,16 +886,16 @@ inline bool FLEvaluator::storeLiteralResult(const FLFusedLiteral& literal)
 // An amount whose record holds nothing but its kind and amount (no rounded
 // flag, integer, boolean, date or time), so that a copy of it is the two
 // and the span of its push.
-[[gnu::always_inline]] inline bool IsBareAmount(const FLEvalValue& value)
+LUMORA_RUN_LOOP_INLINE bool IsBareAmount(const FLEvalValue& value)
 {
     return IsAmountKind(value.kind) && (value.rounded | value.boolean | value.integer | value.date | value.time) == 0;
 }
 
 // Forced inline into amountExpression alone, whose own frame it adds to.
-[[gnu::always_inline]] inline bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
-                                                                    const FLAmountStep& step, uint8_t slot,
-                                                                    double* amounts, uint32_t* kinds,
-                                                                    uint32_t& status, int8_t& resume)
+LUMORA_RUN_LOOP_INLINE bool FLEvaluator::readExpressionField(const FLAmountExpression& expression,
+                                                             const FLAmountStep& step, uint8_t slot,
+                                                             double* amounts, uint32_t* kinds,
+                                                             uint32_t& status, int8_t& resume)
 {
     // The span is the push's only when the read needs it: a failure, or a
     // value that goes on the stack. The interface is there (the run began

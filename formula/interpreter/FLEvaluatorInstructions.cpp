@@ -188,7 +188,7 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return pushValue(range);
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::applyArithmetic(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -202,7 +202,7 @@ uint32_t FLEvaluator::pushLiteralRange(const FLInstruction& instruction)
     return Status::Ok;
 }
 
-[[gnu::always_inline]] inline uint32_t FLEvaluator::applyComparison(uint8_t opcode)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::applyComparison(uint8_t opcode)
 {
     if (const uint32_t status = requireValues(2))
         return status;
@@ -255,7 +255,7 @@ uint32_t FLEvaluator::applyBinary(uint8_t opcode)
 }
 
 // This and the two operator groups below are inlined into their handlers.
-[[gnu::always_inline]] inline uint32_t FLEvaluator::forTest(bool& goesOn)
+LUMORA_RUN_LOOP_INLINE uint32_t FLEvaluator::forTest(bool& goesOn)
 {
     if (const uint32_t status = countLoopPass())
         return status;
@@ -457,6 +457,7 @@ LUMORA_PINNED_RUN_LOOP uint32_t FLEvaluator::runInstructions(std::span<const uin
         {FLFusedOpcode::LiteralResult, &&fusedLiteralResult},
         {FLFusedOpcode::RedimAndPop, &&fusedRedimAndPop},
         {FLFusedOpcode::StoreConstantAndPop, &&fusedStoreConstantAndPop},
+        {FLFusedOpcode::FieldIsNullAndJump, &&fusedFieldIsNullAndJump},
     });
     uint32_t pc = 0;
     uint32_t status = Status::Ok;
@@ -740,6 +741,8 @@ fusedStoreAndPop:
     LUMORA_RUN_FUSED(storeAndPop, false);
 fusedStoreConstantAndPop:
     LUMORA_RUN_FUSED(storeConstantAndPop, false);
+fusedFieldIsNullAndJump:
+    LUMORA_RUN_FUSED(fieldIsNullAndJump, true);
 fusedConstantOperand:
     LUMORA_RUN_FUSED(constantOperand, false);
 fusedVariableOperand:

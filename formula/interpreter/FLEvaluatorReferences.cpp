@@ -81,26 +81,35 @@ uint32_t FLEvaluator::pushNullFieldValue(const RDFieldDefinition& field, bool el
 
 uint32_t FLEvaluator::pushFieldIsNull(uint8_t opcode, const void* ref)
 {
-    RDFieldDefinition* definition = FieldDefinitionOf(ref);
+    bool isNull = true;
+    if (const uint32_t status = readFieldIsNull(opcode, ref, FieldDefinitionOf(ref), isNull))
+        return status;
+    return pushBoolean(isNull);
+}
+
+uint32_t FLEvaluator::readFieldIsNull(uint8_t opcode, const void* ref, RDFieldDefinition* definition, bool& isNull)
+{
+    isNull = true;
     if (readsValueList(definition)) {
         const FLEvalValueList* list = nullptr;
         if (const uint32_t status = readFieldValueList(opcode, *definition, list))
             return status;
-        return pushBoolean(!list || list->isEmpty());
+        isNull = !list || list->isEmpty();
+        return Status::Ok;
     }
     if (opcode == opPreviousIsNull || opcode == opNextIsNull) {
         FLEvalValue* value = nullptr;
         if (const uint32_t status = readDefinedField(opcode, ref, definition, value))
             return status;
-        return pushBoolean(value == nullptr);
+        isNull = value == nullptr;
+        return Status::Ok;
     }
     // The current record's field is asked only whether it has a value.
     if (!ref || !m_context)
         return m_pool.raise(FormulaError::BadFormulaCode);
-    bool isNull = true;
     if (const uint32_t status = m_context->isFieldValueNull(definition, isNull))
         return m_pool.raise(status);
-    return pushBoolean(isNull);
+    return Status::Ok;
 }
 
 uint32_t FLEvaluator::readFieldValueList(uint8_t opcode, RDFieldDefinition& definition, const FLEvalValueList*& list)

@@ -6,7 +6,7 @@
 #include "formula/code/FLCodeBlock.h"
 #include "formula/interpreter/FLRunnableFormula.h"
 
-#include <map>
+#include <unordered_map>
 #include <memory>
 
 class FLFieldFormulaCatalog : public FLFormulaCatalog {
@@ -22,5 +22,5 @@ public:
 
 private:
     class FieldProgram;
-    std::map<const RDFieldDefinitionInterface*, std::unique_ptr<FieldProgram>> m_programs;
+    std::unordered_map<const RDFieldDefinitionInterface*, std::unique_ptr<FieldProgram>> m_programs;
 };

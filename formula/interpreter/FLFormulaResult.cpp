@@ -60,6 +60,10 @@ bool FLFormulaResult::readNumber(double& amount) const
 {
     if ((kind != FLEvalKind::Number && kind != FLEvalKind::Currency) || block.size() < sizeof(double))
         return false;
+    if constexpr (LittleEndian) {
+        std::memcpy(&amount, block.data(), sizeof(amount));
+        return true;
+    }
     uint64_t bits = 0;
     for (size_t i = 0; i < 8; ++i)
         bits |= static_cast<uint64_t>(block[i]) << (8 * i);
@@ -79,6 +83,10 @@ bool FLFormulaResult::readWord(size_t index, uint32_t& word) const
 {
     if (block.size() < 4 * (index + 1))
         return false;
+    if constexpr (LittleEndian) {
+        std::memcpy(&word, block.data() + 4 * index, sizeof(word));
+        return true;
+    }
     word = 0;
     for (size_t i = 0; i < 4; ++i)
         word |= static_cast<uint32_t>(block[4 * index + i]) << (8 * i);

@@ -8,6 +8,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <vector>
@@ -561,6 +562,67 @@ bool fuseLiteralResult(const FLInstruction& first, const FLPlainInstructionSourc
     return true;
 }
 
+bool sameLiteral(const FLFusedLiteral& one, const FLFusedLiteral& other)
+{
+    if (one.kind != other.kind || std::memcmp(&one.amount, &other.amount, sizeof(one.amount)) != 0 ||
+        one.integer != other.integer || one.boolean != other.boolean || one.date != other.date ||
+        one.time != other.time || !one.text != !other.text)
+        return false;
+    return !one.text || *one.text == *other.text;
+}
+
+// The test If IsNull (f) whose branches are both the same literal result
+// (then k else k): the result is k whatever f holds, so that f is not read.
+// Only for a database field of the current record, whose read changes
+// nothing; f stays referenced, as the code keeps its test. LiteralResult
+// with the parts run for a null f.
+bool fuseNullTestOfOneLiteral(const FLInstruction& test, const FLPlainInstructionSource& plainAt,
+                              FLFusedInstruction& fused)
+{
+    const auto* field = static_cast<const RDFieldDefinitionInterface*>(ReferenceOperandOf(test));
+    if (test.opcode != opIsNull || !field || !field->isDatabaseField() || field->isSummaryField() ||
+        field->isFormulaBasedField())
+        return false;
+    const FLInstruction* jump = plainAt(test.next);
+    if (!jump || jump->opcode != opJumpIfFalse || u32Of(*jump) <= jump->offset)
+        return false;
+    const FLInstruction* whenNull = plainAt(jump->next);
+    const FLInstruction* otherwise = plainAt(u32Of(*jump));
+    FLFusedInstruction nullResult;
+    FLFusedInstruction otherResult;
+    if (!whenNull || !otherwise || !fuseLiteralResult(*whenNull, plainAt, nullResult) ||
+        !fuseLiteralResult(*otherwise, plainAt, otherResult) ||
+        !sameLiteral(nullResult.literals[0], otherResult.literals[0]))
+        return false;
+    const FLInstruction& end = *nullResult.parts[nullResult.partCount - 1];
+    if (end.offset != otherResult.parts[otherResult.partCount - 1]->offset)
+        return false;
+    if (nullResult.partCount == 2)
+        fill(fused, FLFusedOpcode::LiteralResult, {&test, jump, whenNull, &end});
+    else
+        fill(fused, FLFusedOpcode::LiteralResult, {&test, jump, whenNull, nullResult.parts[1], &end});
+    fused.literals[0] = nullResult.literals[0];
+    fused.field = field;
+    fused.fieldDefinition = FieldDefinitionOf(field);
+    takeSpans(fused, *whenNull, end);
+    return true;
+}
+
+// The null test `first` and the jump on it.
+bool fuseFieldIsNullAndJump(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
+                            FLFusedInstruction& fused)
+{
+    // A loop's test counts its pass first: left to the parts.
+    const FLInstruction* jump = plainAt(first.next);
+    if (!jump || jump->opcode != opJumpIfFalse)
+        return false;
+    fill(fused, FLFusedOpcode::FieldIsNullAndJump, {&first, jump});
+    fused.field = ReferenceOperandOf(first);
+    fused.fieldDefinition = FieldDefinitionOf(fused.field);
+    fused.target = u32Of(*jump);
+    return true;
+}
+
 bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plainAt, FLFusedInstruction& fused)
 {
     if (fuseLiteralChoice(first, plainAt, fused) || fuseLiteralResult(first, plainAt, fused))
@@ -593,6 +655,10 @@ bool fuseShape(const FLInstruction& first, const FLPlainInstructionSource& plain
     case opPushField:
     case opPushNextField:
         return fuseFromField(first, plainAt, fused);
+    case opPreviousIsNull:
+    case opIsNull:
+    case opNextIsNull:
+        return fuseNullTestOfOneLiteral(first, plainAt, fused) || fuseFieldIsNullAndJump(first, plainAt, fused);
     case opPushNumberRange:
     case opPushCurrencyRange:
         return fuseRangeTest(first, plainAt, fused) || fuseArrayTest(nullptr, first, plainAt, fused);

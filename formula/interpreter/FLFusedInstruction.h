@@ -89,7 +89,10 @@ constexpr uint8_t FieldStoreArrayTestAndJump = AmountExpression + 1;
 // the choice between them by the condition below.
 constexpr uint8_t ChooseLiteral = FieldStoreArrayTestAndJump + 1;
 // A literal push (as ChooseLiteral's); opEnd, or opJump or opJumpAlso
-// forward to an opEnd: a case's or branch's literal, the last value.
+// forward to an opEnd: a case's or branch's literal, the last value. Also
+// opIsNull f of a database field, opJumpIfFalse forward, and both branches
+// such a literal result, the same literal with the same end: the value the
+// formula gives whatever f holds, f not read.
 constexpr uint8_t LiteralResult = ChooseLiteral + 1;
 // opRedim a; opPop: the statement Redim a (n), whose array is written
 // without a record of its own on the stack.
@@ -97,8 +100,11 @@ constexpr uint8_t RedimAndPop = LiteralResult + 1;
 // opPushNumber or opPushCurrency k; opStoreVariable v; opPop: the
 // statement v := k, k written into v's record without a record of its own.
 constexpr uint8_t StoreConstantAndPop = RedimAndPop + 1;
+// opIsNull (or its previous or next form) f; opJumpIfFalse: the test
+// If IsNull (f), taken without a record of its own for the boolean.
+constexpr uint8_t FieldIsNullAndJump = StoreConstantAndPop + 1;
 constexpr uint8_t First = StoreAndPop;
-constexpr uint8_t Last = StoreConstantAndPop;
+constexpr uint8_t Last = FieldIsNullAndJump;
 // The run loop's handler table is indexed by plain and fused opcodes alike.
 static_assert(First >= FLOpcodeCount, "a fused opcode would take a plain opcode's handler");
 static_assert(UpdateByVariable == UpdateByConstant + 3 && UpdateByElement == UpdateByVariable + 3,

@@ -125,4 +125,68 @@ TEST(FLDecodedCodeTest, HeldFormsOutliveACacheFilledPastItsCapacity)
     EXPECT_TRUE(again.get()->holds(blocks[1]));
 }
 
+// Formulas evaluated in turn for every record are each found by their own
+// serial, with their own note of whether they name variables; a serial is
+// found only while its form was last found for it with its note.
+TEST(FLDecodedCodeTest, FormulasRunInTurnAreEachFoundByTheirSerialWithTheirOwnNote)
+{
+    FLDecodedCodeCache cache;
+    struct Formula {
+        std::vector<uint8_t> bytes;
+        uint64_t serial;
+        bool namesVariables;
+        FLDecodedCode* form = nullptr;
+    };
+    std::vector<Formula> formulas;
+    for (uint32_t n = 0; n < 4; ++n)
+        formulas.push_back({pushIntegerBlock(n), NextCodeSerial(), n % 2 == 1});
+    for (Formula& formula : formulas) {
+        FLDecodedCodeCache::Hold hold;
+        bool namesVariables = false;
+        EXPECT_FALSE(cache.findBySerial(formula.serial, hold, namesVariables)) << "not noted yet";
+        cache.noteVariables(formula.serial, formula.namesVariables);
+        ASSERT_TRUE(cache.find(formula.bytes, formula.serial, hold));
+        formula.form = hold.get();
+    }
+    for (const size_t i : {0, 1, 2, 3, 3, 2, 0, 1, 1, 3}) {
+        SCOPED_TRACE(i);
+        FLDecodedCodeCache::Hold hold;
+        bool namesVariables = !formulas[i].namesVariables;
+        ASSERT_TRUE(cache.findBySerial(formulas[i].serial, hold, namesVariables));
+        EXPECT_EQ(hold.get(), formulas[i].form);
+        EXPECT_TRUE(hold.get()->isRunning());
+        EXPECT_EQ(namesVariables, formulas[i].namesVariables);
+    }
+
+    // The first form found again by its bytes for a serial without a note:
+    // neither serial finds it now, until the new one is noted.
+    const uint64_t renewed = NextCodeSerial();
+    {
+        FLDecodedCodeCache::Hold hold;
+        ASSERT_TRUE(cache.find(formulas[0].bytes, renewed, hold));
+        EXPECT_EQ(hold.get(), formulas[0].form);
+    }
+    FLDecodedCodeCache::Hold none;
+    bool namesVariables = false;
+    EXPECT_FALSE(cache.findBySerial(renewed, none, namesVariables));
+    EXPECT_FALSE(cache.findBySerial(formulas[0].serial, none, namesVariables));
+    cache.noteVariables(renewed, true);
+    {
+        FLDecodedCodeCache::Hold hold;
+        ASSERT_TRUE(cache.find(formulas[0].bytes, renewed, hold));
+    }
+    FLDecodedCodeCache::Hold found;
+    ASSERT_TRUE(cache.findBySerial(renewed, found, namesVariables));
+    EXPECT_EQ(found.get(), formulas[0].form);
+    EXPECT_TRUE(namesVariables);
+
+    // A serial whose form made room for others is not found.
+    for (uint32_t n = 100; n < 100 + FLDecodedCodeCache::Capacity; ++n) {
+        FLDecodedCodeCache::Hold hold;
+        ASSERT_TRUE(cache.find(pushIntegerBlock(n), 0, hold));
+    }
+    FLDecodedCodeCache::Hold gone;
+    EXPECT_FALSE(cache.findBySerial(formulas[2].serial, gone, namesVariables));
+}
+
 } // namespace

@@ -164,6 +164,45 @@ TEST_F(FLEvaluatorVariableTest, LocalsStartFromTheirDefaultInEveryRunFoundByTheS
     }
 }
 
+// Formulas evaluated in turn for every record are each found again by
+// their serial: the one that names a local resets it in every run, the
+// one that adds to a global keeps it, whichever was noted last.
+TEST_F(FLEvaluatorVariableTest, EachOfTheFormulasRunInTurnKeepsItsOwnVariables)
+{
+    const FLFormulaVariable* local[] = {&m_local};
+    const FLFormulaVariable* global[] = {&m_sum};
+    struct Formula : TestFormula {
+        std::span<const FLFormulaVariable* const> variables;
+        std::span<const FLFormulaVariable* const> getReferencedVariables() const override { return variables; }
+    } counting, summing, constant;
+    Code count;
+    count.op(opPushVariable).ref(&m_local).number(1).op(opAddNumber).op(opStoreVariable).ref(&m_local).op(opEnd);
+    counting.code = count.bytes();
+    counting.variables = local;
+    Code sum;
+    sum.op(opPushVariable).ref(&m_sum).number(10).op(opAddNumber).op(opStoreVariable).ref(&m_sum).op(opEnd);
+    summing.code = sum.bytes();
+    summing.variables = global;
+    Code five;
+    five.number(5).op(opEnd);
+    constant.code = five.bytes();
+    for (Formula* formula : {&counting, &summing, &constant})
+        formula->serial = NextCodeSerial();
+    double total = 0;
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        // The last formula noted differs from round to round.
+        Formula* const order[] = {&counting, round % 2 ? &constant : &summing, round % 2 ? &summing : &constant};
+        for (Formula* formula : order) {
+            ASSERT_EQ(m_evaluator.evaluateFormula(*formula, false), 0u);
+            if (formula == &summing)
+                total += 10;
+            const double expected = formula == &counting ? 1 : formula == &summing ? total : 5;
+            EXPECT_DOUBLE_EQ(resultNumber(*formula), expected);
+        }
+    }
+}
+
 TEST_F(FLEvaluatorVariableTest, ArraysAreRedimensionedAndAssignedByElement)
 {
     Code code;

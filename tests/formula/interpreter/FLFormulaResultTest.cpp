@@ -161,4 +161,28 @@ TEST(FLFormulaResultTest, AValueReadBackIsTheValueStored)
     EXPECT_FALSE(cut.readValue(read));
 }
 
+// The readers take the block's bytes as little-endian words, whatever the
+// machine: the second word of a date-time is bytes 4 to 7.
+TEST(FLFormulaResultTest, TheReadersTakeTheBlockAsLittleEndianBytes)
+{
+    FLFormulaResult result;
+    result.kind = FLEvalKind::DateTime;
+    result.block = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08};
+    FLEvalValue read;
+    ASSERT_TRUE(result.readValue(read));
+    EXPECT_EQ(read.date, 0x04030201u);
+    EXPECT_EQ(read.time, 0x08070605u);
+    uint32_t word = 0;
+    EXPECT_FALSE(result.readWord(2, word)) << "past the block";
+
+    // 1234.5 is 0x40934A0000000000 as an f64.
+    result.kind = FLEvalKind::Currency;
+    result.block = {0x00, 0x00, 0x00, 0x00, 0x00, 0x4A, 0x93, 0x40};
+    double amount = 0;
+    ASSERT_TRUE(result.readNumber(amount));
+    EXPECT_EQ(amount, 1234.5);
+    result.block.pop_back();
+    EXPECT_FALSE(result.readNumber(amount)) << "a block cut short";
+}
+
 } // namespace

@@ -763,6 +763,67 @@ TEST_F(FLFusedInstructionTest, ProgramsRunAsTheirPlainInstructionsRunThem)
              c.num(1).at(opEnd);
          },
          {FieldCompareAndJump, LiteralResult}},
+        {"null tests of a value, of none, of a text and of the records around",
+         [&](SpannedCode& c) {
+             std::vector<size_t> skips;
+             double result = 1;
+             for (const auto& [test, field] : std::initializer_list<std::pair<FLOpcode, const void*>>{
+                      {opIsNull, amount}, {opIsNull, region}, {opPreviousIsNull, missing},
+                      {opNextIsNull, flagged}, {opIsNull, missing}}) {
+                 c.var(test, field);
+                 skips.push_back(c.forward(opJumpIfFalse));
+                 c.num(result++).var(opStoreVariable, a).at(opPop);
+                 c.target(skips.back());
+             }
+             c.var(opPushVariable, a).at(opEnd);
+         },
+         {FieldIsNullAndJump, StoreConstantAndPop}},
+        {"a null test that fails to read",
+         [&](SpannedCode& c) {
+             c.num(1).var(opIsNull, amount);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(otherwise);
+             c.num(3).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}, false, Status::MemoryFull},
+        {"a null test that jumps back with no loop pass counted",
+         [&](SpannedCode& c) {
+             const uint32_t top = c.here();
+             c.num(1).at(opPop);
+             c.var(opIsNull, amount).at(opJumpIfFalse).u32(top);
+             c.num(2).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}},
+        {"a null test in a loop's condition, left to its parts",
+         [&](SpannedCode& c) {
+             c.at(opSetLoopLimit).u32(3).at(opPop);
+             const uint32_t top = c.here();
+             c.var(opIsNull, missing);
+             const size_t exit = c.forward(opLoopJumpIfFalse);
+             c.at(opJump).u32(top);
+             c.target(exit);
+             c.num(1).at(opEnd);
+         },
+         {LiteralResult}},
+        {"a null test with no room for its value",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opIsNull, missing).at(opJumpIfFalse).u32(0).at(opEnd);
+         },
+         {FieldIsNullAndJump}},
+        {"a null test with room for its value",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i + 1 < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             c.var(opIsNull, missing);
+             const size_t otherwise = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(otherwise);
+             c.num(3).at(opEnd);
+         },
+         {FieldIsNullAndJump, LiteralResult}},
         {"an array filled and summed",
          [&](SpannedCode& c) {
              redim(c, 5);
@@ -1722,6 +1783,116 @@ TEST_F(FLFusedInstructionTest, LiteralsThatEndTheCodeEndItAsTheirPushAndTheEndDo
     EXPECT_EQ(refused.errorStart, 11u) << "the third instruction";
 }
 
+// If IsNull (f) then k else k gives k without reading f, a database field
+// of the current record, once the result goes straight to its slot; any
+// other shape, or a run that cannot store it so, runs the test as it is.
+TEST_F(FLFusedInstructionTest, ANullTestWhoseBranchesGiveOneLiteralGivesItWithoutTheRead)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    const void* amount = m_amount;
+    const void* missing = m_null;
+    const void* formula = m_definition;
+    // if `test` (f) then `whenNull` else `otherwise`, each branch ending
+    // at the one end.
+    const auto choice = [](FLOpcode test, const void* field, const Write& whenNull, const Write& otherwise) {
+        return [=](SpannedCode& c) {
+            c.var(test, field);
+            const size_t elseAt = c.forward(opJumpIfFalse);
+            whenNull(c);
+            const size_t endAt = c.forward(opJump);
+            c.target(elseAt);
+            otherwise(c);
+            c.target(endAt);
+            c.at(opEnd);
+        };
+    };
+    const auto number = [](double units) { return [units](SpannedCode& c) { c.num(units); }; };
+    const auto currency = [](double units) {
+        return [units](SpannedCode& c) { c.at(opPushCurrency).f64(units * 100.0); };
+    };
+    const auto text = [](const char16_t* words) { return [words](SpannedCode& c) { c.str(words); }; };
+    const struct {
+        const char* name;
+        Write write;
+        bool folds;
+    } programs[] = {
+        {"a number, of a field with a value", choice(opIsNull, amount, number(2), number(2)), true},
+        {"a number, of a null field", choice(opIsNull, missing, number(2), number(2)), true},
+        {"a text", choice(opIsNull, amount, text(u"few"), text(u"few")), true},
+        {"two numbers", choice(opIsNull, amount, number(2), number(3)), false},
+        {"two texts", choice(opIsNull, amount, text(u"few"), text(u"fee")), false},
+        {"a number and a currency amount", choice(opIsNull, amount, number(2), currency(2)), false},
+        {"zero and minus zero", choice(opIsNull, amount, number(0), number(-0.0)), false},
+        {"the record before's field", choice(opPreviousIsNull, amount, number(2), number(2)), false},
+        {"the record after's field", choice(opNextIsNull, amount, number(2), number(2)), false},
+        {"a formula field", choice(opIsNull, formula, number(2), number(2)), false},
+        {"branches with ends of their own",
+         [&](SpannedCode& c) {
+             c.var(opIsNull, amount);
+             const size_t elseAt = c.forward(opJumpIfFalse);
+             c.num(2).at(opEnd);
+             c.target(elseAt);
+             c.num(2).at(opEnd);
+         },
+         false},
+        {"a value below the result",
+         [&](SpannedCode& c) {
+             c.num(1);
+             choice(opIsNull, amount, number(2), number(2))(c);
+         },
+         false},
+        {"a full stack",
+         [&](SpannedCode& c) {
+             for (int16_t i = 0; i < FLEvaluator::StackCapacity; ++i)
+                 c.num(i);
+             choice(opIsNull, missing, number(2), number(2))(c);
+         },
+         false},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        const std::vector<uint8_t> bytes = code.bytes();
+        for (const int evaluations : {1, 2, 3}) {
+            SCOPED_TRACE(evaluations);
+            const Outcome plain = run(bytes, false, false, 0, evaluations);
+            Outcome fused = run(bytes, true, false, 0, evaluations);
+            ASSERT_EQ(plain.fieldReads, evaluations);
+            if (!program.folds) {
+                EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+                continue;
+            }
+            // The first run makes the result slot's room and runs the test.
+            EXPECT_EQ(fused.fieldReads, 1);
+            fused.fieldReads = plain.fieldReads;
+            EXPECT_EQ(fused, plain) << "fused:\n" << fused << "\nplain:\n" << plain;
+        }
+    }
+
+    // Without an interface the test fails as it would, even for a result
+    // slot given its room by an earlier run.
+    SpannedCode code;
+    choice(opIsNull, amount, number(2), number(2))(code);
+    for (const bool fusing : {false, true}) {
+        SCOPED_TRACE(fusing ? "fused" : "plain");
+        TestFormula formula(m_definition);
+        formula.code = code.bytes();
+        FieldValues fields;
+        FLVariableValueTable values;
+        FLFormulaInterface* const interfaces[] = {&fields, nullptr};
+        for (FLFormulaInterface* interface : interfaces) {
+            FLEvaluator evaluator(interface, nullptr, &values);
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            ClearCurrentError();
+            const uint32_t status = evaluator.evaluateFormula(formula, false);
+            EXPECT_EQ(status, interface ? 0u : FormulaError::BadFormulaCode);
+        }
+        EXPECT_EQ(fields.reads, 1);
+    }
+}
+
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
 {
     using namespace FLFusedOpcode;
@@ -1745,11 +1916,13 @@ TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsThe
                 c.num(5).at(opMakeArray).u16(FLType::NumberArray).u16(1).at(opInNumberArray);
                 c.at(opJumpIfFalse).u32(0).at(opEnd);
             },
+            [field](SpannedCode& c) { c.num(1).var(opIsNull, field).at(opJumpIfFalse).u32(0).at(opEnd); },
         };
         return writes;
     };
     const std::set<uint8_t> expected[] = {
-        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump}};
+        {AmountExpression}, {FieldConstantOperand}, {FieldCompareAndJump}, {FieldStoreArrayTestAndJump},
+        {FieldIsNullAndJump}};
     for (const bool withoutInterface : {false, true}) {
         m_withoutInterface = withoutInterface;
         const void* field = withoutInterface ? m_amount : nullptr;
