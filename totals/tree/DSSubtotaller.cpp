@@ -471,15 +471,15 @@ uint32_t DSGroupSubtotaller::holdSecondValue(RDFieldDefinition* field, const voi
         m_secondHeld->release();
         m_secondHeld = nullptr;
     }
+    m_secondHeldBytes = nullptr;
     if (!bytes)
         return Status::Ok;
     if (const uint32_t status = DSCachedDataValue::make(field, bytes, m_secondHeld))
         return status;
     m_secondHeld->addRef();
+    m_secondHeldBytes = bytesOf(m_secondHeld);
     return Status::Ok;
 }
-
-const void* DSGroupSubtotaller::getSecondValue() const { return bytesOf(m_secondHeld); }
 
 const void* DSGroupSubtotaller::getIdentity() const { return bytesOf(m_identity); }
 const void* DSGroupSubtotaller::getParentIdentity() const { return bytesOf(m_parentIdentity); }
@@ -490,6 +490,7 @@ uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* byt
         m_held->release();
         m_held = nullptr;
     }
+    m_heldBytes = nullptr;
     if (!bytes)
         return Status::Ok;
     DSCachedDataValue* made = nullptr;
@@ -497,15 +498,8 @@ uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* byt
         return status;
     m_held = made;
     m_held->addRef();
+    m_heldBytes = bytesOf(m_held);
     return Status::Ok;
-}
-
-const void* DSGroupSubtotaller::getFirstValue() const
-{
-    const void* bytes = nullptr;
-    if (!m_held || m_held->getValuePointer(bytes) != Status::Ok)
-        return nullptr;
-    return bytes;
 }
 
 uint32_t DSGroupSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*& value) const

@@ -186,8 +186,8 @@ public:
     // Keeps a copy of the second group value (none: no value).
     [[nodiscard]] uint32_t holdSecondValue(RDFieldDefinition* field, const void* bytes);
     // The held value's bytes, none for a group of records without one.
-    const void* getFirstValue() const;
-    const void* getSecondValue() const;
+    const void* getFirstValue() const { return m_heldBytes; }
+    const void* getSecondValue() const { return m_secondHeldBytes; }
     bool holdsValue() const { return m_held != nullptr; }
     [[nodiscard]] uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const override;
     [[nodiscard]] uint32_t getGroupName(CString& text, bool keepValues) const override;
@@ -211,6 +211,10 @@ public:
 private:
     DSCachedDataValue* m_held = nullptr;
     DSCachedDataValue* m_secondHeld = nullptr;
+    // The held values' bytes, taken as they are held: every record routed
+    // to the level reads them.
+    const void* m_heldBytes = nullptr;
+    const void* m_secondHeldBytes = nullptr;
     DSCachedDataValue* m_identity = nullptr;
     DSCachedDataValue* m_parentIdentity = nullptr;
     int16_t m_hierarchyLevel = -1;
