@@ -44,8 +44,9 @@ uint32_t DSRecordFieldReads::readOfRecord(DSRecord& record, uint16_t place, RDFi
     if (&record != m_record || place >= m_reads.size() || m_reads[place].field != field)
         return record.getFieldValue(field, value);
     followChanges();
-    if (m_reads[place].serial == m_serial) {
-        value = m_reads[place].value;
+    Read& read = m_reads[place];
+    if (read.serial == m_serial) {
+        value = read.value;
         return Status::Ok;
     }
     if (const uint32_t status = record.getFieldValue(field, value))
@@ -53,16 +54,7 @@ uint32_t DSRecordFieldReads::readOfRecord(DSRecord& record, uint16_t place, RDFi
     // Filling a part of the record for this read may have changed the
     // values read before it.
     followChanges();
-    m_reads[place].value = value;
-    m_reads[place].serial = m_serial;
+    read.value = value;
+    read.serial = m_serial;
     return Status::Ok;
-}
-
-void DSRecordFieldReads::followChanges()
-{
-    const uint64_t changes = m_record->getValuesChangeCount();
-    if (changes == m_changes)
-        return;
-    ++m_serial;
-    m_changes = changes;
 }

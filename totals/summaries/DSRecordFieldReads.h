@@ -67,7 +67,14 @@ private:
         DSFieldDataValue*& value);
     // Forgets the reads when the record's values moved since they were
     // made.
-    void followChanges();
+    void followChanges()
+    {
+        const uint64_t changes = m_record->getValuesChangeCount();
+        if (changes == m_changes)
+            return;
+        ++m_serial;
+        m_changes = changes;
+    }
 
     std::vector<Read> m_reads;
     DSRecord* m_record = nullptr;

@@ -368,6 +368,9 @@ uint32_t DSSummaryUnion::accumulatePlanned(DSRecord& record, const DSSummaryRead
         return Status::Ok;
     if (!isAccumulating())
         return ReportError(Status::NotSupported);
+    // The plan's indices lie in this union's list, which has a slot for
+    // each.
+    Slot* const slots = m_slots ? m_slots.get() : &m_single;
     for (const DSSummaryReadPlan::Entry& entry : plan.getEntries()) {
         if (entry.outside)
             return ReportError(Status::NotSupported);
@@ -375,7 +378,7 @@ uint32_t DSSummaryUnion::accumulatePlanned(DSRecord& record, const DSSummaryRead
         if (const uint32_t status = reads.readAt(record, entry.place, entry.field, value))
             return status;
         if (!value) {
-            if (entry.operation == Op::Count && !slotAt(entry.index)->content)
+            if (entry.operation == Op::Count && !slots[entry.index].content)
                 if (const uint32_t status = createSlot(entry.index))
                     return status;
             continue;
@@ -387,7 +390,7 @@ uint32_t DSSummaryUnion::accumulatePlanned(DSRecord& record, const DSSummaryRead
             if (const uint32_t status = value->getValuePointer(bytes))
                 return status;
             // A sum or a count under way adds without a call.
-            void* const content = slotAt(entry.index)->content;
+            void* const content = slots[entry.index].content;
             if (content && !isZeroMarker(content)) {
                 if (entry.operation == Op::Sum && bytes) {
                     const bool number = entry.type == DSValueType::Number || entry.type == DSValueType::Currency;
