@@ -13,6 +13,7 @@
 #include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/summaries/DSSummary.h"
 #include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryReadPlan.h"
 
 #include <cmath>
 #include <cstring>
@@ -322,13 +323,19 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
             return status;
     }
 
-    const void* bytes = first.bytes();
+    return addToSlot(index, *info, operation, field->getValueType(), fromOverride, first.bytes(), second.bytes());
+}
+
+uint32_t DSSummaryUnion::addToSlot(uint16_t index, const DSSummaryInfo& info, int32_t operation, int32_t type,
+    bool fromOverride, const void* bytes, const void* second)
+{
+    Slot* slot = slotAt(index);
     double x = 0.0;
     const bool countFromOverride = operation == Op::Count && fromOverride;
     if (operation == Op::Sum || countFromOverride) {
         if (!bytes)
             return Status::Ok;
-        x = ValueToNumber(field->getValueType(), bytes);
+        x = ValueToNumber(type, bytes);
     }
     if (!slot->content || isZeroMarker(slot->content)) {
         if (operation == Op::Sum && x == 0.0) {
@@ -348,8 +355,74 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
         *static_cast<uint32_t*>(slot->content) += countFromOverride ? static_cast<uint32_t>(std::trunc(x / 100.0)) : 1;
         return Status::Ok;
     default:
-        return static_cast<DSSummary*>(slot->content)->addValue(*info, bytes, second.bytes(), fromOverride);
+        return static_cast<DSSummary*>(slot->content)->addValue(info, bytes, second, fromOverride);
     }
+}
+
+uint32_t DSSummaryUnion::accumulatePlanned(DSRecord& record, const DSSummaryReadPlan& plan,
+    const CSDWordArray& indices, DSRecordFieldReads& reads)
+{
+    if (plan.getList() != m_list)
+        return accumulateListed(record, indices, false, &reads);
+    if (!plan.listsAny())
+        return Status::Ok;
+    if (!isAccumulating())
+        return ReportError(Status::NotSupported);
+    // The plan's indices lie in this union's list, which has a slot for
+    // each.
+    Slot* const slots = m_slots ? m_slots.get() : &m_single;
+    for (const DSSummaryReadPlan::Entry& entry : plan.getEntries()) {
+        if (entry.outside)
+            return ReportError(Status::NotSupported);
+        DSFieldDataValue* value = nullptr;
+        if (const uint32_t status = reads.readAt(record, entry.place, entry.field, value))
+            return status;
+        if (!value) {
+            if (entry.operation == Op::Count && !slots[entry.index].content)
+                if (const uint32_t status = createSlot(entry.index))
+                    return status;
+            continue;
+        }
+        if (!entry.secondField) {
+            // Nothing reads the record before the value is added: the
+            // record's own use keeps it.
+            const void* bytes = nullptr;
+            if (const uint32_t status = value->getValuePointer(bytes))
+                return status;
+            // A sum or a count under way adds without a call.
+            void* const content = slots[entry.index].content;
+            if (content && !isZeroMarker(content)) {
+                if (entry.operation == Op::Sum && bytes) {
+                    const bool number = entry.type == DSValueType::Number || entry.type == DSValueType::Currency;
+                    *static_cast<double*>(content) += number ? readNumber(bytes) : ValueToNumber(entry.type, bytes);
+                    continue;
+                }
+                if (entry.operation == Op::Count && !entry.fromOverride) {
+                    ++*static_cast<uint32_t*>(content);
+                    continue;
+                }
+            }
+            if (const uint32_t status = addToSlot(entry.index, *m_list->getAt(entry.index), entry.operation,
+                    entry.type, entry.fromOverride, bytes, nullptr))
+                return status;
+            continue;
+        }
+        LockedValue first;
+        if (const uint32_t status = first.lock(value))
+            return status;
+        DSFieldDataValue* secondValue = nullptr;
+        if (const uint32_t status = reads.readAt(record, entry.secondPlace, entry.secondField, secondValue))
+            return status;
+        if (!secondValue)
+            continue;
+        LockedValue second;
+        if (const uint32_t status = second.lock(secondValue))
+            return status;
+        if (const uint32_t status = addToSlot(entry.index, *m_list->getAt(entry.index), entry.operation, entry.type,
+                entry.fromOverride, first.bytes(), second.bytes()))
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t DSSummaryUnion::accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced,

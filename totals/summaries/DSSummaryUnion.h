@@ -30,6 +30,7 @@ class DSRecordFieldReads;
 class DSSummary;
 class DSSummaryInfo;
 class DSSummaryInfoList;
+class DSSummaryReadPlan;
 class RDFieldDefinition;
 
 class DSSummaryUnion {
@@ -86,6 +87,11 @@ public:
     // accumulate for each listed index, stopping at the first failure.
     [[nodiscard]] uint32_t accumulateListed(DSRecord& record, const CSDWordArray& indices, bool forced,
         DSRecordFieldReads* reads = nullptr);
+    // accumulateListed of the plan's indices, unforced, each field read at
+    // its place in `reads`; a plan over another list than this union's
+    // goes by its indices.
+    [[nodiscard]] uint32_t accumulatePlanned(DSRecord& record, const DSSummaryReadPlan& plan,
+        const CSDWordArray& indices, DSRecordFieldReads& reads);
     // Merges every filled slot of `other` (same list) into this union.
     [[nodiscard]] uint32_t mergeUnion(const DSSummaryUnion& other);
     // For each listed index i, merges `other`'s slot at the override index
@@ -163,6 +169,10 @@ private:
     [[nodiscard]] uint32_t createSlot(uint16_t index);
     [[nodiscard]] uint32_t mergeSlot(uint16_t index, const Slot& other);
     [[nodiscard]] uint32_t copyFinishedSlot(uint16_t index, const Slot& other);
+    // Folds the value at `bytes` of an entry's field into its slot, with
+    // `second` the second field's (see accumulate).
+    [[nodiscard]] uint32_t addToSlot(uint16_t index, const DSSummaryInfo& info, int32_t operation, int32_t type,
+        bool fromOverride, const void* bytes, const void* second);
 
     Slot m_single;
     std::unique_ptr<Slot[]> m_slots;

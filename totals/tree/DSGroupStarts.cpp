@@ -23,14 +23,18 @@ uint32_t DSGroupStarts::noteFed(const DSTotaller& totaller)
 {
     try {
         m_starts.resize(DSTotaller::LevelCount);
+        uint8_t outermost = 0;
         if (groupsCountedSince(totaller)) {
             for (uint16_t level = 0; level < DSTotaller::LevelCount && level < m_before.size(); ++level) {
                 if (totaller.getGroupCount(level) != m_before[level]) {
                     m_starts[level].push_back(m_fed);
                     m_deepest = std::max(m_deepest, level);
+                    if (level != 0 && outermost == 0)
+                        outermost = static_cast<uint8_t>(level);
                 }
             }
         }
+        m_startLevels.push_back(outermost);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
@@ -43,6 +47,7 @@ void DSGroupStarts::clear()
     m_before.clear();
     m_beforeMade = 0;
     m_starts.clear();
+    m_startLevels.clear();
     m_deepest = 0;
     m_fed = 0;
 }
@@ -62,12 +67,7 @@ bool DSGroupStarts::isGroupComplete(uint16_t level, uint32_t position) const
 
 uint16_t DSGroupStarts::getGroupStartLevel(uint32_t position) const
 {
-    for (uint16_t level = 1; level <= m_deepest && level < m_starts.size(); ++level) {
-        const std::vector<uint32_t>& starts = m_starts[level];
-        if (std::binary_search(starts.begin(), starts.end(), position))
-            return level;
-    }
-    return 0;
+    return position < m_startLevels.size() ? m_startLevels[position] : 0;
 }
 
 uint16_t DSGroupStarts::getGroupLevelCount() const

@@ -37,6 +37,9 @@ private:
     uint64_t m_beforeMade = 0;
     // Per level, the positions of the records that started a group there.
     std::vector<std::vector<uint32_t>> m_starts;
+    // Per position, the outermost group level the record started (0:
+    // none): the export asks it of every record.
+    std::vector<uint8_t> m_startLevels;
     // The deepest level that started a group (0: none).
     uint16_t m_deepest = 0;
     uint32_t m_fed = 0;

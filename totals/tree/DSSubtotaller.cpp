@@ -108,14 +108,16 @@ uint32_t DSSubtotaller::makeCrossTabTotallers()
 
 uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
 {
-    if (m_level != 0)
-        writeGroupIndex(record, index);
+    const DSTotaller::LevelPlan* plan = nullptr;
+    if (const uint32_t status = m_totaller.getLevelPlan(m_level, plan))
+        return status;
+    if (m_level != 0 && plan->writesGroupIndex)
+        writeGroupIndex(record, index, *plan->group);
     if (m_summariesReady) {
-        const DSSubtotalInfo* info = getLevelInfo();
-        if (info->isSummarised()) {
-            if (info->getAccumulatedIndices().getSize() != 0)
-                if (const uint32_t status = m_summaries.accumulateListed(record, info->getAccumulatedIndices(), false,
-                        &m_totaller.getFieldReads()))
+        if (plan->summarised) {
+            if (plan->summaries.listsAny())
+                if (const uint32_t status = m_summaries.accumulatePlanned(record, plan->summaries,
+                        plan->info->getAccumulatedIndices(), m_totaller.getFieldReads()))
                     return status;
         } else if (m_recordCount == 0) {
             if (const uint32_t status = takeDrillDownSummaries())
@@ -135,18 +137,16 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
     return Status::Ok;
 }
 
-void DSSubtotaller::writeGroupIndex(DSRecord& record, uint32_t index) const
+void DSSubtotaller::writeGroupIndex(DSRecord& record, uint32_t index, const DSGroupSubtotalInfo& info) const
 {
     // A level kept in original order tells each record's group by its
     // index, which the record carries for the formulas that read it.
-    const DSGroupSubtotalInfo* info = m_totaller.getTotallerInfo()->getGroupSubtotalInfo(m_level);
-    if (!info || !info->hasRecordSlot() || info->getSortDirection() != RDGroupOptions::OriginalOrder ||
-        !m_totaller.isMainTotaller())
+    if (!info.hasRecordSlot() || info.getSortDirection() != RDGroupOptions::OriginalOrder)
         return;
     uint8_t* row = record.getRowBuffer();
     const uint32_t size = record.getRowSize();
-    const uint32_t slot = info->getRecordSlot();
-    const uint32_t bit = info->getRecordSlotNullBit();
+    const uint32_t slot = info.getRecordSlot();
+    const uint32_t bit = info.getRecordSlotNullBit();
     if (!row || size < 4 || slot > size - 4 || bit / 8 >= size)
         return;
     std::memcpy(row + slot, &index, 4);
@@ -471,15 +471,15 @@ uint32_t DSGroupSubtotaller::holdSecondValue(RDFieldDefinition* field, const voi
         m_secondHeld->release();
         m_secondHeld = nullptr;
     }
+    m_secondHeldBytes = nullptr;
     if (!bytes)
         return Status::Ok;
     if (const uint32_t status = DSCachedDataValue::make(field, bytes, m_secondHeld))
         return status;
     m_secondHeld->addRef();
+    m_secondHeldBytes = bytesOf(m_secondHeld);
     return Status::Ok;
 }
-
-const void* DSGroupSubtotaller::getSecondValue() const { return bytesOf(m_secondHeld); }
 
 const void* DSGroupSubtotaller::getIdentity() const { return bytesOf(m_identity); }
 const void* DSGroupSubtotaller::getParentIdentity() const { return bytesOf(m_parentIdentity); }
@@ -490,6 +490,7 @@ uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* byt
         m_held->release();
         m_held = nullptr;
     }
+    m_heldBytes = nullptr;
     if (!bytes)
         return Status::Ok;
     DSCachedDataValue* made = nullptr;
@@ -497,15 +498,8 @@ uint32_t DSGroupSubtotaller::holdValue(RDFieldDefinition* field, const void* byt
         return status;
     m_held = made;
     m_held->addRef();
+    m_heldBytes = bytesOf(m_held);
     return Status::Ok;
-}
-
-const void* DSGroupSubtotaller::getFirstValue() const
-{
-    const void* bytes = nullptr;
-    if (!m_held || m_held->getValuePointer(bytes) != Status::Ok)
-        return nullptr;
-    return bytes;
 }
 
 uint32_t DSGroupSubtotaller::getGroupValueText(CString& text, DSCachedDataValue*& value) const
@@ -834,15 +828,52 @@ uint32_t DSSubgroupNode::routeDrillDownRecord(DSRecord& record)
     return target->accumulateRecord(record, 0);
 }
 
+void DSSubgroupNode::resolveRoute()
+{
+    Route route;
+    DSTotaller& totaller = m_owner.getTotaller();
+    route.info = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
+    route.drillDown = route.info && !route.info->isSummarised() && totaller.getDrillDownMergeFlag(m_level) != 0;
+    // A specified order that keeps the others together by their own value
+    // gives them the order value 200.0 (set up with the level's totaller
+    // info); only those records are told apart by the second group field.
+    route.group = static_cast<const DSGroupSubtotalInfo*>(route.info);
+    route.field = groupField();
+    route.secondField =
+        route.group ? dynamic_cast<RDFieldDefinition*>(route.group->getSecondGroupValueField()) : nullptr;
+    DSRecordFieldReads& reads = totaller.getFieldReads();
+    route.fieldPlace = route.field ? reads.placeOf(route.field) : DSRecordFieldReads::NoPlace;
+    route.secondPlace = route.secondField ? reads.placeOf(route.secondField) : DSRecordFieldReads::NoPlace;
+    route.type = route.field ? route.field->getValueType() : 0;
+    route.text = route.field && IsStringValueType(route.type);
+    route.ordersByNumber = route.secondField && route.field &&
+        (route.type == DSValueType::Number || route.type == DSValueType::Currency);
+    route.lastOnly = route.info && route.info->matchesLastGroupOnly(totaller.isSequential());
+    // A boolean compares by its condition, which may break a group between
+    // equal values.
+    if (route.type != DSValueType::Boolean)
+        route.exactWidth = FixedValueSize(route.type);
+    route.resolved = true;
+    m_route = route;
+}
+
+bool DSSubgroupNode::holdsExactly(const DSGroupSubtotaller& child, const void* bytes) const
+{
+    const void* held = child.getFirstValue();
+    if (!held || child.getSecondValue())
+        return false;
+    if (m_route.text)
+        return sameText(static_cast<const char16_t*>(held), static_cast<const char16_t*>(bytes));
+    return m_route.exactWidth != 0 && std::memcmp(held, bytes, m_route.exactWidth) == 0;
+}
+
 uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
 {
-    {
-        DSTotaller& totaller = m_owner.getTotaller();
-        const DSSubtotalInfo* levelInfo = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
-        if (levelInfo && !levelInfo->isSummarised() && totaller.getDrillDownMergeFlag(m_level) != 0)
-            return routeDrillDownRecord(record);
-    }
-    RDFieldDefinition* field = groupField();
+    if (!m_route.resolved)
+        resolveRoute();
+    if (m_route.drillDown)
+        return routeDrillDownRecord(record);
+    RDFieldDefinition* field = m_route.field;
     DSFieldDataValue* value = nullptr;
     const void* bytes = nullptr;
     // A record's text need not stand at an even address: it is read
@@ -850,29 +881,22 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     std::u16string alignedText;
     DSRecordFieldReads& reads = m_owner.getTotaller().getFieldReads();
     if (field) {
-        if (const uint32_t status = reads.read(record, field, value))
+        if (const uint32_t status = reads.readAt(record, m_route.fieldPlace, field, value))
             return status;
         if (value && value->getValuePointer(bytes) != Status::Ok)
             bytes = nullptr;
-        if (bytes && IsStringValueType(field->getValueType()))
+        if (bytes && m_route.text)
             bytes = AlignedStringValue(bytes, alignedText);
     }
     DSTotaller& totaller = m_owner.getTotaller();
-    const DSSubtotalInfo* info = totaller.getTotallerInfo()->getSubtotalInfo(m_level);
-    // A specified order that keeps the others together by their own value
-    // gives them the order value 200.0 (set up with the level's totaller
-    // info); only those records are told apart by the second group field.
-    const auto* groupInfo = static_cast<const DSGroupSubtotalInfo*>(info);
-    RDFieldDefinition* secondField =
-        groupInfo ? dynamic_cast<RDFieldDefinition*>(groupInfo->getSecondGroupValueField()) : nullptr;
+    RDFieldDefinition* secondField = m_route.secondField;
     DSFieldDataValue* secondValue = nullptr;
     const void* second = nullptr;
-    if (secondField && bytes && field &&
-        (field->getValueType() == DSValueType::Number || field->getValueType() == DSValueType::Currency)) {
+    if (m_route.ordersByNumber && bytes) {
         double first = 0.0;
         std::memcpy(&first, bytes, sizeof first);
         if (first == 200.0) {
-            if (const uint32_t status = reads.read(record, secondField, secondValue))
+            if (const uint32_t status = reads.readAt(record, m_route.secondPlace, secondField, secondValue))
                 return status;
             if (secondValue && secondValue->getValuePointer(second) != Status::Ok)
                 second = nullptr;
@@ -880,17 +904,18 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     }
     DSSubtotaller* target = nullptr;
     uint32_t index = getChildCount();
-    if (info && info->matchesLastGroupOnly(totaller.isSequential())) {
+    if (m_route.lastOnly) {
         if (!m_children.empty()) {
             auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
-            if (compareGroupValue(*last, bytes, second) == 0) {
+            // Records in group order mostly belong to the group opened
+            // last, and hold its very value.
+            if ((bytes && !second && holdsExactly(*last, bytes)) || compareGroupValue(*last, bytes, second) == 0) {
                 target = last;
                 index = getChildCount() - 1;
                 // A boolean condition such as "change to yes" looks at the
                 // record before: the group follows the records' value.
-                const auto* group = static_cast<const DSGroupSubtotalInfo*>(info);
-                if (field && field->getValueType() == DSValueType::Boolean && group &&
-                    group->getSortDirection() == RDGroupOptions::OriginalOrder) {
+                if (field && m_route.type == DSValueType::Boolean && m_route.group &&
+                    m_route.group->getSortDirection() == RDGroupOptions::OriginalOrder) {
                     const int16_t none = 0;
                     if (const uint32_t status = last->holdValue(field, bytes ? bytes : &none))
                         return status;
@@ -902,7 +927,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
     } else {
         // Only a string level has no second value: that comes with the
         // order value of a specified order.
-        const bool byText = bytes && !second && field && IsStringValueType(field->getValueType());
+        const bool byText = bytes && !second && m_route.text;
         const std::u16string_view text = byText ? static_cast<const char16_t*>(bytes) : std::u16string_view();
         if (byText) {
             const auto routed = m_routedTexts.find(text);
@@ -928,7 +953,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
             return status;
         if (const uint32_t status = made->holdSecondValue(secondField, second))
             return status;
-        if (const auto* group = static_cast<const DSGroupSubtotalInfo*>(info); group && group->isHierarchical()) {
+        if (const DSGroupSubtotalInfo* group = m_route.group; group && group->isHierarchical()) {
             auto* identity = dynamic_cast<RDFieldDefinition*>(group->getHierarchyInstanceField());
             auto* parentIdentity = dynamic_cast<RDFieldDefinition*>(group->getHierarchyParentField());
             if (identity && parentIdentity && identity != parentIdentity)
@@ -944,8 +969,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
         m_lastFound = static_cast<int32_t>(index);
         totaller.countGroup(m_level);
         const auto* created = static_cast<const DSGroupSubtotaller*>(target);
-        if (!info->matchesLastGroupOnly(totaller.isSequential()) && field && IsStringValueType(field->getValueType()) &&
-            created->getFirstValue() && !created->getSecondValue()) {
+        if (!m_route.lastOnly && m_route.text && created->getFirstValue() && !created->getSecondValue()) {
             try {
                 m_routedTexts.emplace(static_cast<const char16_t*>(created->getFirstValue()),
                     static_cast<DSGroupSubtotaller*>(target));

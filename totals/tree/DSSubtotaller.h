@@ -21,6 +21,7 @@
 #include <vector>
 
 class DSGroupSubtotaller;
+class DSGroupSubtotalInfo;
 class CString;
 class DSLevelCrossTab;
 class DSRecord;
@@ -150,7 +151,8 @@ protected:
     [[nodiscard]] uint32_t takeDrillDownSummaries();
     [[nodiscard]] uint32_t makeCrossTabTotallers();
     [[nodiscard]] uint32_t finishClosedGroup();
-    void writeGroupIndex(DSRecord& record, uint32_t index) const;
+    // On a main totaller's level of `info`.
+    void writeGroupIndex(DSRecord& record, uint32_t index, const DSGroupSubtotalInfo& info) const;
 
     DSTotaller& m_totaller;
     uint16_t m_level;
@@ -184,8 +186,8 @@ public:
     // Keeps a copy of the second group value (none: no value).
     [[nodiscard]] uint32_t holdSecondValue(RDFieldDefinition* field, const void* bytes);
     // The held value's bytes, none for a group of records without one.
-    const void* getFirstValue() const;
-    const void* getSecondValue() const;
+    const void* getFirstValue() const { return m_heldBytes; }
+    const void* getSecondValue() const { return m_secondHeldBytes; }
     bool holdsValue() const { return m_held != nullptr; }
     [[nodiscard]] uint32_t getGroupValueText(CString& text, DSCachedDataValue*& value) const override;
     [[nodiscard]] uint32_t getGroupName(CString& text, bool keepValues) const override;
@@ -209,6 +211,10 @@ public:
 private:
     DSCachedDataValue* m_held = nullptr;
     DSCachedDataValue* m_secondHeld = nullptr;
+    // The held values' bytes, taken as they are held: every record routed
+    // to the level reads them.
+    const void* m_heldBytes = nullptr;
+    const void* m_secondHeldBytes = nullptr;
     DSCachedDataValue* m_identity = nullptr;
     DSCachedDataValue* m_parentIdentity = nullptr;
     int16_t m_hierarchyLevel = -1;
@@ -282,11 +288,37 @@ public:
     }
 
 private:
+    // What routing asks of the level, resolved with the first record
+    // routed: the infos stay while the totaller accumulates.
+    struct Route {
+        bool resolved = false;
+        bool drillDown = false;
+        const DSSubtotalInfo* info = nullptr;
+        const DSGroupSubtotalInfo* group = nullptr;
+        RDFieldDefinition* field = nullptr;
+        RDFieldDefinition* secondField = nullptr;
+        uint16_t fieldPlace = 0;
+        uint16_t secondPlace = 0;
+        int32_t type = 0;
+        bool text = false;
+        // A number field whose order value 200.0 brings the second field.
+        bool ordersByNumber = false;
+        bool lastOnly = false;
+        // Bytes of a value equal to a held value's, compared as they are,
+        // are that value's group: the width of such a fixed type (0: none).
+        uint32_t exactWidth = 0;
+    };
+    void resolveRoute();
+    // Whether the value at `bytes` is a copy, unit for unit, of `child`'s
+    // held value: its group under every condition of the level's type.
+    bool holdsExactly(const DSGroupSubtotaller& child, const void* bytes) const;
+
     RDFieldDefinition* groupField() const;
     [[nodiscard]] uint32_t routeDrillDownRecord(DSRecord& record);
 
     DSSubtotaller& m_owner;
     uint16_t m_level;
+    Route m_route;
     std::vector<std::unique_ptr<DSSubtotaller>> m_children;
     mutable int32_t m_lastFound = -1;
     // Each text a record routed here had, with the child it went to: a text

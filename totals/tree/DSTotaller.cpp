@@ -124,6 +124,39 @@ uint32_t DSTotaller::accumulateRecord(DSRecord& record)
     return status;
 }
 
+uint32_t DSTotaller::makeLevelPlans(uint16_t level, const LevelPlan*& plan)
+{
+    plan = nullptr;
+    if (m_levelPlans.empty()) {
+        const uint32_t levels = static_cast<uint32_t>(m_info->getGroupCount()) + 1;
+        try {
+            m_levelPlans.resize(levels);
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        for (uint32_t at = 0; at < levels; ++at) {
+            LevelPlan& made = m_levelPlans[at];
+            const auto onLevel = static_cast<uint16_t>(at);
+            made.info = m_info->getSubtotalInfo(onLevel);
+            made.group = m_info->getGroupSubtotalInfo(onLevel);
+            made.summarised = made.info && made.info->isSummarised();
+            made.writesGroupIndex = made.group && isMainTotaller();
+            uint32_t status = Status::Ok;
+            if (made.info && made.info->getSummaryInfos())
+                status = made.summaries.build(made.info->getSummaryInfos(), made.info->getAccumulatedIndices(),
+                    m_fieldReads);
+            if (status != Status::Ok) {
+                m_levelPlans.clear();
+                return status;
+            }
+        }
+    }
+    if (level >= m_levelPlans.size() || !m_levelPlans[level].info)
+        return ReportError(Status::NotSupported);
+    plan = &m_levelPlans[level];
+    return Status::Ok;
+}
+
 uint32_t DSTotaller::finishPass(CSStatusSink* sink)
 {
     if (m_finished)

@@ -5,8 +5,10 @@
 // summaries of every group on its way; the end of the pass closes the open
 // groups and gives every record its number and output position.
 #include "data/totals/DSGroupPath.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSObject.h"
 #include "totals/summaries/DSRecordFieldReads.h"
+#include "totals/summaries/DSSummaryReadPlan.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 
@@ -23,6 +25,8 @@ class DSCrossTabGrid;
 class DSLevelCrossTab;
 class DSRecord;
 class DSSpilledPartner;
+class DSGroupSubtotalInfo;
+class DSSubtotalInfo;
 class DSTotallerNode;
 class DSTotallerInfo;
 class RDReportObject;
@@ -119,6 +123,29 @@ public:
     // How the levels read the record being accumulated: started on it for
     // the length of accumulateRecord.
     DSRecordFieldReads& getFieldReads() { return m_fieldReads; }
+    // What a level asks of the totaller info for each record, taken once
+    // when the first record arrives: the infos stay while records are
+    // accumulated.
+    struct LevelPlan {
+        DSSubtotalInfo* info = nullptr;
+        // Only on a group level.
+        const DSGroupSubtotalInfo* group = nullptr;
+        bool summarised = false;
+        // The level's accumulated summaries.
+        DSSummaryReadPlan summaries;
+        // The level writes each record's group index into the record.
+        bool writesGroupIndex = false;
+    };
+    // The plan of `level`; 14596 past the levels, 14594 when memory is
+    // short.
+    [[nodiscard]] uint32_t getLevelPlan(uint16_t level, const LevelPlan*& plan)
+    {
+        if (level < m_levelPlans.size() && m_levelPlans[level].info) {
+            plan = &m_levelPlans[level];
+            return Status::Ok;
+        }
+        return makeLevelPlans(level, plan);
+    }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
     bool isSequential() const { return m_sequential; }
     // A count that changes with every record taken and every pass closed,
@@ -229,6 +256,8 @@ protected:
 
 private:
     [[nodiscard]] uint32_t closePass();
+    // getLevelPlan when the plans are not yet made.
+    [[nodiscard]] uint32_t makeLevelPlans(uint16_t level, const LevelPlan*& plan);
     [[nodiscard]] uint32_t takeSelections();
     [[nodiscard]] uint32_t sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped);
 
@@ -252,6 +281,8 @@ private:
     // The totaller's serial in the high half, the groups counted in the low.
     uint64_t m_groupsMade;
     DSRecordFieldReads m_fieldReads;
+    // Entry L for level L, made with the first plan asked.
+    std::vector<LevelPlan> m_levelPlans;
 };
 
 // The totaller of a chart or grid of detail data placed at a group level:

@@ -164,4 +164,71 @@ TEST_F(RecordFieldReadsTest, ReadsOfAnotherRecordAndMissingValuesAreTheRecordsOw
     EXPECT_EQ(m_record.asks[m_amount], 1);
 }
 
+TEST_F(RecordFieldReadsTest, APlacedFieldAnswersOnlyTheRecordStartedOn)
+{
+    AskCountedRecord other;
+    other.set(m_amount, numberBytes(5.0));
+    other.set(m_text, textBytes(u"b"));
+    const uint16_t amount = m_reads.placeOf(m_amount);
+    const uint16_t text = m_reads.placeOf(m_text);
+    EXPECT_EQ(m_reads.placeOf(m_amount), amount) << "a field keeps its place";
+    EXPECT_NE(text, amount);
+    enum class Before { Nothing, StartOwn, StartOther, Stop };
+    struct Step {
+        const char* what;
+        Before before;
+        AskCountedRecord* record;
+        RDFieldDefinition* field;
+        uint16_t place;
+        std::optional<double> number;
+        std::u16string text;
+        // How often `record` has been asked for the field after the read.
+        int asks;
+    };
+    const Step steps[] = {
+        {"first read by place", Before::StartOwn, &m_record, m_amount, amount, 100.0, u"", 1},
+        {"read again", Before::Nothing, &m_record, m_amount, amount, 100.0, u"", 1},
+        // Both records stand at the same change count: only the start tells
+        // them apart.
+        {"another record started", Before::StartOther, &other, m_amount, amount, 5.0, u"", 1},
+        {"its other field", Before::Nothing, &other, m_text, text, std::nullopt, u"b", 1},
+        {"its field again", Before::Nothing, &other, m_amount, amount, 5.0, u"", 1},
+        {"the first record started again", Before::StartOwn, &m_record, m_amount, amount, 100.0, u"", 2},
+        {"a place of another field", Before::Nothing, &m_record, m_amount, text, 100.0, u"", 3},
+        {"no place", Before::Nothing, &m_record, m_text, DSRecordFieldReads::NoPlace, std::nullopt, u"a", 1},
+        {"no place again", Before::Nothing, &m_record, m_text, DSRecordFieldReads::NoPlace, std::nullopt, u"a", 2},
+        {"the place after reads without it", Before::Nothing, &m_record, m_amount, amount, 100.0, u"", 3},
+        {"the record not started on", Before::Nothing, &other, m_amount, amount, 5.0, u"", 2},
+        {"stopped", Before::Stop, &m_record, m_amount, amount, 100.0, u"", 4},
+        {"stopped, read again", Before::Nothing, &m_record, m_amount, amount, 100.0, u"", 5},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.before) {
+        case Before::Nothing:
+            break;
+        case Before::StartOwn:
+            m_reads.start(m_record);
+            break;
+        case Before::StartOther:
+            m_reads.start(other);
+            break;
+        case Before::Stop:
+            m_reads.stop();
+            break;
+        }
+        DSFieldDataValue* value = nullptr;
+        ASSERT_EQ(m_reads.readAt(*step.record, step.place, step.field, value), Status::Ok);
+        const void* bytes = nullptr;
+        ASSERT_NE(value, nullptr);
+        ASSERT_EQ(value->getValuePointer(bytes), Status::Ok);
+        ASSERT_NE(bytes, nullptr);
+        if (step.number)
+            EXPECT_EQ(readDouble(bytes), *step.number);
+        else
+            EXPECT_EQ(std::u16string(static_cast<const char16_t*>(bytes)), step.text);
+        EXPECT_EQ(step.record->asks[step.field], step.asks);
+    }
+}
+
 } // namespace

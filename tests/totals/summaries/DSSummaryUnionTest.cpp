@@ -7,14 +7,17 @@
 #include "data/values/ValueBuffers.h"
 #include "foundation/containers/CSDWordArray.h"
 #include "totals/summaries/DSListSummaries.h"
+#include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/summaries/DSRunningTotalSummaryUnion.h"
 #include "totals/summaries/DSSummary.h"
+#include "totals/summaries/DSSummaryReadPlan.h"
 #include "tests/totals/TotalsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace reporttest;
@@ -387,6 +390,83 @@ TEST_F(SummaryUnionTest, OnlyForcedRecordsReachAForcedSummary)
     ASSERT_EQ(unionOf.finish(), Status::Ok);
     EXPECT_EQ(finishedResult(unionOf, 0, 0), 300.0);
     EXPECT_EQ(finishedResult(unionOf, 1, 6), 2.0);
+    list->release();
+}
+
+TEST_F(SummaryUnionTest, APlanAccumulatesAsItsListedIndicesDo)
+{
+    RDFieldDefinition* weight = m_report.addDatabaseField(u"t", u"weight", DSValueType::Number);
+    m_summaries.push_back(makeSummary(m_report, m_amount, 12, weight));
+    RDSummaryFieldDefinition* weighted = m_summaries.back().get();
+    DSSummaryInfoList* list = makeInfoList({summary(m_amount, 0), summary(m_amount, 6), summary(m_amount, 6),
+        weighted, summary(m_text, 4), summary(m_amount, 0), summary(m_amount, 13), summary(m_text, 9)});
+    // A count fed from a deeper level's count, read as hundredths.
+    list->getAt(2)->setOverride(weight, 2, 1);
+    list->getAt(5)->setForcedOnly(true);
+    DSSummaryInfoList* other = makeInfoList({summary(m_amount, 0)});
+    struct Row {
+        std::optional<double> amount;
+        std::optional<double> weight;
+        std::u16string text;
+    };
+    const Row rows[] = {{0.0, 200, u"kiwi"}, {std::nullopt, 300, u"plum"}, {250, std::nullopt, u"apple"},
+        {-50, 100, u"kiwi"}, {0.0, 0.0, u"fig"}, {400, 500, u"plum"}};
+    struct Case {
+        const char* what;
+        std::vector<DWORD> indices;
+        // The plan is made over this list, the unions over `list`.
+        DSSummaryInfoList* planned;
+    };
+    const Case cases[] = {
+        {"every kind of summary", {0, 1, 2, 3, 4, 5, 6, 7}, list},
+        {"a listed index past the list", {0, 1, 20, 3}, list},
+        {"a plan of another list", {0, 6}, other},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        CSDWordArray indices;
+        for (const DWORD index : test.indices)
+            ASSERT_TRUE(indices.add(index));
+        DSRecordFieldReads reads;
+        DSSummaryReadPlan plan;
+        ASSERT_EQ(plan.build(test.planned, indices, reads), Status::Ok);
+        DSSummaryUnion byPlan;
+        DSSummaryUnion byIndices;
+        ASSERT_EQ(byPlan.initialize(list), Status::Ok);
+        ASSERT_EQ(byIndices.initialize(list), Status::Ok);
+        for (const Row& row : rows) {
+            TestRecord record;
+            if (row.amount)
+                record.set(m_amount, numberBytes(*row.amount));
+            if (row.weight)
+                record.set(weight, numberBytes(*row.weight));
+            record.set(m_text, textBytes(row.text));
+            reads.start(record);
+            const uint32_t planned = byPlan.accumulatePlanned(record, plan, indices, reads);
+            reads.stop();
+            EXPECT_EQ(planned, byIndices.accumulateListed(record, indices, false));
+        }
+        ASSERT_EQ(byPlan.finish(), Status::Ok);
+        ASSERT_EQ(byIndices.finish(), Status::Ok);
+        for (uint16_t index = 0; index < list->getSize(); ++index) {
+            SCOPED_TRACE(index);
+            const int32_t operation = list->getAt(index)->getOperation();
+            if (list->getAt(index)->getSummarizedField() == m_text && operation == 4) {
+                const void* left = nullptr;
+                const void* right = nullptr;
+                ASSERT_EQ(byPlan.getResultPointerAt(index, left), Status::Ok);
+                ASSERT_EQ(byIndices.getResultPointerAt(index, right), Status::Ok);
+                ASSERT_EQ(left == nullptr, right == nullptr);
+                if (left) {
+                    EXPECT_EQ(std::u16string(static_cast<const char16_t*>(left)),
+                        std::u16string(static_cast<const char16_t*>(right)));
+                }
+                continue;
+            }
+            EXPECT_EQ(finishedResult(byPlan, index, operation), finishedResult(byIndices, index, operation));
+        }
+    }
+    other->release();
     list->release();
 }
 

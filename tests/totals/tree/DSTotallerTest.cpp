@@ -9,6 +9,7 @@
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/values/DSValueTextServices.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/calendar/DatePeriods.h"
 #include "foundation/utilities/CSStatusSink.h"
 #include "report/fields/RDValueRange.h"
 #include "report/sections/RDAreaPair.h"
@@ -19,8 +20,10 @@
 #include "totals/tree/DSTotallerInfoSource.h"
 #include "tests/totals/TotalsTestSupport.h"
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -1718,6 +1721,105 @@ TEST_F(TotallerTreeTest, TheEndOfAPassHoldsItsSinkOnlyWhileItRuns)
     totaller.reset();
     EXPECT_EQ(calls, (std::vector<std::string>{"addRef", "release"}));
     sink->release();
+}
+
+} // namespace
+
+namespace {
+
+class TotallerRouteTest : public ReportTest {};
+
+TEST_F(TotallerRouteTest, RecordsInGroupOrderJoinTheLastGroupUnderTheLevelsCondition)
+{
+    // The days of one month and the first of the next.
+    int32_t monthStart = 0;
+    int32_t monthEnd = 0;
+    GetDatePeriod(40000, 4, monthStart, monthEnd);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int16_t yes = 1;
+    const int16_t no = 0;
+    struct Case {
+        const char* what;
+        int32_t type;
+        int32_t condition;
+        int32_t direction;
+        std::vector<Bytes> values;
+        // The records of each group, in arrival order.
+        std::vector<uint32_t> counts;
+    };
+    const Case cases[] = {
+        {"numbers", RDFieldDefinition::NumberType, 0, 0,
+            {numberBytes(100), numberBytes(100), numberBytes(200), numberBytes(200), numberBytes(100)}, {2, 2, 1}},
+        {"numbers descending", RDFieldDefinition::NumberType, 0, RDGroupOptions::Descending,
+            {numberBytes(300), numberBytes(300), numberBytes(100)}, {2, 1}},
+        {"zeros of either sign are equal", RDFieldDefinition::NumberType, 0, 0,
+            {numberBytes(0.0), numberBytes(-0.0), numberBytes(0.0)}, {3}},
+        {"not-a-number of any sign is one group", RDFieldDefinition::NumberType, 0, 0,
+            {numberBytes(nan), numberBytes(-nan), numberBytes(nan), numberBytes(100)}, {3, 1}},
+        {"days of a month", RDFieldDefinition::DateType, 4, 0,
+            {int32Bytes(monthStart), int32Bytes(monthStart), int32Bytes(monthEnd), int32Bytes(monthEnd + 1),
+                int32Bytes(monthEnd + 1)},
+            {3, 2}},
+        {"texts", RDFieldDefinition::StringType, 0, 0,
+            {textBytes(u"Bern"), textBytes(u"Bern"), textBytes(u"Berne"), textBytes(u"Ber"), textBytes(u"Ber")},
+            {2, 1, 2}},
+        // Every yes ends its group: two equal values are two groups.
+        {"every yes", RDFieldDefinition::BooleanType, 3, RDGroupOptions::OriginalOrder,
+            {int16Bytes(yes), int16Bytes(yes), int16Bytes(no), int16Bytes(no), int16Bytes(yes), int16Bytes(no)},
+            {1, 1, 3, 1}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TestReport report;
+        ASSERT_EQ(report.definition->createDefaultAreaPairs(), Status::Ok);
+        RDFieldDefinition* field = report.addDatabaseField(u"Orders", u"Key", test.type);
+        RDFieldDefinition* amount = report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+        auto* group = new RDGroupAreaPair(0, report.definition);
+        ASSERT_TRUE(report.definition->insertGroupAreaPair(group));
+        group->setGroupOptions(RDGroupOptions(field, test.condition, test.direction));
+        RDSummaryFieldDefinition* sum = nullptr;
+        ASSERT_EQ(report.fields->createSummaryField(group, amount, 0, nullptr, 0, sum, 0, -1, 0), Status::Ok);
+        sum->addUse();
+        DSReportDefinitionTotallerSource source(*report.definition, 0);
+        DSTotallerInfo* info = nullptr;
+        ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+        std::unique_ptr<DSTotaller> totaller;
+        ASSERT_EQ(DSTotaller::create(info, true, totaller), Status::Ok);
+        info->release();
+        // Record i carries an amount of 2^i: a group's sum names its
+        // records.
+        std::vector<double> sums;
+        double weight = 1.0;
+        for (const Bytes& value : test.values) {
+            TestRecord record;
+            record.set(field, value);
+            record.set(amount, numberBytes(weight * 100.0));
+            ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+            weight *= 2.0;
+        }
+        ASSERT_EQ(totaller->finishPass(), Status::Ok);
+        const DSSubgroupNode& node = *totaller->getRoot()->getSubgroupNode();
+        std::vector<uint32_t> counts;
+        std::vector<double> expectedSums;
+        uint32_t first = 0;
+        for (uint32_t i = 0; i < node.getChildCount(); ++i) {
+            const DSSubtotaller& child = *node.getChild(i);
+            counts.push_back(child.getRecordCount());
+            double number = 0.0;
+            bool isNull = true;
+            ASSERT_EQ(child.getSummaries().getResultAsDouble(sum, number, isNull), Status::Ok);
+            sums.push_back(number / 100.0);
+        }
+        for (const uint32_t count : test.counts) {
+            double expected = 0.0;
+            for (uint32_t record = first; record < first + count; ++record)
+                expected += std::ldexp(1.0, static_cast<int>(record));
+            expectedSums.push_back(expected);
+            first += count;
+        }
+        EXPECT_EQ(counts, test.counts);
+        EXPECT_EQ(sums, expectedSums);
+    }
 }
 
 } // namespace

@@ -156,6 +156,40 @@ TEST_F(DataSourceTotallerAdapterTest, GroupStartsFollowEveryCountedGroupWhicheve
     EXPECT_EQ(starts.getGroupLevelCount(), 1u);
 }
 
+TEST_F(DataSourceTotallerAdapterTest, ARecordStartsTheOutermostLevelItCountedAndAClearedListStartsAnew)
+{
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(m_info, true, totaller), Status::Ok);
+    struct Fed {
+        // The levels counted while the record is taken, deepest first as
+        // routing counts them.
+        std::vector<uint16_t> counted;
+        uint16_t startLevel;
+    };
+    // Each round follows a clear: its positions count from 0 again.
+    const std::vector<std::vector<Fed>> rounds = {
+        {{{}, 0}, {{2}, 2}, {{2, 1}, 1}, {{}, 0}, {{3, 2}, 2}},
+        {{{3}, 3}, {{}, 0}, {{}, 0}},
+        {{{}, 0}},
+    };
+    DSGroupStarts starts;
+    for (size_t round = 0; round < rounds.size(); ++round) {
+        SCOPED_TRACE(round);
+        starts.clear();
+        for (const Fed& fed : rounds[round]) {
+            starts.noteBefore(*totaller);
+            for (const uint16_t level : fed.counted)
+                totaller->countGroup(level);
+            ASSERT_EQ(starts.noteFed(*totaller), Status::Ok);
+        }
+        for (uint32_t position = 0; position < rounds.front().size(); ++position) {
+            SCOPED_TRACE(position);
+            const uint16_t expected = position < rounds[round].size() ? rounds[round][position].startLevel : 0;
+            EXPECT_EQ(starts.getGroupStartLevel(position), expected);
+        }
+    }
+}
+
 TEST_F(DataSourceTotallerAdapterTest, AFailedPassStartsOverWithAFreshTotaller)
 {
     std::unique_ptr<DSDataSourceTotaller> made;
