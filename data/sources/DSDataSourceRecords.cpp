@@ -762,8 +762,8 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     // read that fails gives them back and leaves the record as it was.
     const uint32_t rowSize = records.getDatabasePartLength();
     const uint32_t formulaSize = records.getFormulaPartLength();
-    uint8_t* row = lendBuffer(rowSize);
-    uint8_t* formulas = formulaSize == 0 ? nullptr : lendBuffer(formulaSize);
+    uint8_t* row = lendBufferAgain(record, rowSize);
+    uint8_t* formulas = formulaSize == 0 ? nullptr : lendBufferAgain(record, formulaSize);
     auto giveBack = [&] {
         if (row)
             takeBackBuffer(row);
