@@ -57,8 +57,7 @@ void DSRecurringRecord::giveBuffersBack()
         if (uint8_t* formulas = getFormulaBuffer())
             source->releaseFormulaBuffer(formulas);
     }
-    setRowBuffer(nullptr, 0);
-    setFormulaBuffer(nullptr, 0);
+    setBuffers(nullptr, 0, nullptr, 0);
     giveKeptBuffersBack();
 }
 
@@ -67,8 +66,7 @@ void DSRecurringRecord::keepBuffers()
     giveKeptBuffersBack();
     m_keptRow = {getDataSource(), getRowBuffer(), getRowSize()};
     m_keptFormulas = {getDataSource(), getFormulaBuffer(), getFormulaSize()};
-    setRowBuffer(nullptr, 0);
-    setFormulaBuffer(nullptr, 0);
+    setBuffers(nullptr, 0, nullptr, 0);
 }
 
 void DSRecurringRecord::giveKeptBuffersBack()

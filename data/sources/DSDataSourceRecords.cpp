@@ -785,8 +785,7 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     }
     record.reset();
     record.setDataSource(this);
-    record.setRowBuffer(row, rowSize);
-    record.setFormulaBuffer(formulas, formulaSize);
+    record.setBuffers(row, rowSize, formulas, formulaSize);
     record.setRowLoaded(1);
     record.setFormulasLoaded(formulas ? 1 : 0);
     // Saved data of a file read without its report's reading: the fields
