@@ -546,7 +546,11 @@ uint32_t DSDataContext::readNext(
     // skips it.
     std::shared_ptr<DSContextRecord> next = reuse;
     if (next) {
-        next->reset();
+        // Read from the same data source, it keeps its buffers for the read.
+        if (next->getDataSource() == m_dataSource)
+            next->resetKeepingBuffers();
+        else
+            next->reset();
         next->setDataSource(m_dataSource);
         next->marks() = DSRecordGroupMarks();
         next->setPastEnd(false);

@@ -520,6 +520,16 @@ void DSRecord::setFormulaBuffer(uint8_t* buffer, uint32_t size)
     m_formulaSize = buffer ? size : 0;
 }
 
+void DSRecord::setBuffers(uint8_t* row, uint32_t rowSize, uint8_t* formulas, uint32_t formulaSize)
+{
+    if (row != m_rowBuffer || rowSize != m_rowSize || formulas != m_formulaBuffer || formulaSize != m_formulaSize)
+        forgetBufferValues();
+    m_rowBuffer = row;
+    m_rowSize = row ? rowSize : 0;
+    m_formulaBuffer = formulas;
+    m_formulaSize = formulas ? formulaSize : 0;
+}
+
 uint32_t DSRecord::getRowTag() const
 {
     if (!m_rowBuffer || m_rowSize < 4)

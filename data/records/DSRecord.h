@@ -96,6 +96,8 @@ public:
     // objects stay and are pointed at the new buffer when next asked).
     void setRowBuffer(uint8_t* buffer, uint32_t size);
     void setFormulaBuffer(uint8_t* buffer, uint32_t size);
+    // Both at once: the values are forgotten once when either changes.
+    void setBuffers(uint8_t* row, uint32_t rowSize, uint8_t* formulas, uint32_t formulaSize);
     uint8_t* getRowBuffer() const { return m_rowBuffer; }
     uint32_t getRowSize() const { return m_rowSize; }
     uint8_t* getFormulaBuffer() const { return m_formulaBuffer; }

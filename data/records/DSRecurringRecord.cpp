@@ -57,8 +57,42 @@ void DSRecurringRecord::giveBuffersBack()
         if (uint8_t* formulas = getFormulaBuffer())
             source->releaseFormulaBuffer(formulas);
     }
-    setRowBuffer(nullptr, 0);
-    setFormulaBuffer(nullptr, 0);
+    setBuffers(nullptr, 0, nullptr, 0);
+    giveKeptBuffersBack();
+}
+
+void DSRecurringRecord::keepBuffers()
+{
+    giveKeptBuffersBack();
+    m_keptRow = {getDataSource(), getRowBuffer(), getRowSize()};
+    m_keptFormulas = {getDataSource(), getFormulaBuffer(), getFormulaSize()};
+    setBuffers(nullptr, 0, nullptr, 0);
+}
+
+void DSRecurringRecord::giveKeptBuffersBack()
+{
+    if (m_keptRow.bytes && m_keptRow.source)
+        m_keptRow.source->releaseRowBuffer(m_keptRow.bytes);
+    if (m_keptFormulas.bytes && m_keptFormulas.source)
+        m_keptFormulas.source->releaseFormulaBuffer(m_keptFormulas.bytes);
+    m_keptRow = {};
+    m_keptFormulas = {};
+}
+
+void DSRecurringRecord::resetKeepingBuffers()
+{
+    m_keepingBuffers = true;
+    reset();
+    m_keepingBuffers = false;
+}
+
+uint8_t* DSRecurringRecord::takeKeptBuffer(const DSRecordDataSource* source, uint32_t size)
+{
+    for (KeptBuffer* kept : {&m_keptRow, &m_keptFormulas}) {
+        if (kept->bytes && kept->source == source && kept->size == size)
+            return std::exchange(*kept, KeptBuffer{}).bytes;
+    }
+    return nullptr;
 }
 
 uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
@@ -119,7 +153,10 @@ void DSRecurringRecord::reset()
     freePrintValues();
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();
-    giveBuffersBack();
+    if (m_keepingBuffers)
+        keepBuffers();
+    else
+        giveBuffersBack();
     std::fill(std::begin(m_contextWords), std::end(m_contextWords), 0);
     m_valuesSuppressed = 0;
     m_resetOnSecondLevel = 0;

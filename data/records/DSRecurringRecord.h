@@ -43,6 +43,15 @@ public:
     // values, hands the row and formula buffers back to the data source and
     // zeroes the counters and flags.
     void reset() override;
+    // As reset, but the row and formula buffers stay with the record,
+    // unread, for the next read into it to take again (takeKeptBuffer), so
+    // that reading record after record into one object lends no new ones.
+    // They go back to the data source that lent them at the next reset or
+    // with the record.
+    void resetKeepingBuffers();
+    // A buffer of `size` bytes kept by resetKeepingBuffers from `source`,
+    // no longer kept; none when there is none.
+    uint8_t* takeKeptBuffer(const DSRecordDataSource* source, uint32_t size);
     // Memo and BLOB fields need the memos, database, SQL expression and
     // formula fields the row, formulas the formula buffer: each part is
     // filled once through the data source.
@@ -126,6 +135,10 @@ private:
     // them (a record that goes without a reset too: otherwise the data
     // source keeps them lent for as long as it lives).
     void giveBuffersBack();
+    // The reset of resetKeepingBuffers: the buffers held become the kept
+    // ones (those kept before go back).
+    void keepBuffers();
+    void giveKeptBuffersBack();
     [[nodiscard]] uint32_t ensureRowLoaded();
     [[nodiscard]] uint32_t printTimeValue(RDFieldDefinition* field, DSFieldOffsetItem& item, DSFieldDataValue*& value,
         bool copy);
@@ -174,4 +187,14 @@ private:
     uint16_t m_secondResetArmed = 0;
     DSFieldDataValueList m_longPrintValues;
     DSFieldDataValueList m_longFormulaPrintValues;
+    // The row's buffer and the formulas' kept over a reset, with the data
+    // source that lent them.
+    struct KeptBuffer {
+        DSRecordDataSource* source = nullptr;
+        uint8_t* bytes = nullptr;
+        uint32_t size = 0;
+    };
+    KeptBuffer m_keptRow;
+    KeptBuffer m_keptFormulas;
+    bool m_keepingBuffers = false;
 };

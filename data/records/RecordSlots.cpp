@@ -4,6 +4,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,27 @@ constexpr uint32_t kMemoSlotWidth = 4;
 
 // A 16-bit zero, then the 32-bit value 0xFFFFFFFF.
 constexpr uint8_t kMarker[DSRecordSlots::MarkerSize] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// BoundedTextSize of a text whose `maxBytes` may all be read: four units
+// tested a load, the rest one by one.
+uint32_t readableTextSize(const uint8_t* bytes, uint32_t maxBytes)
+{
+    const uint32_t units = maxBytes / 2;
+    uint32_t unit = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kUnitOnes = 0x0001000100010001ull;
+        constexpr uint64_t kUnitHighBits = 0x8000800080008000ull;
+        for (; unit + 4 <= units; unit += 4) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes + size_t{unit} * 2, sizeof word);
+            // The lowest unit flagged is the first zero one; those above
+            // it may be flagged wrongly.
+            if (const uint64_t zeros = (word - kUnitOnes) & ~word & kUnitHighBits)
+                return (unit + static_cast<uint32_t>(std::countr_zero(zeros)) / 16 + 1) * 2;
+        }
+    }
+    return unit * 2 + BoundedTextSize(bytes + size_t{unit} * 2, maxBytes - unit * 2);
+}
 
 } // namespace
 
@@ -103,8 +125,11 @@ uint32_t BoundedTextSize(const void* text, uint32_t maxBytes)
     const uint32_t units = maxBytes / 2;
     const auto* bytes = static_cast<const uint8_t*>(text);
     for (uint32_t unit = 0; unit < units; ++unit) {
-        // Read byte by byte: a slot need not be aligned for 16-bit units.
-        if (bytes[unit * 2] == 0 && bytes[unit * 2 + 1] == 0)
+        // Copied out, as a slot need not be aligned for 16-bit units: one
+        // load a unit.
+        uint16_t value = 0;
+        std::memcpy(&value, bytes + size_t{unit} * 2, sizeof value);
+        if (value == 0)
             return (unit + 1) * 2;
     }
     return units * 2;
@@ -114,7 +139,7 @@ bool TerminateTextWithin(void* text, uint32_t maxBytes)
 {
     if (!text || maxBytes < 2)
         return false;
-    const uint32_t size = BoundedTextSize(text, maxBytes);
+    const uint32_t size = readableTextSize(static_cast<const uint8_t*>(text), maxBytes);
     auto* last = static_cast<uint8_t*>(text) + size - 2;
     last[0] = 0;
     last[1] = 0;

@@ -85,7 +85,8 @@ const void* DefaultValueBytes(int32_t type, uint32_t& size);
 uint32_t BoundedTextSize(const void* text, uint32_t maxBytes);
 // Makes the text within `maxBytes` end inside it: when it holds no
 // terminator, its last whole character becomes 0. False when not even one
-// character fits.
+// character fits. Every one of the `maxBytes` must be readable (it may
+// read past the terminator within them).
 bool TerminateTextWithin(void* text, uint32_t maxBytes);
 // Copies the text at `text` (`textBytes`, terminator included) into a slot
 // of `slotBytes`, cut at the slot's end when it does not fit; the rest of

@@ -491,6 +491,20 @@ uint8_t* DSDataSource::lendBuffer(uint32_t size)
     return lent;
 }
 
+uint8_t* DSDataSource::lendBufferAgain(DSRecurringRecord& record, uint32_t size)
+{
+    if (uint8_t* kept = record.takeKeptBuffer(this, size)) {
+        const auto lent = m_lentBuffers.find(kept);
+        if (lent != m_lentBuffers.end() && lent->second.size == (size ? size : 1)) {
+            std::memset(kept, 0, lent->second.size);
+            return kept;
+        }
+        // Not one of ours at that size: given back as the record would.
+        takeBackBuffer(kept);
+    }
+    return lendBuffer(size);
+}
+
 void DSDataSource::takeBackBuffer(uint8_t* buffer)
 {
     LentBuffers::node_type node = m_lentBuffers.extract(buffer);

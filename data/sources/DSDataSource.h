@@ -638,6 +638,9 @@ private:
     RDPerformanceCollector* performanceCollector() const;
     uint8_t* lendBuffer(uint32_t size);
     void takeBackBuffer(uint8_t* buffer);
+    // lendBuffer for a read into `record`: the buffer of `size` bytes the
+    // record kept over its reset, zeroed, when this data source lent it.
+    uint8_t* lendBufferAgain(DSRecurringRecord& record, uint32_t size);
     uint32_t nextRandom();
     void resetCounters();
 

@@ -762,8 +762,8 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     // read that fails gives them back and leaves the record as it was.
     const uint32_t rowSize = records.getDatabasePartLength();
     const uint32_t formulaSize = records.getFormulaPartLength();
-    uint8_t* row = lendBuffer(rowSize);
-    uint8_t* formulas = formulaSize == 0 ? nullptr : lendBuffer(formulaSize);
+    uint8_t* row = lendBufferAgain(record, rowSize);
+    uint8_t* formulas = formulaSize == 0 ? nullptr : lendBufferAgain(record, formulaSize);
     auto giveBack = [&] {
         if (row)
             takeBackBuffer(row);
@@ -785,8 +785,7 @@ uint32_t DSDataSource::readSavedRecordFrom(SRSavedRecords& records, uint32_t rec
     }
     record.reset();
     record.setDataSource(this);
-    record.setRowBuffer(row, rowSize);
-    record.setFormulaBuffer(formulas, formulaSize);
+    record.setBuffers(row, rowSize, formulas, formulaSize);
     record.setRowLoaded(1);
     record.setFormulasLoaded(formulas ? 1 : 0);
     // Saved data of a file read without its report's reading: the fields

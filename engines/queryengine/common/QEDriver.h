@@ -48,6 +48,20 @@ public:
         (void)value;
         return S_FALSE;
     }
+    // Columns `first` to `first + count - 1` lent into `values`, column
+    // `first + i` of the type `types[i]`, each value's `lent` set; the first
+    // failure stops. Column by column through lend, unless the driver lends
+    // a row in one go.
+    virtual HRESULT lendRow(int first, int count, const int32_t* types, QETypedValue* values)
+    {
+        for (int i = 0; i < count; ++i) {
+            const HRESULT result = lend(first + i, types[i], values[i]);
+            if (FAILED(result))
+                return result;
+            values[i].lent = result == S_OK;
+        }
+        return S_OK;
+    }
     // Back to before the first row, with the same bound values.
     virtual HRESULT reset() = 0;
     // Stops a running statement, from any thread while a step runs (the

@@ -151,15 +151,9 @@ HRESULT SqliteRowset::readTyped(LONG first, LONG count, QETypedValue* values)
         return E_UNEXPECTED;
     if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > m_types.size())
         return DISP_E_BADINDEX;
-    for (LONG i = 0; i < count; ++i) {
-        const auto index = static_cast<size_t>(first + i);
-        QETypedValue& value = values[i];
-        const HRESULT result = m_statement->lend(static_cast<int>(index), m_types[index], value);
-        if (FAILED(result))
-            return result;
-        value.lent = result == S_OK;
-    }
-    return S_OK;
+    if (count == 0)
+        return S_OK;
+    return m_statement->lendRow(first, count, m_types.data() + first, values);
 }
 
 HRESULT SqliteRowset::saveAsXml(LPCOLESTR path, LONG rows, LONG, LONG)

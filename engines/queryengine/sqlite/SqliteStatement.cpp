@@ -165,6 +165,18 @@ HRESULT SqliteStatement::lend(int column, LONG valueType, QETypedValue& value)
     return sqlitequeryengine::LendColumn(m_statement, column, valueType, value);
 }
 
+HRESULT SqliteStatement::lendRow(int first, int count, const int32_t* types, QETypedValue* values)
+{
+    const SqliteLibrary& sqlite = Sqlite();
+    for (int i = 0; i < count; ++i) {
+        const HRESULT result = sqlitequeryengine::LendColumn(sqlite, m_statement, first + i, types[i], values[i]);
+        if (FAILED(result))
+            return result;
+        values[i].lent = result == S_OK;
+    }
+    return S_OK;
+}
+
 void SqliteStatement::cancel()
 {
     m_cancelled = true;

@@ -108,6 +108,12 @@ ColumnType ColumnTypeOf(const std::u16string& declared)
 
 HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
 {
+    return LendColumn(Sqlite(), statement, column, valueType, lent);
+}
+
+HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, LONG valueType,
+    QETypedValue& lent)
+{
     lent.units = nullptr;
     lent.ascii = nullptr;
     lent.count = 0;
@@ -118,7 +124,6 @@ HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedV
     // time) instead of two. The value is unprotected, which is safe on the
     // thread that steps the statement: the engine's connections are opened
     // without SQLite's mutex, for one thread at a time.
-    const SqliteLibrary& sqlite = Sqlite();
     sqlite3_value* cell = sqlite.sqlite3_column_value(statement, column);
     const int stored = sqlite.sqlite3_value_type(cell);
     if (stored == SQLITE_NULL) {

@@ -10,6 +10,7 @@
 #include <string>
 
 struct sqlite3_stmt;
+struct SqliteLibrary;
 
 namespace sqlitequeryengine {
 
@@ -32,6 +33,9 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
 // read again; any other value as ReadColumn gives it. S_FALSE for a BLOB,
 // which only ReadColumn copies out.
 HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent);
+// The same through `sqlite`, for a caller lending a row.
+HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, LONG valueType,
+    QETypedValue& lent);
 
 // Binds parameter `index` of `statement` to the value in `buffer`, decoded
 // by DecodeBoundBuffer (dates and times bound as their ISO text); its

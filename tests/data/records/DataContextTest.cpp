@@ -8,6 +8,7 @@
 
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/saved/SRSavedRecords.h"
 #include "data/state/DSReportState.h"
 #include "data/values/DSDataValue.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
@@ -22,7 +23,9 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -436,6 +439,75 @@ TEST_F(DataContextTest, MarksFromTheGroupsAContextKeptAreTheMarksOfAFreshOne)
                                         << fresh.groupStartLevel << " and " << fresh.groupEnd << " at "
                                         << fresh.groupEndLevel;
         }
+    }
+}
+
+// What a record holds when it is reset keeping its buffers.
+enum class HeldBuffer { LentByItsSource, ForeignOfThePartSize, ForeignOfAnotherSize, LentByAnotherSource };
+
+struct KeptBufferCase {
+    HeldBuffer held;
+    // Whether the next read from the record's source takes it again.
+    bool takenAgain;
+};
+
+// A record reset keeping its buffers is read into as a new record is; only
+// a buffer its own data source lent it at the part's size is taken again,
+// and a buffer of anyone else is left as it was.
+TEST_F(DataContextTest, AReadIntoARecordResetKeepingItsBuffersTakesBackOnlyItsSourcesLoan)
+{
+    const KeptBufferCase cases[] = {
+        {HeldBuffer::LentByItsSource, true},
+        {HeldBuffer::ForeignOfThePartSize, false},
+        {HeldBuffer::ForeignOfAnotherSize, false},
+        {HeldBuffer::LentByAnotherSource, false},
+    };
+    SRSavedRecords* saved = m_source->getSavedRecords(false);
+    ASSERT_NE(saved, nullptr);
+    const uint32_t partSize = saved->getDatabasePartLength();
+    ASSERT_GT(partSize, 0u);
+    DSRecurringRecord fresh;
+    ASSERT_EQ(m_source->readSavedRecord(3, fresh), Status::Ok);
+    const std::vector<uint8_t> expected(fresh.getRowBuffer(), fresh.getRowBuffer() + fresh.getRowSize());
+    for (const KeptBufferCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.held));
+        // makeSource points the fixture's groups at the new source's.
+        const auto groups = m_groups;
+        std::unique_ptr<DSDataSource> other = makeSource(nullptr);
+        m_groups = groups;
+        ASSERT_EQ(other->startBackgroundProcessing(nullptr, 0, false), Status::Ok);
+        std::vector<uint8_t> foreign(partSize + (c.held == HeldBuffer::ForeignOfAnotherSize ? 2 : 0), 0x5A);
+        const std::vector<uint8_t> foreignBefore = foreign;
+        DSRecurringRecord record;
+        switch (c.held) {
+        case HeldBuffer::LentByItsSource:
+            ASSERT_EQ(m_source->readSavedRecord(1, record), Status::Ok);
+            break;
+        case HeldBuffer::ForeignOfThePartSize:
+        case HeldBuffer::ForeignOfAnotherSize:
+            record.setDataSource(m_source.get());
+            record.setRowBuffer(foreign.data(), static_cast<uint32_t>(foreign.size()));
+            break;
+        case HeldBuffer::LentByAnotherSource:
+            ASSERT_EQ(other->readSavedRecord(1, record), Status::Ok);
+            break;
+        }
+        const uint8_t* held = record.getRowBuffer();
+        ASSERT_NE(held, nullptr);
+        record.resetKeepingBuffers();
+        EXPECT_EQ(record.getRowBuffer(), nullptr) << "kept, not readable";
+        ASSERT_EQ(m_source->readSavedRecord(3, record), Status::Ok);
+        ASSERT_NE(record.getRowBuffer(), nullptr);
+        EXPECT_EQ(record.getRowBuffer() == held, c.takenAgain);
+        EXPECT_EQ(std::vector<uint8_t>(record.getRowBuffer(), record.getRowBuffer() + record.getRowSize()), expected);
+        EXPECT_DOUBLE_EQ(contextNumberIn(&record), contextNumberIn(&fresh));
+        EXPECT_EQ(foreign, foreignBefore);
+        // Read again after a plain reset, each buffer goes back to its
+        // lender and the next read is as fresh.
+        record.resetKeepingBuffers();
+        record.reset();
+        ASSERT_EQ(m_source->readSavedRecord(3, record), Status::Ok);
+        EXPECT_EQ(std::vector<uint8_t>(record.getRowBuffer(), record.getRowBuffer() + record.getRowSize()), expected);
     }
 }
 

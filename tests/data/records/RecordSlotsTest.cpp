@@ -102,6 +102,59 @@ TEST(RecordSlotsTest, TextsAreBoundedByTheirSlot)
     EXPECT_EQ(recordtest::textOf(slot.data()), u"ab");
 }
 
+// The units a text-ending case lays out before its bound: the units that
+// are no terminator though one of their bytes is zero, and 0x8000, whose
+// high bit alone is set.
+struct TextEndCase {
+    const char16_t* units;
+    uint32_t maxBytes;
+    // The size TerminateTextWithin finds: (length + 1) x 2, or the bound's
+    // whole units when the text has no terminator inside it.
+    uint32_t size;
+};
+
+TEST(RecordSlotsTest, ATextIsEndedAtItsFirstZeroUnitWhereverItLies)
+{
+    // Longer texts go past four units a word; each is tried at every
+    // alignment within a patterned buffer, whose bytes past the bound must
+    // stay as they were.
+    const TextEndCase cases[] = {
+        {u"", 2, 2},
+        {u"", 9, 2},
+        {u"a", 1, 0},
+        {u"abc", 8, 8},
+        {u"abc", 6, 6},
+        {u"abcd", 10, 10},
+        {u"abcd", 8, 8},
+        {u"abcdefg", 16, 16},
+        {u"abcdefgh", 18, 18},
+        {u"abcdefgh", 17, 16},
+        {u"abcdefghijk", 24, 24},
+        {u"abcdefghijk", 13, 12},
+        {u"\u0100\u0200\u0300\u0400\u0500", 12, 12},
+        {u"\u8000\u8001\u8000\u8001\u8000\u0001", 14, 14},
+        {u"\u0001\u0001\u0001\u0001\u0001\u0001\u0001", 16, 16},
+        {u"\u00ff\uff00\uffff\u7fff\u0080", 12, 12},
+        {u"\u8000\u0100", 5, 4},
+    };
+    for (const TextEndCase& c : cases) {
+        for (size_t shift = 0; shift < 8; ++shift) {
+            SCOPED_TRACE(testing::Message() << "bound " << c.maxBytes << " shift " << shift);
+            const Bytes text = recordtest::textBytes(c.units);
+            Bytes buffer(64, 0xA5);
+            std::memcpy(buffer.data() + shift, text.data(), text.size());
+            Bytes expected = buffer;
+            if (c.size >= 2) {
+                expected[shift + c.size - 2] = 0;
+                expected[shift + c.size - 1] = 0;
+            }
+            EXPECT_EQ(BoundedTextSize(buffer.data() + shift, c.maxBytes), c.size);
+            EXPECT_EQ(TerminateTextWithin(buffer.data() + shift, c.maxBytes), c.size >= 2);
+            EXPECT_EQ(buffer, expected);
+        }
+    }
+}
+
 class RecordSlotWidthTest : public recordtest::RecordTest {};
 
 TEST_F(RecordSlotWidthTest, WidthsByKindAndCap)
