@@ -218,6 +218,10 @@ private:
         bool rowField = false;
         bool holdsText = false;
         int32_t valueType = 0;
+        // The width of its slot in a recurring record's row.
+        uint32_t slotWidth = 0;
+        // The last value read from the row, of `valueType` alone.
+        FLEvalValue rowValue;
         DSRecordDataSource* itemFor = nullptr;
         DSFieldOffsetItem* item = nullptr;
         // No item, or one read while reading (its value is in the row).
@@ -278,6 +282,7 @@ uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*&
             && !field.isBlobField();
         entry->holdsText = HoldsTextInSlot(&field);
         entry->valueType = field.getValueType();
+        entry->slotWidth = RecordSlotWidth(&field, true);
         entry->kindKnown = true;
     }
     return Status::Ok;
@@ -313,6 +318,28 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEva
     return Status::Ok;
 }
 
+namespace {
+
+// Where the row of `record` holds the present value of `item` whole, in a
+// slot of `width`, as the record's getValueLocation finds it; false when
+// the record must answer: no row, a slot cut at the row's end, an absent
+// value (which it may give its type's default).
+bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
+    uint32_t& size)
+{
+    uint8_t* buffer = record.getRowBuffer();
+    const uint32_t bufferSize = record.getRowSize();
+    const uint32_t offset = item.getRecordOffset();
+    if (!buffer || !item.getFieldDefinition() || width < 2 || offset >= bufferSize || bufferSize - offset < width
+        || !TestPresenceBit(buffer, bufferSize, item.getFieldNumber()))
+        return false;
+    place = buffer + offset;
+    size = width;
+    return true;
+}
+
+} // namespace
+
 uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& entry, uint8_t*& place,
     uint32_t& size, bool& read)
 {
@@ -342,6 +369,8 @@ uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& 
     if (!item || item->getValueIndex() >= record->getValueCount()
         || record->getValueState(item->getValueIndex()) == DSRecord::AskedNull)
         return Status::Ok;
+    if (wholeRowSlot(*record, *item, entry.slotWidth, place, size))
+        return Status::Ok;
     bool isNull = true;
     if (const uint32_t status = record->getValueLocation(*item, place, size, isNull))
         return status;
@@ -366,14 +395,20 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
         return status;
     if (!read || !place)
         return Status::Ok;
-    if (!m_recordValue) {
-        m_recordValue.reset(new (std::nothrow) FLEvalValue);
-        if (!m_recordValue)
-            return ReportError(Status::MemoryFull);
-    }
-    *m_recordValue = FLEvalValue();
-    if (FillEvalValue(entry.valueType, place, *m_recordValue))
-        value = m_recordValue.get();
+    // A fixed-width value owns nothing: clearing its plain members is all
+    // that keeps the last one from carrying over.
+    FLEvalValue& filled = entry.rowValue;
+    filled.kind = FLEvalKind::Free;
+    filled.start = 0;
+    filled.end = 0;
+    filled.amount = 0;
+    filled.rounded = 0;
+    filled.integer = 0;
+    filled.boolean = 0;
+    filled.date = 0;
+    filled.time = 0;
+    if (FillEvalValue(entry.valueType, place, filled))
+        value = &filled;
     return Status::Ok;
 }
 
@@ -399,7 +434,7 @@ uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, Field
     // A long text lies beside the row: the record finds whether it has
     // one. A text in its slot is ended inside it, as the record ends it
     // when it reads it (a recurring record caps its text slots).
-    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(RecordSlotWidth(&field, true), place)) {
+    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(entry.slotWidth, place)) {
         read = false;
         return Status::Ok;
     }
