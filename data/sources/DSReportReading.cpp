@@ -10,6 +10,7 @@
 #include "data/records/RecordSlots.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/parameters/ParameterChangeCount.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
 #include "data/values/DSDataValue.h"
@@ -148,7 +149,7 @@ public:
                 return Status::Ok;
             }
             if (entry->parameter)
-                return parameterValue(*field, value);
+                return parameterValue(*field, *entry, value);
         }
         if (m_record && m_dataSource)
             return recordValue(field, entry, value);
@@ -222,6 +223,15 @@ private:
         uint32_t slotWidth = 0;
         // The last value read from the row, of `valueType` alone.
         FLEvalValue rowValue;
+        // A parameter's value as built from the set `givenBy` while the
+        // parameter change count was `givenAt`, for the type `givenType`;
+        // kept while they stay, since a selection reads it on every record.
+        bool givenBuilt = false;
+        bool givenPresent = false;
+        uint64_t givenAt = 0;
+        const DSDataSourceParameters* givenBy = nullptr;
+        int32_t givenType = 0;
+        FLEvalValue given;
         DSRecordDataSource* itemFor = nullptr;
         DSFieldOffsetItem* item = nullptr;
         // No item, or one read while reading (its value is in the row).
@@ -232,7 +242,7 @@ private:
     [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry);
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
-    [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
+    [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value);
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
     [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FieldEntry* entry, FLEvalValue*& value);
@@ -260,7 +270,6 @@ private:
     DSDataSource* m_dataSource = nullptr;
     DSRecord* m_record = nullptr;
     DSRecurringRecord* m_recurring = nullptr;
-    std::unique_ptr<FLEvalValue> m_parameterValue;
     std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
@@ -288,33 +297,39 @@ uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*&
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
+uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value)
 {
     value = nullptr;
-    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    const uint64_t changes = ParameterChangeCount();
+    const int32_t type = field.getValueType();
+    if (entry.givenBuilt && entry.givenAt == changes && entry.givenBy == parameters && entry.givenType == type) {
+        value = entry.givenPresent ? &entry.given : nullptr;
+        return Status::Ok;
+    }
+    entry.givenBuilt = false;
+    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
                                                                : nullptr;
     const DSPromptingVarValue::Value* first
         = given && given->getNumberOfValues() > 0 ? given->getNthDiscreteValue(0) : nullptr;
-    if (!first || first->isNull)
-        return Status::Ok;
-    // The raw bytes and the value are made again in the buffers of the
-    // last read: a selection reads the parameter on every record.
-    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), m_parameterBytes))
-        return status;
-    if (!m_parameterValue) {
-        m_parameterValue.reset(new (std::nothrow) FLEvalValue);
-        if (!m_parameterValue)
+    bool present = false;
+    if (first && !first->isNull) {
+        if (const uint32_t status = FieldValueToBuffer(*first, type, m_parameterBytes))
+            return status;
+        try {
+            entry.given = FLEvalValue();
+            present = FillEvalValue(type, m_parameterBytes.data(), entry.given);
+        } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
+        }
     }
-    try {
-        *m_parameterValue = FLEvalValue();
-        if (FillEvalValue(field.getValueType(), m_parameterBytes.data(), *m_parameterValue))
-            value = m_parameterValue.get();
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
+    entry.givenBuilt = true;
+    entry.givenPresent = present;
+    entry.givenAt = changes;
+    entry.givenBy = parameters;
+    entry.givenType = type;
+    value = present ? &entry.given : nullptr;
     return Status::Ok;
 }
 

@@ -59,6 +59,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -710,6 +711,102 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSo
     makeSource(m_data.get(), nullptr, new DSDataSourceParameters());
     ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
     EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+}
+
+// The group selection runs after the pass, on the reading's formulas of
+// the pass: each change to the parameters given to the data source is read
+// by the next records it judges.
+TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsEachChangeOfTheParametersGiven)
+{
+    using Value = DSPromptingVarValue::Value;
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    RDFormulaFieldDefinition* groupSelection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                  RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+    groupSelection->setFormulaText(u"{Orders.Amount} > {?Least}", 0);
+    ASSERT_EQ(groupSelection->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    // Numbers are given in hundredths.
+    const auto valueOf = [](double number) {
+        Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        return given;
+    };
+    auto* parameters = new DSDataSourceParameters();
+    auto* first = new DSPromptingVarValue(least);
+    const Value five = valueOf(5);
+    ASSERT_EQ(first->addValue(&five), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(first));
+    makeSource(m_data.get(), nullptr, parameters);
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const auto shownAmounts = [&]() {
+        std::vector<double> shown;
+        for (uint32_t number = 0;; ++number) {
+            DSRecurringRecord record;
+            bool pastEnd = true;
+            EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+            if (pastEnd)
+                break;
+            double value = 0;
+            std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+            shown.push_back(std::round(value));
+            record.reset();
+        }
+        return shown;
+    };
+    const auto parameter = [&]() { return parameters->findParameter(least->getNumber()); };
+    struct Step {
+        const char* where; // none: no record passes
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"Amount > 5", [] {}},
+        {"Amount > 11",
+            [&] {
+                const Value eleven = valueOf(11);
+                ASSERT_EQ(parameter()->setValue(&eleven), Status::Ok);
+            }},
+        {"Amount > 11", [] {}},
+        {nullptr, [&] { parameter()->clearValues(); }},
+        {"Amount > 2",
+            [&] {
+                const Value two = valueOf(2);
+                ASSERT_EQ(parameter()->addValue(&two), Status::Ok);
+            }},
+        {nullptr, [&] { parameters->removeParameter(least->getNumber()); }},
+        {"Amount > -1",
+            [&] {
+                auto* again = new DSPromptingVarValue(least);
+                const Value below = valueOf(-1);
+                ASSERT_EQ(again->addValue(&below), Status::Ok);
+                ASSERT_TRUE(parameters->addParameter(again));
+            }},
+        {"Amount > 7",
+            [&] {
+                DSPromptingVarValue other(least);
+                const Value seven = valueOf(7);
+                ASSERT_EQ(other.addValue(&seven), Status::Ok);
+                ASSERT_EQ(parameter()->copyFrom(other), Status::Ok);
+            }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where ? step.where : "no value");
+        step.change();
+        const std::vector<double> expected
+            = step.where ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + step.where)
+                         : std::vector<double>();
+        EXPECT_EQ(shownAmounts(), expected);
+    }
 }
 
 TEST_F(DataSourceReportReadingTest, TheViewTimeSelectionRejectsAfterTheRecordSelection)
