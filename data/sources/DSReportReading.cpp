@@ -81,9 +81,15 @@ public:
         // Only a plain recurring record answers its row's values as
         // rowValue reads them.
         m_recurring = typeid(record) == typeid(DSRecurringRecord) ? static_cast<DSRecurringRecord*>(&record) : nullptr;
-        m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
-        m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
-                                : dynamic_cast<FormulaDataSource*>(record.getDataSource());
+        // The records read come from one data source: its kinds are found
+        // once.
+        DSRecordDataSource* source = record.getDataSource();
+        if (source == m_recordSource && m_recordSourceKnown)
+            return;
+        m_dataSource = dynamic_cast<DSDataSource*>(source);
+        m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource) : dynamic_cast<FormulaDataSource*>(source);
+        m_recordSource = source;
+        m_recordSourceKnown = true;
     }
 
     // Runs `formula` (compiled first when it is not); `result` is its
@@ -120,11 +126,41 @@ public:
         return m_evaluator.evaluateCondition(*program, m_caseSensitive, result);
     }
 
-    // Keeps the value of a recurring formula for those after it.
-    [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
+    // Runs the recurring formula `formula`, the layout's `index`th, as run
+    // does, and keeps its value for those after it. Its program and its
+    // kept value's entry are found at its first run: a program, once made,
+    // stays the formula's for as long as the formulas live.
+    [[nodiscard]] uint32_t runRecurring(size_t index, RDFieldDefinitionInterface& formula,
+        const FLFormulaResult*& result)
     {
+        result = nullptr;
+        if (!formula.isCompiled()) {
+            if (const uint32_t status = formula.compile())
+                return status;
+        }
+        RecurringFormula* recurring = nullptr;
         try {
-            FieldEntry& kept = m_fields[formula];
+            if (m_recurringFormulas.size() <= index)
+                m_recurringFormulas.resize(index + 1);
+            recurring = &m_recurringFormulas[index];
+            if (recurring->definition != &formula) {
+                FLRunnableFormula* program = m_catalog.findFormula(&formula);
+                if (!program)
+                    return ReportError(Status::NotSupported);
+                recurring->kept = &m_fields[&formula];
+                recurring->program = program;
+                recurring->definition = &formula;
+            }
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        FLRunnableFormula& program = *recurring->program;
+        if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
+            return status;
+        if (program.getResult().hasValue())
+            result = &program.getResult();
+        try {
+            FieldEntry& kept = *recurring->kept;
             kept.current = true;
             // Nothing of the last record's value carries over.
             kept.value = FLEvalValue();
@@ -275,6 +311,17 @@ private:
     FLEvalValueList m_parameterList;
     // An entry stays where it is while others are added.
     std::unordered_map<const RDFieldDefinitionInterface*, FieldEntry> m_fields;
+    // The layout's recurring formulas, by their place in it.
+    struct RecurringFormula {
+        const RDFieldDefinitionInterface* definition = nullptr;
+        FLRunnableFormula* program = nullptr;
+        FieldEntry* kept = nullptr;
+    };
+    std::vector<RecurringFormula> m_recurringFormulas;
+    // The data source of the records last used, whose kinds m_dataSource
+    // and m_source hold.
+    DSRecordDataSource* m_recordSource = nullptr;
+    bool m_recordSourceKnown = false;
 };
 
 uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*& entry)
@@ -745,11 +792,7 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
                 continue;
             }
             const FLFormulaResult* result = nullptr;
-            if (const uint32_t status = m_formulas->run(*field.definition, result)) {
-                values.resize(i);
-                return status;
-            }
-            if (const uint32_t status = m_formulas->keep(field.definition, result)) {
+            if (const uint32_t status = m_formulas->runRecurring(i, *field.definition, result)) {
                 values.resize(i);
                 return status;
             }

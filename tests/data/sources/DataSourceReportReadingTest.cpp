@@ -1523,6 +1523,73 @@ TEST_F(DataSourceReportReadingTest, AFieldIsReadAtThePlaceOfTheRecordsOwnDataSou
     }
 }
 
+// A selection judging records of two data sources in turn reads the
+// parameters each record's own data source is given, whichever it read
+// before.
+TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersOfEachRecordsOwnDataSource)
+{
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Amount} > {?Least}", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    const DSDataFieldOffsetItem* own = itemOf(m_amount);
+    ASSERT_NE(own, nullptr);
+    // Numbers are given and placed in hundredths.
+    const auto givenLeast = [least](double number) {
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(least);
+        DSPromptingVarValue::Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        EXPECT_EQ(value->addValue(&given), Status::Ok);
+        EXPECT_TRUE(parameters->addParameter(value));
+        return parameters;
+    };
+    DSReportReading* reading = makeSource(nullptr, nullptr, givenLeast(5));
+    m_state->addRef();
+    DSDataSource other(DSDataSourceBase::KindDataSource, givenLeast(11), nullptr);
+    other.setReportState(m_state.get());
+    struct Row {
+        DSDataSource* source;
+        double amount;
+        bool passes;
+    };
+    const Row rows[] = {
+        {m_source.get(), 8, true},
+        {&other, 8, false},
+        {&other, 12, true},
+        {m_source.get(), 4, false},
+        {m_source.get(), 6, true},
+        {&other, 6, false},
+        {m_source.get(), 12, true},
+    };
+    const uint32_t length = m_state->getLengths().databaseRecord;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        std::vector<uint8_t> buffer(length, 0);
+        const double hundredths = row.amount * 100;
+        std::memcpy(buffer.data() + own->getRecordOffset(), &hundredths, sizeof hundredths);
+        ASSERT_TRUE(SetPresenceBit(buffer.data(), length, own->getFieldNumber(), true));
+        DSRecurringRecord record(row.source);
+        record.setRowBuffer(buffer.data(), length);
+        record.setRowLoaded(1);
+        bool passes = !row.passes;
+        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
+        EXPECT_EQ(passes, row.passes);
+        // The buffer is the test's, not the data source's.
+        record.setRowBuffer(nullptr, 0);
+    }
+}
+
 TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToTheParentStateTheDataSourceIsGiven)
 {
     FLFormulaVariableManager variables;
