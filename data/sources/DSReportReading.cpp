@@ -38,8 +38,9 @@
 #include "report/formulas/FLFormulaInterface.h"
 #include "report/formulas/FormulaDataSource.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <deque>
 #include <new>
 #include <typeinfo>
 
@@ -66,8 +67,11 @@ public:
     // stay, to be refilled by the next record's formulas.
     void beginRecord(DSRecurringRecord& record)
     {
-        for (auto& [field, entry] : m_fields)
-            entry.current = false;
+        // Only the recurring formulas' runs make a value current.
+        for (const RecurringFormula& recurring : m_recurringFormulas) {
+            if (recurring.kept)
+                recurring.kept->current = false;
+        }
         useRecord(record);
     }
 
@@ -147,7 +151,10 @@ public:
                 FLRunnableFormula* program = m_catalog.findFormula(&formula);
                 if (!program)
                     return ReportError(Status::NotSupported);
-                recurring->kept = &m_fields[&formula];
+                FieldEntry& kept = entryFor(&formula);
+                if (recurring->kept)
+                    recurring->kept->current = false;
+                recurring->kept = &kept;
                 recurring->program = program;
                 recurring->definition = &formula;
             }
@@ -309,8 +316,14 @@ private:
     std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
-    // An entry stays where it is while others are added.
-    std::unordered_map<const RDFieldDefinitionInterface*, FieldEntry> m_fields;
+    // The entry of `field`, made when it has none; throws bad_alloc.
+    FieldEntry& entryFor(const RDFieldDefinitionInterface* field);
+
+    // The entries (an entry stays where it is while others are added) and
+    // their places by definition, an open-addressed table at most half
+    // full, so that a read finds its field's entry in a probe or two.
+    std::deque<FieldEntry> m_entries;
+    std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> m_entryPlaces;
     // The layout's recurring formulas, by their place in it.
     struct RecurringFormula {
         const RDFieldDefinitionInterface* definition = nullptr;
@@ -324,10 +337,55 @@ private:
     bool m_recordSourceKnown = false;
 };
 
+namespace {
+
+// The first place of `field` in a table of `mask` + 1 places.
+size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
+{
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(field) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
+DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDFieldDefinitionInterface* field)
+{
+    if (!m_entryPlaces.empty()) {
+        const size_t mask = m_entryPlaces.size() - 1;
+        for (size_t place = firstEntryPlace(field, mask);; place = (place + 1) & mask) {
+            const auto& [known, entry] = m_entryPlaces[place];
+            if (known == field)
+                return *entry;
+            if (!known)
+                break;
+        }
+    }
+    if ((m_entries.size() + 1) * 2 > m_entryPlaces.size()) {
+        std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> grown(
+            std::max<size_t>(16, m_entryPlaces.size() * 2));
+        const size_t mask = grown.size() - 1;
+        for (const auto& [known, entry] : m_entryPlaces) {
+            if (!known)
+                continue;
+            size_t place = firstEntryPlace(known, mask);
+            while (grown[place].first)
+                place = (place + 1) & mask;
+            grown[place] = {known, entry};
+        }
+        m_entryPlaces.swap(grown);
+    }
+    FieldEntry& made = m_entries.emplace_back();
+    const size_t mask = m_entryPlaces.size() - 1;
+    size_t place = firstEntryPlace(field, mask);
+    while (m_entryPlaces[place].first)
+        place = (place + 1) & mask;
+    m_entryPlaces[place] = {field, &made};
+    return made;
+}
+
 uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*& entry)
 {
     try {
-        entry = &m_fields[&field];
+        entry = &entryFor(&field);
     } catch (const std::bad_alloc&) {
         entry = nullptr;
         return ReportError(Status::MemoryFull);
