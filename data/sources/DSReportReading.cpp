@@ -44,6 +44,38 @@
 #include <new>
 #include <typeinfo>
 
+namespace {
+
+// Where the row of `record` holds the present value of `item` whole, in a
+// slot of `width`, as the record's getValueLocation finds it; false when
+// the record must answer: no row, a slot cut at the row's end, an absent
+// value (which it may give its type's default).
+bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
+    uint32_t& size)
+{
+    uint8_t* buffer = record.getRowBuffer();
+    const uint32_t bufferSize = record.getRowSize();
+    const uint32_t offset = item.getRecordOffset();
+    if (!buffer || !item.getFieldDefinition() || width < 2 || offset >= bufferSize || bufferSize - offset < width
+        || !TestPresenceBit(buffer, bufferSize, item.getFieldNumber()))
+        return false;
+    place = buffer + offset;
+    size = width;
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+// The first place of `field` in a table of `mask` + 1 places.
+size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
+{
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(field) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
+
 // The formulas of one read: their programs, kept for the whole read, an
 // evaluator over this environment, and the values the recurring formulas
 // of the current record have had so far, which the formulas after them
@@ -193,6 +225,12 @@ public:
             }
             if (entry->parameter)
                 return parameterValue(*field, *entry, value);
+            uint8_t* place = nullptr;
+            uint32_t size = 0;
+            if (!entry->holdsText && presentRowSlot(*entry, place, size)) {
+                value = filledRowValue(*entry, place);
+                return Status::Ok;
+            }
         }
         if (m_record && m_dataSource)
             return recordValue(field, entry, value);
@@ -208,6 +246,21 @@ public:
             if (entry->current) {
                 isNull = !entry->present;
                 return Status::Ok;
+            }
+            uint8_t* place = nullptr;
+            uint32_t size = 0;
+            if (!entry->parameter && presentRowSlot(*entry, place, size)) {
+                if (!entry->holdsText) {
+                    isNull = filledRowValue(*entry, place) == nullptr;
+                    return Status::Ok;
+                }
+                // A long text lies beside the row: the record finds whether
+                // it has one (below).
+                if (entry->valueType == DSValueType::String
+                    && !(size >= DSRecordSlots::MarkerSize && IsBlockMarker(entry->slotWidth, place))) {
+                    isNull = !TerminateTextWithin(place, size);
+                    return Status::Ok;
+                }
             }
         }
         if (entry && !entry->parameter && m_record && m_dataSource) {
@@ -282,7 +335,27 @@ private:
     };
 
     // The entry of `field`, its kind known.
-    [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry);
+    [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry)
+    {
+        entry = knownEntry(&field);
+        return entry && entry->kindKnown ? Status::Ok : madeEntry(field, entry);
+    }
+    // The entry of `field` with its kind, found or made.
+    [[nodiscard]] uint32_t madeEntry(RDFieldDefinition& field, FieldEntry*& entry);
+    // The entry of `field` when it has one.
+    FieldEntry* knownEntry(const RDFieldDefinitionInterface* field) const
+    {
+        if (m_entryPlaces.empty())
+            return nullptr;
+        const size_t mask = m_entryPlaces.size() - 1;
+        for (size_t place = firstEntryPlace(field, mask);; place = (place + 1) & mask) {
+            const auto& [known, entry] = m_entryPlaces[place];
+            if (known == field)
+                return entry;
+            if (!known)
+                return nullptr;
+        }
+    }
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
     [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value);
@@ -316,6 +389,24 @@ private:
     std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
+    // Where the current recurring record's row holds the present value of
+    // the field of `entry` whole, its item known for the record's data
+    // source: a few loads for most reads. False when rowSlot must look
+    // (or the record answer).
+    bool presentRowSlot(const FieldEntry& entry, uint8_t*& place, uint32_t& size) const
+    {
+        DSRecurringRecord* record = m_recurring;
+        if (!record || !m_dataSource || !entry.rowField || !entry.itemInRow || !entry.item
+            || entry.itemFor != record->getDataSource() || record->getValuesSuppressed() || !record->getRowLoaded())
+            return false;
+        const uint16_t index = entry.item->getValueIndex();
+        if (index >= record->getValueCount() || record->getValueState(index) == DSRecord::AskedNull)
+            return false;
+        return wholeRowSlot(*record, *entry.item, entry.slotWidth, place, size);
+    }
+    // The fixed-width value at `place` in the field's own value; none when
+    // it has no form.
+    static FLEvalValue* filledRowValue(FieldEntry& entry, const uint8_t* place);
     // The entry of `field`, made when it has none; throws bad_alloc.
     FieldEntry& entryFor(const RDFieldDefinitionInterface* field);
 
@@ -337,28 +428,10 @@ private:
     bool m_recordSourceKnown = false;
 };
 
-namespace {
-
-// The first place of `field` in a table of `mask` + 1 places.
-size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
-{
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(field) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-} // namespace
-
 DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDFieldDefinitionInterface* field)
 {
-    if (!m_entryPlaces.empty()) {
-        const size_t mask = m_entryPlaces.size() - 1;
-        for (size_t place = firstEntryPlace(field, mask);; place = (place + 1) & mask) {
-            const auto& [known, entry] = m_entryPlaces[place];
-            if (known == field)
-                return *entry;
-            if (!known)
-                break;
-        }
-    }
+    if (FieldEntry* known = knownEntry(field))
+        return *known;
     if ((m_entries.size() + 1) * 2 > m_entryPlaces.size()) {
         std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> grown(
             std::max<size_t>(16, m_entryPlaces.size() * 2));
@@ -382,7 +455,7 @@ DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDF
     return made;
 }
 
-uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*& entry)
+uint32_t DSReportReadingFormulas::madeEntry(RDFieldDefinition& field, FieldEntry*& entry)
 {
     try {
         entry = &entryFor(&field);
@@ -437,28 +510,6 @@ uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, Field
     value = present ? &entry.given : nullptr;
     return Status::Ok;
 }
-
-namespace {
-
-// Where the row of `record` holds the present value of `item` whole, in a
-// slot of `width`, as the record's getValueLocation finds it; false when
-// the record must answer: no row, a slot cut at the row's end, an absent
-// value (which it may give its type's default).
-bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
-    uint32_t& size)
-{
-    uint8_t* buffer = record.getRowBuffer();
-    const uint32_t bufferSize = record.getRowSize();
-    const uint32_t offset = item.getRecordOffset();
-    if (!buffer || !item.getFieldDefinition() || width < 2 || offset >= bufferSize || bufferSize - offset < width
-        || !TestPresenceBit(buffer, bufferSize, item.getFieldNumber()))
-        return false;
-    place = buffer + offset;
-    size = width;
-    return true;
-}
-
-} // namespace
 
 uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& entry, uint8_t*& place,
     uint32_t& size, bool& read)
@@ -515,6 +566,12 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
         return status;
     if (!read || !place)
         return Status::Ok;
+    value = filledRowValue(entry, place);
+    return Status::Ok;
+}
+
+FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
+{
     // A fixed-width value owns nothing: clearing its plain members is all
     // that keeps the last one from carrying over.
     FLEvalValue& filled = entry.rowValue;
@@ -527,9 +584,7 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
     filled.boolean = 0;
     filled.date = 0;
     filled.time = 0;
-    if (FillEvalValue(entry.valueType, place, filled))
-        value = &filled;
-    return Status::Ok;
+    return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
 }
 
 uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull,
