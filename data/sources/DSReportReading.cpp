@@ -64,9 +64,36 @@ bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_
     return true;
 }
 
-} // namespace
+// The plain members of `value` cleared: all a fresh value differs in from
+// one that owns no text, bounds or elements.
+inline void clearPlainMembers(FLEvalValue& value)
+{
+    // A member added to the value must be cleared here too.
+    static_assert(sizeof(FLEvalValue) == 120);
+    value.kind = FLEvalKind::Free;
+    value.start = 0;
+    value.end = 0;
+    value.amount = 0;
+    value.rounded = 0;
+    value.integer = 0;
+    value.boolean = 0;
+    value.date = 0;
+    value.time = 0;
+    value.elementKind = 0;
+    value.flags = 0;
+    value.elementRangeKind = 0;
+    value.count = 0;
+}
 
-namespace {
+// `value` as a fresh value: the assignment of one when it owns a text,
+// bounds or elements.
+void clearEvalValue(FLEvalValue& value)
+{
+    if (value.elements || value.lower || value.upper || !value.text.IsEmpty())
+        value = FLEvalValue();
+    else
+        clearPlainMembers(value);
+}
 
 // The first place of `field` in a table of `mask` + 1 places.
 size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
@@ -156,10 +183,16 @@ public:
             if (const uint32_t status = formula.compile())
                 return status;
         }
-        FLRunnableFormula* program = m_catalog.findFormula(&formula);
-        if (!program)
-            return ReportError(Status::NotSupported);
-        return m_evaluator.evaluateCondition(*program, m_caseSensitive, result);
+        // The record selection is judged on every record: its program is
+        // held, as a program once made stays the formula's.
+        if (m_conditionDefinition != &formula) {
+            FLRunnableFormula* program = m_catalog.findFormula(&formula);
+            if (!program)
+                return ReportError(Status::NotSupported);
+            m_conditionProgram = program;
+            m_conditionDefinition = &formula;
+        }
+        return m_evaluator.evaluateCondition(*m_conditionProgram, m_caseSensitive, result);
     }
 
     // Runs the recurring formula `formula`, the layout's `index`th, as run
@@ -202,7 +235,7 @@ public:
             FieldEntry& kept = *recurring->kept;
             kept.current = true;
             // Nothing of the last record's value carries over.
-            kept.value = FLEvalValue();
+            clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
@@ -422,6 +455,9 @@ private:
         FieldEntry* kept = nullptr;
     };
     std::vector<RecurringFormula> m_recurringFormulas;
+    // The condition last judged and its program.
+    const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
+    FLRunnableFormula* m_conditionProgram = nullptr;
     // The data source of the records last used, whose kinds m_dataSource
     // and m_source hold.
     DSRecordDataSource* m_recordSource = nullptr;
@@ -572,18 +608,9 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
 
 FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
 {
-    // A fixed-width value owns nothing: clearing its plain members is all
-    // that keeps the last one from carrying over.
+    // Filled by fixed-width values alone, it owns nothing.
     FLEvalValue& filled = entry.rowValue;
-    filled.kind = FLEvalKind::Free;
-    filled.start = 0;
-    filled.end = 0;
-    filled.amount = 0;
-    filled.rounded = 0;
-    filled.integer = 0;
-    filled.boolean = 0;
-    filled.date = 0;
-    filled.time = 0;
+    clearPlainMembers(filled);
     return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
 }
 
