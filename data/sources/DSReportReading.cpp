@@ -361,7 +361,10 @@ private:
         const DSDataSourceParameters* givenBy = nullptr;
         int32_t givenType = 0;
         FLEvalValue given;
+        // Found for the data source `itemFor` while its state's placement
+        // stamp was `itemPlacement`.
         DSRecordDataSource* itemFor = nullptr;
+        uint64_t itemPlacement = 0;
         DSFieldOffsetItem* item = nullptr;
         // No item, or one read while reading (its value is in the row).
         bool itemInRow = false;
@@ -430,12 +433,20 @@ private:
     {
         DSRecurringRecord* record = m_recurring;
         if (!record || !m_dataSource || !entry.rowField || !entry.itemInRow || !entry.item
-            || entry.itemFor != record->getDataSource() || record->getValuesSuppressed() || !record->getRowLoaded())
+            || entry.itemFor != record->getDataSource() || entry.itemPlacement != placementStamp()
+            || record->getValuesSuppressed() || !record->getRowLoaded())
             return false;
         const uint16_t index = entry.item->getValueIndex();
         if (index >= record->getValueCount() || record->getValueState(index) == DSRecord::AskedNull)
             return false;
         return wholeRowSlot(*record, *entry.item, entry.slotWidth, place, size);
+    }
+    // The placement stamp of the state of the records' data source; 0
+    // without one.
+    uint64_t placementStamp() const
+    {
+        const DSReportState* state = m_dataSource ? m_dataSource->getReportState() : nullptr;
+        return state ? state->getPlacementStamp() : 0;
     }
     // The fixed-width value at `place` in the field's own value; none when
     // it has no form.
@@ -559,13 +570,17 @@ uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& 
     DSRecordDataSource* source = record->getDataSource();
     if (!source)
         return Status::Ok;
-    if (entry.itemFor != source) {
+    // An item is found again for another data source, and once its state
+    // placed or let go of items.
+    const uint64_t placement = placementStamp();
+    if (entry.itemFor != source || entry.itemPlacement != placement) {
         DSFieldOffsetItem* found = nullptr;
         if (const uint32_t status = source->getFieldOffsetItem(&field, found))
             return status;
         entry.item = found;
         entry.itemInRow = !found || found->getEvaluationTime() == 1;
         entry.itemFor = source;
+        entry.itemPlacement = placement;
     }
     if (!entry.itemInRow)
         return Status::Ok;

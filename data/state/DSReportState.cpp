@@ -9,6 +9,8 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNAMIC(DSReportState, CSObject)
 
 namespace ReportStateSupport {
@@ -76,6 +78,7 @@ void* PlacementKey(const RDFieldDefinitionInterface* field)
 DSReportState::DSReportState(RDReportDefinition* definition)
     : m_definition(definition), m_savedDataCodePage(GetSavedDataCodePage())
 {
+    notePlacementChange();
     if (!definition)
         return;
     m_sortInfo.compare = definition->getStringCompareRoutine(m_sortInfo.compareContext);
@@ -132,6 +135,14 @@ uint32_t DSReportState::buildFieldLists()
     return status;
 }
 
+void DSReportState::notePlacementChange()
+{
+    // Drawn from one count for every state, so that a state made where
+    // another was is not taken for it.
+    static std::atomic<uint64_t> stamps{0};
+    m_placementStamp = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void DSReportState::forgetPlacedItem(const DSFieldOffsetItem* item)
 {
     // An item is placed under one key at most, which may be a definition
@@ -143,6 +154,7 @@ void DSReportState::forgetPlacedItem(const DSFieldOffsetItem* item)
         m_placedItems.getNextAssoc(position, key, value);
         if (value == item) {
             m_placedItems.removeKey(key);
+            notePlacementChange();
             return;
         }
     }

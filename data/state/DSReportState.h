@@ -249,6 +249,10 @@ public:
     DSRecordLayout* getRecordLayout() const { return m_layout.get(); }
     // The item placed for `definition`; none when it is not placed.
     DSFieldOffsetItem* findPlacedItem(const RDFieldDefinitionInterface* definition) const;
+    // Moves on whenever an item is placed or let go, and no two states
+    // share one: an item found for a definition stays the one placed while
+    // the stamp stays (its offsets may change; they are read from it).
+    uint64_t getPlacementStamp() const { return m_placementStamp; }
     // How many field items are placed in the saved records.
     uint32_t getPositionedDataCount() const { return static_cast<uint32_t>(m_placedItems.getCount()); }
 
@@ -715,6 +719,8 @@ private:
     void collectSortKeys(SRRecordSortInfo& info) const;
     // Forgets every placement of `item`.
     void forgetPlacedItem(const DSFieldOffsetItem* item);
+    // A new placement stamp.
+    void notePlacementChange();
     // Deletes every item of a formula list and forgets their placements.
     void deleteFormulaItems(DSFormulaFieldOffsets& list);
     // Keeps a new item made for the layout in the field offsets list and
@@ -796,6 +802,7 @@ private:
     RDFieldDefinitionList m_changedFields;
     // Field definition to its placed item.
     CSMapPtrToPtr m_placedItems{10};
+    uint64_t m_placementStamp = 0;
     std::unique_ptr<DSRecordLayout> m_layout;
     uint32_t m_savedDataCodePage;
 };

@@ -83,6 +83,7 @@ uint32_t DSReportState::placeItem(DSFieldOffsetItem* item)
         return ReportError(Status::NotSupported);
     if (!m_placedItems.setAt(ReportStateSupport::PlacementKey(definition), item))
         return ReportError(Status::MemoryFull);
+    notePlacementChange();
 
     uint16_t index = 0;
     if (time == BeforeReading) {
@@ -139,6 +140,7 @@ uint32_t DSReportState::fillRecordLayout()
     if (!m_layout->reset(*m_definition))
         return ReportError(Status::MemoryFull);
     m_placedItems.removeAll();
+    notePlacementChange();
     m_fieldOffsets.deleteItems();
     DSRecordLayout& layout = *m_layout;
 

@@ -256,6 +256,7 @@ void DSReportState::reset()
              &m_groupingInfo, &m_crossTabGroupingInfo, &m_analysisObjectInfo, &m_sortCriteria})
         list->deleteItems();
     m_placedItems.removeAll();
+    notePlacementChange();
     m_counts = DSReportStateCounts();
     m_lengths = DSReportStateLengths();
     m_lengths.specialVariable = 0;

@@ -1590,6 +1590,58 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersOfEachRecordsOwn
     }
 }
 
+// The state lets its items go and places new ones (as a report read anew
+// does) while the reading's formulas live: their next read finds the field
+// in the item placed now, at its place.
+TEST_F(DataSourceReportReadingTest, AFieldIsReadInTheItemPlacedAfterTheStateIsBuiltAgain)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Freight} = 20", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    DSReportReading* reading = makeSource(nullptr);
+    // Whether a record holding `hundredths` at the field's place now passes.
+    const auto passesAt = [&](double hundredths) {
+        const DSDataFieldOffsetItem* item = itemOf(freight);
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return false;
+        const uint32_t length = m_state->getLengths().databaseRecord;
+        std::vector<uint8_t> buffer(length, 0);
+        std::memcpy(buffer.data() + item->getRecordOffset(), &hundredths, sizeof hundredths);
+        EXPECT_TRUE(SetPresenceBit(buffer.data(), length, item->getFieldNumber(), true));
+        DSRecurringRecord record(m_source.get());
+        record.setRowBuffer(buffer.data(), length);
+        record.setRowLoaded(1);
+        bool passes = false;
+        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
+        // The buffer is the test's, not the data source's.
+        record.setRowBuffer(nullptr, 0);
+        return passes;
+    };
+    EXPECT_TRUE(passesAt(2000));
+    EXPECT_FALSE(passesAt(1000));
+    for (RDFieldDefinition* dropped : {m_amount, m_region}) {
+        SCOPED_TRACE(ToUtf8(dropped->getFormulaName().str()));
+        // Built again without a field placed before the one read, whose
+        // place moves.
+        const uint32_t before = itemOf(freight)->getRecordOffset();
+        dropped->releaseUse();
+        m_state->reset();
+        checkState();
+        ASSERT_NE(itemOf(freight), nullptr);
+        EXPECT_LT(itemOf(freight)->getRecordOffset(), before);
+        EXPECT_TRUE(passesAt(2000));
+        EXPECT_FALSE(passesAt(1000));
+    }
+}
+
 TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToTheParentStateTheDataSourceIsGiven)
 {
     FLFormulaVariableManager variables;
