@@ -117,10 +117,7 @@ uint32_t DSReportState::release()
 
 DSFieldOffsetItem* DSReportState::findPlacedItem(const RDFieldDefinitionInterface* definition) const
 {
-    void* item = nullptr;
-    if (!definition || !m_placedItems.lookup(ReportStateSupport::PlacementKey(definition), item))
-        return nullptr;
-    return static_cast<DSFieldOffsetItem*>(item);
+    return definition ? m_placedItems.find(ReportStateSupport::PlacementKey(definition)) : nullptr;
 }
 
 uint32_t DSReportState::buildFieldLists()
@@ -146,16 +143,7 @@ void DSReportState::notePlacementChange()
 void DSReportState::forgetPlacedItem(const DSFieldOffsetItem* item)
 {
     // An item is placed under one key at most, which may be a definition
-    // that is gone: the value tells.
-    POSITION position = m_placedItems.getStartPosition();
-    while (position) {
-        void* key = nullptr;
-        void* value = nullptr;
-        m_placedItems.getNextAssoc(position, key, value);
-        if (value == item) {
-            m_placedItems.removeKey(key);
-            notePlacementChange();
-            return;
-        }
-    }
+    // that is gone: the item tells.
+    if (m_placedItems.forget(item))
+        notePlacementChange();
 }
