@@ -2,6 +2,7 @@
 
 #include "data/parameters/DSReportParameters.h"
 #include "data/parameters/LegacyObjectReference.h"
+#include "data/parameters/ParameterChangeCount.h"
 #include "database/interface/DBDataInterface.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -192,6 +193,8 @@ const DSPromptingVarValue::Value* DSDataSourceParameters::getParameterValue(uint
 
 bool DSDataSourceParameters::addParameter(DSPromptingVarValue* parameter)
 {
+    // A parameter leaves a set only destroyed, which its destructor notes.
+    NoteParameterChange();
     try {
         m_parameters.emplace_back(parameter);
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "data/parameters/DSPromptingVarValue.h"
 
+#include "data/parameters/ParameterChangeCount.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -76,6 +77,7 @@ bool DSPromptingVarValue::isEqualTo(const DSPromptingVarValue& other) const
 
 uint32_t DSPromptingVarValue::copyFrom(const DSPromptingVarValue& other)
 {
+    NoteParameterChange();
     if (this == &other)
         return Status::Ok;
     setFieldDefinition(other.m_field);
@@ -116,6 +118,7 @@ DSPromptingVarValue::DSPromptingVarValue(const DSPromptingVarValue& other)
       m_pendingFieldId(other.m_pendingFieldId), m_pendingValueType(other.m_pendingValueType),
       m_pendingSingleValue(other.m_pendingSingleValue)
 {
+    NoteParameterChange();
     if (other.m_field) {
         m_field = other.m_field;
         m_field->addDependent(this);
@@ -127,6 +130,7 @@ DSPromptingVarValue::DSPromptingVarValue(const DSPromptingVarValue& other)
 
 DSPromptingVarValue::~DSPromptingVarValue()
 {
+    NoteParameterChange();
     if (m_field)
         m_field->removeDependent(this);
 }
@@ -148,6 +152,7 @@ DBPromptingVarValueItem* DSPromptingVarValue::makeForField(RDPromptingVarFieldDe
 
 void DSPromptingVarValue::setFieldDefinition(RDPromptingVarFieldDefinition* field)
 {
+    NoteParameterChange();
     if (takesRanges(field) && !m_rangeFlag)
         clearValues();
     if (field != m_field) {
@@ -166,6 +171,7 @@ void DSPromptingVarValue::setFieldDefinition(RDPromptingVarFieldDefinition* fiel
 
 void DSPromptingVarValue::dropField()
 {
+    NoteParameterChange();
     if (m_field)
         m_field->removeDependent(this);
     m_field = nullptr;
@@ -173,6 +179,7 @@ void DSPromptingVarValue::dropField()
 
 void DSPromptingVarValue::clearValues()
 {
+    NoteParameterChange();
     m_values.clear();
     m_rangeFlags.clear();
     m_hasValue = 0;
@@ -180,6 +187,7 @@ void DSPromptingVarValue::clearValues()
 
 uint32_t DSPromptingVarValue::append(const Held& value)
 {
+    NoteParameterChange();
     try {
         m_values.push_back(value);
     } catch (const std::bad_alloc&) {
@@ -190,6 +198,7 @@ uint32_t DSPromptingVarValue::append(const Held& value)
 
 uint32_t DSPromptingVarValue::addValue(const Value* value)
 {
+    NoteParameterChange();
     if (!m_field || !m_field->allowsMultipleValues())
         clearValues();
     m_hasValue = 1;
@@ -210,6 +219,7 @@ uint32_t DSPromptingVarValue::addValue(const Value* value)
 
 uint32_t DSPromptingVarValue::addRange(const Value* start, const Value* end, uint8_t flags)
 {
+    NoteParameterChange();
     if (!m_rangeFlag)
         return ReportError(Status::NotSupported);
     if (!m_field || !m_field->allowsMultipleValues())
@@ -227,6 +237,12 @@ uint32_t DSPromptingVarValue::addRange(const Value* start, const Value* end, uin
         return ReportError(Status::MemoryFull);
     }
     return Status::Ok;
+}
+
+void DSPromptingVarValue::markHasValue()
+{
+    NoteParameterChange();
+    m_hasValue = 1;
 }
 
 uint32_t DSPromptingVarValue::setValue(const Value* value)
@@ -277,6 +293,7 @@ int32_t DSPromptingVarValue::valueType() const
 
 uint32_t DSPromptingVarValue::resolve(RDFieldManager* fields)
 {
+    NoteParameterChange();
     RDPromptingVarFieldDefinition* field = fields ? fields->findPromptingVarFieldById(getParameterFieldId()) : nullptr;
     if (!field)
         return ReportError(Status::BadVersion);
@@ -356,6 +373,7 @@ uint32_t DSPromptingVarValue::store(CSRecordArchive& archive)
 
 uint32_t DSPromptingVarValue::loadRecordDeferred(CSRecordArchive& archive)
 {
+    NoteParameterChange();
     uint16_t version = RecordVersion;
     uint32_t length = 0;
     if (const uint32_t status = archive.findRecord(RecordTag, version, DefinitionStopTag, length))
@@ -471,6 +489,7 @@ uint32_t DSPromptingVarValue::storeLegacy(CSArchive& archive) const
 
 uint32_t DSPromptingVarValue::loadLegacy(CSArchive& archive, RDFieldManager* fields)
 {
+    NoteParameterChange();
     const auto failed = [](uint32_t status) { return ReportError(LegacyFailed, status); };
     uint16_t version = 0;
     uint16_t fieldId = 0;

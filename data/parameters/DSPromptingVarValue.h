@@ -47,7 +47,7 @@ public:
     bool holdsRanges() const override { return m_rangeFlag != 0; }
     bool hasValue() const override { return m_hasValue != 0; }
     // An accepted answer counts as given, also when it is no value.
-    void markHasValue() { m_hasValue = 1; }
+    void markHasValue();
     int32_t getNumberOfValues() const override { return holdsRanges() ? 0 : static_cast<int32_t>(m_values.size()); }
     int32_t getNumberOfRanges() const override
     {

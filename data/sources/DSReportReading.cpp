@@ -10,6 +10,7 @@
 #include "data/records/RecordSlots.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSPromptingVarValue.h"
+#include "data/parameters/ParameterChangeCount.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
 #include "data/values/DSDataValue.h"
@@ -37,10 +38,70 @@
 #include "report/formulas/FLFormulaInterface.h"
 #include "report/formulas/FormulaDataSource.h"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <deque>
 #include <new>
 #include <typeinfo>
+
+namespace {
+
+// Where the row of `record` holds the present value of `item` whole, in a
+// slot of `width`, as the record's getValueLocation finds it; false when
+// the record must answer: no row, a slot cut at the row's end, an absent
+// value (which it may give its type's default).
+bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
+    uint32_t& size)
+{
+    uint8_t* buffer = record.getRowBuffer();
+    const uint32_t bufferSize = record.getRowSize();
+    const uint32_t offset = item.getRecordOffset();
+    if (!buffer || !item.getFieldDefinition() || width < 2 || offset >= bufferSize || bufferSize - offset < width
+        || !TestPresenceBit(buffer, bufferSize, item.getFieldNumber()))
+        return false;
+    place = buffer + offset;
+    size = width;
+    return true;
+}
+
+// The plain members of `value` cleared: all a fresh value differs in from
+// one that owns no text, bounds or elements.
+inline void clearPlainMembers(FLEvalValue& value)
+{
+    // A member added to the value must be cleared here too.
+    static_assert(sizeof(FLEvalValue) == 120);
+    value.kind = FLEvalKind::Free;
+    value.start = 0;
+    value.end = 0;
+    value.amount = 0;
+    value.rounded = 0;
+    value.integer = 0;
+    value.boolean = 0;
+    value.date = 0;
+    value.time = 0;
+    value.elementKind = 0;
+    value.flags = 0;
+    value.elementRangeKind = 0;
+    value.count = 0;
+}
+
+// `value` as a fresh value: the assignment of one when it owns a text,
+// bounds or elements.
+void clearEvalValue(FLEvalValue& value)
+{
+    if (value.elements || value.lower || value.upper || !value.text.IsEmpty())
+        value = FLEvalValue();
+    else
+        clearPlainMembers(value);
+}
+
+// The first place of `field` in a table of `mask` + 1 places.
+size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
+{
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(field) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+} // namespace
 
 // The formulas of one read: their programs, kept for the whole read, an
 // evaluator over this environment, and the values the recurring formulas
@@ -65,8 +126,11 @@ public:
     // stay, to be refilled by the next record's formulas.
     void beginRecord(DSRecurringRecord& record)
     {
-        for (auto& [field, entry] : m_fields)
-            entry.current = false;
+        // Only the recurring formulas' runs make a value current.
+        for (const RecurringFormula& recurring : m_recurringFormulas) {
+            if (recurring.kept)
+                recurring.kept->current = false;
+        }
         useRecord(record);
     }
 
@@ -80,9 +144,15 @@ public:
         // Only a plain recurring record answers its row's values as
         // rowValue reads them.
         m_recurring = typeid(record) == typeid(DSRecurringRecord) ? static_cast<DSRecurringRecord*>(&record) : nullptr;
-        m_dataSource = dynamic_cast<DSDataSource*>(record.getDataSource());
-        m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource)
-                                : dynamic_cast<FormulaDataSource*>(record.getDataSource());
+        // The records read come from one data source: its kinds are found
+        // once.
+        DSRecordDataSource* source = record.getDataSource();
+        if (source == m_recordSource && m_recordSourceKnown)
+            return;
+        m_dataSource = dynamic_cast<DSDataSource*>(source);
+        m_source = m_dataSource ? static_cast<FormulaDataSource*>(m_dataSource) : dynamic_cast<FormulaDataSource*>(source);
+        m_recordSource = source;
+        m_recordSourceKnown = true;
     }
 
     // Runs `formula` (compiled first when it is not); `result` is its
@@ -113,20 +183,59 @@ public:
             if (const uint32_t status = formula.compile())
                 return status;
         }
-        FLRunnableFormula* program = m_catalog.findFormula(&formula);
-        if (!program)
-            return ReportError(Status::NotSupported);
-        return m_evaluator.evaluateCondition(*program, m_caseSensitive, result);
+        // The record selection is judged on every record: its program is
+        // held, as a program once made stays the formula's.
+        if (m_conditionDefinition != &formula) {
+            FLRunnableFormula* program = m_catalog.findFormula(&formula);
+            if (!program)
+                return ReportError(Status::NotSupported);
+            m_conditionProgram = program;
+            m_conditionDefinition = &formula;
+        }
+        return m_evaluator.evaluateCondition(*m_conditionProgram, m_caseSensitive, result);
     }
 
-    // Keeps the value of a recurring formula for those after it.
-    [[nodiscard]] uint32_t keep(const RDFieldDefinitionInterface* formula, const FLFormulaResult* result)
+    // Runs the recurring formula `formula`, the layout's `index`th, as run
+    // does, and keeps its value for those after it. Its program and its
+    // kept value's entry are found at its first run: a program, once made,
+    // stays the formula's for as long as the formulas live.
+    [[nodiscard]] uint32_t runRecurring(size_t index, RDFieldDefinitionInterface& formula,
+        const FLFormulaResult*& result)
     {
+        result = nullptr;
+        if (!formula.isCompiled()) {
+            if (const uint32_t status = formula.compile())
+                return status;
+        }
+        RecurringFormula* recurring = nullptr;
         try {
-            FieldEntry& kept = m_fields[formula];
+            if (m_recurringFormulas.size() <= index)
+                m_recurringFormulas.resize(index + 1);
+            recurring = &m_recurringFormulas[index];
+            if (recurring->definition != &formula) {
+                FLRunnableFormula* program = m_catalog.findFormula(&formula);
+                if (!program)
+                    return ReportError(Status::NotSupported);
+                FieldEntry& kept = entryFor(&formula);
+                if (recurring->kept)
+                    recurring->kept->current = false;
+                recurring->kept = &kept;
+                recurring->program = program;
+                recurring->definition = &formula;
+            }
+        } catch (const std::bad_alloc&) {
+            return ReportError(Status::MemoryFull);
+        }
+        FLRunnableFormula& program = *recurring->program;
+        if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
+            return status;
+        if (program.getResult().hasValue())
+            result = &program.getResult();
+        try {
+            FieldEntry& kept = *recurring->kept;
             kept.current = true;
             // Nothing of the last record's value carries over.
-            kept.value = FLEvalValue();
+            clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
@@ -148,7 +257,13 @@ public:
                 return Status::Ok;
             }
             if (entry->parameter)
-                return parameterValue(*field, value);
+                return parameterValue(*field, *entry, value);
+            uint8_t* place = nullptr;
+            uint32_t size = 0;
+            if (!entry->holdsText && presentRowSlot(*entry, place, size)) {
+                value = filledRowValue(*entry, place);
+                return Status::Ok;
+            }
         }
         if (m_record && m_dataSource)
             return recordValue(field, entry, value);
@@ -164,6 +279,21 @@ public:
             if (entry->current) {
                 isNull = !entry->present;
                 return Status::Ok;
+            }
+            uint8_t* place = nullptr;
+            uint32_t size = 0;
+            if (!entry->parameter && presentRowSlot(*entry, place, size)) {
+                if (!entry->holdsText) {
+                    isNull = filledRowValue(*entry, place) == nullptr;
+                    return Status::Ok;
+                }
+                // A long text lies beside the row: the record finds whether
+                // it has one (below).
+                if (entry->valueType == DSValueType::String
+                    && !(size >= DSRecordSlots::MarkerSize && IsBlockMarker(entry->slotWidth, place))) {
+                    isNull = !TerminateTextWithin(place, size);
+                    return Status::Ok;
+                }
             }
         }
         if (entry && !entry->parameter && m_record && m_dataSource) {
@@ -218,17 +348,53 @@ private:
         bool rowField = false;
         bool holdsText = false;
         int32_t valueType = 0;
+        // The width of its slot in a recurring record's row.
+        uint32_t slotWidth = 0;
+        // The last value read from the row, of `valueType` alone.
+        FLEvalValue rowValue;
+        // A parameter's value as built from the set `givenBy` while the
+        // parameter change count was `givenAt`, for the type `givenType`;
+        // kept while they stay, since a selection reads it on every record.
+        bool givenBuilt = false;
+        bool givenPresent = false;
+        uint64_t givenAt = 0;
+        const DSDataSourceParameters* givenBy = nullptr;
+        int32_t givenType = 0;
+        FLEvalValue given;
+        // Found for the data source `itemFor` while its state's placement
+        // stamp was `itemPlacement`.
         DSRecordDataSource* itemFor = nullptr;
+        uint64_t itemPlacement = 0;
         DSFieldOffsetItem* item = nullptr;
         // No item, or one read while reading (its value is in the row).
         bool itemInRow = false;
     };
 
     // The entry of `field`, its kind known.
-    [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry);
+    [[nodiscard]] uint32_t entryOf(RDFieldDefinition& field, FieldEntry*& entry)
+    {
+        entry = knownEntry(&field);
+        return entry && entry->kindKnown ? Status::Ok : madeEntry(field, entry);
+    }
+    // The entry of `field` with its kind, found or made.
+    [[nodiscard]] uint32_t madeEntry(RDFieldDefinition& field, FieldEntry*& entry);
+    // The entry of `field` when it has one.
+    FieldEntry* knownEntry(const RDFieldDefinitionInterface* field) const
+    {
+        if (m_entryPlaces.empty())
+            return nullptr;
+        const size_t mask = m_entryPlaces.size() - 1;
+        for (size_t place = firstEntryPlace(field, mask);; place = (place + 1) & mask) {
+            const auto& [known, entry] = m_entryPlaces[place];
+            if (known == field)
+                return entry;
+            if (!known)
+                return nullptr;
+        }
+    }
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
-    [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FLEvalValue*& value);
+    [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value);
     // Every value (or range) given to the parameter; an empty list without.
     [[nodiscard]] uint32_t parameterValueList(RDFieldDefinition& field, const FLEvalValueList*& values);
     [[nodiscard]] uint32_t recordValue(RDFieldDefinition* field, FieldEntry* entry, FLEvalValue*& value);
@@ -256,18 +422,90 @@ private:
     DSDataSource* m_dataSource = nullptr;
     DSRecord* m_record = nullptr;
     DSRecurringRecord* m_recurring = nullptr;
-    std::unique_ptr<FLEvalValue> m_parameterValue;
     std::vector<uint8_t> m_parameterBytes;
     std::unique_ptr<FLEvalValue> m_recordValue;
     FLEvalValueList m_parameterList;
-    // An entry stays where it is while others are added.
-    std::unordered_map<const RDFieldDefinitionInterface*, FieldEntry> m_fields;
+    // Where the current recurring record's row holds the present value of
+    // the field of `entry` whole, its item known for the record's data
+    // source: a few loads for most reads. False when rowSlot must look
+    // (or the record answer).
+    bool presentRowSlot(const FieldEntry& entry, uint8_t*& place, uint32_t& size) const
+    {
+        DSRecurringRecord* record = m_recurring;
+        if (!record || !m_dataSource || !entry.rowField || !entry.itemInRow || !entry.item
+            || entry.itemFor != record->getDataSource() || entry.itemPlacement != placementStamp()
+            || record->getValuesSuppressed() || !record->getRowLoaded())
+            return false;
+        const uint16_t index = entry.item->getValueIndex();
+        if (index >= record->getValueCount() || record->getValueState(index) == DSRecord::AskedNull)
+            return false;
+        return wholeRowSlot(*record, *entry.item, entry.slotWidth, place, size);
+    }
+    // The placement stamp of the state of the records' data source; 0
+    // without one.
+    uint64_t placementStamp() const
+    {
+        const DSReportState* state = m_dataSource ? m_dataSource->getReportState() : nullptr;
+        return state ? state->getPlacementStamp() : 0;
+    }
+    // The fixed-width value at `place` in the field's own value; none when
+    // it has no form.
+    static FLEvalValue* filledRowValue(FieldEntry& entry, const uint8_t* place);
+    // The entry of `field`, made when it has none; throws bad_alloc.
+    FieldEntry& entryFor(const RDFieldDefinitionInterface* field);
+
+    // The entries (an entry stays where it is while others are added) and
+    // their places by definition, an open-addressed table at most half
+    // full, so that a read finds its field's entry in a probe or two.
+    std::deque<FieldEntry> m_entries;
+    std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> m_entryPlaces;
+    // The layout's recurring formulas, by their place in it.
+    struct RecurringFormula {
+        const RDFieldDefinitionInterface* definition = nullptr;
+        FLRunnableFormula* program = nullptr;
+        FieldEntry* kept = nullptr;
+    };
+    std::vector<RecurringFormula> m_recurringFormulas;
+    // The condition last judged and its program.
+    const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
+    FLRunnableFormula* m_conditionProgram = nullptr;
+    // The data source of the records last used, whose kinds m_dataSource
+    // and m_source hold.
+    DSRecordDataSource* m_recordSource = nullptr;
+    bool m_recordSourceKnown = false;
 };
 
-uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*& entry)
+DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDFieldDefinitionInterface* field)
+{
+    if (FieldEntry* known = knownEntry(field))
+        return *known;
+    if ((m_entries.size() + 1) * 2 > m_entryPlaces.size()) {
+        std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> grown(
+            std::max<size_t>(16, m_entryPlaces.size() * 2));
+        const size_t mask = grown.size() - 1;
+        for (const auto& [known, entry] : m_entryPlaces) {
+            if (!known)
+                continue;
+            size_t place = firstEntryPlace(known, mask);
+            while (grown[place].first)
+                place = (place + 1) & mask;
+            grown[place] = {known, entry};
+        }
+        m_entryPlaces.swap(grown);
+    }
+    FieldEntry& made = m_entries.emplace_back();
+    const size_t mask = m_entryPlaces.size() - 1;
+    size_t place = firstEntryPlace(field, mask);
+    while (m_entryPlaces[place].first)
+        place = (place + 1) & mask;
+    m_entryPlaces[place] = {field, &made};
+    return made;
+}
+
+uint32_t DSReportReadingFormulas::madeEntry(RDFieldDefinition& field, FieldEntry*& entry)
 {
     try {
-        entry = &m_fields[&field];
+        entry = &entryFor(&field);
     } catch (const std::bad_alloc&) {
         entry = nullptr;
         return ReportError(Status::MemoryFull);
@@ -278,38 +516,45 @@ uint32_t DSReportReadingFormulas::entryOf(RDFieldDefinition& field, FieldEntry*&
             && !field.isBlobField();
         entry->holdsText = HoldsTextInSlot(&field);
         entry->valueType = field.getValueType();
+        entry->slotWidth = RecordSlotWidth(&field, true);
         entry->kindKnown = true;
     }
     return Status::Ok;
 }
 
-uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FLEvalValue*& value)
+uint32_t DSReportReadingFormulas::parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value)
 {
     value = nullptr;
-    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+    const uint64_t changes = ParameterChangeCount();
+    const int32_t type = field.getValueType();
+    if (entry.givenBuilt && entry.givenAt == changes && entry.givenBy == parameters && entry.givenType == type) {
+        value = entry.givenPresent ? &entry.given : nullptr;
+        return Status::Ok;
+    }
+    entry.givenBuilt = false;
+    const auto* parameter = dynamic_cast<const RDPromptingVarFieldDefinition*>(&field);
     const DSPromptingVarValue* given = parameter && parameters ? parameters->findParameter(parameter->getNumber())
                                                                : nullptr;
     const DSPromptingVarValue::Value* first
         = given && given->getNumberOfValues() > 0 ? given->getNthDiscreteValue(0) : nullptr;
-    if (!first || first->isNull)
-        return Status::Ok;
-    // The raw bytes and the value are made again in the buffers of the
-    // last read: a selection reads the parameter on every record.
-    if (const uint32_t status = FieldValueToBuffer(*first, field.getValueType(), m_parameterBytes))
-        return status;
-    if (!m_parameterValue) {
-        m_parameterValue.reset(new (std::nothrow) FLEvalValue);
-        if (!m_parameterValue)
+    bool present = false;
+    if (first && !first->isNull) {
+        if (const uint32_t status = FieldValueToBuffer(*first, type, m_parameterBytes))
+            return status;
+        try {
+            entry.given = FLEvalValue();
+            present = FillEvalValue(type, m_parameterBytes.data(), entry.given);
+        } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
+        }
     }
-    try {
-        *m_parameterValue = FLEvalValue();
-        if (FillEvalValue(field.getValueType(), m_parameterBytes.data(), *m_parameterValue))
-            value = m_parameterValue.get();
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
+    entry.givenBuilt = true;
+    entry.givenPresent = present;
+    entry.givenAt = changes;
+    entry.givenBy = parameters;
+    entry.givenType = type;
+    value = present ? &entry.given : nullptr;
     return Status::Ok;
 }
 
@@ -325,13 +570,17 @@ uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& 
     DSRecordDataSource* source = record->getDataSource();
     if (!source)
         return Status::Ok;
-    if (entry.itemFor != source) {
+    // An item is found again for another data source, and once its state
+    // placed or let go of items.
+    const uint64_t placement = placementStamp();
+    if (entry.itemFor != source || entry.itemPlacement != placement) {
         DSFieldOffsetItem* found = nullptr;
         if (const uint32_t status = source->getFieldOffsetItem(&field, found))
             return status;
         entry.item = found;
         entry.itemInRow = !found || found->getEvaluationTime() == 1;
         entry.itemFor = source;
+        entry.itemPlacement = placement;
     }
     if (!entry.itemInRow)
         return Status::Ok;
@@ -341,6 +590,8 @@ uint32_t DSReportReadingFormulas::rowSlot(RDFieldDefinition& field, FieldEntry& 
     // found null: no value.
     if (!item || item->getValueIndex() >= record->getValueCount()
         || record->getValueState(item->getValueIndex()) == DSRecord::AskedNull)
+        return Status::Ok;
+    if (wholeRowSlot(*record, *item, entry.slotWidth, place, size))
         return Status::Ok;
     bool isNull = true;
     if (const uint32_t status = record->getValueLocation(*item, place, size, isNull))
@@ -366,15 +617,16 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
         return status;
     if (!read || !place)
         return Status::Ok;
-    if (!m_recordValue) {
-        m_recordValue.reset(new (std::nothrow) FLEvalValue);
-        if (!m_recordValue)
-            return ReportError(Status::MemoryFull);
-    }
-    *m_recordValue = FLEvalValue();
-    if (FillEvalValue(entry.valueType, place, *m_recordValue))
-        value = m_recordValue.get();
+    value = filledRowValue(entry, place);
     return Status::Ok;
+}
+
+FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
+{
+    // Filled by fixed-width values alone, it owns nothing.
+    FLEvalValue& filled = entry.rowValue;
+    clearPlainMembers(filled);
+    return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
 }
 
 uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull,
@@ -399,7 +651,7 @@ uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, Field
     // A long text lies beside the row: the record finds whether it has
     // one. A text in its slot is ended inside it, as the record ends it
     // when it reads it (a recurring record caps its text slots).
-    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(RecordSlotWidth(&field, true), place)) {
+    if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(entry.slotWidth, place)) {
         read = false;
         return Status::Ok;
     }
@@ -695,11 +947,7 @@ uint32_t DSReportReading::evaluateRecurringFormulas(DSRecurringRecord& record, s
                 continue;
             }
             const FLFormulaResult* result = nullptr;
-            if (const uint32_t status = m_formulas->run(*field.definition, result)) {
-                values.resize(i);
-                return status;
-            }
-            if (const uint32_t status = m_formulas->keep(field.definition, result)) {
+            if (const uint32_t status = m_formulas->runRecurring(i, *field.definition, result)) {
                 values.resize(i);
                 return status;
             }

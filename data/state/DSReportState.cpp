@@ -9,6 +9,8 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNAMIC(DSReportState, CSObject)
 
 namespace ReportStateSupport {
@@ -76,6 +78,7 @@ void* PlacementKey(const RDFieldDefinitionInterface* field)
 DSReportState::DSReportState(RDReportDefinition* definition)
     : m_definition(definition), m_savedDataCodePage(GetSavedDataCodePage())
 {
+    notePlacementChange();
     if (!definition)
         return;
     m_sortInfo.compare = definition->getStringCompareRoutine(m_sortInfo.compareContext);
@@ -114,10 +117,7 @@ uint32_t DSReportState::release()
 
 DSFieldOffsetItem* DSReportState::findPlacedItem(const RDFieldDefinitionInterface* definition) const
 {
-    void* item = nullptr;
-    if (!definition || !m_placedItems.lookup(ReportStateSupport::PlacementKey(definition), item))
-        return nullptr;
-    return static_cast<DSFieldOffsetItem*>(item);
+    return definition ? m_placedItems.find(ReportStateSupport::PlacementKey(definition)) : nullptr;
 }
 
 uint32_t DSReportState::buildFieldLists()
@@ -132,18 +132,18 @@ uint32_t DSReportState::buildFieldLists()
     return status;
 }
 
+void DSReportState::notePlacementChange()
+{
+    // Drawn from one count for every state, so that a state made where
+    // another was is not taken for it.
+    static std::atomic<uint64_t> stamps{0};
+    m_placementStamp = stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void DSReportState::forgetPlacedItem(const DSFieldOffsetItem* item)
 {
     // An item is placed under one key at most, which may be a definition
-    // that is gone: the value tells.
-    POSITION position = m_placedItems.getStartPosition();
-    while (position) {
-        void* key = nullptr;
-        void* value = nullptr;
-        m_placedItems.getNextAssoc(position, key, value);
-        if (value == item) {
-            m_placedItems.removeKey(key);
-            return;
-        }
-    }
+    // that is gone: the item tells.
+    if (m_placedItems.forget(item))
+        notePlacementChange();
 }

@@ -16,13 +16,13 @@
 #include "data/records/DSRecordLayout.h"
 #include "data/state/DSDataSourcePlatformInfo.h"
 #include "data/state/DSFieldOffsetLists.h"
+#include "data/state/DSPlacedItems.h"
 #include "data/state/DSSectionFormulasItem.h"
 #include "data/saved/SRSortFieldInfo.h"
 #include "platform/mfc/CString.h"
 #include "report/fields/RDSortField.h"
 #include "fields/definitions/RDFieldDefinitionList.h"
 #include "fields/formulas/RDFormulaFieldDefinitionSet.h"
-#include "foundation/containers/CSMapPtrToPtr.h"
 
 #include <array>
 #include <cstdint>
@@ -249,8 +249,12 @@ public:
     DSRecordLayout* getRecordLayout() const { return m_layout.get(); }
     // The item placed for `definition`; none when it is not placed.
     DSFieldOffsetItem* findPlacedItem(const RDFieldDefinitionInterface* definition) const;
+    // Moves on whenever an item is placed or let go, and no two states
+    // share one: an item found for a definition stays the one placed while
+    // the stamp stays (its offsets may change; they are read from it).
+    uint64_t getPlacementStamp() const { return m_placementStamp; }
     // How many field items are placed in the saved records.
-    uint32_t getPositionedDataCount() const { return static_cast<uint32_t>(m_placedItems.getCount()); }
+    uint32_t getPositionedDataCount() const { return static_cast<uint32_t>(m_placedItems.size()); }
 
     // ---- evaluation times (DSReportStateFormulas.cpp) ----
     // -1 without a definition; else its own time, except that a formula of
@@ -715,6 +719,8 @@ private:
     void collectSortKeys(SRRecordSortInfo& info) const;
     // Forgets every placement of `item`.
     void forgetPlacedItem(const DSFieldOffsetItem* item);
+    // A new placement stamp.
+    void notePlacementChange();
     // Deletes every item of a formula list and forgets their placements.
     void deleteFormulaItems(DSFormulaFieldOffsets& list);
     // Keeps a new item made for the layout in the field offsets list and
@@ -795,7 +801,8 @@ private:
     uint16_t m_groupSlotCount = 0;
     RDFieldDefinitionList m_changedFields;
     // Field definition to its placed item.
-    CSMapPtrToPtr m_placedItems{10};
+    DSPlacedItems m_placedItems;
+    uint64_t m_placementStamp = 0;
     std::unique_ptr<DSRecordLayout> m_layout;
     uint32_t m_savedDataCodePage;
 };

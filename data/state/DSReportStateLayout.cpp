@@ -81,8 +81,9 @@ uint32_t DSReportState::placeItem(DSFieldOffsetItem* item)
     }
     if (!fits)
         return ReportError(Status::NotSupported);
-    if (!m_placedItems.setAt(ReportStateSupport::PlacementKey(definition), item))
+    if (!m_placedItems.place(ReportStateSupport::PlacementKey(definition), item))
         return ReportError(Status::MemoryFull);
+    notePlacementChange();
 
     uint16_t index = 0;
     if (time == BeforeReading) {
@@ -138,7 +139,8 @@ uint32_t DSReportState::fillRecordLayout()
     }
     if (!m_layout->reset(*m_definition))
         return ReportError(Status::MemoryFull);
-    m_placedItems.removeAll();
+    m_placedItems.clear();
+    notePlacementChange();
     m_fieldOffsets.deleteItems();
     DSRecordLayout& layout = *m_layout;
 

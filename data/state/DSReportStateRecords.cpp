@@ -255,7 +255,8 @@ void DSReportState::reset()
              &m_printTimeFormulas, &m_summaryFields, &m_runningTotals, &m_specialVariables, &m_fieldOffsets,
              &m_groupingInfo, &m_crossTabGroupingInfo, &m_analysisObjectInfo, &m_sortCriteria})
         list->deleteItems();
-    m_placedItems.removeAll();
+    m_placedItems.clear();
+    notePlacementChange();
     m_counts = DSReportStateCounts();
     m_lengths = DSReportStateLengths();
     m_lengths.specialVariable = 0;

@@ -59,6 +59,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -710,6 +711,102 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSo
     makeSource(m_data.get(), nullptr, new DSDataSourceParameters());
     ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
     EXPECT_EQ(m_source->getRecordsSaved(), 0u);
+}
+
+// The group selection runs after the pass, on the reading's formulas of
+// the pass: each change to the parameters given to the data source is read
+// by the next records it judges.
+TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsEachChangeOfTheParametersGiven)
+{
+    using Value = DSPromptingVarValue::Value;
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    RDFormulaFieldDefinition* groupSelection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                  RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+    groupSelection->setFormulaText(u"{Orders.Amount} > {?Least}", 0);
+    ASSERT_EQ(groupSelection->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    // Numbers are given in hundredths.
+    const auto valueOf = [](double number) {
+        Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        return given;
+    };
+    auto* parameters = new DSDataSourceParameters();
+    auto* first = new DSPromptingVarValue(least);
+    const Value five = valueOf(5);
+    ASSERT_EQ(first->addValue(&five), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(first));
+    makeSource(m_data.get(), nullptr, parameters);
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const auto shownAmounts = [&]() {
+        std::vector<double> shown;
+        for (uint32_t number = 0;; ++number) {
+            DSRecurringRecord record;
+            bool pastEnd = true;
+            EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+            if (pastEnd)
+                break;
+            double value = 0;
+            std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+            shown.push_back(std::round(value));
+            record.reset();
+        }
+        return shown;
+    };
+    const auto parameter = [&]() { return parameters->findParameter(least->getNumber()); };
+    struct Step {
+        const char* where; // none: no record passes
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"Amount > 5", [] {}},
+        {"Amount > 11",
+            [&] {
+                const Value eleven = valueOf(11);
+                ASSERT_EQ(parameter()->setValue(&eleven), Status::Ok);
+            }},
+        {"Amount > 11", [] {}},
+        {nullptr, [&] { parameter()->clearValues(); }},
+        {"Amount > 2",
+            [&] {
+                const Value two = valueOf(2);
+                ASSERT_EQ(parameter()->addValue(&two), Status::Ok);
+            }},
+        {nullptr, [&] { parameters->removeParameter(least->getNumber()); }},
+        {"Amount > -1",
+            [&] {
+                auto* again = new DSPromptingVarValue(least);
+                const Value below = valueOf(-1);
+                ASSERT_EQ(again->addValue(&below), Status::Ok);
+                ASSERT_TRUE(parameters->addParameter(again));
+            }},
+        {"Amount > 7",
+            [&] {
+                DSPromptingVarValue other(least);
+                const Value seven = valueOf(7);
+                ASSERT_EQ(other.addValue(&seven), Status::Ok);
+                ASSERT_EQ(parameter()->copyFrom(other), Status::Ok);
+            }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where ? step.where : "no value");
+        step.change();
+        const std::vector<double> expected
+            = step.where ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + step.where)
+                         : std::vector<double>();
+        EXPECT_EQ(shownAmounts(), expected);
+    }
 }
 
 TEST_F(DataSourceReportReadingTest, TheViewTimeSelectionRejectsAfterTheRecordSelection)
@@ -1423,6 +1520,125 @@ TEST_F(DataSourceReportReadingTest, AFieldIsReadAtThePlaceOfTheRecordsOwnDataSou
         EXPECT_EQ(passes, row.passes);
         // The buffer is the test's, not the data source's.
         record.setRowBuffer(nullptr, 0);
+    }
+}
+
+// A selection judging records of two data sources in turn reads the
+// parameters each record's own data source is given, whichever it read
+// before.
+TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersOfEachRecordsOwnDataSource)
+{
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Amount} > {?Least}", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    const DSDataFieldOffsetItem* own = itemOf(m_amount);
+    ASSERT_NE(own, nullptr);
+    // Numbers are given and placed in hundredths.
+    const auto givenLeast = [least](double number) {
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(least);
+        DSPromptingVarValue::Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        EXPECT_EQ(value->addValue(&given), Status::Ok);
+        EXPECT_TRUE(parameters->addParameter(value));
+        return parameters;
+    };
+    DSReportReading* reading = makeSource(nullptr, nullptr, givenLeast(5));
+    m_state->addRef();
+    DSDataSource other(DSDataSourceBase::KindDataSource, givenLeast(11), nullptr);
+    other.setReportState(m_state.get());
+    struct Row {
+        DSDataSource* source;
+        double amount;
+        bool passes;
+    };
+    const Row rows[] = {
+        {m_source.get(), 8, true},
+        {&other, 8, false},
+        {&other, 12, true},
+        {m_source.get(), 4, false},
+        {m_source.get(), 6, true},
+        {&other, 6, false},
+        {m_source.get(), 12, true},
+    };
+    const uint32_t length = m_state->getLengths().databaseRecord;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        const Row& row = rows[i];
+        std::vector<uint8_t> buffer(length, 0);
+        const double hundredths = row.amount * 100;
+        std::memcpy(buffer.data() + own->getRecordOffset(), &hundredths, sizeof hundredths);
+        ASSERT_TRUE(SetPresenceBit(buffer.data(), length, own->getFieldNumber(), true));
+        DSRecurringRecord record(row.source);
+        record.setRowBuffer(buffer.data(), length);
+        record.setRowLoaded(1);
+        bool passes = !row.passes;
+        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
+        EXPECT_EQ(passes, row.passes);
+        // The buffer is the test's, not the data source's.
+        record.setRowBuffer(nullptr, 0);
+    }
+}
+
+// The state lets its items go and places new ones (as a report read anew
+// does) while the reading's formulas live: their next read finds the field
+// in the item placed now, at its place.
+TEST_F(DataSourceReportReadingTest, AFieldIsReadInTheItemPlacedAfterTheStateIsBuiltAgain)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    RDFormulaFieldDefinition* viewTime = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"View Time Selection", viewTime,
+                  RDFieldDefinitionInterface::ViewTimeSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::ViewTimeSelection, viewTime);
+    viewTime->setFormulaText(u"{Orders.Freight} = 20", 0);
+    ASSERT_EQ(viewTime->compile(), Status::Ok);
+    checkState();
+    DSReportReading* reading = makeSource(nullptr);
+    // Whether a record holding `hundredths` at the field's place now passes.
+    const auto passesAt = [&](double hundredths) {
+        const DSDataFieldOffsetItem* item = itemOf(freight);
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return false;
+        const uint32_t length = m_state->getLengths().databaseRecord;
+        std::vector<uint8_t> buffer(length, 0);
+        std::memcpy(buffer.data() + item->getRecordOffset(), &hundredths, sizeof hundredths);
+        EXPECT_TRUE(SetPresenceBit(buffer.data(), length, item->getFieldNumber(), true));
+        DSRecurringRecord record(m_source.get());
+        record.setRowBuffer(buffer.data(), length);
+        record.setRowLoaded(1);
+        bool passes = false;
+        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
+        // The buffer is the test's, not the data source's.
+        record.setRowBuffer(nullptr, 0);
+        return passes;
+    };
+    EXPECT_TRUE(passesAt(2000));
+    EXPECT_FALSE(passesAt(1000));
+    for (RDFieldDefinition* dropped : {m_amount, m_region}) {
+        SCOPED_TRACE(ToUtf8(dropped->getFormulaName().str()));
+        // Built again without a field placed before the one read, whose
+        // place moves.
+        const uint32_t before = itemOf(freight)->getRecordOffset();
+        dropped->releaseUse();
+        m_state->reset();
+        checkState();
+        ASSERT_NE(itemOf(freight), nullptr);
+        EXPECT_LT(itemOf(freight)->getRecordOffset(), before);
+        EXPECT_TRUE(passesAt(2000));
+        EXPECT_FALSE(passesAt(1000));
     }
 }
 

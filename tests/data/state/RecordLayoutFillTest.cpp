@@ -6,6 +6,9 @@
 #include "data/items/DSSummaryFieldOffsetItem.h"
 #include "tests/data/state/ReportStateTestSupport.h"
 
+#include <algorithm>
+#include <vector>
+
 using namespace statetest;
 
 namespace {
@@ -164,6 +167,37 @@ TEST_F(RecordLayoutFillTest, ANewFillStartsAfresh)
     EXPECT_EQ(layout->printByteSize, printSize);
     EXPECT_EQ(layout->recurringCount, 2);
     EXPECT_EQ(m_state->getFieldOffsets().getSize(), 6);
+}
+
+// What keeps a found item by the placement stamp finds it again after any
+// placing or letting go, and never takes one state's items for another's.
+TEST_F(RecordLayoutFillTest, ThePlacementStampMovesOnWithEveryPlacingAndLettingGo)
+{
+    addDatabaseItem(m_amount);
+    formula(u"P", 2);
+    std::vector<uint64_t> seen{m_state->getPlacementStamp()};
+    const auto movedOn = [&]() {
+        const uint64_t now = m_state->getPlacementStamp();
+        const bool fresh = std::find(seen.begin(), seen.end(), now) == seen.end();
+        seen.push_back(now);
+        return fresh;
+    };
+    ASSERT_EQ(m_state->buildFieldLists(), Status::Ok);
+    EXPECT_TRUE(movedOn()) << "placed";
+    const uint64_t placed = m_state->getPlacementStamp();
+    ASSERT_NE(m_state->findPlacedItem(m_amount), nullptr);
+    EXPECT_EQ(m_state->getPlacementStamp(), placed) << "a look leaves it";
+    ASSERT_EQ(m_state->fillRecordLayout(), Status::Ok);
+    EXPECT_TRUE(movedOn()) << "placed again";
+    m_state->reset();
+    EXPECT_TRUE(movedOn()) << "let go";
+    EXPECT_EQ(m_state->findPlacedItem(m_amount), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        DSReportState other(m_report.definition);
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), other.getPlacementStamp()) == seen.end())
+            << "another state, made where the last one was";
+        seen.push_back(other.getPlacementStamp());
+    }
 }
 
 TEST_F(RecordLayoutFillTest, AFieldPlacedTwiceEndsTheFill)
