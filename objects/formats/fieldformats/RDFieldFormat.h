@@ -204,6 +204,10 @@ private:
     // Whether the common sub-format or one of those of `valueType` holds
     // a formula to evaluate for a record.
     bool evaluatesFormulasFor(int32_t valueType) const;
+    // computeEffectiveFormat's new instance holder, apart from its quick
+    // answer for a holder without formulas.
+    [[nodiscard]] uint32_t evaluateEffectiveFormat(FormulaDataSource* context, int32_t valueType,
+        RDFieldFormatInstance*& out, uint32_t a, uint32_t b);
 };
 
 // Makes `format` a percent format (on) or the default number and currency

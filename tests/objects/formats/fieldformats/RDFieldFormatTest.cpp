@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace objectstest;
@@ -239,6 +241,52 @@ TEST_F(FieldFormatTest, AFormulaIsEvaluatedOnlyForTheValueTypesOfItsSubFormat)
             RDFieldFormatInstance* withoutContext = nullptr;
             EXPECT_EQ(holder.computeEffectiveFormat(nullptr, type, withoutContext, 0, 0), Status::Ok);
             EXPECT_EQ(withoutContext, &holder);
+        }
+    }
+}
+
+// Whichever slot of a sub-format's list holds the formula, the value types
+// of that sub-format evaluate it; without a text, or with the formula gone
+// again, the holder is taken as it is.
+TEST_F(FieldFormatTest, AFormulaInAnySlotOfASubFormatsListIsSeen)
+{
+    struct List {
+        const char* name;
+        Slot slot;
+        std::vector<RDConditionFormulaRow> rows;
+        int32_t valueType;
+    };
+    const auto rowsOf = [](const auto& rows) { return std::vector<RDConditionFormulaRow>(std::begin(rows), std::end(rows)); };
+    const List lists[] = {
+        {"numeric", Slot::NumericSlot, rowsOf(RDNumericFormulaList::Rows), RDFieldDefinitionInterface::NumberType},
+        {"currency", Slot::CurrencySlot, rowsOf(RDNumericFormulaList::Rows), RDFieldDefinitionInterface::CurrencyType},
+        {"date", Slot::DateSlot, rowsOf(RDDateFormulaList::Rows), RDFieldDefinitionInterface::DateType},
+        {"time", Slot::TimeSlot, rowsOf(RDTimeFormulaList::Rows), RDFieldDefinitionInterface::TimeType},
+        {"date-time", Slot::DateTimeSlot, rowsOf(RDDateTimeFormulaList::Rows),
+            RDFieldDefinitionInterface::DateTimeType},
+        {"string", Slot::StringSlot, rowsOf(RDStringFormulaList::Rows), RDFieldDefinitionInterface::StringType},
+    };
+    const auto takenAsItIs = [&](RDFieldFormat& holder, int32_t type) {
+        RDFieldFormatInstance* out = nullptr;
+        const uint32_t status = holder.computeEffectiveFormat(&m_context, type, out, 0, 0);
+        if (status == Status::Ok && out && out != &holder)
+            DropUnusedFormat(out);
+        ClearCurrentError();
+        return status == Status::Ok && out == &holder;
+    };
+    for (const List& list : lists) {
+        for (size_t index = 0; index < list.rows.size(); ++index) {
+            const int32_t id = list.rows[index].internalId;
+            SCOPED_TRACE(std::string(list.name) + " slot " + std::to_string(index));
+            RDFieldFormat holder;
+            RDFormatOptionsBase* sub = holder.getSubFormat(list.slot);
+            sub->setConditionFormula(conditionFormula(u"a", id), id);
+            ASSERT_NE(sub->getConditionFormula(id), nullptr);
+            EXPECT_FALSE(takenAsItIs(holder, list.valueType));
+            sub->setConditionFormula(conditionFormula(u"", id), id);
+            EXPECT_TRUE(takenAsItIs(holder, list.valueType));
+            sub->setConditionFormula(nullptr, id);
+            EXPECT_TRUE(takenAsItIs(holder, list.valueType));
         }
     }
 }
