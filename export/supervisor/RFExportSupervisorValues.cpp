@@ -247,7 +247,7 @@ uint32_t RFExportSupervisor::isDuplicateBy(
     DSDataContext* context = dataContext();
     if (!field || !context)
         return Status::Ok;
-    const bool suppress = design.describeEffective(effective).suppressIfDuplicated;
+    const bool suppress = design.suppressesDuplicates(effective);
     if (!suppress || context->isInHeaderPass() || context->isFirstRecord())
         return Status::Ok;
     if (context->isSameAsPrevious(field, duplicate) != Status::Ok)

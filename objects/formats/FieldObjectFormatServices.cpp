@@ -352,3 +352,10 @@ RDEffectiveFieldOptions RDFieldFormat::describeEffective(const RDUseCountedForma
         dynamic_cast<const RDStringFieldFormatInstance*>(holder->getSubFormat(StringSlot)), options);
     return options;
 }
+
+bool RDFieldFormat::suppressesDuplicates(const RDUseCountedFormat& effective) const
+{
+    if (&effective == static_cast<const RDUseCountedFormat*>(this) && isComplete())
+        return getCommonFormat().getSuppressIfDuplicated() != 0;
+    return describeEffective(effective).suppressIfDuplicated;
+}

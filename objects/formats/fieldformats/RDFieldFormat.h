@@ -169,6 +169,7 @@ public:
     [[nodiscard]] uint32_t computeEffectiveFieldFormat(FormulaDataSource* context, int32_t valueType,
         RDUseCountedFormat*& effective) override;
     RDEffectiveFieldOptions describeEffective(const RDUseCountedFormat& effective) const override;
+    bool suppressesDuplicates(const RDUseCountedFormat& effective) const override;
 
     // Records 234, the eight sub-formats, 235.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;

@@ -301,9 +301,9 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         const char* name;
         std::function<void(RDFieldFormat&)> design;
         // The description of a Boolean value's effective holder, made by a
-        // suppress-if-duplicated formula yielding 1; otherwise of the
-        // design holder itself.
-        bool throughFormula;
+        // suppress-if-duplicated formula of this text ("duplicate" yields
+        // 1, "unique" 0); none: of the design holder itself.
+        const char16_t* formula;
         RDEffectiveFieldOptions expected;
     };
     const auto options = [](bool duplicated, bool numericZero, bool currencyZero, bool plain) {
@@ -315,32 +315,36 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         return made;
     };
     const Case cases[] = {
-        {"the defaults", [](RDFieldFormat&) {}, false, options(false, false, false, true)},
+        {"the defaults", [](RDFieldFormat&) {}, nullptr, options(false, false, false, true)},
         {"suppressed when duplicated", [](RDFieldFormat& f) { f.getCommonFormat().setSuppressIfDuplicated(1); },
-            false, options(true, false, false, true)},
-        {"numbers suppressed at zero", [](RDFieldFormat& f) { f.getNumericFormat().setSuppressIfZero(1); }, false,
+            nullptr, options(true, false, false, true)},
+        {"numbers suppressed at zero", [](RDFieldFormat& f) { f.getNumericFormat().setSuppressIfZero(1); }, nullptr,
             options(false, true, false, true)},
         {"currency suppressed at zero", [](RDFieldFormat& f) { f.getCurrencyFormat().setSuppressIfZero(1); },
-            false, options(false, false, true, true)},
-        {"double line spacing", [](RDFieldFormat& f) { f.getStringFormat().setLineSpacing(0x20000, 0); }, false,
+            nullptr, options(false, false, true, true)},
+        {"double line spacing", [](RDFieldFormat& f) { f.getStringFormat().setLineSpacing(0x20000, 0); }, nullptr,
             options(false, false, false, false)},
-        {"a reading order of its own", [](RDFieldFormat& f) { f.getStringFormat().setReadingOrder(1); }, false,
+        {"a reading order of its own", [](RDFieldFormat& f) { f.getStringFormat().setReadingOrder(1); }, nullptr,
             options(false, false, false, false)},
         {"a formula's holder has only the Boolean slots",
             [](RDFieldFormat& f) {
                 f.getNumericFormat().setSuppressIfZero(1);
                 f.getStringFormat().setLineSpacing(0x20000, 0);
             },
-            true, options(true, false, false, true)},
+            u"duplicate", options(true, false, false, true)},
+        {"a formula's holder shows duplicates the design suppresses",
+            [](RDFieldFormat& f) { f.getCommonFormat().setSuppressIfDuplicated(1); }, u"unique",
+            options(false, false, false, true)},
     };
     m_services.yieldsFlag(u"duplicate", 1);
+    m_services.yieldsFlag(u"unique", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RDFieldFormat holder;
         c.design(holder);
         RDUseCountedFormat* effective = &holder;
-        if (c.throughFormula) {
-            holder.getCommonFormat().setSuppressIfDuplicatedFormula(conditionFormula(u"duplicate", 1));
+        if (c.formula) {
+            holder.getCommonFormat().setSuppressIfDuplicatedFormula(conditionFormula(c.formula, 1));
             RDFieldFormatInstance* out = nullptr;
             ASSERT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::BooleanType, out, 0, 0),
                 Status::Ok);
@@ -353,6 +357,7 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         EXPECT_EQ(got.numericSuppressIfZero, c.expected.numericSuppressIfZero);
         EXPECT_EQ(got.currencySuppressIfZero, c.expected.currencySuppressIfZero);
         EXPECT_EQ(got.plainSingleLineString, c.expected.plainSingleLineString);
+        EXPECT_EQ(holder.suppressesDuplicates(*effective), c.expected.suppressIfDuplicated);
         if (effective != &holder)
             effective->releaseUse();
     }
