@@ -600,7 +600,12 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
         (void)ReportError(Status::MemoryFull);
         return CannotCompute;
     }
-    effective->addUse();
+    // The design holder taken as it is lives as long as its field object
+    // (which holds an instance holder's use): only a holder made for the
+    // value is kept by a use of its own.
+    const bool made = effective != static_cast<RDUseCountedFormat*>(&design);
+    if (made)
+        effective->addUse();
     bool repeated = false;
     int32_t result = CannotCompute;
     if (isDuplicateBy(design, *effective, &field, repeated) == Status::Ok) {
@@ -608,7 +613,8 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
             *duplicate = repeated ? 1 : 0;
         result = formatValueBy(&field, design, *effective, 0, false, raw, out);
     }
-    effective->releaseUse();
+    if (made)
+        effective->releaseUse();
     return result;
 }
 

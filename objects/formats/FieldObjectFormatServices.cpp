@@ -301,7 +301,7 @@ uint32_t RDFieldFormat::computeEffectiveFieldFormat(FormulaDataSource* context, 
     // holder applies as it is.
     const bool withoutSubFormat = valueType == RDFieldDefinitionInterface::BlobType
         || (valueType >= RDFieldDefinitionInterface::BitmapType && valueType <= RDFieldDefinitionInterface::ChartType);
-    if (withoutSubFormat) {
+    if (withoutSubFormat || isOwnEffectiveFormat(context, valueType)) {
         effective = this;
         return 0;
     }

@@ -447,14 +447,19 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
     out = nullptr;
     if (!isComplete())
         return ReportError(Status::MemoryFull);
-    // Asked for every value of every record: a holder none of whose
-    // sub-formats for the type has a formula is taken as it is, before
-    // anything is set up to evaluate.
-    if (hasSubFormatsFor(valueType) && (!context || !evaluatesFormulasFor(valueType))) {
+    if (isOwnEffectiveFormat(context, valueType)) {
         out = this;
         return 0;
     }
     return evaluateEffectiveFormat(context, valueType, out, a, b);
+}
+
+bool RDFieldFormat::isOwnEffectiveFormat(FormulaDataSource* context, int32_t valueType) const
+{
+    // Asked for every value of every record: a holder none of whose
+    // sub-formats for the type has a formula is taken as it is, before
+    // anything is set up to evaluate.
+    return isComplete() && hasSubFormatsFor(valueType) && (!context || !evaluatesFormulasFor(valueType));
 }
 
 uint32_t RDFieldFormat::evaluateEffectiveFormat(FormulaDataSource* context, int32_t valueType,

@@ -138,6 +138,10 @@ public:
     // first failing evaluation; out stays null on failure.
     [[nodiscard]] uint32_t computeEffectiveFormat(FormulaDataSource* context, int32_t valueType,
         RDFieldFormatInstance*& out, uint32_t a, uint32_t b);
+    // Whether computeEffectiveFormat takes this holder as it is: it is
+    // complete, and no sub-format of the type has a formula with a text
+    // (or there is no context).
+    bool isOwnEffectiveFormat(FormulaDataSource* context, int32_t valueType) const;
 
     // Designer operations over the sub-formats both holders carry, in the
     // order common, numeric, currency, boolean, date, time, date-time,
