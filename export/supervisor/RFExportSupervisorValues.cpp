@@ -540,8 +540,8 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
         else
             applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
     }
-    valueText.Empty();
     int32_t result = Status::Ok;
+    bool filled = false;
     const void* shownValue = nullptr;
     if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
         result = CannotCompute;
@@ -560,10 +560,14 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
+                // Filled over the last value's text, in its storage.
                 formattedValue.getText(valueText);
+                filled = true;
             }
         }
     }
+    if (!filled)
+        valueText.Empty();
     if (copy)
         copy->releaseUse();
     if (result != Status::Ok)
