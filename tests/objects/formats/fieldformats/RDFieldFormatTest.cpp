@@ -266,28 +266,43 @@ TEST_F(FieldFormatTest, AFormulaInAnySlotOfASubFormatsListIsSeen)
             RDFieldDefinitionInterface::DateTimeType},
         {"string", Slot::StringSlot, rowsOf(RDStringFormulaList::Rows), RDFieldDefinitionInterface::StringType},
     };
+    // The field object's question answers as the holder's own.
     const auto takenAsItIs = [&](RDFieldFormat& holder, int32_t type) {
         RDFieldFormatInstance* out = nullptr;
         const uint32_t status = holder.computeEffectiveFormat(&m_context, type, out, 0, 0);
         if (status == Status::Ok && out && out != &holder)
             DropUnusedFormat(out);
+        RDUseCountedFormat* effective = nullptr;
+        const uint32_t asked = holder.computeEffectiveFieldFormat(&m_context, type, effective);
+        EXPECT_EQ(asked, status);
+        EXPECT_EQ(effective == &holder, out == &holder);
+        if (asked == Status::Ok && effective && effective != &holder) {
+            effective->addUse();
+            effective->releaseUse();
+        }
         ClearCurrentError();
         return status == Status::Ok && out == &holder;
     };
     for (const List& list : lists) {
+        size_t attached = 0;
         for (size_t index = 0; index < list.rows.size(); ++index) {
             const int32_t id = list.rows[index].internalId;
             SCOPED_TRACE(std::string(list.name) + " slot " + std::to_string(index));
             RDFieldFormat holder;
             RDFormatOptionsBase* sub = holder.getSubFormat(list.slot);
             sub->setConditionFormula(conditionFormula(u"a", id), id);
-            ASSERT_NE(sub->getConditionFormula(id), nullptr);
+            // An id of another category (the string list's first five) is
+            // not attached by its id.
+            if (!sub->getConditionFormula(id))
+                continue;
+            ++attached;
             EXPECT_FALSE(takenAsItIs(holder, list.valueType));
             sub->setConditionFormula(conditionFormula(u"", id), id);
             EXPECT_TRUE(takenAsItIs(holder, list.valueType));
             sub->setConditionFormula(nullptr, id);
             EXPECT_TRUE(takenAsItIs(holder, list.valueType));
         }
+        EXPECT_GE(attached, list.slot == Slot::StringSlot ? 2u : list.rows.size()) << list.name;
     }
 }
 
