@@ -141,6 +141,22 @@ int32_t textInterpretationOf(const RDFieldFormat& format)
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
+// The shown text of `value` written over `text` in its storage. A value
+// that is its main text alone (no sign, symbol or line besides), as
+// nearly every value of a record export is, is copied from it directly.
+void readShownText(const PFFormattedFieldValue& value, CString& text)
+{
+    const NumberTextParts& parts = value.getParts();
+    if (!value.getLines().empty() || !parts.fixedLeadingText.empty() || !parts.floatingLeadingText.empty()
+        || !parts.floatingTrailingText.empty() || !parts.fixedTrailingText.empty()) {
+        value.getText(text);
+        return;
+    }
+    const auto length = static_cast<int>(parts.mainText.size());
+    std::copy(parts.mainText.begin(), parts.mainText.end(), text.GetBuffer(length));
+    text.ReleaseBuffer(length);
+}
+
 } // namespace
 
 DSDataContext* RFExportSupervisor::dataContext() const
@@ -560,8 +576,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                // Filled over the last value's text, in its storage.
-                formattedValue.getText(valueText);
+                readShownText(formattedValue, valueText);
                 filled = true;
             }
         }

@@ -30,8 +30,10 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/module/PEApp.h"
+#include "formatting/values/PFFormattedFieldValue.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/gdi/EnhMetaFile.h"
@@ -365,6 +367,70 @@ TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverte
     EXPECT_EQ(seen[0].status, 2);
     EXPECT_EQ(seen[1], (Shown{0, u"Sparkling Lemonade"}));
     EXPECT_EQ(seen[2], (Shown{0, u"Sparkling Lemonade"}));
+}
+
+// A currency symbol, fixed or floating, before or after the digits, goes
+// out with them, as a value formatted afresh by the same format shows;
+// without one again, nothing of it is left.
+TEST_F(RecordExportServicesTest, AValuesSymbolGoesOutWithItsDigits)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t amount = objectsOf(detail).at(0);
+    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(amount)));
+    ASSERT_NE(object, nullptr);
+    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    struct Case {
+        const char* name;
+        int32_t symbolType;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"no symbol", 0, 0},
+        {"a fixed symbol before", RDFieldFormatInterface::FixedCurrencySymbol, 0},
+        {"a floating symbol before", RDFieldFormatInterface::FloatingCurrencySymbol, 1},
+        {"a fixed symbol after", RDFieldFormatInterface::FixedCurrencySymbol, 2},
+        {"a floating symbol after", RDFieldFormatInterface::FloatingCurrencySymbol, 3},
+        {"no symbol again", 0, 0},
+    };
+    struct Seen {
+        std::u16string handedOut;
+        std::u16string fresh;
+    };
+    std::vector<Seen> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        for (const Case& c : cases) {
+            for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()}) {
+                numbers->setCurrencySymbolType(c.symbolType);
+                numbers->setCurrencyPositionType(c.position);
+            }
+            uint16_t duplicate = 0;
+            Seen one{shown(amount, duplicate), u""};
+            const void* raw = nullptr;
+            EXPECT_EQ(m_supervisor->getFieldValue(
+                          amount, reinterpret_cast<uintptr_t>(&raw), reinterpret_cast<uintptr_t>(&duplicate)),
+                0);
+            PFFormattedFieldValue fresh;
+            EXPECT_EQ(fresh.formatPlain(object->getField()->getValueType(), raw, *format), 0u) << c.name;
+            one.fresh = fresh.getText().str();
+            seen.push_back(one);
+        }
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].handedOut, seen[i].fresh) << cases[i].name;
+        if (cases[i].symbolType != 0) {
+            EXPECT_NE(seen[i].handedOut, seen[0].handedOut) << cases[i].name;
+        }
+    }
+    EXPECT_EQ(seen.front().handedOut, u"1,678.00");
+    EXPECT_EQ(seen.back().handedOut, u"1,678.00");
 }
 
 // The first three order lines share their order's amount: the second and
