@@ -260,11 +260,11 @@ uint32_t RFExportSupervisor::isDuplicateBy(
     RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate)
 {
     duplicate = false;
-    DSDataContext* context = dataContext();
-    if (!field || !context)
+    // Most formats show duplicates: the record is not asked then.
+    if (!field || !design.suppressesDuplicates(effective))
         return Status::Ok;
-    const bool suppress = design.suppressesDuplicates(effective);
-    if (!suppress || context->isInHeaderPass() || context->isFirstRecord())
+    DSDataContext* context = dataContext();
+    if (!context || context->isInHeaderPass() || context->isFirstRecord())
         return Status::Ok;
     if (context->isSameAsPrevious(field, duplicate) != Status::Ok)
         return ReportError(Status::MemoryFull);
