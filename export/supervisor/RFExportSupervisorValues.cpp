@@ -141,6 +141,22 @@ int32_t textInterpretationOf(const RDFieldFormat& format)
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
+// The shown text of `value` written over `text` in its storage. A value
+// that is its main text alone (no sign, symbol or line besides), as
+// nearly every value of a record export is, is copied from it directly.
+void readShownText(const PFFormattedFieldValue& value, CString& text)
+{
+    const NumberTextParts& parts = value.getParts();
+    if (!value.getLines().empty() || !parts.fixedLeadingText.empty() || !parts.floatingLeadingText.empty()
+        || !parts.floatingTrailingText.empty() || !parts.fixedTrailingText.empty()) {
+        value.getText(text);
+        return;
+    }
+    const auto length = static_cast<int>(parts.mainText.size());
+    std::copy(parts.mainText.begin(), parts.mainText.end(), text.GetBuffer(length));
+    text.ReleaseBuffer(length);
+}
+
 } // namespace
 
 DSDataContext* RFExportSupervisor::dataContext() const
@@ -244,11 +260,11 @@ uint32_t RFExportSupervisor::isDuplicateBy(
     RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate)
 {
     duplicate = false;
-    DSDataContext* context = dataContext();
-    if (!field || !context)
+    // Most formats show duplicates: the record is not asked then.
+    if (!field || !design.suppressesDuplicates(effective))
         return Status::Ok;
-    const bool suppress = design.describeEffective(effective).suppressIfDuplicated;
-    if (!suppress || context->isInHeaderPass() || context->isFirstRecord())
+    DSDataContext* context = dataContext();
+    if (!context || context->isInHeaderPass() || context->isFirstRecord())
         return Status::Ok;
     if (context->isSameAsPrevious(field, duplicate) != Status::Ok)
         return ReportError(Status::MemoryFull);
@@ -540,8 +556,8 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
         else
             applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
     }
-    valueText.Empty();
     int32_t result = Status::Ok;
+    bool filled = false;
     const void* shownValue = nullptr;
     if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
         result = CannotCompute;
@@ -560,10 +576,13 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                formattedValue.getText(valueText);
+                readShownText(formattedValue, valueText);
+                filled = true;
             }
         }
     }
+    if (!filled)
+        valueText.Empty();
     if (copy)
         copy->releaseUse();
     if (result != Status::Ok)
@@ -600,7 +619,12 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
         (void)ReportError(Status::MemoryFull);
         return CannotCompute;
     }
-    effective->addUse();
+    // The design holder taken as it is lives as long as its field object
+    // (which holds an instance holder's use): only a holder made for the
+    // value is kept by a use of its own.
+    const bool made = effective != static_cast<RDUseCountedFormat*>(&design);
+    if (made)
+        effective->addUse();
     bool repeated = false;
     int32_t result = CannotCompute;
     if (isDuplicateBy(design, *effective, &field, repeated) == Status::Ok) {
@@ -608,7 +632,8 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
             *duplicate = repeated ? 1 : 0;
         result = formatValueBy(&field, design, *effective, 0, false, raw, out);
     }
-    effective->releaseUse();
+    if (made)
+        effective->releaseUse();
     return result;
 }
 

@@ -90,6 +90,9 @@ public:
         RDUseCountedFormat*& effective) = 0;
     // The options of an effective format this holder made.
     virtual RDEffectiveFieldOptions describeEffective(const RDUseCountedFormat& effective) const = 0;
+    // Its suppressIfDuplicated alone: a record export asks it for every
+    // value it hands out.
+    virtual bool suppressesDuplicates(const RDUseCountedFormat& effective) const = 0;
 };
 
 // The services the formats subsystem installs for field objects.

@@ -301,7 +301,7 @@ uint32_t RDFieldFormat::computeEffectiveFieldFormat(FormulaDataSource* context, 
     // holder applies as it is.
     const bool withoutSubFormat = valueType == RDFieldDefinitionInterface::BlobType
         || (valueType >= RDFieldDefinitionInterface::BitmapType && valueType <= RDFieldDefinitionInterface::ChartType);
-    if (withoutSubFormat) {
+    if (withoutSubFormat || isOwnEffectiveFormat(context, valueType)) {
         effective = this;
         return 0;
     }
@@ -351,4 +351,11 @@ RDEffectiveFieldOptions RDFieldFormat::describeEffective(const RDUseCountedForma
         dynamic_cast<const RDNumericFieldFormatInstance*>(holder->getSubFormat(CurrencySlot)),
         dynamic_cast<const RDStringFieldFormatInstance*>(holder->getSubFormat(StringSlot)), options);
     return options;
+}
+
+bool RDFieldFormat::suppressesDuplicates(const RDUseCountedFormat& effective) const
+{
+    if (&effective == static_cast<const RDUseCountedFormat*>(this) && isComplete())
+        return getCommonFormat().getSuppressIfDuplicated() != 0;
+    return describeEffective(effective).suppressIfDuplicated;
 }

@@ -245,6 +245,13 @@ ValueTypeSlots slotsOfValueType(int32_t valueType)
     }
 }
 
+// Whether slotsOfValueType gives any slot, without building them.
+bool hasSubFormatsFor(int32_t valueType)
+{
+    return valueType >= 0 && valueType <= RDFieldDefinitionInterface::DateTimeType
+        && valueType != RDFieldDefinitionInterface::BlobType;
+}
+
 } // namespace
 
 uint32_t RDFieldFormatInstance::bitOfSlot(int32_t slot)
@@ -407,37 +414,31 @@ RDStringFieldFormat& RDFieldFormat::getStringFormat() const
 
 bool RDFieldFormat::evaluatesFormulasFor(int32_t valueType) const
 {
+    // The sub-formats of each type as slotsOfValueType gives them, asked
+    // directly: every value formatted asks.
     if (getCommonFormat().anyFormulaPresent())
         return true;
-    for (Slot slot : slotsOfValueType(valueType)) {
-        bool present = false;
-        switch (slot) {
-        case NumericSlot:
-            present = getNumericFormat().anyFormulaPresent();
-            break;
-        case CurrencySlot:
-            present = getCurrencyFormat().anyFormulaPresent();
-            break;
-        case BooleanSlot:
-            present = getBooleanFormat().anyFormulaPresent();
-            break;
-        case DateSlot:
-            present = getDateFormat().anyFormulaPresent();
-            break;
-        case TimeSlot:
-            present = getTimeFormat().anyFormulaPresent();
-            break;
-        case DateTimeSlot:
-            present = getDateTimeFormat().anyFormulaPresent();
-            break;
-        default:
-            present = getStringFormat().anyFormulaPresent();
-            break;
-        }
-        if (present)
-            return true;
+    if (valueType >= 0 && valueType <= RDFieldDefinitionInterface::NumberType)
+        return getNumericFormat().anyFormulaPresent();
+    switch (valueType) {
+    case RDFieldDefinitionInterface::CurrencyType:
+        return getCurrencyFormat().anyFormulaPresent();
+    case RDFieldDefinitionInterface::BooleanType:
+        return getBooleanFormat().anyFormulaPresent();
+    case RDFieldDefinitionInterface::DateType:
+        return getDateFormat().anyFormulaPresent();
+    case RDFieldDefinitionInterface::TimeType:
+        return getTimeFormat().anyFormulaPresent();
+    case RDFieldDefinitionInterface::StringType:
+    case RDFieldDefinitionInterface::TransientMemoType:
+    case RDFieldDefinitionInterface::PersistentMemoType:
+        return getStringFormat().anyFormulaPresent();
+    case RDFieldDefinitionInterface::DateTimeType:
+        return getDateTimeFormat().anyFormulaPresent() || getDateFormat().anyFormulaPresent()
+            || getTimeFormat().anyFormulaPresent();
+    default:
+        return false;
     }
-    return false;
 }
 
 uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32_t valueType,
@@ -446,13 +447,24 @@ uint32_t RDFieldFormat::computeEffectiveFormat(FormulaDataSource* context, int32
     out = nullptr;
     if (!isComplete())
         return ReportError(Status::MemoryFull);
-    // Asked for every value of every record: a holder none of whose
-    // sub-formats for the type has a formula is taken as it is, before
-    // anything is set up to evaluate.
-    if (!slotsOfValueType(valueType).empty() && (!context || !evaluatesFormulasFor(valueType))) {
+    if (isOwnEffectiveFormat(context, valueType)) {
         out = this;
         return 0;
     }
+    return evaluateEffectiveFormat(context, valueType, out, a, b);
+}
+
+bool RDFieldFormat::isOwnEffectiveFormat(FormulaDataSource* context, int32_t valueType) const
+{
+    // Asked for every value of every record: a holder none of whose
+    // sub-formats for the type has a formula is taken as it is, before
+    // anything is set up to evaluate.
+    return isComplete() && hasSubFormatsFor(valueType) && (!context || !evaluatesFormulasFor(valueType));
+}
+
+uint32_t RDFieldFormat::evaluateEffectiveFormat(FormulaDataSource* context, int32_t valueType,
+    RDFieldFormatInstance*& out, uint32_t a, uint32_t b)
+{
     RDFormatOptionsBase* effective[SlotCount] = {};
     const auto dropMade = [&] {
         for (int32_t slot = 0; slot < SlotCount; ++slot) {

@@ -138,6 +138,10 @@ public:
     // first failing evaluation; out stays null on failure.
     [[nodiscard]] uint32_t computeEffectiveFormat(FormulaDataSource* context, int32_t valueType,
         RDFieldFormatInstance*& out, uint32_t a, uint32_t b);
+    // Whether computeEffectiveFormat takes this holder as it is: it is
+    // complete, and no sub-format of the type has a formula with a text
+    // (or there is no context).
+    bool isOwnEffectiveFormat(FormulaDataSource* context, int32_t valueType) const;
 
     // Designer operations over the sub-formats both holders carry, in the
     // order common, numeric, currency, boolean, date, time, date-time,
@@ -169,6 +173,7 @@ public:
     [[nodiscard]] uint32_t computeEffectiveFieldFormat(FormulaDataSource* context, int32_t valueType,
         RDUseCountedFormat*& effective) override;
     RDEffectiveFieldOptions describeEffective(const RDUseCountedFormat& effective) const override;
+    bool suppressesDuplicates(const RDUseCountedFormat& effective) const override;
 
     // Records 234, the eight sub-formats, 235.
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
@@ -204,6 +209,10 @@ private:
     // Whether the common sub-format or one of those of `valueType` holds
     // a formula to evaluate for a record.
     bool evaluatesFormulasFor(int32_t valueType) const;
+    // computeEffectiveFormat's new instance holder, apart from its quick
+    // answer for a holder without formulas.
+    [[nodiscard]] uint32_t evaluateEffectiveFormat(FormulaDataSource* context, int32_t valueType,
+        RDFieldFormatInstance*& out, uint32_t a, uint32_t b);
 };
 
 // Makes `format` a percent format (on) or the default number and currency

@@ -43,6 +43,7 @@
 #include "report/records/RecordFormat.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 class RDFieldDefinition;
@@ -92,8 +93,14 @@ public:
     }
 
     // Whether a formula with a text is held: the sub-format then evaluates
-    // for a record, otherwise it is its own effective format.
-    bool anyFormulaPresent() const { return AnyConditionFormulaPresent(m_formulas, FormulaCount); }
+    // for a record, otherwise it is its own effective format. Asked for
+    // every value formatted, and most sub-formats hold no formula at all:
+    // one pass over the slots' pointers answers for them.
+    bool anyFormulaPresent() const
+    {
+        return heldFormulaBits(std::make_index_sequence<FormulaCount>()) != 0
+            && AnyConditionFormulaPresent(m_formulas, FormulaCount);
+    }
 
     // The highlighting formulas, then the slots.
     ~RDFormulaListFormat() override
@@ -416,6 +423,12 @@ private:
             return slot == List::DiscardingSlot;
         else
             return false;
+    }
+    // The slots' formula pointers or-ed together, written out: zero when
+    // no slot holds a formula.
+    template <size_t... Slots> uintptr_t heldFormulaBits(std::index_sequence<Slots...>) const
+    {
+        return (reinterpret_cast<uintptr_t>(m_formulas[Slots].formula) | ...);
     }
     static int32_t attachableSlot(int32_t id)
     {

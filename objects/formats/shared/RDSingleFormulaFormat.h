@@ -30,7 +30,7 @@ public:
     RDFormulaFieldDefinition* getFormula() const { return m_formula.formula; }
     // Whether the formula is there with a text: the sub-format then
     // evaluates for a record, otherwise it is its own effective format.
-    bool anyFormulaPresent() const { return !IsNullOrEmptyFormula(m_formula.formula); }
+    bool anyFormulaPresent() const { return m_formula.formula && !IsNullOrEmptyFormula(m_formula.formula); }
     // Holds `formula` (none: detaches) and binds its default value.
     void setFormula(RDFormulaFieldDefinition* formula)
     {

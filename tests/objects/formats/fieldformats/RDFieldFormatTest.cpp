@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <vector>
 
 using namespace objectstest;
@@ -243,6 +245,67 @@ TEST_F(FieldFormatTest, AFormulaIsEvaluatedOnlyForTheValueTypesOfItsSubFormat)
     }
 }
 
+// Whichever slot of a sub-format's list holds the formula, the value types
+// of that sub-format evaluate it; without a text, or with the formula gone
+// again, the holder is taken as it is.
+TEST_F(FieldFormatTest, AFormulaInAnySlotOfASubFormatsListIsSeen)
+{
+    struct List {
+        const char* name;
+        Slot slot;
+        std::vector<RDConditionFormulaRow> rows;
+        int32_t valueType;
+    };
+    const auto rowsOf = [](const auto& rows) { return std::vector<RDConditionFormulaRow>(std::begin(rows), std::end(rows)); };
+    const List lists[] = {
+        {"numeric", Slot::NumericSlot, rowsOf(RDNumericFormulaList::Rows), RDFieldDefinitionInterface::NumberType},
+        {"currency", Slot::CurrencySlot, rowsOf(RDNumericFormulaList::Rows), RDFieldDefinitionInterface::CurrencyType},
+        {"date", Slot::DateSlot, rowsOf(RDDateFormulaList::Rows), RDFieldDefinitionInterface::DateType},
+        {"time", Slot::TimeSlot, rowsOf(RDTimeFormulaList::Rows), RDFieldDefinitionInterface::TimeType},
+        {"date-time", Slot::DateTimeSlot, rowsOf(RDDateTimeFormulaList::Rows),
+            RDFieldDefinitionInterface::DateTimeType},
+        {"string", Slot::StringSlot, rowsOf(RDStringFormulaList::Rows), RDFieldDefinitionInterface::StringType},
+    };
+    // The field object's question answers as the holder's own.
+    const auto takenAsItIs = [&](RDFieldFormat& holder, int32_t type) {
+        RDFieldFormatInstance* out = nullptr;
+        const uint32_t status = holder.computeEffectiveFormat(&m_context, type, out, 0, 0);
+        if (status == Status::Ok && out && out != &holder)
+            DropUnusedFormat(out);
+        RDUseCountedFormat* effective = nullptr;
+        const uint32_t asked = holder.computeEffectiveFieldFormat(&m_context, type, effective);
+        EXPECT_EQ(asked, status);
+        EXPECT_EQ(effective == &holder, out == &holder);
+        if (asked == Status::Ok && effective && effective != &holder) {
+            effective->addUse();
+            effective->releaseUse();
+        }
+        ClearCurrentError();
+        return status == Status::Ok && out == &holder;
+    };
+    for (const List& list : lists) {
+        size_t attached = 0;
+        for (size_t index = 0; index < list.rows.size(); ++index) {
+            const int32_t id = list.rows[index].internalId;
+            SCOPED_TRACE(std::string(list.name) + " slot " + std::to_string(index));
+            RDFieldFormat holder;
+            RDFormatOptionsBase* sub = holder.getSubFormat(list.slot);
+            sub->setConditionFormula(conditionFormula(u"a", id), id);
+            // An id of another category (the string list's first five) is
+            // not attached by its id.
+            if (!sub->getConditionFormula(id))
+                continue;
+            ++attached;
+            EXPECT_FALSE(takenAsItIs(holder, list.valueType));
+            sub->setConditionFormula(conditionFormula(u"", id), id);
+            EXPECT_TRUE(takenAsItIs(holder, list.valueType));
+            sub->setConditionFormula(nullptr, id);
+            EXPECT_TRUE(takenAsItIs(holder, list.valueType));
+        }
+        EXPECT_GE(attached, list.slot == Slot::StringSlot ? 2u : list.rows.size()) << list.name;
+    }
+}
+
 // What a field object asks of the format in effect: read from the design
 // holder itself when no formula changes it, from the slots of an effective
 // holder otherwise (a sub-format the value type has no slot for tells
@@ -253,9 +316,9 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         const char* name;
         std::function<void(RDFieldFormat&)> design;
         // The description of a Boolean value's effective holder, made by a
-        // suppress-if-duplicated formula yielding 1; otherwise of the
-        // design holder itself.
-        bool throughFormula;
+        // suppress-if-duplicated formula of this text ("duplicate" yields
+        // 1, "unique" 0); none: of the design holder itself.
+        const char16_t* formula;
         RDEffectiveFieldOptions expected;
     };
     const auto options = [](bool duplicated, bool numericZero, bool currencyZero, bool plain) {
@@ -267,32 +330,36 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         return made;
     };
     const Case cases[] = {
-        {"the defaults", [](RDFieldFormat&) {}, false, options(false, false, false, true)},
+        {"the defaults", [](RDFieldFormat&) {}, nullptr, options(false, false, false, true)},
         {"suppressed when duplicated", [](RDFieldFormat& f) { f.getCommonFormat().setSuppressIfDuplicated(1); },
-            false, options(true, false, false, true)},
-        {"numbers suppressed at zero", [](RDFieldFormat& f) { f.getNumericFormat().setSuppressIfZero(1); }, false,
+            nullptr, options(true, false, false, true)},
+        {"numbers suppressed at zero", [](RDFieldFormat& f) { f.getNumericFormat().setSuppressIfZero(1); }, nullptr,
             options(false, true, false, true)},
         {"currency suppressed at zero", [](RDFieldFormat& f) { f.getCurrencyFormat().setSuppressIfZero(1); },
-            false, options(false, false, true, true)},
-        {"double line spacing", [](RDFieldFormat& f) { f.getStringFormat().setLineSpacing(0x20000, 0); }, false,
+            nullptr, options(false, false, true, true)},
+        {"double line spacing", [](RDFieldFormat& f) { f.getStringFormat().setLineSpacing(0x20000, 0); }, nullptr,
             options(false, false, false, false)},
-        {"a reading order of its own", [](RDFieldFormat& f) { f.getStringFormat().setReadingOrder(1); }, false,
+        {"a reading order of its own", [](RDFieldFormat& f) { f.getStringFormat().setReadingOrder(1); }, nullptr,
             options(false, false, false, false)},
         {"a formula's holder has only the Boolean slots",
             [](RDFieldFormat& f) {
                 f.getNumericFormat().setSuppressIfZero(1);
                 f.getStringFormat().setLineSpacing(0x20000, 0);
             },
-            true, options(true, false, false, true)},
+            u"duplicate", options(true, false, false, true)},
+        {"a formula's holder shows duplicates the design suppresses",
+            [](RDFieldFormat& f) { f.getCommonFormat().setSuppressIfDuplicated(1); }, u"unique",
+            options(false, false, false, true)},
     };
     m_services.yieldsFlag(u"duplicate", 1);
+    m_services.yieldsFlag(u"unique", 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RDFieldFormat holder;
         c.design(holder);
         RDUseCountedFormat* effective = &holder;
-        if (c.throughFormula) {
-            holder.getCommonFormat().setSuppressIfDuplicatedFormula(conditionFormula(u"duplicate", 1));
+        if (c.formula) {
+            holder.getCommonFormat().setSuppressIfDuplicatedFormula(conditionFormula(c.formula, 1));
             RDFieldFormatInstance* out = nullptr;
             ASSERT_EQ(holder.computeEffectiveFormat(&m_context, RDFieldDefinitionInterface::BooleanType, out, 0, 0),
                 Status::Ok);
@@ -305,6 +372,7 @@ TEST_F(FieldFormatTest, TheDescriptionOfAnEffectiveFormatReadsItsSubFormats)
         EXPECT_EQ(got.numericSuppressIfZero, c.expected.numericSuppressIfZero);
         EXPECT_EQ(got.currencySuppressIfZero, c.expected.currencySuppressIfZero);
         EXPECT_EQ(got.plainSingleLineString, c.expected.plainSingleLineString);
+        EXPECT_EQ(holder.suppressesDuplicates(*effective), c.expected.suppressIfDuplicated);
         if (effective != &holder)
             effective->releaseUse();
     }

@@ -23,11 +23,17 @@
 #include "export/supervisor/RFExportSupervisor.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/formulas/ConditionFormulas.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/module/PEApp.h"
+#include "formatting/values/PFFormattedFieldValue.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/gdi/EnhMetaFile.h"
@@ -361,6 +367,131 @@ TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverte
     EXPECT_EQ(seen[0].status, 2);
     EXPECT_EQ(seen[1], (Shown{0, u"Sparkling Lemonade"}));
     EXPECT_EQ(seen[2], (Shown{0, u"Sparkling Lemonade"}));
+}
+
+// A currency symbol, fixed or floating, before or after the digits, goes
+// out with them, as a value formatted afresh by the same format shows;
+// without one again, nothing of it is left.
+TEST_F(RecordExportServicesTest, AValuesSymbolGoesOutWithItsDigits)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t amount = objectsOf(detail).at(0);
+    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(amount)));
+    ASSERT_NE(object, nullptr);
+    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    struct Case {
+        const char* name;
+        int32_t symbolType;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"no symbol", 0, 0},
+        {"a fixed symbol before", RDFieldFormatInterface::FixedCurrencySymbol, 0},
+        {"a floating symbol before", RDFieldFormatInterface::FloatingCurrencySymbol, 1},
+        {"a fixed symbol after", RDFieldFormatInterface::FixedCurrencySymbol, 2},
+        {"a floating symbol after", RDFieldFormatInterface::FloatingCurrencySymbol, 3},
+        {"no symbol again", 0, 0},
+    };
+    struct Seen {
+        std::u16string handedOut;
+        std::u16string fresh;
+    };
+    std::vector<Seen> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        for (const Case& c : cases) {
+            for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()}) {
+                numbers->setCurrencySymbolType(c.symbolType);
+                numbers->setCurrencyPositionType(c.position);
+            }
+            uint16_t duplicate = 0;
+            Seen one{shown(amount, duplicate), u""};
+            const void* raw = nullptr;
+            EXPECT_EQ(m_supervisor->getFieldValue(
+                          amount, reinterpret_cast<uintptr_t>(&raw), reinterpret_cast<uintptr_t>(&duplicate)),
+                0);
+            PFFormattedFieldValue fresh;
+            EXPECT_EQ(fresh.formatPlain(object->getField()->getValueType(), raw, *format), 0u) << c.name;
+            one.fresh = fresh.getText().str();
+            seen.push_back(one);
+        }
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        return XR_OK;
+    };
+    runToTheEnd();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].handedOut, seen[i].fresh) << cases[i].name;
+        if (cases[i].symbolType != 0) {
+            EXPECT_NE(seen[i].handedOut, seen[0].handedOut) << cases[i].name;
+        }
+    }
+    EXPECT_EQ(seen.front().handedOut, u"1,678.00");
+    EXPECT_EQ(seen.back().handedOut, u"1,678.00");
+}
+
+// The first three order lines share their order's amount: the second and
+// third repeat it, and are marked so where the amount's format suppresses
+// duplicates, by its own flag or by a formula.
+TEST_F(RecordExportServicesTest, ARepeatedValueIsMarkedWhereItsFormatSuppressesDuplicates)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t amount = objectsOf(detail).at(0);
+    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(amount)));
+    ASSERT_NE(object, nullptr);
+    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    ASSERT_NE(format, nullptr);
+    auto* manager = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
+    ASSERT_NE(manager, nullptr);
+    // A suppress-if-duplicated formula of `text` on the amount, compiled:
+    // one always true, one always false.
+    const auto formulaOf = [&](const char16_t* text) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        EXPECT_EQ(CreateConditionFormulaField(manager, CString(text), 22, 1, object, formula), 0u);
+        EXPECT_EQ(AttachConditionFormula(formula, object), 0u);
+        return formula;
+    };
+    RDFormulaFieldDefinition* always = formulaOf(u"1 > 0");
+    RDFormulaFieldDefinition* never = formulaOf(u"1 < 0");
+    ASSERT_TRUE(always && never);
+    struct Case {
+        const char* name;
+        uint16_t flag;
+        RDFormulaFieldDefinition* formula;
+        std::vector<uint16_t> marks;
+    };
+    const Case cases[] = {
+        {"shown", 0, nullptr, {0, 0, 0}},
+        {"suppressed", 1, nullptr, {0, 1, 1}},
+        {"suppressed by a formula", 0, always, {0, 1, 1}},
+        {"shown by a formula", 1, never, {0, 0, 0}},
+    };
+    std::vector<std::vector<uint16_t>> marks(std::size(cases));
+    std::vector<std::u16string> texts;
+    m_library.onRecord = [&] {
+        if (texts.size() == 3 * std::size(cases))
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            format->getCommonFormat().setSuppressIfDuplicated(cases[i].flag);
+            format->getCommonFormat().setSuppressIfDuplicatedFormula(cases[i].formula);
+            uint16_t duplicate = 9;
+            texts.push_back(shown(amount, duplicate));
+            marks[i].push_back(duplicate);
+        }
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        return XR_OK;
+    };
+    runToTheEnd();
+    format->getCommonFormat().setSuppressIfDuplicatedFormula(nullptr);
+    always->releaseUse();
+    never->releaseUse();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(marks[i], cases[i].marks) << cases[i].name;
+    EXPECT_EQ(texts, std::vector<std::u16string>(3 * std::size(cases), u"1,678.00"));
 }
 
 TEST_F(RecordExportServicesTest, EnteringSectionsGivesTheRecordTheLibrarysPageNumber)
