@@ -510,9 +510,9 @@ int32_t RFExportSupervisor::formatFieldValue(
         return MissingContext;
     auto* fieldObject = dynamic_cast<RDFieldObject*>(object);
     if (!fieldObject || !fieldObject->getField()) {
-        // A text object's value is its text: the record takes it as it is.
-        if (value)
-            valueText = CString(reinterpret_cast<const char16_t*>(value));
+        // A text object's value is its text: the record takes it as it is,
+        // and no value is no text (not the text of the value before).
+        valueText = value ? CString(reinterpret_cast<const char16_t*>(value)) : CString();
         return handOutFormattedValue(out);
     }
     return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, false,

@@ -651,6 +651,32 @@ TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(RecordExportServicesTest, ATextObjectGivenNoValueIsFormattedAsNoText)
+{
+    const uint32_t title = objectsOf(areasOfKind(ExportedPageHeaderArea).at(0)).at(0);
+    std::vector<std::u16string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        const XRObjectTable* table = m_supervisor->getCallbackTable();
+        const std::u16string given = u"Given text";
+        for (const char16_t* value : {given.c_str(), static_cast<const char16_t*>(nullptr)}) {
+            uint32_t record = 0;
+            EXPECT_EQ(m_supervisor->formatFieldValue(title, 0, 0, reinterpret_cast<uintptr_t>(value),
+                          reinterpret_cast<uintptr_t>(&record)),
+                0);
+            std::u16string text = u"unread";
+            const exportlibs::RecordView formatted(exportlibs::ResolveBlock(table, record));
+            EXPECT_TRUE(exportlibs::ResolveWideString(table, formatted.u(XR_FormattedValue_text, 4), text));
+            seen.push_back(text);
+        }
+        return XR_OK;
+    };
+    runToTheEnd();
+    const std::vector<std::u16string> expected = {u"Given text", u""};
+    EXPECT_EQ(seen, expected);
+}
+
 // A packed bitmap as python3-pil's reader of device-independent bitmaps
 // sees it: "width height mode pixels-not-white distinct-colours"; empty
 // when python3-pil is missing or cannot read it.
