@@ -324,11 +324,15 @@ void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
 void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
                  uint32_t alignment, bool takesSign, bool negative)
 {
-    addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
+    const int32_t symbolType = format.getCurrencySymbolType();
+    if (symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating)
+        addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
     if (takesSign)
         addSign(parts, format, negative);
-    addPrefixAndSuffix(parts, format);
-    mergeByAlignment(parts, alignment);
+    if (!format.getExtraTextA().IsEmpty() || !format.getExtraTextB().IsEmpty())
+        addPrefixAndSuffix(parts, format);
+    if (alignment == 1 || alignment == 3)
+        mergeByAlignment(parts, alignment);
 }
 
 // A signed integer by the rounding types that reach past its units (12
