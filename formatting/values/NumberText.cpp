@@ -5,6 +5,7 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,6 +66,14 @@ size_t digitCount(uint64_t value)
     return count;
 }
 
+// "00" to "99", two digits written at once.
+constexpr auto DigitPairs = [] {
+    std::array<std::array<char16_t, 2>, 100> pairs{};
+    for (size_t i = 0; i < 100; ++i)
+        pairs[i] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10)};
+    return pairs;
+}();
+
 char16_t* writeBackward(char16_t* to, std::u16string_view text)
 {
     if (text.size() == 1) {
@@ -98,15 +107,21 @@ char16_t* writeFixedDigits(char16_t* end, const FixedDigits& number, std::u16str
         for (; whole >= 1000; whole /= 1000) {
             const auto group = static_cast<uint32_t>(whole % 1000);
             *--to = static_cast<char16_t>(u'0' + group % 10);
-            *--to = static_cast<char16_t>(u'0' + group / 10 % 10);
-            *--to = static_cast<char16_t>(u'0' + group / 100);
+            to -= 2;
+            std::copy_n(DigitPairs[group / 10].begin(), 2, to);
             to = writeBackward(to, thousands);
         }
     }
-    do {
-        *--to = static_cast<char16_t>(u'0' + whole % 10);
-        whole /= 10;
-    } while (whole != 0);
+    for (; whole >= 100; whole /= 100) {
+        to -= 2;
+        std::copy_n(DigitPairs[whole % 100].begin(), 2, to);
+    }
+    if (whole >= 10) {
+        to -= 2;
+        std::copy_n(DigitPairs[whole].begin(), 2, to);
+    } else {
+        *--to = static_cast<char16_t>(u'0' + whole);
+    }
     return to;
 }
 
@@ -122,17 +137,20 @@ void appendFixedDigits(std::u16string& out, const FixedDigits& number, const RDN
     const size_t fraction = number.point ? decimal.size() + number.fractionDigits + number.zeros : 0;
     constexpr size_t Room = 64;
     constexpr size_t MostWholeDigits = 20;
-    if (MostWholeDigits + (MostWholeDigits - 1) / 3 * thousands.size() + fraction <= Room) {
-        char16_t buffer[Room];
-        const char16_t* first = writeFixedDigits(buffer + Room, number, thousands, decimal);
-        out.append(first, static_cast<size_t>(buffer + Room - first));
-        return;
+    char16_t buffer[Room];
+    const bool onStack = MostWholeDigits + (MostWholeDigits - 1) / 3 * thousands.size() + fraction <= Room;
+    char16_t* end = buffer + Room;
+    if (!onStack) {
+        const size_t wholeDigits = number.showsWhole ? digitCount(number.whole) : 0;
+        const size_t length =
+            wholeDigits + (wholeDigits - (wholeDigits > 0 ? 1 : 0)) / 3 * thousands.size() + fraction;
+        const size_t at = out.size();
+        out.resize(at + length);
+        end = out.data() + at + length;
     }
-    const size_t wholeDigits = number.showsWhole ? digitCount(number.whole) : 0;
-    const size_t length = wholeDigits + (wholeDigits - (wholeDigits > 0 ? 1 : 0)) / 3 * thousands.size() + fraction;
-    const size_t at = out.size();
-    out.resize(at + length);
-    writeFixedDigits(out.data() + at + length, number, thousands, decimal);
+    const char16_t* first = writeFixedDigits(end, number, thousands, decimal);
+    if (onStack)
+        out.append(first, static_cast<size_t>(end - first));
 }
 
 // The fixed notation of `text` (digits, then a point and digits when
