@@ -41,6 +41,13 @@ public:
     void setDigits(uint32_t value, size_t width = 0, char16_t pad = u'0')
     {
         char16_t* const end = m_digits + std::size(m_digits);
+        // Months, days and short years, the most of the parts.
+        if (value < 100 && width <= 2) {
+            end[-1] = static_cast<char16_t>(u'0' + value % 10);
+            m_digitCount = value >= 10 || width == 2 ? 2 : 1;
+            end[-2] = value >= 10 ? static_cast<char16_t>(u'0' + value / 10) : pad;
+            return;
+        }
         char16_t* first = end;
         do {
             *--first = static_cast<char16_t>(u'0' + value % 10);
@@ -134,7 +141,7 @@ public:
 
     bool month(int32_t monthType, DatePart& part) const
     {
-        constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
+        static constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
         if (monthType < Date::NumericMonth || monthType > Date::NoMonth || m_date.month < 1 || m_date.month > 12)
             return false;
         if (monthType == Date::NoMonth || system(Pictures[monthType], part.words()))
