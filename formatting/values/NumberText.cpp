@@ -383,21 +383,6 @@ void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format
 
 } // namespace
 
-void NumberTextParts::clear()
-{
-    fixedLeadingReserve.clear();
-    fixedLeadingText.clear();
-    fixedTrailingReserve.clear();
-    fixedTrailingText.clear();
-    floatingLeadingReserve.clear();
-    floatingLeadingText.clear();
-    floatingTrailingReserve.clear();
-    floatingTrailingText.clear();
-    mainText.clear();
-    fixedLeadingOutsideSign = 1;
-    fixedTrailingOutsideSign = 1;
-}
-
 std::u16string NumberTextParts::joined() const
 {
     std::u16string whole;

@@ -32,8 +32,22 @@ struct NumberTextParts {
     // floating trailing, fixed trailing.
     std::u16string joined() const;
     // Back to the parts of no value, each text keeping its storage: a
-    // value is formatted into the parts of the one before.
-    void clear();
+    // value is formatted into the parts of the one before. Inline, as it
+    // runs for every value, mostly twice.
+    void clear()
+    {
+        fixedLeadingReserve.clear();
+        fixedLeadingText.clear();
+        fixedTrailingReserve.clear();
+        fixedTrailingText.clear();
+        floatingLeadingReserve.clear();
+        floatingLeadingText.clear();
+        floatingTrailingReserve.clear();
+        floatingTrailingText.clear();
+        mainText.clear();
+        fixedLeadingOutsideSign = 1;
+        fixedTrailingOutsideSign = 1;
+    }
 };
 
 // The zero-value text that leaves zero to the number's digits.
