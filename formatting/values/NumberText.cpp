@@ -181,7 +181,8 @@ bool readFixedDigits(std::string_view text, FixedDigits& number)
 // past 2^53.
 bool readWholeHundredths(double hundredths, int32_t decimals, FixedDigits& number)
 {
-    if (!(hundredths < 9007199254740992.0) || hundredths != std::trunc(hundredths))
+    if (!(hundredths < 9007199254740992.0)
+        || hundredths != static_cast<double>(static_cast<uint64_t>(hundredths)))
         return false;
     const auto whole = static_cast<uint64_t>(hundredths);
     if ((decimals == 1 && whole % 10 != 0) || (decimals == 0 && whole % 100 != 0))
@@ -200,7 +201,7 @@ double toFifteenDigits(double x)
         return x;
     // A whole number of at most fifteen digits is its own fifteen-digit
     // form: only a fraction or a longer number needs the round trip.
-    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+    if (std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
         return x;
     char buffer[40];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
@@ -398,6 +399,11 @@ std::u16string NumberTextParts::joined() const
 
 double RoundValue(double hundredths, int32_t roundingType)
 {
+    // A whole number of hundredths of at most fifteen digits is its own
+    // rounding to hundredths (a negative zero becomes zero, as below).
+    if (roundingType == 9 && std::fabs(hundredths) < 1e15
+        && hundredths == static_cast<double>(static_cast<int64_t>(hundredths)))
+        return hundredths + 0.0;
     const bool negative = hundredths < 0;
     double x = toFifteenDigits(std::fabs(hundredths));
     // The scaled value is taken to fifteen digits again before the half is

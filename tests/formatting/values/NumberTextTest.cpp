@@ -184,11 +184,16 @@ TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThe
         {100000000000000, 9, 100000000000000}, {4200, 1, 4200}, {-4200, 8, -4200}, {12345, 10, 12350},
         {1234567890123456, 0, 1234567890123460}, {123456789012345678.0, 0, 123456789012346000.0},
         {-1234567890123456, 0, -1234567890123460}, {12345678901234.56, 0, 12345678901234.6},
-        {0.5, 0, 0.5}, {7, 11, 0}};
+        {0.5, 0, 0.5}, {7, 11, 0}, {-4200, 9, -4200}, {999999999999999, 9, 999999999999999},
+        {-999999999999999, 9, -999999999999999}, {1234567890123456, 9, 1234567890123460},
+        {-1234567890123456, 9, -1234567890123460}, {0.5, 9, 1}, {-0.5, 9, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hundredths) + " by " + std::to_string(c.rounding));
         EXPECT_DOUBLE_EQ(RoundValue(c.hundredths, c.rounding), c.rounded);
     }
+    // A negative zero rounds to zero, whole or not.
+    for (const int32_t rounding : {0, 1, 9, 11, 17})
+        EXPECT_FALSE(std::signbit(RoundValue(-0.0, rounding))) << rounding;
 }
 
 struct DigitScale {
