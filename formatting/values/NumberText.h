@@ -70,8 +70,10 @@ double RoundValue(double hundredths, int32_t roundingType);
                                          uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
 
 // An integer of a signed or an unsigned type by `format`. Signed values are
-// rounded (a signed 1234 rounded to tens prints 1230); unsigned ones are
-// printed as they are whatever the rounding says, and never take a sign.
+// rounded by the roundings past their units (a signed 1234 rounded to tens
+// prints 1230; finer roundings leave an integer whole) and kept within 32
+// bits; unsigned ones are printed as they are whatever the rounding says,
+// and never take a sign.
 [[nodiscard]] uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
                                           uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
 
