@@ -127,8 +127,9 @@ char16_t* writeFixedDigits(char16_t* end, const FixedDigits& number, std::u16str
 
 // Appends `number` in the format's symbols, the whole digits in groups of
 // three joined by the thousands symbol when the format uses separators.
-// Each character is written once: into a buffer on the stack for the usual
-// symbols and decimals, else into the text sized for it.
+// The characters are written backward once: into a buffer on the stack,
+// appended in one copy, for the usual symbols and decimals; straight into
+// the text sized for them otherwise.
 void appendFixedDigits(std::u16string& out, const FixedDigits& number, const RDNumericFieldFormatInstance& format)
 {
     const std::u16string_view thousands =
