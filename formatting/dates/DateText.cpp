@@ -214,7 +214,7 @@ public:
     {
         if (piece.empty())
             return;
-        m_pieces[m_count++] = piece;
+        m_pieces[m_count++] = {piece.data(), piece.size()};
         m_length += piece.size();
     }
 
@@ -231,13 +231,13 @@ public:
         constexpr size_t Room = 96;
         if (m_length > Room) {
             for (size_t i = 0; i < m_count; ++i)
-                text += m_pieces[i];
+                text.append(m_pieces[i].data, m_pieces[i].size);
             return;
         }
         char16_t buffer[Room];
         char16_t* to = buffer;
         for (size_t i = 0; i < m_count; ++i) {
-            const std::u16string_view piece = m_pieces[i];
+            const std::u16string_view piece(m_pieces[i].data, m_pieces[i].size);
             // Separators and numbers are mostly one or two characters,
             // written without a copy call.
             switch (piece.size()) {
@@ -258,9 +258,14 @@ public:
     }
 
 private:
-    // The day of week, its enclosure and separator, and the seven pieces of
-    // the date itself.
-    std::u16string_view m_pieces[11];
+    // A piece as a plain pair, so that the room for the day of week, its
+    // enclosure and separator and the seven pieces of the date itself is
+    // not filled in before it is used.
+    struct Piece {
+        const char16_t* data;
+        size_t size;
+    };
+    Piece m_pieces[11];
     size_t m_count = 0;
     size_t m_length = 0;
 };
