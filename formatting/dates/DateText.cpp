@@ -10,6 +10,7 @@
 #include "platform/nls/CalendarDateText.h"
 #include "platform/nls/LocaleInfo.h"
 
+#include <algorithm>
 #include <iterator>
 #include <cstdlib>
 
@@ -40,6 +41,13 @@ public:
     void setDigits(uint32_t value, size_t width = 0, char16_t pad = u'0')
     {
         char16_t* const end = m_digits + std::size(m_digits);
+        // Months, days and short years, the most of the parts.
+        if (value < 100 && width <= 2) {
+            end[-1] = static_cast<char16_t>(u'0' + value % 10);
+            m_digitCount = value >= 10 || width == 2 ? 2 : 1;
+            end[-2] = value >= 10 ? static_cast<char16_t>(u'0' + value / 10) : pad;
+            return;
+        }
         char16_t* first = end;
         do {
             *--first = static_cast<char16_t>(u'0' + value % 10);
@@ -133,7 +141,7 @@ public:
 
     bool month(int32_t monthType, DatePart& part) const
     {
-        constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
+        static constexpr const char16_t* Pictures[] = {u"M", u"MM", u"MMM", u"MMMM"};
         if (monthType < Date::NumericMonth || monthType > Date::NoMonth || m_date.month < 1 || m_date.month > 12)
             return false;
         if (monthType == Date::NoMonth || system(Pictures[monthType], part.words()))
@@ -198,13 +206,69 @@ private:
     DateParts m_date;
 };
 
-// Appends the day of week with its enclosure.
-void appendEnclosed(std::u16string& text, std::u16string_view dayOfWeek, int32_t enclosure)
-{
-    text += Enclosures[enclosure].opening;
-    text += dayOfWeek;
-    text += Enclosures[enclosure].closing;
-}
+// The pieces of a date's text, joined on the stack when they fit so that
+// the text takes them in one copy.
+class DateTextPieces {
+public:
+    void add(std::u16string_view piece)
+    {
+        if (piece.empty())
+            return;
+        m_pieces[m_count++] = {piece.data(), piece.size()};
+        m_length += piece.size();
+    }
+
+    // The day of week with its enclosure.
+    void addEnclosed(std::u16string_view dayOfWeek, int32_t enclosure)
+    {
+        add(Enclosures[enclosure].opening);
+        add(dayOfWeek);
+        add(Enclosures[enclosure].closing);
+    }
+
+    void appendTo(std::u16string& text) const
+    {
+        constexpr size_t Room = 96;
+        if (m_length > Room) {
+            for (size_t i = 0; i < m_count; ++i)
+                text.append(m_pieces[i].data, m_pieces[i].size);
+            return;
+        }
+        char16_t buffer[Room];
+        char16_t* to = buffer;
+        for (size_t i = 0; i < m_count; ++i) {
+            const std::u16string_view piece(m_pieces[i].data, m_pieces[i].size);
+            // Separators and numbers are mostly one or two characters,
+            // written without a copy call.
+            switch (piece.size()) {
+            case 1:
+                *to++ = piece[0];
+                break;
+            case 2:
+                to[0] = piece[0];
+                to[1] = piece[1];
+                to += 2;
+                break;
+            default:
+                to = std::copy(piece.begin(), piece.end(), to);
+                break;
+            }
+        }
+        text.append(buffer, m_length);
+    }
+
+private:
+    // A piece as a plain pair, so that the room for the day of week, its
+    // enclosure and separator and the seven pieces of the date itself is
+    // not filled in before it is used.
+    struct Piece {
+        const char16_t* data;
+        size_t size;
+    };
+    Piece m_pieces[11];
+    size_t m_count = 0;
+    size_t m_length = 0;
+};
 
 } // namespace
 
@@ -244,27 +308,29 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
 
     const bool showsDayOfWeek = format.getDayOfWeekType() != Date::NoDayOfWeek;
     const std::u16string_view dayOfWeekSeparator = format.getDayOfWeekSeparator().view();
+    DateTextPieces pieces;
     if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekBefore) {
-        appendEnclosed(text, dayOfWeek, enclosure);
-        text += dayOfWeekSeparator;
+        pieces.addEnclosed(dayOfWeek, enclosure);
+        pieces.add(dayOfWeekSeparator);
     }
-    text += format.getPrefixSeparator().view();
+    pieces.add(format.getPrefixSeparator().view());
     const DatePart* inOrder[3][3] = {{&year, &month, &day}, {&day, &month, &year}, {&month, &day, &year}};
     const std::u16string_view first = inOrder[order][0]->view();
     const std::u16string_view second = inOrder[order][1]->view();
     const std::u16string_view third = inOrder[order][2]->view();
-    text += first;
+    pieces.add(first);
     if (!first.empty() && (!second.empty() || !third.empty()))
-        text += format.getFirstSeparator().view();
-    text += second;
+        pieces.add(format.getFirstSeparator().view());
+    pieces.add(second);
     if (!second.empty() && !third.empty())
-        text += format.getSecondSeparator().view();
-    text += third;
-    text += format.getSuffixSeparator().view();
+        pieces.add(format.getSecondSeparator().view());
+    pieces.add(third);
+    pieces.add(format.getSuffixSeparator().view());
     if (showsDayOfWeek && format.getDayOfWeekPosition() == Date::DayOfWeekAfter) {
-        text += dayOfWeekSeparator;
-        appendEnclosed(text, dayOfWeek, enclosure);
+        pieces.add(dayOfWeekSeparator);
+        pieces.addEnclosed(dayOfWeek, enclosure);
     }
+    pieces.appendTo(text);
     return 0;
 }
 

@@ -5,8 +5,10 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -43,33 +45,154 @@ void appendWidened(std::u16string& out, const char* begin, const char* end)
         [](char c) { return static_cast<char16_t>(static_cast<unsigned char>(c)); });
 }
 
+// A fixed number as its digits: the whole number (none shown when the
+// leading zero is dropped from a number under one), and after the decimal
+// symbol, when there is one, `fractionDigits` digits of `fraction` (with
+// its leading zeros) and `zeros` zeros more.
+struct FixedDigits {
+    uint64_t whole = 0;
+    bool showsWhole = true;
+    bool point = false;
+    uint64_t fraction = 0;
+    size_t fractionDigits = 0;
+    size_t zeros = 0;
+};
+
+size_t digitCount(uint64_t value)
+{
+    size_t count = 1;
+    for (; value >= 10; value /= 10)
+        ++count;
+    return count;
+}
+
+// "00" to "99", two digits written at once.
+constexpr auto DigitPairs = [] {
+    std::array<std::array<char16_t, 2>, 100> pairs{};
+    for (size_t i = 0; i < 100; ++i)
+        pairs[i] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10)};
+    return pairs;
+}();
+
+char16_t* writeBackward(char16_t* to, std::u16string_view text)
+{
+    if (text.size() == 1) {
+        *--to = text.front();
+        return to;
+    }
+    to -= text.size();
+    std::copy(text.begin(), text.end(), to);
+    return to;
+}
+
+// Writes `number` backward so that it ends at `end`, the whole digits in
+// groups of three joined by `thousands` (no groups when it is empty), and
+// answers its first character.
+char16_t* writeFixedDigits(char16_t* end, const FixedDigits& number, std::u16string_view thousands,
+                           std::u16string_view decimal)
+{
+    char16_t* to = end;
+    if (number.point) {
+        to -= number.zeros;
+        std::fill_n(to, number.zeros, u'0');
+        uint64_t fraction = number.fraction;
+        for (size_t i = 0; i < number.fractionDigits; ++i, fraction /= 10)
+            *--to = static_cast<char16_t>(u'0' + fraction % 10);
+        to = writeBackward(to, decimal);
+    }
+    if (!number.showsWhole)
+        return to;
+    uint64_t whole = number.whole;
+    if (!thousands.empty()) {
+        for (; whole >= 1000; whole /= 1000) {
+            const auto group = static_cast<uint32_t>(whole % 1000);
+            *--to = static_cast<char16_t>(u'0' + group % 10);
+            to -= 2;
+            std::copy_n(DigitPairs[group / 10].begin(), 2, to);
+            to = writeBackward(to, thousands);
+        }
+    }
+    for (; whole >= 100; whole /= 100) {
+        to -= 2;
+        std::copy_n(DigitPairs[whole % 100].begin(), 2, to);
+    }
+    if (whole >= 10) {
+        to -= 2;
+        std::copy_n(DigitPairs[whole].begin(), 2, to);
+    } else {
+        *--to = static_cast<char16_t>(u'0' + whole);
+    }
+    return to;
+}
+
+// Appends `number` in the format's symbols, the whole digits in groups of
+// three joined by the thousands symbol when the format uses separators.
+// The characters are written backward once: into a buffer on the stack,
+// appended in one copy, for the usual symbols and decimals; straight into
+// the text sized for them otherwise.
+void appendFixedDigits(std::u16string& out, const FixedDigits& number, const RDNumericFieldFormatInstance& format)
+{
+    const std::u16string_view thousands =
+        format.getUseThousandsSeparators() != 0 ? format.getThousandSymbol().view() : std::u16string_view();
+    const std::u16string_view decimal = number.point ? format.getDecimalSymbol().view() : std::u16string_view();
+    const size_t fraction = number.point ? decimal.size() + number.fractionDigits + number.zeros : 0;
+    constexpr size_t Room = 64;
+    constexpr size_t MostWholeDigits = 20;
+    char16_t buffer[Room];
+    const bool onStack = MostWholeDigits + (MostWholeDigits - 1) / 3 * thousands.size() + fraction <= Room;
+    char16_t* end = buffer + Room;
+    if (!onStack) {
+        const size_t wholeDigits = number.showsWhole ? digitCount(number.whole) : 0;
+        const size_t length =
+            wholeDigits + (wholeDigits - (wholeDigits > 0 ? 1 : 0)) / 3 * thousands.size() + fraction;
+        const size_t at = out.size();
+        out.resize(at + length);
+        end = out.data() + at + length;
+    }
+    const char16_t* first = writeFixedDigits(end, number, thousands, decimal);
+    if (onStack)
+        out.append(first, static_cast<size_t>(end - first));
+}
+
+// The fixed notation of `text` (digits, then a point and digits when
+// there are decimals), as the digits of a number. False for any other text.
+bool readFixedDigits(std::string_view text, FixedDigits& number)
+{
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    if (whole.empty() || std::from_chars(whole.data(), whole.data() + whole.size(), number.whole).ptr
+            != whole.data() + whole.size())
+        return false;
+    number.point = point != std::string_view::npos;
+    if (!number.point)
+        return true;
+    const std::string_view fraction = text.substr(point + 1);
+    number.fractionDigits = fraction.size();
+    return fraction.empty()
+        || std::from_chars(fraction.data(), fraction.data() + fraction.size(), number.fraction).ptr
+        == fraction.data() + fraction.size();
+}
+
 // A whole number of hundredths `hundredths` (not negative) with `decimals`
 // decimals, as fixed notation prints the double of hundredths / 100 when
 // the decimals and the whole digits are at most fifteen: that double lies
 // within a ninth of a unit of the last decimal from the hundredths' own
-// decimal, so the decimal is printed from the integer's digits. False,
-// and nothing written, for a fraction of a hundredth, for digits the
-// decimals would round away, and past 2^53.
-bool appendWholeHundredths(std::u16string& out, double hundredths, int32_t decimals)
+// decimal, so the decimal is made from the integer's digits. False for a
+// fraction of a hundredth, for digits the decimals would round away, and
+// past 2^53.
+bool readWholeHundredths(double hundredths, int32_t decimals, FixedDigits& number)
 {
-    if (!(hundredths < 9007199254740992.0) || hundredths != std::trunc(hundredths))
+    if (!(hundredths < 9007199254740992.0)
+        || hundredths != static_cast<double>(static_cast<uint64_t>(hundredths)))
         return false;
     const auto whole = static_cast<uint64_t>(hundredths);
     if ((decimals == 1 && whole % 10 != 0) || (decimals == 0 && whole % 100 != 0))
         return false;
-    // Two zeros in front give a number under one its units digit.
-    char buffer[24] = {'0', '0'};
-    char* digits = buffer + 2;
-    char* end = std::to_chars(digits, buffer + sizeof buffer, whole).ptr;
-    char* first = end - digits >= 3 ? digits : end - 3;
-    char* point = end - 2;
-    appendWidened(out, first, point);
-    if (decimals > 0) {
-        out += u'.';
-        appendWidened(out, point, point + std::min(decimals, 2));
-        if (decimals > 2)
-            out.append(static_cast<size_t>(decimals - 2), u'0');
-    }
+    number.whole = whole / 100;
+    number.point = decimals > 0;
+    number.fractionDigits = static_cast<size_t>(std::min(decimals, 2));
+    number.fraction = whole % 100 / (decimals == 1 ? 10 : 1);
+    number.zeros = static_cast<size_t>(std::max(decimals - 2, 0));
     return true;
 }
 
@@ -79,7 +202,7 @@ double toFifteenDigits(double x)
         return x;
     // A whole number of at most fifteen digits is its own fifteen-digit
     // form: only a fraction or a longer number needs the round trip.
-    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+    if (std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
         return x;
     char buffer[40];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
@@ -96,43 +219,6 @@ double powerOfTen(int32_t exponent)
     for (int32_t i = 0; i > exponent; --i)
         value /= 10;
     return value;
-}
-
-// Groups of three digits before the point, the decimal symbol for it. The
-// text is widened in place and filled from its end, so that every digit
-// moves once and never over one still to move.
-void applySeparators(std::u16string& main, const RDNumericFieldFormatInstance& format)
-{
-    const std::u16string_view thousands = format.getThousandSymbol().view();
-    const std::u16string_view decimal = format.getDecimalSymbol().view();
-    const bool groups = format.getUseThousandsSeparators() != 0 && !thousands.empty();
-    if (!groups && decimal == u".")
-        return;
-    const size_t point = main.find(u'.');
-    const size_t whole = point == std::u16string::npos ? main.size() : point;
-    if (!groups || whole <= 3) {
-        if (point != std::u16string::npos)
-            main.replace(point, 1, decimal);
-        return;
-    }
-    const size_t first = (whole - 1) % 3 + 1;
-    const size_t oldSize = main.size();
-    const size_t fraction = point == std::u16string::npos ? 0 : oldSize - point - 1;
-    const size_t newSize = whole + (whole - 1) / 3 * thousands.size()
-        + (point == std::u16string::npos ? 0 : decimal.size() + fraction);
-    main.resize(newSize);
-    char16_t* text = main.data();
-    size_t to = newSize;
-    if (point != std::u16string::npos) {
-        std::copy_backward(text + point + 1, text + oldSize, text + newSize);
-        to -= fraction + decimal.size();
-        std::copy(decimal.begin(), decimal.end(), text + to);
-    }
-    for (size_t from = whole; from > first; from -= 3) {
-        std::copy_backward(text + from - 3, text + from, text + to);
-        to -= 3 + thousands.size();
-        std::copy(thousands.begin(), thousands.end(), text + to);
-    }
 }
 
 void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool reservedOnly)
@@ -177,35 +263,35 @@ void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstanc
 // the symbol's pair on its outer side; elsewhere it stands at the digits.
 void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool negative)
 {
-    std::u16string_view leading;
-    std::u16string_view trailing;
+    char16_t leading = 0;
+    char16_t trailing = 0;
     switch (format.getNegativeType()) {
     case SignForm::LeadingMinus:
-        leading = u"-";
+        leading = u'-';
         break;
     case SignForm::TrailingMinus:
-        trailing = u"-";
+        trailing = u'-';
         break;
     case SignForm::Bracketed:
-        leading = u"(";
-        trailing = u")";
+        leading = u'(';
+        trailing = u')';
         break;
     default:
         return;
     }
     const bool fixedSymbol = format.getCurrencySymbolType() == SymbolKind::Fixed;
     const int32_t position = format.getCurrencyPositionType();
-    const auto inFront = [&](std::u16string& reserve, std::u16string& shown, std::u16string_view sign) {
-        reserve.insert(0, sign);
+    const auto inFront = [&](std::u16string& reserve, std::u16string& shown, char16_t sign) {
+        reserve.insert(reserve.begin(), sign);
         if (negative)
-            shown.insert(0, sign);
+            shown.insert(shown.begin(), sign);
     };
-    const auto behind = [&](std::u16string& reserve, std::u16string& shown, std::u16string_view sign) {
-        reserve += sign;
+    const auto behind = [&](std::u16string& reserve, std::u16string& shown, char16_t sign) {
+        reserve.push_back(sign);
         if (negative)
-            shown += sign;
+            shown.push_back(sign);
     };
-    if (!leading.empty()) {
+    if (leading != 0) {
         if (position == Position::LeadingInside) {
             if (fixedSymbol)
                 inFront(parts.fixedLeadingReserve, parts.fixedLeadingText, leading);
@@ -215,7 +301,7 @@ void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
             behind(parts.floatingLeadingReserve, parts.floatingLeadingText, leading);
         }
     }
-    if (!trailing.empty()) {
+    if (trailing != 0) {
         if (position == Position::TrailingInside) {
             if (fixedSymbol)
                 behind(parts.fixedTrailingReserve, parts.fixedTrailingText, trailing);
@@ -236,8 +322,10 @@ void addPrefixAndSuffix(NumberTextParts& parts, const RDNumericFieldFormatInstan
         parts.floatingLeadingText.insert(0, prefix);
         parts.floatingLeadingReserve.insert(0, prefix);
     }
-    parts.floatingTrailingText += suffix;
-    parts.floatingTrailingReserve += suffix;
+    if (!suffix.empty()) {
+        parts.floatingTrailingText += suffix;
+        parts.floatingTrailingReserve += suffix;
+    }
 }
 
 void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
@@ -256,11 +344,32 @@ void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
 void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
                  uint32_t alignment, bool takesSign, bool negative)
 {
-    addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
+    const int32_t symbolType = format.getCurrencySymbolType();
+    if (symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating)
+        addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
     if (takesSign)
         addSign(parts, format, negative);
-    addPrefixAndSuffix(parts, format);
-    mergeByAlignment(parts, alignment);
+    if (!format.getExtraTextA().IsEmpty() || !format.getExtraTextB().IsEmpty())
+        addPrefixAndSuffix(parts, format);
+    if (alignment == 1 || alignment == 3)
+        mergeByAlignment(parts, alignment);
+}
+
+// A signed integer by the rounding types that reach past its units (12
+// to tens ... 17 to millions; halves away from zero), within the 32 bits a
+// signed integer field holds. Finer roundings leave an integer as it is.
+int64_t roundedInteger(int64_t value, int32_t roundingType)
+{
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    if (roundingType >= 12 && roundingType <= 17) {
+        uint64_t unit = 1;
+        for (int32_t type = 11; type < roundingType; ++type)
+            unit *= 10;
+        magnitude = (magnitude + unit / 2) / unit * unit;
+    }
+    if (value < 0)
+        return magnitude >= 0x80000000u ? INT32_MIN : -static_cast<int64_t>(magnitude);
+    return magnitude >= 0x7FFFFFFFu ? INT32_MAX : static_cast<int64_t>(magnitude);
 }
 
 bool usesZeroText(const RDNumericFieldFormatInstance& format)
@@ -275,21 +384,6 @@ void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format
 }
 
 } // namespace
-
-void NumberTextParts::clear()
-{
-    fixedLeadingReserve.clear();
-    fixedLeadingText.clear();
-    fixedTrailingReserve.clear();
-    fixedTrailingText.clear();
-    floatingLeadingReserve.clear();
-    floatingLeadingText.clear();
-    floatingTrailingReserve.clear();
-    floatingTrailingText.clear();
-    mainText.clear();
-    fixedLeadingOutsideSign = 1;
-    fixedTrailingOutsideSign = 1;
-}
 
 std::u16string NumberTextParts::joined() const
 {
@@ -306,6 +400,11 @@ std::u16string NumberTextParts::joined() const
 
 double RoundValue(double hundredths, int32_t roundingType)
 {
+    // A whole number of hundredths of at most fifteen digits is its own
+    // rounding to hundredths (a negative zero becomes zero, as below).
+    if (roundingType == 9 && std::fabs(hundredths) < 1e15
+        && hundredths == static_cast<double>(static_cast<int64_t>(hundredths)))
+        return hundredths + 0.0;
     const bool negative = hundredths < 0;
     double x = toFifteenDigits(std::fabs(hundredths));
     // The scaled value is taken to fifteen digits again before the half is
@@ -346,8 +445,7 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
     const double real = v / 100;
     char buffer[400];
     const bool fixed = std::fabs(real) < LargestFixedNumber;
-    std::u16string exponent;
-    bool digitsFirst = true;
+    const bool stripsZeros = format.getUseLeadingZero() == 0 && !(decimals == 0 && v == 0);
     if (fixed) {
         // Digits past the fifteenth significant one are a double's noise
         // (the value was rounded to fifteen): they are written as zeros.
@@ -356,26 +454,27 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
         for (double power = 1; power <= magnitude && wholeDigits < 18; power *= 10)
             ++wholeDigits;
         const int32_t written = std::min(digits, std::max(0, 15 - wholeDigits));
-        if (!appendWholeHundredths(parts.mainText, std::fabs(v), written)) {
-            const auto end =
+        FixedDigits number;
+        if (!readWholeHundredths(std::fabs(v), written, number)) {
+            const auto made =
                 std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, written);
-            if (end.ec != std::errc())
+            if (made.ec != std::errc() || !readFixedDigits(std::string_view(buffer, made.ptr), number))
                 return FormattingStatus::NumberDigitsNotMade;
-            appendWidened(parts.mainText, buffer, end.ptr);
         }
         if (written < digits) {
-            if (written == 0)
-                parts.mainText += u'.';
-            parts.mainText.append(static_cast<size_t>(digits - written), u'0');
+            number.point = true;
+            number.zeros += static_cast<size_t>(digits - written);
         }
+        number.zeros += static_cast<size_t>(std::min(decimals - digits, 10));
+        number.showsWhole = !(stripsZeros && number.whole == 0);
+        appendFixedDigits(parts.mainText, number, format);
     } else {
         const int written = std::snprintf(buffer, sizeof buffer, "%.*e", digits, std::fabs(real));
         if (written <= 0 || static_cast<size_t>(written) >= sizeof buffer)
             return FormattingStatus::NumberDigitsNotMade;
         std::u16string text;
         appendWidened(text, buffer, buffer + written);
-        digitsFirst = text[0] >= u'0' && text[0] <= u'9';
-        if (!digitsFirst) {
+        if (!(text[0] >= u'0' && text[0] <= u'9')) {
             parts.mainText.assign(text);
         } else {
             const size_t e = text.find(u'e');
@@ -386,24 +485,19 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
                 power.erase(0, 1);
             while (power.size() < 3)
                 power.insert(0, 1, u'0');
-            exponent = u"e";
-            exponent += sign;
-            exponent += power;
             const size_t point = parts.mainText.find(u'.');
             if (digits > 0 && point != std::u16string::npos)
                 parts.mainText.replace(point, 1, format.getDecimalSymbol().view());
+            if (decimals > digits)
+                parts.mainText.append(static_cast<size_t>(std::min(decimals - digits, 10)), u'0');
+            parts.mainText += u'e';
+            parts.mainText += sign;
+            parts.mainText += power;
+            if (stripsZeros) {
+                const size_t nonZero = parts.mainText.find_first_not_of(u'0');
+                parts.mainText.erase(0, nonZero == std::u16string::npos ? parts.mainText.size() : nonZero);
+            }
         }
-    }
-    if (digitsFirst) {
-        if (decimals > digits)
-            parts.mainText.append(static_cast<size_t>(std::min(decimals - digits, 10)), u'0');
-        parts.mainText += exponent;
-        if (format.getUseLeadingZero() == 0 && !(decimals == 0 && v == 0)) {
-            const size_t first = parts.mainText.find_first_not_of(u'0');
-            parts.mainText.erase(0, first == std::u16string::npos ? parts.mainText.size() : first);
-        }
-        if (fixed)
-            applySeparators(parts.mainText, format);
     }
     const bool negative = format.getDisplayReverseSign() ? v > 0 : v < 0;
     finishParts(parts, format, showCurrencySymbol, alignment, true, negative);
@@ -419,20 +513,14 @@ uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFo
         finishParts(parts, format, showCurrencySymbol, alignment, isSigned, false);
         return Status::Ok;
     }
-    int64_t shown = value;
-    if (isSigned) {
-        const double rounded = RoundValue(static_cast<double>(value) * 100, format.getRoundingType()) / 100;
-        shown = static_cast<int32_t>(std::trunc(std::fmax(std::fmin(rounded, 2147483647.0), -2147483648.0)));
-    }
-    const uint64_t magnitude = shown < 0 ? static_cast<uint64_t>(-shown) : static_cast<uint64_t>(shown);
-    char buffer[32];
-    appendWidened(parts.mainText, buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
-    const int32_t decimals = format.getDecimalPlaces();
-    if (decimals > 0) {
-        parts.mainText += u'.';
-        parts.mainText.append(static_cast<size_t>(decimals), u'0');
-    }
-    applySeparators(parts.mainText, format);
+    const int64_t shown = isSigned ? roundedInteger(value, format.getRoundingType()) : value;
+    const uint64_t magnitude = shown < 0 ? 0 - static_cast<uint64_t>(shown) : static_cast<uint64_t>(shown);
+    const uint16_t decimals = format.getDecimalPlaces();
+    FixedDigits number;
+    number.whole = magnitude;
+    number.point = decimals > 0;
+    number.zeros = decimals;
+    appendFixedDigits(parts.mainText, number, format);
     const bool negative = format.getDisplayReverseSign() ? shown > 0 : shown < 0;
     finishParts(parts, format, showCurrencySymbol, alignment, isSigned, negative);
     return Status::Ok;

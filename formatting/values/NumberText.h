@@ -32,8 +32,22 @@ struct NumberTextParts {
     // floating trailing, fixed trailing.
     std::u16string joined() const;
     // Back to the parts of no value, each text keeping its storage: a
-    // value is formatted into the parts of the one before.
-    void clear();
+    // value is formatted into the parts of the one before. Inline, as it
+    // runs for every value, mostly twice.
+    void clear()
+    {
+        fixedLeadingReserve.clear();
+        fixedLeadingText.clear();
+        fixedTrailingReserve.clear();
+        fixedTrailingText.clear();
+        floatingLeadingReserve.clear();
+        floatingLeadingText.clear();
+        floatingTrailingReserve.clear();
+        floatingTrailingText.clear();
+        mainText.clear();
+        fixedLeadingOutsideSign = 1;
+        fixedTrailingOutsideSign = 1;
+    }
 };
 
 // The zero-value text that leaves zero to the number's digits.
@@ -56,8 +70,10 @@ double RoundValue(double hundredths, int32_t roundingType);
                                          uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
 
 // An integer of a signed or an unsigned type by `format`. Signed values are
-// rounded (a signed 1234 rounded to tens prints 1230); unsigned ones are
-// printed as they are whatever the rounding says, and never take a sign.
+// rounded by the roundings past their units (a signed 1234 rounded to tens
+// prints 1230; finer roundings leave an integer whole) and kept within 32
+// bits; unsigned ones are printed as they are whatever the rounding says,
+// and never take a sign.
 [[nodiscard]] uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
                                           uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
 

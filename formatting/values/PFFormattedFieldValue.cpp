@@ -281,7 +281,8 @@ void PFFormattedFieldValue::clearTexts()
 
 void PFFormattedFieldValue::reset()
 {
-    setFontColour(nullptr);
+    if (m_fontColour)
+        setFontColour(nullptr);
     m_parts.clear();
     m_lines.clear();
     m_firstLineIndent = 0;
@@ -311,14 +312,20 @@ void PFFormattedFieldValue::getText(CString& text) const
         text = getText();
         return;
     }
-    const std::u16string* shown[] = {&m_parts.fixedLeadingText, &m_parts.floatingLeadingText, &m_parts.mainText,
-        &m_parts.floatingTrailingText, &m_parts.fixedTrailingText};
-    size_t length = 0;
-    for (const std::u16string* part : shown)
-        length += part->size();
+    const NumberTextParts& parts = m_parts;
+    const size_t length = parts.fixedLeadingText.size() + parts.floatingLeadingText.size() + parts.mainText.size()
+        + parts.floatingTrailingText.size() + parts.fixedTrailingText.size();
     char16_t* out = text.GetBuffer(static_cast<int>(length));
-    for (const std::u16string* part : shown)
-        out = std::copy(part->begin(), part->end(), out);
+    // Most values have a main text only.
+    const auto put = [&out](const std::u16string& part) {
+        if (!part.empty())
+            out = std::copy(part.begin(), part.end(), out);
+    };
+    put(parts.fixedLeadingText);
+    put(parts.floatingLeadingText);
+    put(parts.mainText);
+    put(parts.floatingTrailingText);
+    put(parts.fixedTrailingText);
     text.ReleaseBuffer(static_cast<int>(length));
 }
 

@@ -471,7 +471,10 @@ TEST(GregorianDateTextSweep, EveryOptionOfTheGregorianKindsReadsAsTheCivilCalend
         const char16_t* prefix;
         const char16_t* suffix;
         const char16_t* dayOfWeek;
-    } separators[] = {{u"-", u"/", u"", u"", u" "}, {u"", u" · ", u"«", u"»", u""}, {u". ", u"", u"<", u"", u", "}};
+    } separators[] = {{u"-", u"/", u"", u"", u" "}, {u"", u" · ", u"«", u"»", u""}, {u". ", u"", u"<", u"", u", "},
+        // Texts long enough to pass the room a date is joined in.
+        {u" - the first separator, long - ", u" - and the second, just as long - ", u"a prefix of some length: ",
+         u" :a suffix of some length", u" - "}};
 
     int32_t stride = 0;
     for (const auto& calendar : calendars)

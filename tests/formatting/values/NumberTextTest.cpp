@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -120,6 +123,25 @@ const NumberCase NumberCases[] = {
      "1::234::567<>89"},
     {"a long separator without decimals", 123456700, {.decimals = 0, .rounding = 11, .thousandSymbol = u"::"},
      "1::234::567"},
+    {"the most three whole digits show", 99999, {}, "999.99"},
+    {"the fewest four whole digits show", 100000, {}, "1,000.00"},
+    {"a negative of four whole digits", -100000, {}, "-1,000.00"},
+    {"a negative of three whole digits", -99999, {}, "-999.99"},
+    {"a bracketed negative with groups", -123456789, {.negative = 3}, "(1,234,567.89)"},
+    {"a trailing minus with groups", -123456789, {.negative = 2}, "1,234,567.89-"},
+    {"no leading zero under one with groups on", 5, {.leadingZero = 0}, ".05"},
+    {"no leading zero keeps the digits of a large number", 100000050, {.leadingZero = 0}, "1,000,000.50"},
+    {"no leading zero on a zero with decimals", 0, {.leadingZero = 0}, ".00"},
+    {"an empty thousands symbol takes no groups", 123456789, {.thousandSymbol = u""}, "1234567.89"},
+    {"an empty decimal symbol joins the digits", 123456789, {.decimalSymbol = u""}, "1,234,56789"},
+    {"symbols too long for the short text", 123456789012345, {.decimals = 10, .rounding = 1,
+     .decimalSymbol = u"<point>", .thousandSymbol = u"<thousand>"},
+     "1<thousand>234<thousand>567<thousand>890<thousand>123<point>4500000000"},
+    {"a fraction of a hundredth with groups and symbols", 123456789.125, {.decimals = 3, .rounding = 8,
+     .decimalSymbol = u"<>", .thousandSymbol = u"::"}, "1::234::567<>891"},
+    {"a whole number of hundredths under one with one decimal", 50, {.decimals = 1, .rounding = 10}, "0.5"},
+    {"a cut past the fifteenth digit with groups", 123456789012345678.0, {.decimals = 2, .rounding = 9},
+     "1,234,567,890,123,460.00"},
 };
 
 class NumberTextTable : public ::testing::TestWithParam<NumberCase> {
@@ -162,11 +184,59 @@ TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThe
         {100000000000000, 9, 100000000000000}, {4200, 1, 4200}, {-4200, 8, -4200}, {12345, 10, 12350},
         {1234567890123456, 0, 1234567890123460}, {123456789012345678.0, 0, 123456789012346000.0},
         {-1234567890123456, 0, -1234567890123460}, {12345678901234.56, 0, 12345678901234.6},
-        {0.5, 0, 0.5}, {7, 11, 0}};
+        {0.5, 0, 0.5}, {7, 11, 0}, {-4200, 9, -4200}, {999999999999999, 9, 999999999999999},
+        {-999999999999999, 9, -999999999999999}, {1234567890123456, 9, 1234567890123460},
+        {-1234567890123456, 9, -1234567890123460}, {0.5, 9, 1}, {-0.5, 9, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.hundredths) + " by " + std::to_string(c.rounding));
         EXPECT_DOUBLE_EQ(RoundValue(c.hundredths, c.rounding), c.rounded);
     }
+    // A negative zero rounds to zero, whole or not.
+    for (const int32_t rounding : {0, 1, 9, 11, 17})
+        EXPECT_FALSE(std::signbit(RoundValue(-0.0, rounding))) << rounding;
+}
+
+struct DigitScale {
+    int32_t rounding;
+    uint16_t decimals;
+    int32_t digitsWritten;
+};
+
+const DigitScale DigitScales[] = {{9, 2, 2}, {10, 1, 1}, {11, 0, 0}, {11, 3, 3}, {9, 4, 2}, {12, 0, 0}, {8, 3, 3},
+    {5, 6, 6}};
+
+std::vector<double> digitSweepValues()
+{
+    std::vector<double> values = {0, 1, 5, 10, 99, 100, 101, 125, 150, 250, 999, 1000, 8280, 11400, 38280, 12.5,
+        0.4, 0.5, 99999, 100000, 123456789, 1e12 + 7, 9007199254740, 99999999999999, 4503599627370497};
+    for (int k = 1; k < 1000; ++k) {
+        values.push_back(static_cast<double>((k * 7919) % 1000003));
+        values.push_back(k * 0.37);
+        values.push_back(static_cast<double>(k) * 3.3e10);
+    }
+    return values;
+}
+
+// The fixed notation of `magnitude` with `decimals` decimals, then `zeros`
+// zeros, its whole digits grouped by three with `thousands` (none when
+// empty) and its point made `decimal`.
+std::string groupedFixedText(double magnitude, int32_t decimals, int32_t zeros, const std::string& thousands,
+                             const std::string& decimal)
+{
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed, decimals);
+    const std::string text(buffer, end.ptr);
+    const size_t point = std::min(text.find('.'), text.size());
+    std::string grouped;
+    for (size_t i = 0; i < point; ++i) {
+        if (i != 0 && (point - i) % 3 == 0)
+            grouped += thousands;
+        grouped += text[i];
+    }
+    if (point < text.size())
+        grouped += decimal + text.substr(point + 1);
+    grouped.append(static_cast<size_t>(zeros), '0');
+    return grouped;
 }
 
 // The digits of a number are those fixed notation gives for the rounded
@@ -176,21 +246,8 @@ TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThe
 TEST(NumberTextDigits, TheDigitsAreTheFixedNotationOfTheRoundedValue)
 {
     TestModule module;
-    struct Scale {
-        int32_t rounding;
-        uint16_t decimals;
-        int32_t digitsWritten;
-    };
-    const Scale scales[] = {{9, 2, 2}, {10, 1, 1}, {11, 0, 0}, {11, 3, 3}, {9, 4, 2}, {12, 0, 0}, {8, 3, 3},
-        {5, 6, 6}};
-    std::vector<double> values = {0, 1, 5, 10, 99, 100, 101, 125, 150, 250, 999, 1000, 8280, 11400, 38280, 12.5,
-        0.4, 0.5, 123456789, 1e12 + 7, 9007199254740, 99999999999999, 4503599627370497};
-    for (int k = 1; k < 1000; ++k) {
-        values.push_back(static_cast<double>((k * 7919) % 1000003));
-        values.push_back(k * 0.37);
-        values.push_back(static_cast<double>(k) * 3.3e10);
-    }
-    for (const Scale& scale : scales) {
+    const std::vector<double> values = digitSweepValues();
+    for (const DigitScale& scale : DigitScales) {
         const RawNumericFormat format
             = numberFormat({.decimals = scale.decimals, .rounding = scale.rounding, .thousands = 0});
         for (double value : values) {
@@ -208,6 +265,48 @@ TEST(NumberTextDigits, TheDigitsAreTheFixedNotationOfTheRoundedValue)
                 ASSERT_EQ(FormatNumberParts(hundredths, format, 1, 2, parts), 0u);
                 ASSERT_EQ(CString(parts.mainText).ToUtf8(), expected)
                     << hundredths << " by rounding " << scale.rounding << " with " << scale.decimals << " decimals";
+            }
+        }
+    }
+}
+
+// The same sweep with separators: the groups of three and both symbols
+// stand where the fixed notation's whole digits and point put them, for
+// one-character and longer symbols, with and without the leading zero.
+TEST(NumberTextDigits, GroupsAndSymbolsStandWhereTheFixedNotationPutsThem)
+{
+    TestModule module;
+    struct Symbols {
+        const char16_t* thousands;
+        const char16_t* decimal;
+        uint16_t leadingZero;
+    };
+    const Symbols symbols[] = {{u",", u".", 1}, {u".", u",", 0}, {u"::", u"<>", 1}, {u"<thousand>", u"<point>", 0}};
+    const std::vector<double> values = digitSweepValues();
+    for (const Symbols& symbol : symbols) {
+        const std::string thousands = CString(symbol.thousands).ToUtf8();
+        const std::string decimal = CString(symbol.decimal).ToUtf8();
+        for (const DigitScale& scale : DigitScales) {
+            const RawNumericFormat format = numberFormat({.decimals = scale.decimals, .rounding = scale.rounding,
+                .leadingZero = symbol.leadingZero, .decimalSymbol = symbol.decimal,
+                .thousandSymbol = symbol.thousands});
+            for (double value : values) {
+                for (double hundredths : {value, -value}) {
+                    const double rounded = RoundValue(hundredths, scale.rounding);
+                    if (std::fabs(rounded) / 100 >= std::pow(10.0, 15 - scale.digitsWritten))
+                        continue;
+                    std::string expected = groupedFixedText(std::fabs(rounded / 100), scale.digitsWritten,
+                        scale.decimals - scale.digitsWritten, thousands, decimal);
+                    if (symbol.leadingZero == 0 && expected[0] == '0' && !(scale.decimals == 0 && rounded == 0))
+                        expected.erase(0, 1);
+                    if (rounded < 0)
+                        expected.insert(0, "-");
+                    NumberTextParts parts;
+                    ASSERT_EQ(FormatNumberParts(hundredths, format, 1, 2, parts), 0u);
+                    ASSERT_EQ(CString(parts.joined()).ToUtf8(), expected)
+                        << hundredths << " by rounding " << scale.rounding << " with " << scale.decimals
+                        << " decimals and " << thousands;
+                }
             }
         }
     }
@@ -337,6 +436,37 @@ const IntegerCase IntegerCases[] = {
     {"a currency symbol", -5, true, {.decimals = 0, .rounding = 11, .symbolType = 2, .position = 1}, "-$5"},
     {"a separator of two characters", 4294967295LL, false, {.decimals = 1, .thousandSymbol = u"--"},
      "4--294--967--295.0"},
+    {"zero takes its digit and decimals", 0, true, {}, "0.00"},
+    {"zero without decimals", 0, true, {.decimals = 0, .rounding = 11}, "0"},
+    {"the most three digits", 999, true, {}, "999.00"},
+    {"the fewest four digits", 1000, true, {}, "1,000.00"},
+    {"a negative of three digits", -999, true, {}, "-999.00"},
+    {"a negative of four digits", -1000, true, {}, "-1,000.00"},
+    {"a group of zeros", 1000005, true, {.decimals = 0, .rounding = 11}, "1,000,005"},
+    {"no separators", -1234567, true, {.thousands = 0}, "-1234567.00"},
+    {"an empty thousands symbol", 1234567, true, {.thousandSymbol = u""}, "1234567.00"},
+    {"the decimal symbol", 1234567, true, {.decimalSymbol = u","}, "1,234,567,00"},
+    {"an integer keeps its leading zero option out", 5, true, {.leadingZero = 0}, "5.00"},
+    {"a trailing minus", -1234, true, {.negative = 2}, "1,234.00-"},
+    {"brackets", -1234, true, {.negative = 3}, "(1,234.00)"},
+    {"no sign", -1234, true, {.negative = 0}, "1,234.00"},
+    {"reverse sign on a signed value", 1234, true, {.reverseSign = 1}, "-1,234.00"},
+    {"the largest 32-bit value", 2147483647, true, {}, "2,147,483,647.00"},
+    {"the smallest 32-bit value", -2147483648LL, true, {}, "-2,147,483,648.00"},
+    {"a signed value past 32 bits stops at the largest", INT64_MAX, true, {}, "2,147,483,647.00"},
+    {"a signed value below 32 bits stops at the smallest", INT64_MIN, true, {}, "-2,147,483,648.00"},
+    {"the largest unsigned value", INT64_MAX, false, {.decimals = 0, .rounding = 11},
+     "9,223,372,036,854,775,807"},
+    {"a rounding to tens past the largest stops there", 2147483647, true, {.decimals = 0, .rounding = 12},
+     "2,147,483,647"},
+    {"a rounding to millions of a value past 32 bits", 2147483649LL, true, {.decimals = 0, .rounding = 17},
+     "2,147,000,000"},
+    {"a negative half rounds away from zero", -1235, true, {.decimals = 0, .rounding = 12}, "-1,240"},
+    {"ten-billionths leave a large integer as it is", 2147483642, true, {.decimals = 10, .rounding = 1},
+     "2,147,483,642.0000000000"},
+    {"a separator too long for the short text", -1234567, true, {.decimals = 10, .rounding = 1,
+     .thousandSymbol = u"<thousand>"}, "-1<thousand>234<thousand>567.0000000000"},
+    {"the zero text for an unsigned zero", 0, false, {.zeroText = u"none"}, "none  "},
 };
 
 class IntegerTextTable : public ::testing::TestWithParam<IntegerCase> {
@@ -353,6 +483,75 @@ TEST_P(IntegerTextTable, FormatsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntegerTextTable, ::testing::ValuesIn(IntegerCases));
+
+// Every integer reads as its decimal digits, grouped and signed as the
+// format says: values about the group boundaries, the powers of ten and
+// the limits of each width, signed and unsigned, under roundings that keep
+// an integer and those that round it to tens ... millions (halves away from
+// zero; a signed value stays within 32 bits).
+TEST(IntegerTextSweep, EveryIntegerReadsAsItsDigitsGroupedAndSigned)
+{
+    TestModule module;
+    struct Sweep {
+        uint16_t decimals;
+        int32_t rounding;
+        uint16_t thousands;
+        const char16_t* thousandSymbol;
+        const char16_t* decimalSymbol;
+    };
+    const Sweep sweeps[] = {{2, 9, 1, u",", u"."}, {0, 11, 1, u",", u"."}, {0, 12, 1, u",", u"."},
+        {0, 14, 1, u".", u","}, {1, 17, 1, u",", u"."}, {10, 1, 1, u"::", u"<>"}, {3, 8, 0, u",", u","},
+        {1, 10, 1, u"<thousand>", u"."}, {2, 9, 1, u"", u"."}};
+    std::vector<int64_t> values;
+    for (int64_t k = -1100; k <= 1100; ++k)
+        values.push_back(k);
+    for (int64_t power = 10;; power *= 10) {
+        for (int64_t near : {power - 1, power, power + 1, power * 5 - 1, power * 5})
+            values.insert(values.end(), {near, -near});
+        if (power > INT64_MAX / 10)
+            break;
+    }
+    values.insert(values.end(), {INT8_MIN, INT8_MAX, UINT8_MAX, INT16_MIN, INT16_MAX, UINT16_MAX, INT32_MIN,
+        INT32_MAX, UINT32_MAX, INT32_MAX - 4, INT32_MIN + 4, INT64_MIN, INT64_MAX, INT64_MIN + 1});
+    for (const Sweep& sweep : sweeps) {
+        const RawNumericFormat format = numberFormat({.decimals = sweep.decimals, .rounding = sweep.rounding,
+            .thousands = sweep.thousands, .decimalSymbol = sweep.decimalSymbol,
+            .thousandSymbol = sweep.thousandSymbol});
+        const std::string thousands = sweep.thousands != 0 ? CString(sweep.thousandSymbol).ToUtf8() : "";
+        const std::string decimal = CString(sweep.decimalSymbol).ToUtf8();
+        for (const int64_t value : values) {
+            for (const bool isSigned : {true, false}) {
+                if (!isSigned && value < 0)
+                    continue;
+                int64_t shown = value;
+                if (isSigned) {
+                    if (std::llabs(std::max<int64_t>(value, -INT64_MAX)) > 4294967296LL) {
+                        shown = value < 0 ? INT32_MIN : INT32_MAX;
+                    } else {
+                        double unit = 1;
+                        for (int32_t type = 11; type < sweep.rounding; ++type)
+                            unit *= 10;
+                        shown = std::llround(static_cast<double>(value) / unit) * static_cast<int64_t>(unit);
+                        shown = std::clamp<int64_t>(shown, INT32_MIN, INT32_MAX);
+                    }
+                }
+                const uint64_t magnitude = shown < 0 ? 0 - static_cast<uint64_t>(shown) : static_cast<uint64_t>(shown);
+                std::string expected = std::to_string(magnitude);
+                for (size_t at = expected.size(); !thousands.empty() && at > 3; at -= 3)
+                    expected.insert(at - 3, thousands);
+                if (sweep.decimals > 0)
+                    expected += decimal + std::string(sweep.decimals, '0');
+                if (shown < 0)
+                    expected.insert(0, "-");
+                NumberTextParts parts;
+                ASSERT_EQ(FormatIntegerParts(value, isSigned, format, 1, 2, parts), 0u);
+                ASSERT_EQ(CString(parts.joined()).ToUtf8(), expected)
+                    << value << (isSigned ? " signed" : " unsigned") << " by rounding " << sweep.rounding
+                    << " with " << sweep.decimals << " decimals";
+            }
+        }
+    }
+}
 
 TEST(BooleanText, EveryOutputTypeFromTheResources)
 {
