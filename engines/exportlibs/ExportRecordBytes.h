@@ -188,12 +188,34 @@ inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
     return length;
 }
 
-// A wide string of a handle: the units up to the first zero unit, which
-// must lie inside the block; false for a damaged string, true with an
-// empty text and `present` false for handle 0.
-inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
+// A wide string where it lies in its block: `units` little-endian units
+// from `bytes` on, at any address, without the terminator. It holds only
+// while the block keeps its bytes.
+struct WideTextView {
+    const uint8_t* bytes = nullptr;
+    uint32_t units = 0;
+
+    uint32_t size() const { return units; }
+    bool empty() const { return units == 0; }
+    char16_t operator[](uint32_t i) const
+    {
+        const uint8_t* at = bytes + 2 * size_t{i};
+        if constexpr (std::endian::native == std::endian::little) {
+            // One load of the unit, wherever it lies.
+            char16_t unit = 0;
+            std::memcpy(&unit, at, sizeof unit);
+            return unit;
+        }
+        return static_cast<char16_t>(at[0] | (at[1] << 8));
+    }
+};
+
+// A wide string of a handle, seen in its block: the units up to the first
+// zero unit, which must lie inside the block; false for a damaged string,
+// true with an empty text and `present` false for handle 0.
+inline bool ResolveWideText(const XRObjectTable* table, uint32_t handle, WideTextView& text, bool* present = nullptr)
 {
-    text.clear();
+    text = WideTextView();
     if (present)
         *present = handle != 0;
     if (handle == 0)
@@ -201,20 +223,36 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
     const XRBlock* block = ResolveBlock(table, handle);
     if (!block)
         return false;
-    // The units up to the terminator are counted first and then copied in
-    // one go: a value's text is read for every value of every record.
     const uint32_t units = block->size / 2;
     const uint32_t length = WideUnitsBeforeTerminator(block->bytes, units);
     if (length == units)
         return false;
-    text.resize(length);
+    text = {block->bytes, length};
+    return true;
+}
+
+// The units of `text` in place of what `out` held.
+inline void CopyWideText(const WideTextView& text, std::u16string& out)
+{
+    out.resize(text.units);
     if constexpr (std::endian::native == std::endian::little) {
         // The block's bytes are already the string's units.
-        std::memcpy(text.data(), block->bytes, 2 * size_t{length});
+        if (text.units > 0)
+            std::memcpy(out.data(), text.bytes, 2 * size_t{text.units});
     } else {
-        for (uint32_t i = 0; i < length; ++i)
-            text[i] = static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
+        for (uint32_t i = 0; i < text.units; ++i)
+            out[i] = text[i];
     }
+}
+
+// The same text as a string of its own.
+inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
+{
+    text.clear();
+    WideTextView seen;
+    if (!ResolveWideText(table, handle, seen, present))
+        return false;
+    CopyWideText(seen, text);
     return true;
 }
 
