@@ -96,22 +96,6 @@ void AppendSeparatedValue(const std::u16string& value, bool first, const Separat
 
 } // namespace
 
-std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules)
-{
-    std::u16string line;
-    AppendSeparatedLine(values, rules, line);
-    return line;
-}
-
-void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line)
-{
-    const char16_t highest = HighestSpecialUnit(rules);
-    for (size_t i = 0; i < values.size(); ++i)
-        AppendSeparatedValue(values[i], i == 0, rules, highest, line);
-    line += u"\r\n";
-}
-
 SeparatedUtf8Line::SeparatedUtf8Line(const SeparatedValueRules& rules)
     : m_rules(rules), m_highest(HighestSpecialUnit(rules)), m_wholeLine(rules.separator >= 0x80 || rules.quote >= 0x80)
 {

@@ -6,7 +6,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lmxfcsv {
 
@@ -16,14 +15,9 @@ struct SeparatedValueRules {
     bool quoteAll = false;
 };
 
-std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules);
-// The same line appended to `line`.
-void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line);
-
-// The UTF-8 of the same line, built value by value as each is had: a value
-// seen in the job's table lasts only until the next one is asked for. The
-// storage is kept from line to line.
+// The line's UTF-8, built value by value as each is had: a value seen in
+// the job's table lasts only until the next one is asked for. The storage
+// is kept from line to line.
 class SeparatedUtf8Line {
 public:
     explicit SeparatedUtf8Line(const SeparatedValueRules& rules = SeparatedValueRules());

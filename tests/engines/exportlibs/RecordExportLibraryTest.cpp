@@ -302,7 +302,6 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
         {{u"a\xD83D", u"b"}, {u'\xDE00', u'"', false}, u"a\xD83D\xDE00" u"b\r\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(lmxfcsv::SeparatedLine(c.values, c.rules), c.line);
         // The line's UTF-8 built from the values where they lie in their
         // blocks, at even and odd addresses, each block overwritten once
         // read as the job's table does; each line after a longer one, to
@@ -335,8 +334,12 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
 
 TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
 {
+    struct PlacedText {
+        int32_t left;
+        std::u16string text;
+    };
     struct Case {
-        std::vector<lmxftext::PlacedValue> values;
+        std::vector<PlacedText> values;
         std::u16string line;
     };
     const Case cases[] = {
@@ -348,9 +351,34 @@ TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
         {{{0, u"two\r\nlines"}, {2400, u""}}, u"two  lines"},
         {{{-240, u"left of the margin"}}, u"left of the margin"},
         {{{1200, u""}}, u""},
+        // Columns count UTF-16 units, whatever their bytes.
+        {{{0, u"caf\u00e9"}, {720, u"x"}}, u"caf\u00e9  x"},
+        {{{0, u"\u20ac\U0001F600"}, {720, u"y"}}, u"\u20ac\U0001F600   y"},
+        {{{0, u"\u20ac\U0001F600"}, {360, u"y"}}, u"\u20ac\U0001F600 y"},
+        // A lone surrogate ending one value and one starting the next stay
+        // apart; a space ending a value takes no second one.
+        {{{0, u"a\xD83D"}, {0, u""}, {0, u"\xDE00" u"b"}}, u"a\xD83D \xDE00" u"b"},
+        {{{0, u"end "}, {0, u"next"}, {1200, u"  "}}, u"end next"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lmxftext::TextLine(c.values), c.line);
+    for (const Case& c : cases) {
+        const std::string expected = exportlibs::Utf16ToUtf8(c.line);
+        for (const size_t shift : {size_t{0}, size_t{1}}) {
+            lmxftext::PlacedTextLine line;
+            // Each line after a longer one, to show that nothing of it is
+            // left.
+            for (int round = 0; round < 2; ++round) {
+                line.begin();
+                line.add(round == 0 ? 4800 : 0, ValueBlock(std::u16string(30, u'#'), shift).view());
+                line.begin();
+                for (const PlacedText& value : c.values) {
+                    ValueBlock block(value.text, shift);
+                    line.add(value.left, block.view());
+                    block.spoil();
+                }
+                EXPECT_EQ(line.bytes(), expected) << "+" << shift;
+            }
+        }
+    }
 }
 
 } // namespace
