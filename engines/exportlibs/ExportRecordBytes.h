@@ -318,7 +318,8 @@ public:
     uint32_t addBytes(std::vector<uint8_t> bytes)
     {
         m_written.push_back(m_writes + 1);
-        m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        const size_t size = bytes.size();
+        m_blocks.push_back(std::make_unique<Block>(Block{std::move(bytes), size}));
         ++m_writes;
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
@@ -330,20 +331,28 @@ public:
             return;
         if (bytes.empty())
             bytes.push_back(0);
-        *m_blocks[handle - 1] = std::move(bytes);
+        Block& block = *m_blocks[handle - 1];
+        block.size = bytes.size();
+        block.storage = std::move(bytes);
         refreshView(handle);
     }
     // The same with a copy of `count` bytes, written into the block's own
-    // storage.
+    // storage in one go: the storage only grows, so that a block rewritten
+    // for every value, now shorter and now longer, is neither refilled nor
+    // copied in two pieces.
     void assign(uint32_t handle, const uint8_t* bytes, size_t count)
     {
         if (handle == 0 || handle > m_blocks.size())
             return;
-        std::vector<uint8_t>& block = *m_blocks[handle - 1];
+        Block& block = *m_blocks[handle - 1];
+        const size_t size = count == 0 ? 1 : count;
+        if (block.storage.size() < size)
+            block.storage.resize(size);
         if (count == 0)
-            block.assign(1, 0);
+            block.storage[0] = 0;
         else
-            block.assign(bytes, bytes + count);
+            std::memmove(block.storage.data(), bytes, count);
+        block.size = size;
         refreshView(handle);
     }
     uint32_t addEntry(XRCallback entry)
@@ -357,8 +366,8 @@ public:
     {
         if (handle == 0 || handle > m_blocks.size())
             return;
-        std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
-        WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
+        Block& block = *m_blocks[handle - 1];
+        WriteField(block.storage.data(), static_cast<uint32_t>(block.size), offset, width, value);
         m_written[handle - 1] = ++m_writes;
     }
     // Tells this table and how far its blocks have been written apart from
@@ -381,20 +390,32 @@ public:
         }
         return true;
     }
+    // The table as it stands; it is looked at after every value handed
+    // out, so only a table that took new blocks is laid out again.
     const XRObjectTable* table()
     {
-        if (m_dirty) {
-            m_views.clear();
-            for (const auto& block : m_blocks)
-                m_views.push_back({block->data(), static_cast<uint32_t>(block->size())});
-            m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
-                m_entries.data()};
-            m_dirty = false;
-        }
+        if (m_dirty)
+            layOut();
         return &m_table;
     }
 
 private:
+    // A block's bytes are the first `size` of its storage.
+    struct Block {
+        std::vector<uint8_t> storage;
+        size_t size = 0;
+    };
+
+    void layOut()
+    {
+        m_views.clear();
+        for (const auto& block : m_blocks)
+            m_views.push_back({block->storage.data(), static_cast<uint32_t>(block->size)});
+        m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
+            m_entries.data()};
+        m_dirty = false;
+    }
+
     // A block rewritten in place changes only its own view: a record
     // handed out anew for every value does not rebuild the whole table.
     void refreshView(uint32_t handle)
@@ -404,11 +425,11 @@ private:
             m_dirty = true;
             return;
         }
-        const std::vector<uint8_t>& block = *m_blocks[handle - 1];
-        m_views[handle - 1] = {block.data(), static_cast<uint32_t>(block.size())};
+        const Block& block = *m_blocks[handle - 1];
+        m_views[handle - 1] = {block.storage.data(), static_cast<uint32_t>(block.size)};
     }
 
-    std::vector<std::unique_ptr<std::vector<uint8_t>>> m_blocks;
+    std::vector<std::unique_ptr<Block>> m_blocks;
     // The write count each block was last written at.
     std::vector<uint64_t> m_written;
     std::vector<XRCallback> m_entries;
