@@ -469,12 +469,17 @@ int32_t JobServices::flush()
 bool JobServices::position(uint32_t handle, Position& out) const
 {
     const RecordView record(ResolveBlock(m_table, handle));
-    if (!record.valid() || record.size() < XR_RECORD_POSITION_SIZE)
+    if (record.size() < XR_RECORD_POSITION_SIZE)
         return false;
-    out.record = record.u(XR_RecordPosition_recordNumber, 4);
-    out.headers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupHeaders, 2));
-    out.footers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupFooters, 2));
-    out.last = record.u(XR_RecordPosition_lastRecord, 4) != 0;
+    // Every field lies inside the size just checked, which is read once.
+    const uint8_t* bytes = record.bytes();
+    const auto field = [bytes](uint32_t offset, uint32_t width) {
+        return ReadField(bytes, XR_RECORD_POSITION_SIZE, offset, width);
+    };
+    out.record = field(XR_RecordPosition_recordNumber, 4);
+    out.headers = static_cast<uint16_t>(field(XR_RecordPosition_groupHeaders, 2));
+    out.footers = static_cast<uint16_t>(field(XR_RecordPosition_groupFooters, 2));
+    out.last = field(XR_RecordPosition_lastRecord, 4) != 0;
     return true;
 }
 
