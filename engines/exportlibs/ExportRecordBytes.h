@@ -188,12 +188,34 @@ inline uint32_t WideUnitsBeforeTerminator(const uint8_t* bytes, uint32_t units)
     return length;
 }
 
-// A wide string of a handle: the units up to the first zero unit, which
-// must lie inside the block; false for a damaged string, true with an
-// empty text and `present` false for handle 0.
-inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
+// A wide string where it lies in its block: `units` little-endian units
+// from `bytes` on, at any address, without the terminator. It holds only
+// while the block keeps its bytes.
+struct WideTextView {
+    const uint8_t* bytes = nullptr;
+    uint32_t units = 0;
+
+    uint32_t size() const { return units; }
+    bool empty() const { return units == 0; }
+    char16_t operator[](uint32_t i) const
+    {
+        const uint8_t* at = bytes + 2 * size_t{i};
+        if constexpr (std::endian::native == std::endian::little) {
+            // One load of the unit, wherever it lies.
+            char16_t unit = 0;
+            std::memcpy(&unit, at, sizeof unit);
+            return unit;
+        }
+        return static_cast<char16_t>(at[0] | (at[1] << 8));
+    }
+};
+
+// A wide string of a handle, seen in its block: the units up to the first
+// zero unit, which must lie inside the block; false for a damaged string,
+// true with an empty text and `present` false for handle 0.
+inline bool ResolveWideText(const XRObjectTable* table, uint32_t handle, WideTextView& text, bool* present = nullptr)
 {
-    text.clear();
+    text = WideTextView();
     if (present)
         *present = handle != 0;
     if (handle == 0)
@@ -201,20 +223,36 @@ inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::
     const XRBlock* block = ResolveBlock(table, handle);
     if (!block)
         return false;
-    // The units up to the terminator are counted first and then copied in
-    // one go: a value's text is read for every value of every record.
     const uint32_t units = block->size / 2;
     const uint32_t length = WideUnitsBeforeTerminator(block->bytes, units);
     if (length == units)
         return false;
-    text.resize(length);
+    text = {block->bytes, length};
+    return true;
+}
+
+// The units of `text` in place of what `out` held.
+inline void CopyWideText(const WideTextView& text, std::u16string& out)
+{
+    out.resize(text.units);
     if constexpr (std::endian::native == std::endian::little) {
         // The block's bytes are already the string's units.
-        std::memcpy(text.data(), block->bytes, 2 * size_t{length});
+        if (text.units > 0)
+            std::memcpy(out.data(), text.bytes, 2 * size_t{text.units});
     } else {
-        for (uint32_t i = 0; i < length; ++i)
-            text[i] = static_cast<char16_t>(block->bytes[2 * i] | (block->bytes[2 * i + 1] << 8));
+        for (uint32_t i = 0; i < text.units; ++i)
+            out[i] = text[i];
     }
+}
+
+// The same text as a string of its own.
+inline bool ResolveWideString(const XRObjectTable* table, uint32_t handle, std::u16string& text, bool* present = nullptr)
+{
+    text.clear();
+    WideTextView seen;
+    if (!ResolveWideText(table, handle, seen, present))
+        return false;
+    CopyWideText(seen, text);
     return true;
 }
 
@@ -280,7 +318,8 @@ public:
     uint32_t addBytes(std::vector<uint8_t> bytes)
     {
         m_written.push_back(m_writes + 1);
-        m_blocks.push_back(std::make_unique<std::vector<uint8_t>>(std::move(bytes)));
+        const size_t size = bytes.size();
+        m_blocks.push_back(std::make_unique<Block>(Block{std::move(bytes), size}));
         ++m_writes;
         m_dirty = true;
         return static_cast<uint32_t>(m_blocks.size());
@@ -292,20 +331,28 @@ public:
             return;
         if (bytes.empty())
             bytes.push_back(0);
-        *m_blocks[handle - 1] = std::move(bytes);
+        Block& block = *m_blocks[handle - 1];
+        block.size = bytes.size();
+        block.storage = std::move(bytes);
         refreshView(handle);
     }
     // The same with a copy of `count` bytes, written into the block's own
-    // storage.
+    // storage in one go: the storage only grows, so that a block rewritten
+    // for every value, now shorter and now longer, is neither refilled nor
+    // copied in two pieces.
     void assign(uint32_t handle, const uint8_t* bytes, size_t count)
     {
         if (handle == 0 || handle > m_blocks.size())
             return;
-        std::vector<uint8_t>& block = *m_blocks[handle - 1];
+        Block& block = *m_blocks[handle - 1];
+        const size_t size = count == 0 ? 1 : count;
+        if (block.storage.size() < size)
+            block.storage.resize(size);
         if (count == 0)
-            block.assign(1, 0);
+            block.storage[0] = 0;
         else
-            block.assign(bytes, bytes + count);
+            std::memmove(block.storage.data(), bytes, count);
+        block.size = size;
         refreshView(handle);
     }
     uint32_t addEntry(XRCallback entry)
@@ -319,8 +366,8 @@ public:
     {
         if (handle == 0 || handle > m_blocks.size())
             return;
-        std::vector<uint8_t>& bytes = *m_blocks[handle - 1];
-        WriteField(bytes.data(), static_cast<uint32_t>(bytes.size()), offset, width, value);
+        Block& block = *m_blocks[handle - 1];
+        WriteField(block.storage.data(), static_cast<uint32_t>(block.size), offset, width, value);
         m_written[handle - 1] = ++m_writes;
     }
     // Tells this table and how far its blocks have been written apart from
@@ -343,20 +390,32 @@ public:
         }
         return true;
     }
+    // The table as it stands; it is looked at after every value handed
+    // out, so only a table that took new blocks is laid out again.
     const XRObjectTable* table()
     {
-        if (m_dirty) {
-            m_views.clear();
-            for (const auto& block : m_blocks)
-                m_views.push_back({block->data(), static_cast<uint32_t>(block->size())});
-            m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
-                m_entries.data()};
-            m_dirty = false;
-        }
+        if (m_dirty)
+            layOut();
         return &m_table;
     }
 
 private:
+    // A block's bytes are the first `size` of its storage.
+    struct Block {
+        std::vector<uint8_t> storage;
+        size_t size = 0;
+    };
+
+    void layOut()
+    {
+        m_views.clear();
+        for (const auto& block : m_blocks)
+            m_views.push_back({block->storage.data(), static_cast<uint32_t>(block->size)});
+        m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
+            m_entries.data()};
+        m_dirty = false;
+    }
+
     // A block rewritten in place changes only its own view: a record
     // handed out anew for every value does not rebuild the whole table.
     void refreshView(uint32_t handle)
@@ -366,11 +425,11 @@ private:
             m_dirty = true;
             return;
         }
-        const std::vector<uint8_t>& block = *m_blocks[handle - 1];
-        m_views[handle - 1] = {block.data(), static_cast<uint32_t>(block.size())};
+        const Block& block = *m_blocks[handle - 1];
+        m_views[handle - 1] = {block.storage.data(), static_cast<uint32_t>(block.size)};
     }
 
-    std::vector<std::unique_ptr<std::vector<uint8_t>>> m_blocks;
+    std::vector<std::unique_ptr<Block>> m_blocks;
     // The write count each block was last written at.
     std::vector<uint64_t> m_written;
     std::vector<XRCallback> m_entries;

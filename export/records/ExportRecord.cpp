@@ -71,17 +71,17 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
 {
     // A text in place of a text keeps its entry and its storage: records
     // refilled for every value do not allocate again.
-    if (const auto found = m_references.find(offset); text && found != m_references.end() && found->second.isText) {
+    if (Reference* same = text ? textReference(offset) : nullptr) {
         // Measured once for the comparison and the copy.
         const std::u16string_view given(text);
-        if (found->second.text == given)
+        if (same->text == given)
             return Status::Ok;
         try {
-            found->second.text = given;
-            rewritten(found->second);
+            same->text = given;
+            rewritten(*same);
             ++m_changes;
         } catch (const std::bad_alloc&) {
-            m_references.erase(found);
+            m_references.erase(offset);
             reshaped();
             return XR_NO_MEMORY;
         }
@@ -100,6 +100,17 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
         return XR_NO_MEMORY;
     }
     return Status::Ok;
+}
+
+ExportRecord::Reference* ExportRecord::textReference(uint32_t offset)
+{
+    if (m_lastText.reference && m_lastText.offset == offset)
+        return m_lastText.reference;
+    const auto found = m_references.find(offset);
+    if (found == m_references.end() || !found->second.isText)
+        return nullptr;
+    m_lastText = {offset, &found->second};
+    return &found->second;
 }
 
 uint32_t ExportRecord::setText(uint32_t offset, const CString& text)

@@ -124,8 +124,11 @@ private:
     {
         m_published = {};
         m_rewritten.clear();
+        m_lastText = {};
         ++m_changes;
     }
+    // The text reference at `offset`, null when there is none there.
+    Reference* textReference(uint32_t offset);
     // republish of a record whose references are all texts or raw
     // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
@@ -152,6 +155,13 @@ private:
     // While m_published holds, the references rewritten since, each once:
     // a republish writes only their blocks instead of walking them all.
     mutable std::vector<const Reference*> m_rewritten;
+    // The text reference last found, until references come or go: a
+    // record refilled for every value sets the same text each time.
+    struct FoundText {
+        uint32_t offset = 0;
+        Reference* reference = nullptr;
+    };
+    FoundText m_lastText;
     const CSObject* m_subject = nullptr;
     // Writes that changed the record, and their count at the last mark.
     uint64_t m_changes = 0;

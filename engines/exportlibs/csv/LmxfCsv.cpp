@@ -13,32 +13,39 @@ using namespace lmxfrecords;
 
 class SeparatedValuesFormat : public RecordFormat {
 public:
-    explicit SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules) : m_rules(rules) {}
+    explicit SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules)
+        : m_rules(rules), m_line(rules), m_take([this](const exportlibs::WideTextView& value) { m_line.add(value); })
+    {
+    }
+    // The value step refers to its own format.
+    SeparatedValuesFormat(const SeparatedValuesFormat&) = delete;
+    SeparatedValuesFormat& operator=(const SeparatedValuesFormat&) = delete;
 
     int32_t processRecord(JobServices& job, const JobServices::Position& position) override
     {
+        // Each value goes into the line as soon as it is had.
+        m_line.begin();
         if (!m_hasSubreports) {
-            if (const int32_t status = job.detailValues(layout, position, m_values, error))
+            if (const int32_t status = job.detailValues(layout, position, m_take, error))
                 return status;
             return writeLine(job, position);
         }
         // The subreports run while their sections are current, after the
         // record's line, which is whole once the last detail area is read
         // (a report has one detail area).
-        return job.detailValues(layout, position, m_values, error,
-            [&](const ReportArea& area, bool last) -> int32_t {
-                if (last) {
-                    if (JobServices::isNoRecord(position, m_values))
-                        return XR_OK;
-                    if (const int32_t status = writeLine(job, position))
-                        return status;
-                }
-                for (const ReportSubreport* subreport : JobServices::subreportsOf(area)) {
-                    if (const int32_t status = job.exportSubreport(*subreport, error))
-                        return status;
-                }
-                return XR_OK;
-            });
+        return job.detailValues(layout, position, m_take, error, [&](const ReportArea& area, bool last) -> int32_t {
+            if (last) {
+                if (JobServices::isNoRecord(position, m_line.showsAnyValue()))
+                    return XR_OK;
+                if (const int32_t status = writeLine(job, position))
+                    return status;
+            }
+            for (const ReportSubreport* subreport : JobServices::subreportsOf(area)) {
+                if (const int32_t status = job.exportSubreport(*subreport, error))
+                    return status;
+            }
+            return XR_OK;
+        });
     }
 
     int32_t startJob(JobServices&) override
@@ -57,20 +64,18 @@ public:
 private:
     int32_t writeLine(JobServices& job, const JobServices::Position& position)
     {
-        if (JobServices::isNoRecord(position, m_values))
+        if (JobServices::isNoRecord(position, m_line.showsAnyValue()))
             return XR_OK;
-        // The line and its bytes keep their storage from record to record.
-        m_bytes.clear();
-        lmxfcsv::AppendSeparatedUtf8Line(m_values, m_rules, m_line, m_bytes);
-        job.write(m_bytes);
+        m_line.end();
+        job.write(m_line.bytes());
         return XR_OK;
     }
 
     bool m_hasSubreports = false;
     lmxfcsv::SeparatedValueRules m_rules;
-    std::vector<std::u16string> m_values;
-    std::u16string m_line;
-    std::string m_bytes;
+    // The line keeps its storage from record to record.
+    lmxfcsv::SeparatedUtf8Line m_line;
+    const JobServices::ValueStep m_take;
 };
 
 std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::string& why)

@@ -43,13 +43,15 @@ void AppendQuoted(const std::u16string& value, const SeparatedValueRules& rules,
 enum class Narrowed { Plain, NeedsQuotes, NotAscii };
 
 // The units of a value that is all ASCII and needs no quotes as bytes from
-// `out` on, to `out` past them. The rules come by value: a store through a
-// char pointer could change anything read through a reference, which would
-// then be read again for every unit.
-Narrowed NarrowPlain(const std::u16string& value, char16_t separator, char16_t quote, char16_t highest, char*& out)
+// `out` on, to `out` past them. The value and the rules come by value: a
+// store through a char pointer could change anything read through a
+// reference, which would then be read again for every unit.
+Narrowed NarrowPlain(
+    const exportlibs::WideTextView value, char16_t separator, char16_t quote, char16_t highest, char*& out)
 {
     char* to = out;
-    for (char16_t unit : value) {
+    for (uint32_t i = 0; i < value.units; ++i) {
+        const char16_t unit = value[i];
         if (unit >= 0x80)
             return Narrowed::NotAscii;
         if (unit <= highest && (unit == separator || unit == quote || unit == u'\r' || unit == u'\n'))
@@ -63,11 +65,12 @@ Narrowed NarrowPlain(const std::u16string& value, char16_t separator, char16_t q
 // An all-ASCII value in quotes, its quotes doubled, as bytes from `out` on
 // (at most twice its units and two), to `out` past them; false, with
 // `out` unmoved, when a unit is not ASCII.
-bool NarrowQuoted(const std::u16string& value, char16_t quote, char*& out)
+bool NarrowQuoted(const exportlibs::WideTextView value, char16_t quote, char*& out)
 {
     char* to = out;
     *to++ = static_cast<char>(quote);
-    for (char16_t unit : value) {
+    for (uint32_t i = 0; i < value.units; ++i) {
+        const char16_t unit = value[i];
         if (unit >= 0x80)
             return false;
         if (unit == quote)
@@ -79,84 +82,92 @@ bool NarrowQuoted(const std::u16string& value, char16_t quote, char*& out)
     return true;
 }
 
-// Bytes enough for the values from `first` on with their separators and
-// the line end, when all are ASCII, however many of them are quoted.
-size_t AsciiRoom(const std::vector<std::u16string>& values, size_t first)
+// One value of a line of units, after its separator.
+void AppendSeparatedValue(const std::u16string& value, bool first, const SeparatedValueRules& rules,
+    char16_t highest, std::u16string& line)
 {
-    size_t room = 2;
-    for (size_t i = first; i < values.size(); ++i)
-        room += 2 * values[i].size() + 3;
-    return room;
+    if (!first)
+        line += rules.separator;
+    if (!rules.quoteAll && !MustQuote(value, rules, highest))
+        line += value;
+    else
+        AppendQuoted(value, rules, line);
 }
 
 } // namespace
 
-std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules)
+SeparatedUtf8Line::SeparatedUtf8Line(const SeparatedValueRules& rules)
+    : m_rules(rules), m_highest(HighestSpecialUnit(rules)), m_wholeLine(rules.separator >= 0x80 || rules.quote >= 0x80)
 {
-    std::u16string line;
-    AppendSeparatedLine(values, rules, line);
-    return line;
 }
 
-void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line)
+void SeparatedUtf8Line::begin()
 {
-    const char16_t highest = HighestSpecialUnit(rules);
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += rules.separator;
-        const std::u16string& value = values[i];
-        if (!rules.quoteAll && !MustQuote(value, rules, highest))
-            line += value;
-        else
-            AppendQuoted(value, rules, line);
-    }
-    line += u"\r\n";
+    m_used = 0;
+    m_values = 0;
+    m_shown = false;
+    m_units.clear();
 }
 
-void AppendSeparatedUtf8Line(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line, std::string& bytes)
+void SeparatedUtf8Line::add(const exportlibs::WideTextView value)
 {
-    // With an ASCII separator and quote no surrogate pair can span two
-    // pieces of the line, so the line's UTF-8 is its pieces' UTF-8 in turn:
-    // a plain ASCII value, as most are, is narrowed straight into room made
-    // once for the line; any other value is encoded on its own.
-    if (rules.separator >= 0x80 || rules.quote >= 0x80) {
-        line.clear();
-        AppendSeparatedLine(values, rules, line);
-        exportlibs::AppendUtf8(line, bytes);
+    m_shown = m_shown || !value.empty();
+    const bool first = m_values++ == 0;
+    if (m_wholeLine) {
+        exportlibs::CopyWideText(value, m_value);
+        AppendSeparatedValue(m_value, first, m_rules, m_highest, m_units);
         return;
     }
-    const char16_t separator = rules.separator;
-    const char16_t quote = rules.quote;
-    const char16_t highest = HighestSpecialUnit(rules);
-    size_t start = bytes.size();
-    bytes.resize(start + AsciiRoom(values, 0));
-    char* out = bytes.data() + start;
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            *out++ = static_cast<char>(separator);
-        const std::u16string& value = values[i];
-        Narrowed narrowed = rules.quoteAll ? Narrowed::NeedsQuotes : NarrowPlain(value, separator, quote, highest, out);
-        if (narrowed == Narrowed::NeedsQuotes && NarrowQuoted(value, quote, out))
-            narrowed = Narrowed::Plain;
-        if (narrowed == Narrowed::Plain)
-            continue;
-        bytes.resize(out - bytes.data());
-        if (!rules.quoteAll && !MustQuote(value, rules, highest)) {
-            exportlibs::AppendUtf8(value, bytes);
-        } else {
-            line.clear();
-            AppendQuoted(value, rules, line);
-            exportlibs::AppendUtf8(line, bytes);
-        }
-        start = bytes.size();
-        bytes.resize(start + AsciiRoom(values, i + 1));
-        out = bytes.data() + start;
+    // With an ASCII separator and quote no surrogate pair can span two
+    // pieces of the line, so the line's UTF-8 is its pieces' UTF-8 in turn:
+    // a plain ASCII value, as most are, is narrowed straight into room for
+    // it quoted; any other value is encoded on its own.
+    const char16_t separator = m_rules.separator;
+    const char16_t quote = m_rules.quote;
+    char* out = room(2 * size_t{value.units} + 3);
+    if (!first)
+        *out++ = static_cast<char>(separator);
+    Narrowed narrowed = m_rules.quoteAll ? Narrowed::NeedsQuotes : NarrowPlain(value, separator, quote, m_highest, out);
+    if (narrowed == Narrowed::NeedsQuotes && NarrowQuoted(value, quote, out))
+        narrowed = Narrowed::Plain;
+    m_used = static_cast<size_t>(out - m_bytes.data());
+    if (narrowed == Narrowed::Plain)
+        return;
+    exportlibs::CopyWideText(value, m_value);
+    addEncoded(m_value);
+}
+
+void SeparatedUtf8Line::addEncoded(const std::u16string& value)
+{
+    m_bytes.resize(m_used);
+    if (!m_rules.quoteAll && !MustQuote(value, m_rules, m_highest)) {
+        exportlibs::AppendUtf8(value, m_bytes);
+    } else {
+        m_units.clear();
+        AppendQuoted(value, m_rules, m_units);
+        exportlibs::AppendUtf8(m_units, m_bytes);
     }
-    *out++ = '\r';
-    *out++ = '\n';
-    bytes.resize(out - bytes.data());
+    m_used = m_bytes.size();
+}
+
+void SeparatedUtf8Line::end()
+{
+    if (m_wholeLine) {
+        m_units += u"\r\n";
+        m_bytes.resize(m_used);
+        exportlibs::AppendUtf8(m_units, m_bytes);
+        m_used = m_bytes.size();
+        return;
+    }
+    char* out = room(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    m_used += 2;
+}
+
+void SeparatedUtf8Line::grow(size_t count)
+{
+    m_bytes.resize(std::max(m_used + count, 2 * m_bytes.size()));
 }
 
 } // namespace lmxfcsv

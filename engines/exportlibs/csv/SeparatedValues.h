@@ -2,8 +2,10 @@
 // One line of separated values: the values joined by the separator, a
 // value quoted when it holds the separator, the quote or a line end (or
 // always), its quotes doubled; the line ends in CR LF.
+#include "engines/exportlibs/ExportRecordBytes.h"
+
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace lmxfcsv {
 
@@ -13,14 +15,50 @@ struct SeparatedValueRules {
     bool quoteAll = false;
 };
 
-std::u16string SeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules);
-// The same line appended to `line`.
-void AppendSeparatedLine(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line);
-// The UTF-8 of the same line appended to `bytes`. `line` is room for the
-// line's units, used when the separator or the quote lies outside ASCII
-// and for a value that is quoted or not all ASCII.
-void AppendSeparatedUtf8Line(const std::vector<std::u16string>& values, const SeparatedValueRules& rules,
-    std::u16string& line, std::string& bytes);
+// The line's UTF-8, built value by value as each is had: a value seen in
+// the job's table lasts only until the next one is asked for. The storage
+// is kept from line to line.
+class SeparatedUtf8Line {
+public:
+    explicit SeparatedUtf8Line(const SeparatedValueRules& rules = SeparatedValueRules());
+
+    // A new line in place of the last.
+    void begin();
+    void add(exportlibs::WideTextView value);
+    // The line end.
+    void end();
+    std::string_view bytes() const { return std::string_view(m_bytes).substr(0, m_used); }
+    // Whether any value of the line so far is not empty.
+    bool showsAnyValue() const { return m_shown; }
+
+private:
+    // Room for `count` more bytes after the line's; where they begin. The
+    // bytes past the line's are room already made: the storage grows only
+    // while lines grow.
+    char* room(size_t count)
+    {
+        if (m_bytes.size() - m_used < count)
+            grow(count);
+        return m_bytes.data() + m_used;
+    }
+    void grow(size_t count);
+    // The UTF-8 of a value the narrowing could not take, after the line's.
+    void addEncoded(const std::u16string& value);
+
+    SeparatedValueRules m_rules;
+    // Every unit that may ask for quotes lies at or below this one.
+    char16_t m_highest;
+    // A separator or quote beyond ASCII: the line is kept as units and
+    // encoded whole at its end, since a separator may then pair with a
+    // surrogate ending the value before it.
+    bool m_wholeLine;
+    std::string m_bytes;
+    size_t m_used = 0;
+    size_t m_values = 0;
+    bool m_shown = false;
+    // The line's units when it is encoded whole, else a quoted value's.
+    std::u16string m_units;
+    std::u16string m_value;
+};
 
 } // namespace lmxfcsv

@@ -312,9 +312,9 @@ int32_t JobServices::leave()
     return m_leaveSection(m_job);
 }
 
-int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
+int32_t JobServices::shownValue(uint32_t object, WideTextView& text)
 {
-    text.clear();
+    text = WideTextView();
     uint32_t record = 0;
     uint16_t duplicate = 0;
     const int32_t status = m_getFormattedFieldValue(
@@ -324,9 +324,19 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
     if (duplicate)
         return XR_OK;
     const RecordView value(ResolveBlock(m_table, record));
-    if (!value.valid() || value.size() < XR_FORMATTED_VALUE_SIZE)
+    if (value.size() < XR_FORMATTED_VALUE_SIZE)
         return XR_BAD_ARGUMENT;
-    return ResolveWideString(m_table, value.u(XR_FormattedValue_text, 4), text) ? XR_OK : XR_BAD_ARGUMENT;
+    return ResolveWideText(m_table, ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_FormattedValue_text, 4), text)
+        ? XR_OK
+        : XR_BAD_ARGUMENT;
+}
+
+int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
+{
+    WideTextView seen;
+    const int32_t status = shownValue(object, seen);
+    CopyWideText(seen, text);
+    return status;
 }
 
 int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,
@@ -335,31 +345,44 @@ int32_t JobServices::detailValues(const ReportLayout& layout, const Position& po
     // The texts of the last record are read into again: a record's values
     // then take no storage of their own.
     size_t read = 0;
-    const auto keepRead = [&] { values.resize(read); };
+    const auto readInto = [&](const WideTextView& value) {
+        if (read == values.size())
+            values.emplace_back();
+        CopyWideText(value, values[read++]);
+    };
+    const auto keepRead = [&](const ReportArea& area, bool last) {
+        values.resize(read);
+        return whileCurrent ? whileCurrent(area, last) : XR_OK;
+    };
+    const int32_t status = detailValues(layout, position, readInto, error, keepRead);
+    values.resize(read);
+    return status;
+}
+
+int32_t JobServices::detailValues(
+    const ReportLayout& layout, const Position& position, const ValueStep& take, std::string& error,
+    const AreaStep& whileCurrent)
+{
     const auto detail = [](const ReportArea& area) { return area.kind == DetailArea; };
     const auto lastDetail = std::find_if(layout.areas.rbegin(), layout.areas.rend(), detail);
+    WideTextView value;
     for (const ReportArea& area : layout.areas) {
         if (!detail(area))
             continue;
         if (const int32_t status = enterArea(area.handle)) {
-            keepRead();
             error = "the detail sections cannot be made current for record " + std::to_string(position.record);
             return status;
         }
         for (const ReportSection& section : area.sections) {
             for (const ReportObject& object : section.objects) {
-                if (read == values.size())
-                    values.emplace_back();
-                if (const int32_t status = shownValue(object.handle, values[read])) {
-                    keepRead();
+                if (const int32_t status = shownValue(object.handle, value)) {
                     (void)leave();
                     error = "a value of record " + std::to_string(position.record) + " cannot be had";
                     return status;
                 }
-                ++read;
+                take(value);
             }
         }
-        keepRead();
         if (whileCurrent) {
             if (const int32_t status = whileCurrent(area, &area == &*lastDetail)) {
                 (void)leave();
@@ -369,7 +392,6 @@ int32_t JobServices::detailValues(const ReportLayout& layout, const Position& po
         if (const int32_t status = leave())
             return status;
     }
-    keepRead();
     return XR_OK;
 }
 
@@ -406,9 +428,14 @@ std::vector<const ReportSubreport*> JobServices::subreportsOf(const ReportArea& 
 
 bool JobServices::isNoRecord(const Position& position, const std::vector<std::u16string>& values)
 {
+    return isNoRecord(
+        position, std::any_of(values.begin(), values.end(), [](const std::u16string& value) { return !value.empty(); }));
+}
+
+bool JobServices::isNoRecord(const Position& position, bool anyShown)
+{
     // The first record has number 0 too, so the values tell.
-    return position.record == 0 && position.last && position.headers == 0
-        && std::all_of(values.begin(), values.end(), [](const std::u16string& value) { return value.empty(); });
+    return position.record == 0 && position.last && position.headers == 0 && !anyShown;
 }
 
 int32_t JobServices::gridRecord(uint32_t gridObject, uint32_t& record)
@@ -442,12 +469,17 @@ int32_t JobServices::flush()
 bool JobServices::position(uint32_t handle, Position& out) const
 {
     const RecordView record(ResolveBlock(m_table, handle));
-    if (!record.valid() || record.size() < XR_RECORD_POSITION_SIZE)
+    if (record.size() < XR_RECORD_POSITION_SIZE)
         return false;
-    out.record = record.u(XR_RecordPosition_recordNumber, 4);
-    out.headers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupHeaders, 2));
-    out.footers = static_cast<uint16_t>(record.u(XR_RecordPosition_groupFooters, 2));
-    out.last = record.u(XR_RecordPosition_lastRecord, 4) != 0;
+    // Every field lies inside the size just checked, which is read once.
+    const uint8_t* bytes = record.bytes();
+    const auto field = [bytes](uint32_t offset, uint32_t width) {
+        return ReadField(bytes, XR_RECORD_POSITION_SIZE, offset, width);
+    };
+    out.record = field(XR_RecordPosition_recordNumber, 4);
+    out.headers = static_cast<uint16_t>(field(XR_RecordPosition_groupHeaders, 2));
+    out.footers = static_cast<uint16_t>(field(XR_RecordPosition_groupFooters, 2));
+    out.last = field(XR_RecordPosition_lastRecord, 4) != 0;
     return true;
 }
 

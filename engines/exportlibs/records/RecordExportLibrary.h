@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lmxfrecords {
@@ -118,10 +119,12 @@ public:
     int32_t enterArea(uint32_t area);
     int32_t leave();
     // The value of a field or text object as the report shows it; a
-    // duplicate the report suppresses comes out empty.
+    // duplicate the report suppresses comes out empty. The view is of the
+    // job's table, and holds only until the job is next called.
+    int32_t shownValue(uint32_t object, exportlibs::WideTextView& text);
     int32_t shownValue(uint32_t object, std::u16string& text);
     // Appends to the output item's buffer; flush writes it through the job.
-    void write(const std::string& bytes) { m_pending += bytes; }
+    void write(std::string_view bytes) { m_pending += bytes; }
     int32_t flush();
     int32_t flushAbove(size_t threshold) { return m_pending.size() >= threshold ? flush() : XR_OK; }
     // The record-position record the engine named (its handle in the job's
@@ -142,6 +145,11 @@ public:
     using AreaStep = std::function<int32_t(const ReportArea& area, bool last)>;
     int32_t detailValues(const ReportLayout& layout, const Position& position, std::vector<std::u16string>& values,
         std::string& error, const AreaStep& whileCurrent = nullptr);
+    // The same values each handed to `take` as soon as it is had, while
+    // its view holds.
+    using ValueStep = std::function<void(const exportlibs::WideTextView& value)>;
+    int32_t detailValues(const ReportLayout& layout, const Position& position, const ValueStep& take,
+        std::string& error, const AreaStep& whileCurrent = nullptr);
     // Runs the nested job of `subreport` while its section is current,
     // after writing what is pending; XR_NOT_IMPLEMENTED when the engine
     // gave no subreport service. A failure leaves its message in `error`.
@@ -155,6 +163,9 @@ public:
     // A report without records still gets one call, at the end of the
     // data, where no value is had: the formats make no line of it.
     static bool isNoRecord(const Position& position, const std::vector<std::u16string>& values);
+    // The same for a record of which `anyShown` tells whether a value was
+    // not empty.
+    static bool isNoRecord(const Position& position, bool anyShown);
     // The computed contents of a grid (its grid object record's handle):
     // the grid record's handle in table(), 0 for a grid without contents.
     int32_t gridRecord(uint32_t gridObject, uint32_t& record);

@@ -6,7 +6,6 @@
 // headers and footers are left out: the text has no pages). An in-place
 // subreport's lines follow the line of its section, as its nested job
 // gives them, moved right to the subreport's column.
-#include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 #include "engines/exportlibs/text/TextLines.h"
 
@@ -78,26 +77,30 @@ private:
                 error = "the sections cannot be made current for record " + std::to_string(record);
                 return status;
             }
-            m_lines.clear();
-            for (const ReportSection& section : area.sections) {
-                m_lines.emplace_back();
+            // Each section's line keeps its storage from record to record.
+            m_lines.resize(area.sections.size());
+            for (size_t index = 0; index < area.sections.size(); ++index) {
+                const ReportSection& section = area.sections[index];
+                std::string& line = m_lines[index];
+                line.clear();
                 if (section.objects.empty())
                     continue;
-                m_values.clear();
+                m_line.begin();
                 for (const ReportObject& object : section.objects) {
-                    lmxftext::PlacedValue value;
-                    value.left = m_indent + object.left;
-                    if (const int32_t status = job.shownValue(object.handle, value.text)) {
+                    exportlibs::WideTextView value;
+                    if (const int32_t status = job.shownValue(object.handle, value)) {
                         (void)job.leave();
                         error = "a value of record " + std::to_string(record) + " cannot be had";
                         return status;
                     }
-                    anyValue = anyValue || !value.text.empty();
-                    m_values.push_back(std::move(value));
+                    anyValue = anyValue || !value.empty();
+                    m_line.add(m_indent + object.left, value);
                 }
-                const std::u16string line = lmxftext::TextLine(m_values);
-                if (!line.empty())
-                    m_lines.back() = exportlibs::Utf16ToUtf8(line) + "\n";
+                const std::string_view bytes = m_line.bytes();
+                if (!bytes.empty()) {
+                    line.assign(bytes);
+                    line += '\n';
+                }
             }
             // A record that shows no value shows no subreport either.
             if (!(dropWhenEmpty && !anyValue)) {
@@ -130,7 +133,7 @@ private:
     int32_t m_indent;
     bool m_started = false;
     bool m_noRecord = false;
-    std::vector<lmxftext::PlacedValue> m_values;
+    lmxftext::PlacedTextLine m_line;
     std::vector<std::string> m_lines;
 };
 

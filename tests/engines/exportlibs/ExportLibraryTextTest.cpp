@@ -70,12 +70,25 @@ TEST(ExportLibraryTextTest, AWideStringReadsUpToItsTerminatorAndOneWithoutItIsRe
             EXPECT_EQ(exportlibs::ResolveWideString(&table, 1, text, &present), c.read) << c.what << " +" << shift;
             EXPECT_EQ(text, c.text) << c.what << " +" << shift;
             EXPECT_TRUE(present) << c.what << " +" << shift;
+            // Seen where it lies: the same units, read from the block.
+            exportlibs::WideTextView seen{room.data(), 9};
+            EXPECT_EQ(exportlibs::ResolveWideText(&table, 1, seen), c.read) << c.what << " +" << shift;
+            ASSERT_EQ(seen.size(), c.text.size()) << c.what << " +" << shift;
+            if (c.read) {
+                EXPECT_EQ(seen.bytes, block.bytes) << c.what << " +" << shift;
+            }
+            for (uint32_t i = 0; i < seen.size(); ++i)
+                EXPECT_EQ(seen[i], c.text[i]) << c.what << " +" << shift << " unit " << i;
         }
     }
     std::u16string text = u"held before";
     bool present = true;
     EXPECT_TRUE(exportlibs::ResolveWideString(nullptr, 0, text, &present));
     EXPECT_TRUE(text.empty());
+    EXPECT_FALSE(present);
+    exportlibs::WideTextView seen{reinterpret_cast<const uint8_t*>("x"), 1};
+    EXPECT_TRUE(exportlibs::ResolveWideText(nullptr, 0, seen, &present));
+    EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(present);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -238,6 +239,33 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
     }
 }
 
+// A value's text as the job's table holds it: its little-endian units and
+// terminator, `shift` bytes into its storage.
+class ValueBlock {
+public:
+    ValueBlock(const std::u16string& text, size_t shift) : m_shift(shift), m_units(text.size())
+    {
+        m_bytes.assign(shift, 0xEE);
+        for (const char16_t unit : text) {
+            m_bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
+            m_bytes.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+        m_bytes.push_back(0);
+        m_bytes.push_back(0);
+    }
+    exportlibs::WideTextView view() const
+    {
+        return {m_bytes.data() + m_shift, static_cast<uint32_t>(m_units)};
+    }
+    // What the next value handed out writes over it.
+    void spoil() { std::fill(m_bytes.begin(), m_bytes.end(), uint8_t{'#'}); }
+
+private:
+    size_t m_shift;
+    size_t m_units;
+    std::vector<uint8_t> m_bytes;
+};
+
 TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
 {
     struct Case {
@@ -274,23 +302,44 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
         {{u"a\xD83D", u"b"}, {u'\xDE00', u'"', false}, u"a\xD83D\xDE00" u"b\r\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(lmxfcsv::SeparatedLine(c.values, c.rules), c.line);
-        // The line's UTF-8 goes after what the bytes held, twice over to
-        // show that nothing of the first line is left in the room.
+        // The line's UTF-8 built from the values where they lie in their
+        // blocks, at even and odd addresses, each block overwritten once
+        // read as the job's table does; each line after a longer one, to
+        // show that nothing of it is left.
         const std::string expected = exportlibs::Utf16ToUtf8(c.line);
-        std::u16string units = u"left over";
-        std::string bytes = "before";
-        lmxfcsv::AppendSeparatedUtf8Line(c.values, c.rules, units, bytes);
-        EXPECT_EQ(bytes, "before" + expected);
-        lmxfcsv::AppendSeparatedUtf8Line(c.values, c.rules, units, bytes);
-        EXPECT_EQ(bytes, "before" + expected + expected);
+        bool anyShown = false;
+        for (const std::u16string& value : c.values)
+            anyShown = anyShown || !value.empty();
+        for (const size_t shift : {size_t{0}, size_t{1}}) {
+            lmxfcsv::SeparatedUtf8Line line(c.rules);
+            for (const std::u16string& before : {std::u16string(40, u'"'), std::u16string()}) {
+                line.begin();
+                line.add(ValueBlock(before, shift).view());
+                line.end();
+                for (int round = 0; round < 2; ++round) {
+                    line.begin();
+                    for (const std::u16string& value : c.values) {
+                        ValueBlock block(value, shift);
+                        line.add(block.view());
+                        block.spoil();
+                    }
+                    EXPECT_EQ(line.showsAnyValue(), anyShown) << expected << " +" << shift;
+                    line.end();
+                    EXPECT_EQ(line.bytes(), expected) << "+" << shift << " after " << before.size();
+                }
+            }
+        }
     }
 }
 
 TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
 {
+    struct PlacedText {
+        int32_t left;
+        std::u16string text;
+    };
     struct Case {
-        std::vector<lmxftext::PlacedValue> values;
+        std::vector<PlacedText> values;
         std::u16string line;
     };
     const Case cases[] = {
@@ -302,9 +351,34 @@ TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
         {{{0, u"two\r\nlines"}, {2400, u""}}, u"two  lines"},
         {{{-240, u"left of the margin"}}, u"left of the margin"},
         {{{1200, u""}}, u""},
+        // Columns count UTF-16 units, whatever their bytes.
+        {{{0, u"caf\u00e9"}, {720, u"x"}}, u"caf\u00e9  x"},
+        {{{0, u"\u20ac\U0001F600"}, {720, u"y"}}, u"\u20ac\U0001F600   y"},
+        {{{0, u"\u20ac\U0001F600"}, {360, u"y"}}, u"\u20ac\U0001F600 y"},
+        // A lone surrogate ending one value and one starting the next stay
+        // apart; a space ending a value takes no second one.
+        {{{0, u"a\xD83D"}, {0, u""}, {0, u"\xDE00" u"b"}}, u"a\xD83D \xDE00" u"b"},
+        {{{0, u"end "}, {0, u"next"}, {1200, u"  "}}, u"end next"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(lmxftext::TextLine(c.values), c.line);
+    for (const Case& c : cases) {
+        const std::string expected = exportlibs::Utf16ToUtf8(c.line);
+        for (const size_t shift : {size_t{0}, size_t{1}}) {
+            lmxftext::PlacedTextLine line;
+            // Each line after a longer one, to show that nothing of it is
+            // left.
+            for (int round = 0; round < 2; ++round) {
+                line.begin();
+                line.add(round == 0 ? 4800 : 0, ValueBlock(std::u16string(30, u'#'), shift).view());
+                line.begin();
+                for (const PlacedText& value : c.values) {
+                    ValueBlock block(value.text, shift);
+                    line.add(value.left, block.view());
+                    block.spoil();
+                }
+                EXPECT_EQ(line.bytes(), expected) << "+" << shift;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -89,4 +89,60 @@ TEST(TableBuilderWrites, ABlockCountsAsWrittenFromItsLastWriteOn)
     EXPECT_TRUE(table.isUnwrittenSince(handles, 0, 0)) << "no blocks";
 }
 
+TEST(TableBuilderWrites, ABlockWrittenAgainShowsJustItsLastBytes)
+{
+    // A block rewritten for every value, now longer and now shorter, as a
+    // value's text is; the table is also laid out anew between writes.
+    struct Step {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool replace = false;
+        bool addBlock = false;
+    };
+    const Step steps[] = {
+        {"longer", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"shorter", {11, 12, 13}},
+        {"as long", {14, 15, 16}},
+        {"longer than before, shorter than at first", {17, 18, 19, 20, 21, 22}},
+        {"nothing", {}},
+        {"shorter, laid out anew", {23, 24}, false, true},
+        {"replaced", {25, 26, 27, 28}, true},
+        {"longer after a replace", {29, 30, 31, 32, 33, 34, 35}},
+        {"shorter, laid out anew again", {36}, false, true},
+    };
+    exportlibs::TableBuilder table;
+    const uint32_t handle = table.addRecord(8);
+    const uint32_t after = table.addBytes({0xAA, 0xBB});
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.replace)
+            table.replace(handle, step.bytes);
+        else
+            table.assign(handle, step.bytes.data(), step.bytes.size());
+        if (step.addBlock)
+            (void)table.addBytes({1});
+        const XRObjectTable* view = table.table();
+        const XRBlock* block = exportlibs::ResolveBlock(view, handle);
+        ASSERT_NE(block, nullptr);
+        // Nothing becomes an empty block, which is one zero byte.
+        const std::vector<uint8_t> shown = step.bytes.empty() ? std::vector<uint8_t>{0} : step.bytes;
+        EXPECT_EQ(std::vector<uint8_t>(block->bytes, block->bytes + block->size), shown);
+        const XRBlock* next = exportlibs::ResolveBlock(view, after);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(std::vector<uint8_t>(next->bytes, next->bytes + next->size), (std::vector<uint8_t>{0xAA, 0xBB}));
+    }
+    // A field past the block's bytes is not written, however large the
+    // block once was.
+    table.set(handle, 0, 1, 0x55);
+    table.set(handle, 4, 1, 0x66);
+    const XRBlock* block = exportlibs::ResolveBlock(table.table(), handle);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(block->bytes, block->bytes + block->size), (std::vector<uint8_t>{0x55}));
+    const uint8_t longer[] = {1, 2, 3, 4, 5, 6};
+    table.assign(handle, longer, sizeof longer);
+    block = exportlibs::ResolveBlock(table.table(), handle);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(block->bytes, block->bytes + block->size), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
 } // namespace

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 std::u16string textAt(const XRObjectTable* table, uint32_t record, uint32_t offset)
@@ -185,6 +190,59 @@ TEST(ExportRecordRepublishTest, ARecordHandedOutAgainShowsWhatAFreshPublishShows
         }
         case RepublishStep::None:
             break;
+        }
+    }
+}
+
+TEST(ExportRecordRepublishTest, ATextSetAgainAfterTheRecordsReferencesChangedIsItsOwn)
+{
+    // Texts set again and again at one place, between references taken
+    // away, or made a block or a record there, or set at another place.
+    enum Kind { Text, Clear, Block, Record };
+    struct Step {
+        Kind kind;
+        uint32_t offset;
+        const char16_t* text;
+    };
+    const Step steps[] = {{Text, 4, u"a"}, {Text, 4, u"bb"}, {Clear, 4, nullptr}, {Text, 4, u"c"}, {Block, 4, nullptr},
+        {Text, 4, u"dd"}, {Text, 8, u"e"}, {Text, 4, u"f"}, {Text, 8, u"gg"}, {Record, 4, nullptr}, {Text, 4, u"h"},
+        {Text, 8, nullptr}, {Text, 4, u"ii"}, {Text, 8, u"j"}};
+    ExportRecord record(12);
+    exportlibs::TableBuilder table;
+    std::vector<uint32_t> blocks;
+    std::map<uint32_t, std::u16string> texts;
+    for (const Step& step : steps) {
+        const std::string what = std::to_string(&step - steps) + " at " + std::to_string(step.offset);
+        SCOPED_TRACE(what);
+        texts.erase(step.offset);
+        switch (step.kind) {
+        case Text:
+            ASSERT_EQ(record.setText(step.offset, step.text), 0u);
+            if (step.text)
+                texts[step.offset] = step.text;
+            break;
+        case Clear:
+            record.clearReference(step.offset);
+            break;
+        case Block: {
+            const uint8_t bytes[] = {1, 2};
+            ASSERT_EQ(record.setBytes(step.offset, bytes, sizeof bytes), 0u);
+            break;
+        }
+        case Record:
+            ASSERT_EQ(record.setRecord(step.offset, std::make_unique<ExportRecord>(6)), 0u);
+            break;
+        }
+        EXPECT_EQ(record.getBytes(4) != nullptr, step.kind == Block);
+        const uint32_t handle = record.republish(table, blocks);
+        for (const uint32_t offset : {4u, 8u}) {
+            const auto expected = texts.find(offset);
+            const std::u16string* text = record.getText(offset);
+            ASSERT_EQ(text != nullptr, expected != texts.end()) << offset;
+            if (text) {
+                EXPECT_EQ(*text, expected->second) << offset;
+                EXPECT_EQ(textAt(table.table(), handle, offset), expected->second) << offset;
+            }
         }
     }
 }
