@@ -3,12 +3,14 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -110,7 +112,11 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_expectedResults = expectedResults;
     m_argumentCount = 0;
     m_loopPasses = 0;
-    setLoopLimit(DefaultLoopLimit);
+    // Stops first where an installed cancel check would be asked, so that
+    // the check is looked up only by a formula that loops that far
+    // (passLimitReached), not by every evaluation.
+    m_formulaLoopLimit = DefaultLoopLimit;
+    m_loopLimit = std::min(DefaultLoopLimit, FormulaCancelCheck::PollPasses - 1);
     m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;

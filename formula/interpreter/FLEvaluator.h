@@ -454,7 +454,8 @@ private:
     bool m_raising = false;
     uint32_t m_loopPasses = 0;
     // Where the run loop stops counting passes: the formula's limit, or
-    // with a cancel check installed the next pass to ask it at.
+    // the next pass to ask a cancel check at (at the start of an
+    // evaluation, whether one is installed or not).
     uint32_t m_loopLimit = DefaultLoopLimit;
     uint32_t m_formulaLoopLimit = DefaultLoopLimit;
     // Jumps back to an earlier instruction. Code from the encoder counts a
