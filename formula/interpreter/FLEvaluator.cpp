@@ -205,6 +205,8 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
         m_resultStored = false;
     } else if (StoreAmountInPlace(*m_stack[m_top], result)) {
         // An amount needs no capacity, which takes a call to read.
+    } else if (StoreBooleanInPlace(*m_stack[m_top], result)) {
+        // Nor does a condition's boolean.
     } else if (const uint32_t stored =
                    StoreFormulaResultInPlace(*m_stack[m_top], formula.getStringCapacity(), result)) {
         result.clear();

@@ -52,6 +52,19 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
     return false;
 }
 
+// The commonest condition's result, inline as StoreAmountInPlace's: a
+// boolean into a slot whose block has its 2 bytes already. False, the
+// slot untouched, for another value or block.
+inline bool StoreBooleanInPlace(const FLEvalValue& value, FLFormulaResult& result)
+{
+    if (value.kind != FLEvalKind::Boolean || result.block.size() != 2)
+        return false;
+    result.block[0] = value.boolean ? 1 : 0;
+    result.block[1] = 0;
+    result.kind = FLEvalKind::Boolean;
+    return true;
+}
+
 // StoreFormulaResult, with the commonest string inline (the amounts are
 // StoreAmountInPlace's): one that fits the capacity into a block with room
 // for it, copied with its terminator in one piece (nothing to allocate,
