@@ -101,7 +101,10 @@ uint32_t FLEvaluator::popBoolean(bool& value)
     m_frameBase = 0;
 }
 
-void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults)
+// Inline in the runs, which start an evaluation for every formula of every
+// record.
+[[gnu::always_inline]] inline void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive,
+                                                                uint16_t expectedResults)
 {
     // An evaluation leaves the stack empty; only runCode leaves values.
     if (m_top >= 0) [[unlikely]]
