@@ -251,8 +251,8 @@ TEST_F(FLEvaluatorCallTest, DatePartsOfADateAreWhatTheirCallsGive)
             ASSERT_EQ(status, 0u);
             ASSERT_EQ(m_evaluator.getTop(), 0);
             EXPECT_EQ(describeCallResult(*m_evaluator.valueAt(0)), expected);
-            // Evaluated for every record, the pool's records are each
-            // given back once.
+            // Evaluated for every record, no record is given back to the
+            // pool twice.
             ASSERT_EQ(evaluate(code), 0u);
             const size_t freeRecords = m_evaluator.getPool().getFreeCount();
             for (int k = 0; k < 3; ++k)
