@@ -154,14 +154,14 @@ TEST_F(FormulaEvaluationLimitsTest, ALoopWithoutALimitOfItsOwnAsksTheCheckToo)
     {
         FormulaValue value;
         ASSERT_EQ(evaluate(text, DefaultSyntax, value), 0u) << "no check installed";
-        EXPECT_DOUBLE_EQ(value.number, 3000);
+        EXPECT_DOUBLE_EQ(value.number, 3000 * 100.0) << "in hundredths";
     }
     {
         CountingCancelCheck never(~0u);
         const InstalledCancelCheck installed(never);
         FormulaValue value;
         ASSERT_EQ(evaluate(text, DefaultSyntax, value), 0u);
-        EXPECT_DOUBLE_EQ(value.number, 3000);
+        EXPECT_DOUBLE_EQ(value.number, 3000 * 100.0) << "in hundredths";
         EXPECT_EQ(never.asks, 2u) << "asked every " << FormulaCancelCheck::PollPasses << " passes";
     }
     {
