@@ -21,13 +21,36 @@ struct FLFormulaResult {
     bool hasValue() const { return kind != FLEvalKind::Free; }
     void clear();
     // The readers of the block; false for another kind or a short block.
-    bool readNumber(double& amount) const;
+    // An amount, read for every record, is read inline.
+    bool readNumber(double& amount) const
+    {
+        if ((kind != FLEvalKind::Number && kind != FLEvalKind::Currency) || block.size() < sizeof(double))
+            return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&amount, block.data(), sizeof(amount));
+            return true;
+        }
+        return readAmountBytes(amount);
+    }
     bool readBoolean(bool& boolean) const;
     bool readWord(size_t index, uint32_t& word) const;
     CString readString() const;
     // The held value into `value`, the inverse of StoreFormulaResult; false
     // for a result of no kind a field value has, or a short block.
-    bool readValue(FLEvalValue& value) const;
+    bool readValue(FLEvalValue& value) const
+    {
+        if (kind == FLEvalKind::Number || kind == FLEvalKind::Currency) {
+            value.kind = kind;
+            return readNumber(value.amount);
+        }
+        return readOtherValue(value);
+    }
+
+private:
+    // readNumber's amount, byte by byte (a big-endian machine).
+    bool readAmountBytes(double& amount) const;
+    // readValue for a value of another kind than an amount.
+    bool readOtherValue(FLEvalValue& value) const;
 };
 
 // Fills `result` from `value`: 29331 for an array of ranges and for a kind
