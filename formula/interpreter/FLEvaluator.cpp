@@ -3,12 +3,14 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 #include <vector>
@@ -99,7 +101,10 @@ uint32_t FLEvaluator::popBoolean(bool& value)
     m_frameBase = 0;
 }
 
-void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive, uint16_t expectedResults)
+// Inline in the runs, which start an evaluation for every formula of every
+// record.
+[[gnu::always_inline]] inline void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive,
+                                                                uint16_t expectedResults)
 {
     // An evaluation leaves the stack empty; only runCode leaves values.
     if (m_top >= 0) [[unlikely]]
@@ -110,7 +115,11 @@ void FLEvaluator::beginEvaluation(FLRunnableFormula& formula, bool caseSensitive
     m_expectedResults = expectedResults;
     m_argumentCount = 0;
     m_loopPasses = 0;
-    setLoopLimit(DefaultLoopLimit);
+    // Stops first where an installed cancel check would be asked, so that
+    // the check is looked up only by a formula that loops that far
+    // (passLimitReached), not by every evaluation.
+    m_formulaLoopLimit = DefaultLoopLimit;
+    m_loopLimit = std::min(DefaultLoopLimit, FormulaCancelCheck::PollPasses - 1);
     m_backwardJumps = 0;
     m_errorId = 0;
     m_stop = 0;
@@ -199,6 +208,8 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
         m_resultStored = false;
     } else if (StoreAmountInPlace(*m_stack[m_top], result)) {
         // An amount needs no capacity, which takes a call to read.
+    } else if (StoreBooleanInPlace(*m_stack[m_top], result)) {
+        // Nor does a condition's boolean.
     } else if (const uint32_t stored =
                    StoreFormulaResultInPlace(*m_stack[m_top], formula.getStringCapacity(), result)) {
         result.clear();

@@ -212,6 +212,11 @@ private:
     [[nodiscard]] uint32_t call(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex,
         const void* customFunction);
     [[nodiscard]] uint32_t callBuiltIn(uint16_t functionId, uint16_t count, uint16_t userFunctionIndex);
+    // Year, Month or Day of the top value, a date or a date-time: the
+    // function's result replaces it, as the call would leave it; false,
+    // nothing done, for another function or value, or where the call is to
+    // make the result (and fail as it fails).
+    [[nodiscard]] bool takeDatePart(uint16_t functionId);
     // IIf on the three top values, as its call does it: 29331 for a
     // condition that is no boolean, the arguments kept; else the chosen
     // argument, with the call's span, replaces the three, the others freed.
@@ -454,7 +459,8 @@ private:
     bool m_raising = false;
     uint32_t m_loopPasses = 0;
     // Where the run loop stops counting passes: the formula's limit, or
-    // with a cancel check installed the next pass to ask it at.
+    // the next pass to ask a cancel check at (at the start of an
+    // evaluation, whether one is installed or not).
     uint32_t m_loopLimit = DefaultLoopLimit;
     uint32_t m_formulaLoopLimit = DefaultLoopLimit;
     // Jumps back to an earlier instruction. Code from the encoder counts a

@@ -3,6 +3,7 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "formula/functions/datetime/DateTimeBuiltIns.h"
 #include "formula/operators/FLConcatenation.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -35,7 +36,29 @@ uint32_t FLEvaluator::call(uint16_t functionId, uint16_t count, uint16_t userFun
         return status;
     if (functionId == CustomFunctionId)
         return callCustomFunction(count, customFunction);
+    if (count == 1 && takeDatePart(functionId))
+        return Status::Ok;
     return callBuiltIn(functionId, count, userFunctionIndex);
+}
+
+bool FLEvaluator::takeDatePart(uint16_t functionId)
+{
+    FLEvalValue*& argument = m_stack[m_top];
+    double amount = 0;
+    if ((argument->kind != FLEvalKind::Date && argument->kind != FLEvalKind::DateTime) ||
+        !DateTimeBuiltIns::DatePartAmount(functionId, argument->date, amount))
+        return false;
+    // Made before the argument is freed, with the call's span, as the
+    // function's own result is.
+    FLEvalValue* made = nullptr;
+    if (m_pool.allocValue(FLEvalKind::Number, 0, made) != Status::Ok)
+        return false;
+    made->amount = amount;
+    made->start = m_pool.getSpanStart();
+    made->end = m_pool.getSpanEnd();
+    m_pool.freeValue(argument);
+    argument = made;
+    return true;
 }
 
 uint32_t FLEvaluator::chooseArgument()

@@ -56,14 +56,8 @@ void FLFormulaResult::clear()
     block.clear();
 }
 
-bool FLFormulaResult::readNumber(double& amount) const
+bool FLFormulaResult::readAmountBytes(double& amount) const
 {
-    if ((kind != FLEvalKind::Number && kind != FLEvalKind::Currency) || block.size() < sizeof(double))
-        return false;
-    if constexpr (LittleEndian) {
-        std::memcpy(&amount, block.data(), sizeof(amount));
-        return true;
-    }
     uint64_t bits = 0;
     for (size_t i = 0; i < 8; ++i)
         bits |= static_cast<uint64_t>(block[i]) << (8 * i);
@@ -169,7 +163,7 @@ uint32_t StoreFormulaResult(const FLEvalValue& value, uint32_t stringCapacity, F
     return Status::Ok;
 }
 
-bool FLFormulaResult::readValue(FLEvalValue& value) const
+bool FLFormulaResult::readOtherValue(FLEvalValue& value) const
 {
     value.kind = kind;
     bool boolean = false;

@@ -21,13 +21,36 @@ struct FLFormulaResult {
     bool hasValue() const { return kind != FLEvalKind::Free; }
     void clear();
     // The readers of the block; false for another kind or a short block.
-    bool readNumber(double& amount) const;
+    // An amount, read for every record, is read inline.
+    bool readNumber(double& amount) const
+    {
+        if ((kind != FLEvalKind::Number && kind != FLEvalKind::Currency) || block.size() < sizeof(double))
+            return false;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&amount, block.data(), sizeof(amount));
+            return true;
+        }
+        return readAmountBytes(amount);
+    }
     bool readBoolean(bool& boolean) const;
     bool readWord(size_t index, uint32_t& word) const;
     CString readString() const;
     // The held value into `value`, the inverse of StoreFormulaResult; false
     // for a result of no kind a field value has, or a short block.
-    bool readValue(FLEvalValue& value) const;
+    bool readValue(FLEvalValue& value) const
+    {
+        if (kind == FLEvalKind::Number || kind == FLEvalKind::Currency) {
+            value.kind = kind;
+            return readNumber(value.amount);
+        }
+        return readOtherValue(value);
+    }
+
+private:
+    // readNumber's amount, byte by byte (a big-endian machine).
+    bool readAmountBytes(double& amount) const;
+    // readValue for a value of another kind than an amount.
+    bool readOtherValue(FLEvalValue& value) const;
 };
 
 // Fills `result` from `value`: 29331 for an array of ranges and for a kind
@@ -50,6 +73,19 @@ inline bool StoreAmountInPlace(const FLEvalValue& value, FLFormulaResult& result
         }
     }
     return false;
+}
+
+// The commonest condition's result, inline as StoreAmountInPlace's: a
+// boolean into a slot whose block has its 2 bytes already. False, the
+// slot untouched, for another value or block.
+inline bool StoreBooleanInPlace(const FLEvalValue& value, FLFormulaResult& result)
+{
+    if (value.kind != FLEvalKind::Boolean || result.block.size() != 2)
+        return false;
+    result.block[0] = value.boolean ? 1 : 0;
+    result.block[1] = 0;
+    result.kind = FLEvalKind::Boolean;
+    return true;
 }
 
 // StoreFormulaResult, with the commonest string inline (the amounts are

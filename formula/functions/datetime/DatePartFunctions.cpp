@@ -20,22 +20,27 @@ uint16_t returnWhole(FLFunctionCall& call, int64_t number)
     return call.returnNumber(static_cast<double>(number) * 100.0);
 }
 
+double datePartAmount(uint32_t date, DateField field)
+{
+    if (date == FLNullDateTimeWord)
+        return 0;
+    const DateParts parts = DatePartsOf(static_cast<int32_t>(date));
+    switch (field) {
+    case DateField::year:
+        return static_cast<double>(parts.year) * 100.0;
+    case DateField::month:
+        return static_cast<double>(parts.month) * 100.0;
+    default:
+        return static_cast<double>(parts.day) * 100.0;
+    }
+}
+
 uint16_t datePart(FLFunctionCall& call, DateField field)
 {
     uint32_t date = FLNullDateTimeWord;
     if (call.getDate(1, date))
         return 0;
-    if (date == FLNullDateTimeWord)
-        return returnWhole(call, 0);
-    const DateParts parts = DatePartsOf(static_cast<int32_t>(date));
-    switch (field) {
-    case DateField::year:
-        return returnWhole(call, parts.year);
-    case DateField::month:
-        return returnWhole(call, parts.month);
-    default:
-        return returnWhole(call, parts.day);
-    }
+    return call.returnNumber(datePartAmount(date, field));
 }
 
 uint16_t timePart(FLFunctionCall& call, TimeField field)
@@ -72,6 +77,26 @@ uint16_t returnName(FLFunctionCall& call, const std::optional<std::u16string>& n
 } // namespace
 
 namespace DateTimeBuiltIns {
+
+bool DatePartAmount(uint16_t functionId, uint32_t date, double& amount)
+{
+    constexpr uint16_t YearId = 148;
+    constexpr uint16_t MonthId = 149;
+    constexpr uint16_t DayId = 150;
+    switch (functionId) {
+    case YearId:
+        amount = datePartAmount(date, DateField::year);
+        return true;
+    case MonthId:
+        amount = datePartAmount(date, DateField::month);
+        return true;
+    case DayId:
+        amount = datePartAmount(date, DateField::day);
+        return true;
+    default:
+        return false;
+    }
+}
 
 uint16_t Year(FLFunctionCall& call)
 {

@@ -27,6 +27,10 @@ uint16_t Hour(FLFunctionCall& call);
 uint16_t Minute(FLFunctionCall& call);
 uint16_t Second(FLFunctionCall& call);
 uint16_t Year(FLFunctionCall& call);
+// What Year, Month or Day (by `functionId`) returns for the date word
+// `date` (the null word gives 0), in hundredths: the run loop takes the
+// commonest calls on a date without making a call. False for another id.
+bool DatePartAmount(uint16_t functionId, uint32_t date, double& amount);
 uint16_t Month(FLFunctionCall& call);
 uint16_t Day(FLFunctionCall& call);
 uint16_t Weekday(FLFunctionCall& call);

@@ -171,6 +171,100 @@ TEST_F(FLEvaluatorCallTest, ABuiltInFunctionsResultReplacesItsArguments)
     EXPECT_EQ(evaluate(library), 31685u) << "a report without engines has no library to call";
 }
 
+// A value's whole record as text, so that two results compare field by field.
+std::string describeCallResult(const FLEvalValue& value)
+{
+    return "kind " + std::to_string(value.kind) + " amount " + std::to_string(value.amount) + " rounded " +
+           std::to_string(value.rounded) + " integer " + std::to_string(value.integer) + " boolean " +
+           std::to_string(value.boolean) + " date " + std::to_string(value.date) + " time " +
+           std::to_string(value.time) + " text '" + value.text.ToUtf8() + "' span " + std::to_string(value.start) +
+           "-" + std::to_string(value.end);
+}
+
+// Year, Month and Day of a date or a date-time are taken in the run loop;
+// the result, its span and the failures are what the function's own call
+// gives, for the functions beside them too.
+TEST_F(FLEvaluatorCallTest, DatePartsOfADateAreWhatTheirCallsGive)
+{
+    constexpr uint32_t DateWord = 2453006;
+    const struct {
+        const char* name;
+        uint32_t kind;
+        uint32_t date;
+        uint32_t time;
+    } arguments[] = {
+        {"a date", FLEvalKind::Date, DateWord, 0},
+        {"the first day", FLEvalKind::Date, 1, 0},
+        {"a date-time", FLEvalKind::DateTime, DateWord + 400, 45296},
+        {"a null date", FLEvalKind::Date, FLNullDateTimeWord, 0},
+        {"a null date-time", FLEvalKind::DateTime, FLNullDateTimeWord, FLNullDateTimeWord},
+        {"a time", FLEvalKind::Time, 0, 45296},
+        {"a number", FLEvalKind::Number, DateWord, 0},
+    };
+    // Year, Month, Day; Weekday and Hour left to their calls.
+    const uint16_t functions[] = {148, 149, 150, 151, 142};
+    for (const auto& argument : arguments) {
+        for (const uint16_t id : functions) {
+            SCOPED_TRACE(std::string(argument.name) + ", function " + std::to_string(id));
+            FLEvalValuePool pool;
+            FLEvalValue* given = nullptr;
+            ASSERT_EQ(pool.allocValue(argument.kind, 0, given), 0u);
+            given->date = argument.date;
+            given->time = argument.time;
+            given->amount = 1234;
+            ClearCurrentError();
+            uint32_t expectedStatus = 0;
+            std::string expected;
+            double expectedAmount = 0;
+            {
+                FLFunctionCall call(pool, &m_fields, id, &given, 1, 4, 9);
+                const FLBuiltInFunction function = FindBuiltInFunction(id);
+                ASSERT_NE(function, nullptr);
+                if (!function(call))
+                    expectedStatus = GetCurrentError().getCode();
+                else if (FLEvalValue* result = call.takeResult()) {
+                    expected = describeCallResult(*result);
+                    expectedAmount = result->amount;
+                    pool.freeValue(result);
+                }
+            }
+            pool.freeValue(given);
+
+            Code code;
+            if (argument.kind == FLEvalKind::DateTime)
+                code.op(opPushDateTime, 1, 3).u32(argument.date).u32(argument.time);
+            else if (argument.kind == FLEvalKind::Date)
+                code.op(opPushDate, 1, 3).u32(argument.date);
+            else if (argument.kind == FLEvalKind::Time)
+                code.op(opPushTime, 1, 3).u32(argument.time);
+            else
+                code.op(opPushNumber, 1, 3).f64(argument.date);
+            code.call(id, 1, nullptr, 4, 9).op(opEnd);
+            m_formula.code = code.bytes();
+            ClearCurrentError();
+            const uint32_t status = m_evaluator.runCode(m_formula, m_formula.code, false, 1);
+            EXPECT_NE(status == 0, expected.empty());
+            if (expectedStatus) {
+                EXPECT_EQ(status, expectedStatus);
+                continue;
+            }
+            ASSERT_EQ(status, 0u);
+            ASSERT_EQ(m_evaluator.getTop(), 0);
+            EXPECT_EQ(describeCallResult(*m_evaluator.valueAt(0)), expected);
+            // Evaluated for every record, no record is given back to the
+            // pool twice.
+            ASSERT_EQ(evaluate(code), 0u);
+            const size_t freeRecords = m_evaluator.getPool().getFreeCount();
+            for (int k = 0; k < 3; ++k)
+                ASSERT_EQ(evaluate(code), 0u);
+            EXPECT_EQ(m_evaluator.getPool().getFreeCount(), freeRecords);
+            double amount = -1;
+            ASSERT_TRUE(m_formula.result.readNumber(amount));
+            EXPECT_EQ(amount, expectedAmount);
+        }
+    }
+}
+
 TEST_F(FLEvaluatorCallTest, IIfHandsOnTheChosenArgumentAsACopyOfItWouldBe)
 {
     // The interpreter lets IIf take the chosen argument off the stack; a

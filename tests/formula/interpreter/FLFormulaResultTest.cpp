@@ -98,6 +98,64 @@ TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
     }
 }
 
+TEST(FLFormulaResultTest, ABooleanIsStoredInPlaceOnlyOverABlockOfTwoBytes)
+{
+    struct Case {
+        const char* name;
+        uint32_t kind;
+        uint8_t boolean;
+        size_t blockSize;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"true over 2 bytes", FLEvalKind::Boolean, 1, 2, true},
+        {"false over 2 bytes", FLEvalKind::Boolean, 0, 2, true},
+        {"true over no block", FLEvalKind::Boolean, 1, 0, false},
+        {"true over 8 bytes", FLEvalKind::Boolean, 1, 8, false},
+        {"a number over 2 bytes", FLEvalKind::Number, 1, 2, false},
+        {"an integer over 2 bytes", FLEvalKind::Integer, 1, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FLEvalValue value;
+        value.kind = c.kind;
+        value.boolean = c.boolean;
+        value.amount = 2.5;
+        value.integer = 7;
+        FLFormulaResult slot;
+        slot.kind = FLEvalKind::Number;
+        slot.block.assign(c.blockSize, 0xAA);
+        const FLFormulaResult before = slot;
+        ASSERT_EQ(StoreBooleanInPlace(value, slot), c.inPlace);
+        if (!c.inPlace) {
+            EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
+            EXPECT_EQ(slot.block, before.block);
+            continue;
+        }
+        FLFormulaResult full;
+        ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
+        EXPECT_EQ(slot.kind, full.kind);
+        EXPECT_EQ(slot.block, full.block);
+    }
+}
+
+// A condition evaluated for every record overwrites the block of the
+// record before: each result reads back as its own, not the last one's.
+TEST(FLFormulaResultTest, BooleansStoredInTurnInOneSlotReadBackEachAsItself)
+{
+    FLFormulaResult slot;
+    FLEvalValue value;
+    value.kind = FLEvalKind::Boolean;
+    ASSERT_EQ(StoreFormulaResult(value, 512, slot), 0u);
+    for (const bool expected : {true, false, false, true, false}) {
+        value.boolean = expected ? 1 : 0;
+        ASSERT_TRUE(StoreBooleanInPlace(value, slot));
+        bool read = !expected;
+        ASSERT_TRUE(slot.readBoolean(read));
+        EXPECT_EQ(read, expected);
+    }
+}
+
 TEST(FLFormulaResultTest, AValueReadBackIsTheValueStored)
 {
     struct Case {

@@ -146,6 +146,33 @@ TEST_F(FormulaEvaluationLimitsTest, ALoopStopsWhenTheHostCancels)
     }
 }
 
+// A loop under the default limit, with no option of its own, asks an
+// installed check as often as one under its option does.
+TEST_F(FormulaEvaluationLimitsTest, ALoopWithoutALimitOfItsOwnAsksTheCheckToo)
+{
+    const char16_t* const text = u"numberVar i; while i < 3000 do i := i + 1; i";
+    {
+        FormulaValue value;
+        ASSERT_EQ(evaluate(text, DefaultSyntax, value), 0u) << "no check installed";
+        EXPECT_DOUBLE_EQ(value.number, 3000 * 100.0) << "in hundredths";
+    }
+    {
+        CountingCancelCheck never(~0u);
+        const InstalledCancelCheck installed(never);
+        FormulaValue value;
+        ASSERT_EQ(evaluate(text, DefaultSyntax, value), 0u);
+        EXPECT_DOUBLE_EQ(value.number, 3000 * 100.0) << "in hundredths";
+        EXPECT_EQ(never.asks, 2u) << "asked every " << FormulaCancelCheck::PollPasses << " passes";
+    }
+    {
+        CountingCancelCheck first(1);
+        const InstalledCancelCheck installed(first);
+        FormulaValue value;
+        EXPECT_EQ(evaluate(text, DefaultSyntax, value), Status::UserCancelled);
+        EXPECT_EQ(first.asks, 1u);
+    }
+}
+
 TEST_F(FormulaEvaluationLimitsTest, ALoopAskingACheckThatNeverCancelsStopsAtItsLimit)
 {
     SetFormulaEvaluationLimits({10 * FormulaCancelCheck::PollPasses + 5});
