@@ -5,6 +5,7 @@
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/com/OleDates.h"
 
+#include <atomic>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -21,8 +22,10 @@ constexpr DATE NoVariantDateFloor = -656601.0;
 
 struct YearShiftSetting {
     std::mutex lock;
-    bool read = false;
-    int32_t years = 0;
+    // Set, after `years`, once the setting is read: every date read asks
+    // for the shift, so a read setting is answered without the lock.
+    std::atomic<bool> read{false};
+    std::atomic<int32_t> years{0};
 };
 
 YearShiftSetting& yearShiftSetting()
@@ -89,25 +92,28 @@ int32_t calendarDayOfVariantDate(DATE date)
 int32_t GetYearShift()
 {
     YearShiftSetting& setting = yearShiftSetting();
+    if (setting.read.load(std::memory_order_acquire))
+        return setting.years.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> guard(setting.lock);
-    if (!setting.read) {
-        // Marked as read whether or not the value is there.
-        setting.read = true;
+    if (!setting.read.load(std::memory_order_relaxed)) {
         CString text;
-        setting.years = ReadRegistryString(DBProductKey, u"Database", u"NumberOfYearToShift", text,
-                            YearShiftTextLength)
-            ? yearShiftOfText(text)
-            : 0;
+        setting.years.store(ReadRegistryString(DBProductKey, u"Database", u"NumberOfYearToShift", text,
+                                YearShiftTextLength)
+                ? yearShiftOfText(text)
+                : 0,
+            std::memory_order_relaxed);
+        // Marked as read whether or not the value is there.
+        setting.read.store(true, std::memory_order_release);
     }
-    return setting.years;
+    return setting.years.load(std::memory_order_relaxed);
 }
 
 void ForgetYearShift()
 {
     YearShiftSetting& setting = yearShiftSetting();
     std::lock_guard<std::mutex> guard(setting.lock);
-    setting.read = false;
-    setting.years = 0;
+    setting.read.store(false, std::memory_order_release);
+    setting.years.store(0, std::memory_order_relaxed);
 }
 
 int32_t YearShiftDays()
