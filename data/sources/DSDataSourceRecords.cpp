@@ -19,6 +19,7 @@
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -194,6 +195,35 @@ bool isLongValue(const DSReadingField& field, size_t count)
     return bytes > DSDataSource::LongestBufferedString && holdsLongValues(field);
 }
 
+// Four bytes (the low 32 bits of `four`) each moved into the low byte of
+// its own 16-bit lane, in order.
+uint64_t spreadIntoUnits(uint64_t four)
+{
+    four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
+    return (four | (four << 8)) & 0x00FF00FF00FF00FFu;
+}
+
+// Writes `count` ASCII bytes as their UTF-16 units at `place` (which may lie
+// at any alignment), eight bytes a step in two 64-bit stores.
+void widenAsciiInto(uint8_t* place, const uint8_t* ascii, size_t count)
+{
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count; i += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, ascii + i, sizeof eight);
+            const uint64_t low = spreadIntoUnits(eight & 0xFFFFFFFFu);
+            const uint64_t high = spreadIntoUnits(eight >> 32);
+            std::memcpy(place + i * 2, &low, sizeof low);
+            std::memcpy(place + i * 2 + 8, &high, sizeof high);
+        }
+    }
+    for (; i < count; ++i) {
+        const auto unit = static_cast<char16_t>(ascii[i]);
+        std::memcpy(place + i * 2, &unit, sizeof unit);
+    }
+}
+
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
 {
     const auto* begin = static_cast<const uint8_t*>(value);
@@ -279,11 +309,7 @@ uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentV
         // No surrogates: as many units as the place holds beside the
         // terminator, each widened where it lies.
         const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
-        const size_t count = std::min(value.count, most);
-        for (size_t i = 0; i < count; ++i) {
-            const auto unit = static_cast<char16_t>(value.ascii[i]);
-            std::memcpy(place + i * 2, &unit, sizeof unit);
-        }
+        widenAsciiInto(place, value.ascii, std::min(value.count, most));
         break;
     }
     case DSLentValue::Kind::Raw:
