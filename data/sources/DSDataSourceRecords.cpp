@@ -295,28 +295,39 @@ uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentV
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);
     uint8_t* place = buffer.data() + field.offset;
-    std::memset(place, 0, field.width);
+    // The bytes written from the place's start; the rest is zeroed.
+    size_t filled = 0;
     switch (value.kind) {
     case DSLentValue::Kind::Unlent:
-        break;
     case DSLentValue::Kind::Null:
-        setPresent(buffer, field.fieldNumber, false);
-        return Status::Ok;
+        break;
     case DSLentValue::Kind::Units:
-        std::memcpy(place, value.units, unitsThatFit(value.units, value.count, field.width) * 2);
+        filled = unitsThatFit(value.units, value.count, field.width) * 2;
+        std::memcpy(place, value.units, filled);
         break;
     case DSLentValue::Kind::Ascii: {
         // No surrogates: as many units as the place holds beside the
         // terminator, each widened where it lies.
         const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
-        widenAsciiInto(place, value.ascii, std::min(value.count, most));
+        const size_t count = std::min(value.count, most);
+        widenAsciiInto(place, value.ascii, count);
+        filled = count * 2;
         break;
     }
     case DSLentValue::Kind::Raw:
-        std::memcpy(place, value.raw, std::min<size_t>(value.count, field.width));
+        filled = std::min<size_t>(value.count, field.width);
+        // The usual widths are copied as one store.
+        if (filled == 8)
+            std::memcpy(place, value.raw, 8);
+        else if (filled == 4)
+            std::memcpy(place, value.raw, 4);
+        else
+            std::memcpy(place, value.raw, filled);
         break;
     }
-    setPresent(buffer, field.fieldNumber, true);
+    if (filled < field.width)
+        std::memset(place + filled, 0, field.width - filled);
+    setPresent(buffer, field.fieldNumber, value.kind != DSLentValue::Kind::Null);
     return Status::Ok;
 }
 
