@@ -272,26 +272,37 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     return Status::Ok;
 }
 
+namespace {
+
+// Kept out of placeLentValue, so that placing the usual short value saves
+// and restores only what its own few steps use.
+[[gnu::noinline]] uint32_t placeLongLentText(const DSReadingField& field, const DSLentValue& value,
+    std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
+{
+    spare.isNull = false;
+    spare.isText = true;
+    spare.bytes.clear();
+    try {
+        if (value.kind == DSLentValue::Kind::Units)
+            spare.text.assign(value.units, value.count);
+        else
+            spare.text.assign(value.ascii, value.ascii + value.count);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return DSDataSource::placeValue(field, spare, buffer, memos);
+}
+
+} // namespace
+
 uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
 {
     if (value.kind == DSLentValue::Kind::Unlent)
         return ReportError(Status::NotSupported);
     const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
-    if (text && isLongValue(field, value.count)) {
-        spare.isNull = false;
-        spare.isText = true;
-        spare.bytes.clear();
-        try {
-            if (value.kind == DSLentValue::Kind::Units)
-                spare.text.assign(value.units, value.count);
-            else
-                spare.text.assign(value.ascii, value.ascii + value.count);
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
-        return placeValue(field, spare, buffer, memos);
-    }
+    if (text && isLongValue(field, value.count)) [[unlikely]]
+        return placeLongLentText(field, value, buffer, memos, spare);
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);
     uint8_t* place = buffer.data() + field.offset;
