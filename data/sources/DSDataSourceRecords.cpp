@@ -19,6 +19,7 @@
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -194,6 +195,35 @@ bool isLongValue(const DSReadingField& field, size_t count)
     return bytes > DSDataSource::LongestBufferedString && holdsLongValues(field);
 }
 
+// Four bytes (the low 32 bits of `four`) each moved into the low byte of
+// its own 16-bit lane, in order.
+uint64_t spreadIntoUnits(uint64_t four)
+{
+    four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
+    return (four | (four << 8)) & 0x00FF00FF00FF00FFu;
+}
+
+// Writes `count` ASCII bytes as their UTF-16 units at `place` (which may lie
+// at any alignment), eight bytes a step in two 64-bit stores.
+void widenAsciiInto(uint8_t* place, const uint8_t* ascii, size_t count)
+{
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count; i += 8) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, ascii + i, sizeof eight);
+            const uint64_t low = spreadIntoUnits(eight & 0xFFFFFFFFu);
+            const uint64_t high = spreadIntoUnits(eight >> 32);
+            std::memcpy(place + i * 2, &low, sizeof low);
+            std::memcpy(place + i * 2 + 8, &high, sizeof high);
+        }
+    }
+    for (; i < count; ++i) {
+        const auto unit = static_cast<char16_t>(ascii[i]);
+        std::memcpy(place + i * 2, &unit, sizeof unit);
+    }
+}
+
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
 {
     const auto* begin = static_cast<const uint8_t*>(value);
@@ -242,55 +272,73 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     return Status::Ok;
 }
 
+namespace {
+
+// Kept out of placeLentValue, so that placing the usual short value saves
+// and restores only what its own few steps use.
+[[gnu::noinline]] uint32_t placeLongLentText(const DSReadingField& field, const DSLentValue& value,
+    std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
+{
+    spare.isNull = false;
+    spare.isText = true;
+    spare.bytes.clear();
+    try {
+        if (value.kind == DSLentValue::Kind::Units)
+            spare.text.assign(value.units, value.count);
+        else
+            spare.text.assign(value.ascii, value.ascii + value.count);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return DSDataSource::placeValue(field, spare, buffer, memos);
+}
+
+} // namespace
+
 uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
 {
     if (value.kind == DSLentValue::Kind::Unlent)
         return ReportError(Status::NotSupported);
     const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
-    if (text && isLongValue(field, value.count)) {
-        spare.isNull = false;
-        spare.isText = true;
-        spare.bytes.clear();
-        try {
-            if (value.kind == DSLentValue::Kind::Units)
-                spare.text.assign(value.units, value.count);
-            else
-                spare.text.assign(value.ascii, value.ascii + value.count);
-        } catch (const std::bad_alloc&) {
-            return ReportError(Status::MemoryFull);
-        }
-        return placeValue(field, spare, buffer, memos);
-    }
+    if (text && isLongValue(field, value.count)) [[unlikely]]
+        return placeLongLentText(field, value, buffer, memos, spare);
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);
     uint8_t* place = buffer.data() + field.offset;
-    std::memset(place, 0, field.width);
+    // The bytes written from the place's start; the rest is zeroed.
+    size_t filled = 0;
     switch (value.kind) {
     case DSLentValue::Kind::Unlent:
-        break;
     case DSLentValue::Kind::Null:
-        setPresent(buffer, field.fieldNumber, false);
-        return Status::Ok;
+        break;
     case DSLentValue::Kind::Units:
-        std::memcpy(place, value.units, unitsThatFit(value.units, value.count, field.width) * 2);
+        filled = unitsThatFit(value.units, value.count, field.width) * 2;
+        std::memcpy(place, value.units, filled);
         break;
     case DSLentValue::Kind::Ascii: {
         // No surrogates: as many units as the place holds beside the
         // terminator, each widened where it lies.
         const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
         const size_t count = std::min(value.count, most);
-        for (size_t i = 0; i < count; ++i) {
-            const auto unit = static_cast<char16_t>(value.ascii[i]);
-            std::memcpy(place + i * 2, &unit, sizeof unit);
-        }
+        widenAsciiInto(place, value.ascii, count);
+        filled = count * 2;
         break;
     }
     case DSLentValue::Kind::Raw:
-        std::memcpy(place, value.raw, std::min<size_t>(value.count, field.width));
+        filled = std::min<size_t>(value.count, field.width);
+        // The usual widths are copied as one store.
+        if (filled == 8)
+            std::memcpy(place, value.raw, 8);
+        else if (filled == 4)
+            std::memcpy(place, value.raw, 4);
+        else
+            std::memcpy(place, value.raw, filled);
         break;
     }
-    setPresent(buffer, field.fieldNumber, true);
+    if (filled < field.width)
+        std::memset(place + filled, 0, field.width - filled);
+    setPresent(buffer, field.fieldNumber, value.kind != DSLentValue::Kind::Null);
     return Status::Ok;
 }
 

@@ -68,6 +68,19 @@ DSQueryRowset::~DSQueryRowset()
     m_query.reset();
 }
 
+DSQueryRowset::LentField DSQueryRowset::lentFieldOf(int32_t type)
+{
+    // Memos and BLOBs are read whole by getValue.
+    LentField field;
+    field.type = type;
+    field.size = FixedValueSize(type);
+    if (type == DSValueType::String)
+        field.takes = LentField::Takes::Text;
+    else if (field.size > 0 && field.size <= sizeof DSLentValue::raw)
+        field.takes = LentField::Takes::Fixed;
+    return field;
+}
+
 uint32_t DSQueryRowset::build(DBDataInterface& data, const std::vector<DSReadingField>& fields,
     const Configuration& configure)
 {
@@ -83,6 +96,7 @@ uint32_t DSQueryRowset::build(DBDataInterface& data, const std::vector<DSReading
             if (const uint32_t status = m_query->addResultField(*field.definition))
                 return status;
             m_types.push_back(field.valueType);
+            m_lentFields.push_back(lentFieldOf(field.valueType));
         }
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
@@ -193,33 +207,25 @@ uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
-    for (DSLentValue& value : values)
-        value.kind = DSLentValue::Kind::Unlent;
     bool engineLent = false;
-    if (const uint32_t status
-        = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent))
-        return status;
-    if (!engineLent)
-        return Status::Ok;
-    for (size_t i = 0; i < m_types.size(); ++i) {
-        if (m_typed[i].lent) {
-            if (const uint32_t status = convertLent(m_types[i], m_typed[i], values[i]))
-                return status;
-        }
+    const uint32_t status = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent);
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i].kind = DSLentValue::Kind::Unlent;
+        if (status || !engineLent || !m_typed[i].lent)
+            continue;
+        if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], values[i]))
+            return converted;
     }
-    return Status::Ok;
+    return status;
 }
 
-uint32_t DSQueryRowset::convertLent(int32_t type, QETypedValue& read, DSLentValue& value)
+uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, DSLentValue& value)
 {
-    // Only strings and fixed-width values are lent; memos and BLOBs are
-    // read whole by getValue.
-    const uint32_t size = FixedValueSize(type);
-    if ((type != DSValueType::String && size == 0) || size > sizeof value.raw)
+    if (field.takes == LentField::Takes::Nothing)
         return Status::Ok;
     if (read.ascii || read.units) {
         // A text read for a fixed-width field is converted by getValue.
-        if (type != DSValueType::String)
+        if (field.takes != LentField::Takes::Text)
             return Status::Ok;
         value.kind = read.ascii ? DSLentValue::Kind::Ascii : DSLentValue::Kind::Units;
         value.ascii = read.ascii;
@@ -235,15 +241,15 @@ uint32_t DSQueryRowset::convertLent(int32_t type, QETypedValue& read, DSLentValu
     // values only the forms a conversion needs no memory for are converted
     // here, as getValue converts them.
     const VARTYPE form = read.value.vt;
-    if (type == DSValueType::String
+    if (field.takes == LentField::Takes::Text
         || (form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL))
         return Status::Ok;
     std::memset(value.raw, 0, sizeof value.raw);
     bool isNull = false;
-    if (const uint32_t status = VariantToValue(read.value, value.raw, type, size, isNull))
+    if (const uint32_t status = VariantToValue(read.value, value.raw, field.type, field.size, isNull))
         return status;
     value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
-    value.count = size;
+    value.count = field.size;
     return Status::Ok;
 }
 

@@ -51,13 +51,27 @@ private:
     [[nodiscard]] uint32_t build(DBDataInterface& data, const std::vector<DSReadingField>& fields,
         const Configuration& configure);
 
-    // The lent `read` of a field of `type` in `value`, which stays Unlent
-    // when getValue is to read it.
-    [[nodiscard]] static uint32_t convertLent(int32_t type, QETypedValue& read, DSLentValue& value);
+    // What a field takes of the engine's lent values, worked out once when
+    // the query is built: a string field its texts, a fixed-width field of
+    // at most eight bytes its values (`size` bytes of `type`), any other
+    // field nothing (getValue reads it whole).
+    struct LentField {
+        enum class Takes { Nothing, Text, Fixed };
+        Takes takes = Takes::Nothing;
+        int32_t type = 0;
+        uint32_t size = 0;
+    };
+
+    // What a field of `type` takes.
+    [[nodiscard]] static LentField lentFieldOf(int32_t type);
+    // The lent `read` of `field` in `value`, which stays Unlent when
+    // getValue is to read it.
+    [[nodiscard]] static uint32_t convertLent(const LentField& field, QETypedValue& read, DSLentValue& value);
 
     std::unique_ptr<DBDatabaseQuery> m_query;
     DBRowset m_rowset;
     std::vector<int32_t> m_types;
+    std::vector<LentField> m_lentFields;
     // The engine's lent values of the current row, one a field.
     std::vector<QETypedValue> m_typed;
     CString m_sql;

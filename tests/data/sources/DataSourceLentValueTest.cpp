@@ -137,6 +137,48 @@ TEST(DataSourceLentValueTest, ALentValueIsPlacedAsTheSameValueCopied)
     }
 }
 
+TEST(DataSourceLentValueTest, AnAsciiTextIsWidenedUnitForUnitWhateverItsLengthAndAlignment)
+{
+    // Every ASCII byte, NUL and DEL among them, each once, in a scrambled
+    // order, so that a unit taken from the wrong byte or written to the
+    // wrong lane shows.
+    std::string every(128, '\0');
+    for (size_t i = 0; i < every.size(); ++i)
+        every[i] = static_cast<char>((i * 37 + 11) % 128);
+    // Places at even and odd offsets, ones that cut the texts (an odd width
+    // among them) and one that holds them all.
+    const std::vector<DSReadingField> places = {
+        {2, 40, 300, DSValueType::String, nullptr, 0},
+        {3, 41, 300, DSValueType::String, nullptr, 0},
+        {4, 41, 17, DSValueType::String, nullptr, 17},
+        {5, 40, 20, DSValueType::String, nullptr, 20},
+    };
+    for (const DSReadingField& field : places) {
+        for (size_t from : {size_t{0}, size_t{3}}) {
+            for (size_t length = 0; length <= 40; ++length) {
+                SCOPED_TRACE(testing::Message() << "offset " << field.offset << ", width " << field.width
+                                                << ", bytes " << from << " to " << from + length);
+                DSLentValue lent;
+                lent.kind = DSLentValue::Kind::Ascii;
+                lent.ascii = reinterpret_cast<const uint8_t*>(every.data()) + from;
+                lent.count = length;
+                std::u16string text;
+                for (size_t i = 0; i < length; ++i)
+                    text.push_back(static_cast<char16_t>(static_cast<uint8_t>(every[from + i])));
+                std::vector<uint8_t> placedLent = patternedRecordPart();
+                std::vector<uint8_t> placedCopied = patternedRecordPart();
+                DSMemoValCollection lentMemos;
+                DSMemoValCollection copiedMemos;
+                DSRowValue spare;
+                EXPECT_EQ(DSDataSource::placeLentValue(field, lent, placedLent, lentMemos, spare), Status::Ok);
+                EXPECT_EQ(DSDataSource::placeValue(field, DSRowValue::ofText(text), placedCopied, copiedMemos),
+                    Status::Ok);
+                EXPECT_EQ(placedLent, placedCopied);
+            }
+        }
+    }
+}
+
 TEST(DataSourceLentValueTest, APlacedValueThatCannotBeHeldIsRefusedAsItsCopy)
 {
     const DSReadingField narrowOfLong{4, 20, 12, DSValueType::String, nullptr, 600};
