@@ -76,6 +76,14 @@ uint32_t SRBatchReadBufferManager::getReadBuffer(const SRBatch& batch, SRBatchRe
 {
     buffer = nullptr;
     const uint32_t number = batch.getBatchNumber();
+    // Reading on in the newest buffer: it stays the newest, nothing moves.
+    if (number < m_buffers.size() && m_recentCount != 0) {
+        SRBatchReadBuffer* newest = m_recent[m_recentCount - 1];
+        if (newest == m_buffers[number].get() && newest->hasOwnBuffer() && readsImageOf(*newest, batch)) {
+            buffer = newest;
+            return Status::Ok;
+        }
+    }
     if (number >= m_buffers.size()) {
         try {
             m_buffers.resize(size_t{number} + 1);
