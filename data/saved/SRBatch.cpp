@@ -917,8 +917,9 @@ uint32_t SRRecordBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readB
     bool downwards)
 {
     // Whether the record comes from the stream is told under the lock the
-    // worker frees the items under.
-    SRStreamLock lock(guardStream());
+    // worker pages the batches out under; while the worker holds none of
+    // its saved records' batches nothing else touches them or the stream.
+    SRStreamLock lock(m_savedRecords && m_savedRecords->holdsNoBatch() ? nullptr : guardStream());
     const bool fromStream = !m_items;
     if (const uint32_t status = getItemUnderLock(target, readBuffers, item, downwards))
         return status;
