@@ -74,16 +74,11 @@ void SRBatchReadBufferManager::unlist(uint32_t index)
 
 uint32_t SRBatchReadBufferManager::getReadBuffer(const SRBatch& batch, SRBatchReadBuffer*& buffer)
 {
-    buffer = nullptr;
-    const uint32_t number = batch.getBatchNumber();
     // Reading on in the newest buffer: it stays the newest, nothing moves.
-    if (number < m_buffers.size() && m_recentCount != 0) {
-        SRBatchReadBuffer* newest = m_recent[m_recentCount - 1];
-        if (newest == m_buffers[number].get() && newest->hasOwnBuffer() && readsImageOf(*newest, batch)) {
-            buffer = newest;
-            return Status::Ok;
-        }
-    }
+    buffer = newestBufferOf(batch);
+    if (buffer)
+        return Status::Ok;
+    const uint32_t number = batch.getBatchNumber();
     if (number >= m_buffers.size()) {
         try {
             m_buffers.resize(size_t{number} + 1);
@@ -115,6 +110,17 @@ uint32_t SRBatchReadBufferManager::getReadBuffer(const SRBatch& batch, SRBatchRe
         touchBuffer(listed, found);
     buffer = found;
     return Status::Ok;
+}
+
+SRBatchReadBuffer* SRBatchReadBufferManager::newestBufferOf(const SRBatch& batch) const
+{
+    const uint32_t number = batch.getBatchNumber();
+    if (number >= m_buffers.size() || m_recentCount == 0)
+        return nullptr;
+    SRBatchReadBuffer* newest = m_recent[m_recentCount - 1];
+    if (newest != m_buffers[number].get() || !newest->hasOwnBuffer() || !readsImageOf(*newest, batch))
+        return nullptr;
+    return newest;
 }
 
 void SRBatchReadBufferManager::touchBuffer(bool alreadyListed, SRBatchReadBuffer* buffer)
