@@ -1085,6 +1085,58 @@ TEST_F(SRSavedRecordsTest, AReadWaitsForTheBatchTheWorkerHolds)
     EXPECT_EQ(records.getRecordStore()->getDatabaseManager()->getBatchesInStream(), 1u) << "finished before the read";
 }
 
+// A read order over paged-out records, and why it is there.
+struct SavedReadOrder {
+    const char* name;
+    std::vector<uint32_t> numbers;
+};
+
+TEST_F(SRSavedRecordsTest, EachRecordReadsAsItselfInOrderAndAfterAJumpWithinOrAcrossBatches)
+{
+    // Batches of 524 records; a read window holds 262 database parts and
+    // a whole batch of formula parts.
+    constexpr uint32_t count = 1300;
+    std::vector<uint32_t> inOrder(count);
+    for (uint32_t number = 0; number < count; ++number)
+        inOrder[number] = number;
+    std::vector<uint32_t> thenJumps(inOrder.begin(), inOrder.begin() + 400);
+    for (const uint32_t number : {10u, 300u, 262u, 261u, 523u, 524u, 1299u, 0u, 1047u, 1048u, 700u, 699u, 701u})
+        thenJumps.push_back(number);
+    const SavedReadOrder orders[] = {
+        {"in order", inOrder},
+        {"in order, then back, forth and across batches", thenJumps},
+        {"backwards", std::vector<uint32_t>(inOrder.rbegin(), inOrder.rend())},
+    };
+    for (const SavedReadOrder& order : orders) {
+        SCOPED_TRACE(order.name);
+        SavedRecordsPtr records = makeRecords(SRSavedRecordsLayout{1000, 16, 0, 0});
+        ASSERT_TRUE(records);
+        fill(*records, count);
+        ASSERT_EQ(records->drainCompressionQueues(), Status::Ok);
+        ASSERT_EQ(records->getRecordStore()->getDatabaseManager()->getBatchesInStream(), 3u);
+        Bytes database(1000);
+        Bytes formula(16);
+        for (const uint32_t number : order.numbers) {
+            std::fill(database.begin(), database.end(), uint8_t{0xA5});
+            std::fill(formula.begin(), formula.end(), uint8_t{0xA5});
+            bool available = false;
+            ASSERT_EQ(records->getRecordInto(number, database.data(), 1000, formula.data(), 16, available),
+                Status::Ok)
+                << number;
+            ASSERT_TRUE(available) << number;
+            Bytes expected = savedDatabasePart(number, 1000);
+            if (savedHasSpill(number)) {
+                // The place holds the spill slot, not the value.
+                for (Bytes* part : {&database, &expected})
+                    std::fill(part->begin() + kSavedSpillOffset, part->begin() + kSavedSpillOffset + kSavedSpillSize,
+                        uint8_t{0});
+            }
+            ASSERT_EQ(database, expected) << number;
+            ASSERT_EQ(formula, savedFormulaPart(number, 16)) << number;
+        }
+    }
+}
+
 TEST_F(SRSavedRecordsTest, AFailureOfTheWorkerIsAnsweredByTheNextReadAndTheRecordsStayReadable)
 {
     GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
