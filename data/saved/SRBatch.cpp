@@ -181,6 +181,18 @@ uint32_t SRBatch::readStoredItem(uint8_t* target, SRBatchReadBufferManager* read
     return Status::Ok;
 }
 
+bool SRBatch::readWindowItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item)
+{
+    if (!target || item >= m_count || m_items || !m_imageReady || !m_stream)
+        return false;
+    const SRBatchReadBufferManager* buffers = resolveReadBuffers(readBuffers);
+    const SRBatchReadBuffer* buffer = buffers ? buffers->newestBufferOf(*this) : nullptr;
+    if (!buffer || !buffer->copyWindowItem(mapItemIndex(item), target))
+        return false;
+    unsqueezeItem(target);
+    return true;
+}
+
 CSFileBase* SRBatch::guardStream() const
 {
     CSFileBase* managerStream = m_manager ? m_manager->getStream() : nullptr;
@@ -917,9 +929,16 @@ uint32_t SRRecordBatch::getItem(uint8_t* target, SRBatchReadBufferManager* readB
     bool downwards)
 {
     // Whether the record comes from the stream is told under the lock the
-    // worker frees the items under.
-    SRStreamLock lock(guardStream());
+    // worker pages the batches out under; while the worker holds none of
+    // its saved records' batches nothing else touches them or the stream.
+    SRStreamLock lock(m_savedRecords && m_savedRecords->holdsNoBatch() ? nullptr : guardStream());
     const bool fromStream = !m_items;
+    // A record read in order is most often in the window read last.
+    if (readWindowItem(target, readBuffers, item)) {
+        if (const uint32_t status = convert(target))
+            return ReportError(SRStatus::GetItemFailed, status);
+        return Status::Ok;
+    }
     if (const uint32_t status = getItemUnderLock(target, readBuffers, item, downwards))
         return status;
     if (fromStream) {

@@ -175,6 +175,11 @@ protected:
         bool downwards);
     // The read buffer manager of the manager when the caller gives none.
     SRBatchReadBufferManager* resolveReadBuffers(SRBatchReadBufferManager* readBuffers);
+    // Paged out with its image ready: item `item` into `target` (full size)
+    // straight from the window of the newest read buffer, when that is the
+    // batch's and holds it: the bytes getItemUnderLock gives, without the
+    // buffer's lookup or a refill. False, nothing read, otherwise.
+    bool readWindowItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t item);
     // Paged out: reads physical item `physical` into `target` (full size).
     [[nodiscard]] uint32_t readStoredItem(uint8_t* target, SRBatchReadBufferManager* readBuffers, uint32_t physical,
         bool downwards);

@@ -7,6 +7,7 @@
 #include "foundation/object/CSObject.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class CSFileBase;
@@ -30,6 +31,16 @@ public:
     // `downwards` when the caller walks towards item 0. 14596 for a null
     // destination; 29613 for an item past the count or a failed refill.
     [[nodiscard]] uint32_t readItem(uint32_t item, uint8_t* destination, bool downwards);
+    // Copies stored item `item` into `destination` when the window of the
+    // own buffer holds it, as readItem would; false (nothing copied) when
+    // only a refill would give it.
+    bool copyWindowItem(uint32_t item, uint8_t* destination) const
+    {
+        if (!m_ownBuffer || item < m_firstItem || item - m_firstItem >= m_itemsInBuffer)
+            return false;
+        std::memcpy(destination, m_buffer + (item - m_firstItem) * m_itemSize, m_itemSize);
+        return true;
+    }
     // Makes the window's buffer, shrinking by one item while memory is
     // short; none for a window of one item.
     void allocateBuffer();

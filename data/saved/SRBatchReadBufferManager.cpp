@@ -74,7 +74,10 @@ void SRBatchReadBufferManager::unlist(uint32_t index)
 
 uint32_t SRBatchReadBufferManager::getReadBuffer(const SRBatch& batch, SRBatchReadBuffer*& buffer)
 {
-    buffer = nullptr;
+    // Reading on in the newest buffer: it stays the newest, nothing moves.
+    buffer = newestBufferOf(batch);
+    if (buffer)
+        return Status::Ok;
     const uint32_t number = batch.getBatchNumber();
     if (number >= m_buffers.size()) {
         try {
@@ -107,6 +110,17 @@ uint32_t SRBatchReadBufferManager::getReadBuffer(const SRBatch& batch, SRBatchRe
         touchBuffer(listed, found);
     buffer = found;
     return Status::Ok;
+}
+
+SRBatchReadBuffer* SRBatchReadBufferManager::newestBufferOf(const SRBatch& batch) const
+{
+    const uint32_t number = batch.getBatchNumber();
+    if (number >= m_buffers.size() || m_recentCount == 0)
+        return nullptr;
+    SRBatchReadBuffer* newest = m_recent[m_recentCount - 1];
+    if (newest != m_buffers[number].get() || !newest->hasOwnBuffer() || !readsImageOf(*newest, batch))
+        return nullptr;
+    return newest;
 }
 
 void SRBatchReadBufferManager::touchBuffer(bool alreadyListed, SRBatchReadBuffer* buffer)

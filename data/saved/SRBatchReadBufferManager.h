@@ -47,6 +47,10 @@ public:
     // A buffer left from another batch of the same number (the batches were
     // rebuilt, or the batch moved to another image) is made afresh.
     [[nodiscard]] uint32_t getReadBuffer(const SRBatch& batch, SRBatchReadBuffer*& buffer);
+    // The buffer of `batch` when it is the newest listed one, holds its
+    // memory and reads the batch's image as it is now: the one getReadBuffer
+    // would hand back without moving anything. Null otherwise.
+    SRBatchReadBuffer* newestBufferOf(const SRBatch& batch) const;
     // Marks `buffer` the most recently used; one not listed yet is listed
     // after the oldest have made room for it.
     void touchBuffer(bool alreadyListed, SRBatchReadBuffer* buffer);

@@ -354,6 +354,12 @@ uint32_t SRSavedRecords::waitForRecordBatches(uint32_t recordNumber)
 {
     if (!m_store)
         return ReportError(SRDataStatus::PositionFailed, ReportError(Status::NotSupported));
+    // No key queued anywhere and no failure to answer: the worker holds no
+    // batch, so there is nothing to wait for or finish (the read maps the
+    // record number itself). The failure is set before its key is counted
+    // out, so it is seen here once the count is.
+    if (m_unfinishedCount.load() == 0 && m_workerFailure.load() == 0)
+        return Status::Ok;
     if (m_store->isPassFinished() || recordNumber < m_store->getRecordCount()) {
         uint32_t batch = 0;
         uint32_t position = 0;
@@ -746,10 +752,11 @@ void SRSavedRecords::addCompressedBatch(const QueuedBatch& entry)
             m_compressedKeys.push_back(entry);
             ++m_compressedCount;
         } catch (const std::bad_alloc&) {
-            // Written but never finished: the batch keeps its items.
-            --m_unfinishedCount;
+            // Written but never finished: the batch keeps its items. The
+            // failure is set first, as a reader skips waiting on a count of 0.
             uint32_t none = 0;
             m_workerFailure.compare_exchange_strong(none, Status::MemoryFull);
+            --m_unfinishedCount;
         }
     }
     m_compressedSignal.notify_all();

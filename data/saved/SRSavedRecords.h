@@ -379,6 +379,10 @@ public:
     bool isWorkerPriorityRaised() const { return m_workerPriorityRaised.load(); }
     uint32_t getPendingCount() const { return m_pendingCount.load(); }
     uint32_t getCompressedCount() const { return m_compressedCount.load(); }
+    // Whether no batch is queued, in flight or compressed and not finished:
+    // the worker then touches no batch nor stream until the next is queued,
+    // which only the producer does.
+    bool holdsNoBatch() const { return m_unfinishedCount.load() == 0; }
     // How often the producer was held back by the worker (finished a batch
     // or waited for it).
     uint32_t getThrottleCount() const { return m_throttleCount; }

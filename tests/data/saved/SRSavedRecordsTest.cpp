@@ -156,6 +156,10 @@ public:
     std::atomic<bool> atGate{false};
     std::atomic<bool> throwAtGate{false};
     std::atomic<bool> gateOpened{false};
+    // A status the worker fails every batch with past the gate (0: none),
+    // and how many batches it has failed.
+    std::atomic<uint32_t> failAtGate{0};
+    std::atomic<uint32_t> failedBatches{0};
 
 protected:
     uint32_t compressBatch(uint32_t key, SRBatch& batch, bool& fresh) override
@@ -168,6 +172,10 @@ protected:
         }
         if (throwAtGate)
             throw std::runtime_error("the worker ends");
+        if (const uint32_t failure = failAtGate.load()) {
+            ++failedBatches;
+            return ReportError(failure);
+        }
         return SRSavedRecords::compressBatch(key, batch, fresh);
     }
 
@@ -1075,6 +1083,89 @@ TEST_F(SRSavedRecordsTest, AReadWaitsForTheBatchTheWorkerHolds)
     EXPECT_TRUE(openedFirst) << "the read waited for the worker";
     EXPECT_EQ(Bytes(database.begin(), database.begin() + 1000), savedDatabasePart(17, 1000));
     EXPECT_EQ(records.getRecordStore()->getDatabaseManager()->getBatchesInStream(), 1u) << "finished before the read";
+}
+
+// A read order over paged-out records, and why it is there.
+struct SavedReadOrder {
+    const char* name;
+    std::vector<uint32_t> numbers;
+};
+
+TEST_F(SRSavedRecordsTest, EachRecordReadsAsItselfInOrderAndAfterAJumpWithinOrAcrossBatches)
+{
+    // Batches of 524 records; a read window holds 262 database parts and
+    // a whole batch of formula parts.
+    constexpr uint32_t count = 1300;
+    std::vector<uint32_t> inOrder(count);
+    for (uint32_t number = 0; number < count; ++number)
+        inOrder[number] = number;
+    std::vector<uint32_t> thenJumps(inOrder.begin(), inOrder.begin() + 400);
+    for (const uint32_t number : {10u, 300u, 262u, 261u, 523u, 524u, 1299u, 0u, 1047u, 1048u, 700u, 699u, 701u})
+        thenJumps.push_back(number);
+    const SavedReadOrder orders[] = {
+        {"in order", inOrder},
+        {"in order, then back, forth and across batches", thenJumps},
+        {"backwards", std::vector<uint32_t>(inOrder.rbegin(), inOrder.rend())},
+    };
+    for (const SavedReadOrder& order : orders) {
+        SCOPED_TRACE(order.name);
+        SavedRecordsPtr records = makeRecords(SRSavedRecordsLayout{1000, 16, 0, 0});
+        ASSERT_TRUE(records);
+        fill(*records, count);
+        ASSERT_EQ(records->drainCompressionQueues(), Status::Ok);
+        ASSERT_EQ(records->getRecordStore()->getDatabaseManager()->getBatchesInStream(), 3u);
+        Bytes database(1000);
+        Bytes formula(16);
+        for (const uint32_t number : order.numbers) {
+            std::fill(database.begin(), database.end(), uint8_t{0xA5});
+            std::fill(formula.begin(), formula.end(), uint8_t{0xA5});
+            bool available = false;
+            ASSERT_EQ(records->getRecordInto(number, database.data(), 1000, formula.data(), 16, available),
+                Status::Ok)
+                << number;
+            ASSERT_TRUE(available) << number;
+            Bytes expected = savedDatabasePart(number, 1000);
+            if (savedHasSpill(number)) {
+                // The place holds the spill slot, not the value.
+                for (Bytes* part : {&database, &expected})
+                    std::fill(part->begin() + kSavedSpillOffset, part->begin() + kSavedSpillOffset + kSavedSpillSize,
+                        uint8_t{0});
+            }
+            ASSERT_EQ(database, expected) << number;
+            ASSERT_EQ(formula, savedFormulaPart(number, 16)) << number;
+        }
+    }
+}
+
+TEST_F(SRSavedRecordsTest, AFailureOfTheWorkerIsAnsweredByTheNextReadAndTheRecordsStayReadable)
+{
+    GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
+    records.failAtGate = SRStatus::PagingFailed;
+    for (uint32_t number = 0; number < 530; ++number) {
+        Bytes database = savedDatabasePart(number, 1000);
+        SRRecordParts parts;
+        parts.database = database.data();
+        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
+    }
+    // Once the worker has failed batch 0 it holds no key: the read that
+    // follows must still answer the failure, once.
+    const auto start = std::chrono::steady_clock::now();
+    while (records.failedBatches.load() == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(records.failedBatches.load(), 1u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Bytes database(1000);
+    bool available = false;
+    EXPECT_EQ(records.getRecordInto(3, database.data(), 1000, nullptr, 0, available),
+        SRDataStatus::ReadDatabasePartFailed);
+    EXPECT_TRUE(savedChainHas(SRStatus::PagingFailed));
+    ClearCurrentError();
+    for (const uint32_t number : {3u, 523u, 524u, 529u, 0u}) {
+        ASSERT_EQ(records.getRecordInto(number, database.data(), 1000, nullptr, 0, available), Status::Ok) << number;
+        EXPECT_TRUE(available);
+        EXPECT_EQ(database, savedDatabasePart(number, 1000)) << number;
+    }
+    EXPECT_TRUE(records.getRecordStore()->getDatabaseManager()->getBatch(0)->hasItemsInMemory());
 }
 
 TEST_F(SRSavedRecordsTest, AReadOfABatchAWorkerLeftQueuedFailsAtOnce)
