@@ -914,11 +914,8 @@ uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
     DSFieldOffsetItem* item = nullptr;
     if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
         return status;
-    if (!item)
-        return Status::Ok;
-    if (const uint32_t status = m_current->allocatePrintValues())
-        return status;
-    return m_current->setPrintValue(field, bytes, item);
+    // The record makes its print-time values on the first one set.
+    return item ? m_current->setPrintValue(field, bytes, item) : Status::Ok;
 }
 
 uint32_t DSDataContext::setNumberValue(uint32_t kind, uint32_t number, uint32_t failure)
