@@ -6,6 +6,7 @@
 #include "data/sources/DSReportReading.h"
 
 #include "data/items/DSDataFieldOffsetItem.h"
+#include "data/definition/DSReportDefinitionInterface.h"
 #include "data/records/DSDataContext.h"
 #include "data/records/RecordSlots.h"
 #include "data/saved/SRSavedRecords.h"
@@ -1715,5 +1716,75 @@ TEST(DataSourceSharedVariablesTest, ASubreportsWriteLandsInTheMainWorkingStateAn
             EXPECT_EQ(saved->findVarValue(shared), before) << "the page start keeps the value it saved";
             EXPECT_EQ(saved->release(), 0);
         }
+    }
+}
+
+// The page number a context sets on each record lands where the report
+// state places it now: let go of and placed anew between records, the next
+// page number goes to the new place, not to the one kept from before.
+TEST_F(DataSourceReportReadingTest, AContextSetsThePageNumberWhereTheStatePlacesItNow)
+{
+    RDSpecialVarFieldDefinition* page = nullptr;
+    ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::PageNumber, page), Status::Ok);
+    ASSERT_NE(page, nullptr);
+    page->addUse();
+    checkState();
+    openDatabase();
+    makeSource(m_data.get());
+    // The special fields are found through the report's definition.
+    struct HeldView {
+        DSDataSource& source;
+        DSReportDefinitionInterface* view;
+        ~HeldView()
+        {
+            source.setDefinition(nullptr);
+            view->releaseUse();
+        }
+    } held{*m_source, new DSReportDefinitionInterface(m_report.definition)};
+    held.view->addUse();
+    ASSERT_EQ(held.view->build(0, held.view->getDetailLevel(), true, true), Status::Ok);
+    m_source->setDefinition(held.view);
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    DSDataContext context(m_source.get());
+    DSRecordMarks marks;
+    ClearRecordMarks(marks);
+    ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+    struct Step {
+        const char* what;
+        int useChange; // +1 a use more, -1 a use less, then the state is checked
+        uint32_t number;
+        bool shown;
+    };
+    const Step steps[] = {
+        {"placed", 0, 3, true},
+        {"set again on the next record", 0, 4, true},
+        {"let go of", -1, 5, false},
+        {"placed anew", +1, 6, true},
+        {"set again where placed anew", 0, 7, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.useChange > 0)
+            page->addUse();
+        else if (step.useChange < 0)
+            page->releaseUse();
+        if (step.useChange != 0)
+            checkState();
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+        ASSERT_FALSE(context.isAtEnd());
+        ASSERT_EQ(context.setPageNumberValue(step.number), Status::Ok);
+        DSFieldDataValue* value = nullptr;
+        bool owned = true;
+        ASSERT_EQ(context.getFieldValue(page, value, DSDataContext::CurrentRecord, owned), Status::Ok);
+        if (!step.shown) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
+        ASSERT_NE(value, nullptr);
+        EXPECT_FALSE(owned);
+        std::unique_ptr<FLEvalValue> read;
+        ASSERT_EQ(MakeEvalValue(*value, read), Status::Ok);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->amount, step.number * 100.0) << "a number is read in hundredths";
     }
 }
