@@ -54,7 +54,7 @@ namespace {
 // refilled for each value keeps its entries and their storage, and every
 // number is written once with its value, so that what did not change
 // stays unchanged for the next republish.
-uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const CString& first)
+uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const char16_t* first)
 {
     for (uint32_t offset : TextFields)
         record.set(offset, 4, 0);
@@ -103,7 +103,7 @@ const NumberTextParts& noParts()
 std::vector<uint8_t> textOnlyBytes()
 {
     ExportRecord record(XR_FORMATTED_VALUE_SIZE);
-    (void)fill(record, noParts(), 0, CString());
+    (void)fill(record, noParts(), 0, u"");
     return record.bytes();
 }
 
@@ -126,7 +126,7 @@ bool holdsTextOnlyFill(const ExportRecord& record)
 
 } // namespace
 
-uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
+uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
 {
     // Every value of a record export is a text alone, into one record: the
     // record's mark says it still holds the last such fill, else its bytes

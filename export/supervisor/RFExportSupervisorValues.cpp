@@ -141,20 +141,19 @@ int32_t textInterpretationOf(const RDFieldFormat& format)
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
-// The shown text of `value` written over `text` in its storage. A value
+// The shown text of `value`, valid until it is formatted again. A value
 // that is its main text alone (no sign, symbol or line besides), as
-// nearly every value of a record export is, is copied from it directly.
-void readShownText(const PFFormattedFieldValue& value, CString& text)
+// nearly every value of a record export is, is its main text; any other
+// is joined into `text`, over the last one in its storage.
+const char16_t* readShownText(const PFFormattedFieldValue& value, CString& text)
 {
     const NumberTextParts& parts = value.getParts();
     if (!value.getLines().empty() || !parts.fixedLeadingText.empty() || !parts.floatingLeadingText.empty()
         || !parts.floatingTrailingText.empty() || !parts.fixedTrailingText.empty()) {
         value.getText(text);
-        return;
+        return text.GetString();
     }
-    const auto length = static_cast<int>(parts.mainText.size());
-    std::copy(parts.mainText.begin(), parts.mainText.end(), text.GetBuffer(length));
-    text.ReleaseBuffer(length);
+    return parts.mainText.c_str();
 }
 
 } // namespace
@@ -286,11 +285,11 @@ int32_t RFExportSupervisor::handOut(const ExportRecord& record, std::vector<uint
     return Status::Ok;
 }
 
-int32_t RFExportSupervisor::handOutFormattedValue(uintptr_t out)
+int32_t RFExportSupervisor::handOutFormattedValue(const char16_t* text, uintptr_t out)
 {
     if (!formattedValueRecord)
         return XR_NO_MEMORY;
-    if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, valueText))
+    if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, text))
         return static_cast<int32_t>(status);
     return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
 }
@@ -512,8 +511,7 @@ int32_t RFExportSupervisor::formatFieldValue(
     if (!fieldObject || !fieldObject->getField()) {
         // A text object's value is its text: the record takes it as it is,
         // and no value is no text (not the text of the value before).
-        valueText = value ? CString(reinterpret_cast<const char16_t*>(value)) : CString();
-        return handOutFormattedValue(out);
+        return handOutFormattedValue(value ? reinterpret_cast<const char16_t*>(value) : u"", out);
     }
     return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, false,
         reinterpret_cast<const void*>(value), out);
@@ -557,7 +555,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
             applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
     }
     int32_t result = Status::Ok;
-    bool filled = false;
+    const char16_t* shownText = u"";
     const void* shownValue = nullptr;
     if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
         result = CannotCompute;
@@ -576,18 +574,15 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                readShownText(formattedValue, valueText);
-                filled = true;
+                shownText = readShownText(formattedValue, valueText);
             }
         }
     }
-    if (!filled)
-        valueText.Empty();
     if (copy)
         copy->releaseUse();
     if (result != Status::Ok)
         return result;
-    return handOutFormattedValue(out);
+    return handOutFormattedValue(shownText, out);
 }
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
