@@ -124,17 +124,16 @@ bool holdsTextOnlyFill(const ExportRecord& record)
     return true;
 }
 
-} // namespace
-
-uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
+// Every value of a record export is a text alone, into one record: the
+// record's mark says it still holds the last such fill, else its bytes
+// and texts are compared. `setText` puts the text in such a record.
+template <typename SetText>
+uint32_t fillText(ExportRecord& record, const char16_t* text, SetText setText)
 {
-    // Every value of a record export is a text alone, into one record: the
-    // record's mark says it still holds the last such fill, else its bytes
-    // and texts are compared.
     uint32_t status = Status::Ok;
     if (record.isUnchangedSinceMark() || holdsTextOnlyFill(record)) {
         try {
-            status = record.setText(XR_FormattedValue_text, text);
+            status = setText();
         } catch (const std::bad_alloc&) {
             status = XR_NO_MEMORY;
         }
@@ -144,6 +143,18 @@ uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
     if (status == Status::Ok)
         record.mark();
     return status;
+}
+
+} // namespace
+
+uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
+{
+    return fillText(record, text, [&] { return record.setText(XR_FormattedValue_text, text); });
+}
+
+uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text)
+{
+    return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_FormattedValue_text, text); });
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

@@ -4,6 +4,7 @@
 #include "export/records/ExportRecord.h"
 
 #include <memory>
+#include <string>
 
 class PFFormattedFieldValue;
 
@@ -19,6 +20,9 @@ class PFFormattedFieldValue;
 // to its terminator; the caller's storage is only read, so a value's own
 // text goes in with no copy between.
 [[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text);
+// The same taking `text` by ExportRecord::exchangeText where it can: `text`
+// may be left holding the record's text before.
+[[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text);
 // Only a raw value: its bytes at 26, 1 at 10 and 52, the rest 0.
 [[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size);
 

@@ -263,6 +263,9 @@ protected:
     // The formatted-value record filled with `text` and handed out as a
     // block of the job's table.
     [[nodiscard]] int32_t handOutFormattedValue(const char16_t* text, uintptr_t out);
+    // The same with the shown text of formattedValue, which may be left
+    // holding the record's text before.
+    [[nodiscard]] int32_t handOutShownText(uintptr_t out);
     // `record` written into the blocks of `slot` and its handle put at
     // `out` (a u32 the library gave).
     [[nodiscard]] int32_t handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out);

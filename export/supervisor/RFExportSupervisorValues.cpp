@@ -141,21 +141,6 @@ int32_t textInterpretationOf(const RDFieldFormat& format)
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
-// The shown text of `value`, valid until it is formatted again. A value
-// that is its main text alone (no sign, symbol or line besides), as
-// nearly every value of a record export is, is its main text; any other
-// is joined into `text`, over the last one in its storage.
-const char16_t* readShownText(const PFFormattedFieldValue& value, CString& text)
-{
-    const NumberTextParts& parts = value.getParts();
-    if (!value.getLines().empty() || !parts.fixedLeadingText.empty() || !parts.floatingLeadingText.empty()
-        || !parts.floatingTrailingText.empty() || !parts.fixedTrailingText.empty()) {
-        value.getText(text);
-        return text.GetString();
-    }
-    return parts.mainText.c_str();
-}
-
 } // namespace
 
 DSDataContext* RFExportSupervisor::dataContext() const
@@ -290,6 +275,25 @@ int32_t RFExportSupervisor::handOutFormattedValue(const char16_t* text, uintptr_
     if (!formattedValueRecord)
         return XR_NO_MEMORY;
     if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, text))
+        return static_cast<int32_t>(status);
+    return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
+}
+
+int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
+{
+    if (!formattedValueRecord)
+        return XR_NO_MEMORY;
+    // A value that is its main text alone, as nearly every value of a
+    // record export is, gives the record that text's storage in exchange
+    // for the record's own; any other is joined into valueText first.
+    uint32_t status = Status::Ok;
+    if (formattedValue.isMainTextAlone()) {
+        status = FillFormattedValueText(*formattedValueRecord, formattedValue.mainTextStorage());
+    } else {
+        formattedValue.getText(valueText);
+        status = FillFormattedValueText(*formattedValueRecord, valueText.GetString());
+    }
+    if (status != Status::Ok)
         return static_cast<int32_t>(status);
     return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
 }
@@ -555,7 +559,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
             applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
     }
     int32_t result = Status::Ok;
-    const char16_t* shownText = u"";
+    bool formatted = false;
     const void* shownValue = nullptr;
     if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
         result = CannotCompute;
@@ -574,7 +578,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                shownText = readShownText(formattedValue, valueText);
+                formatted = true;
             }
         }
     }
@@ -582,7 +586,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
         copy->releaseUse();
     if (result != Status::Ok)
         return result;
-    return handOutFormattedValue(shownText, out);
+    return formatted ? handOutShownText(out) : handOutFormattedValue(u"", out);
 }
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
