@@ -118,6 +118,19 @@ uint32_t ExportRecord::setText(uint32_t offset, const CString& text)
     return setText(offset, text.GetString());
 }
 
+uint32_t ExportRecord::exchangeText(uint32_t offset, std::u16string& text)
+{
+    Reference* same = textReference(offset);
+    if (!same || text.find(u'\0') != std::u16string::npos)
+        return setText(offset, text.c_str());
+    if (same->text == text)
+        return Status::Ok;
+    same->text.swap(text);
+    rewritten(*same);
+    ++m_changes;
+    return Status::Ok;
+}
+
 uint32_t ExportRecord::setBytes(uint32_t offset, const uint8_t* bytes, size_t count)
 {
     // As with texts, a block in place of a block keeps its entry.

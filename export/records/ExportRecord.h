@@ -45,6 +45,13 @@ public:
     // when memory runs out (the field is then cleared).
     [[nodiscard]] uint32_t setText(uint32_t offset, const char16_t* text);
     [[nodiscard]] uint32_t setText(uint32_t offset, const CString& text);
+    // The same for `text` in place of a text already at `offset`, taken by
+    // exchanging storage instead of by a copy: `text` is left holding the
+    // text the field held before, or its own when the two were equal. A
+    // text with a terminator inside, or a field holding none yet, is
+    // copied up to the terminator as setText does and `text` is left as
+    // it is.
+    [[nodiscard]] uint32_t exchangeText(uint32_t offset, std::u16string& text);
     // A copy of a raw block (a printer's settings) at a reference field; an
     // empty block clears it. 0, or 2 when memory runs out.
     [[nodiscard]] uint32_t setBytes(uint32_t offset, const uint8_t* bytes, size_t count);

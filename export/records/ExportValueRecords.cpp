@@ -54,7 +54,7 @@ namespace {
 // refilled for each value keeps its entries and their storage, and every
 // number is written once with its value, so that what did not change
 // stays unchanged for the next republish.
-uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const CString& first)
+uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t alignment, const char16_t* first)
 {
     for (uint32_t offset : TextFields)
         record.set(offset, 4, 0);
@@ -103,7 +103,7 @@ const NumberTextParts& noParts()
 std::vector<uint8_t> textOnlyBytes()
 {
     ExportRecord record(XR_FORMATTED_VALUE_SIZE);
-    (void)fill(record, noParts(), 0, CString());
+    (void)fill(record, noParts(), 0, u"");
     return record.bytes();
 }
 
@@ -124,17 +124,16 @@ bool holdsTextOnlyFill(const ExportRecord& record)
     return true;
 }
 
-} // namespace
-
-uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
+// Every value of a record export is a text alone, into one record: the
+// record's mark says it still holds the last such fill, else its bytes
+// and texts are compared. `setText` puts the text in such a record.
+template <typename SetText>
+uint32_t fillText(ExportRecord& record, const char16_t* text, SetText setText)
 {
-    // Every value of a record export is a text alone, into one record: the
-    // record's mark says it still holds the last such fill, else its bytes
-    // and texts are compared.
     uint32_t status = Status::Ok;
     if (record.isUnchangedSinceMark() || holdsTextOnlyFill(record)) {
         try {
-            status = record.setText(XR_FormattedValue_text, text);
+            status = setText();
         } catch (const std::bad_alloc&) {
             status = XR_NO_MEMORY;
         }
@@ -144,6 +143,18 @@ uint32_t FillFormattedValueText(ExportRecord& record, const CString& text)
     if (status == Status::Ok)
         record.mark();
     return status;
+}
+
+} // namespace
+
+uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
+{
+    return fillText(record, text, [&] { return record.setText(XR_FormattedValue_text, text); });
+}
+
+uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text)
+{
+    return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_FormattedValue_text, text); });
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

@@ -4,8 +4,8 @@
 #include "export/records/ExportRecord.h"
 
 #include <memory>
+#include <string>
 
-class CString;
 class PFFormattedFieldValue;
 
 // 10 and 52 at 1, everything else 0.
@@ -16,8 +16,13 @@ class PFFormattedFieldValue;
 // the first line at 26 and the alignment (0 to 3) as the line layout.
 // 0, or 2 when memory runs out.
 [[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const PFFormattedFieldValue& value);
-// The same for a value that is only its text (no parts, alignment 0).
-[[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, const CString& text);
+// The same for a value that is only its text (no parts, alignment 0), up
+// to its terminator; the caller's storage is only read, so a value's own
+// text goes in with no copy between.
+[[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text);
+// The same taking `text` by ExportRecord::exchangeText where it can: `text`
+// may be left holding the record's text before.
+[[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text);
 // Only a raw value: its bytes at 26, 1 at 10 and 52, the rest 0.
 [[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size);
 

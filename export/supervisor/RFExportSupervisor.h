@@ -192,12 +192,12 @@ public:
     // The value last fetched for the library (valid until the next fetch,
     // the next record or the end of the job), lent by the record or made
     // for the supervisor; the one made for it, which it holds a use of; the
-    // text last formatted.
+    // text last joined from a value's parts.
     DSFieldDataValue* fetchedValue = nullptr;
     DSFieldDataValue* currentValue = nullptr;
     CString valueText;
-    // The value formatted into valueText, kept so that its texts keep
-    // their storage from value to value; reset before each use.
+    // The value last formatted, kept so that its texts keep their storage
+    // from value to value; reset before each use.
     PFFormattedFieldValue formattedValue;
     // A text object's text handed out as its value; a string field's
     // plain text when the field holds rich text or HTML.
@@ -260,9 +260,12 @@ protected:
     // getFormattedFieldValue of a field object with its field and format.
     [[nodiscard]] int32_t formatFieldObjectValue(
         RDFieldDefinition& field, RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate);
-    // The formatted-value record filled from valueText (and the value) and
-    // handed out as a block of the job's table.
-    [[nodiscard]] int32_t handOutFormattedValue(uintptr_t out);
+    // The formatted-value record filled with `text` and handed out as a
+    // block of the job's table.
+    [[nodiscard]] int32_t handOutFormattedValue(const char16_t* text, uintptr_t out);
+    // The same with the shown text of formattedValue, which may be left
+    // holding the record's text before.
+    [[nodiscard]] int32_t handOutShownText(uintptr_t out);
     // `record` written into the blocks of `slot` and its handle put at
     // `out` (a u32 the library gave).
     [[nodiscard]] int32_t handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out);
@@ -277,7 +280,7 @@ protected:
     [[nodiscard]] uint32_t formatElementValue(const RDFieldElement& element, CString& text);
     // The value of `field` formatted by a copy of its computed format (the
     // library's display record, or whole field format record, applied to
-    // it) into valueText, and the formatted-value record handed out.
+    // it), and the formatted-value record handed out with its text.
     [[nodiscard]] int32_t formatValueOf(RDFieldDefinition* field, RDFieldFormatInterface* design, uintptr_t options,
         bool wholeFormatRecord, const void* value, uintptr_t out);
     // The same by `design` computed as `effective`, which the caller holds

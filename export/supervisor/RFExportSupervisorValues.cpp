@@ -141,22 +141,6 @@ int32_t textInterpretationOf(const RDFieldFormat& format)
     return text ? text->getTextInterpretation() : RDStringFieldFormat::StandardText;
 }
 
-// The shown text of `value` written over `text` in its storage. A value
-// that is its main text alone (no sign, symbol or line besides), as
-// nearly every value of a record export is, is copied from it directly.
-void readShownText(const PFFormattedFieldValue& value, CString& text)
-{
-    const NumberTextParts& parts = value.getParts();
-    if (!value.getLines().empty() || !parts.fixedLeadingText.empty() || !parts.floatingLeadingText.empty()
-        || !parts.floatingTrailingText.empty() || !parts.fixedTrailingText.empty()) {
-        value.getText(text);
-        return;
-    }
-    const auto length = static_cast<int>(parts.mainText.size());
-    std::copy(parts.mainText.begin(), parts.mainText.end(), text.GetBuffer(length));
-    text.ReleaseBuffer(length);
-}
-
 } // namespace
 
 DSDataContext* RFExportSupervisor::dataContext() const
@@ -286,11 +270,30 @@ int32_t RFExportSupervisor::handOut(const ExportRecord& record, std::vector<uint
     return Status::Ok;
 }
 
-int32_t RFExportSupervisor::handOutFormattedValue(uintptr_t out)
+int32_t RFExportSupervisor::handOutFormattedValue(const char16_t* text, uintptr_t out)
 {
     if (!formattedValueRecord)
         return XR_NO_MEMORY;
-    if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, valueText))
+    if (const uint32_t status = FillFormattedValueText(*formattedValueRecord, text))
+        return static_cast<int32_t>(status);
+    return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
+}
+
+int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
+{
+    if (!formattedValueRecord)
+        return XR_NO_MEMORY;
+    // A value that is its main text alone, as nearly every value of a
+    // record export is, gives the record that text's storage in exchange
+    // for the record's own; any other is joined into valueText first.
+    uint32_t status = Status::Ok;
+    if (formattedValue.isMainTextAlone()) {
+        status = FillFormattedValueText(*formattedValueRecord, formattedValue.mainTextStorage());
+    } else {
+        formattedValue.getText(valueText);
+        status = FillFormattedValueText(*formattedValueRecord, valueText.GetString());
+    }
+    if (status != Status::Ok)
         return static_cast<int32_t>(status);
     return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
 }
@@ -512,8 +515,7 @@ int32_t RFExportSupervisor::formatFieldValue(
     if (!fieldObject || !fieldObject->getField()) {
         // A text object's value is its text: the record takes it as it is,
         // and no value is no text (not the text of the value before).
-        valueText = value ? CString(reinterpret_cast<const char16_t*>(value)) : CString();
-        return handOutFormattedValue(out);
+        return handOutFormattedValue(value ? reinterpret_cast<const char16_t*>(value) : u"", out);
     }
     return formatValueOf(fieldObject->getField(), fieldObject->getFieldFormat(), options, false,
         reinterpret_cast<const void*>(value), out);
@@ -557,7 +559,7 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
             applyDisplayRecord(table, static_cast<uint32_t>(options), *format, type);
     }
     int32_t result = Status::Ok;
-    bool filled = false;
+    bool formatted = false;
     const void* shownValue = nullptr;
     if (RFDataValue(value).getValuePointer(shownValue) != Status::Ok)
         result = CannotCompute;
@@ -576,18 +578,15 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
                 dropRecordContext();
                 result = MissingContext;
             } else {
-                readShownText(formattedValue, valueText);
-                filled = true;
+                formatted = true;
             }
         }
     }
-    if (!filled)
-        valueText.Empty();
     if (copy)
         copy->releaseUse();
     if (result != Status::Ok)
         return result;
-    return handOutFormattedValue(out);
+    return formatted ? handOutShownText(out) : handOutFormattedValue(u"", out);
 }
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)

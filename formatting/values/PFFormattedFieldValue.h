@@ -108,6 +108,17 @@ public:
     CString getMainText() const { return CString(m_parts.mainText); }
     void setMainText(const CString& text) { m_parts.mainText = std::u16string(text.view()); }
     const NumberTextParts& getParts() const { return m_parts; }
+    // Whether the shown text is the main text alone: no line, sign or
+    // symbol stands beside it.
+    bool isMainTextAlone() const
+    {
+        return m_lines.empty() && m_parts.fixedLeadingText.empty() && m_parts.floatingLeadingText.empty()
+            && m_parts.floatingTrailingText.empty() && m_parts.fixedTrailingText.empty();
+    }
+    // The main text's own storage, for a caller that takes the text by
+    // exchanging storage with another string: what it leaves there is the
+    // main text until the value is formatted or reset again.
+    std::u16string& mainTextStorage() { return m_parts.mainText; }
 
     // 0 when there is nothing to print.
     uint16_t getHasValue() const { return m_hasValue; }

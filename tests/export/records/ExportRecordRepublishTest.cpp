@@ -248,3 +248,45 @@ TEST(ExportRecordRepublishTest, ATextSetAgainAfterTheRecordsReferencesChangedIsI
 }
 
 } // namespace
+
+TEST(ExportRecordRepublishTest, ATextTakenByExchangeIsPublishedAndTheStringGetsTheTextBefore)
+{
+    // One record through a run of values, and one string refilled for each
+    // as the supervisor refills its value: each step's record is the one
+    // the step before left.
+    exportlibs::TableBuilder table;
+    ExportRecord record(16);
+    std::vector<uint32_t> blocks;
+    struct Step {
+        std::u16string given;
+        std::u16string published;
+        std::u16string left;
+        bool unchanged;
+    };
+    const std::u16string withTerminator(u"ab\0cd", 5);
+    const Step steps[] = {
+        // No text at the field yet: a copy, the string kept.
+        {u"1,678.00", u"1,678.00", u"1,678.00", false},
+        {u"21-03-27", u"21-03-27", u"1,678.00", false},
+        {u"21-03-27", u"21-03-27", u"21-03-27", true},
+        {u"a text longer than any before it", u"a text longer than any before it", u"21-03-27", false},
+        {u"x", u"x", u"a text longer than any before it", false},
+        {withTerminator, u"ab", withTerminator, false},
+        {u"", u"", u"ab", false},
+        {u"Cheese", u"Cheese", u"", false},
+    };
+    std::u16string given;
+    size_t index = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "step " << index++);
+        given.assign(step.given);
+        record.mark();
+        ASSERT_EQ(record.exchangeText(4, given), 0u);
+        EXPECT_EQ(record.isUnchangedSinceMark(), step.unchanged);
+        EXPECT_EQ(given, step.left);
+        ASSERT_NE(record.getText(4), nullptr);
+        EXPECT_EQ(*record.getText(4), step.published);
+        const uint32_t handle = record.republish(table, blocks);
+        EXPECT_EQ(textAt(table.table(), handle, 4), step.published);
+    }
+}

@@ -111,32 +111,38 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
         {Before::Text, u"a text, with \"quotes\"\r\nand a line end"}, {Before::Parts, u""},
         {Before::PartsThenText, u"-98,765"}, {Before::Text, u""}, {Before::TextThenNumber, u"12"},
         {Before::TextThenPartText, u"12"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(CString(c.text).ToUtf8());
-        std::unique_ptr<ExportRecord> refilled;
-        ASSERT_EQ(CreateFormattedValueRecord(refilled), Status::Ok);
-        if (c.before == Before::Parts || c.before == Before::PartsThenText) {
-            ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
-        } else if (c.before == Before::Raw) {
-            ASSERT_EQ(FillFormattedValueRecord(*refilled, raw, sizeof raw), Status::Ok);
-        }
-        if (c.before != Before::Nothing && c.before != Before::Parts && c.before != Before::Raw) {
-            ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
-        }
-        if (c.before == Before::TextThenNumber) {
-            refilled->set(XR_FormattedValue_first, 4, 3);
-        } else if (c.before == Before::TextThenPartText) {
-            ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
-        }
-        ASSERT_EQ(FillFormattedValueText(*refilled, CString(c.text)), Status::Ok);
+    // The text is given by pointer, or as a string the record may take by
+    // exchange.
+    for (const bool byExchange : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(CString(c.text).ToUtf8() + (byExchange ? " by exchange" : " by pointer"));
+            std::unique_ptr<ExportRecord> refilled;
+            ASSERT_EQ(CreateFormattedValueRecord(refilled), Status::Ok);
+            if (c.before == Before::Parts || c.before == Before::PartsThenText) {
+                ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
+            } else if (c.before == Before::Raw) {
+                ASSERT_EQ(FillFormattedValueRecord(*refilled, raw, sizeof raw), Status::Ok);
+            }
+            if (c.before != Before::Nothing && c.before != Before::Parts && c.before != Before::Raw) {
+                ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
+            }
+            if (c.before == Before::TextThenNumber) {
+                refilled->set(XR_FormattedValue_first, 4, 3);
+            } else if (c.before == Before::TextThenPartText) {
+                ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
+            }
+            std::u16string given(c.text);
+            ASSERT_EQ(byExchange ? FillFormattedValueText(*refilled, given) : FillFormattedValueText(*refilled, c.text),
+                Status::Ok);
 
-        std::unique_ptr<ExportRecord> fresh;
-        ASSERT_EQ(CreateFormattedValueRecord(fresh), Status::Ok);
-        PFFormattedFieldValue value;
-        value.setMainText(CString(c.text));
-        ASSERT_EQ(FillFormattedValueRecord(*fresh, value), Status::Ok);
-        const std::string expected = decodedValue(FieldRecordDump::FormattedValue, *fresh);
-        EXPECT_NE(expected.find("text='" + CString(c.text).ToUtf8() + "'"), std::string::npos) << expected;
-        EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *refilled), expected);
+            std::unique_ptr<ExportRecord> fresh;
+            ASSERT_EQ(CreateFormattedValueRecord(fresh), Status::Ok);
+            PFFormattedFieldValue value;
+            value.setMainText(CString(c.text));
+            ASSERT_EQ(FillFormattedValueRecord(*fresh, value), Status::Ok);
+            const std::string expected = decodedValue(FieldRecordDump::FormattedValue, *fresh);
+            EXPECT_NE(expected.find("text='" + CString(c.text).ToUtf8() + "'"), std::string::npos) << expected;
+            EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *refilled), expected);
+        }
     }
 }
