@@ -68,21 +68,10 @@ bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_
 // one that owns no text, bounds or elements.
 inline void clearPlainMembers(FLEvalValue& value)
 {
-    // A member added to the value must be cleared here too.
-    static_assert(sizeof(FLEvalValue) == 120);
     value.kind = FLEvalKind::Free;
     value.start = 0;
     value.end = 0;
-    value.amount = 0;
-    value.rounded = 0;
-    value.integer = 0;
-    value.boolean = 0;
-    value.date = 0;
-    value.time = 0;
-    value.elementKind = 0;
-    value.flags = 0;
-    value.elementRangeKind = 0;
-    value.count = 0;
+    ClearPlainPayload(value);
 }
 
 // `value` as a fresh value: the assignment of one when it owns a text,

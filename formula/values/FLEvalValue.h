@@ -73,6 +73,25 @@ struct FLEvalValue {
     bool hasUpperBound() const { return (flags & FLRangeFlag::NoUpperBound) == 0; }
 };
 
+// The payload members that own nothing (all but the kind, the span, the
+// bounds, the elements and the text) set as a fresh value has them: for
+// records reused without the cost of a whole assignment.
+inline void ClearPlainPayload(FLEvalValue& value)
+{
+    // A member added to the value must be cleared here too if it owns nothing.
+    static_assert(sizeof(FLEvalValue) == 120);
+    value.amount = 0;
+    value.rounded = 0;
+    value.integer = 0;
+    value.boolean = 0;
+    value.date = 0;
+    value.time = 0;
+    value.elementKind = 0;
+    value.flags = 0;
+    value.elementRangeKind = 0;
+    value.count = 0;
+}
+
 // The evaluator value kind that holds a formula value type, with the
 // element kind (and element range kind) of ranges and arrays; false for
 // types without values (0, 8, 28, 29 and up).

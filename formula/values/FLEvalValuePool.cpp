@@ -20,18 +20,9 @@ bool isScalarKind(uint32_t kind)
 // Clears everything but the text, whose buffer is kept for reuse.
 void clearPayload(FLEvalValue& value)
 {
-    value.amount = 0;
-    value.rounded = 0;
-    value.integer = 0;
-    value.boolean = 0;
-    value.date = 0;
-    value.time = 0;
-    value.elementKind = 0;
+    ClearPlainPayload(value);
     value.lower = nullptr;
     value.upper = nullptr;
-    value.flags = 0;
-    value.elementRangeKind = 0;
-    value.count = 0;
     value.elements.reset();
 }
 

@@ -171,16 +171,7 @@ private:
     // it); `lower` is the free list's link.
     static void clearScalarPayload(FLEvalValue& value)
     {
-        value.elementKind = 0;
-        value.flags = 0;
-        value.elementRangeKind = 0;
-        value.count = 0;
-        value.amount = 0;
-        value.rounded = 0;
-        value.integer = 0;
-        value.boolean = 0;
-        value.date = 0;
-        value.time = 0;
+        ClearPlainPayload(value);
         value.lower = nullptr;
     }
     // Kinds whose payload is all in the record: no text, bounds or elements.

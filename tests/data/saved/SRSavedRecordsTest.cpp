@@ -86,6 +86,18 @@ Bytes savedFormulaPart(uint32_t number, uint32_t length)
     return savedDatabasePart(number + 7000, length);
 }
 
+// 530 records of 1000-byte database parts: the 524th closes the first
+// batch, which goes to the worker.
+void addThousandBytePartsPastTheFirstBatch(SRSavedRecords& records)
+{
+    for (uint32_t number = 0; number < 530; ++number) {
+        Bytes database = savedDatabasePart(number, 1000);
+        SRRecordParts parts;
+        parts.database = database.data();
+        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
+    }
+}
+
 // Whether record `number` marks its memo values as unchanged since the
 // record before; they then hold that record's bytes.
 bool savedMemoUnchanged(uint32_t number)
@@ -1058,12 +1070,7 @@ TEST_F(SRSavedRecordsTest, AReadWaitsForTheBatchTheWorkerHolds)
     GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
     records.closeGate();
     // 524 records close the first batch, which the worker takes and holds.
-    for (uint32_t number = 0; number < 530; ++number) {
-        Bytes database = savedDatabasePart(number, 1000);
-        SRRecordParts parts;
-        parts.database = database.data();
-        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThousandBytePartsPastTheFirstBatch(records));
     const auto start = std::chrono::steady_clock::now();
     while (!records.atGate && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -1141,12 +1148,7 @@ TEST_F(SRSavedRecordsTest, AFailureOfTheWorkerIsAnsweredByTheNextReadAndTheRecor
 {
     GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
     records.failAtGate = SRStatus::PagingFailed;
-    for (uint32_t number = 0; number < 530; ++number) {
-        Bytes database = savedDatabasePart(number, 1000);
-        SRRecordParts parts;
-        parts.database = database.data();
-        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThousandBytePartsPastTheFirstBatch(records));
     // Once the worker has failed batch 0 it holds no key: the read that
     // follows must still answer the failure, once.
     const auto start = std::chrono::steady_clock::now();
@@ -1172,12 +1174,7 @@ TEST_F(SRSavedRecordsTest, AReadOfABatchAWorkerLeftQueuedFailsAtOnce)
 {
     GatedSavedRecords records(SRSavedRecordsLayout{1000, 0, 0, 0}, &m_temp);
     records.throwAtGate = true;
-    for (uint32_t number = 0; number < 530; ++number) {
-        Bytes database = savedDatabasePart(number, 1000);
-        SRRecordParts parts;
-        parts.database = database.data();
-        ASSERT_EQ(records.addRecord(parts, nullptr, nullptr, false), Status::Ok);
-    }
+    ASSERT_NO_FATAL_FAILURE(addThousandBytePartsPastTheFirstBatch(records));
     std::vector<uint8_t> database;
     std::vector<uint8_t> formula;
     bool available = false;

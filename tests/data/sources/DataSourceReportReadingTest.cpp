@@ -256,6 +256,22 @@ protected:
         ASSERT_EQ(m_connection->addTable(nullptr, nullptr, u"Orders", u"Orders", 1, 0, orders.out()), S_OK);
         ASSERT_EQ(m_data->addTable(orders.get()), Status::Ok);
     }
+    // Whether `reading`'s view-time selection passes a record of `source`
+    // whose row is `buffer` (the test's, handed back before the record goes).
+    static bool viewTimeSelectionPasses(DSReportReading& reading, DSDataSource* source, std::vector<uint8_t>& buffer)
+    {
+        DSRecurringRecord record(source);
+        record.setRowBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()));
+        record.setRowLoaded(1);
+        // Judged from either answer, so that an answer left unwritten shows.
+        bool passes = false;
+        bool passesFromTrue = true;
+        EXPECT_EQ(reading.evaluateViewTimeSelection(record, passes), Status::Ok);
+        EXPECT_EQ(reading.evaluateViewTimeSelection(record, passesFromTrue), Status::Ok);
+        EXPECT_EQ(passes, passesFromTrue);
+        record.setRowBuffer(nullptr, 0);
+        return passes;
+    }
     DSReportReading* makeSource(DBDataInterface* data, DSReportReading::QueryConfiguration configure = nullptr,
         DSDataSourceParameters* parameters = nullptr)
     {
@@ -1513,14 +1529,7 @@ TEST_F(DataSourceReportReadingTest, AFieldIsReadAtThePlaceOfTheRecordsOwnDataSou
         };
         place(own->getRecordOffset(), own->getFieldNumber(), row.atOwnPlace);
         place(elsewhere, elsewhereNumber, row.atOtherPlace);
-        DSRecurringRecord record(row.source);
-        record.setRowBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()));
-        record.setRowLoaded(1);
-        bool passes = !row.passes;
-        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
-        EXPECT_EQ(passes, row.passes);
-        // The buffer is the test's, not the data source's.
-        record.setRowBuffer(nullptr, 0);
+        EXPECT_EQ(viewTimeSelectionPasses(*reading, row.source, buffer), row.passes);
     }
 }
 
@@ -1580,14 +1589,7 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersOfEachRecordsOwn
         const double hundredths = row.amount * 100;
         std::memcpy(buffer.data() + own->getRecordOffset(), &hundredths, sizeof hundredths);
         ASSERT_TRUE(SetPresenceBit(buffer.data(), length, own->getFieldNumber(), true));
-        DSRecurringRecord record(row.source);
-        record.setRowBuffer(buffer.data(), length);
-        record.setRowLoaded(1);
-        bool passes = !row.passes;
-        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
-        EXPECT_EQ(passes, row.passes);
-        // The buffer is the test's, not the data source's.
-        record.setRowBuffer(nullptr, 0);
+        EXPECT_EQ(viewTimeSelectionPasses(*reading, row.source, buffer), row.passes);
     }
 }
 
@@ -1617,14 +1619,7 @@ TEST_F(DataSourceReportReadingTest, AFieldIsReadInTheItemPlacedAfterTheStateIsBu
         std::vector<uint8_t> buffer(length, 0);
         std::memcpy(buffer.data() + item->getRecordOffset(), &hundredths, sizeof hundredths);
         EXPECT_TRUE(SetPresenceBit(buffer.data(), length, item->getFieldNumber(), true));
-        DSRecurringRecord record(m_source.get());
-        record.setRowBuffer(buffer.data(), length);
-        record.setRowLoaded(1);
-        bool passes = false;
-        EXPECT_EQ(reading->evaluateViewTimeSelection(record, passes), Status::Ok);
-        // The buffer is the test's, not the data source's.
-        record.setRowBuffer(nullptr, 0);
-        return passes;
+        return viewTimeSelectionPasses(*reading, m_source.get(), buffer);
     };
     EXPECT_TRUE(passesAt(2000));
     EXPECT_FALSE(passesAt(1000));

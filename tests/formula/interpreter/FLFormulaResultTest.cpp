@@ -56,6 +56,28 @@ TEST(FLFormulaResultTest, AStringStoredInPlaceFillsTheBlockAsTheFullStoreDoes)
     }
 }
 
+// `store` puts `value` over a slot of `slotKind` and `blockSize` bytes in
+// place exactly when `inPlace`: then as the full store would, else leaving
+// the slot untouched.
+void expectStoredInPlaceAsInFull(bool (*store)(const FLEvalValue&, FLFormulaResult&), const FLEvalValue& value,
+    uint32_t slotKind, size_t blockSize, bool inPlace)
+{
+    FLFormulaResult slot;
+    slot.kind = slotKind;
+    slot.block.assign(blockSize, 0xAA);
+    const FLFormulaResult before = slot;
+    ASSERT_EQ(store(value, slot), inPlace);
+    if (!inPlace) {
+        EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
+        EXPECT_EQ(slot.block, before.block);
+        return;
+    }
+    FLFormulaResult full;
+    ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
+    EXPECT_EQ(slot.kind, full.kind);
+    EXPECT_EQ(slot.block, full.block);
+}
+
 TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
 {
     struct Case {
@@ -81,20 +103,7 @@ TEST(FLFormulaResultTest, AnAmountIsStoredInPlaceOnlyOverABlockOfEightBytes)
         value.integer = 7;
         value.date = 730000;
         value.text = u"abc";
-        FLFormulaResult slot;
-        slot.kind = FLEvalKind::Boolean;
-        slot.block.assign(c.blockSize, 0xAA);
-        const FLFormulaResult before = slot;
-        ASSERT_EQ(StoreAmountInPlace(value, slot), c.inPlace);
-        if (!c.inPlace) {
-            EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
-            EXPECT_EQ(slot.block, before.block);
-            continue;
-        }
-        FLFormulaResult full;
-        ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
-        EXPECT_EQ(slot.kind, full.kind);
-        EXPECT_EQ(slot.block, full.block);
+        expectStoredInPlaceAsInFull(StoreAmountInPlace, value, FLEvalKind::Boolean, c.blockSize, c.inPlace);
     }
 }
 
@@ -122,20 +131,7 @@ TEST(FLFormulaResultTest, ABooleanIsStoredInPlaceOnlyOverABlockOfTwoBytes)
         value.boolean = c.boolean;
         value.amount = 2.5;
         value.integer = 7;
-        FLFormulaResult slot;
-        slot.kind = FLEvalKind::Number;
-        slot.block.assign(c.blockSize, 0xAA);
-        const FLFormulaResult before = slot;
-        ASSERT_EQ(StoreBooleanInPlace(value, slot), c.inPlace);
-        if (!c.inPlace) {
-            EXPECT_EQ(slot.kind, before.kind) << "the slot is untouched";
-            EXPECT_EQ(slot.block, before.block);
-            continue;
-        }
-        FLFormulaResult full;
-        ASSERT_EQ(StoreFormulaResult(value, 512, full), 0u);
-        EXPECT_EQ(slot.kind, full.kind);
-        EXPECT_EQ(slot.block, full.block);
+        expectStoredInPlaceAsInFull(StoreBooleanInPlace, value, FLEvalKind::Number, c.blockSize, c.inPlace);
     }
 }
 

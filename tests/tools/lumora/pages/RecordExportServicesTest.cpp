@@ -119,6 +119,16 @@ protected:
     virtual std::string sampleDatabase() { return LUMORA_SAMPLE_DATABASE; }
     virtual ReportRunOptions runOptions() const { return ReportRunOptions(); }
 
+    // The field object the report table's handle names and its design
+    // format (null when the handle names another object).
+    RDFieldObject* fieldObjectAt(uint32_t handle) const
+    {
+        return dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(handle)));
+    }
+    static RDFieldFormat* designFormatOf(RDFieldObject* object)
+    {
+        return object ? dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat()) : nullptr;
+    }
     // The handles of the report table's areas of `kind`, in order.
     std::vector<uint32_t> areasOfKind(uint16_t kind) const
     {
@@ -328,9 +338,8 @@ TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverte
 {
     const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
     const uint32_t product = objectsOf(detail).at(2);
-    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(product)));
-    ASSERT_NE(object, nullptr);
-    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    RDFieldObject* object = fieldObjectAt(product);
+    RDFieldFormat* format = designFormatOf(object);
     ASSERT_NE(format, nullptr);
     struct Shown {
         int32_t status;
@@ -376,9 +385,8 @@ TEST_F(RecordExportServicesTest, AValuesSymbolGoesOutWithItsDigits)
 {
     const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
     const uint32_t amount = objectsOf(detail).at(0);
-    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(amount)));
-    ASSERT_NE(object, nullptr);
-    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    RDFieldObject* object = fieldObjectAt(amount);
+    RDFieldFormat* format = designFormatOf(object);
     ASSERT_NE(format, nullptr);
     struct Case {
         const char* name;
@@ -440,9 +448,8 @@ TEST_F(RecordExportServicesTest, ARepeatedValueIsMarkedWhereItsFormatSuppressesD
 {
     const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
     const uint32_t amount = objectsOf(detail).at(0);
-    auto* object = dynamic_cast<RDFieldObject*>(const_cast<CSObject*>(m_table.subjects.at(amount)));
-    ASSERT_NE(object, nullptr);
-    auto* format = dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat());
+    RDFieldObject* object = fieldObjectAt(amount);
+    RDFieldFormat* format = designFormatOf(object);
     ASSERT_NE(format, nullptr);
     auto* manager = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
     ASSERT_NE(manager, nullptr);
