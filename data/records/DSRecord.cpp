@@ -142,12 +142,22 @@ uint32_t DSRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& va
     return bufferedFieldValue(field, *item, value, copy);
 }
 
-uint32_t DSRecord::findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) const
+uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item)
 {
     item = nullptr;
     if (!m_dataSource)
         return ReportError(Status::NotSupported);
-    return m_dataSource->getFieldOffsetItem(field, item);
+    const uint64_t stamp = m_dataSource->getPlacementStamp();
+    if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
+        return status;
+    if (stamp == 0)
+        return Status::Ok;
+    if (stamp != m_foundStamp) {
+        m_foundItems.fill(FoundItem{});
+        m_foundStamp = stamp;
+    }
+    m_foundItems[foundItemPlace(field)] = {field, item};
+    return Status::Ok;
 }
 
 uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
