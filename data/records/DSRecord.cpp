@@ -110,6 +110,16 @@ uint32_t valueOverMemo(RDFieldDefinition* field, DSMemoValue& memo, DSFieldDataV
     return Status::Ok;
 }
 
+// A new field value over `bytes` with the record's use. 14594.
+uint32_t makeKeptValue(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes)
+{
+    kept = new (std::nothrow) DSFieldDataValue(field, bytes);
+    if (!kept)
+        return recordMemoryFull();
+    kept->addRef();
+    return Status::Ok;
+}
+
 } // namespace
 
 DSRecord::DSRecord(DSRecordDataSource* dataSource, bool capStrings) : m_dataSource(dataSource), m_capStrings(capStrings)
@@ -156,7 +166,10 @@ uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*
         m_foundItems.fill(FoundItem{});
         m_foundStamp = stamp;
     }
-    m_foundItems[foundItemPlace(field)] = {field, item};
+    FoundItem* set = &m_foundItems[foundItemSet(field)];
+    if (set[0].field != field)
+        set[1] = set[0];
+    set[0] = {field, item};
     return Status::Ok;
 }
 
@@ -223,6 +236,10 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
         kept = m_values[index];
     }
     m_valueStates[index] = AskedPresent;
+    if (!copy) {
+        value = kept;
+        return Status::Ok;
+    }
     return answerValue(kept, copy, value);
 }
 
@@ -345,10 +362,8 @@ uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* fie
     bool stringForm)
 {
     if (!kept) {
-        kept = new (std::nothrow) DSFieldDataValue(field, bytes);
-        if (!kept)
-            return recordMemoryFull();
-        kept->addRef();
+        if (const uint32_t status = makeKeptValue(kept, field, bytes))
+            return status;
     }
     kept->setFieldDefinition(field);
     kept->setValuePointer(bytes);

@@ -166,10 +166,12 @@ protected:
     [[nodiscard]] uint32_t findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)
     {
         // Every read without an item comes here: a kept one answers in line.
-        const FoundItem& found = m_foundItems[foundItemPlace(field)];
-        if (found.field == field && m_dataSource && m_foundStamp != 0
+        const FoundItem* found = &m_foundItems[foundItemSet(field)];
+        if (found->field != field)
+            ++found;
+        if (found->field == field && m_dataSource && m_foundStamp != 0
             && m_dataSource->getPlacementStamp() == m_foundStamp) {
-            item = found.item;
+            item = found->item;
             return Status::Ok;
         }
         return findItemOfSource(field, item);
@@ -225,18 +227,21 @@ private:
         DSFieldDataValue*& value, bool copy);
     void releaseKeptMemoValues();
 
-    // The items findItem found, by the field's place in a small table, for
-    // the placement stamp m_foundStamp (0: none kept). A field of a table
-    // place holding another is asked of the data source again.
+    // The items findItem found for the placement stamp m_foundStamp (0:
+    // none kept), in a small table of sets of two by field: the last found
+    // first. A field whose set holds two others is asked of the data
+    // source again.
     struct FoundItem {
         const RDFieldDefinition* field = nullptr;
         DSFieldOffsetItem* item = nullptr;
     };
-    static constexpr size_t FoundItemPlaces = 16;
-    static size_t foundItemPlace(const RDFieldDefinition* field)
+    static constexpr size_t FoundItemSets = 16;
+    static constexpr size_t FoundItemPlaces = 2 * FoundItemSets;
+    // The first place of `field`'s set.
+    static size_t foundItemSet(const RDFieldDefinition* field)
     {
-        const auto address = reinterpret_cast<uintptr_t>(field);
-        return (address >> 4 ^ address >> 9) % FoundItemPlaces;
+        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
+        return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
     }
     // findItem asking the data source, keeping what it answers.
     [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);

@@ -125,11 +125,13 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
     }
     case 1:
         // The item is known: the base's read is taken from its preparation
-        // on, without a second call.
+        // on, without a second call; a record read whole needs none.
         if (m_valuesSuppressed)
             return Status::Ok;
-        if (const uint32_t status = prepareForField(field))
-            return status;
+        if (!getRowLoaded() || !getFormulasLoaded() || !getMemosLoaded()) {
+            if (const uint32_t status = prepareForField(field))
+                return status;
+        }
         return bufferedFieldValue(field, *item, value, copy);
     case 2:
         return printTimeValue(field, *item, value, copy);
