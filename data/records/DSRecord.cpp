@@ -212,7 +212,9 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
     DSFieldDataValue* kept = nullptr;
     const bool text = holdsTextOfType(field, type);
     if (text) {
-        if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(slotWidth(field), place)) {
+        // The marker's bytes are looked at before the slot's width is worked
+        // out: most texts do not begin with them.
+        if (SlotHoldsMarker(place, size) && IsBlockMarker(slotWidth(field), place)) {
             if (const uint32_t status = longBufferValue(field, item, index, kept))
                 return status;
             if (index >= m_valueStates.size())
