@@ -203,8 +203,12 @@ TEST_F(RecurringRecordTest, AFieldIsReadThroughTheItemPlacedUnderTheDataSourcesS
     ASSERT_TRUE(other.layout.reset(*m_report.definition));
     other.layout.recurringCount = 7;
     recordtest::PartLayout otherRow{false, true, false, {}};
-    other.addItem(otherRow, m_amount, 0);
-    other.row = recordtest::FakeRecordDataSource::buffer(otherRow, otherRow.place() + 4, {{0, bytesOf(5.0)}});
+    // Amount lies elsewhere there: an item of the first data source would
+    // read another value.
+    other.addItem(otherRow, m_date, 1);
+    const uint16_t otherAmount = other.addItem(otherRow, m_amount, 0)->getFieldNumber();
+    other.row = recordtest::FakeRecordDataSource::buffer(otherRow, otherRow.place() + 4,
+        {{0, bytesOf(int32_t{0})}, {otherAmount, bytesOf(5.0)}});
 
     const PlacementStep steps[] = {
         {"first read", 0, 7, false, 1234.0, 1, 0},
