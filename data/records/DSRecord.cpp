@@ -110,16 +110,6 @@ uint32_t valueOverMemo(RDFieldDefinition* field, DSMemoValue& memo, DSFieldDataV
     return Status::Ok;
 }
 
-// A new field value over `bytes` with the record's use. 14594.
-uint32_t makeKeptValue(DSFieldDataValue*& kept, RDFieldDefinition* field, const void* bytes)
-{
-    kept = new (std::nothrow) DSFieldDataValue(field, bytes);
-    if (!kept)
-        return recordMemoryFull();
-    kept->addRef();
-    return Status::Ok;
-}
-
 } // namespace
 
 DSRecord::DSRecord(DSRecordDataSource* dataSource, bool capStrings) : m_dataSource(dataSource), m_capStrings(capStrings)
@@ -364,8 +354,10 @@ uint32_t DSRecord::keepValueOver(DSFieldDataValue*& kept, RDFieldDefinition* fie
     bool stringForm)
 {
     if (!kept) {
-        if (const uint32_t status = makeKeptValue(kept, field, bytes))
-            return status;
+        kept = new (std::nothrow) DSFieldDataValue(field, bytes);
+        if (!kept)
+            return recordMemoryFull();
+        kept->addRef();
     }
     kept->setFieldDefinition(field);
     kept->setValuePointer(bytes);
