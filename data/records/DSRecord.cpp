@@ -142,12 +142,25 @@ uint32_t DSRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& va
     return bufferedFieldValue(field, *item, value, copy);
 }
 
-uint32_t DSRecord::findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) const
+uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item)
 {
     item = nullptr;
     if (!m_dataSource)
         return ReportError(Status::NotSupported);
-    return m_dataSource->getFieldOffsetItem(field, item);
+    const uint64_t stamp = m_dataSource->getPlacementStamp();
+    if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
+        return status;
+    if (stamp == 0)
+        return Status::Ok;
+    if (stamp != m_foundStamp) {
+        m_foundItems.fill(FoundItem{});
+        m_foundStamp = stamp;
+    }
+    FoundItem* set = &m_foundItems[foundItemSet(field)];
+    if (set[0].field != field)
+        set[1] = set[0];
+    set[0] = {field, item};
+    return Status::Ok;
 }
 
 uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
@@ -189,7 +202,9 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
     DSFieldDataValue* kept = nullptr;
     const bool text = holdsTextOfType(field, type);
     if (text) {
-        if (size >= DSRecordSlots::MarkerSize && IsBlockMarker(slotWidth(field), place)) {
+        // The marker's bytes are looked at before the slot's width is worked
+        // out: most texts do not begin with them.
+        if (SlotHoldsMarker(place, size) && IsBlockMarker(slotWidth(field), place)) {
             if (const uint32_t status = longBufferValue(field, item, index, kept))
                 return status;
             if (index >= m_valueStates.size())
@@ -213,6 +228,10 @@ uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOff
         kept = m_values[index];
     }
     m_valueStates[index] = AskedPresent;
+    if (!copy) {
+        value = kept;
+        return Status::Ok;
+    }
     return answerValue(kept, copy, value);
 }
 

@@ -20,8 +20,12 @@
 // buffer it lies in: a value outside its buffer reads null, a text without
 // a terminator inside its slot reads as cut at the slot's end.
 #include "data/records/DSMemoValCollection.h"
+#include "data/records/DSRecordDataSource.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSObject.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -90,7 +94,12 @@ public:
 
     // ---- binding and buffers ----
     DSRecordDataSource* getDataSource() const { return m_dataSource; }
-    void setDataSource(DSRecordDataSource* dataSource) { m_dataSource = dataSource; }
+    void setDataSource(DSRecordDataSource* dataSource)
+    {
+        if (dataSource != m_dataSource)
+            m_foundStamp = 0;
+        m_dataSource = dataSource;
+    }
     // Lends the record a buffer (none: none) of `size` bytes. Another
     // buffer than the one held makes every value be read again (the value
     // objects stay and are pointed at the new buffer when next asked).
@@ -152,8 +161,21 @@ protected:
     // The width of `field`'s slot in the record's buffers.
     uint32_t slotWidth(const RDFieldDefinition* field) const;
     // The item of `field` from the data source; none when it has none. A
-    // status.
-    [[nodiscard]] uint32_t findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) const;
+    // status. Items found are kept while the data source's placement stamp
+    // stays.
+    [[nodiscard]] uint32_t findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)
+    {
+        // Every read without an item comes here: a kept one answers in line.
+        const FoundItem* found = &m_foundItems[foundItemSet(field)];
+        if (found->field != field)
+            ++found;
+        if (found->field == field && m_dataSource && m_foundStamp != 0
+            && m_dataSource->getPlacementStamp() == m_foundStamp) {
+            item = found->item;
+            return Status::Ok;
+        }
+        return findItemOfSource(field, item);
+    }
     // The value of a buffered field (or of a memo or BLOB field) through
     // `item`, lent or copied.
     [[nodiscard]] uint32_t bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
@@ -205,6 +227,26 @@ private:
         DSFieldDataValue*& value, bool copy);
     void releaseKeptMemoValues();
 
+    // The items findItem found for the placement stamp m_foundStamp (0:
+    // none kept), in a small table of sets of two by field: the last found
+    // first. A field whose set holds two others is asked of the data
+    // source again.
+    struct FoundItem {
+        const RDFieldDefinition* field = nullptr;
+        DSFieldOffsetItem* item = nullptr;
+    };
+    static constexpr size_t FoundItemSets = 16;
+    static constexpr size_t FoundItemPlaces = 2 * FoundItemSets;
+    // The first place of `field`'s set.
+    static size_t foundItemSet(const RDFieldDefinition* field)
+    {
+        const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
+        return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
+    }
+    // findItem asking the data source, keeping what it answers.
+    [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);
+    std::array<FoundItem, FoundItemPlaces> m_foundItems{};
+    uint64_t m_foundStamp = 0;
     DSMemoValCollection m_memoList;
     DSMemoValCollection m_rowLongValues;
     DSMemoValCollection m_formulaLongValues;

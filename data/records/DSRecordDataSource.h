@@ -32,6 +32,10 @@ public:
     // 14596 "Not supported." when the data source has no platform
     // information.
     [[nodiscard]] virtual uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) = 0;
+    // A value that moves whenever the items getFieldOffsetItem answers may
+    // change, shared with no other data source: an item found while it
+    // stays may be used again without asking. 0: nothing found may be kept.
+    virtual uint64_t getPlacementStamp() { return 0; }
     // The record of the values computed before reading; none.
     virtual DSConstantRecord* getConstantRecord() = 0;
     // The counts by which its records are sized; none before the report

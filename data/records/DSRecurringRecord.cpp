@@ -33,6 +33,13 @@ int32_t summaryGroupLevel(const RDFieldDefinition* summary)
     return std::max(summary->getGroupNumberOfSummary(), 0);
 }
 
+// Memo and BLOB values come with the memos, not with the row.
+bool isMemoOrBlobField(const RDFieldDefinition* field)
+{
+    const int32_t type = field->getValueType();
+    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+}
+
 uint32_t printMemoryFull()
 {
     return ReportError(DSRecordStatus::FieldValueFailed, Status::MemoryFull);
@@ -125,11 +132,14 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
     }
     case 1:
         // The item is known: the base's read is taken from its preparation
-        // on, without a second call.
+        // on, without a second call. With the row and the formulas filled,
+        // only a memo or BLOB field needs more.
         if (m_valuesSuppressed)
             return Status::Ok;
-        if (const uint32_t status = prepareForField(field))
-            return status;
+        if (!getRowLoaded() || !getFormulasLoaded() || (!getMemosLoaded() && isMemoOrBlobField(field))) {
+            if (const uint32_t status = prepareForField(field))
+                return status;
+        }
         return bufferedFieldValue(field, *item, value, copy);
     case 2:
         return printTimeValue(field, *item, value, copy);
@@ -175,8 +185,7 @@ uint32_t DSRecurringRecord::prepareForField(RDFieldDefinition* field)
     if (getRowLoaded() && getFormulasLoaded() && getMemosLoaded())
         return Status::Ok;
     if (!getMemosLoaded()) {
-        const int32_t type = field->getValueType();
-        if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob) {
+        if (isMemoOrBlobField(field)) {
             if (const uint32_t status = source->fillRecord(*this, false, false, true))
                 return status;
             setMemosLoaded(1);

@@ -552,6 +552,12 @@ uint32_t DSDataSource::getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffse
     return Status::Ok;
 }
 
+uint64_t DSDataSource::getPlacementStamp()
+{
+    const DSReportState* state = getReportState();
+    return state ? state->getPlacementStamp() : 0;
+}
+
 const DSRecordLayout* DSDataSource::getRecordLayout()
 {
     DSReportState* state = getReportState();

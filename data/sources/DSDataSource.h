@@ -545,6 +545,8 @@ public:
     void releaseRowBuffer(uint8_t* buffer) override;
     void releaseFormulaBuffer(uint8_t* buffer) override;
     [[nodiscard]] uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) override;
+    // The report state's placement stamp; 0 without a state.
+    uint64_t getPlacementStamp() override;
     DSConstantRecord* getConstantRecord() override { return &m_constantRecord; }
     const DSRecordLayout* getRecordLayout() override;
     // The summaries of the totaller's group of `groupLevel` that holds a

@@ -181,12 +181,14 @@ public:
     uint32_t getFieldOffsetItem(RDFieldDefinition* field, DSFieldOffsetItem*& item) override
     {
         item = nullptr;
+        ++itemLooks;
         if (!hasPlatformInfo)
             return ReportError(Status::NotSupported);
         if (const auto found = items.find(field); found != items.end())
             item = found->second.get();
         return Status::Ok;
     }
+    uint64_t getPlacementStamp() override { return placementStamp; }
     DSConstantRecord* getConstantRecord() override { return &constant; }
     const DSRecordLayout* getRecordLayout() override { return &layout; }
     uint32_t fillPrintTimeValues(DSRecurringRecord& record, uint16_t groupLevel) override
@@ -221,6 +223,8 @@ public:
     Bytes row;
     Bytes formulas;
     bool hasPlatformInfo = true;
+    // 0: the records keep no item found.
+    uint64_t placementStamp = 0;
     bool convertNullFields = false;
     bool convertOtherNulls = false;
     uint32_t fillStatus = 0;
@@ -234,6 +238,7 @@ public:
     int32_t memoFills = 0;
     int32_t longLoads = 0;
     int32_t evaluations = 0;
+    int32_t itemLooks = 0;
     std::vector<uint16_t> printFillLevels;
     std::vector<uint8_t*> releasedRows;
     std::vector<uint8_t*> releasedFormulas;

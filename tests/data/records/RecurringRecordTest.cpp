@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +178,66 @@ TEST_F(RecurringRecordTest, WithoutPlatformInformationNothingIsFound)
     DSRecurringRecord record(m_source.get());
     DSFieldDataValue* value = nullptr;
     EXPECT_EQ(record.getFieldValue(m_amount, value), Status::NotSupported);
+}
+
+struct PlacementStep {
+    const char* name;
+    // 0: the fixture's data source, 1: another one with its own items.
+    int32_t source;
+    uint64_t stamp;
+    // Amount and Freight trade items, as a new placement may make them.
+    bool trade;
+    double expected;
+    // The items asked of each data source so far.
+    int32_t looks;
+    int32_t otherLooks;
+};
+
+TEST_F(RecurringRecordTest, AFieldIsReadThroughTheItemPlacedUnderTheDataSourcesStamp)
+{
+    RDDatabaseFieldDefinition* freight = databaseField(u"Freight", DSValueType::Number);
+    const uint16_t freightNumber = m_source->addItem(m_row, freight, 6)->getFieldNumber();
+    layOut(7);
+    m_source->row = row({{0, bytesOf(1234.0)}, {freightNumber, bytesOf(99.0)}});
+    recordtest::FakeRecordDataSource other(*m_report.definition);
+    ASSERT_TRUE(other.layout.reset(*m_report.definition));
+    other.layout.recurringCount = 7;
+    recordtest::PartLayout otherRow{false, true, false, {}};
+    // Amount lies elsewhere there: an item of the first data source would
+    // read another value.
+    other.addItem(otherRow, m_date, 1);
+    const uint16_t otherAmount = other.addItem(otherRow, m_amount, 0)->getFieldNumber();
+    other.row = recordtest::FakeRecordDataSource::buffer(otherRow, otherRow.place() + 4,
+        {{0, bytesOf(int32_t{0})}, {otherAmount, bytesOf(5.0)}});
+
+    const PlacementStep steps[] = {
+        {"first read", 0, 7, false, 1234.0, 1, 0},
+        {"the next row under the same stamp keeps the item", 0, 7, false, 1234.0, 1, 0},
+        {"placed anew: the stamp moves", 0, 8, true, 99.0, 2, 0},
+        {"kept again", 0, 8, false, 99.0, 2, 0},
+        {"no stamp: asked on every read", 0, 0, true, 1234.0, 3, 0},
+        {"no stamp again", 0, 0, true, 99.0, 4, 0},
+        {"a stamp after none", 0, 9, true, 1234.0, 5, 0},
+        {"another data source under the same stamp value", 1, 9, false, 5.0, 5, 1},
+        {"the first data source again", 0, 9, false, 1234.0, 6, 1},
+    };
+    DSRecurringRecord record(m_source.get());
+    for (const PlacementStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.trade)
+            std::swap(m_source->items.at(m_amount), m_source->items.at(freight));
+        m_source->placementStamp = step.stamp;
+        other.placementStamp = step.stamp;
+        record.clear(0);
+        record.setDataSource(step.source == 0 ? m_source.get() : &other);
+        DSFieldDataValue* value = valueOf(record, m_amount);
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(recordtest::numberOf(value), step.expected);
+        EXPECT_EQ(m_source->itemLooks, step.looks);
+        EXPECT_EQ(other.itemLooks, step.otherLooks);
+    }
+    record.reset();
+    record.setDataSource(m_source.get());
 }
 
 TEST_F(RecurringRecordTest, ALongStringIsLoadedBehindTheMarker)

@@ -1638,6 +1638,55 @@ TEST_F(DataSourceReportReadingTest, AFieldIsReadInTheItemPlacedAfterTheStateIsBu
     }
 }
 
+// A record that lives while the state is built again finds the field in
+// the item placed now, though it kept the one it found before.
+TEST_F(DataSourceReportReadingTest, ARecordKeptWhileTheStateIsBuiltAgainReadsTheFieldAtItsNewPlace)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    checkState();
+    (void)makeSource(nullptr);
+    DSRecurringRecord record(m_source.get());
+    // The value read of a row holding `number` at the field's place now
+    // and another number in front of it.
+    const auto readAt = [&](double number) {
+        const DSDataFieldOffsetItem* item = itemOf(freight);
+        EXPECT_NE(item, nullptr);
+        if (!item)
+            return -1.0;
+        const uint32_t length = m_state->getLengths().databaseRecord;
+        std::vector<uint8_t> buffer(length, 0xEE);
+        std::memcpy(buffer.data() + item->getRecordOffset(), &number, sizeof number);
+        EXPECT_TRUE(SetPresenceBit(buffer.data(), length, item->getFieldNumber(), true));
+        record.clear(0);
+        record.setRowBuffer(buffer.data(), length);
+        record.setRowLoaded(1);
+        DSFieldDataValue* value = nullptr;
+        EXPECT_EQ(record.getFieldValue(freight, value), Status::Ok);
+        const void* bytes = nullptr;
+        double read = -1.0;
+        if (value && value->getValuePointer(bytes) == Status::Ok && bytes)
+            std::memcpy(&read, bytes, sizeof read);
+        // The buffer is the test's, not the data source's.
+        record.clear(0);
+        record.setRowBuffer(nullptr, 0);
+        return read;
+    };
+    EXPECT_EQ(readAt(20.5), 20.5);
+    EXPECT_EQ(readAt(7.25), 7.25);
+    for (RDFieldDefinition* dropped : {m_amount, m_region}) {
+        SCOPED_TRACE(ToUtf8(dropped->getFormulaName().str()));
+        const uint32_t before = itemOf(freight)->getRecordOffset();
+        dropped->releaseUse();
+        m_state->reset();
+        checkState();
+        ASSERT_NE(itemOf(freight), nullptr);
+        EXPECT_LT(itemOf(freight)->getRecordOffset(), before);
+        EXPECT_EQ(readAt(20.5), 20.5);
+        EXPECT_EQ(readAt(7.25), 7.25);
+    }
+}
+
 TEST(DataSourceSharedVariablesTest, TheWorkingStatesSharedVariablesClimbToTheParentStateTheDataSourceIsGiven)
 {
     FLFormulaVariableManager variables;
