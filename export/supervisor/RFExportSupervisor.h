@@ -253,7 +253,13 @@ protected:
     // Whether the object's value repeats the previous record's and its
     // format suppresses duplicates (never while non-detail sections are
     // handled). 14594 when a format or the comparison fails.
-    [[nodiscard]] uint32_t isDuplicateValue(RDReportObject& object, RDFieldDefinition* field, bool& duplicate);
+    [[nodiscard]] uint32_t isDuplicateValue(
+        RDReportObject& object, RDFieldDefinition* field, const void* value, bool& duplicate);
+    // `design`'s effective format for `value` (the value's bytes in the
+    // layout of `type`, none allowed): its formulas read that value as
+    // CurrentFieldValue.
+    [[nodiscard]] uint32_t computeShownFormat(
+        RDFieldFormatInterface& design, int32_t type, const void* value, RDUseCountedFormat*& effective);
     // The same by the object's format `design` computed as `effective`.
     [[nodiscard]] uint32_t isDuplicateBy(
         RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate);

@@ -128,7 +128,7 @@ int32_t RFExportSupervisor::getFieldTextRecord(uintptr_t objectRecord, uintptr_t
     if (fetchFieldValue(field, raw) != Status::Ok)
         return NotComputed;
     bool repeated = false;
-    if (isDuplicateValue(*object, field, repeated) != Status::Ok)
+    if (isDuplicateValue(*object, field, raw, repeated) != Status::Ok)
         return NotComputed;
     if (duplicate)
         *duplicate = repeated ? 1 : 0;

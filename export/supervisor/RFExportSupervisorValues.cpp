@@ -32,6 +32,7 @@
 #include "objects/text/RDTextObject.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/formulas/FormulaFieldValueSource.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -224,7 +225,15 @@ uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const voi
     return Status::Ok;
 }
 
-uint32_t RFExportSupervisor::isDuplicateValue(RDReportObject& object, RDFieldDefinition* field, bool& duplicate)
+uint32_t RFExportSupervisor::computeShownFormat(
+    RDFieldFormatInterface& design, int32_t type, const void* value, RDUseCountedFormat*& effective)
+{
+    FormulaShownValueSource shown(dataSource, type, value);
+    return design.computeEffectiveFieldFormat(&shown, type, effective);
+}
+
+uint32_t RFExportSupervisor::isDuplicateValue(
+    RDReportObject& object, RDFieldDefinition* field, const void* value, bool& duplicate)
 {
     duplicate = false;
     auto* fieldObject = dynamic_cast<RDFieldObject*>(&object);
@@ -232,7 +241,7 @@ uint32_t RFExportSupervisor::isDuplicateValue(RDReportObject& object, RDFieldDef
     if (!format || !field || !dataContext())
         return Status::Ok;
     RDUseCountedFormat* effective = nullptr;
-    if (format->computeEffectiveFieldFormat(dataSource, field->getValueType(), effective) != Status::Ok || !effective)
+    if (computeShownFormat(*format, field->getValueType(), value, effective) != Status::Ok || !effective)
         return ReportError(Status::MemoryFull);
     effective->addUse();
     const uint32_t status = isDuplicateBy(*format, *effective, field, duplicate);
@@ -496,7 +505,7 @@ int32_t RFExportSupervisor::getFieldValue(uintptr_t objectRecord, uintptr_t outV
     if (fetchFieldValue(field, raw) != Status::Ok)
         return CannotCompute;
     bool repeated = false;
-    if (isDuplicateValue(*object, field, repeated) != Status::Ok)
+    if (isDuplicateValue(*object, field, raw, repeated) != Status::Ok)
         return CannotCompute;
     if (value)
         *value = raw;
@@ -527,7 +536,7 @@ int32_t RFExportSupervisor::formatValueOf(RDFieldDefinition* field, RDFieldForma
     if (!field || !design)
         return MissingContext;
     RDUseCountedFormat* effective = nullptr;
-    if (design->computeEffectiveFieldFormat(dataSource, field->getValueType(), effective) != Status::Ok || !effective)
+    if (computeShownFormat(*design, field->getValueType(), value, effective) != Status::Ok || !effective)
         return CannotCompute;
     effective->addUse();
     const int32_t result = formatValueBy(field, *design, *effective, options, wholeFormatRecord, value, out);
@@ -574,7 +583,13 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
         }
         if (result == Status::Ok) {
             formattedValue.reset();
-            if (formattedValue.formatPlain(type, shownValue, *format) != Status::Ok) {
+            // The sub-formats the formulas gave for this value (a holder
+            // made for it), unless the library's options went into a copy.
+            const auto* computedInstance = options || effective.asFieldFormat()
+                ? nullptr
+                : dynamic_cast<const RDFieldFormatInstance*>(&effective);
+            if (formattedValue.formatPlain(type, shownValue, PFShownFieldFormat(*format, computedInstance))
+                != Status::Ok) {
                 dropRecordContext();
                 result = MissingContext;
             } else {
@@ -614,7 +629,7 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
     if (fetchFieldValue(&field, raw) != Status::Ok)
         return CannotCompute;
     RDUseCountedFormat* effective = nullptr;
-    if (design.computeEffectiveFieldFormat(dataSource, field.getValueType(), effective) != Status::Ok || !effective) {
+    if (computeShownFormat(design, field.getValueType(), raw, effective) != Status::Ok || !effective) {
         (void)ReportError(Status::MemoryFull);
         return CannotCompute;
     }
@@ -656,7 +671,7 @@ int32_t RFExportSupervisor::getEmbeddedFieldValue(uintptr_t elementRecord, uintp
         if (fetchFieldValue(fieldObject->getField(), raw) != Status::Ok)
             return CannotCompute;
         bool repeated = false;
-        if (isDuplicateValue(*fieldObject, fieldObject->getField(), repeated) != Status::Ok)
+        if (isDuplicateValue(*fieldObject, fieldObject->getField(), raw, repeated) != Status::Ok)
             return CannotCompute;
         if (value)
             *value = raw;

@@ -176,7 +176,7 @@ uint32_t PFFormattedFieldValue::formatEmbeddedField(int32_t valueType, const voi
     return this->format(valueType, 0, 0, data, format, showCurrencySymbol);
 }
 
-uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format)
+uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data, const PFShownFieldFormat& format)
 {
     return this->format(valueType, 0, m_canGrow, data, format, 1);
 }

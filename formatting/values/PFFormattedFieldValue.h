@@ -66,8 +66,9 @@ public:
     // alignment, no growing.
     [[nodiscard]] uint32_t formatEmbeddedField(int32_t valueType, const void* data, const RDFieldFormat& format,
                                                uint16_t showCurrencySymbol);
-    // A value outside any page: no alignment, the currency symbol shown.
-    [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const RDFieldFormat& format);
+    // A value outside any page: no alignment, the currency symbol shown;
+    // `format` the design holder with the effective one its formulas gave.
+    [[nodiscard]] uint32_t formatPlain(int32_t valueType, const void* data, const PFShownFieldFormat& format);
 
     // Draws the value in `rect` on `surface`; `drawn` receives the bounds
     // of what was drawn. Nothing when there is no value.

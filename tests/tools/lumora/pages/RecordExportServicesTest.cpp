@@ -36,6 +36,7 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/text/RDTextObject.h"
+#include "platform/base/Utf.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/mfc/CDC.h"
 #include "platform/mfc/CString.h"
@@ -55,6 +56,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -439,6 +441,72 @@ TEST_F(RecordExportServicesTest, AValuesSymbolGoesOutWithItsDigits)
     }
     EXPECT_EQ(seen.front().handedOut, u"1,678.00");
     EXPECT_EQ(seen.back().handedOut, u"1,678.00");
+}
+
+// A decimals formula on the detail's first number (the order's, shown
+// with two decimals) reads the value being formatted: odd whole values get
+// two decimals, even ones none. Without the value the formula gives
+// nothing and every value keeps the design's two.
+TEST_F(RecordExportServicesTest, AFieldFormatsFormulaReadsTheValueItFormats)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t amount = objectsOf(detail).at(0);
+    RDFieldObject* object = fieldObjectAt(amount);
+    RDFieldFormat* format = designFormatOf(object);
+    ASSERT_NE(format, nullptr);
+    const int32_t type = object->getField()->getValueType();
+    ASSERT_TRUE(type == DSValueType::Int32 || type == DSValueType::Number || type == DSValueType::Currency) << type;
+    auto* manager = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
+    ASSERT_NE(manager, nullptr);
+    RDFormulaFieldDefinition* decimals = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(
+                  manager, CString(u"Remainder (Truncate (CurrentFieldValue), 2) * 2"), 24, 6, object, decimals),
+        0u);
+    ASSERT_EQ(AttachConditionFormula(decimals, object), 0u);
+    for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()})
+        numbers->setConditionFormula(decimals, 6);
+    decimals->releaseUse();
+    struct Seen {
+        long long units;
+        std::u16string text;
+    };
+    std::vector<Seen> seen;
+    m_library.onRecord = [&] {
+        if (seen.size() == 40)
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        uint16_t duplicate = 0;
+        const void* raw = nullptr;
+        EXPECT_EQ(m_supervisor->getFieldValue(
+                      amount, reinterpret_cast<uintptr_t>(&raw), reinterpret_cast<uintptr_t>(&duplicate)),
+            0);
+        // A whole number as it is, a number as a hundred times its value.
+        long long units = 0;
+        if (raw && type == DSValueType::Int32) {
+            int32_t whole = 0;
+            std::memcpy(&whole, raw, sizeof whole);
+            units = whole;
+        } else if (raw) {
+            double hundredths = 0;
+            std::memcpy(&hundredths, raw, sizeof hundredths);
+            units = static_cast<long long>(std::trunc(hundredths / 100));
+        }
+        seen.push_back({units, shown(amount, duplicate)});
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        return XR_OK;
+    };
+    runToTheEnd();
+    for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()})
+        numbers->setConditionFormula(nullptr, 6);
+    ASSERT_EQ(seen.size(), 40u);
+    size_t odd = 0;
+    for (const Seen& one : seen) {
+        const bool withDecimals = one.text.find(u'.') != std::u16string::npos;
+        EXPECT_EQ(withDecimals, one.units % 2 != 0) << one.units << " " << ToUtf8(one.text);
+        odd += one.units % 2 != 0;
+    }
+    EXPECT_GT(odd, 0u);
+    EXPECT_LT(odd, seen.size());
 }
 
 // The first three order lines share their order's amount: the second and
