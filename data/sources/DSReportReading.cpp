@@ -19,6 +19,7 @@
 #include "data/state/DSReportState.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/containers/CSPointerKeyedTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formula/interpreter/FLEvaluator.h"
@@ -82,12 +83,6 @@ void clearEvalValue(FLEvalValue& value)
         value = FLEvalValue();
     else
         clearPlainMembers(value);
-}
-
-// The first place of `field` in a table of `mask` + 1 places.
-size_t firstEntryPlace(const RDFieldDefinitionInterface* field, size_t mask)
-{
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(field) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
 
 } // namespace
@@ -368,19 +363,7 @@ private:
     // The entry of `field` with its kind, found or made.
     [[nodiscard]] uint32_t madeEntry(RDFieldDefinition& field, FieldEntry*& entry);
     // The entry of `field` when it has one.
-    FieldEntry* knownEntry(const RDFieldDefinitionInterface* field) const
-    {
-        if (m_entryPlaces.empty())
-            return nullptr;
-        const size_t mask = m_entryPlaces.size() - 1;
-        for (size_t place = firstEntryPlace(field, mask);; place = (place + 1) & mask) {
-            const auto& [known, entry] = m_entryPlaces[place];
-            if (known == field)
-                return entry;
-            if (!known)
-                return nullptr;
-        }
-    }
+    FieldEntry* knownEntry(const RDFieldDefinitionInterface* field) const { return m_entryPlaces.find(field); }
     // A parameter's value given to the data source: its one discrete
     // value; none without one.
     [[nodiscard]] uint32_t parameterValue(RDFieldDefinition& field, FieldEntry& entry, FLEvalValue*& value);
@@ -444,10 +427,10 @@ private:
     FieldEntry& entryFor(const RDFieldDefinitionInterface* field);
 
     // The entries (an entry stays where it is while others are added) and
-    // their places by definition, an open-addressed table at most half
-    // full, so that a read finds its field's entry in a probe or two.
+    // their places by definition, so that a read finds its field's entry
+    // in a probe or two.
     std::deque<FieldEntry> m_entries;
-    std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> m_entryPlaces;
+    CSPointerKeyedTable<FieldEntry> m_entryPlaces;
     // The layout's recurring formulas, by their place in it.
     struct RecurringFormula {
         const RDFieldDefinitionInterface* definition = nullptr;
@@ -468,26 +451,11 @@ DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDF
 {
     if (FieldEntry* known = knownEntry(field))
         return *known;
-    if ((m_entries.size() + 1) * 2 > m_entryPlaces.size()) {
-        std::vector<std::pair<const RDFieldDefinitionInterface*, FieldEntry*>> grown(
-            std::max<size_t>(16, m_entryPlaces.size() * 2));
-        const size_t mask = grown.size() - 1;
-        for (const auto& [known, entry] : m_entryPlaces) {
-            if (!known)
-                continue;
-            size_t place = firstEntryPlace(known, mask);
-            while (grown[place].first)
-                place = (place + 1) & mask;
-            grown[place] = {known, entry};
-        }
-        m_entryPlaces.swap(grown);
-    }
     FieldEntry& made = m_entries.emplace_back();
-    const size_t mask = m_entryPlaces.size() - 1;
-    size_t place = firstEntryPlace(field, mask);
-    while (m_entryPlaces[place].first)
-        place = (place + 1) & mask;
-    m_entryPlaces[place] = {field, &made};
+    if (!m_entryPlaces.place(field, &made)) {
+        m_entries.pop_back();
+        throw std::bad_alloc();
+    }
     return made;
 }
 
