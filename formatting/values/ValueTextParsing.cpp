@@ -463,7 +463,10 @@ void* parseNumber(int32_t valueType, const CString& text, uint16_t* success, boo
         if (success)
             return nullptr;
     }
-    const double hundredths = leadingNumber(normalized) * 100;
+    // A number near the largest double has no hundredths: read as one out
+    // of range is, 0.
+    const double read = leadingNumber(normalized) * 100;
+    const double hundredths = std::isfinite(read) ? read : 0;
     return allocate(sizeof hundredths, &hundredths);
 }
 
