@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
@@ -263,10 +264,17 @@ void DeviceContext::releaseState(const DcState& saved)
 
 POINT DeviceContext::toDevice(LONG x, LONG y) const
 {
-    return {ScaleRound(static_cast<int64_t>(x) - state.windowOrg.x, state.viewportExt.cx, state.windowExt.cx) +
-                state.viewportOrg.x,
-            ScaleRound(static_cast<int64_t>(y) - state.windowOrg.y, state.viewportExt.cy, state.windowExt.cy) +
-                state.viewportOrg.y};
+    // The origin added in 64 bits and clamped: a point at the edge of the
+    // coordinate space plus an origin must not overflow.
+    const auto clamped = [](int64_t value) {
+        return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    return {clamped(int64_t{ScaleRound(static_cast<int64_t>(x) - state.windowOrg.x, state.viewportExt.cx,
+                        state.windowExt.cx)}
+                + state.viewportOrg.x),
+        clamped(int64_t{ScaleRound(static_cast<int64_t>(y) - state.windowOrg.y, state.viewportExt.cy,
+                    state.windowExt.cy)}
+            + state.viewportOrg.y)};
 }
 
 POINT DeviceContext::toLogical(LONG x, LONG y) const
