@@ -27,7 +27,7 @@ uint16_t DSRecordFieldReads::placeOf(RDFieldDefinition* field)
     } catch (const std::bad_alloc&) {
         return NoPlace;
     }
-    return static_cast<uint16_t>(m_reads.size() - 1);
+    return m_placed++;
 }
 
 uint32_t DSRecordFieldReads::read(DSRecord& record, RDFieldDefinition* field, DSFieldDataValue*& value)

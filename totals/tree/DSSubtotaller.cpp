@@ -701,10 +701,16 @@ namespace {
 // records belong to the group found last.
 bool sameText(const char16_t* left, const char16_t* right)
 {
-    for (;; ++left, ++right) {
-        if (*left != *right)
+    // Two units a turn: the second is read only when neither text ended at
+    // the first.
+    for (;; left += 2, right += 2) {
+        if (left[0] != right[0])
             return false;
-        if (*left == 0)
+        if (left[0] == 0)
+            return true;
+        if (left[1] != right[1])
+            return false;
+        if (left[1] == 0)
             return true;
     }
 }
@@ -896,6 +902,9 @@ void DSSubgroupNode::resolveRoute()
     // equal values.
     if (route.type != DSValueType::Boolean)
         route.exactWidth = FixedValueSize(route.type);
+    route.joinsLastByBytes = route.lastOnly && !route.drillDown && route.field &&
+        route.fieldPlace != DSRecordFieldReads::NoPlace && route.type != DSValueType::Boolean &&
+        (route.text || route.exactWidth != 0);
     route.resolved = true;
     m_route = route;
 }
@@ -915,8 +924,7 @@ DSSubtotaller* DSSubgroupNode::lastGroupHolding(DSRecord& record, uint32_t& inde
     status = Status::Ok;
     if (!m_route.resolved)
         resolveRoute();
-    if (!m_route.lastOnly || m_route.drillDown || !m_route.field || m_children.empty() ||
-        m_route.fieldPlace == DSRecordFieldReads::NoPlace)
+    if (!m_route.joinsLastByBytes || m_children.empty())
         return nullptr;
     // The read routeRecord starts with: remembered, a route asks no more
     // of the record.
@@ -936,7 +944,7 @@ DSSubtotaller* DSSubgroupNode::lastGroupHolding(DSRecord& record, uint32_t& inde
             return nullptr;
     }
     auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
-    if (m_route.type == DSValueType::Boolean || !holdsExactly(*last, bytes))
+    if (!holdsExactly(*last, bytes))
         return nullptr;
     index = getChildCount() - 1;
     return last;

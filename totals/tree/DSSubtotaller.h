@@ -319,6 +319,9 @@ private:
         // Bytes of a value equal to a held value's, compared as they are,
         // are that value's group: the width of such a fixed type (0: none).
         uint32_t exactWidth = 0;
+        // A record holding the last group's very bytes joins it without a
+        // route (lastGroupHolding).
+        bool joinsLastByBytes = false;
     };
     void resolveRoute();
     // Whether the value at `bytes` is a copy, unit for unit, of `child`'s
