@@ -27,7 +27,7 @@ uint16_t DSRecordFieldReads::placeOf(RDFieldDefinition* field)
     } catch (const std::bad_alloc&) {
         return NoPlace;
     }
-    return static_cast<uint16_t>(m_reads.size() - 1);
+    return m_placed++;
 }
 
 uint32_t DSRecordFieldReads::read(DSRecord& record, RDFieldDefinition* field, DSFieldDataValue*& value)
@@ -41,7 +41,7 @@ uint32_t DSRecordFieldReads::readOfRecord(DSRecord& record, uint16_t place, RDFi
     DSFieldDataValue*& value)
 {
     // Unremembered, the field is only asked of the record again.
-    if (&record != m_record || place >= m_reads.size() || m_reads[place].field != field)
+    if (&record != m_record || place >= m_placed || m_reads[place].field != field)
         return record.getFieldValue(field, value);
     followChanges();
     Read& read = m_reads[place];

@@ -45,7 +45,7 @@ public:
     {
         // Every summary and group of every level reads here: a remembered
         // value answers without a call.
-        if (&record == m_record && place < m_reads.size()) {
+        if (&record == m_record && place < m_placed) {
             const Read& read = m_reads[place];
             if (read.field == field && read.serial == m_serial && record.getValuesChangeCount() == m_changes) {
                 value = read.value;
@@ -77,6 +77,8 @@ private:
     }
 
     std::vector<Read> m_reads;
+    // The places given: m_reads' size.
+    uint16_t m_placed = 0;
     DSRecord* m_record = nullptr;
     uint64_t m_changes = 0;
     // Moves with each record started and each change of its values: reads

@@ -106,7 +106,7 @@ uint32_t DSSubtotaller::makeCrossTabTotallers()
     return Status::Ok;
 }
 
-uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
+inline uint32_t DSSubtotaller::takeRecord(DSRecord& record, uint32_t index, uint32_t& rowIndex)
 {
     const DSTotaller::LevelPlan* plan = nullptr;
     if (const uint32_t status = m_totaller.getLevelPlan(m_level, plan))
@@ -124,10 +124,53 @@ uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
                 return status;
         }
     }
-    const uint32_t rowIndex = m_recordCount++;
-    if (m_node)
-        if (const uint32_t status = m_node->routeRecord(record))
+    rowIndex = m_recordCount++;
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::accumulateRecord(DSRecord& record, uint32_t index)
+{
+    // Records in group order mostly go down the groups opened last: those
+    // levels are walked here, without a route and a call of their own. The
+    // levels' totallers take the record once the groups below have, the
+    // deepest first.
+    struct Taken {
+        DSSubtotaller* group;
+        uint32_t rowIndex;
+    };
+    std::array<Taken, DSTotaller::LevelCount + 1> taken;
+    size_t depth = 0;
+    DSSubtotaller* group = this;
+    for (size_t level = 1;; ++level) {
+        uint32_t rowIndex = 0;
+        if (const uint32_t status = group->takeRecord(record, index, rowIndex))
             return status;
+        if (!group->m_crossTabs.empty() || !group->m_details.empty())
+            taken[depth++] = {group, rowIndex};
+        DSSubgroupNode* node = group->m_node.get();
+        if (!node)
+            break;
+        uint32_t status = Status::Ok;
+        DSSubtotaller* next = level < taken.size() ? node->lastGroupHolding(record, index, status) : nullptr;
+        if (status != Status::Ok)
+            return status;
+        if (!next) {
+            if (const uint32_t routed = node->routeRecord(record))
+                return routed;
+            break;
+        }
+        group = next;
+    }
+    while (depth > 0) {
+        --depth;
+        if (const uint32_t status = taken[depth].group->feedLevelTotallers(record, taken[depth].rowIndex))
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSubtotaller::feedLevelTotallers(DSRecord& record, uint32_t rowIndex)
+{
     for (auto& crossTab : m_crossTabs)
         if (const uint32_t status = crossTab->accumulateRecord(record))
             return status;
@@ -658,10 +701,16 @@ namespace {
 // records belong to the group found last.
 bool sameText(const char16_t* left, const char16_t* right)
 {
-    for (;; ++left, ++right) {
-        if (*left != *right)
+    // Two units a turn: the second is read only when neither text ended at
+    // the first.
+    for (;; left += 2, right += 2) {
+        if (left[0] != right[0])
             return false;
-        if (*left == 0)
+        if (left[0] == 0)
+            return true;
+        if (left[1] != right[1])
+            return false;
+        if (left[1] == 0)
             return true;
     }
 }
@@ -853,6 +902,9 @@ void DSSubgroupNode::resolveRoute()
     // equal values.
     if (route.type != DSValueType::Boolean)
         route.exactWidth = FixedValueSize(route.type);
+    route.joinsLastByBytes = route.lastOnly && !route.drillDown && route.field &&
+        route.fieldPlace != DSRecordFieldReads::NoPlace && route.type != DSValueType::Boolean &&
+        (route.text || route.exactWidth != 0);
     route.resolved = true;
     m_route = route;
 }
@@ -865,6 +917,37 @@ bool DSSubgroupNode::holdsExactly(const DSGroupSubtotaller& child, const void* b
     if (m_route.text)
         return sameText(static_cast<const char16_t*>(held), static_cast<const char16_t*>(bytes));
     return m_route.exactWidth != 0 && std::memcmp(held, bytes, m_route.exactWidth) == 0;
+}
+
+DSSubtotaller* DSSubgroupNode::lastGroupHolding(DSRecord& record, uint32_t& index, uint32_t& status)
+{
+    status = Status::Ok;
+    if (!m_route.resolved)
+        resolveRoute();
+    if (!m_route.joinsLastByBytes || m_children.empty())
+        return nullptr;
+    // The read routeRecord starts with: remembered, a route asks no more
+    // of the record.
+    DSFieldDataValue* value = nullptr;
+    status = m_owner.getTotaller().getFieldReads().readAt(record, m_route.fieldPlace, m_route.field, value);
+    const void* bytes = nullptr;
+    if (status != Status::Ok || !value || value->getValuePointer(bytes) != Status::Ok || !bytes)
+        return nullptr;
+    // A text read through a copy, a second value or a boolean's condition
+    // is the route's to weigh.
+    if (m_route.text && reinterpret_cast<uintptr_t>(bytes) % alignof(char16_t) != 0)
+        return nullptr;
+    if (m_route.ordersByNumber) {
+        double first = 0.0;
+        std::memcpy(&first, bytes, sizeof first);
+        if (first == 200.0)
+            return nullptr;
+    }
+    auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
+    if (!holdsExactly(*last, bytes))
+        return nullptr;
+    index = getChildCount() - 1;
+    return last;
 }
 
 uint32_t DSSubgroupNode::routeRecord(DSRecord& record)

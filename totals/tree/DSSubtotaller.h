@@ -148,6 +148,13 @@ public:
     void dropRecords(uint32_t count) { m_recordCount -= count < m_recordCount ? count : m_recordCount; }
 
 protected:
+    // accumulateRecord's work on this group's own: the index written, the
+    // summaries, the count (`rowIndex` the record's place among the
+    // group's records).
+    [[nodiscard]] uint32_t takeRecord(DSRecord& record, uint32_t index, uint32_t& rowIndex);
+    // accumulateRecord's work once the groups below took the record: the
+    // cross-tabs and the totallers of detail data placed at the level.
+    [[nodiscard]] uint32_t feedLevelTotallers(DSRecord& record, uint32_t rowIndex);
     [[nodiscard]] uint32_t takeDrillDownSummaries();
     [[nodiscard]] uint32_t makeCrossTabTotallers();
     [[nodiscard]] uint32_t finishClosedGroup();
@@ -257,6 +264,11 @@ public:
 
     // Finds or makes the record's group and passes the record to it.
     [[nodiscard]] uint32_t routeRecord(DSRecord& record);
+    // The group routeRecord passes the record to when the level matches
+    // only its last group and the record holds that group's very value, its
+    // index in `index`; none when routeRecord must decide. `status` is that
+    // of the record's read, which a route would make first.
+    [[nodiscard]] DSSubtotaller* lastGroupHolding(DSRecord& record, uint32_t& index, uint32_t& status);
     // The child holding output position `position`; none.
     DSSubtotaller* findChildByPosition(uint32_t position, uint32_t& index) const;
     // The child holding record number `number`: a binary search while the
@@ -307,6 +319,9 @@ private:
         // Bytes of a value equal to a held value's, compared as they are,
         // are that value's group: the width of such a fixed type (0: none).
         uint32_t exactWidth = 0;
+        // A record holding the last group's very bytes joins it without a
+        // route (lastGroupHolding).
+        bool joinsLastByBytes = false;
     };
     void resolveRoute();
     // Whether the value at `bytes` is a copy, unit for unit, of `child`'s

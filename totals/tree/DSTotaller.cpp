@@ -7,6 +7,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "platform/mfc/CString.h"
 #include "report/fields/RDSortField.h"
+#include "report/sections/RDGroupOptions.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSLevelCrossTab.h"
 #include "totals/tree/DSTotallerInfo.h"
@@ -140,7 +141,10 @@ uint32_t DSTotaller::makeLevelPlans(uint16_t level, const LevelPlan*& plan)
             made.info = m_info->getSubtotalInfo(onLevel);
             made.group = m_info->getGroupSubtotalInfo(onLevel);
             made.summarised = made.info && made.info->isSummarised();
-            made.writesGroupIndex = made.group && isMainTotaller();
+            // Only a level kept in original order with a slot for it writes
+            // its group index.
+            made.writesGroupIndex = made.group && isMainTotaller() && made.group->hasRecordSlot() &&
+                made.group->getSortDirection() == RDGroupOptions::OriginalOrder;
             uint32_t status = Status::Ok;
             if (made.info && made.info->getSummaryInfos())
                 status = made.summaries.build(made.info->getSummaryInfos(), made.info->getAccumulatedIndices(),

@@ -1823,3 +1823,99 @@ TEST_F(TotallerRouteTest, RecordsInGroupOrderJoinTheLastGroupUnderTheLevelsCondi
 }
 
 } // namespace
+
+namespace {
+
+// Each record a recording detail totaller took: "D<level>:<record>@<place
+// in the group>", the record numbered by its owner word.
+std::vector<std::string>* recordedDetailFeeds = nullptr;
+const DSTotallerInfo* recordedCityDetail = nullptr;
+
+class RecordingDetailTotaller final : public DSDetailTotaller {
+public:
+    explicit RecordingDetailTotaller(DSTotallerInfo* info) : DSDetailTotaller(info, false) {}
+    static uint32_t make(DSTotallerInfo* info, std::unique_ptr<DSTotaller>& made)
+    {
+        std::unique_ptr<RecordingDetailTotaller> totaller(new RecordingDetailTotaller(info));
+        if (const uint32_t status = totaller->startTree())
+            return status;
+        made = std::move(totaller);
+        return Status::Ok;
+    }
+    uint32_t accumulateDetail(DSRecord& record, uint32_t rowIndex) override
+    {
+        const char* level = getTotallerInfo() == recordedCityDetail ? "D1:" : "D2:";
+        recordedDetailFeeds->push_back(level + std::to_string(record.getOwnerWord()) + "@" + std::to_string(rowIndex));
+        return DSDetailTotaller::accumulateDetail(record, rowIndex);
+    }
+};
+
+TEST_F(TotallerTreeTest, RecordsInGroupOrderReachEveryLevelsDetailsDeepestFirstAtTheirPlaceInTheGroup)
+{
+    addGroup(m_city, 0);
+    addGroup(m_district, 0);
+    RDSummaryFieldDefinition* citySum = sumAt(1);
+    RDSummaryFieldDefinition* districtSum = sumAt(2);
+    DSReportDefinitionTotallerSource source(*m_report.definition, 0);
+    DSTotallerInfo* info = nullptr;
+    ASSERT_EQ(DSTotallerInfo::create(info, source, false, false, 0), Status::Ok);
+    auto sum = std::make_unique<RDSummaryFieldDefinition>(m_report.fields, CString(), m_amount, nullptr);
+    sum->setLocationKind(RDSummaryFieldDefinition::ValueGridLocation);
+    sum->setKey(0, nullptr, 0, -1, 0);
+    RDGroupOptions byDistrict(m_district, 0, 0);
+    DSDetailTotallerInfo::Description description;
+    description.summaries = {sum.get()};
+    description.groupings = {&byDistrict};
+    for (uint16_t level : {uint16_t{1}, uint16_t{2}}) {
+        DSDetailTotallerInfo* detail = nullptr;
+        ASSERT_EQ(DSDetailTotallerInfo::create(description, detail), Status::Ok);
+        ASSERT_EQ(info->addDetail(level, detail), Status::Ok);
+        if (level == 1)
+            recordedCityDetail = detail;
+        detail->release();
+    }
+    std::vector<std::string> feeds;
+    recordedDetailFeeds = &feeds;
+    const DSDetailTotallerMaker before = SetDSDetailTotallerMaker(&RecordingDetailTotaller::make);
+    std::unique_ptr<DSTotaller> totaller;
+    ASSERT_EQ(DSTotaller::create(info, true, totaller), Status::Ok);
+    info->release();
+    // A district's value stays while the city changes, and Bern comes back
+    // after Athens: a group of its own, as records in group order make.
+    const TreeRow rows[] = {{u"Bern", u"a", 1}, {u"Bern", u"a", 2}, {u"Bern", u"b", 4}, {u"Athens", u"b", 8},
+        {u"Athens", u"b", 16}, {u"Bern", u"b", 32}};
+    for (uint32_t i = 0; i < std::size(rows); ++i) {
+        TestRecord record;
+        record.setOwnerWord(i);
+        record.set(m_city, textBytes(rows[i].city));
+        record.set(m_district, textBytes(rows[i].district));
+        record.set(m_amount, numberBytes(rows[i].amount * 100.0));
+        ASSERT_EQ(totaller->accumulateRecord(record), Status::Ok);
+    }
+    ASSERT_EQ(totaller->finishPass(), Status::Ok);
+    (void)SetDSDetailTotallerMaker(before);
+    recordedDetailFeeds = nullptr;
+    const std::vector<std::string> expected = {"D2:0@0", "D1:0@0", "D2:1@1", "D1:1@1", "D2:2@0", "D1:2@2",
+        "D2:3@0", "D1:3@0", "D2:4@1", "D1:4@1", "D2:5@0", "D1:5@0"};
+    EXPECT_EQ(feeds, expected);
+    const DSSubtotaller& root = *totaller->getRoot();
+    EXPECT_EQ(childrenOf(root), "Bern:3 Athens:2 Bern:1");
+    struct Case {
+        uint32_t city;
+        double citySum;
+        const char* districts;
+        std::vector<double> districtSums;
+    };
+    const Case cases[] = {{0, 7, "a:2 b:1", {3, 4}}, {1, 24, "b:2", {24}}, {2, 32, "b:1", {32}}};
+    for (const Case& c : cases) {
+        const DSSubtotaller& city = *root.getSubgroupNode()->getChild(c.city);
+        EXPECT_DOUBLE_EQ(sumOf(city, citySum), c.citySum) << c.city;
+        EXPECT_EQ(childrenOf(city), c.districts) << c.city;
+        for (uint32_t d = 0; d < c.districtSums.size(); ++d)
+            EXPECT_DOUBLE_EQ(sumOf(*city.getSubgroupNode()->getChild(d), districtSum), c.districtSums[d]) << c.city;
+        ASSERT_EQ(city.getDetailTotallers().size(), 1u);
+        EXPECT_EQ(city.getDetailTotallers()[0]->getRoot()->getRecordCount(), city.getRecordCount());
+    }
+}
+
+} // namespace
