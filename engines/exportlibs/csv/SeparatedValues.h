@@ -4,6 +4,7 @@
 // always), its quotes doubled; the line ends in CR LF.
 #include "engines/exportlibs/ExportRecordBytes.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,12 @@ private:
     // encoded whole at its end, since a separator may then pair with a
     // surrogate ending the value before it.
     bool m_wholeLine;
+    // For the narrowing four units at once: each 16-bit lane the
+    // separator, the quote, and what takes a unit above the highest to
+    // 0x80 or more (with an ASCII separator and quote).
+    uint64_t m_separatorLanes;
+    uint64_t m_quoteLanes;
+    uint64_t m_aboveHighestLanes;
     std::string m_bytes;
     size_t m_used = 0;
     size_t m_values = 0;
