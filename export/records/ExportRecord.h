@@ -135,7 +135,13 @@ private:
         ++m_changes;
     }
     // The text reference at `offset`, null when there is none there.
-    Reference* textReference(uint32_t offset);
+    Reference* textReference(uint32_t offset)
+    {
+        if (m_lastText.reference && m_lastText.offset == offset)
+            return m_lastText.reference;
+        return findTextReference(offset);
+    }
+    Reference* findTextReference(uint32_t offset);
     // republish of a record whose references are all texts or raw
     // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
