@@ -328,10 +328,8 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
     return publishInto(table, handles, nullptr, used);
 }
 
-uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
+uint32_t ExportRecord::republishWhole(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
-    if (const uint32_t handle = republishChanges(table, blocks))
-        return handle;
     size_t used = 0;
     if (const uint32_t handle = republishBytes(table, blocks, used)) {
         m_published = {table.serial(), table.writes(), &blocks, used};
