@@ -312,25 +312,6 @@ int32_t JobServices::leave()
     return m_leaveSection(m_job);
 }
 
-int32_t JobServices::shownValue(uint32_t object, WideTextView& text)
-{
-    text = WideTextView();
-    uint32_t record = 0;
-    uint16_t duplicate = 0;
-    const int32_t status = m_getFormattedFieldValue(
-        m_job, object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate));
-    if (status != XR_OK)
-        return status;
-    if (duplicate)
-        return XR_OK;
-    const RecordView value(ResolveBlock(m_table, record));
-    if (value.size() < XR_FORMATTED_VALUE_SIZE)
-        return XR_BAD_ARGUMENT;
-    return ResolveWideText(m_table, ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_FormattedValue_text, 4), text)
-        ? XR_OK
-        : XR_BAD_ARGUMENT;
-}
-
 int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
 {
     WideTextView seen;

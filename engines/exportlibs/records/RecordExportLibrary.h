@@ -11,6 +11,7 @@
 // (one for each subreport object, made at its first use and ended with
 // the instance that made it), writing to the same output.
 #include "engines/exportlibs/ExportLibraryApi.h"
+#include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "engines/exportlibs/FormatLibraryState.h"
 
@@ -121,7 +122,24 @@ public:
     // The value of a field or text object as the report shows it; a
     // duplicate the report suppresses comes out empty. The view is of the
     // job's table, and holds only until the job is next called.
-    int32_t shownValue(uint32_t object, exportlibs::WideTextView& text);
+    int32_t shownValue(uint32_t object, exportlibs::WideTextView& text)
+    {
+        // Inline: it is asked for every value.
+        text = exportlibs::WideTextView();
+        uint32_t record = 0;
+        uint16_t duplicate = 0;
+        const int32_t status = m_getFormattedFieldValue(
+            m_job, object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate));
+        if (status != XR_OK)
+            return status;
+        if (duplicate)
+            return XR_OK;
+        const exportlibs::RecordView value(exportlibs::ResolveBlock(m_table, record));
+        if (value.size() < XR_FORMATTED_VALUE_SIZE)
+            return XR_BAD_ARGUMENT;
+        const uint32_t handle = exportlibs::ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_FormattedValue_text, 4);
+        return exportlibs::ResolveWideText(m_table, handle, text) ? XR_OK : XR_BAD_ARGUMENT;
+    }
     int32_t shownValue(uint32_t object, std::u16string& text);
     // Appends to the output item's buffer; flush writes it through the job.
     void write(std::string_view bytes) { m_pending += bytes; }
