@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace lmxfcsv {
 
 namespace {
+
+using namespace asciiwords;
 
 // Every unit that may ask for quotes lies at or below this one: most units
 // lie above it and take one comparison.
@@ -42,118 +43,6 @@ void AppendQuoted(const std::u16string& value, const SeparatedValueRules& rules,
     line += rules.quote;
 }
 
-// What narrowing a value into bytes came to.
-enum class Narrowed { Plain, NeedsQuotes, NotAscii };
-
-// Four units of a value in one 64-bit word, as they lie in the block on a
-// little-endian machine: a whole word is tested and narrowed at once.
-constexpr uint64_t EachLane = 0x0001000100010001u;
-constexpr uint64_t LaneBits7 = 0x0080008000800080u;
-constexpr uint64_t BeyondAscii = 0xFF80FF80FF80FF80u;
-
-uint64_t LoadUnits(const uint8_t* at)
-{
-    uint64_t word = 0;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// For an all-ASCII word: whether no lane is the ASCII unit each lane of
-// `unitLanes` holds. The lanes stay below 0x80 after the exclusive or, so
-// adding 0x7F sets bit 7 of exactly those that are not zero, with no
-// carry into the next lane.
-bool LacksLanes(uint64_t word, uint64_t unitLanes)
-{
-    return (((word ^ unitLanes) + EachLane * 0x7F) & LaneBits7) == LaneBits7;
-}
-
-// The four ASCII units of a word as four bytes from `to` on.
-void StoreNarrowed(char* to, uint64_t word)
-{
-    word = (word | (word >> 8)) & 0x0000FFFF0000FFFFu;
-    word = (word | (word >> 16)) & 0xFFFFFFFFu;
-    const auto bytes = static_cast<uint32_t>(word);
-    std::memcpy(to, &bytes, sizeof bytes);
-}
-
-// The units that may ask for quotes, passed by value: a store through a
-// char pointer could change anything read through a reference, which
-// would then be read again for every unit. Their lanes are made once a
-// line's rules are set.
-struct SpecialUnits {
-    char16_t separator;
-    char16_t quote;
-    // Every one of them lies at or below this one.
-    char16_t highest;
-    // Each lane the separator, the quote, and what takes a unit above the
-    // highest to 0x80 or more.
-    uint64_t separatorLanes;
-    uint64_t quoteLanes;
-    uint64_t aboveHighestLanes;
-
-    bool holds(char16_t unit) const
-    {
-        return unit <= highest && (unit == separator || unit == quote || unit == u'\r' || unit == u'\n');
-    }
-    // For an all-ASCII word, with every special unit ASCII: most words
-    // hold only units above the highest, which one addition tells.
-    bool holdsAnyOf(uint64_t word) const
-    {
-        if (((word + aboveHighestLanes) & LaneBits7) == LaneBits7)
-            return false;
-        return !(LacksLanes(word, separatorLanes) && LacksLanes(word, quoteLanes) && LacksLanes(word, EachLane * u'\r')
-            && LacksLanes(word, EachLane * u'\n'));
-    }
-};
-
-// What narrowing one word of a plain value finds.
-Narrowed NarrowedWord(uint64_t word, const SpecialUnits special)
-{
-    if (word & BeyondAscii)
-        return Narrowed::NotAscii;
-    return special.holdsAnyOf(word) ? Narrowed::NeedsQuotes : Narrowed::Plain;
-}
-
-// The units of a value that is all ASCII and needs no quotes as bytes from
-// `out` on, to `out` past them; the special units must be ASCII.
-Narrowed NarrowPlain(const exportlibs::WideTextView value, const SpecialUnits special, char*& out)
-{
-    char* to = out;
-    const uint32_t units = value.units;
-    if constexpr (std::endian::native == std::endian::little) {
-        if (units >= 4) {
-            uint32_t i = 0;
-            for (; units - i >= 4; i += 4) {
-                const uint64_t word = LoadUnits(value.bytes + 2 * size_t{i});
-                if (const Narrowed narrowed = NarrowedWord(word, special); narrowed != Narrowed::Plain)
-                    return narrowed;
-                StoreNarrowed(to + i, word);
-            }
-            // The last units, fewer than four: one word ending at the last
-            // unit, written again over the bytes it shares with the word
-            // before.
-            if (i < units) {
-                const uint64_t word = LoadUnits(value.bytes + 2 * size_t{units - 4});
-                if (const Narrowed narrowed = NarrowedWord(word, special); narrowed != Narrowed::Plain)
-                    return narrowed;
-                StoreNarrowed(to + units - 4, word);
-            }
-            out = to + units;
-            return Narrowed::Plain;
-        }
-    }
-    for (uint32_t i = 0; i < units; ++i) {
-        const char16_t unit = value[i];
-        if (unit >= 0x80)
-            return Narrowed::NotAscii;
-        if (special.holds(unit))
-            return Narrowed::NeedsQuotes;
-        *to++ = static_cast<char>(unit);
-    }
-    out = to;
-    return Narrowed::Plain;
-}
-
 // One unit of a quoted value, its quote doubled; false when it is not
 // ASCII.
 bool NarrowQuotedUnit(char16_t unit, char16_t quote, char*& to)
@@ -169,9 +58,9 @@ bool NarrowQuotedUnit(char16_t unit, char16_t quote, char*& to)
 // An all-ASCII value in quotes, its quotes doubled, as bytes from `out` on
 // (at most twice its units and two), to `out` past them; false, with
 // `out` unmoved, when a unit is not ASCII. The quote must be ASCII.
-bool NarrowQuoted(const exportlibs::WideTextView value, const SpecialUnits special, char*& out)
+bool NarrowQuoted(const exportlibs::WideTextView value, char16_t quote, char*& out)
 {
-    const char16_t quote = special.quote;
+    const uint64_t quoteLanes = EachLane * quote;
     char* to = out;
     *to++ = static_cast<char>(quote);
     uint32_t i = 0;
@@ -181,7 +70,7 @@ bool NarrowQuoted(const exportlibs::WideTextView value, const SpecialUnits speci
             const uint64_t word = LoadUnits(value.bytes + 2 * size_t{i});
             if (word & BeyondAscii)
                 return false;
-            if (LacksLanes(word, special.quoteLanes)) {
+            if (LacksLanes(word, quoteLanes)) {
                 StoreNarrowed(to, word);
                 to += 4;
                 continue;
@@ -228,29 +117,17 @@ void SeparatedUtf8Line::begin()
     m_units.clear();
 }
 
-void SeparatedUtf8Line::add(const exportlibs::WideTextView value)
+void SeparatedUtf8Line::addToUnits(const exportlibs::WideTextView value, bool first)
 {
-    m_shown = m_shown || !value.empty();
-    const bool first = m_values++ == 0;
-    if (m_wholeLine) {
-        exportlibs::CopyWideText(value, m_value);
-        AppendSeparatedValue(m_value, first, m_rules, m_highest, m_units);
-        return;
-    }
-    // With an ASCII separator and quote no surrogate pair can span two
-    // pieces of the line, so the line's UTF-8 is its pieces' UTF-8 in turn:
-    // a plain ASCII value, as most are, is narrowed straight into room for
-    // it quoted; any other value is encoded on its own.
-    const SpecialUnits special{
-        m_rules.separator, m_rules.quote, m_highest, m_separatorLanes, m_quoteLanes, m_aboveHighestLanes};
-    char* out = room(2 * size_t{value.units} + 3);
-    if (!first)
-        *out++ = static_cast<char>(special.separator);
-    Narrowed narrowed = m_rules.quoteAll ? Narrowed::NeedsQuotes : NarrowPlain(value, special, out);
-    if (narrowed == Narrowed::NeedsQuotes && NarrowQuoted(value, special, out))
-        narrowed = Narrowed::Plain;
+    exportlibs::CopyWideText(value, m_value);
+    AppendSeparatedValue(m_value, first, m_rules, m_highest, m_units);
+}
+
+void SeparatedUtf8Line::addQuotedOrEncoded(const exportlibs::WideTextView value, char* out)
+{
+    const bool narrowed = NarrowQuoted(value, m_rules.quote, out);
     m_used = static_cast<size_t>(out - m_bytes.data());
-    if (narrowed == Narrowed::Plain)
+    if (narrowed)
         return;
     exportlibs::CopyWideText(value, m_value);
     addEncoded(m_value);
