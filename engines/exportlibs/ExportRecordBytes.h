@@ -345,14 +345,13 @@ public:
         if (handle == 0 || handle > m_blocks.size())
             return;
         Block& block = *m_blocks[handle - 1];
-        const size_t size = count == 0 ? 1 : count;
-        if (block.storage.size() < size)
-            block.storage.resize(size);
-        if (count == 0)
-            block.storage[0] = 0;
-        else
-            std::memmove(block.storage.data(), bytes, count);
-        block.size = size;
+        // The common case, bytes that fit, is kept short.
+        if (count == 0 || block.storage.size() < count) {
+            assignGrown(handle, bytes, count);
+            return;
+        }
+        std::memmove(block.storage.data(), bytes, count);
+        block.size = count;
         refreshView(handle);
     }
     uint32_t addEntry(XRCallback entry)
@@ -414,6 +413,21 @@ private:
         m_table = {static_cast<uint32_t>(m_views.size()), m_views.data(), static_cast<uint32_t>(m_entries.size()),
             m_entries.data()};
         m_dirty = false;
+    }
+
+    // assign of no bytes, or of more than the storage holds.
+    void assignGrown(uint32_t handle, const uint8_t* bytes, size_t count)
+    {
+        Block& block = *m_blocks[handle - 1];
+        const size_t size = count == 0 ? 1 : count;
+        if (block.storage.size() < size)
+            block.storage.resize(size);
+        if (count == 0)
+            block.storage[0] = 0;
+        else
+            std::memmove(block.storage.data(), bytes, count);
+        block.size = size;
+        refreshView(handle);
     }
 
     // A block rewritten in place changes only its own view: a record

@@ -102,10 +102,8 @@ uint32_t ExportRecord::setText(uint32_t offset, const char16_t* text)
     return Status::Ok;
 }
 
-ExportRecord::Reference* ExportRecord::textReference(uint32_t offset)
+ExportRecord::Reference* ExportRecord::findTextReference(uint32_t offset)
 {
-    if (m_lastText.reference && m_lastText.offset == offset)
-        return m_lastText.reference;
     const auto found = m_references.find(offset);
     if (found == m_references.end() || !found->second.isText)
         return nullptr;
@@ -121,9 +119,14 @@ uint32_t ExportRecord::setText(uint32_t offset, const CString& text)
 uint32_t ExportRecord::exchangeText(uint32_t offset, std::u16string& text)
 {
     Reference* same = textReference(offset);
-    if (!same || text.find(u'\0') != std::u16string::npos)
+    // The string's units looked at four at a time: a zero unit is zero in
+    // either byte order.
+    const auto units = static_cast<uint32_t>(text.size());
+    if (!same || units != text.size()
+        || exportlibs::WideUnitsBeforeTerminator(reinterpret_cast<const uint8_t*>(text.data()), units) != units)
         return setText(offset, text.c_str());
-    if (same->text == text)
+    // Texts of one length are seldom equal: the length tells most apart.
+    if (same->text.size() == text.size() && same->text == text)
         return Status::Ok;
     same->text.swap(text);
     rewritten(*same);
@@ -325,10 +328,8 @@ uint32_t ExportRecord::publish(exportlibs::TableBuilder& table, ExportPublishedH
     return publishInto(table, handles, nullptr, used);
 }
 
-uint32_t ExportRecord::republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
+uint32_t ExportRecord::republishWhole(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
 {
-    if (const uint32_t handle = republishChanges(table, blocks))
-        return handle;
     size_t used = 0;
     if (const uint32_t handle = republishBytes(table, blocks, used)) {
         m_published = {table.serial(), table.writes(), &blocks, used};

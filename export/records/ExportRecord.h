@@ -84,7 +84,13 @@ public:
     // The record and what it reaches written again into the blocks of
     // `blocks` in order, more added when it holds too few: a record handed
     // out anew for every value takes the same blocks each time. Its handle.
-    uint32_t republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const;
+    uint32_t republish(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const
+    {
+        // Most records are handed out again into the blocks they left.
+        if (const uint32_t handle = republishChanges(table, blocks))
+            return handle;
+        return republishWhole(table, blocks);
+    }
 
     // The model object the record describes (a section, an area, a report
     // object), by which the job's services find it again when a library
@@ -135,13 +141,21 @@ private:
         ++m_changes;
     }
     // The text reference at `offset`, null when there is none there.
-    Reference* textReference(uint32_t offset);
+    Reference* textReference(uint32_t offset)
+    {
+        if (m_lastText.reference && m_lastText.offset == offset)
+            return m_lastText.reference;
+        return findTextReference(offset);
+    }
+    Reference* findTextReference(uint32_t offset);
     // republish of a record whose references are all texts or raw
     // blocks; 0 as soon as one refers to a record.
     uint32_t republishBytes(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks, size_t& used) const;
     // republish into blocks that still hold this record as it was last
     // republished there: only what changed is written; 0 when they do not.
     uint32_t republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const;
+    // republish that writes every block.
+    uint32_t republishWhole(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const;
     // Places each block (a new one, or one of `reuse` in turn).
     uint32_t publishInto(exportlibs::TableBuilder& table, ExportPublishedHandles& handles,
         std::vector<uint32_t>* reuse, size_t& used) const;

@@ -14,26 +14,24 @@ using namespace lmxfrecords;
 class SeparatedValuesFormat : public RecordFormat {
 public:
     explicit SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules)
-        : m_rules(rules), m_line(rules), m_take([this](const exportlibs::WideTextView& value) { m_line.add(value); })
+        : m_rules(rules), m_line(rules)
     {
     }
-    // The value step refers to its own format.
-    SeparatedValuesFormat(const SeparatedValuesFormat&) = delete;
-    SeparatedValuesFormat& operator=(const SeparatedValuesFormat&) = delete;
 
     int32_t processRecord(JobServices& job, const JobServices::Position& position) override
     {
         // Each value goes into the line as soon as it is had.
         m_line.begin();
+        const auto take = [this](const exportlibs::WideTextView& value) { m_line.add(value); };
         if (!m_hasSubreports) {
-            if (const int32_t status = job.detailValues(layout, position, m_take, error))
+            if (const int32_t status = job.detailValues(layout, position, take, error))
                 return status;
             return writeLine(job, position);
         }
         // The subreports run while their sections are current, after the
         // record's line, which is whole once the last detail area is read
         // (a report has one detail area).
-        return job.detailValues(layout, position, m_take, error, [&](const ReportArea& area, bool last) -> int32_t {
+        return job.detailValues(layout, position, take, error, [&](const ReportArea& area, bool last) -> int32_t {
             if (last) {
                 if (JobServices::isNoRecord(position, m_line.showsAnyValue()))
                     return XR_OK;
@@ -75,7 +73,6 @@ private:
     lmxfcsv::SeparatedValueRules m_rules;
     // The line keeps its storage from record to record.
     lmxfcsv::SeparatedUtf8Line m_line;
-    const JobServices::ValueStep m_take;
 };
 
 std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::string& why)

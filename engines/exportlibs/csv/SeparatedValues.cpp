@@ -3,10 +3,14 @@
 #include "engines/exportlibs/ExportLibraryText.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace lmxfcsv {
 
 namespace {
+
+using namespace asciiwords;
 
 // Every unit that may ask for quotes lies at or below this one: most units
 // lie above it and take one comparison.
@@ -39,43 +43,45 @@ void AppendQuoted(const std::u16string& value, const SeparatedValueRules& rules,
     line += rules.quote;
 }
 
-// What narrowing a value into bytes came to.
-enum class Narrowed { Plain, NeedsQuotes, NotAscii };
-
-// The units of a value that is all ASCII and needs no quotes as bytes from
-// `out` on, to `out` past them. The value and the rules come by value: a
-// store through a char pointer could change anything read through a
-// reference, which would then be read again for every unit.
-Narrowed NarrowPlain(
-    const exportlibs::WideTextView value, char16_t separator, char16_t quote, char16_t highest, char*& out)
+// One unit of a quoted value, its quote doubled; false when it is not
+// ASCII.
+bool NarrowQuotedUnit(char16_t unit, char16_t quote, char*& to)
 {
-    char* to = out;
-    for (uint32_t i = 0; i < value.units; ++i) {
-        const char16_t unit = value[i];
-        if (unit >= 0x80)
-            return Narrowed::NotAscii;
-        if (unit <= highest && (unit == separator || unit == quote || unit == u'\r' || unit == u'\n'))
-            return Narrowed::NeedsQuotes;
-        *to++ = static_cast<char>(unit);
-    }
-    out = to;
-    return Narrowed::Plain;
+    if (unit >= 0x80)
+        return false;
+    if (unit == quote)
+        *to++ = static_cast<char>(quote);
+    *to++ = static_cast<char>(unit);
+    return true;
 }
 
 // An all-ASCII value in quotes, its quotes doubled, as bytes from `out` on
 // (at most twice its units and two), to `out` past them; false, with
-// `out` unmoved, when a unit is not ASCII.
+// `out` unmoved, when a unit is not ASCII. The quote must be ASCII.
 bool NarrowQuoted(const exportlibs::WideTextView value, char16_t quote, char*& out)
 {
+    const uint64_t quoteLanes = EachLane * quote;
     char* to = out;
     *to++ = static_cast<char>(quote);
-    for (uint32_t i = 0; i < value.units; ++i) {
-        const char16_t unit = value[i];
-        if (unit >= 0x80)
+    uint32_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // A word without a quote goes in whole.
+        for (; value.units - i >= 4; i += 4) {
+            const uint64_t word = LoadUnits(value.bytes + 2 * size_t{i});
+            if (word & BeyondAscii)
+                return false;
+            if (LacksLanes(word, quoteLanes)) {
+                StoreNarrowed(to, word);
+                to += 4;
+                continue;
+            }
+            for (uint32_t lane = 0; lane < 4; ++lane)
+                (void)NarrowQuotedUnit(static_cast<char16_t>(word >> (16 * lane)), quote, to);
+        }
+    }
+    for (; i < value.units; ++i) {
+        if (!NarrowQuotedUnit(value[i], quote, to))
             return false;
-        if (unit == quote)
-            *to++ = static_cast<char>(quote);
-        *to++ = static_cast<char>(unit);
     }
     *to++ = static_cast<char>(quote);
     out = to;
@@ -97,7 +103,9 @@ void AppendSeparatedValue(const std::u16string& value, bool first, const Separat
 } // namespace
 
 SeparatedUtf8Line::SeparatedUtf8Line(const SeparatedValueRules& rules)
-    : m_rules(rules), m_highest(HighestSpecialUnit(rules)), m_wholeLine(rules.separator >= 0x80 || rules.quote >= 0x80)
+    : m_rules(rules), m_highest(HighestSpecialUnit(rules)), m_wholeLine(rules.separator >= 0x80 || rules.quote >= 0x80),
+      m_separatorLanes(EachLane * rules.separator), m_quoteLanes(EachLane * rules.quote),
+      m_aboveHighestLanes(m_wholeLine ? 0 : EachLane * (0x7F - m_highest))
 {
 }
 
@@ -109,29 +117,17 @@ void SeparatedUtf8Line::begin()
     m_units.clear();
 }
 
-void SeparatedUtf8Line::add(const exportlibs::WideTextView value)
+void SeparatedUtf8Line::addToUnits(const exportlibs::WideTextView value, bool first)
 {
-    m_shown = m_shown || !value.empty();
-    const bool first = m_values++ == 0;
-    if (m_wholeLine) {
-        exportlibs::CopyWideText(value, m_value);
-        AppendSeparatedValue(m_value, first, m_rules, m_highest, m_units);
-        return;
-    }
-    // With an ASCII separator and quote no surrogate pair can span two
-    // pieces of the line, so the line's UTF-8 is its pieces' UTF-8 in turn:
-    // a plain ASCII value, as most are, is narrowed straight into room for
-    // it quoted; any other value is encoded on its own.
-    const char16_t separator = m_rules.separator;
-    const char16_t quote = m_rules.quote;
-    char* out = room(2 * size_t{value.units} + 3);
-    if (!first)
-        *out++ = static_cast<char>(separator);
-    Narrowed narrowed = m_rules.quoteAll ? Narrowed::NeedsQuotes : NarrowPlain(value, separator, quote, m_highest, out);
-    if (narrowed == Narrowed::NeedsQuotes && NarrowQuoted(value, quote, out))
-        narrowed = Narrowed::Plain;
+    exportlibs::CopyWideText(value, m_value);
+    AppendSeparatedValue(m_value, first, m_rules, m_highest, m_units);
+}
+
+void SeparatedUtf8Line::addQuotedOrEncoded(const exportlibs::WideTextView value, char* out)
+{
+    const bool narrowed = NarrowQuoted(value, m_rules.quote, out);
     m_used = static_cast<size_t>(out - m_bytes.data());
-    if (narrowed == Narrowed::Plain)
+    if (narrowed)
         return;
     exportlibs::CopyWideText(value, m_value);
     addEncoded(m_value);

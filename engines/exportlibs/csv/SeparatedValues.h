@@ -3,7 +3,9 @@
 // value quoted when it holds the separator, the quote or a line end (or
 // always), its quotes doubled; the line ends in CR LF.
 #include "engines/exportlibs/ExportRecordBytes.h"
+#include "engines/exportlibs/csv/AsciiWords.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,30 @@ public:
 
     // A new line in place of the last.
     void begin();
-    void add(exportlibs::WideTextView value);
+    // Inline: most values are plain ASCII and go in on the spot.
+    void add(exportlibs::WideTextView value)
+    {
+        m_shown = m_shown || !value.empty();
+        const bool first = m_values++ == 0;
+        if (m_wholeLine) {
+            addToUnits(value, first);
+            return;
+        }
+        // With an ASCII separator and quote no surrogate pair can span two
+        // pieces of the line, so the line's UTF-8 is its pieces' UTF-8 in
+        // turn: a plain ASCII value is narrowed straight into room for it
+        // quoted; any other value is quoted or encoded on its own.
+        char* out = room(2 * size_t{value.units} + 3);
+        if (!first)
+            *out++ = static_cast<char>(m_rules.separator);
+        const asciiwords::SpecialUnits special{
+            m_rules.separator, m_rules.quote, m_highest, m_separatorLanes, m_quoteLanes, m_aboveHighestLanes};
+        if (!m_rules.quoteAll && asciiwords::NarrowPlain(value, special, out)) {
+            m_used = static_cast<size_t>(out - m_bytes.data());
+            return;
+        }
+        addQuotedOrEncoded(value, out);
+    }
     // The line end.
     void end();
     std::string_view bytes() const { return std::string_view(m_bytes).substr(0, m_used); }
@@ -42,6 +67,10 @@ private:
         return m_bytes.data() + m_used;
     }
     void grow(size_t count);
+    // A value of a line kept as units.
+    void addToUnits(exportlibs::WideTextView value, bool first);
+    // A value that is not plain ASCII, or is to be quoted, from `out` on.
+    void addQuotedOrEncoded(exportlibs::WideTextView value, char* out);
     // The UTF-8 of a value the narrowing could not take, after the line's.
     void addEncoded(const std::u16string& value);
 
@@ -52,6 +81,12 @@ private:
     // encoded whole at its end, since a separator may then pair with a
     // surrogate ending the value before it.
     bool m_wholeLine;
+    // For the narrowing four units at once: each 16-bit lane the
+    // separator, the quote, and what takes a unit above the highest to
+    // 0x80 or more (with an ASCII separator and quote).
+    uint64_t m_separatorLanes;
+    uint64_t m_quoteLanes;
+    uint64_t m_aboveHighestLanes;
     std::string m_bytes;
     size_t m_used = 0;
     size_t m_values = 0;

@@ -312,25 +312,6 @@ int32_t JobServices::leave()
     return m_leaveSection(m_job);
 }
 
-int32_t JobServices::shownValue(uint32_t object, WideTextView& text)
-{
-    text = WideTextView();
-    uint32_t record = 0;
-    uint16_t duplicate = 0;
-    const int32_t status = m_getFormattedFieldValue(
-        m_job, object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate));
-    if (status != XR_OK)
-        return status;
-    if (duplicate)
-        return XR_OK;
-    const RecordView value(ResolveBlock(m_table, record));
-    if (value.size() < XR_FORMATTED_VALUE_SIZE)
-        return XR_BAD_ARGUMENT;
-    return ResolveWideText(m_table, ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_FormattedValue_text, 4), text)
-        ? XR_OK
-        : XR_BAD_ARGUMENT;
-}
-
 int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
 {
     WideTextView seen;
@@ -359,40 +340,24 @@ int32_t JobServices::detailValues(const ReportLayout& layout, const Position& po
     return status;
 }
 
-int32_t JobServices::detailValues(
-    const ReportLayout& layout, const Position& position, const ValueStep& take, std::string& error,
-    const AreaStep& whileCurrent)
+int32_t JobServices::cannotEnter(const Position& position, int32_t status, std::string& error)
 {
-    const auto detail = [](const ReportArea& area) { return area.kind == DetailArea; };
-    const auto lastDetail = std::find_if(layout.areas.rbegin(), layout.areas.rend(), detail);
-    WideTextView value;
-    for (const ReportArea& area : layout.areas) {
-        if (!detail(area))
-            continue;
-        if (const int32_t status = enterArea(area.handle)) {
-            error = "the detail sections cannot be made current for record " + std::to_string(position.record);
-            return status;
-        }
-        for (const ReportSection& section : area.sections) {
-            for (const ReportObject& object : section.objects) {
-                if (const int32_t status = shownValue(object.handle, value)) {
-                    (void)leave();
-                    error = "a value of record " + std::to_string(position.record) + " cannot be had";
-                    return status;
-                }
-                take(value);
-            }
-        }
-        if (whileCurrent) {
-            if (const int32_t status = whileCurrent(area, &area == &*lastDetail)) {
-                (void)leave();
-                return status;
-            }
-        }
-        if (const int32_t status = leave())
-            return status;
-    }
-    return XR_OK;
+    error = "the detail sections cannot be made current for record " + std::to_string(position.record);
+    return status;
+}
+
+int32_t JobServices::cannotShow(const Position& position, int32_t status, std::string& error)
+{
+    (void)leave();
+    error = "a value of record " + std::to_string(position.record) + " cannot be had";
+    return status;
+}
+
+const ReportArea* JobServices::lastDetailArea(const ReportLayout& layout)
+{
+    const auto found = std::find_if(
+        layout.areas.rbegin(), layout.areas.rend(), [](const ReportArea& area) { return area.kind == DetailArea; });
+    return found == layout.areas.rend() ? nullptr : &*found;
 }
 
 int32_t JobServices::exportSubreport(const ReportSubreport& subreport, std::string& error)

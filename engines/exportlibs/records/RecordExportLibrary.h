@@ -11,6 +11,7 @@
 // (one for each subreport object, made at its first use and ended with
 // the instance that made it), writing to the same output.
 #include "engines/exportlibs/ExportLibraryApi.h"
+#include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "engines/exportlibs/FormatLibraryState.h"
 
@@ -121,7 +122,24 @@ public:
     // The value of a field or text object as the report shows it; a
     // duplicate the report suppresses comes out empty. The view is of the
     // job's table, and holds only until the job is next called.
-    int32_t shownValue(uint32_t object, exportlibs::WideTextView& text);
+    int32_t shownValue(uint32_t object, exportlibs::WideTextView& text)
+    {
+        // Inline: it is asked for every value.
+        text = exportlibs::WideTextView();
+        uint32_t record = 0;
+        uint16_t duplicate = 0;
+        const int32_t status = m_getFormattedFieldValue(
+            m_job, object, reinterpret_cast<uintptr_t>(&record), reinterpret_cast<uintptr_t>(&duplicate));
+        if (status != XR_OK)
+            return status;
+        if (duplicate)
+            return XR_OK;
+        const exportlibs::RecordView value(exportlibs::ResolveBlock(m_table, record));
+        if (value.size() < XR_FORMATTED_VALUE_SIZE)
+            return XR_BAD_ARGUMENT;
+        const uint32_t handle = exportlibs::ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_FormattedValue_text, 4);
+        return exportlibs::ResolveWideText(m_table, handle, text) ? XR_OK : XR_BAD_ARGUMENT;
+    }
     int32_t shownValue(uint32_t object, std::u16string& text);
     // Appends to the output item's buffer; flush writes it through the job.
     void write(std::string_view bytes) { m_pending += bytes; }
@@ -145,11 +163,12 @@ public:
     using AreaStep = std::function<int32_t(const ReportArea& area, bool last)>;
     int32_t detailValues(const ReportLayout& layout, const Position& position, std::vector<std::u16string>& values,
         std::string& error, const AreaStep& whileCurrent = nullptr);
-    // The same values each handed to `take` as soon as it is had, while
-    // its view holds.
-    using ValueStep = std::function<void(const exportlibs::WideTextView& value)>;
-    int32_t detailValues(const ReportLayout& layout, const Position& position, const ValueStep& take,
-        std::string& error, const AreaStep& whileCurrent = nullptr);
+    // The same values each handed to `take` (called with a
+    // `const exportlibs::WideTextView&`) as soon as it is had, while its
+    // view holds. A template, so that a format's step is called directly.
+    template <typename Take>
+    int32_t detailValues(const ReportLayout& layout, const Position& position, Take&& take, std::string& error,
+        const AreaStep& whileCurrent = nullptr);
     // Runs the nested job of `subreport` while its section is current,
     // after writing what is pending; XR_NOT_IMPLEMENTED when the engine
     // gave no subreport service. A failure leaves its message in `error`.
@@ -172,6 +191,12 @@ public:
     const XRObjectTable* table() const { return m_table; }
 
 private:
+    // A failure of detailValues: its message, and the sections left
+    // when a value could not be had.
+    int32_t cannotEnter(const Position& position, int32_t status, std::string& error);
+    int32_t cannotShow(const Position& position, int32_t status, std::string& error);
+    static const ReportArea* lastDetailArea(const ReportLayout& layout);
+
     const XRObjectTable* m_table = nullptr;
     uint32_t m_job = 0;
     XRJobEntry2 m_enterSectionGroup = nullptr;
@@ -183,6 +208,36 @@ private:
     NestedInstances m_nested;
     std::string m_pending;
 };
+
+template <typename Take>
+int32_t JobServices::detailValues(
+    const ReportLayout& layout, const Position& position, Take&& take, std::string& error, const AreaStep& whileCurrent)
+{
+    const ReportArea* lastDetail = whileCurrent ? lastDetailArea(layout) : nullptr;
+    exportlibs::WideTextView value;
+    for (const ReportArea& area : layout.areas) {
+        if (area.kind != DetailArea)
+            continue;
+        if (const int32_t status = enterArea(area.handle))
+            return cannotEnter(position, status, error);
+        for (const ReportSection& section : area.sections) {
+            for (const ReportObject& object : section.objects) {
+                if (const int32_t status = shownValue(object.handle, value))
+                    return cannotShow(position, status, error);
+                take(static_cast<const exportlibs::WideTextView&>(value));
+            }
+        }
+        if (whileCurrent) {
+            if (const int32_t status = whileCurrent(area, &area == lastDetail)) {
+                (void)leave();
+                return status;
+            }
+        }
+        if (const int32_t status = leave())
+            return status;
+    }
+    return XR_OK;
+}
 
 // What one format does with the report's records.
 class RecordFormat {

@@ -332,6 +332,68 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
     }
 }
 
+// A value of `length` units, letters but `unit` at `at`.
+std::u16string LettersWithUnitAt(size_t length, size_t at, char16_t unit)
+{
+    std::u16string value(length, u'k');
+    value[at] = unit;
+    return value;
+}
+
+// The value as the line shows it: quoted when it holds the separator, the
+// quote or a line end, or always, its quotes doubled.
+std::u16string SeparatedValueAsShown(const std::u16string& value, const lmxfcsv::SeparatedValueRules& rules)
+{
+    const bool quoted = rules.quoteAll || value.find_first_of({rules.separator, rules.quote, u'\r', u'\n'})
+        != std::u16string::npos;
+    if (!quoted)
+        return value;
+    std::u16string shown(1, rules.quote);
+    for (const char16_t unit : value) {
+        if (unit == rules.quote)
+            shown += rules.quote;
+        shown += unit;
+    }
+    return shown + rules.quote;
+}
+
+TEST(SeparatedValuesTest, EveryUnitCountsWhereverItLiesInItsValue)
+{
+    // Units are read several at a time: each that asks for quotes, or is
+    // beyond ASCII, must count at every place of short and long values.
+    // Some are beyond ASCII with a low byte that is a special unit or a
+    // letter, or a high byte that is one.
+    const char16_t units[] = {u',', u'"', u'\r', u'\n', u' ', u'~', u'\x7F', u'\x80', u'\u00e9', u'\u012C',
+        u'\u0122', u'\u010A', u'\u016B', u'\u2C6B', u'\xD83D'};
+    const lmxfcsv::SeparatedValueRules rulesOf[] = {{}, {u'|', u'\'', false}, {u',', u'"', true}};
+    for (const lmxfcsv::SeparatedValueRules& rules : rulesOf) {
+        lmxfcsv::SeparatedUtf8Line line(rules);
+        for (const char16_t unit : units) {
+            for (size_t length = 1; length <= 13; ++length) {
+                for (size_t at = 0; at < length; ++at) {
+                    const std::u16string value = LettersWithUnitAt(length, at, unit);
+                    // Beside a plain value of the same length, at both
+                    // parities of address.
+                    const std::u16string plain(length, u'q');
+                    const std::u16string expected = SeparatedValueAsShown(plain, rules) + rules.separator
+                        + SeparatedValueAsShown(value, rules) + u"\r\n";
+                    for (const size_t shift : {size_t{0}, size_t{1}}) {
+                        line.begin();
+                        for (const std::u16string& each : {plain, value}) {
+                            ValueBlock block(each, shift);
+                            line.add(block.view());
+                            block.spoil();
+                        }
+                        line.end();
+                        EXPECT_EQ(line.bytes(), exportlibs::Utf16ToUtf8(expected))
+                            << "unit " << static_cast<int>(unit) << " at " << at << " of " << length << " +" << shift;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
 {
     struct PlacedText {
