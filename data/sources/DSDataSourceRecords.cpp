@@ -293,9 +293,9 @@ namespace {
     return DSDataSource::placeValue(field, spare, buffer, memos);
 }
 
-} // namespace
-
-uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
+// placeLentValue's steps, inline in the record loop, which places every
+// value of every row.
+[[gnu::always_inline]] inline uint32_t placeLentInto(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
 {
     if (value.kind == DSLentValue::Kind::Unlent)
@@ -340,6 +340,14 @@ uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentV
         std::memset(place + filled, 0, field.width - filled);
     setPresent(buffer, field.fieldNumber, value.kind != DSLentValue::Kind::Null);
     return Status::Ok;
+}
+
+} // namespace
+
+uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
+    std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
+{
+    return placeLentInto(field, value, buffer, memos, spare);
 }
 
 uint32_t DSDataSource::nextRandom()
@@ -543,7 +551,7 @@ uint32_t DSDataSource::readRowIntoRecord()
             continue;
         if (i < m_lentValues.size() && m_lentValues[i].kind != DSLentValue::Kind::Unlent) {
             if (const uint32_t status
-                = placeLentValue(field, m_lentValues[i], m_databaseBuffer, m_currentRecord.getMemoList(), value))
+                = placeLentInto(field, m_lentValues[i], m_databaseBuffer, m_currentRecord.getMemoList(), value))
                 return status;
             continue;
         }
