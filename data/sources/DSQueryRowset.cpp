@@ -245,11 +245,17 @@ uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, 
         || (form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL))
         return Status::Ok;
     std::memset(value.raw, 0, sizeof value.raw);
+    value.count = field.size;
+    // The usual forms are taken as they are, without VariantToValue's call.
+    uint32_t exact = 0;
+    if (ExactVariantToValue(read.value, field.type, value.raw, exact)) {
+        value.kind = DSLentValue::Kind::Raw;
+        return Status::Ok;
+    }
     bool isNull = false;
     if (const uint32_t status = VariantToValue(read.value, value.raw, field.type, field.size, isNull))
         return status;
     value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
-    value.count = field.size;
     return Status::Ok;
 }
 
