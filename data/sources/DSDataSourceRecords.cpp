@@ -788,7 +788,9 @@ uint32_t DSDataSource::saveCurrentRecord()
             if (isMemoType(field.valueType))
                 memoValues.push_back(longValueOf(field, memos));
         }
-        collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
+        // Most records hold no long text: nothing to look for then.
+        if (memos.getSize() > 0)
+            collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
     } catch (const std::bad_alloc&) {
         return failWithCleanup(Codes::ReadingFailed, ReportError(Status::MemoryFull));
     }
