@@ -169,14 +169,7 @@ HRESULT SqliteStatement::lend(int column, LONG valueType, QETypedValue& value)
 
 HRESULT SqliteStatement::lendRow(int first, int count, const int32_t* types, QETypedValue* values)
 {
-    const SqliteLibrary& sqlite = Sqlite();
-    for (int i = 0; i < count; ++i) {
-        const HRESULT result = sqlitequeryengine::LendColumn(sqlite, m_statement, first + i, types[i], values[i]);
-        if (FAILED(result))
-            return result;
-        values[i].lent = result == S_OK;
-    }
-    return S_OK;
+    return sqlitequeryengine::LendRow(m_statement, first, count, types, values);
 }
 
 void SqliteStatement::cancel()

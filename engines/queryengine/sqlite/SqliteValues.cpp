@@ -80,39 +80,9 @@ void widenAscii(const unsigned char* bytes, size_t count, char16_t* units)
 // Longer than any date and time text.
 constexpr size_t LongestDateText = 64;
 
-} // namespace
-
-ColumnType ColumnTypeOf(const std::u16string& declared)
-{
-    const std::u16string type = upper(declared);
-    if (holds(type, u"BOOL"))
-        return {ValueType::Boolean, 1};
-    if (holds(type, u"DATETIME") || holds(type, u"TIMESTAMP"))
-        return {ValueType::DateTime, 8};
-    if (holds(type, u"DATE"))
-        return {ValueType::Date, 4};
-    if (holds(type, u"TIME"))
-        return {ValueType::Time, 4};
-    if (holds(type, u"CURRENCY") || holds(type, u"MONEY"))
-        return {ValueType::Currency, 8};
-    // SQLite's affinity rules, in its order.
-    if (holds(type, u"INT"))
-        return holds(type, u"BIGINT") || holds(type, u"INT8") ? ColumnType{ValueType::Number, 8}
-                                                                : ColumnType{ValueType::Int32s, 4};
-    if (holds(type, u"CHAR") || holds(type, u"CLOB") || holds(type, u"TEXT"))
-        return {ValueType::String, TextByteLength(declaredSize(type, MaxTextLength))};
-    if (holds(type, u"BLOB") || type.empty())
-        return {ValueType::Blob, 0};
-    return {ValueType::Number, 8};
-}
-
-HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
-{
-    return LendColumn(Sqlite(), statement, column, valueType, lent);
-}
-
-HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, LONG valueType,
-    QETypedValue& lent)
+// LendColumn through `sqlite`, inline in the loop that lends a row.
+[[gnu::always_inline]] inline HRESULT lendColumnWith(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column,
+    LONG valueType, QETypedValue& lent)
 {
     lent.units = nullptr;
     lent.ascii = nullptr;
@@ -225,6 +195,49 @@ HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int col
     const auto units = static_cast<UINT>(sqlite.sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
     lent.units = text ? text : u"";
     lent.count = text ? units : 0;
+    return S_OK;
+}
+
+} // namespace
+
+ColumnType ColumnTypeOf(const std::u16string& declared)
+{
+    const std::u16string type = upper(declared);
+    if (holds(type, u"BOOL"))
+        return {ValueType::Boolean, 1};
+    if (holds(type, u"DATETIME") || holds(type, u"TIMESTAMP"))
+        return {ValueType::DateTime, 8};
+    if (holds(type, u"DATE"))
+        return {ValueType::Date, 4};
+    if (holds(type, u"TIME"))
+        return {ValueType::Time, 4};
+    if (holds(type, u"CURRENCY") || holds(type, u"MONEY"))
+        return {ValueType::Currency, 8};
+    // SQLite's affinity rules, in its order.
+    if (holds(type, u"INT"))
+        return holds(type, u"BIGINT") || holds(type, u"INT8") ? ColumnType{ValueType::Number, 8}
+                                                                : ColumnType{ValueType::Int32s, 4};
+    if (holds(type, u"CHAR") || holds(type, u"CLOB") || holds(type, u"TEXT"))
+        return {ValueType::String, TextByteLength(declaredSize(type, MaxTextLength))};
+    if (holds(type, u"BLOB") || type.empty())
+        return {ValueType::Blob, 0};
+    return {ValueType::Number, 8};
+}
+
+HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
+{
+    return lendColumnWith(Sqlite(), statement, column, valueType, lent);
+}
+
+HRESULT LendRow(sqlite3_stmt* statement, int first, int count, const int32_t* types, QETypedValue* values)
+{
+    const SqliteLibrary& sqlite = Sqlite();
+    for (int i = 0; i < count; ++i) {
+        const HRESULT result = lendColumnWith(sqlite, statement, first + i, types[i], values[i]);
+        if (FAILED(result))
+            return result;
+        values[i].lent = result == S_OK;
+    }
     return S_OK;
 }
 
