@@ -199,27 +199,9 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
     return Status::Ok;
 }
 
-uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
-{
-    try {
-        values.resize(m_types.size());
-        m_typed.resize(m_types.size());
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    bool engineLent = false;
-    const uint32_t status = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent);
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i].kind = DSLentValue::Kind::Unlent;
-        if (status || !engineLent || !m_typed[i].lent)
-            continue;
-        if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], values[i]))
-            return converted;
-    }
-    return status;
-}
-
-uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, DSLentValue& value)
+// Inline in lendValues, which converts every value of every row.
+[[gnu::always_inline]] inline uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read,
+    DSLentValue& value)
 {
     if (field.takes == LentField::Takes::Nothing)
         return Status::Ok;
@@ -257,6 +239,26 @@ uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, 
         return status;
     value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
     return Status::Ok;
+}
+
+uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
+{
+    try {
+        values.resize(m_types.size());
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool engineLent = false;
+    const uint32_t status = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent);
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i].kind = DSLentValue::Kind::Unlent;
+        if (status || !engineLent || !m_typed[i].lent)
+            continue;
+        if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], values[i]))
+            return converted;
+    }
+    return status;
 }
 
 void DSQueryRowset::cancel()
