@@ -57,18 +57,36 @@ bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_value* cell, const unsig
         return false;
     count = static_cast<size_t>(length);
     // Eight bytes at a time: a byte past ASCII has its top bit set.
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
+    constexpr uint64_t TopBits = 0x8080808080808080u;
+    if (count >= sizeof(uint64_t)) {
         uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof word);
-        if (word & 0x8080808080808080u)
-            return false;
+        for (size_t at = 0; at + sizeof word <= count; at += sizeof word) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (word & TopBits)
+                return false;
+        }
+        // The last eight bytes, which may overlap those seen, hold the rest.
+        std::memcpy(&word, bytes + count - sizeof word, sizeof word);
+        return (word & TopBits) == 0;
     }
-    for (; at < count; ++at) {
-        if (bytes[at] >= 0x80)
-            return false;
+    // A shorter text in a load of four, of two and of one byte.
+    uint32_t seen = 0;
+    size_t at = 0;
+    if (count & 4u) {
+        uint32_t four = 0;
+        std::memcpy(&four, bytes, sizeof four);
+        seen |= four;
+        at = 4;
     }
-    return true;
+    if (count & 2u) {
+        uint16_t two = 0;
+        std::memcpy(&two, bytes + at, sizeof two);
+        seen |= two;
+        at += 2;
+    }
+    if (count & 1u)
+        seen |= bytes[at];
+    return (seen & static_cast<uint32_t>(TopBits)) == 0;
 }
 
 void widenAscii(const unsigned char* bytes, size_t count, char16_t* units)
