@@ -1,5 +1,6 @@
 #include "data/sources/DSQueryRowset.h"
 
+#include "data/sources/DSLentPlacing.h"
 #include "data/values/DataValueTypes.h"
 #include "database/engine/VariantValues.h"
 #include "database/query/DBDatabaseQuery.h"
@@ -259,6 +260,41 @@ uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
             return converted;
     }
     return status;
+}
+
+uint32_t DSQueryRowset::placeRowValues(const std::vector<DSReadingField>& fields, std::vector<uint8_t>& buffer,
+    DSMemoValCollection& memos, DSRowValue& spare)
+{
+    try {
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool engineLent = false;
+    if (const uint32_t status
+        = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent))
+        return status;
+    const size_t lentCount = engineLent ? m_typed.size() : 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const DSReadingField& field = fields[i];
+        if (!HoldsValueInRecord(field.valueType))
+            continue;
+        if (i < lentCount && m_typed[i].lent) {
+            DSLentValue value;
+            if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], value))
+                return converted;
+            if (value.kind != DSLentValue::Kind::Unlent) {
+                if (const uint32_t status = PlaceLentValue(field, value, buffer, memos, spare))
+                    return status;
+                continue;
+            }
+        }
+        if (const uint32_t status = getValue(i, spare))
+            return status;
+        if (const uint32_t status = DSDataSource::placeValue(field, spare, buffer, memos))
+            return status;
+    }
+    return Status::Ok;
 }
 
 void DSQueryRowset::cancel()
