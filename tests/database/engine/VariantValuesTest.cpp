@@ -544,6 +544,9 @@ TEST_F(VariantValuesTest, AnExactFormGivesTheBytesTheGeneralConversionWrites)
         {6, VT_CY, 123400, 0, true},
         {7, VT_CY, -98765, 0, true},
         {7, VT_CY, fitting, 0, true},
+        // Amounts whose hundredths come out otherwise when divided another way.
+        {7, VT_CY, 12345678901234567, 0, true},
+        {6, VT_CY, 4503599627370497, 0, true},
         {6, VT_CY, -fitting, 0, true},
         {7, VT_CY, fitting + 1, 0, false},
         {6, VT_CY, std::numeric_limits<int64_t>::min(), 0, false},
