@@ -105,7 +105,8 @@ constexpr size_t LongestDateText = 64;
     lent.units = nullptr;
     lent.ascii = nullptr;
     lent.count = 0;
-    VariantInit(&lent.value);
+    // Empty, as VariantInit leaves it, without a call per value.
+    lent.value = VARIANT{};
     VARIANT* value = &lent.value;
     // A number is read through the column's sqlite3_value: one call of the
     // column interface (which checks the statement and the connection each
