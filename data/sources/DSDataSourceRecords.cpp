@@ -170,13 +170,16 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);
     uint8_t* place = buffer.data() + field.offset;
-    std::memset(place, 0, field.width);
     if (value.isNull) {
+        std::memset(place, 0, field.width);
         SetValuePresent(buffer, field.fieldNumber, false);
         return Status::Ok;
     }
+    // The bytes written from the place's start; the rest is zeroed.
+    size_t filled = 0;
     if (value.isText) {
         if (IsLongValue(field, value.text.size())) {
+            std::memset(place, 0, field.width);
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
             const auto size = static_cast<uint32_t>(value.text.size() * 2);
@@ -188,16 +191,24 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
                 return ReportError(Status::MemoryFull);
             }
             putDword(place + 2, LongValueMark);
+            filled = field.width;
         } else {
             // Cut to the place, keeping room for the terminator.
-            const size_t count = UnitsThatFitPlace(value.text.data(), value.text.size(), field.width);
-            std::memcpy(place, value.text.data(), count * 2);
+            filled = UnitsThatFitPlace(value.text.data(), value.text.size(), field.width) * 2;
+            std::memcpy(place, value.text.data(), filled);
         }
     } else {
-        const size_t count = value.bytes.size() < field.width ? value.bytes.size() : field.width;
-        if (count > 0)
-            std::memcpy(place, value.bytes.data(), count);
+        filled = value.bytes.size() < field.width ? value.bytes.size() : field.width;
+        // The usual widths are copied as one store.
+        if (filled == 8)
+            std::memcpy(place, value.bytes.data(), 8);
+        else if (filled == 4)
+            std::memcpy(place, value.bytes.data(), 4);
+        else if (filled > 0)
+            std::memcpy(place, value.bytes.data(), filled);
     }
+    if (filled < field.width)
+        std::memset(place + filled, 0, field.width - filled);
     SetValuePresent(buffer, field.fieldNumber, true);
     return Status::Ok;
 }
