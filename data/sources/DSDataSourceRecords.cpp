@@ -154,6 +154,18 @@ int32_t secondsSinceMidnight()
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() % 86400);
 }
 
+// `buffer` made `length` zero bytes: in place when it is that long already,
+// as it is record after record.
+void zeroToLength(std::vector<uint8_t>& buffer, size_t length)
+{
+    if (buffer.size() == length) {
+        if (length > 0)
+            std::memset(buffer.data(), 0, length);
+        return;
+    }
+    buffer.assign(length, 0);
+}
+
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
 {
     const auto* begin = static_cast<const uint8_t*>(value);
@@ -329,12 +341,12 @@ uint32_t DSDataSource::prepareRecordBuffers(DSRecurringRecord& record, bool data
     const DSReadingLayout& layout = m_reading->getLayout();
     try {
         if (formulas) {
-            m_formulaBuffer.assign(layout.formulaRecordLength, 0);
+            zeroToLength(m_formulaBuffer, layout.formulaRecordLength);
             record.setFormulaBuffer(m_formulaBuffer.empty() ? nullptr : m_formulaBuffer.data(),
                 static_cast<uint32_t>(m_formulaBuffer.size()));
         }
         if (database) {
-            m_databaseBuffer.assign(layout.databaseRecordLength < 4 ? 4 : layout.databaseRecordLength, 0);
+            zeroToLength(m_databaseBuffer, layout.databaseRecordLength < 4 ? 4 : layout.databaseRecordLength);
             record.setRowBuffer(m_databaseBuffer.data(), static_cast<uint32_t>(m_databaseBuffer.size()));
         }
     } catch (const std::bad_alloc&) {
