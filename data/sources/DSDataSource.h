@@ -745,8 +745,6 @@ private:
     // One value for a row's fields: its buffers serve each in turn, row
     // after row.
     DSRowValue m_rowValue;
-    // The values the rowset lends for the fields of each row in turn.
-    std::vector<DSLentValue> m_lentValues;
     // The bytes of the last print-time formula's value.
     std::vector<uint8_t> m_printTimeValue;
     struct LentBuffer {

@@ -27,6 +27,7 @@
 class CSFileBase;
 class CSStatusSink;
 class DSDataSource;
+class DSMemoValCollection;
 class DSReadingLimits;
 class DSRecord;
 class DSRecurringRecord;
@@ -111,6 +112,14 @@ public:
         values.clear();
         return 0;
     }
+    // The current row's values of `fields` (the layout's database fields,
+    // one a value, in order) but its memos and BLOBs, each placed in
+    // `buffer` as DSDataSource::placeValue places the value getValue gives,
+    // in the fields' order: each lent value as placeLentValue places it,
+    // every other one read through getValue into `spare`. Long texts go
+    // into `memos`. By default the values lendValues lends, then getValue.
+    [[nodiscard]] virtual uint32_t placeRowValues(const std::vector<DSReadingField>& fields,
+        std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare);
     // How many rows the query expects (0: not known).
     virtual uint32_t getMaximumRecordsExpected() { return 0; }
     // Stops a running step; the next moveNext answers 14597.

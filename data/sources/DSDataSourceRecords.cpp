@@ -8,18 +8,17 @@
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRRecordStore.h"
 #include "data/saved/SRSavedRecords.h"
+#include "data/sources/DSLentPlacing.h"
 #include "data/sources/DSReadingLimits.h"
 #include "data/values/ValueBuffers.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/utilities/CSStatusSink.h"
-#include "platform/base/Utf.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/statistics/RDPerformanceCollector.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -32,18 +31,6 @@ namespace {
 bool isMemoType(int32_t type)
 {
     return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
-}
-
-void setPresent(std::vector<uint8_t>& buffer, uint16_t fieldNumber, bool present)
-{
-    const size_t byte = fieldNumber / 8u;
-    if (byte >= buffer.size())
-        return;
-    const auto mask = static_cast<uint8_t>(1u << (fieldNumber % 8u));
-    if (present)
-        buffer[byte] = static_cast<uint8_t>(buffer[byte] | mask);
-    else
-        buffer[byte] = static_cast<uint8_t>(buffer[byte] & ~mask);
 }
 
 void putDword(uint8_t* at, uint32_t value)
@@ -84,15 +71,6 @@ DSMemoValue* makeMemoValue(const DSReadingField& field, const uint8_t* bytes, ui
     value->setMemoIndex(static_cast<int16_t>(field.fieldNumber));
     value->setRecordOffset(field.offset);
     return value;
-}
-
-// Whether a text too long for the record may stand beside it: any text but
-// that of a string field of no more than 512 bytes, which is cut to its
-// place and never spilled. A place is never wider than its field.
-bool holdsLongValues(const DSReadingField& field)
-{
-    return field.valueType != DSValueType::String
-        || std::max(field.valueLength, field.width) > DSDataSource::LongestBufferedString;
 }
 
 // The memo value of `memos` that holds the text of `field` beside its
@@ -176,52 +154,16 @@ int32_t secondsSinceMidnight()
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() % 86400);
 }
 
-// How many units of `text` a place of `bytes` holds beside the terminator:
-// the whole text when it fits, else as many as fit without parting the two
-// halves of a surrogate pair.
-size_t unitsThatFit(const char16_t* text, size_t count, uint32_t bytes)
+// `buffer` made `length` zero bytes: in place when it is that long already,
+// as it is record after record.
+void zeroToLength(std::vector<uint8_t>& buffer, size_t length)
 {
-    const size_t most = bytes >= 2 ? bytes / 2 - 1 : 0;
-    if (count <= most)
-        return count;
-    return most > 0 && IsHighSurrogate(text[most - 1]) ? most - 1 : most;
-}
-
-// Whether a text of `count` units stands beside the record rather than in
-// `field`'s place.
-bool isLongValue(const DSReadingField& field, size_t count)
-{
-    const uint64_t bytes = (static_cast<uint64_t>(count) + 1) * 2;
-    return bytes > DSDataSource::LongestBufferedString && holdsLongValues(field);
-}
-
-// Four bytes (the low 32 bits of `four`) each moved into the low byte of
-// its own 16-bit lane, in order.
-uint64_t spreadIntoUnits(uint64_t four)
-{
-    four = (four | (four << 16)) & 0x0000FFFF0000FFFFu;
-    return (four | (four << 8)) & 0x00FF00FF00FF00FFu;
-}
-
-// Writes `count` ASCII bytes as their UTF-16 units at `place` (which may lie
-// at any alignment), eight bytes a step in two 64-bit stores.
-void widenAsciiInto(uint8_t* place, const uint8_t* ascii, size_t count)
-{
-    size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= count; i += 8) {
-            uint64_t eight = 0;
-            std::memcpy(&eight, ascii + i, sizeof eight);
-            const uint64_t low = spreadIntoUnits(eight & 0xFFFFFFFFu);
-            const uint64_t high = spreadIntoUnits(eight >> 32);
-            std::memcpy(place + i * 2, &low, sizeof low);
-            std::memcpy(place + i * 2 + 8, &high, sizeof high);
-        }
+    if (buffer.size() == length) {
+        if (length > 0)
+            std::memset(buffer.data(), 0, length);
+        return;
     }
-    for (; i < count; ++i) {
-        const auto unit = static_cast<char16_t>(ascii[i]);
-        std::memcpy(place + i * 2, &unit, sizeof unit);
-    }
+    buffer.assign(length, 0);
 }
 
 std::vector<uint8_t> bytesOf(const void* value, size_t size)
@@ -240,13 +182,16 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);
     uint8_t* place = buffer.data() + field.offset;
-    std::memset(place, 0, field.width);
     if (value.isNull) {
-        setPresent(buffer, field.fieldNumber, false);
+        std::memset(place, 0, field.width);
+        SetValuePresent(buffer, field.fieldNumber, false);
         return Status::Ok;
     }
+    // The bytes written from the place's start; the rest is zeroed.
+    size_t filled = 0;
     if (value.isText) {
-        if (isLongValue(field, value.text.size())) {
+        if (IsLongValue(field, value.text.size())) {
+            std::memset(place, 0, field.width);
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
             const auto size = static_cast<uint32_t>(value.text.size() * 2);
@@ -258,88 +203,32 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
                 return ReportError(Status::MemoryFull);
             }
             putDword(place + 2, LongValueMark);
+            filled = field.width;
         } else {
             // Cut to the place, keeping room for the terminator.
-            const size_t count = unitsThatFit(value.text.data(), value.text.size(), field.width);
-            std::memcpy(place, value.text.data(), count * 2);
+            filled = UnitsThatFitPlace(value.text.data(), value.text.size(), field.width) * 2;
+            std::memcpy(place, value.text.data(), filled);
         }
     } else {
-        const size_t count = value.bytes.size() < field.width ? value.bytes.size() : field.width;
-        if (count > 0)
-            std::memcpy(place, value.bytes.data(), count);
+        filled = value.bytes.size() < field.width ? value.bytes.size() : field.width;
+        // The usual widths are copied as one store.
+        if (filled == 8)
+            std::memcpy(place, value.bytes.data(), 8);
+        else if (filled == 4)
+            std::memcpy(place, value.bytes.data(), 4);
+        else if (filled > 0)
+            std::memcpy(place, value.bytes.data(), filled);
     }
-    setPresent(buffer, field.fieldNumber, true);
+    if (filled < field.width)
+        std::memset(place + filled, 0, field.width - filled);
+    SetValuePresent(buffer, field.fieldNumber, true);
     return Status::Ok;
 }
-
-namespace {
-
-// Kept out of placeLentValue, so that placing the usual short value saves
-// and restores only what its own few steps use.
-[[gnu::noinline]] uint32_t placeLongLentText(const DSReadingField& field, const DSLentValue& value,
-    std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
-{
-    spare.isNull = false;
-    spare.isText = true;
-    spare.bytes.clear();
-    try {
-        if (value.kind == DSLentValue::Kind::Units)
-            spare.text.assign(value.units, value.count);
-        else
-            spare.text.assign(value.ascii, value.ascii + value.count);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    return DSDataSource::placeValue(field, spare, buffer, memos);
-}
-
-} // namespace
 
 uint32_t DSDataSource::placeLentValue(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare)
 {
-    if (value.kind == DSLentValue::Kind::Unlent)
-        return ReportError(Status::NotSupported);
-    const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
-    if (text && isLongValue(field, value.count)) [[unlikely]]
-        return placeLongLentText(field, value, buffer, memos, spare);
-    if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
-        return ReportError(Status::NotSupported);
-    uint8_t* place = buffer.data() + field.offset;
-    // The bytes written from the place's start; the rest is zeroed.
-    size_t filled = 0;
-    switch (value.kind) {
-    case DSLentValue::Kind::Unlent:
-    case DSLentValue::Kind::Null:
-        break;
-    case DSLentValue::Kind::Units:
-        filled = unitsThatFit(value.units, value.count, field.width) * 2;
-        std::memcpy(place, value.units, filled);
-        break;
-    case DSLentValue::Kind::Ascii: {
-        // No surrogates: as many units as the place holds beside the
-        // terminator, each widened where it lies.
-        const size_t most = field.width >= 2 ? field.width / 2 - 1 : 0;
-        const size_t count = std::min(value.count, most);
-        widenAsciiInto(place, value.ascii, count);
-        filled = count * 2;
-        break;
-    }
-    case DSLentValue::Kind::Raw:
-        filled = std::min<size_t>(value.count, field.width);
-        // The usual widths are copied as one store.
-        if (filled == 8)
-            std::memcpy(place, value.raw, 8);
-        else if (filled == 4)
-            std::memcpy(place, value.raw, 4);
-        else
-            std::memcpy(place, value.raw, filled);
-        break;
-    }
-    if (filled < field.width)
-        std::memset(place + filled, 0, field.width - filled);
-    setPresent(buffer, field.fieldNumber, value.kind != DSLentValue::Kind::Null);
-    return Status::Ok;
+    return PlaceLentValue(field, value, buffer, memos, spare);
 }
 
 uint32_t DSDataSource::nextRandom()
@@ -452,12 +341,12 @@ uint32_t DSDataSource::prepareRecordBuffers(DSRecurringRecord& record, bool data
     const DSReadingLayout& layout = m_reading->getLayout();
     try {
         if (formulas) {
-            m_formulaBuffer.assign(layout.formulaRecordLength, 0);
+            zeroToLength(m_formulaBuffer, layout.formulaRecordLength);
             record.setFormulaBuffer(m_formulaBuffer.empty() ? nullptr : m_formulaBuffer.data(),
                 static_cast<uint32_t>(m_formulaBuffer.size()));
         }
         if (database) {
-            m_databaseBuffer.assign(layout.databaseRecordLength < 4 ? 4 : layout.databaseRecordLength, 0);
+            zeroToLength(m_databaseBuffer, layout.databaseRecordLength < 4 ? 4 : layout.databaseRecordLength);
             record.setRowBuffer(m_databaseBuffer.data(), static_cast<uint32_t>(m_databaseBuffer.size()));
         }
     } catch (const std::bad_alloc&) {
@@ -534,25 +423,7 @@ void DSDataSource::deleteLastSavedRecords()
 uint32_t DSDataSource::readRowIntoRecord()
 {
     const DSReadingLayout& layout = m_reading->getLayout();
-    DSRowValue& value = m_rowValue;
-    if (const uint32_t status = m_rowset->lendValues(m_lentValues))
-        return status;
-    for (size_t i = 0; i < layout.databaseFields.size(); ++i) {
-        const DSReadingField& field = layout.databaseFields[i];
-        if (isMemoType(field.valueType))
-            continue;
-        if (i < m_lentValues.size() && m_lentValues[i].kind != DSLentValue::Kind::Unlent) {
-            if (const uint32_t status
-                = placeLentValue(field, m_lentValues[i], m_databaseBuffer, m_currentRecord.getMemoList(), value))
-                return status;
-            continue;
-        }
-        if (const uint32_t status = m_rowset->getValue(i, value))
-            return status;
-        if (const uint32_t status = placeValue(field, value, m_databaseBuffer, m_currentRecord.getMemoList()))
-            return status;
-    }
-    return Status::Ok;
+    return m_rowset->placeRowValues(layout.databaseFields, m_databaseBuffer, m_currentRecord.getMemoList(), m_rowValue);
 }
 
 uint32_t DSDataSource::fetchNextRecord()
@@ -641,7 +512,7 @@ uint32_t DSDataSource::readMemoValues()
             delete memo;
             return ReportError(Status::MemoryFull);
         }
-        setPresent(m_databaseBuffer, field.fieldNumber, !value.isNull);
+        SetValuePresent(m_databaseBuffer, field.fieldNumber, !value.isNull);
     }
     return Status::Ok;
 }
@@ -780,7 +651,9 @@ uint32_t DSDataSource::saveCurrentRecord()
             if (isMemoType(field.valueType))
                 memoValues.push_back(longValueOf(field, memos));
         }
-        collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
+        // Most records hold no long text: nothing to look for then.
+        if (memos.getSize() > 0)
+            collectSpilledValues(layout.databaseFields, memos, parts.databaseSpilled);
     } catch (const std::bad_alloc&) {
         return failWithCleanup(Codes::ReadingFailed, ReportError(Status::MemoryFull));
     }
@@ -871,7 +744,7 @@ uint32_t DSDataSource::readSpilledValues(SRSavedRecords& records, uint32_t recor
     const std::vector<DSReadingField>& fields, uint8_t* part, uint32_t partSize, DSRecurringRecord& record)
 {
     for (const DSReadingField& field : fields) {
-        if (field.valueType != DSValueType::String || !holdsLongValues(field)
+        if (field.valueType != DSValueType::String || !HoldsLongValues(field)
             || uint64_t{field.offset} + field.width > partSize
             || !SRRecordBatchManager::holdsSpillSlot(part, partSize, field.offset, field.width))
             continue;

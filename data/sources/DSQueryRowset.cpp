@@ -1,5 +1,6 @@
 #include "data/sources/DSQueryRowset.h"
 
+#include "data/sources/DSLentPlacing.h"
 #include "data/values/DataValueTypes.h"
 #include "database/engine/VariantValues.h"
 #include "database/query/DBDatabaseQuery.h"
@@ -199,27 +200,9 @@ uint32_t DSQueryRowset::getValue(size_t index, DSRowValue& value)
     return Status::Ok;
 }
 
-uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
-{
-    try {
-        values.resize(m_types.size());
-        m_typed.resize(m_types.size());
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
-    bool engineLent = false;
-    const uint32_t status = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent);
-    for (size_t i = 0; i < values.size(); ++i) {
-        values[i].kind = DSLentValue::Kind::Unlent;
-        if (status || !engineLent || !m_typed[i].lent)
-            continue;
-        if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], values[i]))
-            return converted;
-    }
-    return status;
-}
-
-uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, DSLentValue& value)
+// Inline in lendValues, which converts every value of every row.
+[[gnu::always_inline]] inline uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read,
+    DSLentValue& value)
 {
     if (field.takes == LentField::Takes::Nothing)
         return Status::Ok;
@@ -245,11 +228,72 @@ uint32_t DSQueryRowset::convertLent(const LentField& field, QETypedValue& read, 
         || (form != VT_I4 && form != VT_R8 && form != VT_CY && form != VT_DATE && form != VT_BOOL))
         return Status::Ok;
     std::memset(value.raw, 0, sizeof value.raw);
+    value.count = field.size;
+    // The usual forms are taken as they are, without VariantToValue's call.
+    uint32_t exact = 0;
+    if (ExactVariantToValue(read.value, field.type, value.raw, exact)) {
+        value.kind = DSLentValue::Kind::Raw;
+        return Status::Ok;
+    }
     bool isNull = false;
     if (const uint32_t status = VariantToValue(read.value, value.raw, field.type, field.size, isNull))
         return status;
     value.kind = isNull ? DSLentValue::Kind::Null : DSLentValue::Kind::Raw;
-    value.count = field.size;
+    return Status::Ok;
+}
+
+uint32_t DSQueryRowset::lendValues(std::vector<DSLentValue>& values)
+{
+    try {
+        values.resize(m_types.size());
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool engineLent = false;
+    const uint32_t status = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent);
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i].kind = DSLentValue::Kind::Unlent;
+        if (status || !engineLent || !m_typed[i].lent)
+            continue;
+        if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], values[i]))
+            return converted;
+    }
+    return status;
+}
+
+uint32_t DSQueryRowset::placeRowValues(const std::vector<DSReadingField>& fields, std::vector<uint8_t>& buffer,
+    DSMemoValCollection& memos, DSRowValue& spare)
+{
+    try {
+        m_typed.resize(m_types.size());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    bool engineLent = false;
+    if (const uint32_t status
+        = m_rowset.readTyped(0, static_cast<int32_t>(m_typed.size()), m_typed.data(), engineLent))
+        return status;
+    const size_t lentCount = engineLent ? m_typed.size() : 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const DSReadingField& field = fields[i];
+        if (!HoldsValueInRecord(field.valueType))
+            continue;
+        if (i < lentCount && m_typed[i].lent) {
+            DSLentValue value;
+            if (const uint32_t converted = convertLent(m_lentFields[i], m_typed[i], value))
+                return converted;
+            if (value.kind != DSLentValue::Kind::Unlent) {
+                if (const uint32_t status = PlaceLentValue(field, value, buffer, memos, spare))
+                    return status;
+                continue;
+            }
+        }
+        if (const uint32_t status = getValue(i, spare))
+            return status;
+        if (const uint32_t status = DSDataSource::placeValue(field, spare, buffer, memos))
+            return status;
+    }
     return Status::Ok;
 }
 

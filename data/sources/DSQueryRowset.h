@@ -41,6 +41,10 @@ public:
     // engine holds them, fixed-width values converted as getValue converts
     // them; any other value is Unlent.
     [[nodiscard]] uint32_t lendValues(std::vector<DSLentValue>& values) override;
+    // As the default does, in one walk: each value converted from the
+    // engine's lent form and placed where it is read.
+    [[nodiscard]] uint32_t placeRowValues(const std::vector<DSReadingField>& fields, std::vector<uint8_t>& buffer,
+        DSMemoValCollection& memos, DSRowValue& spare) override;
     void cancel() override;
     // The engine's SQL of the query.
     const CString& getSqlText() const { return m_sql; }

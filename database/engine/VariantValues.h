@@ -13,10 +13,14 @@
 //   12 to 14 memos and blobs, which have no VARIANT form here;
 //   15       date-time: the day number, then the seconds.
 // Raw values need not be aligned.
+#include "database/engine/VariantDates.h"
 #include "foundation/calendar/DateTimeArithmetic.h"
+#include "platform/com/OleDates.h"
 #include "platform/com/Variant.h"
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
 
 // `value` of `valueType` in its VARIANT form in `out`, which is cleared
@@ -49,6 +53,83 @@
 // engine's status of the failure.
 [[nodiscard]] uint32_t VariantToValue(VARIANT& value, void* buffer, int32_t valueType, uint32_t bufferSize,
     bool& isNull);
+
+// What VariantToValue writes for `value` of `valueType` when it takes the
+// form as it is, without a conversion and without changing `value`: the
+// raw form's `size` bytes in `raw`. The forms engines lend are these: the
+// type's own integer VARIANT type for types 0 to 5; VT_R8, VT_I4, or VT_CY
+// whose ten-thousandths times 100 fit in 64 bits, for numbers and currency;
+// VT_BOOL; VT_DATE strictly within the representable dates for dates,
+// times and date-times. False, with nothing written, for any other form,
+// type or null: VariantToValue converts it. Inline, for a reader that
+// converts every value of every record.
+[[gnu::always_inline]] inline bool ExactVariantToValue(const VARIANT& value, int32_t valueType, uint8_t (&raw)[8], uint32_t& size)
+{
+    switch (valueType) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5: {
+        static constexpr VARTYPE types[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4};
+        static constexpr uint32_t sizes[] = {1, 1, 2, 2, 4, 4};
+        if (value.vt != types[valueType])
+            return false;
+        size = sizes[valueType];
+        // The integers lie at the start of the union, little-endian; each
+        // width is one store.
+        if (size == 4)
+            std::memcpy(raw, &value.llVal, 4);
+        else if (size == 2)
+            std::memcpy(raw, &value.llVal, 2);
+        else
+            std::memcpy(raw, &value.llVal, 1);
+        return true;
+    }
+    case 6:
+    case 7: {
+        double hundredths = 0;
+        constexpr int64_t fitting = std::numeric_limits<int64_t>::max() / 100;
+        if (value.vt == VT_R8)
+            hundredths = value.dblVal * 100.0;
+        else if (value.vt == VT_I4)
+            hundredths = static_cast<double>(value.lVal) * 100.0;
+        else if (value.vt == VT_CY && value.cyVal.int64 >= -fitting && value.cyVal.int64 <= fitting)
+            hundredths = static_cast<double>(value.cyVal.int64 * 100) / 10000.0;
+        else
+            return false;
+        size = sizeof hundredths;
+        std::memcpy(raw, &hundredths, sizeof hundredths);
+        return true;
+    }
+    case 8: {
+        if (value.vt != VT_BOOL)
+            return false;
+        const int16_t flag = value.boolVal ? 1 : 0;
+        size = sizeof flag;
+        std::memcpy(raw, &flag, sizeof flag);
+        return true;
+    }
+    case 9:
+    case 10:
+    case 15: {
+        if (value.vt != VT_DATE || !(value.date > OleDateLowerLimit && value.date < OleDateUpperLimit))
+            return false;
+        DateTimePair dayTime;
+        VariantDateToDaySeconds(value.date, dayTime);
+        const int32_t parts[2] = {valueType == 10 ? dayTime.time : dayTime.date, dayTime.time};
+        size = valueType == 15 ? sizeof parts : sizeof parts[0];
+        if (valueType == 15)
+            std::memcpy(raw, parts, sizeof parts);
+        else
+            std::memcpy(raw, parts, sizeof parts[0]);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
 
 // VariantToValue of a copy of `value`, which stays as it is.
 [[nodiscard]] uint32_t VariantCopyToValue(const VARIANT& value, void* buffer, int32_t valueType, uint32_t bufferSize,

@@ -109,25 +109,27 @@ HRESULT SqliteStatement::step(bool& row)
 {
     row = false;
     m_stopped.clear();
+    // Looked up once: a step is taken for every row.
+    const SqliteLibrary& sqlite = Sqlite();
     m_check = GetQECancelCheck();
     if (m_check && m_check->cancelRequested())
         m_cancelled = true;
     if (m_cancelled) {
-        Sqlite().sqlite3_reset(m_statement);
+        sqlite.sqlite3_reset(m_statement);
         m_stopped = u"The statement was cancelled.";
         return E_ABORT;
     }
     const Clock::time_point started = Clock::now();
     m_deadline = started + std::chrono::milliseconds(QEStatementTimeoutMs()) - m_ran;
-    sqlite3* database = Sqlite().sqlite3_db_handle(m_statement);
-    Sqlite().sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
-    const int result = Sqlite().sqlite3_step(m_statement);
-    Sqlite().sqlite3_progress_handler(database, 0, nullptr, nullptr);
+    sqlite3* database = sqlite.sqlite3_db_handle(m_statement);
+    sqlite.sqlite3_progress_handler(database, ProgressSteps, &SqliteStatement::stopWhenDue, this);
+    const int result = sqlite.sqlite3_step(m_statement);
+    sqlite.sqlite3_progress_handler(database, 0, nullptr, nullptr);
     m_check = nullptr;
     m_ran += Clock::now() - started;
     if (result == SQLITE_INTERRUPT) {
         m_stopped = m_cancelled ? u"The statement was cancelled." : timeoutText();
-        Sqlite().sqlite3_reset(m_statement);
+        sqlite.sqlite3_reset(m_statement);
     }
     row = result == SQLITE_ROW;
     return SqliteResultToHResult(result);
@@ -167,14 +169,7 @@ HRESULT SqliteStatement::lend(int column, LONG valueType, QETypedValue& value)
 
 HRESULT SqliteStatement::lendRow(int first, int count, const int32_t* types, QETypedValue* values)
 {
-    const SqliteLibrary& sqlite = Sqlite();
-    for (int i = 0; i < count; ++i) {
-        const HRESULT result = sqlitequeryengine::LendColumn(sqlite, m_statement, first + i, types[i], values[i]);
-        if (FAILED(result))
-            return result;
-        values[i].lent = result == S_OK;
-    }
-    return S_OK;
+    return sqlitequeryengine::LendRow(m_statement, first, count, types, values);
 }
 
 void SqliteStatement::cancel()

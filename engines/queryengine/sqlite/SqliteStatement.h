@@ -34,7 +34,7 @@ public:
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
     // Through LendColumn.
     HRESULT lend(int column, LONG valueType, QETypedValue& value) override;
-    // Through LendColumn, the library looked up once for the row.
+    // Through LendRow.
     HRESULT lendRow(int first, int count, const int32_t* types, QETypedValue* values) override;
     // Column `column` of the current row as text; E_OUTOFMEMORY for one
     // longer than `maxUnits`.

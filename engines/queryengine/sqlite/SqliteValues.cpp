@@ -57,18 +57,36 @@ bool readAsciiText(const SqliteLibrary& sqlite, sqlite3_value* cell, const unsig
         return false;
     count = static_cast<size_t>(length);
     // Eight bytes at a time: a byte past ASCII has its top bit set.
-    size_t at = 0;
-    for (; at + sizeof(uint64_t) <= count; at += sizeof(uint64_t)) {
+    constexpr uint64_t TopBits = 0x8080808080808080u;
+    if (count >= sizeof(uint64_t)) {
         uint64_t word = 0;
-        std::memcpy(&word, bytes + at, sizeof word);
-        if (word & 0x8080808080808080u)
-            return false;
+        for (size_t at = 0; at + sizeof word <= count; at += sizeof word) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            if (word & TopBits)
+                return false;
+        }
+        // The last eight bytes, which may overlap those seen, hold the rest.
+        std::memcpy(&word, bytes + count - sizeof word, sizeof word);
+        return (word & TopBits) == 0;
     }
-    for (; at < count; ++at) {
-        if (bytes[at] >= 0x80)
-            return false;
+    // A shorter text in a load of four, of two and of one byte.
+    uint32_t seen = 0;
+    size_t at = 0;
+    if (count & 4u) {
+        uint32_t four = 0;
+        std::memcpy(&four, bytes, sizeof four);
+        seen |= four;
+        at = 4;
     }
-    return true;
+    if (count & 2u) {
+        uint16_t two = 0;
+        std::memcpy(&two, bytes + at, sizeof two);
+        seen |= two;
+        at += 2;
+    }
+    if (count & 1u)
+        seen |= bytes[at];
+    return (seen & static_cast<uint32_t>(TopBits)) == 0;
 }
 
 void widenAscii(const unsigned char* bytes, size_t count, char16_t* units)
@@ -80,44 +98,15 @@ void widenAscii(const unsigned char* bytes, size_t count, char16_t* units)
 // Longer than any date and time text.
 constexpr size_t LongestDateText = 64;
 
-} // namespace
-
-ColumnType ColumnTypeOf(const std::u16string& declared)
-{
-    const std::u16string type = upper(declared);
-    if (holds(type, u"BOOL"))
-        return {ValueType::Boolean, 1};
-    if (holds(type, u"DATETIME") || holds(type, u"TIMESTAMP"))
-        return {ValueType::DateTime, 8};
-    if (holds(type, u"DATE"))
-        return {ValueType::Date, 4};
-    if (holds(type, u"TIME"))
-        return {ValueType::Time, 4};
-    if (holds(type, u"CURRENCY") || holds(type, u"MONEY"))
-        return {ValueType::Currency, 8};
-    // SQLite's affinity rules, in its order.
-    if (holds(type, u"INT"))
-        return holds(type, u"BIGINT") || holds(type, u"INT8") ? ColumnType{ValueType::Number, 8}
-                                                                : ColumnType{ValueType::Int32s, 4};
-    if (holds(type, u"CHAR") || holds(type, u"CLOB") || holds(type, u"TEXT"))
-        return {ValueType::String, TextByteLength(declaredSize(type, MaxTextLength))};
-    if (holds(type, u"BLOB") || type.empty())
-        return {ValueType::Blob, 0};
-    return {ValueType::Number, 8};
-}
-
-HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
-{
-    return LendColumn(Sqlite(), statement, column, valueType, lent);
-}
-
-HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, LONG valueType,
-    QETypedValue& lent)
+// LendColumn through `sqlite`, inline in the loop that lends a row.
+[[gnu::always_inline]] inline HRESULT lendColumnWith(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column,
+    LONG valueType, QETypedValue& lent)
 {
     lent.units = nullptr;
     lent.ascii = nullptr;
     lent.count = 0;
-    VariantInit(&lent.value);
+    // Empty, as VariantInit leaves it, without a call per value.
+    lent.value = VARIANT{};
     VARIANT* value = &lent.value;
     // A number is read through the column's sqlite3_value: one call of the
     // column interface (which checks the statement and the connection each
@@ -225,6 +214,49 @@ HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int col
     const auto units = static_cast<UINT>(sqlite.sqlite3_column_bytes16(statement, column) / sizeof(char16_t));
     lent.units = text ? text : u"";
     lent.count = text ? units : 0;
+    return S_OK;
+}
+
+} // namespace
+
+ColumnType ColumnTypeOf(const std::u16string& declared)
+{
+    const std::u16string type = upper(declared);
+    if (holds(type, u"BOOL"))
+        return {ValueType::Boolean, 1};
+    if (holds(type, u"DATETIME") || holds(type, u"TIMESTAMP"))
+        return {ValueType::DateTime, 8};
+    if (holds(type, u"DATE"))
+        return {ValueType::Date, 4};
+    if (holds(type, u"TIME"))
+        return {ValueType::Time, 4};
+    if (holds(type, u"CURRENCY") || holds(type, u"MONEY"))
+        return {ValueType::Currency, 8};
+    // SQLite's affinity rules, in its order.
+    if (holds(type, u"INT"))
+        return holds(type, u"BIGINT") || holds(type, u"INT8") ? ColumnType{ValueType::Number, 8}
+                                                                : ColumnType{ValueType::Int32s, 4};
+    if (holds(type, u"CHAR") || holds(type, u"CLOB") || holds(type, u"TEXT"))
+        return {ValueType::String, TextByteLength(declaredSize(type, MaxTextLength))};
+    if (holds(type, u"BLOB") || type.empty())
+        return {ValueType::Blob, 0};
+    return {ValueType::Number, 8};
+}
+
+HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent)
+{
+    return lendColumnWith(Sqlite(), statement, column, valueType, lent);
+}
+
+HRESULT LendRow(sqlite3_stmt* statement, int first, int count, const int32_t* types, QETypedValue* values)
+{
+    const SqliteLibrary& sqlite = Sqlite();
+    for (int i = 0; i < count; ++i) {
+        const HRESULT result = lendColumnWith(sqlite, statement, first + i, types[i], values[i]);
+        if (FAILED(result))
+            return result;
+        values[i].lent = result == S_OK;
+    }
     return S_OK;
 }
 

@@ -10,7 +10,6 @@
 #include <string>
 
 struct sqlite3_stmt;
-struct SqliteLibrary;
 
 namespace sqlitequeryengine {
 
@@ -33,9 +32,11 @@ HRESULT ReadColumn(sqlite3_stmt* statement, int column, LONG valueType, VARIANT*
 // read again; any other value as ReadColumn gives it. S_FALSE for a BLOB,
 // which only ReadColumn copies out.
 HRESULT LendColumn(sqlite3_stmt* statement, int column, LONG valueType, QETypedValue& lent);
-// The same through `sqlite`, for a caller lending a row.
-HRESULT LendColumn(const SqliteLibrary& sqlite, sqlite3_stmt* statement, int column, LONG valueType,
-    QETypedValue& lent);
+// Columns `first` to `first + count - 1` lent as LendColumn lends them, in
+// values[0] onwards, column i of the engine type types[i]; each value's
+// `lent` false where LendColumn answers S_FALSE. The first failure stops
+// it.
+HRESULT LendRow(sqlite3_stmt* statement, int first, int count, const int32_t* types, QETypedValue* values);
 
 // Binds parameter `index` of `statement` to the value in `buffer`, decoded
 // by DecodeBoundBuffer (dates and times bound as their ISO text); its

@@ -408,3 +408,76 @@ TEST_F(DataSourceQueryRowsetTest, EachLentValueIsPlacedAsTheValueGetValueReads)
     }
     EXPECT_EQ(rows, QueryCountRows);
 }
+
+namespace {
+
+// Two lists of memo values hold the same texts for the same fields and
+// places, in the same order.
+void expectSameRowMemos(DSMemoValCollection& placed, DSMemoValCollection& expected)
+{
+    ASSERT_EQ(placed.getSize(), expected.getSize());
+    for (int32_t i = 0; i < placed.getSize(); ++i) {
+        DSMemoValue* one = placed.getAt(i);
+        DSMemoValue* other = expected.getAt(i);
+        EXPECT_EQ(one->getFieldDefinition(), other->getFieldDefinition());
+        EXPECT_EQ(one->getRecordOffset(), other->getRecordOffset());
+        void* oneBytes = nullptr;
+        void* otherBytes = nullptr;
+        one->getValue(oneBytes);
+        other->getValue(otherBytes);
+        ASSERT_EQ(one->getValueSize(), other->getValueSize());
+        EXPECT_EQ(std::memcmp(oneBytes, otherBytes, other->getValueSize()), 0);
+    }
+}
+
+} // namespace
+
+// A whole row placed in one walk, row after row into the same buffer, holds
+// the bytes of each value read through getValue and placed by placeValue in
+// the fields' order: lent numbers and texts (a null, a long text beside the
+// record, a text cut to a narrow place) and a number of a string field,
+// which is not lent; a BLOB's place is left as it was.
+TEST_F(DataSourceQueryRowsetTest, ARowPlacedInOneWalkHoldsEachValueReadAndPlaced)
+{
+    RDDatabaseFieldDefinition* picture = m_report.addDatabaseField(u"orders", u"picture", RDFieldDefinition::BlobType);
+    constexpr uint32_t pictureOffset = QueryNameOffset + QueryNameWidth;
+    constexpr uint32_t idTextOffset = pictureOffset + 8;
+    constexpr uint32_t narrowOffset = idTextOffset + 16;
+    constexpr uint32_t recordLength = narrowOffset + 9 + 4;
+    const std::vector<DSReadingField> fields = {
+        {1, QueryIdOffset, 8, DSValueType::Number, m_id},
+        {2, QueryNameOffset, QueryNameWidth, DSValueType::String, m_name},
+        {3, pictureOffset, 8, DSValueType::Blob, picture},
+        {4, idTextOffset, 16, DSValueType::String, m_id},
+        {5, narrowOffset, 9, DSValueType::String, m_name},
+    };
+    std::unique_ptr<DSQueryRowset> rowset;
+    ASSERT_EQ(DSQueryRowset::open(*m_data, fields, {}, rowset), Status::Ok);
+    std::vector<uint8_t> placed(recordLength, 0xCD);
+    std::vector<uint8_t> expected(recordLength, 0xCD);
+    DSRowValue spare = DSRowValue::ofText(u"left from before");
+    uint32_t rows = 0;
+    for (bool atEnd = false;;) {
+        ASSERT_EQ(rowset->moveNext(atEnd), Status::Ok);
+        if (atEnd)
+            break;
+        ++rows;
+        SCOPED_TRACE(testing::Message() << "row " << rows);
+        DSMemoValCollection placedMemos;
+        DSMemoValCollection expectedMemos;
+        ASSERT_EQ(rowset->placeRowValues(fields, placed, placedMemos, spare), Status::Ok);
+        for (size_t field = 0; field < fields.size(); ++field) {
+            if (fields[field].valueType == DSValueType::Blob)
+                continue;
+            DSRowValue read;
+            ASSERT_EQ(rowset->getValue(field, read), Status::Ok);
+            ASSERT_EQ(DSDataSource::placeValue(fields[field], read, expected, expectedMemos), Status::Ok);
+        }
+        EXPECT_EQ(placed, expected);
+        EXPECT_EQ(std::vector<uint8_t>(placed.begin() + pictureOffset, placed.begin() + idTextOffset),
+            std::vector<uint8_t>(8, 0xCD));
+        expectSameRowMemos(placedMemos, expectedMemos);
+        EXPECT_EQ(placedMemos.getSize(), rows == 9 ? 1 : 0) << "order 9's long name stands beside the record";
+    }
+    EXPECT_EQ(rows, QueryCountRows);
+}

@@ -502,6 +502,121 @@ TEST_F(VariantValuesTest, AValueIsReadAsANumberOrADate)
     EXPECT_EQ(number, -9) << "what does not convert fills nothing";
 }
 
+// The forms an engine lends that VariantToValue takes as they are come out
+// of ExactVariantToValue as the very bytes VariantToValue writes, and no
+// more of them; every other form (the wrong integer width, a currency too
+// large to scale, a date at or past the limits, a null, a text) is left to
+// VariantToValue.
+TEST_F(VariantValuesTest, AnExactFormGivesTheBytesTheGeneralConversionWrites)
+{
+    struct ExactCase {
+        int32_t type;
+        VARTYPE form;
+        int64_t whole;
+        double real;
+        bool taken;
+    };
+    constexpr int64_t fitting = std::numeric_limits<int64_t>::max() / 100;
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const ExactCase cases[] = {
+        {0, VT_I1, -128, 0, true},
+        {1, VT_UI1, 255, 0, true},
+        {2, VT_I2, -32768, 0, true},
+        {3, VT_UI2, 65535, 0, true},
+        {4, VT_I4, std::numeric_limits<int32_t>::min(), 0, true},
+        {4, VT_I4, std::numeric_limits<int32_t>::max(), 0, true},
+        {4, VT_I4, -1, 0, true},
+        {5, VT_UI4, 0xFFFFFFFF, 0, true},
+        {2, VT_I4, 7, 0, false},
+        {5, VT_I4, -1, 0, false},
+        {4, VT_R8, 0, 7.0, false},
+        {6, VT_R8, 0, 0.0, true},
+        {6, VT_R8, 0, -0.0, true},
+        {6, VT_R8, 0, 12.34, true},
+        {7, VT_R8, 0, -0.1, true},
+        {6, VT_R8, 0, 1.7e308, true},
+        {6, VT_R8, 0, 5e-324, true},
+        {6, VT_R8, 0, nan, true},
+        {7, VT_R8, 0, -inf, true},
+        {6, VT_I4, std::numeric_limits<int32_t>::min(), 0, true},
+        {7, VT_I4, std::numeric_limits<int32_t>::max(), 0, true},
+        {6, VT_CY, 123400, 0, true},
+        {7, VT_CY, -98765, 0, true},
+        {7, VT_CY, fitting, 0, true},
+        // Amounts whose hundredths come out otherwise when divided another way.
+        {7, VT_CY, 12345678901234567, 0, true},
+        {6, VT_CY, 4503599627370497, 0, true},
+        {6, VT_CY, -fitting, 0, true},
+        {7, VT_CY, fitting + 1, 0, false},
+        {6, VT_CY, std::numeric_limits<int64_t>::min(), 0, false},
+        {6, VT_BOOL, VARIANT_TRUE, 0, false},
+        {8, VT_BOOL, VARIANT_TRUE, 0, true},
+        {8, VT_BOOL, VARIANT_FALSE, 0, true},
+        {8, VT_BOOL, 1, 0, true},
+        {8, VT_I4, 1, 0, false},
+        {9, VT_DATE, 0, 43466.75, true},
+        {10, VT_DATE, 0, 43466.75, true},
+        {15, VT_DATE, 0, 43466.75, true},
+        {15, VT_DATE, 0, -1.25, true},
+        {9, VT_DATE, 0, -656600.0, true},
+        {15, VT_DATE, 0, -656600.5, true},
+        {15, VT_DATE, 0, std::nextafter(-657435.0, 0.0), true},
+        {9, VT_DATE, 0, std::nextafter(2958466.0, 0.0), true},
+        {9, VT_DATE, 0, -657435.0, false},
+        {15, VT_DATE, 0, 2958466.0, false},
+        {10, VT_DATE, 0, nan, false},
+        {9, VT_R8, 0, 43466.0, false},
+        {6, VT_NULL, 0, 0, false},
+        {4, VT_EMPTY, 0, 0, false},
+        {11, VT_I4, 7, 0, false},
+        {12, VT_I4, 7, 0, false},
+        {14, VT_I4, 7, 0, false},
+    };
+    for (const ExactCase& exact : cases) {
+        const std::string what = "type " + std::to_string(exact.type) + ", form " + std::to_string(exact.form) + ", "
+            + std::to_string(exact.whole) + " / " + std::to_string(exact.real);
+        VARIANT in;
+        VariantInit(&in);
+        in.vt = exact.form;
+        if (exact.form == VT_R8 || exact.form == VT_DATE)
+            in.dblVal = exact.real;
+        else if (exact.form == VT_CY)
+            in.cyVal.int64 = exact.whole;
+        else if (exact.form == VT_BOOL)
+            in.boolVal = static_cast<VARIANT_BOOL>(exact.whole);
+        else
+            in.llVal = exact.form == VT_UI4 ? exact.whole & int64_t{0xFFFFFFFF} : exact.whole;
+        const VARIANT before = in;
+        uint8_t raw[8];
+        std::memset(raw, 0xA5, sizeof raw);
+        uint32_t size = 99;
+        ASSERT_EQ(ExactVariantToValue(in, exact.type, raw, size), exact.taken) << what;
+        EXPECT_EQ(in.vt, before.vt) << what << ": the VARIANT stays as it was";
+        EXPECT_EQ(in.llVal, before.llVal) << what;
+        if (!exact.taken) {
+            EXPECT_EQ(rawValueBytesOf(raw, sizeof raw), std::vector<uint8_t>(8, 0xA5)) << what;
+            continue;
+        }
+        // Written over two patterns: the bytes VariantToValue writes are
+        // those where both agree.
+        uint8_t written[8];
+        uint8_t writtenOver[8];
+        std::memset(written, 0xA5, sizeof written);
+        std::memset(writtenOver, 0x5A, sizeof writtenOver);
+        bool isNull = true;
+        VARIANT again = before;
+        ASSERT_EQ(VariantToValue(in, written, exact.type, sizeof written, isNull), Status::Ok) << what;
+        EXPECT_FALSE(isNull) << what;
+        ASSERT_EQ(VariantToValue(again, writtenOver, exact.type, sizeof writtenOver, isNull), Status::Ok) << what;
+        uint32_t writtenSize = 0;
+        while (writtenSize < sizeof written && written[writtenSize] == writtenOver[writtenSize])
+            ++writtenSize;
+        EXPECT_EQ(size, writtenSize) << what;
+        EXPECT_EQ(rawValueBytesOf(raw, sizeof raw), rawValueBytesOf(written, sizeof written)) << what;
+    }
+}
+
 TEST_F(VariantValuesTest, ARawValueIsCopiedByItsType)
 {
     const std::vector<uint8_t> text = rawValueText(u"North");

@@ -243,13 +243,15 @@ TEST_F(SqliteReadTest, TextsComeBackAsSqliteConvertsThemToUtf16)
         "42",
         "2.5",
     };
-    // One byte past ASCII, alone, at each place of a text longer than two
-    // words: no place may be taken for ASCII.
-    for (size_t at = 0; at < 18; ++at) {
-        std::string bytes;
-        for (size_t i = 0; i < 18; ++i)
-            bytes += i == at ? "ff" : "41";
-        literals.push_back("CAST(x'" + bytes + "' AS TEXT)");
+    // One byte past ASCII, alone, at each place of a text of each length
+    // up to one longer than two words: no place may be taken for ASCII.
+    for (size_t length = 1; length <= 18; ++length) {
+        for (size_t at = 0; at < length; ++at) {
+            std::string bytes;
+            for (size_t i = 0; i < length; ++i)
+                bytes += i == at ? "ff" : "41";
+            literals.push_back("CAST(x'" + bytes + "' AS TEXT)");
+        }
     }
     for (const std::string& text : literals) {
         const char* literal = text.c_str();
