@@ -425,6 +425,12 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
                            uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
     parts.clear();
+    return FormatNumberIntoClearParts(hundredths, format, showCurrencySymbol, alignment, parts);
+}
+
+uint32_t FormatNumberIntoClearParts(double hundredths, const RDNumericFieldFormatInstance& format,
+                                    uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
     const int32_t rounding = format.getRoundingType();
     const int32_t decimals = format.getDecimalPlaces();
     double v = RoundValue(hundredths, rounding);
@@ -508,6 +514,12 @@ uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFo
                             uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
     parts.clear();
+    return FormatIntegerIntoClearParts(value, isSigned, format, showCurrencySymbol, alignment, parts);
+}
+
+uint32_t FormatIntegerIntoClearParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
+                                     uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
     if (value == 0 && usesZeroText(format)) {
         zeroText(parts, format);
         finishParts(parts, format, showCurrencySymbol, alignment, isSigned, false);

@@ -722,6 +722,74 @@ TEST_F(FormattedValueByType, AValueFormattedAgainAndAgainReadsAsAFreshOne)
     }
 }
 
+// The same value used without a reset between values, after clearTexts,
+// after its main text's storage was exchanged for another text, and as a
+// copy of it: each value still reads as a fresh one. The amount with the
+// fixed symbol leaves its signs' sides and reserves behind for the next.
+TEST_F(FormattedValueByType, AValueFormattedAfterAnyOtherUseReadsAsAFreshOne)
+{
+    RDFieldFormat bracketed;
+    RDNumericFieldFormat& currency = bracketed.getCurrencyFormat();
+    currency.setCurrencySymbolType(1);
+    currency.setCurrencyPositionType(1);
+    currency.setNegativeType(3);
+    const char16_t text[] = u"a string";
+    const double amount = -123456789;
+    const double number = 1250;
+    const int32_t whole = -1234567;
+    const int32_t positive = 1234567;
+    const uint8_t small = 7;
+    const int16_t boolean = 1;
+    const uint32_t day = 2459301;
+    const uint32_t dateTime[] = {2459301, 3723};
+    struct Step {
+        const char* what;
+        int32_t type;
+        const void* data;
+        const RDFieldFormat& format;
+    };
+    const Step steps[] = {
+        {"a bracketed amount with a fixed symbol", 7, &amount, bracketed},
+        {"a date after the amount", 9, &day, m_format},
+        {"the amount again", 7, &amount, bracketed},
+        {"an integer after the amount", 4, &whole, m_format},
+        {"a positive integer, its sign reserved", 4, &positive, m_format},
+        {"a date after the integer", 9, &day, m_format},
+        {"the amount before a string", 7, &amount, bracketed},
+        {"a string", 11, text, m_format},
+        {"a number after the string", 6, &number, m_format},
+        {"the amount before an unsigned integer", 7, &amount, bracketed},
+        {"an unsigned integer", 1, &small, m_format},
+        {"a boolean", 8, &boolean, m_format},
+        {"the amount before a date-time", 7, &amount, bracketed},
+        {"a date-time", 15, dateTime, m_format},
+        {"a time", 10, &dateTime[1], m_format},
+        {"the amount last", 7, &amount, bracketed},
+    };
+    enum class Between { Nothing, ClearTexts, MainTextExchanged, Copied };
+    for (const Between between : {Between::Nothing, Between::ClearTexts, Between::MainTextExchanged, Between::Copied}) {
+        PFFormattedFieldValue reused{DateTextSystem{1033, &offersEveryCalendar}};
+        for (const Step& step : steps) {
+            const std::string what = std::string(step.what) + " (way " + std::to_string(static_cast<int>(between)) + ")";
+            std::u16string other = u"the text another record left";
+            if (between == Between::ClearTexts)
+                reused.clearTexts();
+            else if (between == Between::MainTextExchanged)
+                reused.mainTextStorage().swap(other);
+            PFFormattedFieldValue copy(reused);
+            PFFormattedFieldValue& used = between == Between::Copied ? copy : reused;
+            ASSERT_EQ(used.formatPlain(step.type, step.data, step.format), 0u) << what;
+            PFFormattedFieldValue fresh{DateTextSystem{1033, &offersEveryCalendar}};
+            ASSERT_EQ(fresh.formatPlain(step.type, step.data, step.format), 0u) << what;
+            EXPECT_EQ(used.getText().ToUtf8(), fresh.getText().ToUtf8()) << what;
+            expectPartsAsFresh(used.getParts(), fresh.getParts(), what.c_str());
+            if (between == Between::Copied) {
+                ASSERT_EQ(reused.formatPlain(step.type, step.data, step.format), 0u) << what;
+            }
+        }
+    }
+}
+
 TEST_F(FormattedValueByType, TheFontColourIsHeldByUse)
 {
     RDFontColour colour;
