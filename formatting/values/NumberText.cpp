@@ -341,11 +341,59 @@ void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
     }
 }
 
+// The sign of a number without currency symbol, prefix and suffix, as
+// most are: its floating parts are still empty, so the sign is the only
+// character of each wherever the position puts it, and the alignment
+// that would merge a shown sign into the main text puts it there at once.
+void addSignAlone(NumberTextParts& parts, int32_t negativeType, uint32_t alignment, bool negative)
+{
+    char16_t leading = 0;
+    char16_t trailing = 0;
+    switch (negativeType) {
+    case SignForm::LeadingMinus:
+        leading = u'-';
+        break;
+    case SignForm::TrailingMinus:
+        trailing = u'-';
+        break;
+    case SignForm::Bracketed:
+        leading = u'(';
+        trailing = u')';
+        break;
+    default:
+        return;
+    }
+    if (leading != 0) {
+        if (negative && alignment == 3) {
+            parts.mainText.insert(parts.mainText.begin(), leading);
+        } else {
+            parts.floatingLeadingReserve.push_back(leading);
+            if (negative)
+                parts.floatingLeadingText.push_back(leading);
+        }
+    }
+    if (trailing != 0) {
+        if (negative && alignment == 1) {
+            parts.mainText.push_back(trailing);
+        } else {
+            parts.floatingTrailingReserve.push_back(trailing);
+            if (negative)
+                parts.floatingTrailingText.push_back(trailing);
+        }
+    }
+}
+
 void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
                  uint32_t alignment, bool takesSign, bool negative)
 {
     const int32_t symbolType = format.getCurrencySymbolType();
-    if (symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating)
+    const bool symbol = symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating;
+    if (!symbol && format.getExtraTextA().IsEmpty() && format.getExtraTextB().IsEmpty()) {
+        if (takesSign)
+            addSignAlone(parts, format.getNegativeType(), alignment, negative);
+        return;
+    }
+    if (symbol)
         addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
     if (takesSign)
         addSign(parts, format, negative);

@@ -416,6 +416,74 @@ TEST(NumberTextParts, AlignmentMergesTheFloatingPartAtTheDigits)
     EXPECT_TRUE(parts.floatingTrailingReserve.empty());
 }
 
+// Without a currency symbol, prefix or suffix the sign is the only
+// character of its floating part, and an alignment that merges takes a
+// shown sign into the main text and empties its part: numbers and signed
+// integers alike, in every part; unsigned integers take no sign.
+TEST(NumberTextParts, TheSignWithoutSymbolStandsInItsFloatingPartOrMergesByAlignment)
+{
+    TestModule module;
+    struct Case {
+        int32_t negative;
+        int32_t position;
+        uint32_t alignment;
+        int32_t value;
+        const char* leadingReserve;
+        const char* leadingText;
+        const char* main;
+        const char* trailingReserve;
+        const char* trailingText;
+    };
+    const Case cases[] = {
+        {1, 0, 2, -5, "-", "-", "5", "", ""},
+        {1, 0, 3, -5, "", "", "-5", "", ""},
+        {1, 0, 3, 5, "-", "", "5", "", ""},
+        {1, 0, 1, -5, "-", "-", "5", "", ""},
+        {1, 1, 2, -5, "-", "-", "5", "", ""},
+        {1, 1, 3, -5, "", "", "-5", "", ""},
+        {2, 0, 1, -5, "", "", "5-", "", ""},
+        {2, 0, 1, 5, "", "", "5", "-", ""},
+        {2, 0, 3, -5, "", "", "5", "-", "-"},
+        {2, 3, 2, -5, "", "", "5", "-", "-"},
+        {3, 0, 3, -5, "", "", "(5", ")", ")"},
+        {3, 0, 3, 5, "(", "", "5", ")", ""},
+        {3, 0, 1, -5, "(", "(", "5)", "", ""},
+        {3, 2, 0, -5, "(", "(", "5", ")", ")"},
+        {0, 0, 3, -5, "", "", "5", "", ""},
+        {4, 0, 3, -5, "", "", "5", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "negative type " + std::to_string(c.negative) + ", position "
+            + std::to_string(c.position) + ", alignment " + std::to_string(c.alignment) + ", value "
+            + std::to_string(c.value);
+        RawNumericFormat format = numberFormat({.decimals = 0, .rounding = 11});
+        format.setNegativeType(c.negative);
+        format.setCurrencyPositionType(c.position);
+        NumberTextParts number;
+        ASSERT_EQ(FormatNumberParts(c.value * 100.0, format, 1, c.alignment, number), 0u) << what;
+        NumberTextParts integer;
+        ASSERT_EQ(FormatIntegerParts(c.value, true, format, 1, c.alignment, integer), 0u) << what;
+        for (const NumberTextParts* parts : {&number, &integer}) {
+            EXPECT_EQ(CString(parts->floatingLeadingReserve).ToUtf8(), c.leadingReserve) << what;
+            EXPECT_EQ(CString(parts->floatingLeadingText).ToUtf8(), c.leadingText) << what;
+            EXPECT_EQ(CString(parts->mainText).ToUtf8(), c.main) << what;
+            EXPECT_EQ(CString(parts->floatingTrailingReserve).ToUtf8(), c.trailingReserve) << what;
+            EXPECT_EQ(CString(parts->floatingTrailingText).ToUtf8(), c.trailingText) << what;
+            EXPECT_TRUE(parts->fixedLeadingReserve.empty() && parts->fixedLeadingText.empty()
+                && parts->fixedTrailingReserve.empty() && parts->fixedTrailingText.empty()) << what;
+            EXPECT_EQ(parts->fixedLeadingOutsideSign, 1) << what;
+            EXPECT_EQ(parts->fixedTrailingOutsideSign, 1) << what;
+        }
+        NumberTextParts unsignedParts;
+        ASSERT_EQ(FormatIntegerParts(std::abs(c.value), false, format, 1, c.alignment, unsignedParts), 0u) << what;
+        expectPartsAsFresh(unsignedParts, [&] {
+            NumberTextParts digitsAlone;
+            digitsAlone.mainText = u"5";
+            return digitsAlone;
+        }(), what.c_str());
+    }
+}
+
 struct IntegerCase {
     const char* what;
     int64_t value;
