@@ -196,21 +196,6 @@ bool readWholeHundredths(double hundredths, int32_t decimals, FixedDigits& numbe
     return true;
 }
 
-double toFifteenDigits(double x)
-{
-    if (x == 0 || !std::isfinite(x))
-        return x;
-    // A whole number of at most fifteen digits is its own fifteen-digit
-    // form: only a fraction or a longer number needs the round trip.
-    if (std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
-        return x;
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
-    double rounded = x;
-    std::from_chars(buffer, written.ptr, rounded);
-    return rounded;
-}
-
 double powerOfTen(int32_t exponent)
 {
     double value = 1;
@@ -219,6 +204,36 @@ double powerOfTen(int32_t exponent)
     for (int32_t i = 0; i > exponent; --i)
         value /= 10;
     return value;
+}
+
+double toFifteenDigits(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    // A whole number of at most fifteen digits is its own fifteen-digit
+    // form: only a fraction or a longer number needs the round trip.
+    const double magnitude = std::fabs(x);
+    if (magnitude < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
+        return x;
+    // Sixteenths, as halves and quarters of a hundredth are, have at most
+    // four decimals: with at most eleven whole digits their text is exact.
+    if (magnitude < 1e11 && x * 16 == std::trunc(x * 16))
+        return x;
+    // A number of k whole digits keeps 15 - k decimals. Within 0.4 of the
+    // last one's unit of a whole number (the binary noise a product
+    // leaves), that whole number is its fifteen-digit form: the scaled
+    // distance is exact but for one rounding, far inside the half.
+    if (magnitude >= 1 && magnitude < 1e15) {
+        const double whole = std::round(x);
+        const size_t wholeDigits = digitCount(static_cast<uint64_t>(magnitude));
+        if (std::fabs(x - whole) * powerOfTen(static_cast<int32_t>(15 - wholeDigits)) < 0.4)
+            return whole;
+    }
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    double rounded = x;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
 }
 
 void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool reservedOnly)

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,67 @@ TEST(NumberTextRounding, HalvesGoAwayFromZeroOnEveryScale)
     EXPECT_DOUBLE_EQ(RoundValue(-5e7, 17), -1e8);
     // An unknown rounding type only takes the fifteen digits.
     EXPECT_DOUBLE_EQ(RoundValue(1.23456, 0), 1.23456);
+}
+
+// The rounding by its definition: the magnitude's fifteen significant
+// digits as scientific text read back, then the scale's rounding, the
+// scaled value taken to fifteen digits again first.
+double roundedThroughText(double hundredths, int32_t roundingType)
+{
+    const auto fifteen = [](double x) {
+        char text[40];
+        const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14);
+        double back = x;
+        std::from_chars(text, written.ptr, back);
+        return back;
+    };
+    constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    double x = fifteen(std::fabs(hundredths));
+    if (roundingType >= 1 && roundingType <= 8) {
+        const double m = Powers[9 - roundingType];
+        x = std::floor(fifteen(x * m) + 0.5) / m;
+    } else if (roundingType >= 9 && roundingType <= 17) {
+        const double f = Powers[roundingType - 9];
+        x = std::floor(fifteen(x / f) + 0.5) * f;
+    }
+    return hundredths < 0 ? -x : x;
+}
+
+// Values a few units of the last bit, and fractions of the fifteenth
+// digit's unit, from whole numbers of one to fifteen digits, and
+// sixteenths beside whole numbers of up to twelve digits: binary noise
+// close to a whole number and short binary fractions round as their
+// fifteen-digit text does.
+TEST(NumberTextRounding, ValuesNearOrBetweenWholeNumbersRoundAsTheirFifteenDigitText)
+{
+    const double wholes[] = {1, 7, 99, 100, 12345, 14175, 999999, 1000000, 123456789, 9999999999, 123456789012,
+        99999999999999, 999999999999999};
+    std::vector<double> values;
+    for (const double whole : wholes) {
+        // One over the unit of the fifteenth digit.
+        double perUnit = 1e15;
+        for (double power = 1; power <= whole; power *= 10)
+            perUnit /= 10;
+        for (const double fraction : {0.05, 0.39, 0.4, 0.41, 0.45, 0.49, 0.5, 0.51, 0.55, 0.6, 0.9})
+            for (const double side : {-1.0, 1.0})
+                values.push_back(whole + side * fraction / perUnit);
+        double below = whole;
+        double above = whole;
+        for (int32_t step = 0; step < 64; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 2 * whole);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    for (const double whole : {0.0, 1.0, 99.0, 31492.0, 9999999999.0, 99999999999.0, 123456789012.0})
+        for (int32_t sixteenths = 1; sixteenths < 16; ++sixteenths)
+            values.push_back(whole + sixteenths / 16.0);
+    for (const double value : values)
+        for (const double each : {value, -value})
+            for (int32_t rounding = 0; rounding <= 18; ++rounding)
+                ASSERT_EQ(RoundValue(each, rounding), roundedThroughText(each, rounding))
+                    << std::setprecision(17) << each << " by rounding " << rounding;
 }
 
 TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThem)
