@@ -280,9 +280,21 @@ constexpr auto DigitPairs = [] {
     return pairs;
 }();
 
+// Writes the digits of a value of five digits or more at `to` and
+// answers the end.
+char16_t* putLongDigits(char16_t* to, uint32_t value)
+{
+    char16_t digits[10];
+    char16_t* first = std::end(digits);
+    for (; value != 0; value /= 10)
+        *--first = static_cast<char16_t>(u'0' + value % 10);
+    return std::copy(first, std::end(digits), to);
+}
+
 // Writes the digits of `value` at `to`, padded with zeros to `width` (0 to
-// 2), and answers the end.
-char16_t* putDigits(char16_t* to, uint32_t value, size_t width)
+// 2), and answers the end: months, days and years of up to four digits
+// as pairs.
+char16_t* putDigits(char16_t* to, uint32_t value, uint32_t width)
 {
     if (value < 10 && width < 2) {
         *to = static_cast<char16_t>(u'0' + value);
@@ -293,11 +305,16 @@ char16_t* putDigits(char16_t* to, uint32_t value, size_t width)
         to[1] = DigitPairs[value][1];
         return to + 2;
     }
-    char16_t digits[10];
-    char16_t* first = std::end(digits);
-    for (; value != 0; value /= 10)
-        *--first = static_cast<char16_t>(u'0' + value % 10);
-    return std::copy(first, std::end(digits), to);
+    if (value >= 10000)
+        return putLongDigits(to, value);
+    const uint32_t high = value / 100;
+    const uint32_t low = value % 100;
+    if (high >= 10)
+        *to++ = DigitPairs[high][0];
+    to[0] = DigitPairs[high][1];
+    to[1] = DigitPairs[low][0];
+    to[2] = DigitPairs[low][1];
+    return to + 3;
 }
 
 char16_t* putText(char16_t* to, std::u16string_view text)
@@ -344,17 +361,17 @@ bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& forma
     struct Shown {
         bool shown;
         uint32_t value;
-        size_t width;
+        uint32_t width;
     };
     const uint32_t wholeYear = static_cast<uint32_t>(std::abs(date.year));
     const Shown year{yearType != Date::NoYear, yearType == Date::ShortYear ? wholeYear % 100 : wholeYear,
         yearType == Date::ShortYear ? 2u : 0u};
     const Shown month{monthType != Date::NoMonth, date.month, monthType == Date::LeadingZeroNumericMonth ? 2u : 0u};
     const Shown day{dayType != Date::NoDay, date.day, dayType == Date::LeadingZeroNumericDay ? 2u : 0u};
-    const Shown* const inOrder[3][3] = {{&year, &month, &day}, {&day, &month, &year}, {&month, &day, &year}};
-    const Shown& first = *inOrder[order][0];
-    const Shown& second = *inOrder[order][1];
-    const Shown& third = *inOrder[order][2];
+    const bool yearFirst = order == Date::YearMonthDay;
+    const Shown& first = yearFirst ? year : order == Date::DayMonthYear ? day : month;
+    const Shown& second = order == Date::MonthDayYear ? day : month;
+    const Shown& third = yearFirst ? day : year;
     char16_t buffer[Room];
     char16_t* to = putText(buffer, prefix);
     if (first.shown) {

@@ -128,6 +128,11 @@ TEST(DateTextTest, TheDateOptions)
         {"the short year of a year past 2000", [](Date&) {}, day(2005, 1, 31), "05-01-31"},
         {"a long year of one digit is not padded", [](Date& f) { f.setYearType(Date::LongYear); }, day(7, 2, 3),
          "7-02-03"},
+        {"a long year of two digits", [](Date& f) { f.setYearType(Date::LongYear); }, day(50, 1, 1), "50-01-01"},
+        {"a long year of three digits", [](Date& f) { f.setYearType(Date::LongYear); }, day(105, 6, 7),
+         "105-06-07"},
+        {"a long year of four digits with a zero inside", [](Date& f) { f.setYearType(Date::LongYear); },
+         day(2008, 10, 20), "2008-10-20"},
         {"a long year of five digits, numeric month and day",
          [](Date& f) {
              f.setYearType(Date::LongYear);
