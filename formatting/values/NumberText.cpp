@@ -130,7 +130,8 @@ char16_t* writeFixedDigits(char16_t* end, const FixedDigits& number, std::u16str
 // The characters are written backward once: into a buffer on the stack,
 // appended in one copy, for the usual symbols and decimals; straight into
 // the text sized for them otherwise.
-void appendFixedDigits(std::u16string& out, const FixedDigits& number, const RDNumericFieldFormatInstance& format)
+[[gnu::always_inline]] inline void appendFixedDigits(std::u16string& out, const FixedDigits& number,
+                                                     const RDNumericFieldFormatInstance& format)
 {
     const std::u16string_view thousands =
         format.getUseThousandsSeparators() != 0 ? format.getThousandSymbol().view() : std::u16string_view();
@@ -398,17 +399,13 @@ void addSignAlone(NumberTextParts& parts, int32_t negativeType, uint32_t alignme
     }
 }
 
-void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
-                 uint32_t alignment, bool takesSign, bool negative)
+// The symbol, the sign, the prefix and suffix and the alignment's merge
+// one after the other.
+void finishPartsBySteps(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
+                        uint16_t showCurrencySymbol, uint32_t alignment, bool takesSign, bool negative)
 {
     const int32_t symbolType = format.getCurrencySymbolType();
-    const bool symbol = symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating;
-    if (!symbol && format.getExtraTextA().IsEmpty() && format.getExtraTextB().IsEmpty()) {
-        if (takesSign)
-            addSignAlone(parts, format.getNegativeType(), alignment, negative);
-        return;
-    }
-    if (symbol)
+    if (symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating)
         addCurrencySymbol(parts, format, showCurrencySymbol == 0 && format.getUseOneSymbolPerPage() != 0);
     if (takesSign)
         addSign(parts, format, negative);
@@ -416,6 +413,21 @@ void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& for
         addPrefixAndSuffix(parts, format);
     if (alignment == 1 || alignment == 3)
         mergeByAlignment(parts, alignment);
+}
+
+// Inline where every value of a plain format passes.
+[[gnu::always_inline]] inline void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
+                                               uint16_t showCurrencySymbol, uint32_t alignment, bool takesSign,
+                                               bool negative)
+{
+    const int32_t symbolType = format.getCurrencySymbolType();
+    if (symbolType != SymbolKind::Fixed && symbolType != SymbolKind::Floating && format.getExtraTextA().IsEmpty()
+        && format.getExtraTextB().IsEmpty()) {
+        if (takesSign)
+            addSignAlone(parts, format.getNegativeType(), alignment, negative);
+        return;
+    }
+    finishPartsBySteps(parts, format, showCurrencySymbol, alignment, takesSign, negative);
 }
 
 // A signed integer by the rounding types that reach past its units (12
