@@ -391,29 +391,13 @@ bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& forma
     return true;
 }
 
-} // namespace
-
-int32_t MondayFirstWeekday(int32_t sundayFirstWeekday)
+// The date in `calendar` (one offered, or 1) made part by part, into the
+// empty `text`. Kept apart from the digits-only way, which then needs
+// none of its room.
+[[gnu::noinline]] uint32_t formatDateByParts(uint32_t dayNumber, DWORD calendar,
+                                             const RDDateFieldFormatInstance& format, const DateTextSystem& system,
+                                             std::u16string& text)
 {
-    if (sundayFirstWeekday < 1 || sundayFirstWeekday > 7)
-        return 0;
-    return (sundayFirstWeekday + 5) % 7 + 1;
-}
-
-uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
-                        std::u16string& text)
-{
-    text.clear();
-    if (dayNumber == NullDateTimeWord)
-        return 0;
-    // Calendar 1 is what any calendar falls back to, so the system is not
-    // asked about it.
-    DWORD calendar = static_cast<DWORD>(format.getCalendarType());
-    if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
-                                      !system.offersCalendar(calendar)))
-        calendar = CAL_GREGORIAN;
-    if (IsGregorianCalendarKind(calendar) && appendDigitsDate(dayNumber, format, text))
-        return 0;
     const LCID locale = calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
     const DatePartMaker parts(dayNumber, calendar, locale);
 
@@ -455,6 +439,32 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
     }
     pieces.appendTo(text);
     return 0;
+}
+
+} // namespace
+
+int32_t MondayFirstWeekday(int32_t sundayFirstWeekday)
+{
+    if (sundayFirstWeekday < 1 || sundayFirstWeekday > 7)
+        return 0;
+    return (sundayFirstWeekday + 5) % 7 + 1;
+}
+
+uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
+                        std::u16string& text)
+{
+    text.clear();
+    if (dayNumber == NullDateTimeWord)
+        return 0;
+    // Calendar 1 is what any calendar falls back to, so the system is not
+    // asked about it.
+    DWORD calendar = static_cast<DWORD>(format.getCalendarType());
+    if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
+                                      !system.offersCalendar(calendar)))
+        calendar = CAL_GREGORIAN;
+    if (IsGregorianCalendarKind(calendar) && appendDigitsDate(dayNumber, format, text))
+        return 0;
+    return formatDateByParts(dayNumber, calendar, format, system, text);
 }
 
 std::u16string FormatTimeText(uint32_t seconds, const RDTimeFieldFormatInstance& format)
