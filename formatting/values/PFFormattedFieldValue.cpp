@@ -69,7 +69,8 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
                                        const PFShownFieldFormat& format, uint16_t showCurrencySymbol)
 {
     m_showCurrencySymbol = showCurrencySymbol;
-    m_lines.clear();
+    if (!m_lines.empty())
+        dropLines();
     if (!data)
         return ReportError(FormattingStatus::ValueNotFormatted);
     m_alignment = alignment != 0 ? alignment : valueType >= 0 && valueType <= 7 ? 3u : 1u;
@@ -275,6 +276,14 @@ uint32_t PFFormattedFieldValue::formatDateTime(uint32_t dayNumber, uint32_t seco
     return finish(status, text);
 }
 
+// Out of line: only strings and memos laid out on a surface have lines,
+// and a value without them is formatted without the room their
+// destruction takes.
+[[gnu::noinline]] void PFFormattedFieldValue::dropLines()
+{
+    m_lines.clear();
+}
+
 void PFFormattedFieldValue::clearParts()
 {
     if (m_edgesClear) {
@@ -301,7 +310,8 @@ void PFFormattedFieldValue::reset()
     if (m_fontColour)
         setFontColour(nullptr);
     clearParts();
-    m_lines.clear();
+    if (!m_lines.empty())
+        dropLines();
     m_firstLineIndent = 0;
     m_leftIndent = 0;
     m_rightIndent = 0;
