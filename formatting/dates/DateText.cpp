@@ -273,7 +273,7 @@ private:
 };
 
 // "00" to "99", two digits written at once.
-constexpr auto DigitPairs = [] {
+constexpr auto DateDigitPairs = [] {
     std::array<std::array<char16_t, 2>, 100> pairs{};
     for (size_t i = 0; i < 100; ++i)
         pairs[i] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10)};
@@ -301,8 +301,8 @@ char16_t* putDigits(char16_t* to, uint32_t value, uint32_t width)
         return to + 1;
     }
     if (value < 100) {
-        to[0] = DigitPairs[value][0];
-        to[1] = DigitPairs[value][1];
+        to[0] = DateDigitPairs[value][0];
+        to[1] = DateDigitPairs[value][1];
         return to + 2;
     }
     if (value >= 10000)
@@ -310,10 +310,10 @@ char16_t* putDigits(char16_t* to, uint32_t value, uint32_t width)
     const uint32_t high = value / 100;
     const uint32_t low = value % 100;
     if (high >= 10)
-        *to++ = DigitPairs[high][0];
-    to[0] = DigitPairs[high][1];
-    to[1] = DigitPairs[low][0];
-    to[2] = DigitPairs[low][1];
+        *to++ = DateDigitPairs[high][0];
+    to[0] = DateDigitPairs[high][1];
+    to[1] = DateDigitPairs[low][0];
+    to[2] = DateDigitPairs[low][1];
     return to + 3;
 }
 
