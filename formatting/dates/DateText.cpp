@@ -11,8 +11,10 @@
 #include "platform/nls/LocaleInfo.h"
 
 #include <algorithm>
-#include <iterator>
+#include <array>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 namespace {
 
@@ -270,27 +272,132 @@ private:
     size_t m_length = 0;
 };
 
-} // namespace
+// "00" to "99", two digits written at once.
+constexpr auto DateDigitPairs = [] {
+    std::array<std::array<char16_t, 2>, 100> pairs{};
+    for (size_t i = 0; i < 100; ++i)
+        pairs[i] = {static_cast<char16_t>(u'0' + i / 10), static_cast<char16_t>(u'0' + i % 10)};
+    return pairs;
+}();
 
-int32_t MondayFirstWeekday(int32_t sundayFirstWeekday)
+// Writes the digits of a value of five digits or more at `to` and
+// answers the end.
+char16_t* putLongDigits(char16_t* to, uint32_t value)
 {
-    if (sundayFirstWeekday < 1 || sundayFirstWeekday > 7)
-        return 0;
-    return (sundayFirstWeekday + 5) % 7 + 1;
+    char16_t digits[10];
+    char16_t* first = std::end(digits);
+    for (; value != 0; value /= 10)
+        *--first = static_cast<char16_t>(u'0' + value % 10);
+    return std::copy(first, std::end(digits), to);
 }
 
-uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
-                        std::u16string& text)
+// Writes the digits of `value` at `to`, padded with zeros to `width` (0 to
+// 2), and answers the end: months, days and years of up to four digits
+// as pairs.
+char16_t* putDigits(char16_t* to, uint32_t value, uint32_t width)
 {
-    text.clear();
-    if (dayNumber == NullDateTimeWord)
-        return 0;
-    // Calendar 1 is what any calendar falls back to, so the system is not
-    // asked about it.
-    DWORD calendar = static_cast<DWORD>(format.getCalendarType());
-    if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
-                                      !system.offersCalendar(calendar)))
-        calendar = CAL_GREGORIAN;
+    if (value < 10 && width < 2) {
+        *to = static_cast<char16_t>(u'0' + value);
+        return to + 1;
+    }
+    if (value < 100) {
+        to[0] = DateDigitPairs[value][0];
+        to[1] = DateDigitPairs[value][1];
+        return to + 2;
+    }
+    if (value >= 10000)
+        return putLongDigits(to, value);
+    const uint32_t high = value / 100;
+    const uint32_t low = value % 100;
+    if (high >= 10)
+        *to++ = DateDigitPairs[high][0];
+    to[0] = DateDigitPairs[high][1];
+    to[1] = DateDigitPairs[low][0];
+    to[2] = DateDigitPairs[low][1];
+    return to + 3;
+}
+
+char16_t* putText(char16_t* to, std::u16string_view text)
+{
+    if (text.size() == 1) {
+        *to = text.front();
+        return to + 1;
+    }
+    return std::copy(text.begin(), text.end(), to);
+}
+
+// A date of a Gregorian kind whose parts are all digits or missing and
+// that shows no day of week, as most dates are, written from the day
+// number in one buffer and appended once. False, with `text` untouched,
+// for any other format or separators too long for the buffer: the parts'
+// way makes those.
+bool appendDigitsDate(uint32_t dayNumber, const RDDateFieldFormatInstance& format, std::u16string& text)
+{
+    const int32_t order = format.getDateOrder();
+    const int32_t yearType = format.getYearType();
+    const int32_t monthType = format.getMonthType();
+    const int32_t dayType = format.getDayType();
+    const int32_t enclosure = format.getDayOfWeekEnclosure();
+    if (format.getDayOfWeekType() != Date::NoDayOfWeek || order < Date::YearMonthDay || order > Date::MonthDayYear
+        || yearType < Date::ShortYear || yearType > Date::NoYear || dayType < Date::NumericDay
+        || dayType > Date::NoDay || enclosure < 0 || enclosure >= Date::EnclosureCount
+        || !(monthType == Date::NumericMonth || monthType == Date::LeadingZeroNumericMonth
+             || monthType == Date::NoMonth))
+        return false;
+    const std::u16string_view prefix = format.getPrefixSeparator().view();
+    const std::u16string_view firstSeparator = format.getFirstSeparator().view();
+    const std::u16string_view secondSeparator = format.getSecondSeparator().view();
+    const std::u16string_view suffix = format.getSuffixSeparator().view();
+    constexpr size_t Room = 64;
+    // A year of at most five digits, a month and a day of two.
+    constexpr size_t MostDigits = 9;
+    if (prefix.size() + firstSeparator.size() + secondSeparator.size() + suffix.size() > Room - MostDigits)
+        return false;
+    DateParts date;
+    DayNumberToDate(static_cast<int32_t>(dayNumber), date.year, date.month, date.day);
+    if (date.month < 1 || date.month > 12)
+        return false;
+    // Each part as its value and padding, or none shown.
+    struct Shown {
+        bool shown;
+        uint32_t value;
+        uint32_t width;
+    };
+    const uint32_t wholeYear = static_cast<uint32_t>(std::abs(date.year));
+    const Shown year{yearType != Date::NoYear, yearType == Date::ShortYear ? wholeYear % 100 : wholeYear,
+        yearType == Date::ShortYear ? 2u : 0u};
+    const Shown month{monthType != Date::NoMonth, date.month, monthType == Date::LeadingZeroNumericMonth ? 2u : 0u};
+    const Shown day{dayType != Date::NoDay, date.day, dayType == Date::LeadingZeroNumericDay ? 2u : 0u};
+    const bool yearFirst = order == Date::YearMonthDay;
+    const Shown& first = yearFirst ? year : order == Date::DayMonthYear ? day : month;
+    const Shown& second = order == Date::MonthDayYear ? day : month;
+    const Shown& third = yearFirst ? day : year;
+    char16_t buffer[Room];
+    char16_t* to = putText(buffer, prefix);
+    if (first.shown) {
+        to = putDigits(to, first.value, first.width);
+        if (second.shown || third.shown)
+            to = putText(to, firstSeparator);
+    }
+    if (second.shown) {
+        to = putDigits(to, second.value, second.width);
+        if (third.shown)
+            to = putText(to, secondSeparator);
+    }
+    if (third.shown)
+        to = putDigits(to, third.value, third.width);
+    to = putText(to, suffix);
+    text.append(buffer, static_cast<size_t>(to - buffer));
+    return true;
+}
+
+// The date in `calendar` (one offered, or 1) made part by part, into the
+// empty `text`. Kept apart from the digits-only way, which then needs
+// none of its room.
+[[gnu::noinline]] uint32_t formatDateByParts(uint32_t dayNumber, DWORD calendar,
+                                             const RDDateFieldFormatInstance& format, const DateTextSystem& system,
+                                             std::u16string& text)
+{
     const LCID locale = calendar == CAL_GREGORIAN ? system.userLocale : CalendarLocales[calendar];
     const DatePartMaker parts(dayNumber, calendar, locale);
 
@@ -332,6 +439,32 @@ uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& for
     }
     pieces.appendTo(text);
     return 0;
+}
+
+} // namespace
+
+int32_t MondayFirstWeekday(int32_t sundayFirstWeekday)
+{
+    if (sundayFirstWeekday < 1 || sundayFirstWeekday > 7)
+        return 0;
+    return (sundayFirstWeekday + 5) % 7 + 1;
+}
+
+uint32_t FormatDateText(uint32_t dayNumber, const RDDateFieldFormatInstance& format, const DateTextSystem& system,
+                        std::u16string& text)
+{
+    text.clear();
+    if (dayNumber == NullDateTimeWord)
+        return 0;
+    // Calendar 1 is what any calendar falls back to, so the system is not
+    // asked about it.
+    DWORD calendar = static_cast<DWORD>(format.getCalendarType());
+    if (calendar != CAL_GREGORIAN && (calendar < CAL_GREGORIAN || calendar > LastCalendar || !system.offersCalendar ||
+                                      !system.offersCalendar(calendar)))
+        calendar = CAL_GREGORIAN;
+    if (IsGregorianCalendarKind(calendar) && appendDigitsDate(dayNumber, format, text))
+        return 0;
+    return formatDateByParts(dayNumber, calendar, format, system, text);
 }
 
 std::u16string FormatTimeText(uint32_t seconds, const RDTimeFieldFormatInstance& format)

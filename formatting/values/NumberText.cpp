@@ -130,7 +130,8 @@ char16_t* writeFixedDigits(char16_t* end, const FixedDigits& number, std::u16str
 // The characters are written backward once: into a buffer on the stack,
 // appended in one copy, for the usual symbols and decimals; straight into
 // the text sized for them otherwise.
-void appendFixedDigits(std::u16string& out, const FixedDigits& number, const RDNumericFieldFormatInstance& format)
+[[gnu::always_inline]] inline void appendFixedDigits(std::u16string& out, const FixedDigits& number,
+                                                     const RDNumericFieldFormatInstance& format)
 {
     const std::u16string_view thousands =
         format.getUseThousandsSeparators() != 0 ? format.getThousandSymbol().view() : std::u16string_view();
@@ -196,21 +197,6 @@ bool readWholeHundredths(double hundredths, int32_t decimals, FixedDigits& numbe
     return true;
 }
 
-double toFifteenDigits(double x)
-{
-    if (x == 0 || !std::isfinite(x))
-        return x;
-    // A whole number of at most fifteen digits is its own fifteen-digit
-    // form: only a fraction or a longer number needs the round trip.
-    if (std::fabs(x) < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
-        return x;
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
-    double rounded = x;
-    std::from_chars(buffer, written.ptr, rounded);
-    return rounded;
-}
-
 double powerOfTen(int32_t exponent)
 {
     double value = 1;
@@ -219,6 +205,36 @@ double powerOfTen(int32_t exponent)
     for (int32_t i = 0; i > exponent; --i)
         value /= 10;
     return value;
+}
+
+double toFifteenDigits(double x)
+{
+    if (x == 0 || !std::isfinite(x))
+        return x;
+    // A whole number of at most fifteen digits is its own fifteen-digit
+    // form: only a fraction or a longer number needs the round trip.
+    const double magnitude = std::fabs(x);
+    if (magnitude < 1e15 && x == static_cast<double>(static_cast<int64_t>(x)))
+        return x;
+    // Sixteenths, as halves and quarters of a hundredth are, have at most
+    // four decimals: with at most eleven whole digits their text is exact.
+    if (magnitude < 1e11 && x * 16 == std::trunc(x * 16))
+        return x;
+    // A number of k whole digits keeps 15 - k decimals. Within 0.4 of the
+    // last one's unit of a whole number (the binary noise a product
+    // leaves), that whole number is its fifteen-digit form: the scaled
+    // distance is exact but for one rounding, far inside the half.
+    if (magnitude >= 1 && magnitude < 1e15) {
+        const double whole = std::round(x);
+        const size_t wholeDigits = digitCount(static_cast<uint64_t>(magnitude));
+        if (std::fabs(x - whole) * powerOfTen(static_cast<int32_t>(15 - wholeDigits)) < 0.4)
+            return whole;
+    }
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 14);
+    double rounded = x;
+    std::from_chars(buffer, written.ptr, rounded);
+    return rounded;
 }
 
 void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, bool reservedOnly)
@@ -341,8 +357,52 @@ void mergeByAlignment(NumberTextParts& parts, uint32_t alignment)
     }
 }
 
-void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format, uint16_t showCurrencySymbol,
-                 uint32_t alignment, bool takesSign, bool negative)
+// The sign of a number without currency symbol, prefix and suffix, as
+// most are: its floating parts are still empty, so the sign is the only
+// character of each wherever the position puts it, and the alignment
+// that would merge a shown sign into the main text puts it there at once.
+void addSignAlone(NumberTextParts& parts, int32_t negativeType, uint32_t alignment, bool negative)
+{
+    char16_t leading = 0;
+    char16_t trailing = 0;
+    switch (negativeType) {
+    case SignForm::LeadingMinus:
+        leading = u'-';
+        break;
+    case SignForm::TrailingMinus:
+        trailing = u'-';
+        break;
+    case SignForm::Bracketed:
+        leading = u'(';
+        trailing = u')';
+        break;
+    default:
+        return;
+    }
+    if (leading != 0) {
+        if (negative && alignment == 3) {
+            parts.mainText.insert(parts.mainText.begin(), leading);
+        } else {
+            parts.floatingLeadingReserve.push_back(leading);
+            if (negative)
+                parts.floatingLeadingText.push_back(leading);
+        }
+    }
+    if (trailing != 0) {
+        if (negative && alignment == 1) {
+            parts.mainText.push_back(trailing);
+        } else {
+            parts.floatingTrailingReserve.push_back(trailing);
+            if (negative)
+                parts.floatingTrailingText.push_back(trailing);
+        }
+    }
+}
+
+// The symbol, the sign, the prefix and suffix and the alignment's merge
+// one after the other.
+void finishPartsBySteps(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
+                        uint16_t showCurrencySymbol, uint32_t alignment, bool takesSign, bool negative)
 {
     const int32_t symbolType = format.getCurrencySymbolType();
     if (symbolType == SymbolKind::Fixed || symbolType == SymbolKind::Floating)
@@ -353,6 +413,21 @@ void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& for
         addPrefixAndSuffix(parts, format);
     if (alignment == 1 || alignment == 3)
         mergeByAlignment(parts, alignment);
+}
+
+// Inline where every value of a plain format passes.
+[[gnu::always_inline]] inline void finishParts(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
+                                               uint16_t showCurrencySymbol, uint32_t alignment, bool takesSign,
+                                               bool negative)
+{
+    const int32_t symbolType = format.getCurrencySymbolType();
+    if (symbolType != SymbolKind::Fixed && symbolType != SymbolKind::Floating && format.getExtraTextA().IsEmpty()
+        && format.getExtraTextB().IsEmpty()) {
+        if (takesSign)
+            addSignAlone(parts, format.getNegativeType(), alignment, negative);
+        return;
+    }
+    finishPartsBySteps(parts, format, showCurrencySymbol, alignment, takesSign, negative);
 }
 
 // A signed integer by the rounding types that reach past its units (12
@@ -425,6 +500,12 @@ uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance
                            uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
     parts.clear();
+    return FormatNumberIntoClearParts(hundredths, format, showCurrencySymbol, alignment, parts);
+}
+
+uint32_t FormatNumberIntoClearParts(double hundredths, const RDNumericFieldFormatInstance& format,
+                                    uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
     const int32_t rounding = format.getRoundingType();
     const int32_t decimals = format.getDecimalPlaces();
     double v = RoundValue(hundredths, rounding);
@@ -508,6 +589,12 @@ uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFo
                             uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
 {
     parts.clear();
+    return FormatIntegerIntoClearParts(value, isSigned, format, showCurrencySymbol, alignment, parts);
+}
+
+uint32_t FormatIntegerIntoClearParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
+                                     uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts)
+{
     if (value == 0 && usesZeroText(format)) {
         zeroText(parts, format);
         finishParts(parts, format, showCurrencySymbol, alignment, isSigned, false);

@@ -68,6 +68,11 @@ double RoundValue(double hundredths, int32_t roundingType);
 // part. 0, or 30021 when the digits could not be written.
 [[nodiscard]] uint32_t FormatNumberParts(double hundredths, const RDNumericFieldFormatInstance& format,
                                          uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
+// The same into parts that hold no value (new or cleared, the main text
+// empty), for a caller that has just cleared them.
+[[nodiscard]] uint32_t FormatNumberIntoClearParts(double hundredths, const RDNumericFieldFormatInstance& format,
+                                                  uint16_t showCurrencySymbol, uint32_t alignment,
+                                                  NumberTextParts& parts);
 
 // An integer of a signed or an unsigned type by `format`. Signed values are
 // rounded by the roundings past their units (a signed 1234 rounded to tens
@@ -76,6 +81,11 @@ double RoundValue(double hundredths, int32_t roundingType);
 // and never take a sign.
 [[nodiscard]] uint32_t FormatIntegerParts(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
                                           uint16_t showCurrencySymbol, uint32_t alignment, NumberTextParts& parts);
+// The same into parts that hold no value.
+[[nodiscard]] uint32_t FormatIntegerIntoClearParts(int64_t value, bool isSigned,
+                                                   const RDNumericFieldFormatInstance& format,
+                                                   uint16_t showCurrencySymbol, uint32_t alignment,
+                                                   NumberTextParts& parts);
 
 // The boolean text of output type `outputType` (0 True/False, 1 T/F, 2
 // Yes/No, 3 Y/N, 4 1/0) from the string resources; 30020 when the

@@ -51,6 +51,7 @@ PFFormattedFieldValue::PFFormattedFieldValue(const PFFormattedFieldValue& other)
 {
     m_parts.fixedLeadingOutsideSign = other.m_parts.fixedLeadingOutsideSign;
     m_parts.fixedTrailingOutsideSign = other.m_parts.fixedTrailingOutsideSign;
+    m_edgesClear = false;
     setFontColour(other.m_fontColour);
 }
 
@@ -68,7 +69,8 @@ uint32_t PFFormattedFieldValue::format(int32_t valueType, uint32_t alignment, ui
                                        const PFShownFieldFormat& format, uint16_t showCurrencySymbol)
 {
     m_showCurrencySymbol = showCurrencySymbol;
-    m_lines.clear();
+    if (!m_lines.empty())
+        dropLines();
     if (!data)
         return ReportError(FormattingStatus::ValueNotFormatted);
     m_alignment = alignment != 0 ? alignment : valueType >= 0 && valueType <= 7 ? 3u : 1u;
@@ -181,36 +183,41 @@ uint32_t PFFormattedFieldValue::formatPlain(int32_t valueType, const void* data,
     return this->format(valueType, 0, m_canGrow, data, format, 1);
 }
 
+uint32_t PFFormattedFieldValue::formatInteger(int64_t value, bool isSigned, const PFShownFieldFormat& format)
+{
+    clearParts();
+    m_edgesClear = false;
+    return FormatIntegerIntoClearParts(value, isSigned, format.getNumericFormat(), m_showCurrencySymbol, m_alignment,
+                                       m_parts);
+}
+
 uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data, const PFShownFieldFormat& format)
 {
     switch (valueType) {
     case 0:
-        return FormatIntegerParts(readRaw<int8_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<int8_t>(data), true, format);
     case 1:
-        return FormatIntegerParts(readRaw<uint8_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<uint8_t>(data), false, format);
     case 2:
-        return FormatIntegerParts(readRaw<int16_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<int16_t>(data), true, format);
     case 3:
-        return FormatIntegerParts(readRaw<uint16_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<uint16_t>(data), false, format);
     case 4:
-        return FormatIntegerParts(readRaw<int32_t>(data), true, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<int32_t>(data), true, format);
     case 5:
-        return FormatIntegerParts(readRaw<uint32_t>(data), false, format.getNumericFormat(), m_showCurrencySymbol,
-                                  m_alignment, m_parts);
+        return formatInteger(readRaw<uint32_t>(data), false, format);
     case 6:
     case 7: {
         const RDNumericFieldFormatInstance& numeric =
             valueType == 6 ? format.getNumericFormat() : format.getCurrencyFormat();
         m_allowFieldClipping = numeric.getAllowFieldClipping();
-        return FormatNumberParts(readRaw<double>(data), numeric, m_showCurrencySymbol, m_alignment, m_parts);
+        clearParts();
+        m_edgesClear = false;
+        return FormatNumberIntoClearParts(readRaw<double>(data), numeric, m_showCurrencySymbol, m_alignment,
+                                          m_parts);
     }
     case 8: {
-        m_parts.clear();
+        clearParts();
         CString text;
         const uint32_t status =
             FormatBooleanText(readRaw<int16_t>(data) != 0, format.getBooleanFormat().getOutputType(), text);
@@ -218,15 +225,15 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
         return status;
     }
     case 9:
-        m_parts.clear();
+        clearParts();
         return FormatDateText(readRaw<uint32_t>(data), format.getDateFormat(), m_system, m_parts.mainText);
     case 10:
-        m_parts.clear();
+        clearParts();
         m_parts.mainText = FormatTimeText(readRaw<uint32_t>(data), format.getTimeFormat());
         return Status::Ok;
     case 15: {
         const auto* words = static_cast<const uint8_t*>(data);
-        m_parts.clear();
+        clearParts();
         return FormatDateTimeText(readRaw<uint32_t>(words), readRaw<uint32_t>(words + 4), format.getDateFormat(),
                                   format.getTimeFormat(), format.getDateTimeFormat(), m_system, m_parts.mainText);
     }
@@ -234,8 +241,8 @@ uint32_t PFFormattedFieldValue::formatByType(int32_t valueType, const void* data
     case 13: {
         std::u16string copy;
         const std::u16string_view text(AlignedStringValue(data, copy));
-        m_parts.clear();
-        m_parts.mainText.assign(text.substr(0, LongestUnbrokenText));
+        clearParts();
+        m_parts.mainText.append(text.data(), std::min(text.size(), LongestUnbrokenText));
         return Status::Ok;
     }
     default:
@@ -269,22 +276,42 @@ uint32_t PFFormattedFieldValue::formatDateTime(uint32_t dayNumber, uint32_t seco
     return finish(status, text);
 }
 
+// Out of line: only strings and memos laid out on a surface have lines,
+// and a value without them is formatted without the room their
+// destruction takes.
+[[gnu::noinline]] void PFFormattedFieldValue::dropLines()
+{
+    m_lines.clear();
+}
+
+void PFFormattedFieldValue::clearParts()
+{
+    if (m_edgesClear) {
+        m_parts.mainText.clear();
+        return;
+    }
+    m_parts.clear();
+    m_edgesClear = true;
+}
+
 void PFFormattedFieldValue::clearTexts()
 {
     m_lines.clear();
     const uint16_t leading = m_parts.fixedLeadingOutsideSign;
     const uint16_t trailing = m_parts.fixedTrailingOutsideSign;
-    m_parts.clear();
+    clearParts();
     m_parts.fixedLeadingOutsideSign = leading;
     m_parts.fixedTrailingOutsideSign = trailing;
+    m_edgesClear = leading == 1 && trailing == 1;
 }
 
 void PFFormattedFieldValue::reset()
 {
     if (m_fontColour)
         setFontColour(nullptr);
-    m_parts.clear();
-    m_lines.clear();
+    clearParts();
+    if (!m_lines.empty())
+        dropLines();
     m_firstLineIndent = 0;
     m_leftIndent = 0;
     m_rightIndent = 0;
@@ -331,7 +358,7 @@ void PFFormattedFieldValue::getText(CString& text) const
 
 uint32_t PFFormattedFieldValue::finish(uint32_t status, const std::u16string& text)
 {
-    m_parts.clear();
+    clearParts();
     m_parts.mainText = text;
     return status == Status::Ok ? Status::Ok : ReportError(status);
 }

@@ -133,12 +133,20 @@ public:
 
 private:
     [[nodiscard]] uint32_t formatByType(int32_t valueType, const void* data, const PFShownFieldFormat& format);
+    [[nodiscard]] uint32_t formatInteger(int64_t value, bool isSigned, const PFShownFieldFormat& format);
+    // The parts back to no value; only the main text when the others are
+    // known to hold none.
+    void clearParts();
+    void dropLines();
     [[nodiscard]] uint32_t finish(uint32_t status, const std::u16string& text);
     void layOut(ValueTextSurface& surface, const int32_t (&rect)[4], int32_t (&drawn)[4], bool draw) const;
 
     DateTextSystem m_system;
     RDFontColour* m_fontColour = nullptr;
     NumberTextParts m_parts;
+    // The parts but the main text are as clear() leaves them: a value
+    // reset before it is formatted is not cleared twice.
+    bool m_edgesClear = true;
     std::vector<PFFormattedLine> m_lines;
     int32_t m_firstLineIndent = 0;
     int32_t m_leftIndent = 0;

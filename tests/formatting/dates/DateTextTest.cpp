@@ -126,6 +126,71 @@ TEST(DateTextTest, TheDateOptions)
          day(1999, 2, 28), "[Sun]99-02-28"},
         {"the null date", [](Date& f) { f.setPrefixSeparator(u"<"); }, NullDateTimeWord, ""},
         {"the short year of a year past 2000", [](Date&) {}, day(2005, 1, 31), "05-01-31"},
+        {"a long year of one digit is not padded", [](Date& f) { f.setYearType(Date::LongYear); }, day(7, 2, 3),
+         "7-02-03"},
+        {"a long year of two digits", [](Date& f) { f.setYearType(Date::LongYear); }, day(50, 1, 1), "50-01-01"},
+        {"a long year of three digits", [](Date& f) { f.setYearType(Date::LongYear); }, day(105, 6, 7),
+         "105-06-07"},
+        {"a long year of four digits with a zero inside", [](Date& f) { f.setYearType(Date::LongYear); },
+         day(2008, 10, 20), "2008-10-20"},
+        {"a long year of five digits, numeric month and day",
+         [](Date& f) {
+             f.setYearType(Date::LongYear);
+             f.setMonthType(Date::NumericMonth);
+             f.setDayType(Date::NumericDay);
+         },
+         day(32767, 12, 31), "32767-12-31"},
+        {"a day of two digits without leading zeros, day-month-year",
+         [](Date& f) {
+             f.setDateOrder(Date::DayMonthYear);
+             f.setMonthType(Date::NumericMonth);
+             f.setDayType(Date::NumericDay);
+             f.setFirstSeparator(u".");
+             f.setSecondSeparator(u".");
+         },
+         day(2010, 11, 29), "29.11.10"},
+        {"the day and year without a month, day-month-year", [](Date& f) {
+             f.setDateOrder(Date::DayMonthYear);
+             f.setMonthType(Date::NoMonth);
+             f.setFirstSeparator(u"/");
+             f.setSecondSeparator(u"|");
+         },
+         march1, "01/99"},
+        {"no part shown leaves the prefix and suffix", [](Date& f) {
+             f.setYearType(Date::NoYear);
+             f.setMonthType(Date::NoMonth);
+             f.setDayType(Date::NoDay);
+             f.setPrefixSeparator(u"<");
+             f.setSuffixSeparator(u">");
+         },
+         march1, "<>"},
+        // Separators of 55 characters together still fit the room a
+        // digits-only date is written in; one more takes the parts' way.
+        {"separators that just fit beside the longest digits", [](Date& f) {
+             f.setYearType(Date::LongYear);
+             f.setPrefixSeparator(u"0123456789012345678901234567890123456789012345678901");
+             f.setSuffixSeparator(u"!");
+         },
+         day(32767, 12, 31), "012345678901234567890123456789012345678901234567890132767-12-31!"},
+        {"separators one longer", [](Date& f) {
+             f.setYearType(Date::LongYear);
+             f.setPrefixSeparator(u"0123456789012345678901234567890123456789012345678901");
+             f.setSuffixSeparator(u"!?");
+         },
+         day(32767, 12, 31), "012345678901234567890123456789012345678901234567890132767-12-31!?"},
+        {"a day of week the position hides is still a named date", [](Date& f) {
+             f.setDayOfWeekType(Date::ShortDayOfWeek);
+             f.setDayOfWeekPosition(2);
+         },
+         march1, "99-03-01"},
+        {"the short month by name beside digits", [](Date& f) {
+             f.setDateOrder(Date::MonthDayYear);
+             f.setMonthType(Date::ShortMonth);
+             f.setFirstSeparator(u" ");
+             f.setSecondSeparator(u", ");
+             f.setYearType(Date::LongYear);
+         },
+         day(2024, 2, 29), "Feb 29, 2024"},
         {"Japanese short era: its first character and the year",
          [](Date& f) {
              f.setCalendarType(3);
@@ -228,6 +293,11 @@ TEST(DateTextTest, OptionsOutsideTheirTablesAndMissingNamesAreStatus30018)
              f.setDayOfWeekType(Date::ShortDayOfWeek);
              f.setDayOfWeekEnclosure(5);
          }, English},
+        {"enclosure 5 without a day of week", [](Date& f) { f.setDayOfWeekEnclosure(5); }, English},
+        {"enclosure -1 without a day of week", [](Date& f) { f.setDayOfWeekEnclosure(-1); }, English},
+        {"date order -1", [](Date& f) { f.setDateOrder(-1); }, English},
+        {"year type -1", [](Date& f) { f.setYearType(-1); }, English},
+        {"day type -1", [](Date& f) { f.setDayType(-1); }, English},
         {"era type 3 in an era calendar", [](Date& f) {
              f.setCalendarType(3);
              f.setEraType(3);

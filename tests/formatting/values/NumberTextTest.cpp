@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,67 @@ TEST(NumberTextRounding, HalvesGoAwayFromZeroOnEveryScale)
     EXPECT_DOUBLE_EQ(RoundValue(-5e7, 17), -1e8);
     // An unknown rounding type only takes the fifteen digits.
     EXPECT_DOUBLE_EQ(RoundValue(1.23456, 0), 1.23456);
+}
+
+// The rounding by its definition: the magnitude's fifteen significant
+// digits as scientific text read back, then the scale's rounding, the
+// scaled value taken to fifteen digits again first.
+double roundedThroughText(double hundredths, int32_t roundingType)
+{
+    const auto fifteen = [](double x) {
+        char text[40];
+        const auto written = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14);
+        double back = x;
+        std::from_chars(text, written.ptr, back);
+        return back;
+    };
+    constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    double x = fifteen(std::fabs(hundredths));
+    if (roundingType >= 1 && roundingType <= 8) {
+        const double m = Powers[9 - roundingType];
+        x = std::floor(fifteen(x * m) + 0.5) / m;
+    } else if (roundingType >= 9 && roundingType <= 17) {
+        const double f = Powers[roundingType - 9];
+        x = std::floor(fifteen(x / f) + 0.5) * f;
+    }
+    return hundredths < 0 ? -x : x;
+}
+
+// Values a few units of the last bit, and fractions of the fifteenth
+// digit's unit, from whole numbers of one to fifteen digits, and
+// sixteenths beside whole numbers of up to twelve digits: binary noise
+// close to a whole number and short binary fractions round as their
+// fifteen-digit text does.
+TEST(NumberTextRounding, ValuesNearOrBetweenWholeNumbersRoundAsTheirFifteenDigitText)
+{
+    const double wholes[] = {1, 7, 99, 100, 12345, 14175, 999999, 1000000, 123456789, 9999999999, 123456789012,
+        99999999999999, 999999999999999};
+    std::vector<double> values;
+    for (const double whole : wholes) {
+        // One over the unit of the fifteenth digit.
+        double perUnit = 1e15;
+        for (double power = 1; power <= whole; power *= 10)
+            perUnit /= 10;
+        for (const double fraction : {0.05, 0.39, 0.4, 0.41, 0.45, 0.49, 0.5, 0.51, 0.55, 0.6, 0.9})
+            for (const double side : {-1.0, 1.0})
+                values.push_back(whole + side * fraction / perUnit);
+        double below = whole;
+        double above = whole;
+        for (int32_t step = 0; step < 64; ++step) {
+            below = std::nextafter(below, 0.0);
+            above = std::nextafter(above, 2 * whole);
+            values.push_back(below);
+            values.push_back(above);
+        }
+    }
+    for (const double whole : {0.0, 1.0, 99.0, 31492.0, 9999999999.0, 99999999999.0, 123456789012.0})
+        for (int32_t sixteenths = 1; sixteenths < 16; ++sixteenths)
+            values.push_back(whole + sixteenths / 16.0);
+    for (const double value : values)
+        for (const double each : {value, -value})
+            for (int32_t rounding = 0; rounding <= 18; ++rounding)
+                ASSERT_EQ(RoundValue(each, rounding), roundedThroughText(each, rounding))
+                    << std::setprecision(17) << each << " by rounding " << rounding;
 }
 
 TEST(NumberTextRounding, WholeNumbersKeepTheirDigitsUpToFifteenAndLoseThePastThem)
@@ -414,6 +476,74 @@ TEST(NumberTextParts, AlignmentMergesTheFloatingPartAtTheDigits)
     EXPECT_EQ(CString(parts.mainText).ToUtf8(), "5)");
     EXPECT_EQ(CString(parts.floatingLeadingText).ToUtf8(), "($");
     EXPECT_TRUE(parts.floatingTrailingReserve.empty());
+}
+
+// Without a currency symbol, prefix or suffix the sign is the only
+// character of its floating part, and an alignment that merges takes a
+// shown sign into the main text and empties its part: numbers and signed
+// integers alike, in every part; unsigned integers take no sign.
+TEST(NumberTextParts, TheSignWithoutSymbolStandsInItsFloatingPartOrMergesByAlignment)
+{
+    TestModule module;
+    struct Case {
+        int32_t negative;
+        int32_t position;
+        uint32_t alignment;
+        int32_t value;
+        const char* leadingReserve;
+        const char* leadingText;
+        const char* main;
+        const char* trailingReserve;
+        const char* trailingText;
+    };
+    const Case cases[] = {
+        {1, 0, 2, -5, "-", "-", "5", "", ""},
+        {1, 0, 3, -5, "", "", "-5", "", ""},
+        {1, 0, 3, 5, "-", "", "5", "", ""},
+        {1, 0, 1, -5, "-", "-", "5", "", ""},
+        {1, 1, 2, -5, "-", "-", "5", "", ""},
+        {1, 1, 3, -5, "", "", "-5", "", ""},
+        {2, 0, 1, -5, "", "", "5-", "", ""},
+        {2, 0, 1, 5, "", "", "5", "-", ""},
+        {2, 0, 3, -5, "", "", "5", "-", "-"},
+        {2, 3, 2, -5, "", "", "5", "-", "-"},
+        {3, 0, 3, -5, "", "", "(5", ")", ")"},
+        {3, 0, 3, 5, "(", "", "5", ")", ""},
+        {3, 0, 1, -5, "(", "(", "5)", "", ""},
+        {3, 2, 0, -5, "(", "(", "5", ")", ")"},
+        {0, 0, 3, -5, "", "", "5", "", ""},
+        {4, 0, 3, -5, "", "", "5", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = "negative type " + std::to_string(c.negative) + ", position "
+            + std::to_string(c.position) + ", alignment " + std::to_string(c.alignment) + ", value "
+            + std::to_string(c.value);
+        RawNumericFormat format = numberFormat({.decimals = 0, .rounding = 11});
+        format.setNegativeType(c.negative);
+        format.setCurrencyPositionType(c.position);
+        NumberTextParts number;
+        ASSERT_EQ(FormatNumberParts(c.value * 100.0, format, 1, c.alignment, number), 0u) << what;
+        NumberTextParts integer;
+        ASSERT_EQ(FormatIntegerParts(c.value, true, format, 1, c.alignment, integer), 0u) << what;
+        for (const NumberTextParts* parts : {&number, &integer}) {
+            EXPECT_EQ(CString(parts->floatingLeadingReserve).ToUtf8(), c.leadingReserve) << what;
+            EXPECT_EQ(CString(parts->floatingLeadingText).ToUtf8(), c.leadingText) << what;
+            EXPECT_EQ(CString(parts->mainText).ToUtf8(), c.main) << what;
+            EXPECT_EQ(CString(parts->floatingTrailingReserve).ToUtf8(), c.trailingReserve) << what;
+            EXPECT_EQ(CString(parts->floatingTrailingText).ToUtf8(), c.trailingText) << what;
+            EXPECT_TRUE(parts->fixedLeadingReserve.empty() && parts->fixedLeadingText.empty()
+                && parts->fixedTrailingReserve.empty() && parts->fixedTrailingText.empty()) << what;
+            EXPECT_EQ(parts->fixedLeadingOutsideSign, 1) << what;
+            EXPECT_EQ(parts->fixedTrailingOutsideSign, 1) << what;
+        }
+        NumberTextParts unsignedParts;
+        ASSERT_EQ(FormatIntegerParts(std::abs(c.value), false, format, 1, c.alignment, unsignedParts), 0u) << what;
+        expectPartsAsFresh(unsignedParts, [&] {
+            NumberTextParts digitsAlone;
+            digitsAlone.mainText = u"5";
+            return digitsAlone;
+        }(), what.c_str());
+    }
 }
 
 struct IntegerCase {
@@ -719,6 +849,74 @@ TEST_F(FormattedValueByType, AValueFormattedAgainAndAgainReadsAsAFreshOne)
         EXPECT_EQ(reused.getText().ToUtf8(), fresh.getText().ToUtf8()) << step.what;
         EXPECT_EQ(reused.getAlignment(), fresh.getAlignment()) << step.what;
         expectPartsAsFresh(reused.getParts(), fresh.getParts(), step.what);
+    }
+}
+
+// The same value used without a reset between values, after clearTexts,
+// after its main text's storage was exchanged for another text, and as a
+// copy of it: each value still reads as a fresh one. The amount with the
+// fixed symbol leaves its signs' sides and reserves behind for the next.
+TEST_F(FormattedValueByType, AValueFormattedAfterAnyOtherUseReadsAsAFreshOne)
+{
+    RDFieldFormat bracketed;
+    RDNumericFieldFormat& currency = bracketed.getCurrencyFormat();
+    currency.setCurrencySymbolType(1);
+    currency.setCurrencyPositionType(1);
+    currency.setNegativeType(3);
+    const char16_t text[] = u"a string";
+    const double amount = -123456789;
+    const double number = 1250;
+    const int32_t whole = -1234567;
+    const int32_t positive = 1234567;
+    const uint8_t small = 7;
+    const int16_t boolean = 1;
+    const uint32_t day = 2459301;
+    const uint32_t dateTime[] = {2459301, 3723};
+    struct Step {
+        const char* what;
+        int32_t type;
+        const void* data;
+        const RDFieldFormat& format;
+    };
+    const Step steps[] = {
+        {"a bracketed amount with a fixed symbol", 7, &amount, bracketed},
+        {"a date after the amount", 9, &day, m_format},
+        {"the amount again", 7, &amount, bracketed},
+        {"an integer after the amount", 4, &whole, m_format},
+        {"a positive integer, its sign reserved", 4, &positive, m_format},
+        {"a date after the integer", 9, &day, m_format},
+        {"the amount before a string", 7, &amount, bracketed},
+        {"a string", 11, text, m_format},
+        {"a number after the string", 6, &number, m_format},
+        {"the amount before an unsigned integer", 7, &amount, bracketed},
+        {"an unsigned integer", 1, &small, m_format},
+        {"a boolean", 8, &boolean, m_format},
+        {"the amount before a date-time", 7, &amount, bracketed},
+        {"a date-time", 15, dateTime, m_format},
+        {"a time", 10, &dateTime[1], m_format},
+        {"the amount last", 7, &amount, bracketed},
+    };
+    enum class Between { Nothing, ClearTexts, MainTextExchanged, Copied };
+    for (const Between between : {Between::Nothing, Between::ClearTexts, Between::MainTextExchanged, Between::Copied}) {
+        PFFormattedFieldValue reused{DateTextSystem{1033, &offersEveryCalendar}};
+        for (const Step& step : steps) {
+            const std::string what = std::string(step.what) + " (way " + std::to_string(static_cast<int>(between)) + ")";
+            std::u16string other = u"the text another record left";
+            if (between == Between::ClearTexts)
+                reused.clearTexts();
+            else if (between == Between::MainTextExchanged)
+                reused.mainTextStorage().swap(other);
+            PFFormattedFieldValue copy(reused);
+            PFFormattedFieldValue& used = between == Between::Copied ? copy : reused;
+            ASSERT_EQ(used.formatPlain(step.type, step.data, step.format), 0u) << what;
+            PFFormattedFieldValue fresh{DateTextSystem{1033, &offersEveryCalendar}};
+            ASSERT_EQ(fresh.formatPlain(step.type, step.data, step.format), 0u) << what;
+            EXPECT_EQ(used.getText().ToUtf8(), fresh.getText().ToUtf8()) << what;
+            expectPartsAsFresh(used.getParts(), fresh.getParts(), what.c_str());
+            if (between == Between::Copied) {
+                ASSERT_EQ(reused.formatPlain(step.type, step.data, step.format), 0u) << what;
+            }
+        }
     }
 }
 
