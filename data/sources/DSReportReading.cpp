@@ -206,9 +206,18 @@ public:
                 recurring->kept = &kept;
                 recurring->program = program;
                 recurring->definition = &formula;
+                recurring->literalKept = false;
             }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
+        }
+        FieldEntry& kept = *recurring->kept;
+        // A formula that gives one literal keeps it from its first run,
+        // its value kept as it was made then.
+        if (recurring->literalKept) {
+            kept.current = true;
+            result = recurring->literal.hasValue() ? &recurring->literal : nullptr;
+            return Status::Ok;
         }
         FLRunnableFormula& program = *recurring->program;
         if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
@@ -216,11 +225,14 @@ public:
         if (program.getResult().hasValue())
             result = &program.getResult();
         try {
-            FieldEntry& kept = *recurring->kept;
             kept.current = true;
             // Nothing of the last record's value carries over.
             clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
+            if (m_evaluator.givesOneLiteral(program)) {
+                recurring->literal = program.getResult();
+                recurring->literalKept = true;
+            }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
@@ -436,6 +448,10 @@ private:
         const RDFieldDefinitionInterface* definition = nullptr;
         FLRunnableFormula* program = nullptr;
         FieldEntry* kept = nullptr;
+        // The result of a program that gives one literal, from its first
+        // run; its kept value stays that run's.
+        bool literalKept = false;
+        FLFormulaResult literal;
     };
     std::vector<RecurringFormula> m_recurringFormulas;
     // The condition last judged and its program.

@@ -223,6 +223,17 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     return status;
 }
 
+bool FLEvaluator::givesOneLiteral(const FLRunnableFormula& formula)
+{
+    FLDecodedCodeCache::Hold found;
+    bool namesVariables = false;
+    if (!m_decodedCode.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
+        return false;
+    const FLDecodedCode& decoded = *found.get();
+    const FLInstruction* first = decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+    return first && first->opcode == FLFusedOpcode::LiteralResult;
+}
+
 uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensitive)
 {
     SavedEvaluation saved;

@@ -1893,6 +1893,87 @@ TEST_F(FLFusedInstructionTest, ANullTestWhoseBranchesGiveOneLiteralGivesItWithou
     }
 }
 
+// Only a code that is one literal result to its end, found by its serial,
+// gives one literal; the answer follows the code its serial names now.
+TEST_F(FLFusedInstructionTest, OnlyACodeThatIsOneLiteralResultGivesOneLiteral)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    const void* amount = m_amount;
+    const auto nullTest = [amount](double whenNull, double otherwise) {
+        return [=](SpannedCode& c) {
+            c.var(opIsNull, amount);
+            const size_t elseAt = c.forward(opJumpIfFalse);
+            c.num(whenNull);
+            const size_t endAt = c.forward(opJump);
+            c.target(elseAt);
+            c.num(otherwise);
+            c.target(endAt);
+            c.at(opEnd);
+        };
+    };
+    const struct {
+        const char* name;
+        Write write;
+        bool literal;
+    } programs[] = {
+        {"a number", [](SpannedCode& c) { c.num(2).at(opEnd); }, true},
+        {"a text", [](SpannedCode& c) { c.str(u"few").at(opEnd); }, true},
+        {"a null test whose branches give one number", nullTest(2, 2), true},
+        {"a null test whose branches give two numbers", nullTest(2, 3), false},
+        {"a field", [amount](SpannedCode& c) { c.var(opPushField, amount).at(opEnd); }, false},
+        {"an amount expression",
+         [amount](SpannedCode& c) { c.num(2).var(opPushField, amount).at(opMultiplyNumber).at(opEnd); }, false},
+        {"a value below the literal", [](SpannedCode& c) { c.num(1).num(2).at(opEnd); }, false},
+        {"a literal with more after it", [](SpannedCode& c) { c.num(1).num(2).at(opAddNumber).at(opEnd); }, false},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        for (const bool fusing : {true, false}) {
+            SCOPED_TRACE(fusing ? "fused" : "plain");
+            FieldValues fields;
+            fields.setNumber(m_amount, 41.5);
+            FLVariableValueTable values;
+            FLEvaluator evaluator(&fields, nullptr, &values);
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            TestFormula formula(m_definition);
+            formula.code = code.bytes();
+            formula.serial = NextCodeSerial();
+            EXPECT_FALSE(evaluator.givesOneLiteral(formula)) << "before its first run";
+            ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+            EXPECT_EQ(evaluator.givesOneLiteral(formula), program.literal && fusing);
+            // Without a serial its form is not found by one.
+            TestFormula unnamed(m_definition);
+            unnamed.code = code.bytes();
+            ASSERT_EQ(evaluator.evaluateFormula(unnamed, false), 0u);
+            EXPECT_FALSE(evaluator.givesOneLiteral(unnamed));
+        }
+    }
+
+    // The same formula given other code under a new serial answers for it.
+    FieldValues fields;
+    fields.setNumber(m_amount, 41.5);
+    FLVariableValueTable values;
+    FLEvaluator evaluator(&fields, nullptr, &values);
+    ASSERT_TRUE(evaluator.initialize());
+    TestFormula formula(m_definition);
+    SpannedCode literal;
+    literal.num(2).at(opEnd);
+    formula.code = literal.bytes();
+    formula.serial = NextCodeSerial();
+    ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+    EXPECT_TRUE(evaluator.givesOneLiteral(formula));
+    SpannedCode field;
+    field.var(opPushField, amount).at(opEnd);
+    formula.code = field.bytes();
+    formula.serial = NextCodeSerial();
+    EXPECT_FALSE(evaluator.givesOneLiteral(formula)) << "the new code not run yet";
+    ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+    EXPECT_FALSE(evaluator.givesOneLiteral(formula));
+}
+
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
 {
     using namespace FLFusedOpcode;
