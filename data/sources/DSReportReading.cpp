@@ -51,7 +51,7 @@ namespace {
 // slot of `width`, as the record's getValueLocation finds it; false when
 // the record must answer: no row, a slot cut at the row's end, an absent
 // value (which it may give its type's default).
-bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
+[[gnu::always_inline]] inline bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
     uint32_t& size)
 {
     uint8_t* buffer = record.getRowBuffer();
@@ -206,6 +206,7 @@ public:
                 recurring->kept = &kept;
                 recurring->program = program;
                 recurring->definition = &formula;
+                recurring->literalAsked = false;
                 recurring->literalKept = false;
             }
         } catch (const std::bad_alloc&) {
@@ -229,9 +230,13 @@ public:
             // Nothing of the last record's value carries over.
             clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
-            if (m_evaluator.givesOneLiteral(program)) {
-                recurring->literal = program.getResult();
-                recurring->literalKept = true;
+            // Asked once: after a run the code is decoded, and stays so.
+            if (!recurring->literalAsked) {
+                recurring->literalAsked = true;
+                if (m_evaluator.givesOneLiteral(program)) {
+                    recurring->literal = program.getResult();
+                    recurring->literalKept = true;
+                }
             }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
@@ -448,8 +453,10 @@ private:
         const RDFieldDefinitionInterface* definition = nullptr;
         FLRunnableFormula* program = nullptr;
         FieldEntry* kept = nullptr;
-        // The result of a program that gives one literal, from its first
-        // run; its kept value stays that run's.
+        // Whether its program was asked if it gives one literal, after its
+        // first run; the result of one that does, from that run (its kept
+        // value stays that run's).
+        bool literalAsked = false;
         bool literalKept = false;
         FLFormulaResult literal;
     };
@@ -594,11 +601,18 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
     return Status::Ok;
 }
 
-FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
+inline FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
 {
     // Filled by fixed-width values alone, it owns nothing.
     FLEvalValue& filled = entry.rowValue;
     clearPlainMembers(filled);
+    // The amounts the commonest formulas read are their slots' doubles,
+    // as FillEvalValue takes them.
+    if (entry.valueType == DSValueType::Number || entry.valueType == DSValueType::Currency) {
+        filled.kind = entry.valueType == DSValueType::Number ? FLEvalKind::Number : FLEvalKind::Currency;
+        std::memcpy(&filled.amount, place, sizeof(filled.amount));
+        return &filled;
+    }
     return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
 }
 
