@@ -13,6 +13,7 @@
 #include "data/parameters/ParameterChangeCount.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
+#include "data/values/CompareDataValues.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "database/parameters/DBParameterValueConversions.h"
@@ -22,6 +23,7 @@
 #include "foundation/containers/CSPointerKeyedTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/interpreter/FLAmountExpression.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/selection/SelectionFormulaAnalysis.h"
@@ -40,6 +42,7 @@
 #include "report/formulas/FormulaDataSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -206,8 +209,10 @@ public:
                 recurring->kept = &kept;
                 recurring->program = program;
                 recurring->definition = &formula;
-                recurring->literalAsked = false;
+                recurring->formAsked = false;
                 recurring->literalKept = false;
+                recurring->amountSteps.clear();
+                recurring->stepEntries.clear();
             }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
@@ -221,8 +226,12 @@ public:
             return Status::Ok;
         }
         FLRunnableFormula& program = *recurring->program;
-        if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
-            return status;
+        // An amount expression of the record's amounts is computed on its
+        // fields' slots; any other read runs its code.
+        if (recurring->amountSteps.empty() || !computedAmount(*recurring, program.getResult())) {
+            if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
+                return status;
+        }
         if (program.getResult().hasValue())
             result = &program.getResult();
         try {
@@ -231,11 +240,14 @@ public:
             clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
             // Asked once: after a run the code is decoded, and stays so.
-            if (!recurring->literalAsked) {
-                recurring->literalAsked = true;
+            if (!recurring->formAsked) {
+                recurring->formAsked = true;
                 if (m_evaluator.givesOneLiteral(program)) {
                     recurring->literal = program.getResult();
                     recurring->literalKept = true;
+                } else if (m_evaluator.copyAmountSteps(program, recurring->amountSteps)) {
+                    if (const uint32_t status = takeStepEntries(*recurring))
+                        return status;
                 }
             }
         } catch (const std::bad_alloc&) {
@@ -453,13 +465,28 @@ private:
         const RDFieldDefinitionInterface* definition = nullptr;
         FLRunnableFormula* program = nullptr;
         FieldEntry* kept = nullptr;
-        // Whether its program was asked if it gives one literal, after its
-        // first run; the result of one that does, from that run (its kept
-        // value stays that run's).
-        bool literalAsked = false;
+        // Whether its program was asked for the form of its code, after its
+        // first run. The result of one that gives one literal, from that
+        // run (its kept value stays that run's); or the steps of one that
+        // is an amount expression, with the entry of each step's field.
+        bool formAsked = false;
         bool literalKept = false;
         FLFormulaResult literal;
+        std::vector<FLAmountStep> amountSteps;
+        std::vector<FieldEntry*> stepEntries;
     };
+    // The entries of the fields `recurring`'s amount steps read; its steps
+    // dropped when one cannot be made. Throws bad_alloc.
+    [[nodiscard]] uint32_t takeStepEntries(RecurringFormula& recurring);
+    // `recurring`'s amount steps computed on its fields' amounts into
+    // `slot` (which has an amount's room), as its run would store them;
+    // false, `slot` untouched, when a field must be read as a value, or
+    // the run has more to do.
+    bool computedAmount(const RecurringFormula& recurring, FLFormulaResult& slot);
+    // The bare amount the field of `entry` holds on the current record:
+    // a recurring formula's value of this record, or a number or currency
+    // amount in its row slot; false for any other read.
+    bool bareAmount(const FieldEntry& entry, double& amount, uint32_t& kind) const;
     std::vector<RecurringFormula> m_recurringFormulas;
     // The condition last judged and its program.
     const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
@@ -480,6 +507,81 @@ DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDF
         throw std::bad_alloc();
     }
     return made;
+}
+
+uint32_t DSReportReadingFormulas::takeStepEntries(RecurringFormula& recurring)
+{
+    recurring.stepEntries.assign(recurring.amountSteps.size(), nullptr);
+    for (size_t i = 0; i < recurring.amountSteps.size(); ++i) {
+        RDFieldDefinition* field = recurring.amountSteps[i].definition;
+        if (!field)
+            continue;
+        if (const uint32_t status = entryOf(*field, recurring.stepEntries[i])) {
+            recurring.amountSteps.clear();
+            recurring.stepEntries.clear();
+            return status;
+        }
+    }
+    return Status::Ok;
+}
+
+bool DSReportReadingFormulas::computedAmount(const RecurringFormula& recurring, FLFormulaResult& slot)
+{
+    if (std::endian::native != std::endian::little || slot.block.size() != sizeof(double))
+        return false;
+    const FLAmountStep* first = recurring.amountSteps.data();
+    const auto read = [&](const FLAmountStep& step, double& amount, uint32_t& kind) {
+        const FieldEntry* entry = recurring.stepEntries[static_cast<size_t>(&step - first)];
+        return entry && bareAmount(*entry, amount, kind);
+    };
+    double amount = 0;
+    uint32_t kind = 0;
+    if (!ComputeAmountSteps(recurring.amountSteps, read, amount, kind))
+        return false;
+    std::memcpy(slot.block.data(), &amount, sizeof(amount));
+    slot.kind = kind;
+    return true;
+}
+
+bool DSReportReadingFormulas::bareAmount(const FieldEntry& entry, double& amount, uint32_t& kind) const
+{
+    if (entry.current) {
+        const FLEvalValue& value = entry.value;
+        if (!entry.present || (value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency)
+            || (value.rounded | value.boolean | value.integer | value.date | value.time) != 0)
+            return false;
+        amount = value.amount;
+        kind = value.kind;
+        return true;
+    }
+    if (entry.parameter || entry.holdsText)
+        return false;
+    // The kinds FillEvalValue gives amounts.
+    switch (entry.valueType) {
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Number:
+        kind = FLEvalKind::Number;
+        break;
+    case DSValueType::Currency:
+        kind = FLEvalKind::Currency;
+        break;
+    default:
+        return false;
+    }
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (!presentRowSlot(entry, place, size))
+        return false;
+    if (entry.valueType == DSValueType::Number || entry.valueType == DSValueType::Currency)
+        std::memcpy(&amount, place, sizeof(amount));
+    else
+        amount = ValueToNumber(entry.valueType, place);
+    return true;
 }
 
 uint32_t DSReportReadingFormulas::madeEntry(RDFieldDefinition& field, FieldEntry*& entry)

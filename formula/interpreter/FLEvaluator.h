@@ -93,6 +93,13 @@ public:
     // long as its serial names the code. False for code without a serial,
     // or not run yet.
     [[nodiscard]] bool givesOneLiteral(const FLRunnableFormula& formula);
+    // The steps of `formula`'s code when, as its runs so far decoded it, it
+    // is one amount expression to its end (FLAmountExpression) of
+    // constants and the current record's fields, naming no variables:
+    // ComputeAmountSteps on them gives what a run leaves in its result
+    // slot, for as long as the serial names the code. Copied, so that they
+    // stay when the decoded form goes. False, `steps` empty, otherwise.
+    [[nodiscard]] bool copyAmountSteps(const FLRunnableFormula& formula, std::vector<FLAmountStep>& steps);
     // Whether code runs fused instructions (FLFusedInstruction.h) and IIf
     // without a call frame (chooseArgument), the default; set before the
     // first evaluation. Either way code gives the same results.

@@ -557,7 +557,8 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
 
 // A recurring formula that gives one literal whatever the record holds
 // gives it on every record, to its place and to the formulas that read it
-// after it; one whose branches differ still follows each record.
+// after it; one whose branches differ still follows each record, as do the
+// amount expressions on it, the record's fields and their nulls.
 TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryRecord)
 {
     RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
@@ -573,6 +574,8 @@ TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryR
         {u"SevenOrEight", u"if IsNull({Orders.Freight}) then 7 else 8",
             "SELECT CASE WHEN Freight IS NULL THEN 7 ELSE 8 END FROM Orders ORDER BY rowid"},
         {u"Plus", u"{@Seven} * {@Eleven} + {Orders.Amount}", "SELECT 77 + Amount FROM Orders ORDER BY rowid"},
+        {u"Freighted", u"{Orders.Freight} * 2 - {@Plus} * 0.5",
+            "SELECT COALESCE(Freight * 2 - (77 + Amount) * 0.5, 0) FROM Orders ORDER BY rowid"},
     };
     std::vector<RDFormulaFieldDefinition*> formulas;
     std::u16string selection;
