@@ -708,14 +708,21 @@ inline FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, c
     // Filled by fixed-width values alone, it owns nothing.
     FLEvalValue& filled = entry.rowValue;
     clearPlainMembers(filled);
-    // The amounts the commonest formulas read are their slots' doubles,
-    // as FillEvalValue takes them.
-    if (entry.valueType == DSValueType::Number || entry.valueType == DSValueType::Currency) {
+    // The amounts and dates the commonest formulas read are their slots'
+    // doubles and words, as FillEvalValue takes them.
+    switch (entry.valueType) {
+    case DSValueType::Number:
+    case DSValueType::Currency:
         filled.kind = entry.valueType == DSValueType::Number ? FLEvalKind::Number : FLEvalKind::Currency;
         std::memcpy(&filled.amount, place, sizeof(filled.amount));
         return &filled;
+    case DSValueType::Date:
+        filled.kind = FLEvalKind::Date;
+        std::memcpy(&filled.date, place, sizeof(filled.date));
+        return &filled;
+    default:
+        return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
     }
-    return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
 }
 
 uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull,
