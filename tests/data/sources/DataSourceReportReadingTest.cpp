@@ -570,7 +570,7 @@ TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryR
     };
     const Case cases[] = {
         {u"Seven", u"if IsNull({Orders.Freight}) then 7 else 7", "SELECT 7 FROM Orders ORDER BY rowid"},
-        {u"Eleven", u"11", "SELECT 11 FROM Orders ORDER BY rowid"},
+        {u"Eleven", u"if IsNull({Orders.Amount}) then 11 else 11", "SELECT 11 FROM Orders ORDER BY rowid"},
         {u"SevenOrEight", u"if IsNull({Orders.Freight}) then 7 else 8",
             "SELECT CASE WHEN Freight IS NULL THEN 7 ELSE 8 END FROM Orders ORDER BY rowid"},
         {u"Plus", u"{@Seven} * {@Eleven} + {Orders.Amount}", "SELECT 77 + Amount FROM Orders ORDER BY rowid"},

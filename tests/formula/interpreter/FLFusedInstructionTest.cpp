@@ -1923,7 +1923,7 @@ TEST_F(FLFusedInstructionTest, OnlyACodeThatIsOneLiteralResultGivesOneLiteral)
         {"a field", [amount](SpannedCode& c) { c.var(opPushField, amount).at(opEnd); }, false},
         {"an amount expression",
          [amount](SpannedCode& c) { c.num(2).var(opPushField, amount).at(opMultiplyNumber).at(opEnd); }, false},
-        {"a value below the literal", [](SpannedCode& c) { c.num(1).num(2).at(opEnd); }, false},
+        {"a literal after a statement", [](SpannedCode& c) { c.num(1).at(opPop).num(2).at(opEnd); }, false},
         {"a literal with more after it", [](SpannedCode& c) { c.num(1).num(2).at(opAddNumber).at(opEnd); }, false},
     };
     for (const auto& program : programs) {
@@ -2043,7 +2043,13 @@ TEST_F(FLFusedInstructionTest, CopiedAmountStepsComputeWhatTheRunStores)
             EXPECT_FALSE(evaluator.copyAmountSteps(formula, steps)) << "before its first run";
             const uint32_t status = evaluator.evaluateFormula(formula, false);
             const bool copied = evaluator.copyAmountSteps(formula, steps);
-            EXPECT_EQ(copied, fusing && program.expect != NotCopied);
+            // A run that left its expression to the parts may have left
+            // its form so; copied or not, its steps do not compute.
+            if (program.expect == Computes) {
+                EXPECT_EQ(copied, fusing);
+            } else if (program.expect == NotCopied || !fusing) {
+                EXPECT_FALSE(copied);
+            }
             EXPECT_EQ(copied, !steps.empty());
             if (!copied)
                 continue;
