@@ -432,15 +432,36 @@ private:
     // (or the record answer).
     bool presentRowSlot(const FieldEntry& entry, uint8_t*& place, uint32_t& size) const
     {
+        return presentRowSlotIn(currentRow(), entry, place, size);
+    }
+    // What a row read checks of the current record, alike for each of its
+    // fields: the recurring record whose loaded row holds its values (none
+    // when the record must answer), the data source and placement stamp
+    // its items are found for, and its value count.
+    struct RowView {
+        DSRecurringRecord* record = nullptr;
+        DSRecordDataSource* source = nullptr;
+        uint64_t placement = 0;
+        uint16_t valueCount = 0;
+    };
+    RowView currentRow() const
+    {
         DSRecurringRecord* record = m_recurring;
-        if (!record || !m_dataSource || !entry.rowField || !entry.itemInRow || !entry.item
-            || entry.itemFor != record->getDataSource() || entry.itemPlacement != placementStamp()
-            || record->getValuesSuppressed() || !record->getRowLoaded())
+        if (!record || !m_dataSource || record->getValuesSuppressed() || !record->getRowLoaded())
+            return {};
+        return {record, record->getDataSource(), placementStamp(), record->getValueCount()};
+    }
+    // presentRowSlot in the row `row`, taken while nothing changed the
+    // record.
+    static bool presentRowSlotIn(const RowView& row, const FieldEntry& entry, uint8_t*& place, uint32_t& size)
+    {
+        if (!row.record || !entry.rowField || !entry.itemInRow || !entry.item || entry.itemFor != row.source
+            || entry.itemPlacement != row.placement)
             return false;
         const uint16_t index = entry.item->getValueIndex();
-        if (index >= record->getValueCount() || record->getValueState(index) == DSRecord::AskedNull)
+        if (index >= row.valueCount || row.record->getValueState(index) == DSRecord::AskedNull)
             return false;
-        return wholeRowSlot(*record, *entry.item, entry.slotWidth, place, size);
+        return wholeRowSlot(*row.record, *entry.item, entry.slotWidth, place, size);
     }
     // The placement stamp of the state of the records' data source; 0
     // without one.
@@ -483,10 +504,11 @@ private:
     // false, `slot` untouched, when a field must be read as a value, or
     // the run has more to do.
     bool computedAmount(const RecurringFormula& recurring, FLFormulaResult& slot);
-    // The bare amount the field of `entry` holds on the current record:
-    // a recurring formula's value of this record, or a number or currency
-    // amount in its row slot; false for any other read.
-    bool bareAmount(const FieldEntry& entry, double& amount, uint32_t& kind) const;
+    // The bare amount the field of `entry` holds on the current record,
+    // whose row is `row`: a recurring formula's value of this record, or
+    // a number or currency amount in its row slot; false for any other
+    // read.
+    static bool bareAmount(const RowView& row, const FieldEntry& entry, double& amount, uint32_t& kind);
     std::vector<RecurringFormula> m_recurringFormulas;
     // The condition last judged and its program.
     const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
@@ -530,9 +552,11 @@ bool DSReportReadingFormulas::computedAmount(const RecurringFormula& recurring, 
     if (std::endian::native != std::endian::little || slot.block.size() != sizeof(double))
         return false;
     const FLAmountStep* first = recurring.amountSteps.data();
+    // The reads change nothing of the record: its row is looked at once.
+    const RowView row = currentRow();
     const auto read = [&](const FLAmountStep& step, double& amount, uint32_t& kind) {
         const FieldEntry* entry = recurring.stepEntries[static_cast<size_t>(&step - first)];
-        return entry && bareAmount(*entry, amount, kind);
+        return entry && bareAmount(row, *entry, amount, kind);
     };
     double amount = 0;
     uint32_t kind = 0;
@@ -543,7 +567,7 @@ bool DSReportReadingFormulas::computedAmount(const RecurringFormula& recurring, 
     return true;
 }
 
-bool DSReportReadingFormulas::bareAmount(const FieldEntry& entry, double& amount, uint32_t& kind) const
+bool DSReportReadingFormulas::bareAmount(const RowView& row, const FieldEntry& entry, double& amount, uint32_t& kind)
 {
     if (entry.current) {
         const FLEvalValue& value = entry.value;
@@ -575,7 +599,7 @@ bool DSReportReadingFormulas::bareAmount(const FieldEntry& entry, double& amount
     }
     uint8_t* place = nullptr;
     uint32_t size = 0;
-    if (!presentRowSlot(entry, place, size))
+    if (!presentRowSlotIn(row, entry, place, size))
         return false;
     if (entry.valueType == DSValueType::Number || entry.valueType == DSValueType::Currency)
         std::memcpy(&amount, place, sizeof(amount));
