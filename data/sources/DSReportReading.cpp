@@ -13,6 +13,7 @@
 #include "data/parameters/ParameterChangeCount.h"
 #include "data/sources/DSDataSource.h"
 #include "data/sources/DSQueryRowset.h"
+#include "data/values/CompareDataValues.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueEvalConversion.h"
 #include "database/parameters/DBParameterValueConversions.h"
@@ -22,6 +23,7 @@
 #include "foundation/containers/CSPointerKeyedTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "formula/interpreter/FLAmountExpression.h"
 #include "formula/interpreter/FLEvaluator.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/selection/SelectionFormulaAnalysis.h"
@@ -40,6 +42,7 @@
 #include "report/formulas/FormulaDataSource.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <new>
@@ -51,7 +54,7 @@ namespace {
 // slot of `width`, as the record's getValueLocation finds it; false when
 // the record must answer: no row, a slot cut at the row's end, an absent
 // value (which it may give its type's default).
-bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
+[[gnu::always_inline]] inline bool wholeRowSlot(const DSRecord& record, const DSFieldOffsetItem& item, uint32_t width, uint8_t*& place,
     uint32_t& size)
 {
     uint8_t* buffer = record.getRowBuffer();
@@ -206,21 +209,47 @@ public:
                 recurring->kept = &kept;
                 recurring->program = program;
                 recurring->definition = &formula;
+                recurring->formAsked = false;
+                recurring->literalKept = false;
+                recurring->amountSteps.clear();
+                recurring->stepEntries.clear();
             }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
+        FieldEntry& kept = *recurring->kept;
+        // A formula that gives one literal keeps it from its first run,
+        // its value kept as it was made then.
+        if (recurring->literalKept) {
+            kept.current = true;
+            result = recurring->literal.hasValue() ? &recurring->literal : nullptr;
+            return Status::Ok;
+        }
         FLRunnableFormula& program = *recurring->program;
-        if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
-            return status;
+        // An amount expression of the record's amounts is computed on its
+        // fields' slots; any other read runs its code.
+        if (recurring->amountSteps.empty() || !computedAmount(*recurring, program.getResult())) {
+            if (const uint32_t status = m_evaluator.evaluateFormula(program, m_caseSensitive))
+                return status;
+        }
         if (program.getResult().hasValue())
             result = &program.getResult();
         try {
-            FieldEntry& kept = *recurring->kept;
             kept.current = true;
             // Nothing of the last record's value carries over.
             clearEvalValue(kept.value);
             kept.present = result && result->readValue(kept.value);
+            // Asked once: after a run the code is decoded, and stays so.
+            if (!recurring->formAsked) {
+                recurring->formAsked = true;
+                if (m_evaluator.givesOneLiteral(program)) {
+                    recurring->literal = program.getResult();
+                    recurring->literalKept = true;
+                } else if (m_evaluator.copyAmountSteps(program, recurring->amountSteps)) {
+                    if (const uint32_t status = takeStepEntries(*recurring))
+                        return status;
+                }
+            }
         } catch (const std::bad_alloc&) {
             return ReportError(Status::MemoryFull);
         }
@@ -403,15 +432,36 @@ private:
     // (or the record answer).
     bool presentRowSlot(const FieldEntry& entry, uint8_t*& place, uint32_t& size) const
     {
+        return presentRowSlotIn(currentRow(), entry, place, size);
+    }
+    // What a row read checks of the current record, alike for each of its
+    // fields: the recurring record whose loaded row holds its values (none
+    // when the record must answer), the data source and placement stamp
+    // its items are found for, and its value count.
+    struct RowView {
+        DSRecurringRecord* record = nullptr;
+        DSRecordDataSource* source = nullptr;
+        uint64_t placement = 0;
+        uint16_t valueCount = 0;
+    };
+    RowView currentRow() const
+    {
         DSRecurringRecord* record = m_recurring;
-        if (!record || !m_dataSource || !entry.rowField || !entry.itemInRow || !entry.item
-            || entry.itemFor != record->getDataSource() || entry.itemPlacement != placementStamp()
-            || record->getValuesSuppressed() || !record->getRowLoaded())
+        if (!record || !m_dataSource || record->getValuesSuppressed() || !record->getRowLoaded())
+            return {};
+        return {record, record->getDataSource(), placementStamp(), record->getValueCount()};
+    }
+    // presentRowSlot in the row `row`, taken while nothing changed the
+    // record.
+    static bool presentRowSlotIn(const RowView& row, const FieldEntry& entry, uint8_t*& place, uint32_t& size)
+    {
+        if (!row.record || !entry.rowField || !entry.itemInRow || !entry.item || entry.itemFor != row.source
+            || entry.itemPlacement != row.placement)
             return false;
         const uint16_t index = entry.item->getValueIndex();
-        if (index >= record->getValueCount() || record->getValueState(index) == DSRecord::AskedNull)
+        if (index >= row.valueCount || row.record->getValueState(index) == DSRecord::AskedNull)
             return false;
-        return wholeRowSlot(*record, *entry.item, entry.slotWidth, place, size);
+        return wholeRowSlot(*row.record, *entry.item, entry.slotWidth, place, size);
     }
     // The placement stamp of the state of the records' data source; 0
     // without one.
@@ -436,7 +486,29 @@ private:
         const RDFieldDefinitionInterface* definition = nullptr;
         FLRunnableFormula* program = nullptr;
         FieldEntry* kept = nullptr;
+        // Whether its program was asked for the form of its code, after its
+        // first run. The result of one that gives one literal, from that
+        // run (its kept value stays that run's); or the steps of one that
+        // is an amount expression, with the entry of each step's field.
+        bool formAsked = false;
+        bool literalKept = false;
+        FLFormulaResult literal;
+        std::vector<FLAmountStep> amountSteps;
+        std::vector<FieldEntry*> stepEntries;
     };
+    // The entries of the fields `recurring`'s amount steps read; its steps
+    // dropped when one cannot be made. Throws bad_alloc.
+    [[nodiscard]] uint32_t takeStepEntries(RecurringFormula& recurring);
+    // `recurring`'s amount steps computed on its fields' amounts into
+    // `slot` (which has an amount's room), as its run would store them;
+    // false, `slot` untouched, when a field must be read as a value, or
+    // the run has more to do.
+    bool computedAmount(const RecurringFormula& recurring, FLFormulaResult& slot);
+    // The bare amount the field of `entry` holds on the current record,
+    // whose row is `row`: a recurring formula's value of this record, or
+    // a number or currency amount in its row slot; false for any other
+    // read.
+    static bool bareAmount(const RowView& row, const FieldEntry& entry, double& amount, uint32_t& kind);
     std::vector<RecurringFormula> m_recurringFormulas;
     // The condition last judged and its program.
     const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
@@ -457,6 +529,83 @@ DSReportReadingFormulas::FieldEntry& DSReportReadingFormulas::entryFor(const RDF
         throw std::bad_alloc();
     }
     return made;
+}
+
+uint32_t DSReportReadingFormulas::takeStepEntries(RecurringFormula& recurring)
+{
+    recurring.stepEntries.assign(recurring.amountSteps.size(), nullptr);
+    for (size_t i = 0; i < recurring.amountSteps.size(); ++i) {
+        RDFieldDefinition* field = recurring.amountSteps[i].definition;
+        if (!field)
+            continue;
+        if (const uint32_t status = entryOf(*field, recurring.stepEntries[i])) {
+            recurring.amountSteps.clear();
+            recurring.stepEntries.clear();
+            return status;
+        }
+    }
+    return Status::Ok;
+}
+
+bool DSReportReadingFormulas::computedAmount(const RecurringFormula& recurring, FLFormulaResult& slot)
+{
+    if (std::endian::native != std::endian::little || slot.block.size() != sizeof(double))
+        return false;
+    const FLAmountStep* first = recurring.amountSteps.data();
+    // The reads change nothing of the record: its row is looked at once.
+    const RowView row = currentRow();
+    const auto read = [&](const FLAmountStep& step, double& amount, uint32_t& kind) {
+        const FieldEntry* entry = recurring.stepEntries[static_cast<size_t>(&step - first)];
+        return entry && bareAmount(row, *entry, amount, kind);
+    };
+    double amount = 0;
+    uint32_t kind = 0;
+    if (!ComputeAmountSteps(recurring.amountSteps, read, amount, kind))
+        return false;
+    std::memcpy(slot.block.data(), &amount, sizeof(amount));
+    slot.kind = kind;
+    return true;
+}
+
+bool DSReportReadingFormulas::bareAmount(const RowView& row, const FieldEntry& entry, double& amount, uint32_t& kind)
+{
+    if (entry.current) {
+        const FLEvalValue& value = entry.value;
+        if (!entry.present || (value.kind != FLEvalKind::Number && value.kind != FLEvalKind::Currency)
+            || (value.rounded | value.boolean | value.integer | value.date | value.time) != 0)
+            return false;
+        amount = value.amount;
+        kind = value.kind;
+        return true;
+    }
+    if (entry.parameter || entry.holdsText)
+        return false;
+    // The kinds FillEvalValue gives amounts.
+    switch (entry.valueType) {
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Number:
+        kind = FLEvalKind::Number;
+        break;
+    case DSValueType::Currency:
+        kind = FLEvalKind::Currency;
+        break;
+    default:
+        return false;
+    }
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (!presentRowSlotIn(row, entry, place, size))
+        return false;
+    if (entry.valueType == DSValueType::Number || entry.valueType == DSValueType::Currency)
+        std::memcpy(&amount, place, sizeof(amount));
+    else
+        amount = ValueToNumber(entry.valueType, place);
+    return true;
 }
 
 uint32_t DSReportReadingFormulas::madeEntry(RDFieldDefinition& field, FieldEntry*& entry)
@@ -578,12 +727,26 @@ uint32_t DSReportReadingFormulas::rowValue(RDFieldDefinition& field, FieldEntry&
     return Status::Ok;
 }
 
-FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
+inline FLEvalValue* DSReportReadingFormulas::filledRowValue(FieldEntry& entry, const uint8_t* place)
 {
     // Filled by fixed-width values alone, it owns nothing.
     FLEvalValue& filled = entry.rowValue;
     clearPlainMembers(filled);
-    return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
+    // The amounts and dates the commonest formulas read are their slots'
+    // doubles and words, as FillEvalValue takes them.
+    switch (entry.valueType) {
+    case DSValueType::Number:
+    case DSValueType::Currency:
+        filled.kind = entry.valueType == DSValueType::Number ? FLEvalKind::Number : FLEvalKind::Currency;
+        std::memcpy(&filled.amount, place, sizeof(filled.amount));
+        return &filled;
+    case DSValueType::Date:
+        filled.kind = FLEvalKind::Date;
+        std::memcpy(&filled.date, place, sizeof(filled.date));
+        return &filled;
+    default:
+        return FillEvalValue(entry.valueType, place, filled) ? &filled : nullptr;
+    }
 }
 
 uint32_t DSReportReadingFormulas::rowValueIsNull(RDFieldDefinition& field, FieldEntry& entry, bool& isNull,

@@ -11,8 +11,10 @@
 // half-way to its parts can put exactly those values there.
 #include "formula/code/FLInstructionDecoder.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 class RDFieldDefinition;
@@ -104,3 +106,64 @@ using FLPlainInstructionSource = std::function<const FLInstruction*(uint32_t off
 // does (one needs an operator).
 bool MatchAmountExpression(const FLInstruction& first, const FLPlainInstructionSource& plainAt,
                            FLAmountExpression& expression);
+
+// Computes `steps`, an expression's that reads no variables, as the run
+// loop's fused instruction computes them: `readField(step, amount, kind)`
+// gives a field step's value, a bare amount in hundredths and its kind, or
+// false when the field must be read as a value. False, nothing computed,
+// for such a field and for an operator whose result is not finite (the
+// run raises the error): the code must run then. Otherwise the result's
+// amount and kind, the record the run would leave.
+template <typename ReadField>
+bool ComputeAmountSteps(std::span<const FLAmountStep> steps, ReadField&& readField, double& amount, uint32_t& kind)
+{
+    double values[FLAmountExpression::MaxDepth];
+    for (const FLAmountStep& step : steps) {
+        const uint8_t slot = step.slot;
+        if (slot >= FLAmountExpression::MaxDepth)
+            return false;
+        double right = 0;
+        uint32_t readKind = 0;
+        switch (step.action) {
+        case FLAmountStep::PushConstant:
+            values[slot] = step.constant;
+            continue;
+        case FLAmountStep::PushField:
+            if (!readField(step, values[slot], readKind))
+                return false;
+            continue;
+        case FLAmountStep::AddOperand:
+        case FLAmountStep::SubtractOperand:
+        case FLAmountStep::MultiplyOperand:
+            if (slot + 1 >= FLAmountExpression::MaxDepth)
+                return false;
+            right = values[slot + 1];
+            break;
+        case FLAmountStep::AddConstant:
+        case FLAmountStep::SubtractConstant:
+        case FLAmountStep::MultiplyConstant:
+            right = step.constant;
+            break;
+        case FLAmountStep::AddField:
+        case FLAmountStep::SubtractField:
+        case FLAmountStep::MultiplyField:
+            if (!readField(step, right, readKind))
+                return false;
+            break;
+        case FLAmountStep::Done:
+            amount = values[0];
+            kind = step.resultKind;
+            return true;
+        default:
+            return false;
+        }
+        // The operations in threes, as the run computes each.
+        const double left = values[slot];
+        const int operation = (step.action - FLAmountStep::AddOperand) % 3;
+        const double result = operation == 0 ? left + right : operation == 1 ? left - right : left * right / 100.0;
+        if (!std::isfinite(result))
+            return false;
+        values[slot] = result;
+    }
+    return false;
+}

@@ -3,6 +3,7 @@
 #include "formula/errors/FLFormulaErrorInfo.h"
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
+#include "formula/interpreter/FLAmountExpression.h"
 #include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -221,6 +222,48 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
     m_stop = 0;
     m_evaluating = false;
     return status;
+}
+
+bool FLEvaluator::givesOneLiteral(const FLRunnableFormula& formula)
+{
+    FLDecodedCodeCache::Hold found;
+    bool namesVariables = false;
+    if (!m_decodedCode.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
+        return false;
+    const FLDecodedCode& decoded = *found.get();
+    const FLInstruction* first = decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+    return first && first->opcode == FLFusedOpcode::LiteralResult;
+}
+
+bool FLEvaluator::copyAmountSteps(const FLRunnableFormula& formula, std::vector<FLAmountStep>& steps)
+{
+    steps.clear();
+    FLDecodedCodeCache::Hold found;
+    bool namesVariables = false;
+    if (!m_decodedCode.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
+        return false;
+    const FLDecodedCode& decoded = *found.get();
+    const FLInstruction* first = decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+    if (!first || first->opcode != FLFusedOpcode::AmountExpression)
+        return false;
+    const FLAmountExpression* expression = static_cast<const FLFusedInstruction&>(*first).expression.get();
+    if (!expression || !expression->end || expression->steps.empty())
+        return false;
+    for (const FLAmountStep& step : expression->steps) {
+        const bool variable = step.action == FLAmountStep::PushVariable ||
+                              (step.action >= FLAmountStep::AddVariable && step.action != FLAmountStep::Done);
+        const bool field = step.action == FLAmountStep::PushField ||
+                           (step.action >= FLAmountStep::AddField && step.action <= FLAmountStep::MultiplyField);
+        if (variable || (field && (!step.readsCurrentRecord || !step.definition)))
+            return false;
+    }
+    try {
+        steps = expression->steps;
+    } catch (const std::bad_alloc&) {
+        steps.clear();
+        return false;
+    }
+    return true;
 }
 
 uint32_t FLEvaluator::evaluateNested(FLRunnableFormula& formula, bool caseSensitive)

@@ -86,6 +86,20 @@ public:
     // the object being formatted (none outside format formulas; not owned).
     void setFormattingContext(const FLFormattingContext* formatting) { m_formatting = formatting; }
     uint32_t getLoopPasses() const { return m_loopPasses; }
+    // Whether `formula`'s code, as its runs so far decoded it, is one
+    // literal result to its end (FLFusedOpcode::LiteralResult at its
+    // start), naming no variables: every run gives the value of the last
+    // one that succeeded, whatever the fields and variables hold, for as
+    // long as its serial names the code. False for code without a serial,
+    // or not run yet.
+    [[nodiscard]] bool givesOneLiteral(const FLRunnableFormula& formula);
+    // The steps of `formula`'s code when, as its runs so far decoded it, it
+    // is one amount expression to its end (FLAmountExpression) of
+    // constants and the current record's fields, naming no variables:
+    // ComputeAmountSteps on them gives what a run leaves in its result
+    // slot, for as long as the serial names the code. Copied, so that they
+    // stay when the decoded form goes. False, `steps` empty, otherwise.
+    [[nodiscard]] bool copyAmountSteps(const FLRunnableFormula& formula, std::vector<FLAmountStep>& steps);
     // Whether code runs fused instructions (FLFusedInstruction.h) and IIf
     // without a call frame (chooseArgument), the default; set before the
     // first evaluation. Either way code gives the same results.

@@ -555,6 +555,74 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
     }
 }
 
+// A recurring formula that gives one literal whatever the record holds
+// gives it on every record, to its place and to the formulas that read it
+// after it; one whose branches differ still follows each record, as do the
+// amount expressions on it, the record's fields and their nulls.
+TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryRecord)
+{
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    freight->addUse();
+    struct Case {
+        const char16_t* name;
+        const char16_t* text;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {u"Seven", u"if IsNull({Orders.Freight}) then 7 else 7", "SELECT 7 FROM Orders ORDER BY rowid"},
+        {u"Eleven", u"if IsNull({Orders.Amount}) then 11 else 11", "SELECT 11 FROM Orders ORDER BY rowid"},
+        {u"SevenOrEight", u"if IsNull({Orders.Freight}) then 7 else 8",
+            "SELECT CASE WHEN Freight IS NULL THEN 7 ELSE 8 END FROM Orders ORDER BY rowid"},
+        {u"Plus", u"{@Seven} * {@Eleven} + {Orders.Amount}", "SELECT 77 + Amount FROM Orders ORDER BY rowid"},
+        {u"Freighted", u"{Orders.Freight} * 2 - {@Plus} * 0.5",
+            "SELECT COALESCE(Freight * 2 - (77 + Amount) * 0.5, 0) FROM Orders ORDER BY rowid"},
+    };
+    std::vector<RDFormulaFieldDefinition*> formulas;
+    std::u16string selection;
+    for (const Case& test : cases) {
+        RDFormulaFieldDefinition* formula = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(test.name, formula, RDFieldDefinition::ReportFormula),
+            Status::Ok);
+        formula->setFormulaText(test.text, 0);
+        formula->addUse();
+        ASSERT_EQ(formula->compile(), Status::Ok);
+        formulas.push_back(formula);
+        // Read by the selection, which keeps every record, each is
+        // evaluated while reading.
+        selection += (selection.empty() ? u"" : u" or ") + std::u16string(u"{@") + test.name + u"} > -1000";
+    }
+    setSelection(selection.c_str());
+    checkState();
+    openDatabase();
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database, "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1", nullptr, nullptr,
+                  nullptr),
+        SQLITE_OK);
+    sqlite3_close(database);
+    DSReadingLayout layout;
+    ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
+    // Read twice, the second time by the same reading.
+    makeSource(m_data.get());
+    for (const int pass : {1, 2}) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+        for (size_t i = 0; i < formulas.size(); ++i) {
+            SCOPED_TRACE(cases[i].sql);
+            uint32_t offset = UINT32_MAX;
+            for (const DSReadingField& field : layout.formulaFields) {
+                if (field.definition == formulas[i])
+                    offset = field.offset;
+            }
+            ASSERT_NE(offset, UINT32_MAX);
+            const std::vector<double> expected = sqliteColumn(cases[i].sql);
+            ASSERT_EQ(expected.size(), ReportReadingRows);
+            EXPECT_EQ(savedNumbers(offset, true), expected);
+        }
+    }
+}
+
 TEST_F(DataSourceReportReadingTest, OlderSavedDataWithoutFormulaRecordsHasThemComputedAgainFromItsRecords)
 {
     RDFormulaFieldDefinition* net = nullptr;

@@ -1893,6 +1893,193 @@ TEST_F(FLFusedInstructionTest, ANullTestWhoseBranchesGiveOneLiteralGivesItWithou
     }
 }
 
+// Only a code that is one literal result to its end, found by its serial,
+// gives one literal; the answer follows the code its serial names now.
+TEST_F(FLFusedInstructionTest, OnlyACodeThatIsOneLiteralResultGivesOneLiteral)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    const void* amount = m_amount;
+    const auto nullTest = [amount](double whenNull, double otherwise) {
+        return [=](SpannedCode& c) {
+            c.var(opIsNull, amount);
+            const size_t elseAt = c.forward(opJumpIfFalse);
+            c.num(whenNull);
+            const size_t endAt = c.forward(opJump);
+            c.target(elseAt);
+            c.num(otherwise);
+            c.target(endAt);
+            c.at(opEnd);
+        };
+    };
+    const struct {
+        const char* name;
+        Write write;
+        bool literal;
+    } programs[] = {
+        {"a number", [](SpannedCode& c) { c.num(2).at(opEnd); }, true},
+        {"a text", [](SpannedCode& c) { c.str(u"few").at(opEnd); }, true},
+        {"a null test whose branches give one number", nullTest(2, 2), true},
+        {"a null test whose branches give two numbers", nullTest(2, 3), false},
+        {"a field", [amount](SpannedCode& c) { c.var(opPushField, amount).at(opEnd); }, false},
+        {"an amount expression",
+         [amount](SpannedCode& c) { c.num(2).var(opPushField, amount).at(opMultiplyNumber).at(opEnd); }, false},
+        {"a literal after a statement", [](SpannedCode& c) { c.num(1).at(opPop).num(2).at(opEnd); }, false},
+        {"a literal with more after it", [](SpannedCode& c) { c.num(1).num(2).at(opAddNumber).at(opEnd); }, false},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        for (const bool fusing : {true, false}) {
+            SCOPED_TRACE(fusing ? "fused" : "plain");
+            FieldValues fields;
+            fields.setNumber(m_amount, 41.5);
+            FLVariableValueTable values;
+            FLEvaluator evaluator(&fields, nullptr, &values);
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            TestFormula formula(m_definition);
+            formula.code = code.bytes();
+            formula.serial = NextCodeSerial();
+            EXPECT_FALSE(evaluator.givesOneLiteral(formula)) << "before its first run";
+            ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+            EXPECT_EQ(evaluator.givesOneLiteral(formula), program.literal && fusing);
+            // Without a serial its form is not found by one.
+            TestFormula unnamed(m_definition);
+            unnamed.code = code.bytes();
+            ASSERT_EQ(evaluator.evaluateFormula(unnamed, false), 0u);
+            EXPECT_FALSE(evaluator.givesOneLiteral(unnamed));
+        }
+    }
+
+    // The same formula given other code under a new serial answers for it.
+    FieldValues fields;
+    fields.setNumber(m_amount, 41.5);
+    FLVariableValueTable values;
+    FLEvaluator evaluator(&fields, nullptr, &values);
+    ASSERT_TRUE(evaluator.initialize());
+    TestFormula formula(m_definition);
+    SpannedCode literal;
+    literal.num(2).at(opEnd);
+    formula.code = literal.bytes();
+    formula.serial = NextCodeSerial();
+    ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+    EXPECT_TRUE(evaluator.givesOneLiteral(formula));
+    SpannedCode field;
+    field.var(opPushField, amount).at(opEnd);
+    formula.code = field.bytes();
+    formula.serial = NextCodeSerial();
+    EXPECT_FALSE(evaluator.givesOneLiteral(formula)) << "the new code not run yet";
+    ASSERT_EQ(evaluator.evaluateFormula(formula, false), 0u);
+    EXPECT_FALSE(evaluator.givesOneLiteral(formula));
+}
+
+// The steps of a code that is one amount expression of constants and the
+// record's fields, copied from its decoded form, compute the result its
+// run stores, bit for bit; a field not read as a bare amount, an operator
+// that overflows and any other code are left to the run.
+TEST_F(FLFusedInstructionTest, CopiedAmountStepsComputeWhatTheRunStores)
+{
+    using Write = std::function<void(SpannedCode&)>;
+    const void* amount = m_amount;
+    const void* huge = m_huge;
+    const void* missing = m_null;
+    const void* flagged = m_flagged;
+    const void* a = &m_a;
+    enum Expect { Computes, LeftToTheRun, NotCopied };
+    const struct {
+        const char* name;
+        Write write;
+        Expect expect;
+    } programs[] = {
+        {"a field by a constant less one",
+         [=](SpannedCode& c) { c.var(opPushField, amount).num(3).at(opMultiplyNumber).num(1).at(opSubtractNumber).at(opEnd); },
+         Computes},
+        {"a constant by a difference of fields",
+         [=](SpannedCode& c) {
+             c.num(2).var(opPushField, amount).var(opPushField, amount).num(0.25).at(opMultiplyNumber);
+             c.at(opSubtractNumber).at(opMultiplyNumber).at(opEnd);
+         },
+         Computes},
+        {"a currency sum",
+         [=](SpannedCode& c) { c.at(opPushCurrency).f64(250).var(opPushField, amount).at(opAddCurrency).at(opEnd); },
+         Computes},
+        {"an overflowing product",
+         [=](SpannedCode& c) { c.var(opPushField, huge).var(opPushField, huge).at(opMultiplyNumber).at(opEnd); },
+         LeftToTheRun},
+        {"a null field", [=](SpannedCode& c) { c.var(opPushField, amount).var(opPushField, missing).at(opAddNumber).at(opEnd); },
+         LeftToTheRun},
+        {"an amount that carries more",
+         [=](SpannedCode& c) { c.var(opPushField, flagged).num(2).at(opAddNumber).at(opEnd); }, LeftToTheRun},
+        {"the record before's field",
+         [=](SpannedCode& c) { c.var(opPushPreviousField, amount).num(2).at(opAddNumber).at(opEnd); }, NotCopied},
+        {"a variable", [=](SpannedCode& c) { c.var(opPushVariable, a).var(opPushField, amount).at(opAddNumber).at(opEnd); },
+         NotCopied},
+        {"an expression with more code after it",
+         [=](SpannedCode& c) { c.var(opPushField, amount).num(2).at(opMultiplyNumber).num(1).at(opPop).at(opEnd); },
+         NotCopied},
+        {"a literal", [](SpannedCode& c) { c.num(2).at(opEnd); }, NotCopied},
+    };
+    for (const auto& program : programs) {
+        SCOPED_TRACE(program.name);
+        SpannedCode code;
+        program.write(code);
+        for (const bool fusing : {true, false}) {
+            SCOPED_TRACE(fusing ? "fused" : "plain");
+            ClearCurrentError();
+            FieldValues fields;
+            fields.setNumber(m_amount, 41.5);
+            fields.setNumber(m_huge, 1e300);
+            fields.setNumber(m_flagged, 2.5);
+            fields.values[m_flagged->asFieldDefinition()]->rounded = 1;
+            FLVariableValueTable values;
+            FLEvaluator evaluator(&fields, nullptr, &values);
+            evaluator.setInstructionFusion(fusing);
+            ASSERT_TRUE(evaluator.initialize());
+            TestFormula formula(m_definition);
+            formula.code = code.bytes();
+            formula.serial = NextCodeSerial();
+            std::vector<FLAmountStep> steps;
+            EXPECT_FALSE(evaluator.copyAmountSteps(formula, steps)) << "before its first run";
+            const uint32_t status = evaluator.evaluateFormula(formula, false);
+            const bool copied = evaluator.copyAmountSteps(formula, steps);
+            // A run that left its expression to the parts may have left
+            // its form so; copied or not, its steps do not compute.
+            if (program.expect == Computes) {
+                EXPECT_EQ(copied, fusing);
+            } else if (program.expect == NotCopied || !fusing) {
+                EXPECT_FALSE(copied);
+            }
+            EXPECT_EQ(copied, !steps.empty());
+            if (!copied)
+                continue;
+            int reads = 0;
+            const auto read = [&](const FLAmountStep& step, double& units, uint32_t& kind) {
+                ++reads;
+                const auto found = fields.values.find(step.definition);
+                const FLEvalValue* value = found == fields.values.end() ? nullptr : found->second;
+                if (!value || (value->kind != FLEvalKind::Number && value->kind != FLEvalKind::Currency) ||
+                    value->rounded)
+                    return false;
+                units = value->amount;
+                kind = value->kind;
+                return true;
+            };
+            double computed = 0;
+            uint32_t kind = 0;
+            const bool computes = ComputeAmountSteps(steps, read, computed, kind);
+            EXPECT_GT(reads, 0);
+            ASSERT_EQ(computes, program.expect == Computes);
+            if (!computes)
+                continue;
+            ASSERT_EQ(status, 0u);
+            ASSERT_EQ(formula.result.block.size(), sizeof(computed));
+            EXPECT_EQ(std::memcmp(formula.result.block.data(), &computed, sizeof(computed)), 0);
+            EXPECT_EQ(kind, formula.result.kind);
+        }
+    }
+}
+
 TEST_F(FLFusedInstructionTest, FieldReadsWithoutAReferenceOrAnInterfaceFailAsTheirPushesDo)
 {
     using namespace FLFusedOpcode;
