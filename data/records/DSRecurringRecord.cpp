@@ -246,7 +246,7 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     if (count == 0 && bytes == 0)
         return Status::Ok;
     uint8_t* buffer = takePrintBuffer(bytes);
-    if (!buffer || !SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)) {
+    if (!buffer || !takePrintArrays(count)) {
         FreeRecordBuffer(buffer);
         m_printValues.clear();
         m_printStates.clear();
@@ -262,18 +262,50 @@ uint8_t* DSRecurringRecord::takePrintBuffer(uint32_t size)
 {
     uint8_t* spare = std::exchange(m_sparePrintBuffer, nullptr);
     const uint32_t spareSize = std::exchange(m_sparePrintBufferSize, 0);
+    const WrittenBytes written = std::exchange(m_printWritten, WrittenBytes{});
     if (spare && spareSize == size) {
-        std::memset(spare, 0, size ? size : 1);
+        // A record read after record sets a few values: only those bytes
+        // are zeroed again.
+        if (written.end != 0)
+            std::memset(spare + written.first, 0, written.end - written.first);
         return spare;
     }
     FreeRecordBuffer(spare);
     return AllocateRecordBuffer(size);
 }
 
+bool DSRecurringRecord::takePrintArrays(uint16_t count)
+{
+    if (m_sparePrintStates.size() == count && m_sparePrintValues.size() == count) {
+        m_printValues.swap(m_sparePrintValues);
+        m_printStates.swap(m_sparePrintStates);
+        std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
+        return true;
+    }
+    return SizeRecordArray(m_printValues, count) && SizeRecordArray(m_printStates, count);
+}
+
+void DSRecurringRecord::notePrintWrite(uint32_t first, uint32_t size)
+{
+    const uint32_t end = first + size;
+    if (m_printWritten.end == 0) {
+        m_printWritten = {first, end};
+        return;
+    }
+    m_printWritten.first = std::min(m_printWritten.first, first);
+    m_printWritten.end = std::max(m_printWritten.end, end);
+}
+
 void DSRecurringRecord::freePrintValues()
 {
     for (DSFieldDataValue*& value : m_printValues)
         releaseSlot(value);
+    if (!m_printStates.empty()) {
+        // Set aside with every value released: the next allocation of the
+        // same count takes them back.
+        m_printValues.swap(m_sparePrintValues);
+        m_printStates.swap(m_sparePrintStates);
+    }
     m_printValues.clear();
     m_printStates.clear();
     m_printCount = 0;
@@ -298,7 +330,7 @@ void DSRecurringRecord::setPrintState(uint16_t index, uint32_t state)
 }
 
 uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item,
-    uint32_t& width) const
+    uint32_t& width)
 {
     width = RecordSlotWidth(field, true);
     uint32_t offset = item.getRecordOffset();
@@ -308,6 +340,8 @@ uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFi
     }
     if (!m_printBuffer || width == 0 || offset >= m_printBufferSize || width > m_printBufferSize - offset)
         return nullptr;
+    // Its callers write defaults, values and terminators there.
+    notePrintWrite(offset, width);
     return m_printBuffer + offset;
 }
 
@@ -557,8 +591,11 @@ uint32_t DSRecurringRecord::copyPrintValues(DSRecurringRecord& from, bool keepLo
     if (const uint32_t status = allocatePrintValues())
         return status;
     std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
-    if (m_printBuffer && from.m_printBuffer)
-        std::memcpy(m_printBuffer, from.m_printBuffer, std::min(m_printBufferSize, from.m_printBufferSize));
+    if (m_printBuffer && from.m_printBuffer) {
+        const uint32_t size = std::min(m_printBufferSize, from.m_printBufferSize);
+        std::memcpy(m_printBuffer, from.m_printBuffer, size);
+        notePrintWrite(0, size);
+    }
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();
     const DSRecordLayout* records = layout();
@@ -600,8 +637,11 @@ uint32_t DSRecurringRecord::restorePrintSnapshot(const DSPrintValueSnapshot& sna
     const std::vector<uint32_t>& states = snapshot.getStates();
     std::copy_n(states.begin(), std::min(states.size(), m_printStates.size()), m_printStates.begin());
     const std::vector<uint8_t>& buffer = snapshot.getBuffer();
-    if (m_printBuffer && !buffer.empty())
-        std::memcpy(m_printBuffer, buffer.data(), std::min<size_t>(buffer.size(), m_printBufferSize));
+    if (m_printBuffer && !buffer.empty()) {
+        const auto size = static_cast<uint32_t>(std::min<size_t>(buffer.size(), m_printBufferSize));
+        std::memcpy(m_printBuffer, buffer.data(), size);
+        notePrintWrite(0, size);
+    }
     const std::pair<const DSFieldDataValueList*, DSFieldDataValueList*> lists[] = {
         {&snapshot.getLongPrintValues(), &m_longPrintValues},
         {&snapshot.getLongFormulaPrintValues(), &m_longFormulaPrintValues}};

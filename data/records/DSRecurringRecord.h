@@ -150,8 +150,10 @@ private:
     // the data source computed a value).
     void setPrintState(uint16_t index, uint32_t state);
     // The slot of `item`'s print-time value and its width; none outside the
-    // buffer.
-    uint8_t* printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item, uint32_t& width) const;
+    // buffer. The slot counts as written from then on (see m_printWritten).
+    uint8_t* printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item, uint32_t& width);
+    // Bytes `first` to `first + size` of the print buffer may be written.
+    void notePrintWrite(uint32_t first, uint32_t size);
     // Stores `bytes` (none: null) as the print-time value at `index`.
     [[nodiscard]] uint32_t storePrintValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
         const void* bytes);
@@ -160,12 +162,16 @@ private:
     // The long print value of `field` in either list; none.
     DSFieldDataValue* findLongPrintValue(const RDFieldDefinition* field) const;
     void removeLongPrintValue(const RDFieldDefinition* field);
-    // Releases the print values; the buffer is kept aside for the next
-    // allocation (a record read again and again takes its buffer back).
+    // Releases the print values; the buffer and the arrays are kept aside
+    // for the next allocation (a record read again and again takes them
+    // back).
     void freePrintValues();
     // A zeroed print buffer of `size` bytes: the one kept aside when it has
     // that size, else a new one; none when memory is short.
     uint8_t* takePrintBuffer(uint32_t size);
+    // The arrays kept aside when they have `count` entries (values none,
+    // states not asked), else new ones; false when memory is short.
+    bool takePrintArrays(uint16_t count);
     // The group options that name `field`'s groups; none.
     static const RDGroupOptions* groupOptionsOfName(const RDFieldDefinition* field);
 
@@ -184,6 +190,17 @@ private:
     uint32_t m_printBufferSize = 0;
     uint8_t* m_sparePrintBuffer = nullptr;
     uint32_t m_sparePrintBufferSize = 0;
+    // The arrays kept aside by freePrintValues, the values released.
+    std::vector<DSFieldDataValue*> m_sparePrintValues;
+    std::vector<uint32_t> m_sparePrintStates;
+    // The bytes of the print buffer (or, while there is none, of the one
+    // kept aside) written since it was zeroed: all others are still 0, so
+    // taking it back zeroes only these. Empty when `end` is 0.
+    struct WrittenBytes {
+        uint32_t first = 0;
+        uint32_t end = 0;
+    };
+    WrittenBytes m_printWritten;
     uint16_t m_secondResetArmed = 0;
     DSFieldDataValueList m_longPrintValues;
     DSFieldDataValueList m_longFormulaPrintValues;
