@@ -544,7 +544,7 @@ uint32_t DSDataContext::readNext(
         return status;
     // 4. The next record: the end of the current group when look-ahead
     // skips it.
-    std::shared_ptr<DSContextRecord> next = reuse;
+    std::shared_ptr<DSContextRecord> next = std::move(reuse);
     if (next) {
         // Read from the same data source, it keeps its buffers for the read.
         if (next->getDataSource() == m_dataSource)
@@ -612,8 +612,11 @@ uint32_t DSDataContext::readNextRecordReusing(CSStatusSink* sink, bool useLookAh
 uint32_t DSDataContext::readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
 {
     // The old previous record is read again as the new next one; another
-    // holder keeps it otherwise.
-    std::shared_ptr<DSContextRecord> reuse = m_previous.use_count() == 1 ? m_previous : nullptr;
+    // holder keeps it otherwise. It is taken out, not shared: readNext
+    // replaces the previous record first thing.
+    std::shared_ptr<DSContextRecord> reuse;
+    if (m_previous.use_count() == 1)
+        reuse = std::move(m_previous);
     if (const uint32_t status = readNext(sink, useLookAhead, lookAheadLevel, std::move(reuse)))
         return ReportError(Codes::ReadNextFailed, status);
     return Status::Ok;

@@ -73,7 +73,7 @@ void DSRecurringRecord::keepBuffers()
     giveKeptBuffersBack();
     m_keptRow = {getDataSource(), getRowBuffer(), getRowSize()};
     m_keptFormulas = {getDataSource(), getFormulaBuffer(), getFormulaSize()};
-    setBuffers(nullptr, 0, nullptr, 0);
+    dropBuffersAfterReset();
 }
 
 void DSRecurringRecord::giveKeptBuffersBack()

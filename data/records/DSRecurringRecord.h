@@ -135,8 +135,8 @@ private:
     // them (a record that goes without a reset too: otherwise the data
     // source keeps them lent for as long as it lives).
     void giveBuffersBack();
-    // The reset of resetKeepingBuffers: the buffers held become the kept
-    // ones (those kept before go back).
+    // The reset of resetKeepingBuffers, after the record's own: the buffers
+    // held become the kept ones (those kept before go back).
     void keepBuffers();
     void giveKeptBuffersBack();
     [[nodiscard]] uint32_t ensureRowLoaded();
