@@ -238,7 +238,7 @@ uint16_t DSRecurringRecord::getValueCount()
 
 uint32_t DSRecurringRecord::allocatePrintValues()
 {
-    if (!m_printStates.empty() || m_printBuffer)
+    if (m_printBuffer)
         return Status::Ok;
     const DSRecordLayout* records = layout();
     const uint16_t count = records ? records->printCount : 0;
@@ -246,7 +246,10 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     if (count == 0 && bytes == 0)
         return Status::Ok;
     uint8_t* buffer = takePrintBuffer(bytes);
-    if (!buffer || !takePrintArrays(count)) {
+    // Arrays of the count stay from the record before, their values
+    // released and their states not asked.
+    const bool sized = m_printValues.size() == count && m_printStates.size() == count;
+    if (!buffer || (!sized && (!SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)))) {
         FreeRecordBuffer(buffer);
         m_printValues.clear();
         m_printStates.clear();
@@ -274,17 +277,6 @@ uint8_t* DSRecurringRecord::takePrintBuffer(uint32_t size)
     return AllocateRecordBuffer(size);
 }
 
-bool DSRecurringRecord::takePrintArrays(uint16_t count)
-{
-    if (m_sparePrintStates.size() == count && m_sparePrintValues.size() == count) {
-        m_printValues.swap(m_sparePrintValues);
-        m_printStates.swap(m_sparePrintStates);
-        std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
-        return true;
-    }
-    return SizeRecordArray(m_printValues, count) && SizeRecordArray(m_printStates, count);
-}
-
 void DSRecurringRecord::notePrintWrite(uint32_t first, uint32_t size)
 {
     const uint32_t end = first + size;
@@ -298,22 +290,16 @@ void DSRecurringRecord::notePrintWrite(uint32_t first, uint32_t size)
 
 void DSRecurringRecord::freePrintValues()
 {
+    // None made since the last time: nothing is held.
+    if (!m_printBuffer)
+        return;
     for (DSFieldDataValue*& value : m_printValues)
         releaseSlot(value);
-    if (!m_printStates.empty()) {
-        // Set aside with every value released: the next allocation of the
-        // same count takes them back.
-        m_printValues.swap(m_sparePrintValues);
-        m_printStates.swap(m_sparePrintStates);
-    }
-    m_printValues.clear();
-    m_printStates.clear();
+    std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
     m_printCount = 0;
-    if (m_printBuffer) {
-        FreeRecordBuffer(m_sparePrintBuffer);
-        m_sparePrintBuffer = m_printBuffer;
-        m_sparePrintBufferSize = m_printBufferSize;
-    }
+    FreeRecordBuffer(m_sparePrintBuffer);
+    m_sparePrintBuffer = m_printBuffer;
+    m_sparePrintBufferSize = m_printBufferSize;
     m_printBuffer = nullptr;
     m_printBufferSize = 0;
 }
@@ -325,7 +311,9 @@ uint32_t DSRecurringRecord::getPrintState(uint16_t index) const
 
 void DSRecurringRecord::setPrintState(uint16_t index, uint32_t state)
 {
-    if (index < m_printStates.size())
+    // The arrays stay while no print values are made: they keep their
+    // states not asked until the next allocation.
+    if (m_printBuffer && index < m_printStates.size())
         m_printStates[index] = state;
 }
 
@@ -620,7 +608,7 @@ uint32_t DSRecurringRecord::copyPrintValues(DSRecurringRecord& from, bool keepLo
 uint32_t DSRecurringRecord::makePrintSnapshot(std::unique_ptr<DSPrintValueSnapshot>& snapshot)
 {
     snapshot.reset();
-    if (m_printStates.empty() && !m_printBuffer)
+    if (!m_printBuffer)
         return Status::Ok;
     std::unique_ptr<DSPrintValueSnapshot> made(new (std::nothrow) DSPrintValueSnapshot);
     if (!made || !made->take(m_printBuffer, m_printBufferSize, m_printStates, m_longPrintValues,

@@ -146,8 +146,8 @@ private:
     // through the data source, a group name's text, a print-time formula
     // that does not depend on the print state; the others become null.
     [[nodiscard]] uint32_t computePrintValue(RDFieldDefinition* field, DSFieldOffsetItem& item, uint16_t index);
-    // Sets a state; nothing past the end (the arrays may have gone while
-    // the data source computed a value).
+    // Sets a state; nothing past the end or while no print values are made
+    // (they may have gone while the data source computed a value).
     void setPrintState(uint16_t index, uint32_t state);
     // The slot of `item`'s print-time value and its width; none outside the
     // buffer. The slot counts as written from then on (see m_printWritten).
@@ -162,16 +162,14 @@ private:
     // The long print value of `field` in either list; none.
     DSFieldDataValue* findLongPrintValue(const RDFieldDefinition* field) const;
     void removeLongPrintValue(const RDFieldDefinition* field);
-    // Releases the print values; the buffer and the arrays are kept aside
-    // for the next allocation (a record read again and again takes them
-    // back).
+    // Releases the print values; the buffer is kept aside and the arrays
+    // stay, the states not asked, for the next allocation (a record read
+    // again and again takes them back). The print values are made exactly
+    // while there is a print buffer.
     void freePrintValues();
     // A zeroed print buffer of `size` bytes: the one kept aside when it has
     // that size, else a new one; none when memory is short.
     uint8_t* takePrintBuffer(uint32_t size);
-    // The arrays kept aside when they have `count` entries (values none,
-    // states not asked), else new ones; false when memory is short.
-    bool takePrintArrays(uint16_t count);
     // The group options that name `field`'s groups; none.
     static const RDGroupOptions* groupOptionsOfName(const RDFieldDefinition* field);
 
@@ -190,9 +188,6 @@ private:
     uint32_t m_printBufferSize = 0;
     uint8_t* m_sparePrintBuffer = nullptr;
     uint32_t m_sparePrintBufferSize = 0;
-    // The arrays kept aside by freePrintValues, the values released.
-    std::vector<DSFieldDataValue*> m_sparePrintValues;
-    std::vector<uint32_t> m_sparePrintStates;
     // The bytes of the print buffer (or, while there is none, of the one
     // kept aside) written since it was zeroed: all others are still 0, so
     // taking it back zeroes only these. Empty when `end` is 0.

@@ -462,7 +462,7 @@ TEST_F(PrintTimeValuesTest, EveryWayOfWritingPrintValuesIsGoneAfterTheNextReset)
             SCOPED_TRACE(std::string(writer.name) + (keepingBuffers ? ", buffers kept" : ""));
             DSRecurringRecord record(m_source.get());
             // Twice: the second round writes into the buffer and arrays the
-            // first one set aside.
+            // first one kept.
             for (int32_t round = 0; round < 2; ++round) {
                 writer.write(record);
                 ASSERT_NE(record.getPrintBuffer(), nullptr);
@@ -472,6 +472,12 @@ TEST_F(PrintTimeValuesTest, EveryWayOfWritingPrintValuesIsGoneAfterTheNextReset)
                     record.resetKeepingBuffers();
                 else
                     record.reset();
+                // Until the next value, the record has none made.
+                EXPECT_EQ(record.getPrintBuffer(), nullptr);
+                EXPECT_EQ(record.getPrintCount(), 0);
+                std::unique_ptr<DSPrintValueSnapshot> none;
+                ASSERT_EQ(record.makePrintSnapshot(none), Status::Ok);
+                EXPECT_EQ(none, nullptr);
                 ASSERT_EQ(record.allocatePrintValues(), Status::Ok);
                 ASSERT_EQ(record.getPrintBufferSize(), m_source->layout.printByteSize);
                 EXPECT_TRUE(std::all_of(record.getPrintBuffer(),
