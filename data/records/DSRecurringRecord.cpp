@@ -293,8 +293,11 @@ void DSRecurringRecord::freePrintValues()
     // None made since the last time: nothing is held.
     if (!m_printBuffer)
         return;
-    for (DSFieldDataValue*& value : m_printValues)
-        releaseSlot(value);
+    // A record whose print values were only set holds no value objects.
+    if (std::exchange(m_printValuesHeld, false)) {
+        for (DSFieldDataValue*& value : m_printValues)
+            releaseSlot(value);
+    }
     std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
     m_printCount = 0;
     FreeRecordBuffer(m_sparePrintBuffer);
@@ -379,6 +382,7 @@ uint32_t DSRecurringRecord::printTimeValue(RDFieldDefinition* field, DSFieldOffs
         }
         if (text && !TerminateTextWithin(slot, width))
             return Status::Ok;
+        m_printValuesHeld = true;
         if (const uint32_t status = keepValueOver(m_printValues[index], field, slot))
             return status;
         return answerValue(m_printValues[index], copy, value);

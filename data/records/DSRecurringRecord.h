@@ -183,6 +183,9 @@ private:
     uint16_t m_secondResetLevel = 0;
     std::vector<DSFieldDataValue*> m_printValues;
     std::vector<uint32_t> m_printStates;
+    // A value object was put into m_printValues since they were last
+    // released.
+    bool m_printValuesHeld = false;
     uint16_t m_printCount = 0;
     uint8_t* m_printBuffer = nullptr;
     uint32_t m_printBufferSize = 0;

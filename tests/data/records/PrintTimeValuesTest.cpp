@@ -493,4 +493,37 @@ TEST_F(PrintTimeValuesTest, EveryWayOfWritingPrintValuesIsGoneAfterTheNextReset)
     }
 }
 
+// A print value read from a record is the record's until its next reset,
+// which lets go of it: a holder keeps it alone, and the record makes
+// another for its next record, also after records that only set theirs.
+TEST_F(PrintTimeValuesTest, APrintValueReadIsLetGoOfByTheNextReset)
+{
+    for (const bool keepingBuffers : {false, true}) {
+        SCOPED_TRACE(keepingBuffers ? "buffers kept" : "buffers given back");
+        DSRecurringRecord record(m_source.get());
+        for (int32_t round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            // Only set: no value object is made.
+            setNumber(record, m_late, 3.0);
+            if (keepingBuffers)
+                record.resetKeepingBuffers();
+            else
+                record.reset();
+            DSFieldDataValue* held = valueOf(record, m_outerName);
+            ASSERT_NE(held, nullptr);
+            held->addRef();
+            ASSERT_EQ(held->getUseCount(), 2);
+            if (keepingBuffers)
+                record.resetKeepingBuffers();
+            else
+                record.reset();
+            EXPECT_EQ(held->getUseCount(), 1);
+            DSFieldDataValue* next = valueOf(record, m_outerName);
+            EXPECT_NE(next, held);
+            EXPECT_EQ(textOf(pointerOf(next)), u"North");
+            held->release();
+        }
+    }
+}
+
 } // namespace
