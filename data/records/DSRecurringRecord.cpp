@@ -454,8 +454,9 @@ uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFi
     }
     if (!HoldsTextInSlot(field)) {
         removeLongPrintValue(field);
-        const uint32_t fixed = FixedValueSize(field->getValueType());
-        std::memcpy(slot, bytes, fixed ? std::min(fixed, width) : width);
+        // The slot of a value other than a text is as wide as its type's
+        // fixed size (its length without one): it is copied whole.
+        std::memcpy(slot, bytes, width);
         setPrintState(index, AskedPresent);
         return Status::Ok;
     }
