@@ -912,8 +912,12 @@ uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
     RDFieldDefinition* field = kind < m_specialFieldSlots.size()
         ? m_dataSource->findUsedSpecialField(kind, m_specialFieldSlots[kind])
         : m_dataSource->findUsedSpecialField(kind);
-    if (!field)
-        return Status::Ok;
+    // Most kinds on most records are not used: the rest is out of line.
+    return field ? storeSpecialValue(field, bytes) : Status::Ok;
+}
+
+uint32_t DSDataContext::storeSpecialValue(RDFieldDefinition* field, const void* bytes)
+{
     DSFieldOffsetItem* item = nullptr;
     if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
         return status;
