@@ -58,6 +58,9 @@ DSRecurringRecord::~DSRecurringRecord()
 
 void DSRecurringRecord::giveBuffersBack()
 {
+    // A record reset again right after its reset holds none.
+    if (!getRowBuffer() && !getFormulaBuffer() && !m_keptRow.bytes && !m_keptFormulas.bytes)
+        return;
     if (DSRecordDataSource* source = getDataSource()) {
         if (uint8_t* row = getRowBuffer())
             source->releaseRowBuffer(row);
@@ -161,8 +164,12 @@ void DSRecurringRecord::reset()
     m_groupStartLevel = 0;
     m_groupEndLevel = 0;
     freePrintValues();
-    m_longPrintValues.removeAll();
-    m_longFormulaPrintValues.removeAll();
+    // Long print texts are rare: the lists are empty for nearly every
+    // record.
+    if (!m_longPrintValues.isEmpty())
+        m_longPrintValues.removeAll();
+    if (!m_longFormulaPrintValues.isEmpty())
+        m_longFormulaPrintValues.removeAll();
     if (m_keepingBuffers)
         keepBuffers();
     else
