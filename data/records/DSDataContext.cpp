@@ -303,6 +303,10 @@ DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
         // Each level's group is looked up once for both of its ends, and
         // again only for a record outside it.
         KnownGroup& known = m_knownGroups[level];
+        // Most records lie inside their group of each level, at neither
+        // end.
+        if (known.holds(index) && index != known.first && index - known.first != known.count - 1)
+            continue;
         uint32_t start = known.first;
         uint32_t count = known.count;
         bool grouped = known.holds(index);
