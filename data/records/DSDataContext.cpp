@@ -303,6 +303,10 @@ DSRecordGroupMarks DSDataContext::deriveGroupMarks(uint32_t index)
         // Each level's group is looked up once for both of its ends, and
         // again only for a record outside it.
         KnownGroup& known = m_knownGroups[level];
+        // Most records lie inside their group of each level, at neither
+        // end.
+        if (known.holds(index) && index != known.first && index - known.first != known.count - 1)
+            continue;
         uint32_t start = known.first;
         uint32_t count = known.count;
         bool grouped = known.holds(index);
@@ -544,7 +548,7 @@ uint32_t DSDataContext::readNext(
         return status;
     // 4. The next record: the end of the current group when look-ahead
     // skips it.
-    std::shared_ptr<DSContextRecord> next = reuse;
+    std::shared_ptr<DSContextRecord> next = std::move(reuse);
     if (next) {
         // Read from the same data source, it keeps its buffers for the read.
         if (next->getDataSource() == m_dataSource)
@@ -612,8 +616,11 @@ uint32_t DSDataContext::readNextRecordReusing(CSStatusSink* sink, bool useLookAh
 uint32_t DSDataContext::readNextRecordIntoPrevious(CSStatusSink* sink, bool useLookAhead, uint16_t lookAheadLevel)
 {
     // The old previous record is read again as the new next one; another
-    // holder keeps it otherwise.
-    std::shared_ptr<DSContextRecord> reuse = m_previous.use_count() == 1 ? m_previous : nullptr;
+    // holder keeps it otherwise. It is taken out, not shared: readNext
+    // replaces the previous record first thing.
+    std::shared_ptr<DSContextRecord> reuse;
+    if (m_previous.use_count() == 1)
+        reuse = std::move(m_previous);
     if (const uint32_t status = readNext(sink, useLookAhead, lookAheadLevel, std::move(reuse)))
         return ReportError(Codes::ReadNextFailed, status);
     return Status::Ok;
@@ -909,8 +916,12 @@ uint32_t DSDataContext::setSpecialValue(uint32_t kind, const void* bytes)
     RDFieldDefinition* field = kind < m_specialFieldSlots.size()
         ? m_dataSource->findUsedSpecialField(kind, m_specialFieldSlots[kind])
         : m_dataSource->findUsedSpecialField(kind);
-    if (!field)
-        return Status::Ok;
+    // Most kinds on most records are not used: the rest is out of line.
+    return field ? storeSpecialValue(field, bytes) : Status::Ok;
+}
+
+uint32_t DSDataContext::storeSpecialValue(RDFieldDefinition* field, const void* bytes)
+{
     DSFieldOffsetItem* item = nullptr;
     if (const uint32_t status = m_dataSource->getFieldOffsetItem(field, item))
         return status;

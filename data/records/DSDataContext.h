@@ -421,6 +421,8 @@ private:
         DSContextRecord& record, uint32_t index, CSStatusSink* sink, bool applyGroupSelection, bool forward);
     // Stores special value `kind` on the current record.
     [[nodiscard]] uint32_t setSpecialValue(uint32_t kind, const void* bytes);
+    // Stores `field`'s value, found in use, on the current record.
+    [[nodiscard]] uint32_t storeSpecialValue(RDFieldDefinition* field, const void* bytes);
     // A special value of four bytes; `failure` wraps what went wrong.
     [[nodiscard]] uint32_t setNumberValue(uint32_t kind, uint32_t number, uint32_t failure);
     // Whether `record` starts a group within the look-ahead window.

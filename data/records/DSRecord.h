@@ -183,6 +183,15 @@ protected:
     // Forgets what was read of the buffers: the states, the long values and
     // the long-value lists; the value objects stay.
     void forgetBufferValues();
+    // Lets go of both buffers without forgetting again what reset just
+    // forgot of them; only right after reset.
+    void dropBuffersAfterReset()
+    {
+        m_rowBuffer = nullptr;
+        m_rowSize = 0;
+        m_formulaBuffer = nullptr;
+        m_formulaSize = 0;
+    }
     // Answers `kept` or, with `copy`, a new cached copy of its bytes, which
     // the caller owns: a text by its length, a BLOB by `blobSize` (a
     // spilled one by its own size), any other value by its field's width.

@@ -58,6 +58,9 @@ DSRecurringRecord::~DSRecurringRecord()
 
 void DSRecurringRecord::giveBuffersBack()
 {
+    // A record reset again right after its reset holds none.
+    if (!getRowBuffer() && !getFormulaBuffer() && !m_keptRow.bytes && !m_keptFormulas.bytes)
+        return;
     if (DSRecordDataSource* source = getDataSource()) {
         if (uint8_t* row = getRowBuffer())
             source->releaseRowBuffer(row);
@@ -73,7 +76,7 @@ void DSRecurringRecord::keepBuffers()
     giveKeptBuffersBack();
     m_keptRow = {getDataSource(), getRowBuffer(), getRowSize()};
     m_keptFormulas = {getDataSource(), getFormulaBuffer(), getFormulaSize()};
-    setBuffers(nullptr, 0, nullptr, 0);
+    dropBuffersAfterReset();
 }
 
 void DSRecurringRecord::giveKeptBuffersBack()
@@ -161,8 +164,12 @@ void DSRecurringRecord::reset()
     m_groupStartLevel = 0;
     m_groupEndLevel = 0;
     freePrintValues();
-    m_longPrintValues.removeAll();
-    m_longFormulaPrintValues.removeAll();
+    // Long print texts are rare: the lists are empty for nearly every
+    // record.
+    if (!m_longPrintValues.isEmpty())
+        m_longPrintValues.removeAll();
+    if (!m_longFormulaPrintValues.isEmpty())
+        m_longFormulaPrintValues.removeAll();
     if (m_keepingBuffers)
         keepBuffers();
     else
@@ -238,7 +245,7 @@ uint16_t DSRecurringRecord::getValueCount()
 
 uint32_t DSRecurringRecord::allocatePrintValues()
 {
-    if (!m_printStates.empty() || m_printBuffer)
+    if (m_printBuffer)
         return Status::Ok;
     const DSRecordLayout* records = layout();
     const uint16_t count = records ? records->printCount : 0;
@@ -246,7 +253,10 @@ uint32_t DSRecurringRecord::allocatePrintValues()
     if (count == 0 && bytes == 0)
         return Status::Ok;
     uint8_t* buffer = takePrintBuffer(bytes);
-    if (!buffer || !SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)) {
+    // Arrays of the count stay from the record before, their values
+    // released and their states not asked.
+    const bool sized = m_printValues.size() == count && m_printStates.size() == count;
+    if (!buffer || (!sized && (!SizeRecordArray(m_printValues, count) || !SizeRecordArray(m_printStates, count)))) {
         FreeRecordBuffer(buffer);
         m_printValues.clear();
         m_printStates.clear();
@@ -262,26 +272,44 @@ uint8_t* DSRecurringRecord::takePrintBuffer(uint32_t size)
 {
     uint8_t* spare = std::exchange(m_sparePrintBuffer, nullptr);
     const uint32_t spareSize = std::exchange(m_sparePrintBufferSize, 0);
+    const WrittenBytes written = std::exchange(m_printWritten, WrittenBytes{});
     if (spare && spareSize == size) {
-        std::memset(spare, 0, size ? size : 1);
+        // A record read after record sets a few values: only those bytes
+        // are zeroed again.
+        if (written.end != 0)
+            std::memset(spare + written.first, 0, written.end - written.first);
         return spare;
     }
     FreeRecordBuffer(spare);
     return AllocateRecordBuffer(size);
 }
 
+void DSRecurringRecord::notePrintWrite(uint32_t first, uint32_t size)
+{
+    const uint32_t end = first + size;
+    if (m_printWritten.end == 0) {
+        m_printWritten = {first, end};
+        return;
+    }
+    m_printWritten.first = std::min(m_printWritten.first, first);
+    m_printWritten.end = std::max(m_printWritten.end, end);
+}
+
 void DSRecurringRecord::freePrintValues()
 {
-    for (DSFieldDataValue*& value : m_printValues)
-        releaseSlot(value);
-    m_printValues.clear();
-    m_printStates.clear();
-    m_printCount = 0;
-    if (m_printBuffer) {
-        FreeRecordBuffer(m_sparePrintBuffer);
-        m_sparePrintBuffer = m_printBuffer;
-        m_sparePrintBufferSize = m_printBufferSize;
+    // None made since the last time: nothing is held.
+    if (!m_printBuffer)
+        return;
+    // A record whose print values were only set holds no value objects.
+    if (std::exchange(m_printValuesHeld, false)) {
+        for (DSFieldDataValue*& value : m_printValues)
+            releaseSlot(value);
     }
+    std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
+    m_printCount = 0;
+    FreeRecordBuffer(m_sparePrintBuffer);
+    m_sparePrintBuffer = m_printBuffer;
+    m_sparePrintBufferSize = m_printBufferSize;
     m_printBuffer = nullptr;
     m_printBufferSize = 0;
 }
@@ -293,12 +321,14 @@ uint32_t DSRecurringRecord::getPrintState(uint16_t index) const
 
 void DSRecurringRecord::setPrintState(uint16_t index, uint32_t state)
 {
-    if (index < m_printStates.size())
+    // The arrays stay while no print values are made: they keep their
+    // states not asked until the next allocation.
+    if (m_printBuffer && index < m_printStates.size())
         m_printStates[index] = state;
 }
 
 uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item,
-    uint32_t& width) const
+    uint32_t& width)
 {
     width = RecordSlotWidth(field, true);
     uint32_t offset = item.getRecordOffset();
@@ -308,6 +338,8 @@ uint8_t* DSRecurringRecord::printSlot(const RDFieldDefinition* field, const DSFi
     }
     if (!m_printBuffer || width == 0 || offset >= m_printBufferSize || width > m_printBufferSize - offset)
         return nullptr;
+    // Its callers write defaults, values and terminators there.
+    notePrintWrite(offset, width);
     return m_printBuffer + offset;
 }
 
@@ -357,6 +389,7 @@ uint32_t DSRecurringRecord::printTimeValue(RDFieldDefinition* field, DSFieldOffs
         }
         if (text && !TerminateTextWithin(slot, width))
             return Status::Ok;
+        m_printValuesHeld = true;
         if (const uint32_t status = keepValueOver(m_printValues[index], field, slot))
             return status;
         return answerValue(m_printValues[index], copy, value);
@@ -428,8 +461,9 @@ uint32_t DSRecurringRecord::storePrintValue(RDFieldDefinition* field, const DSFi
     }
     if (!HoldsTextInSlot(field)) {
         removeLongPrintValue(field);
-        const uint32_t fixed = FixedValueSize(field->getValueType());
-        std::memcpy(slot, bytes, fixed ? std::min(fixed, width) : width);
+        // The slot of a value other than a text is as wide as its type's
+        // fixed size (its length without one): it is copied whole.
+        std::memcpy(slot, bytes, width);
         setPrintState(index, AskedPresent);
         return Status::Ok;
     }
@@ -557,8 +591,11 @@ uint32_t DSRecurringRecord::copyPrintValues(DSRecurringRecord& from, bool keepLo
     if (const uint32_t status = allocatePrintValues())
         return status;
     std::fill(m_printStates.begin(), m_printStates.end(), NotAsked);
-    if (m_printBuffer && from.m_printBuffer)
-        std::memcpy(m_printBuffer, from.m_printBuffer, std::min(m_printBufferSize, from.m_printBufferSize));
+    if (m_printBuffer && from.m_printBuffer) {
+        const uint32_t size = std::min(m_printBufferSize, from.m_printBufferSize);
+        std::memcpy(m_printBuffer, from.m_printBuffer, size);
+        notePrintWrite(0, size);
+    }
     m_longPrintValues.removeAll();
     m_longFormulaPrintValues.removeAll();
     const DSRecordLayout* records = layout();
@@ -583,7 +620,7 @@ uint32_t DSRecurringRecord::copyPrintValues(DSRecurringRecord& from, bool keepLo
 uint32_t DSRecurringRecord::makePrintSnapshot(std::unique_ptr<DSPrintValueSnapshot>& snapshot)
 {
     snapshot.reset();
-    if (m_printStates.empty() && !m_printBuffer)
+    if (!m_printBuffer)
         return Status::Ok;
     std::unique_ptr<DSPrintValueSnapshot> made(new (std::nothrow) DSPrintValueSnapshot);
     if (!made || !made->take(m_printBuffer, m_printBufferSize, m_printStates, m_longPrintValues,
@@ -600,8 +637,11 @@ uint32_t DSRecurringRecord::restorePrintSnapshot(const DSPrintValueSnapshot& sna
     const std::vector<uint32_t>& states = snapshot.getStates();
     std::copy_n(states.begin(), std::min(states.size(), m_printStates.size()), m_printStates.begin());
     const std::vector<uint8_t>& buffer = snapshot.getBuffer();
-    if (m_printBuffer && !buffer.empty())
-        std::memcpy(m_printBuffer, buffer.data(), std::min<size_t>(buffer.size(), m_printBufferSize));
+    if (m_printBuffer && !buffer.empty()) {
+        const auto size = static_cast<uint32_t>(std::min<size_t>(buffer.size(), m_printBufferSize));
+        std::memcpy(m_printBuffer, buffer.data(), size);
+        notePrintWrite(0, size);
+    }
     const std::pair<const DSFieldDataValueList*, DSFieldDataValueList*> lists[] = {
         {&snapshot.getLongPrintValues(), &m_longPrintValues},
         {&snapshot.getLongFormulaPrintValues(), &m_longFormulaPrintValues}};

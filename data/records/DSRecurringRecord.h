@@ -135,8 +135,8 @@ private:
     // them (a record that goes without a reset too: otherwise the data
     // source keeps them lent for as long as it lives).
     void giveBuffersBack();
-    // The reset of resetKeepingBuffers: the buffers held become the kept
-    // ones (those kept before go back).
+    // The reset of resetKeepingBuffers, after the record's own: the buffers
+    // held become the kept ones (those kept before go back).
     void keepBuffers();
     void giveKeptBuffersBack();
     [[nodiscard]] uint32_t ensureRowLoaded();
@@ -146,12 +146,14 @@ private:
     // through the data source, a group name's text, a print-time formula
     // that does not depend on the print state; the others become null.
     [[nodiscard]] uint32_t computePrintValue(RDFieldDefinition* field, DSFieldOffsetItem& item, uint16_t index);
-    // Sets a state; nothing past the end (the arrays may have gone while
-    // the data source computed a value).
+    // Sets a state; nothing past the end or while no print values are made
+    // (they may have gone while the data source computed a value).
     void setPrintState(uint16_t index, uint32_t state);
     // The slot of `item`'s print-time value and its width; none outside the
-    // buffer.
-    uint8_t* printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item, uint32_t& width) const;
+    // buffer. The slot counts as written from then on (see m_printWritten).
+    uint8_t* printSlot(const RDFieldDefinition* field, const DSFieldOffsetItem& item, uint32_t& width);
+    // Bytes `first` to `first + size` of the print buffer may be written.
+    void notePrintWrite(uint32_t first, uint32_t size);
     // Stores `bytes` (none: null) as the print-time value at `index`.
     [[nodiscard]] uint32_t storePrintValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
         const void* bytes);
@@ -160,8 +162,10 @@ private:
     // The long print value of `field` in either list; none.
     DSFieldDataValue* findLongPrintValue(const RDFieldDefinition* field) const;
     void removeLongPrintValue(const RDFieldDefinition* field);
-    // Releases the print values; the buffer is kept aside for the next
-    // allocation (a record read again and again takes its buffer back).
+    // Releases the print values; the buffer is kept aside and the arrays
+    // stay, the states not asked, for the next allocation (a record read
+    // again and again takes them back). The print values are made exactly
+    // while there is a print buffer.
     void freePrintValues();
     // A zeroed print buffer of `size` bytes: the one kept aside when it has
     // that size, else a new one; none when memory is short.
@@ -179,11 +183,22 @@ private:
     uint16_t m_secondResetLevel = 0;
     std::vector<DSFieldDataValue*> m_printValues;
     std::vector<uint32_t> m_printStates;
+    // A value object was put into m_printValues since they were last
+    // released.
+    bool m_printValuesHeld = false;
     uint16_t m_printCount = 0;
     uint8_t* m_printBuffer = nullptr;
     uint32_t m_printBufferSize = 0;
     uint8_t* m_sparePrintBuffer = nullptr;
     uint32_t m_sparePrintBufferSize = 0;
+    // The bytes of the print buffer (or, while there is none, of the one
+    // kept aside) written since it was zeroed: all others are still 0, so
+    // taking it back zeroes only these. Empty when `end` is 0.
+    struct WrittenBytes {
+        uint32_t first = 0;
+        uint32_t end = 0;
+    };
+    WrittenBytes m_printWritten;
     uint16_t m_secondResetArmed = 0;
     DSFieldDataValueList m_longPrintValues;
     DSFieldDataValueList m_longFormulaPrintValues;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -419,6 +420,109 @@ TEST_F(PrintTimeValuesTest, ARecordResetAndFilledAgainHoldsOnlyItsNewPrintValues
         ASSERT_EQ(fresh.getPrintBufferSize(), size);
         EXPECT_TRUE(std::equal(record.getPrintBuffer(), record.getPrintBuffer() + size, fresh.getPrintBuffer()));
         EXPECT_EQ(numberOf(valueOf(record, m_late)), 3.0);
+    }
+}
+
+// Each way a record's print values get written (stored, made from the
+// record, moved from another record, put back from a snapshot) leaves
+// nothing behind once the record is reset, with or without its buffers
+// kept: the record taken up again reads as a fresh one, bytes and states.
+TEST_F(PrintTimeValuesTest, EveryWayOfWritingPrintValuesIsGoneAfterTheNextReset)
+{
+    DSRecurringRecord other(m_source.get());
+    setNumber(other, m_groupTotal, 8.0);
+    setNumber(other, m_reportTotal, 40.0);
+    setText(other, m_title, u"moved");
+    setText(other, m_early, std::u16string(300, u'e'));
+    std::unique_ptr<DSPrintValueSnapshot> snapshot;
+    ASSERT_EQ(other.makePrintSnapshot(snapshot), Status::Ok);
+    ASSERT_NE(snapshot, nullptr);
+
+    struct Writer {
+        const char* name;
+        std::function<void(DSRecurringRecord&)> write;
+    };
+    const Writer writers[] = {
+        {"stored", [&](DSRecurringRecord& record) {
+             setNumber(record, m_late, 3.0);
+             setText(record, m_title, u"stored");
+             setText(record, m_early, std::u16string(300, u's'));
+         }},
+        {"made from the record", [&](DSRecurringRecord& record) {
+             ASSERT_NE(valueOf(record, m_outerName), nullptr);
+             ASSERT_NE(valueOf(record, m_innerName), nullptr);
+         }},
+        {"moved", [&](DSRecurringRecord& record) { ASSERT_EQ(record.copyPrintValues(other, true), Status::Ok); }},
+        {"put back", [&](DSRecurringRecord& record) {
+             ASSERT_EQ(record.restorePrintSnapshot(*snapshot), Status::Ok);
+         }},
+    };
+    for (const bool keepingBuffers : {false, true}) {
+        for (const Writer& writer : writers) {
+            SCOPED_TRACE(std::string(writer.name) + (keepingBuffers ? ", buffers kept" : ""));
+            DSRecurringRecord record(m_source.get());
+            // Twice: the second round writes into the buffer and arrays the
+            // first one kept.
+            for (int32_t round = 0; round < 2; ++round) {
+                writer.write(record);
+                ASSERT_NE(record.getPrintBuffer(), nullptr);
+                ASSERT_FALSE(std::all_of(record.getPrintBuffer(),
+                    record.getPrintBuffer() + record.getPrintBufferSize(), [](uint8_t byte) { return byte == 0; }));
+                if (keepingBuffers)
+                    record.resetKeepingBuffers();
+                else
+                    record.reset();
+                // Until the next value, the record has none made.
+                EXPECT_EQ(record.getPrintBuffer(), nullptr);
+                EXPECT_EQ(record.getPrintCount(), 0);
+                std::unique_ptr<DSPrintValueSnapshot> none;
+                ASSERT_EQ(record.makePrintSnapshot(none), Status::Ok);
+                EXPECT_EQ(none, nullptr);
+                ASSERT_EQ(record.allocatePrintValues(), Status::Ok);
+                ASSERT_EQ(record.getPrintBufferSize(), m_source->layout.printByteSize);
+                EXPECT_TRUE(std::all_of(record.getPrintBuffer(),
+                    record.getPrintBuffer() + record.getPrintBufferSize(), [](uint8_t byte) { return byte == 0; }));
+                for (uint16_t index = 0; index < m_source->layout.printCount; ++index)
+                    EXPECT_EQ(record.getPrintState(index), DSRecord::NotAsked) << index;
+                EXPECT_EQ(record.getLongPrintValues().getSize(), 0);
+                EXPECT_EQ(valueOf(record, m_title), nullptr);
+                EXPECT_EQ(textOf(pointerOf(valueOf(record, m_outerName))), u"North");
+                record.reset();
+            }
+        }
+    }
+}
+
+// A print value read from a record is the record's until its next reset,
+// which lets go of it: a holder keeps it alone, and the record makes
+// another for its next record, also after records that only set theirs.
+TEST_F(PrintTimeValuesTest, APrintValueReadIsLetGoOfByTheNextReset)
+{
+    for (const bool keepingBuffers : {false, true}) {
+        SCOPED_TRACE(keepingBuffers ? "buffers kept" : "buffers given back");
+        DSRecurringRecord record(m_source.get());
+        for (int32_t round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            // Only set: no value object is made.
+            setNumber(record, m_late, 3.0);
+            if (keepingBuffers)
+                record.resetKeepingBuffers();
+            else
+                record.reset();
+            DSFieldDataValue* held = valueOf(record, m_outerName);
+            ASSERT_NE(held, nullptr);
+            held->addRef();
+            ASSERT_EQ(held->getUseCount(), 2);
+            if (keepingBuffers)
+                record.resetKeepingBuffers();
+            else
+                record.reset();
+            EXPECT_EQ(held->getUseCount(), 1);
+            DSFieldDataValue* next = valueOf(record, m_outerName);
+            EXPECT_NE(next, held);
+            EXPECT_EQ(textOf(pointerOf(next)), u"North");
+            held->release();
+        }
     }
 }
 
