@@ -134,6 +134,7 @@ RFExportSupervisor::~RFExportSupervisor()
 
 void RFExportSupervisor::releaseJob()
 {
+    m_fieldObjectPlans.fill(FieldObjectPlan{});
     callbackRecord.reset();
     m_callbackTable.reset();
     m_positionHandle = 0;
