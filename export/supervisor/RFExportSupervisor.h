@@ -290,7 +290,13 @@ protected:
     };
     // The plan of the object `handle` names, made (or made again, for a
     // handle that shares its slot) when it is not there.
-    FieldObjectPlan& fieldObjectPlan(uint32_t handle);
+    FieldObjectPlan& fieldObjectPlan(uint32_t handle)
+    {
+        FieldObjectPlan& plan = m_fieldObjectPlans[handle % FieldObjectPlanSlots];
+        if (plan.handle != handle || handle == 0)
+            plan = FieldObjectPlan{handle, fieldObjectOf(handle)};
+        return plan;
+    }
     // getFormattedFieldValue of a field object with its field and format.
     [[nodiscard]] int32_t formatFieldObjectValue(FieldObjectPlan& plan, RDFieldDefinition& field,
         RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate);

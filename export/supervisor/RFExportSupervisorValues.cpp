@@ -186,7 +186,10 @@ void RFExportSupervisor::dropRecordContext()
 uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const void*& raw)
 {
     raw = nullptr;
-    releaseCurrentValue();
+    // Most values are lent by the record: nothing of the last one to let go.
+    if (currentValue || m_summaryNode)
+        releaseCurrentValue();
+    fetchedValue = nullptr;
     DSDataContext* context = dataContext();
     if (!context || !field)
         return Status::Ok;
@@ -615,14 +618,6 @@ int32_t RFExportSupervisor::handOutFormatted(
         return MissingContext;
     }
     return handOutShownText(out);
-}
-
-RFExportSupervisor::FieldObjectPlan& RFExportSupervisor::fieldObjectPlan(uint32_t handle)
-{
-    FieldObjectPlan& plan = m_fieldObjectPlans[handle % FieldObjectPlanSlots];
-    if (plan.handle != handle || handle == 0)
-        plan = FieldObjectPlan{handle, fieldObjectOf(handle)};
-    return plan;
 }
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
