@@ -533,7 +533,13 @@ TEST_F(RecordExportServicesTest, EachValueIsFormattedByItsFormatAsItStandsThen)
         for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()})
             numbers->setConditionFormula(formula, 6);
     };
-    const auto write = [&](const char16_t* text) { decimals->setFormulaText(CString(text), decimals->getSyntax()); };
+    // A text written is compiled, as the designer does.
+    const auto write = [&](const char16_t* text) {
+        decimals->setFormulaText(CString(text), decimals->getSyntax());
+        if (*text) {
+            EXPECT_EQ(decimals->compile(), 0u) << ToUtf8(text);
+        }
+    };
     const auto instanceOfOneDecimal = [&] {
         section->enterInstanceMode();
         RDFieldFormat copy(*format);
