@@ -17,6 +17,7 @@
 #include "platform/mfc/CString.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -142,7 +143,13 @@ public:
 
     // The supervisor of a live job handle (the callback record's first
     // word), or null.
-    static RFExportSupervisor* fromHandle(uint32_t handle);
+    static RFExportSupervisor* fromHandle(uint32_t handle)
+    {
+        const LastFoundSupervisor& last = lastFoundSupervisor;
+        if (handle != 0 && last.handle == handle && last.gone == supervisorsGone.load(std::memory_order_acquire))
+            return last.supervisor;
+        return findByHandle(handle);
+    }
     uint32_t handle() const { return m_handle; }
     RFExportRouter* getRouter() const { return router; }
     const std::vector<uint8_t>* getCallbackRecord() const { return callbackRecord.get(); }
@@ -343,6 +350,23 @@ protected:
     [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
 
 private:
+    // The supervisor this thread found last: a library calls back into its
+    // job many times for every record, and the same supervisor answers while
+    // none has gone since. A handle is never given while its supervisor
+    // lives, so a gone one is the only way the answer can change.
+    struct LastFoundSupervisor {
+        uint32_t handle;
+        RFExportSupervisor* supervisor;
+        uint64_t gone;
+    };
+    static inline constinit thread_local LastFoundSupervisor lastFoundSupervisor{};
+    // Grows, under the registry's lock, with every supervisor that goes.
+    static inline constinit std::atomic<uint64_t> supervisorsGone{0};
+    // fromHandle through the registry, which it then remembers.
+    static RFExportSupervisor* findByHandle(uint32_t handle);
+    // The handle leaves the registry, and supervisorsGone grows.
+    static void unregisterHandle(uint32_t handle);
+
     [[nodiscard]] uint32_t renderChartImage(RDChartObject& chart, HGLOBAL& out);
     [[nodiscard]] uint32_t renderMapImage(RDMapObject& map, HGLOBAL& out);
     void releaseJob();
