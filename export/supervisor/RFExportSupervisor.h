@@ -310,7 +310,8 @@ protected:
     // formattedValue made anew from `value` (of `type`) as `shown` has it,
     // and handed out; 5 when it cannot be formatted (the record context is
     // dropped).
-    [[nodiscard]] int32_t handOutFormatted(int32_t type, const void* value, const PFShownFieldFormat& shown, uintptr_t out);
+    [[nodiscard]] int32_t handOutFormatted(
+        int32_t type, const void* value, const PFShownFieldFormat& shown, uintptr_t out);
     // The formatted-value record filled with `text` and handed out as a
     // block of the job's table.
     [[nodiscard]] int32_t handOutFormattedValue(const char16_t* text, uintptr_t out);

@@ -54,6 +54,15 @@ using Field = RDFieldDefinitionInterface;
 constexpr int32_t MissingContext = 5;
 constexpr int32_t CannotCompute = 2;
 
+// The subject as `Model` when its run-time class is `kind` or derives from
+// it: this answers as the cast does for less (no virtual base lies between
+// CSObject and these classes), and the library asks for every value and
+// section of every record.
+template <typename Model> Model* subjectOfKind(const CSObject* subject, const CRuntimeClass* kind)
+{
+    return subject && subject->IsKindOf(kind) ? static_cast<Model*>(const_cast<CSObject*>(subject)) : nullptr;
+}
+
 bool sectionIsDetail(const RDSection* section)
 {
     const RDAreaPair* pair = section ? section->getAreaPair() : nullptr;
@@ -161,8 +170,7 @@ const CSObject* RFExportSupervisor::recordSubject(uint32_t handle) const
 
 RDFieldObject* RFExportSupervisor::fieldObjectOf(uintptr_t handle) const
 {
-    auto* subject = const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle)));
-    return subject && subject->IsKindOf(RUNTIME_CLASS(RDFieldObject)) ? static_cast<RDFieldObject*>(subject) : nullptr;
+    return subjectOfKind<RDFieldObject>(recordSubject(static_cast<uint32_t>(handle)), RUNTIME_CLASS(RDFieldObject));
 }
 
 void RFExportSupervisor::releaseCurrentValue()
@@ -321,7 +329,8 @@ int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
 int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t evaluate)
 {
     DSDataContext* context = dataContext();
-    const RDArea* area = subjectOf<RDArea>(areaRecord);
+    const auto* area
+        = subjectOfKind<const RDArea>(recordSubject(static_cast<uint32_t>(areaRecord)), RUNTIME_CLASS(RDArea));
     if (!context || !sections.empty() || !area)
         return MissingContext;
     if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr) {
@@ -358,7 +367,8 @@ int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t ev
 int32_t RFExportSupervisor::enterSection(uintptr_t sectionRecord, uintptr_t evaluate)
 {
     DSDataContext* context = dataContext();
-    RDSection* section = subjectOf<RDSection>(sectionRecord);
+    auto* section
+        = subjectOfKind<RDSection>(recordSubject(static_cast<uint32_t>(sectionRecord)), RUNTIME_CLASS(RDSection));
     if (!context || !sections.empty() || !section)
         return MissingContext;
     try {
