@@ -63,19 +63,6 @@ std::map<uint32_t, RFExportSupervisor*>& liveSupervisors()
     return *supervisors;
 }
 uint32_t nextHandle = 0;
-// Grows, under the lock, with every supervisor that goes.
-std::atomic<uint64_t> supervisorsGone{0};
-
-// The supervisor this thread found last: a library calls back into its
-// job many times for every record, and the same supervisor answers while
-// none has gone since. A handle is never given while its supervisor
-// lives, so a gone one is the only way the answer can change.
-struct LastFoundSupervisor {
-    uint32_t handle = 0;
-    RFExportSupervisor* supervisor = nullptr;
-    uint64_t gone = 0;
-};
-thread_local LastFoundSupervisor lastFoundSupervisor;
 
 uint32_t registerSupervisor(RFExportSupervisor* supervisor)
 {
@@ -85,13 +72,6 @@ uint32_t registerSupervisor(RFExportSupervisor* supervisor)
     } while (nextHandle == 0 || liveSupervisors().count(nextHandle));
     liveSupervisors()[nextHandle] = supervisor;
     return nextHandle;
-}
-
-void unregisterSupervisor(uint32_t handle)
-{
-    std::lock_guard guard(handlesLock);
-    liveSupervisors().erase(handle);
-    supervisorsGone.fetch_add(1, std::memory_order_release);
 }
 
 uint32_t steadyMilliseconds()
@@ -129,11 +109,12 @@ RFExportSupervisor::~RFExportSupervisor()
     if (!jobEnded && router)
         router->cancel(1);
     releaseJob();
-    unregisterSupervisor(m_handle);
+    unregisterHandle(m_handle);
 }
 
 void RFExportSupervisor::releaseJob()
 {
+    m_fieldObjectPlans.fill(FieldObjectPlan{});
     callbackRecord.reset();
     m_callbackTable.reset();
     m_positionHandle = 0;
@@ -143,11 +124,15 @@ void RFExportSupervisor::releaseJob()
     }
 }
 
-RFExportSupervisor* RFExportSupervisor::fromHandle(uint32_t handle)
+void RFExportSupervisor::unregisterHandle(uint32_t handle)
 {
-    const LastFoundSupervisor& last = lastFoundSupervisor;
-    if (handle != 0 && last.handle == handle && last.gone == supervisorsGone.load(std::memory_order_acquire))
-        return last.supervisor;
+    std::lock_guard guard(handlesLock);
+    liveSupervisors().erase(handle);
+    supervisorsGone.fetch_add(1, std::memory_order_release);
+}
+
+RFExportSupervisor* RFExportSupervisor::findByHandle(uint32_t handle)
+{
     std::lock_guard guard(handlesLock);
     const auto found = liveSupervisors().find(handle);
     if (found == liveSupervisors().end())

@@ -16,6 +16,8 @@
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -36,6 +38,7 @@ class DSSubreportRunContext;
 class RDFieldDefinition;
 class RDFieldElement;
 class RDFieldObject;
+class RDFieldFormat;
 class RDFieldFormatInterface;
 class RDUseCountedFormat;
 class RDTextObject;
@@ -140,7 +143,13 @@ public:
 
     // The supervisor of a live job handle (the callback record's first
     // word), or null.
-    static RFExportSupervisor* fromHandle(uint32_t handle);
+    static RFExportSupervisor* fromHandle(uint32_t handle)
+    {
+        const LastFoundSupervisor& last = lastFoundSupervisor;
+        if (handle != 0 && last.handle == handle && last.gone == supervisorsGone.load(std::memory_order_acquire))
+            return last.supervisor;
+        return findByHandle(handle);
+    }
     uint32_t handle() const { return m_handle; }
     RFExportRouter* getRouter() const { return router; }
     const std::vector<uint8_t>* getCallbackRecord() const { return callbackRecord.get(); }
@@ -263,9 +272,46 @@ protected:
     // The same by the object's format `design` computed as `effective`.
     [[nodiscard]] uint32_t isDuplicateBy(
         RDFieldFormatInterface& design, RDUseCountedFormat& effective, RDFieldDefinition* field, bool& duplicate);
+    // Whether the previous record holds the same value of `field` (never
+    // while non-detail sections are handled, nor at the first record);
+    // 14594 when the comparison fails.
+    [[nodiscard]] uint32_t repeatsPreviousRecord(RDFieldDefinition& field, bool& duplicate);
+
+    // What the value of a field object the library names needs, worked out
+    // when it first asks and kept for the job: the object the handle names
+    // (none for another), and the field and format it had when its format
+    // was last computed, with the field's value type and the count of
+    // formula changes then. `asItIs` is the format when it applied as it
+    // is (no condition formula to evaluate for the type), else none. A
+    // value takes the format as it is only while the object still has that
+    // field and format, the type and the count are the same; otherwise the
+    // format is computed and the plan follows.
+    struct FieldObjectPlan {
+        uint32_t handle = 0;
+        RDFieldObject* object = nullptr;
+        RDFieldDefinition* field = nullptr;
+        RDFieldFormatInterface* design = nullptr;
+        RDFieldFormat* asItIs = nullptr;
+        int32_t type = 0;
+        uint64_t formulaChanges = 0;
+    };
+    // The plan of the object `handle` names, made (or made again, for a
+    // handle that shares its slot) when it is not there.
+    FieldObjectPlan& fieldObjectPlan(uint32_t handle)
+    {
+        FieldObjectPlan& plan = m_fieldObjectPlans[handle % FieldObjectPlanSlots];
+        if (plan.handle != handle || handle == 0)
+            plan = FieldObjectPlan{handle, fieldObjectOf(handle)};
+        return plan;
+    }
     // getFormattedFieldValue of a field object with its field and format.
-    [[nodiscard]] int32_t formatFieldObjectValue(
-        RDFieldDefinition& field, RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate);
+    [[nodiscard]] int32_t formatFieldObjectValue(FieldObjectPlan& plan, RDFieldDefinition& field,
+        RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate);
+    // formattedValue made anew from `value` (of `type`) as `shown` has it,
+    // and handed out; 5 when it cannot be formatted (the record context is
+    // dropped).
+    [[nodiscard]] int32_t handOutFormatted(
+        int32_t type, const void* value, const PFShownFieldFormat& shown, uintptr_t out);
     // The formatted-value record filled with `text` and handed out as a
     // block of the job's table.
     [[nodiscard]] int32_t handOutFormattedValue(const char16_t* text, uintptr_t out);
@@ -305,6 +351,23 @@ protected:
     [[nodiscard]] uint32_t renderObjectImage(RDReportObject* object, HGLOBAL& out);
 
 private:
+    // The supervisor this thread found last: a library calls back into its
+    // job many times for every record, and the same supervisor answers while
+    // none has gone since. A handle is never given while its supervisor
+    // lives, so a gone one is the only way the answer can change.
+    struct LastFoundSupervisor {
+        uint32_t handle;
+        RFExportSupervisor* supervisor;
+        uint64_t gone;
+    };
+    static inline constinit thread_local LastFoundSupervisor lastFoundSupervisor{};
+    // Grows, under the registry's lock, with every supervisor that goes.
+    static inline constinit std::atomic<uint64_t> supervisorsGone{0};
+    // fromHandle through the registry, which it then remembers.
+    static RFExportSupervisor* findByHandle(uint32_t handle);
+    // The handle leaves the registry, and supervisorsGone grows.
+    static void unregisterHandle(uint32_t handle);
+
     [[nodiscard]] uint32_t renderChartImage(RDChartObject& chart, HGLOBAL& out);
     [[nodiscard]] uint32_t renderMapImage(RDMapObject& map, HGLOBAL& out);
     void releaseJob();
@@ -323,6 +386,10 @@ private:
     std::map<const RDCrossTabObject*, DSCrossTabGrid*> m_crossTabGrids;
     // The group of the totals the last summary value was read from.
     DSTotallerNode* m_summaryNode = nullptr;
+    // The field objects' plans by handle, one per slot: a detail's few
+    // objects each keep theirs. Dropped with the job.
+    static constexpr size_t FieldObjectPlanSlots = 64;
+    std::array<FieldObjectPlan, FieldObjectPlanSlots> m_fieldObjectPlans{};
 
     uint32_t m_handle = 0;
     std::unique_ptr<std::vector<uint8_t>> callbackRecord;

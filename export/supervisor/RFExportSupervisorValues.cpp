@@ -12,6 +12,7 @@
 #include "export/records/ExportValueRecords.h"
 #include "export/text/RVTextConverter.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/formulas/ConditionFormulaChanges.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/state/PFReportFormatInfo.h"
 #include "formatting/values/PFFormattedFieldValue.h"
@@ -20,6 +21,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
+#include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
@@ -51,6 +53,15 @@ using Field = RDFieldDefinitionInterface;
 
 constexpr int32_t MissingContext = 5;
 constexpr int32_t CannotCompute = 2;
+
+// The subject as `Model` when its run-time class is `kind` or derives from
+// it: this answers as the cast does for less (no virtual base lies between
+// CSObject and these classes), and the library asks for every value and
+// section of every record.
+template <typename Model> Model* subjectOfKind(const CSObject* subject, const CRuntimeClass* kind)
+{
+    return subject && subject->IsKindOf(kind) ? static_cast<Model*>(const_cast<CSObject*>(subject)) : nullptr;
+}
 
 bool sectionIsDetail(const RDSection* section)
 {
@@ -159,8 +170,7 @@ const CSObject* RFExportSupervisor::recordSubject(uint32_t handle) const
 
 RDFieldObject* RFExportSupervisor::fieldObjectOf(uintptr_t handle) const
 {
-    auto* subject = const_cast<CSObject*>(recordSubject(static_cast<uint32_t>(handle)));
-    return subject && subject->IsKindOf(RUNTIME_CLASS(RDFieldObject)) ? static_cast<RDFieldObject*>(subject) : nullptr;
+    return subjectOfKind<RDFieldObject>(recordSubject(static_cast<uint32_t>(handle)), RUNTIME_CLASS(RDFieldObject));
 }
 
 void RFExportSupervisor::releaseCurrentValue()
@@ -184,7 +194,10 @@ void RFExportSupervisor::dropRecordContext()
 uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const void*& raw)
 {
     raw = nullptr;
-    releaseCurrentValue();
+    // Most values are lent by the record: nothing of the last one to let go.
+    if (currentValue || m_summaryNode)
+        releaseCurrentValue();
+    fetchedValue = nullptr;
     DSDataContext* context = dataContext();
     if (!context || !field)
         return Status::Ok;
@@ -256,10 +269,16 @@ uint32_t RFExportSupervisor::isDuplicateBy(
     // Most formats show duplicates: the record is not asked then.
     if (!field || !design.suppressesDuplicates(effective))
         return Status::Ok;
+    return repeatsPreviousRecord(*field, duplicate);
+}
+
+uint32_t RFExportSupervisor::repeatsPreviousRecord(RDFieldDefinition& field, bool& duplicate)
+{
+    duplicate = false;
     DSDataContext* context = dataContext();
     if (!context || context->isInHeaderPass() || context->isFirstRecord())
         return Status::Ok;
-    if (context->isSameAsPrevious(field, duplicate) != Status::Ok)
+    if (context->isSameAsPrevious(&field, duplicate) != Status::Ok)
         return ReportError(Status::MemoryFull);
     return Status::Ok;
 }
@@ -310,7 +329,8 @@ int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
 int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t evaluate)
 {
     DSDataContext* context = dataContext();
-    const RDArea* area = subjectOf<RDArea>(areaRecord);
+    const auto* area
+        = subjectOfKind<const RDArea>(recordSubject(static_cast<uint32_t>(areaRecord)), RUNTIME_CLASS(RDArea));
     if (!context || !sections.empty() || !area)
         return MissingContext;
     if (RXExportFormatDLL* library = router ? router->formatLibrary : nullptr) {
@@ -347,7 +367,8 @@ int32_t RFExportSupervisor::enterSectionGroup(uintptr_t areaRecord, uintptr_t ev
 int32_t RFExportSupervisor::enterSection(uintptr_t sectionRecord, uintptr_t evaluate)
 {
     DSDataContext* context = dataContext();
-    RDSection* section = subjectOf<RDSection>(sectionRecord);
+    auto* section
+        = subjectOfKind<RDSection>(recordSubject(static_cast<uint32_t>(sectionRecord)), RUNTIME_CLASS(RDSection));
     if (!context || !sections.empty() || !section)
         return MissingContext;
     try {
@@ -582,45 +603,51 @@ int32_t RFExportSupervisor::formatValueBy(RDFieldDefinition* field, RDFieldForma
             shownValue = plainText.c_str();
         }
         if (result == Status::Ok) {
-            formattedValue.reset();
             // The sub-formats the formulas gave for this value (a holder
             // made for it), unless the library's options went into a copy.
             const auto* computedInstance = options || effective.asFieldFormat()
                 ? nullptr
                 : dynamic_cast<const RDFieldFormatInstance*>(&effective);
-            if (formattedValue.formatPlain(type, shownValue, PFShownFieldFormat(*format, computedInstance))
-                != Status::Ok) {
-                dropRecordContext();
-                result = MissingContext;
-            } else {
-                formatted = true;
-            }
+            result = handOutFormatted(type, shownValue, PFShownFieldFormat(*format, computedInstance), out);
+            formatted = true;
         }
     }
     if (copy)
         copy->releaseUse();
-    if (result != Status::Ok)
+    if (result != Status::Ok || formatted)
         return result;
-    return formatted ? handOutShownText(out) : handOutFormattedValue(u"", out);
+    return handOutFormattedValue(u"", out);
+}
+
+int32_t RFExportSupervisor::handOutFormatted(
+    int32_t type, const void* value, const PFShownFieldFormat& shown, uintptr_t out)
+{
+    formattedValue.reset();
+    if (formattedValue.formatPlain(type, value, shown) != Status::Ok) {
+        dropRecordContext();
+        return MissingContext;
+    }
+    return handOutShownText(out);
 }
 
 int32_t RFExportSupervisor::getFormattedFieldValue(uintptr_t objectRecord, uintptr_t out, uintptr_t outDuplicate)
 {
     // A field object's format is computed once for the duplicate test and
     // the text: the library asks for every value of every record.
-    auto* fieldObject = fieldObjectOf(objectRecord);
+    FieldObjectPlan& plan = fieldObjectPlan(static_cast<uint32_t>(objectRecord));
+    RDFieldObject* fieldObject = plan.object;
     RDFieldDefinition* field = fieldObject ? fieldObject->getField() : nullptr;
     RDFieldFormatInterface* design = fieldObject ? fieldObject->getFieldFormat() : nullptr;
     if (field && design && dataContext())
-        return formatFieldObjectValue(*field, *design, out, outDuplicate);
+        return formatFieldObjectValue(plan, *field, *design, out, outDuplicate);
     const void* value = nullptr;
     if (const int32_t status = getFieldValue(objectRecord, reinterpret_cast<uintptr_t>(&value), outDuplicate))
         return status;
     return formatFieldValue(objectRecord, 0, 0, reinterpret_cast<uintptr_t>(value), out);
 }
 
-int32_t RFExportSupervisor::formatFieldObjectValue(
-    RDFieldDefinition& field, RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate)
+int32_t RFExportSupervisor::formatFieldObjectValue(FieldObjectPlan& plan, RDFieldDefinition& field,
+    RDFieldFormatInterface& design, uintptr_t out, uintptr_t outDuplicate)
 {
     auto* duplicate = reinterpret_cast<uint16_t*>(outDuplicate);
     if (duplicate)
@@ -628,8 +655,26 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
     const void* raw = nullptr;
     if (fetchFieldValue(&field, raw) != Status::Ok)
         return CannotCompute;
+    const int32_t type = field.getValueType();
+    bool repeated = false;
+    // The format as it is, as the plan found it: nothing to compute, and
+    // the design's own options answer the duplicate question.
+    if (RDFieldFormat* format = plan.asItIs; format && plan.field == &field && plan.design == &design
+        && plan.type == type && plan.formulaChanges == ConditionFormulaChangeCount()) {
+        if (format->getCommonFormat().getSuppressIfDuplicated() != 0
+            && repeatsPreviousRecord(field, repeated) != Status::Ok)
+            return CannotCompute;
+        if (duplicate)
+            *duplicate = repeated ? 1 : 0;
+        if (!raw)
+            return handOutFormattedValue(u"", out);
+        if (isStringType(type) && textInterpretationOf(*format) != RDStringFieldFormat::StandardText)
+            return formatValueBy(&field, design, *format, 0, false, raw, out);
+        return handOutFormatted(type, raw, PFShownFieldFormat(*format, nullptr), out);
+    }
+    const uint64_t formulaChanges = ConditionFormulaChangeCount();
     RDUseCountedFormat* effective = nullptr;
-    if (computeShownFormat(design, field.getValueType(), raw, effective) != Status::Ok || !effective) {
+    if (computeShownFormat(design, type, raw, effective) != Status::Ok || !effective) {
         (void)ReportError(Status::MemoryFull);
         return CannotCompute;
     }
@@ -637,9 +682,14 @@ int32_t RFExportSupervisor::formatFieldObjectValue(
     // (which holds an instance holder's use): only a holder made for the
     // value is kept by a use of its own.
     const bool made = effective != static_cast<RDUseCountedFormat*>(&design);
+    plan.field = &field;
+    plan.design = &design;
+    plan.type = type;
+    plan.formulaChanges = formulaChanges;
+    RDFieldFormat* whole = made ? nullptr : design.asFieldFormat();
+    plan.asItIs = whole && whole->isComplete() ? whole : nullptr;
     if (made)
         effective->addUse();
-    bool repeated = false;
     int32_t result = CannotCompute;
     if (isDuplicateBy(design, *effective, &field, repeated) == Status::Ok) {
         if (duplicate)

@@ -5,6 +5,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "fields/definitions/RDFieldDefinitionReference.h"
+#include "fields/formulas/ConditionFormulaChanges.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "fields/manager/RDFieldManager.h"
 #include "report/fields/RDFieldReferenceVisitor.h"
@@ -166,6 +167,7 @@ void RDFormulaFieldDefinitionBase::setFormulaText(const CString& text, uint32_t 
     const CString old = m_text;
     m_text = text;
     m_syntax = syntax;
+    NoteConditionFormulaChange();
     invalidateCode();
     notifyDependents(TextChangedHint, const_cast<CString*>(&old));
 }
@@ -576,6 +578,7 @@ uint32_t RDFormulaFieldDefinitionBase::readFormulaBaseRecord(CSRecordArchive& ar
     }
     if (!references && !setReferencedFields(found))
         return ReportError(Status::MemoryFull);
+    NoteConditionFormulaChange();
     if (uint32_t status = archive.readString(m_text))
         return status;
     uint16_t useKind = 0;
@@ -655,6 +658,7 @@ uint32_t RDFormulaFieldDefinitionBase::serializeFormulaBase(CSArchive& archive)
         return status;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
+    NoteConditionFormulaChange();
     if (uint32_t status = archive.readStringSafe(m_text))
         return status;
     int32_t useKind = 0;

@@ -170,11 +170,6 @@ RDFieldFontColourInterface* RDFieldObject::getFontColour() const
     return m_instanceFontColour ? m_instanceFontColour : m_fontColour;
 }
 
-RDFieldFormatInterface* RDFieldObject::getFieldFormat() const
-{
-    return m_instanceFieldFormat ? m_instanceFieldFormat : m_fieldFormat;
-}
-
 LogicalFont* RDFieldObject::getFieldFont() const
 {
     RDFieldFontColourInterface* format = getFontColour();

@@ -72,7 +72,10 @@ public:
     // The instance copy when there is one, else the design format; none
     // only while the formats subsystem is not installed.
     RDFieldFontColourInterface* getFontColour() const;
-    RDFieldFormatInterface* getFieldFormat() const;
+    RDFieldFormatInterface* getFieldFormat() const
+    {
+        return m_instanceFieldFormat ? m_instanceFieldFormat : m_fieldFormat;
+    }
     RDFieldFontColourInterface* getDesignFontColour() const { return m_fontColour; }
     RDFieldFormatInterface* getDesignFieldFormat() const { return m_fieldFormat; }
     // The font of getFontColour; none.

@@ -1,5 +1,6 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 
+#include "fields/formulas/ConditionFormulaChanges.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
@@ -370,6 +371,10 @@ void RDFieldFormat::fillDefaults()
         if (!m_slots[slot])
             m_slots[slot] = newDesignFormat(slot);
     }
+    // An incomplete holder is never taken as it is: whoever kept that
+    // answer for a holder once at this address must ask again.
+    if (!isComplete())
+        NoteConditionFormulaChange();
 }
 
 RDCommonFieldFormat& RDFieldFormat::getCommonFormat() const

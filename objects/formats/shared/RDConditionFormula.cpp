@@ -1,5 +1,6 @@
 #include "objects/formats/shared/RDConditionFormula.h"
 
+#include "fields/formulas/ConditionFormulaChanges.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -23,6 +24,8 @@ bool IsSameConditionFormula(const RDFieldDefinitionInterface* a, const RDFieldDe
 
 void HoldConditionFormula(RDConditionFormula& slot, RDFormulaFieldDefinition* formula, CSObject* owner)
 {
+    if (formula)
+        NoteConditionFormulaChange();
     AssignFieldDefinitionRef(slot.formula, formula, owner, 0);
     ReleaseDefaultValue(slot.defaultValue);
 }

@@ -1,5 +1,6 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 
+#include "fields/formulas/ConditionFormulaChanges.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
@@ -304,6 +305,49 @@ TEST_F(FieldFormatTest, AFormulaInAnySlotOfASubFormatsListIsSeen)
         }
         EXPECT_GE(attached, list.slot == Slot::StringSlot ? 2u : list.rows.size()) << list.name;
     }
+}
+
+// Whoever keeps that a holder is taken as it is asks again once the
+// formula change count moved: it moves with each change that can make the
+// holder evaluate, a formula held by any of its sub-formats or a held
+// formula's text written, whether the holder then evaluates or not.
+TEST_F(FieldFormatTest, WhatCanMakeAHolderEvaluateMovesTheFormulaChangeCount)
+{
+    RDFieldFormat holder;
+    RDFormatOptionsBase* numbers = holder.getSubFormat(Slot::NumericSlot);
+    RDFormatOptionsBase* common = holder.getSubFormat(Slot::CommonSlot);
+    const int32_t numberId = RDNumericFormulaList::Rows[0].internalId;
+    const int32_t commonId = RDCommonFieldFormat::FormulaId;
+    RDFormulaFieldDefinition* decimals = conditionFormula(u"", numberId);
+    RDFormulaFieldDefinition* suppress = conditionFormula(u"a", commonId);
+    const auto write = [](RDFormulaFieldDefinition* formula, const char16_t* text) {
+        formula->setFormulaText(CString(text), formula->getSyntax());
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool evaluates;
+    };
+    const Step steps[] = {
+        {"a formula without a text held", [&] { numbers->setConditionFormula(decimals, numberId); }, false},
+        {"its text written", [&] { write(decimals, u"a"); }, true},
+        {"its text emptied", [&] { write(decimals, u""); }, false},
+        {"a formula of a text held by the common sub-format",
+            [&] { common->setConditionFormula(suppress, commonId); }, true},
+        {"that formula's text emptied", [&] { write(suppress, u""); }, false},
+        {"the first formula held again", [&] { numbers->setConditionFormula(decimals, numberId); }, false},
+        {"its text written again", [&] { write(decimals, u"b"); }, true},
+    };
+    for (const Step& step : steps) {
+        const uint64_t before = ConditionFormulaChangeCount();
+        step.change();
+        EXPECT_GT(ConditionFormulaChangeCount(), before) << step.name;
+        EXPECT_EQ(holder.isOwnEffectiveFormat(&m_context, RDFieldDefinitionInterface::NumberType), !step.evaluates)
+            << step.name;
+    }
+    numbers->setConditionFormula(nullptr, numberId);
+    common->setConditionFormula(nullptr, commonId);
+    releaseCreationUses();
 }
 
 // What a field object asks of the format in effect: read from the design

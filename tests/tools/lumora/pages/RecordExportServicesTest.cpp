@@ -44,6 +44,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDSection.h"
 #include "tests/export/records/FieldRecordDump.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -507,6 +508,85 @@ TEST_F(RecordExportServicesTest, AFieldFormatsFormulaReadsTheValueItFormats)
     }
     EXPECT_GT(odd, 0u);
     EXPECT_LT(odd, seen.size());
+}
+
+// Within one record the amount's format changes between its values: a
+// decimals formula held, its text changed, emptied and written again, the
+// formula let go, an instance copy of other decimals taken and dropped.
+// Each value shows the format as it stands when it is asked for, never
+// what was found for the values before.
+TEST_F(RecordExportServicesTest, EachValueIsFormattedByItsFormatAsItStandsThen)
+{
+    const uint32_t detail = areasOfKind(ExportedDetailArea).at(0);
+    const uint32_t amount = objectsOf(detail).at(0);
+    RDFieldObject* object = fieldObjectAt(amount);
+    RDFieldFormat* format = designFormatOf(object);
+    ASSERT_NE(format, nullptr);
+    RDSection* section = object->getSection();
+    ASSERT_NE(section, nullptr);
+    auto* manager = dynamic_cast<RDFieldManager*>(m_run.document()->getReportDefinition()->getFieldManager());
+    ASSERT_NE(manager, nullptr);
+    RDFormulaFieldDefinition* decimals = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(manager, CString(u"0"), 24, 6, object, decimals), 0u);
+    ASSERT_EQ(AttachConditionFormula(decimals, object), 0u);
+    const auto hold = [&](RDFormulaFieldDefinition* formula) {
+        for (RDNumericFieldFormat* numbers : {&format->getNumericFormat(), &format->getCurrencyFormat()})
+            numbers->setConditionFormula(formula, 6);
+    };
+    // A text written is compiled, as the designer does.
+    const auto write = [&](const char16_t* text) {
+        decimals->setFormulaText(CString(text), decimals->getSyntax());
+        if (*text) {
+            EXPECT_EQ(decimals->compile(), 0u) << ToUtf8(text);
+        }
+    };
+    const auto instanceOfOneDecimal = [&] {
+        section->enterInstanceMode();
+        RDFieldFormat copy(*format);
+        for (RDNumericFieldFormat* numbers : {&copy.getNumericFormat(), &copy.getCurrencyFormat()})
+            numbers->setDecimalPlaces(1);
+        EXPECT_EQ(object->setFieldFormat(copy), 0u);
+    };
+    const auto dropInstance = [&] {
+        object->clearInstanceValues();
+        section->leaveInstanceMode();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::u16string shown;
+    };
+    const Step steps[] = {
+        {"as designed", [] {}, u"1,678.00"},
+        {"asked again", [] {}, u"1,678.00"},
+        {"a formula held", [&] { hold(decimals); }, u"1,678"},
+        {"its text changed", [&] { write(u"1"); }, u"1,678.0"},
+        {"its text emptied", [&] { write(u""); }, u"1,678.00"},
+        {"emptied, asked again", [] {}, u"1,678.00"},
+        {"a text written again", [&] { write(u"3"); }, u"1,678.000"},
+        {"the formula let go", [&] { hold(nullptr); }, u"1,678.00"},
+        {"an instance copy", instanceOfOneDecimal, u"1,678.0"},
+        {"the copy dropped", dropInstance, u"1,678.00"},
+    };
+    std::vector<std::u16string> seen;
+    m_library.onRecord = [&] {
+        if (!seen.empty())
+            return XR_OK;
+        EXPECT_EQ(m_supervisor->enterSectionGroup(detail, 1), 0);
+        for (const Step& step : steps) {
+            step.change();
+            uint16_t duplicate = 9;
+            seen.push_back(shown(amount, duplicate));
+        }
+        EXPECT_EQ(m_supervisor->leaveSection(), 0);
+        return XR_OK;
+    };
+    runToTheEnd();
+    hold(nullptr);
+    decimals->releaseUse();
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (size_t i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(ToUtf8(seen[i]), ToUtf8(steps[i].shown)) << steps[i].name;
 }
 
 // The first three order lines share their order's amount: the second and
