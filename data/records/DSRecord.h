@@ -165,12 +165,7 @@ protected:
     // stays.
     [[nodiscard]] uint32_t findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)
     {
-        // Every read without an item comes here: a kept one answers in line.
-        const FoundItem* found = &m_foundItems[foundItemSet(field)];
-        if (found->field != field)
-            ++found;
-        if (found->field == field && m_dataSource && m_foundStamp != 0
-            && m_dataSource->getPlacementStamp() == m_foundStamp) {
+        if (const FoundItem* found = keptItem(field)) {
             item = found->item;
             return Status::Ok;
         }
@@ -179,6 +174,14 @@ protected:
     // The value of a buffered field (or of a memo or BLOB field) through
     // `item`, lent or copied.
     [[nodiscard]] uint32_t bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
+        DSFieldDataValue*& value, bool copy);
+    // bufferedFieldValue's work, in line (DSRecordBufferedReads.h). With
+    // `RecurringRead`, for a field that is no summary in a record whose
+    // class locates its values as this one does (getValueLocation not
+    // overridden): the place is worked out in line, with what the read
+    // knows of the field already.
+    template <bool RecurringRead>
+    [[nodiscard]] uint32_t bufferedValueOf(RDFieldDefinition* field, const DSFieldOffsetItem& item,
         DSFieldDataValue*& value, bool copy);
     // Forgets what was read of the buffers: the states, the long values and
     // the long-value lists; the value objects stay.
@@ -220,6 +223,27 @@ protected:
     // value takes one before it is allocated.
     std::vector<DSFieldDataValue*> m_spareValues;
 
+    // A field's item as findItem found it (none: the data source has none).
+    struct FoundItem {
+        const RDFieldDefinition* field = nullptr;
+        DSFieldOffsetItem* item = nullptr;
+    };
+    // What findItem found of `field` while the data source's placement
+    // stamp stays; none when nothing is kept. Every read without an item
+    // comes here.
+    const FoundItem* keptItem(const RDFieldDefinition* field) const
+    {
+        const FoundItem* found = &m_foundItems[foundItemSet(field)];
+        if (found->field != field)
+            ++found;
+        if (found->field == field && m_dataSource && m_foundStamp != 0
+            && m_dataSource->getPlacementStamp() == m_foundStamp)
+            return found;
+        return nullptr;
+    }
+    // findItem asking the data source, keeping what it answers.
+    [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);
+
 private:
     [[nodiscard]] uint32_t longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
         DSFieldDataValue*& kept);
@@ -231,10 +255,6 @@ private:
     // none kept), in a small table of sets of two by field: the last found
     // first. A field whose set holds two others is asked of the data
     // source again.
-    struct FoundItem {
-        const RDFieldDefinition* field = nullptr;
-        DSFieldOffsetItem* item = nullptr;
-    };
     static constexpr size_t FoundItemSets = 16;
     static constexpr size_t FoundItemPlaces = 2 * FoundItemSets;
     // The first place of `field`'s set.
@@ -243,8 +263,11 @@ private:
         const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
         return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
     }
-    // findItem asking the data source, keeping what it answers.
-    [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);
+    // getValueLocation's work. `known`, of `knownType` and holding a text
+    // in its slot or not (`knownText`), is a field the caller has asked
+    // already: when it is the item's, it is not asked again.
+    [[nodiscard]] uint32_t locateValue(const DSFieldOffsetItem& item, const RDFieldDefinition* known,
+        int32_t knownType, bool knownText, uint8_t*& pointer, uint32_t& size, bool& isNull);
     std::array<FoundItem, FoundItemPlaces> m_foundItems{};
     uint64_t m_foundStamp = 0;
     DSMemoValCollection m_memoList;

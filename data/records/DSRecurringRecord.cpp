@@ -4,6 +4,7 @@
 #include "data/items/DSSummaryFieldOffsetItem.h"
 #include "data/records/DSConstantRecord.h"
 #include "data/records/DSPrintValueSnapshot.h"
+#include "data/records/DSRecordBufferedReads.h"
 #include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecordLayout.h"
 #include "data/records/DSTextDataValue.h"
@@ -109,8 +110,10 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
     if (!field)
         return Status::Ok;
     if (!item) {
-        if (const uint32_t status = findItem(field, item))
-            return status;
+        const FoundItem* found = keptItem(field);
+        if (!found)
+            return fieldValueOfFoundItem(field, value, copy, secondary);
+        item = found->item;
         if (!item)
             return Status::Ok;
     }
@@ -140,12 +143,29 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
             if (const uint32_t status = prepareForField(field))
                 return status;
         }
-        return bufferedFieldValue(field, *item, value, copy);
+        return bufferedValueOf<true>(field, *item, value, copy);
     case 2:
         return printTimeValue(field, *item, value, copy);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t DSRecurringRecord::fieldValueOfFoundItem(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
+    bool secondary)
+{
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = findItemOfSource(field, item))
+        return status;
+    if (!item)
+        return Status::Ok;
+    return DSRecurringRecord::getFieldValue(field, value, copy, secondary, item);
+}
+
+uint32_t DSRecurringRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size,
+    bool& isNull)
+{
+    return DSRecord::getValueLocation(item, pointer, size, isNull);
 }
 
 void DSRecurringRecord::clear(uint16_t keepFlags)

@@ -14,9 +14,6 @@ namespace {
 constexpr uint8_t kZeroDefault[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kAllBitsDefault[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Memo and BLOB slots hold no text: the value lives in a memo value.
-constexpr uint32_t kMemoSlotWidth = 4;
-
 // A 16-bit zero, then the 32-bit value 0xFFFFFFFF.
 constexpr uint8_t kMarker[DSRecordSlots::MarkerSize] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
@@ -43,13 +40,6 @@ uint32_t readableTextSize(const uint8_t* bytes, uint32_t maxBytes)
 
 } // namespace
 
-bool TestPresenceBit(const uint8_t* buffer, uint32_t size, uint32_t bit)
-{
-    if (!buffer || bit / 8 >= size)
-        return false;
-    return (buffer[bit / 8] & (1u << (bit % 8))) != 0;
-}
-
 bool SetPresenceBit(uint8_t* buffer, uint32_t size, uint32_t bit, bool present)
 {
     if (!buffer || bit / 8 >= size)
@@ -72,11 +62,6 @@ void WriteBlockMarker(void* place)
     std::memcpy(place, kMarker, sizeof kMarker);
 }
 
-bool SlotHoldsMarker(const void* place, uint32_t width)
-{
-    return place && width >= DSRecordSlots::MarkerSize && std::memcmp(place, kMarker, sizeof kMarker) == 0;
-}
-
 uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capStrings)
 {
     if (!field)
@@ -84,7 +69,7 @@ uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capString
     // The type is asked once: every record's every value comes here.
     const int32_t type = field->getValueType();
     if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob)
-        return kMemoSlotWidth;
+        return DSRecordSlots::MemoSlotWidth;
     if (type == DSValueType::String || field->isGroupNameField()) {
         const uint32_t width = field->getValueLength();
         return capStrings ? std::min(width, DSRecordSlots::LongValueSlotSize) : width;
