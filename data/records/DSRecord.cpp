@@ -131,14 +131,15 @@ uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*
     FoundItem* set = &m_foundItems[foundItemSet(field)];
     if (set[0].field != field)
         set[1] = set[0];
-    set[0] = {field, item};
+    set[0] = {field, item, kindsOf(field)};
     return Status::Ok;
 }
 
 uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
     DSFieldDataValue*& value, bool copy)
 {
-    return bufferedValueOf<false>(field, item, value, copy);
+    // The type is asked once: every value read of a record comes here.
+    return bufferedValueOf<false>(field, item, value, copy, field->getValueType(), kindsOf(field));
 }
 
 uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
@@ -280,7 +281,7 @@ void DSRecord::releaseSlot(DSFieldDataValue*& slot)
 
 uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size, bool& isNull)
 {
-    return locateValue(item, nullptr, 0, false, pointer, size, isNull);
+    return locateValue(item, nullptr, 0, FieldKinds{}, pointer, size, isNull);
 }
 
 void DSRecord::clear(uint16_t keepFlags)

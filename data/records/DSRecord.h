@@ -175,14 +175,22 @@ protected:
     // `item`, lent or copied.
     [[nodiscard]] uint32_t bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
         DSFieldDataValue*& value, bool copy);
-    // bufferedFieldValue's work, in line (DSRecordBufferedReads.h). With
-    // `RecurringRead`, for a field that is no summary in a record whose
-    // class locates its values as this one does (getValueLocation not
-    // overridden): the place is worked out in line, with what the read
-    // knows of the field already.
+    // What a read asks of a field's kind, which is the field's for its
+    // whole life (the kind tests of its class).
+    struct FieldKinds {
+        bool summary = false;
+        bool formula = false;
+        bool groupName = false;
+    };
+    static FieldKinds kindsOf(const RDFieldDefinition* field);
+    // bufferedFieldValue's work, in line (DSRecordBufferedReads.h), for
+    // `field` of `type` and `kinds`. With `RecurringRead`, for a field that
+    // is no summary in a record whose class locates its values as this one
+    // does (getValueLocation not overridden): the place is worked out in
+    // line, with what the read knows of the field already.
     template <bool RecurringRead>
     [[nodiscard]] uint32_t bufferedValueOf(RDFieldDefinition* field, const DSFieldOffsetItem& item,
-        DSFieldDataValue*& value, bool copy);
+        DSFieldDataValue*& value, bool copy, int32_t type, FieldKinds kinds);
     // Forgets what was read of the buffers: the states, the long values and
     // the long-value lists; the value objects stay.
     void forgetBufferValues();
@@ -223,10 +231,12 @@ protected:
     // value takes one before it is allocated.
     std::vector<DSFieldDataValue*> m_spareValues;
 
-    // A field's item as findItem found it (none: the data source has none).
+    // A field's item as findItem found it (none: the data source has none)
+    // and the field's kinds.
     struct FoundItem {
         const RDFieldDefinition* field = nullptr;
         DSFieldOffsetItem* item = nullptr;
+        FieldKinds kinds;
     };
     // What findItem found of `field` while the data source's placement
     // stamp stays; none when nothing is kept. Every read without an item
@@ -263,11 +273,11 @@ private:
         const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
         return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
     }
-    // getValueLocation's work. `known`, of `knownType` and holding a text
-    // in its slot or not (`knownText`), is a field the caller has asked
-    // already: when it is the item's, it is not asked again.
+    // getValueLocation's work. `known`, of `knownType` and `knownKinds`,
+    // is a field the caller has asked already: when it is the item's, it
+    // is not asked again.
     [[nodiscard]] uint32_t locateValue(const DSFieldOffsetItem& item, const RDFieldDefinition* known,
-        int32_t knownType, bool knownText, uint8_t*& pointer, uint32_t& size, bool& isNull);
+        int32_t knownType, FieldKinds knownKinds, uint8_t*& pointer, uint32_t& size, bool& isNull);
     std::array<FoundItem, FoundItemPlaces> m_foundItems{};
     uint64_t m_foundStamp = 0;
     DSMemoValCollection m_memoList;

@@ -23,10 +23,10 @@ inline bool isMemoOrBlobType(int32_t type)
     return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
 }
 
-// HoldsTextInSlot for a field of `type`.
-inline bool holdsTextOfType(const RDFieldDefinition* field, int32_t type)
+// HoldsTextInSlot for a field of `type` that is a group name or not.
+inline bool holdsTextOfType(int32_t type, bool groupName)
 {
-    return type == DSValueType::String || field->isGroupNameField();
+    return type == DSValueType::String || groupName;
 }
 
 // Formulas live in the formula buffer, every other field in the row.
@@ -37,9 +37,9 @@ inline bool livesInFormulaBuffer(const RDFieldDefinition* field)
 
 // The value index of `item` among the record's values: a summary read with
 // the records takes its secondary index.
-inline uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOffsetItem& item)
+inline uint16_t recordValueIndex(bool summaryField, const DSFieldOffsetItem& item)
 {
-    if (field->isSummaryField()) {
+    if (summaryField) {
         if (const auto* summary = dynamic_cast<const DSSummaryFieldOffsetItem*>(&item))
             return summary->getSecondaryIndex();
     }
@@ -48,8 +48,13 @@ inline uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOf
 
 } // namespace DSRecordReads
 
+inline DSRecord::FieldKinds DSRecord::kindsOf(const RDFieldDefinition* field)
+{
+    return {field->isSummaryField(), field->isFormulaField(), field->isGroupNameField()};
+}
+
 [[gnu::always_inline]] inline uint32_t DSRecord::locateValue(const DSFieldOffsetItem& item,
-    const RDFieldDefinition* known, int32_t knownType, bool knownText, uint8_t*& pointer, uint32_t& size,
+    const RDFieldDefinition* known, int32_t knownType, FieldKinds knownKinds, uint8_t*& pointer, uint32_t& size,
     bool& isNull)
 {
     pointer = nullptr;
@@ -58,11 +63,12 @@ inline uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOf
     RDFieldDefinition* field = item.getFieldDefinition();
     if (!field)
         return Status::Ok;
-    const bool formula = DSRecordReads::livesInFormulaBuffer(field);
+    const bool isKnown = field == known;
+    const bool formula = isKnown ? knownKinds.formula : DSRecordReads::livesInFormulaBuffer(field);
     uint8_t* buffer = formula ? m_formulaBuffer : m_rowBuffer;
     const uint32_t bufferSize = formula ? m_formulaSize : m_rowSize;
     const uint32_t offset = item.getRecordOffset();
-    const bool isKnown = field == known;
+    const bool knownText = DSRecordReads::holdsTextOfType(knownType, knownKinds.groupName);
     const uint32_t width = isKnown ? SlotWidthOfType(knownType, knownText, field->getValueLength(), m_capStrings)
                                    : slotWidth(field);
     if (!buffer || width == 0 || offset >= bufferSize)
@@ -91,18 +97,16 @@ inline uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOf
 
 template <bool RecurringRead>
 [[gnu::always_inline]] inline uint32_t DSRecord::bufferedValueOf(RDFieldDefinition* field,
-    const DSFieldOffsetItem& item, DSFieldDataValue*& value, bool copy)
+    const DSFieldOffsetItem& item, DSFieldDataValue*& value, bool copy, int32_t type, FieldKinds kinds)
 {
     value = nullptr;
-    // The type is asked once: every value read of a record comes here.
-    const int32_t type = field->getValueType();
     if (DSRecordReads::isMemoOrBlobType(type))
         return memoFieldValue(field, item, value, copy);
     if (m_valueStates.empty() || m_valuesToCheck) {
         if (const uint32_t status = sizeValuesForLayout())
             return ReportError(DSRecordStatus::FieldValueFailed, status);
     }
-    const uint16_t index = RecurringRead ? item.getValueIndex() : DSRecordReads::recordValueIndex(field, item);
+    const uint16_t index = RecurringRead ? item.getValueIndex() : DSRecordReads::recordValueIndex(kinds.summary, item);
     if (index >= m_valueCount)
         return Status::Ok;
     if (m_valueStates[index] == AskedNull)
@@ -118,9 +122,9 @@ template <bool RecurringRead>
     uint8_t* place = nullptr;
     uint32_t size = 0;
     bool isNull = true;
-    const bool text = DSRecordReads::holdsTextOfType(field, type);
+    const bool text = DSRecordReads::holdsTextOfType(type, kinds.groupName);
     if constexpr (RecurringRead) {
-        if (const uint32_t status = locateValue(item, field, type, text, place, size, isNull))
+        if (const uint32_t status = locateValue(item, field, type, kinds, place, size, isNull))
             return status;
     } else {
         if (const uint32_t status = getValueLocation(item, place, size, isNull))
