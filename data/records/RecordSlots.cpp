@@ -8,6 +8,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The defaults, as wide as the widest type that takes them.
@@ -17,12 +21,22 @@ constexpr uint8_t kAllBitsDefault[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF
 // A 16-bit zero, then the 32-bit value 0xFFFFFFFF.
 constexpr uint8_t kMarker[DSRecordSlots::MarkerSize] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// BoundedTextSize of a text whose `maxBytes` may all be read: four units
-// tested a load, the rest one by one.
+// BoundedTextSize of a text whose `maxBytes` may all be read: eight units
+// tested a load where the vector unit allows, then four a load, the rest
+// one by one.
 uint32_t readableTextSize(const uint8_t* bytes, uint32_t maxBytes)
 {
     const uint32_t units = maxBytes / 2;
     uint32_t unit = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; unit + 8 <= units; unit += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size_t{unit} * 2));
+        // Two mask bits a zero unit.
+        if (const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero))))
+            return (unit + static_cast<uint32_t>(std::countr_zero(zeros)) / 2 + 1) * 2;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kUnitOnes = 0x0001000100010001ull;
         constexpr uint64_t kUnitHighBits = 0x8000800080008000ull;
