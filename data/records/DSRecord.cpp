@@ -124,14 +124,17 @@ uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*
         return status;
     if (stamp == 0)
         return Status::Ok;
-    if (stamp != m_foundStamp) {
+    if (stamp != m_foundStamp || m_foundCount >= MostFoundItems) {
         m_foundItems.fill(FoundItem{});
+        m_foundCount = 0;
         m_foundStamp = stamp;
     }
-    FoundItem* set = &m_foundItems[foundItemSet(field)];
-    if (set[0].field != field)
-        set[1] = set[0];
-    set[0] = {field, item, kindsOf(field)};
+    size_t place = firstFoundItemPlace(field);
+    while (m_foundItems[place].field && m_foundItems[place].field != field)
+        place = (place + 1) % FoundItemPlaces;
+    if (!m_foundItems[place].field)
+        ++m_foundCount;
+    m_foundItems[place] = {field, item, kindsOf(field)};
     return Status::Ok;
 }
 

@@ -243,12 +243,14 @@ protected:
     // comes here.
     const FoundItem* keptItem(const RDFieldDefinition* field) const
     {
-        const FoundItem* found = &m_foundItems[foundItemSet(field)];
-        if (found->field != field)
-            ++found;
-        if (found->field == field && m_dataSource && m_foundStamp != 0
-            && m_dataSource->getPlacementStamp() == m_foundStamp)
-            return found;
+        size_t place = firstFoundItemPlace(field);
+        while (m_foundItems[place].field != field) {
+            if (!m_foundItems[place].field)
+                return nullptr;
+            place = (place + 1) % FoundItemPlaces;
+        }
+        if (m_dataSource && m_foundStamp != 0 && m_dataSource->getPlacementStamp() == m_foundStamp)
+            return &m_foundItems[place];
         return nullptr;
     }
     // findItem asking the data source, keeping what it answers.
@@ -262,16 +264,16 @@ private:
     void releaseKeptMemoValues();
 
     // The items findItem found for the placement stamp m_foundStamp (0:
-    // none kept), in a small table of sets of two by field: the last found
-    // first. A field whose set holds two others is asked of the data
-    // source again.
-    static constexpr size_t FoundItemSets = 16;
-    static constexpr size_t FoundItemPlaces = 2 * FoundItemSets;
-    // The first place of `field`'s set.
-    static size_t foundItemSet(const RDFieldDefinition* field)
+    // none kept), in an open-addressed table by field: a field is looked
+    // for from its first place on, up to the first empty one. The table is
+    // emptied before it holds more than MostFoundItems, so that a look
+    // always meets an empty place, and no field kept pushes another out.
+    static constexpr size_t FoundItemPlaces = 64;
+    static constexpr size_t MostFoundItems = 48;
+    static size_t firstFoundItemPlace(const RDFieldDefinition* field)
     {
         const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
-        return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
+        return static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 58);
     }
     // getValueLocation's work. `known`, of `knownType` and `knownKinds`,
     // is a field the caller has asked already: when it is the item's, it
@@ -279,6 +281,7 @@ private:
     [[nodiscard]] uint32_t locateValue(const DSFieldOffsetItem& item, const RDFieldDefinition* known,
         int32_t knownType, FieldKinds knownKinds, uint8_t*& pointer, uint32_t& size, bool& isNull);
     std::array<FoundItem, FoundItemPlaces> m_foundItems{};
+    size_t m_foundCount = 0;
     uint64_t m_foundStamp = 0;
     DSMemoValCollection m_memoList;
     DSMemoValCollection m_rowLongValues;

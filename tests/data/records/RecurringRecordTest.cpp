@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -238,6 +240,45 @@ TEST_F(RecurringRecordTest, AFieldIsReadThroughTheItemPlacedUnderTheDataSourcesS
     }
     record.reset();
     record.setDataSource(m_source.get());
+}
+
+TEST_F(RecurringRecordTest, FieldsReadUnderOneStampAreAskedOnceWhileTheirItemsFitTheKeptTable)
+{
+    // Forty fields are kept whatever places their addresses give them:
+    // none pushes another out. Sixty are more than the table keeps at
+    // once: it is emptied and filled again, and every read still gives its
+    // own field's value.
+    std::vector<RDDatabaseFieldDefinition*> fields;
+    std::map<uint16_t, Bytes> present;
+    for (uint16_t n = 0; n < 60; ++n) {
+        std::u16string name = u"Figure";
+        for (const char digit : std::to_string(n))
+            name.push_back(static_cast<char16_t>(digit));
+        RDDatabaseFieldDefinition* field = databaseField(CString(name.c_str()), DSValueType::Number);
+        const uint16_t number = m_source->addItem(m_row, field, static_cast<uint16_t>(6 + n))->getFieldNumber();
+        fields.push_back(field);
+        present[number] = bytesOf(100.0 + n);
+    }
+    layOut(66);
+    m_source->row = row(present);
+    m_source->placementStamp = 7;
+    DSRecurringRecord record(m_source.get());
+    auto readRows = [&](size_t count) {
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            record.clear(0);
+            for (size_t n = 0; n < count; ++n) {
+                SCOPED_TRACE(testing::Message() << "pass " << pass << " field " << n);
+                DSFieldDataValue* value = valueOf(record, fields[n]);
+                ASSERT_NE(value, nullptr);
+                EXPECT_EQ(recordtest::numberOf(value), 100.0 + static_cast<double>(n));
+            }
+        }
+    };
+    readRows(40);
+    EXPECT_EQ(m_source->itemLooks, 40);
+    readRows(60);
+    EXPECT_GT(m_source->itemLooks, 60);
+    record.reset();
 }
 
 TEST_F(RecurringRecordTest, ALongStringIsLoadedBehindTheMarker)
