@@ -242,6 +242,33 @@ TEST_F(RecurringRecordTest, AFieldIsReadThroughTheItemPlacedUnderTheDataSourcesS
     record.setDataSource(m_source.get());
 }
 
+TEST_F(RecurringRecordTest, AFieldReadThroughAnotherFieldsItemIsReadWhereThatItemsFieldLies)
+{
+    // Amount (a row value) and Net (a formula) trade items: each is read
+    // in the buffer and slot of the field its item places, whatever the
+    // kind kept for the field read, on every row under one stamp. Net is
+    // read first: a formula's read fills both parts.
+    std::swap(m_source->items.at(m_amount), m_source->items.at(m_net));
+    m_source->row = row({{0, bytesOf(1234.0)}});
+    m_source->placementStamp = 3;
+    DSRecurringRecord record(m_source.get());
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        // Clearing the record zero-fills the formulas it was lent.
+        record.clear(0);
+        m_source->formulas = formulas({{0, bytesOf(42.0)}});
+        DSFieldDataValue* net = valueOf(record, m_net);
+        ASSERT_NE(net, nullptr);
+        EXPECT_EQ(recordtest::numberOf(net), 1234.0);
+        DSFieldDataValue* amount = valueOf(record, m_amount);
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(recordtest::numberOf(amount), 42.0);
+    }
+    EXPECT_EQ(m_source->itemLooks, 2);
+    record.reset();
+    std::swap(m_source->items.at(m_amount), m_source->items.at(m_net));
+}
+
 TEST_F(RecurringRecordTest, FieldsReadUnderOneStampAreAskedOnceWhileTheirItemsFitTheKeptTable)
 {
     // Forty fields are kept whatever places their addresses give them:
