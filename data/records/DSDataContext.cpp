@@ -665,44 +665,13 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
         return Status::Ok;
     // A constant field: the parameter's first value (its first default
     // without one), or the constant record's.
-    if (parameter || field->isBeforeReadingRecords()) {
-        if (parameter) {
-            const auto* definition = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
-            if (!definition)
-                return Status::Ok;
-            DSDataSourceParameters* parameters = m_dataSource->getParameters();
-            const RDPromptingVarFieldDefinition::Value* given
-                = parameters ? parameters->getParameterValue(definition->getNumber()) : nullptr;
-            RDPromptingVarFieldDefinition::Value byDefault;
-            if ((!given || given->isNull) && definition->getDefaultValue(0, byDefault))
-                given = &byDefault;
-            DSCachedDataValue* made = nullptr;
-            if (const uint32_t status = parameterDataValue(field, given, made))
-                return ReportError(Codes::FieldValueFailed, status);
-            if (made)
-                made->addRef();
-            value = made;
-            owned = made != nullptr;
-            return Status::Ok;
-        }
-        DSConstantRecord* constants = m_dataSource->getConstantRecord();
-        if (!constants)
-            return Status::Ok;
-        if (const uint32_t status = constants->getFieldValue(field, value))
-            return ReportError(Codes::FieldValueFailed, status);
-        return Status::Ok;
-    }
+    if (parameter)
+        return parameterFieldValue(field, value, owned);
+    if (field->isBeforeReadingRecords())
+        return constantFieldValue(field, value);
     // A running total: the formatter's totals so far, made for the caller.
-    if (field->isRunningTotalField()) {
-        if (which == NextRecord || !m_runningTotals)
-            return Status::Ok;
-        DSCachedDataValue* total = nullptr;
-        if (const uint32_t status = m_runningTotals->getRunningTotalValue(field, which == CurrentRecord, total))
-            return ReportError(Codes::FieldValueFailed, status);
-        value = total;
-        owned = total != nullptr;
-        return Status::Ok;
-    }
+    if (field->isRunningTotalField())
+        return runningTotalValue(field, value, which, owned);
     // Any other field: the chosen record's value; a recurring one only once
     // a record is saved (the time is asked only then).
     if (!m_dataSource->isUnicodeConverted())
@@ -716,6 +685,50 @@ uint32_t DSDataContext::getFieldValue(RDFieldDefinition* field, DSFieldDataValue
         return Status::Ok;
     if (const uint32_t status = record->getFieldValue(field, value))
         return ReportError(Codes::FieldValueFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::parameterFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool& owned)
+{
+    const auto* definition = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
+    if (!definition)
+        return Status::Ok;
+    DSDataSourceParameters* parameters = m_dataSource->getParameters();
+    const RDPromptingVarFieldDefinition::Value* given
+        = parameters ? parameters->getParameterValue(definition->getNumber()) : nullptr;
+    RDPromptingVarFieldDefinition::Value byDefault;
+    if ((!given || given->isNull) && definition->getDefaultValue(0, byDefault))
+        given = &byDefault;
+    DSCachedDataValue* made = nullptr;
+    if (const uint32_t status = parameterDataValue(field, given, made))
+        return ReportError(Codes::FieldValueFailed, status);
+    if (made)
+        made->addRef();
+    value = made;
+    owned = made != nullptr;
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::constantFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value)
+{
+    DSConstantRecord* constants = m_dataSource->getConstantRecord();
+    if (!constants)
+        return Status::Ok;
+    if (const uint32_t status = constants->getFieldValue(field, value))
+        return ReportError(Codes::FieldValueFailed, status);
+    return Status::Ok;
+}
+
+uint32_t DSDataContext::runningTotalValue(RDFieldDefinition* field, DSFieldDataValue*& value, int32_t which,
+    bool& owned)
+{
+    if (which == NextRecord || !m_runningTotals)
+        return Status::Ok;
+    DSCachedDataValue* total = nullptr;
+    if (const uint32_t status = m_runningTotals->getRunningTotalValue(field, which == CurrentRecord, total))
+        return ReportError(Codes::FieldValueFailed, status);
+    value = total;
+    owned = total != nullptr;
     return Status::Ok;
 }
 

@@ -413,6 +413,14 @@ private:
     // The special variable kinds (RDSpecialVarFieldDefinition::KindCount).
     static constexpr std::size_t SpecialFieldKinds = 21;
 
+    // getFieldValue's answers for a parameter, a field known before
+    // reading and a running total, apart from the records' reads that
+    // most calls are.
+    [[nodiscard]] uint32_t parameterFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool& owned);
+    [[nodiscard]] uint32_t constantFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value);
+    [[nodiscard]] uint32_t runningTotalValue(RDFieldDefinition* field, DSFieldDataValue*& value, int32_t which,
+        bool& owned);
+
     // A new record bound to the data source; none when memory runs out.
     std::shared_ptr<DSContextRecord> makeRecord() const;
     // Reads the record at `index` (forward from it, or backward) into

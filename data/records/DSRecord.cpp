@@ -1,7 +1,7 @@
 #include "data/records/DSRecord.h"
 
 #include "data/items/DSFieldOffsetItem.h"
-#include "data/items/DSSummaryFieldOffsetItem.h"
+#include "data/records/DSRecordBufferedReads.h"
 #include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecordLayout.h"
 #include "data/records/DSTextDataValue.h"
@@ -22,34 +22,6 @@
 IMPLEMENT_DYNAMIC(DSRecord, CSObject)
 
 namespace {
-
-bool isMemoOrBlobType(int32_t type)
-{
-    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
-}
-
-// HoldsTextInSlot for a field of `type`.
-bool holdsTextOfType(const RDFieldDefinition* field, int32_t type)
-{
-    return type == DSValueType::String || field->isGroupNameField();
-}
-
-// Formulas live in the formula buffer, every other field in the row.
-bool livesInFormulaBuffer(const RDFieldDefinition* field)
-{
-    return field->isFormulaField();
-}
-
-// The value index of `item` among the record's values: a summary read with
-// the records takes its secondary index.
-uint16_t recordValueIndex(const RDFieldDefinition* field, const DSFieldOffsetItem& item)
-{
-    if (field->isSummaryField()) {
-        if (const auto* summary = dynamic_cast<const DSSummaryFieldOffsetItem*>(&item))
-            return summary->getSecondaryIndex();
-    }
-    return item.getValueIndex();
-}
 
 uint32_t recordMemoryFull()
 {
@@ -152,94 +124,32 @@ uint32_t DSRecord::findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*
         return status;
     if (stamp == 0)
         return Status::Ok;
-    if (stamp != m_foundStamp) {
+    if (stamp != m_foundStamp || m_foundCount >= MostFoundItems) {
         m_foundItems.fill(FoundItem{});
+        m_foundCount = 0;
         m_foundStamp = stamp;
     }
-    FoundItem* set = &m_foundItems[foundItemSet(field)];
-    if (set[0].field != field)
-        set[1] = set[0];
-    set[0] = {field, item};
+    size_t place = firstFoundItemPlace(field);
+    while (m_foundItems[place].field && m_foundItems[place].field != field)
+        place = (place + 1) % FoundItemPlaces;
+    if (!m_foundItems[place].field)
+        ++m_foundCount;
+    m_foundItems[place] = {field, item, kindsOf(field)};
     return Status::Ok;
 }
 
 uint32_t DSRecord::bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
     DSFieldDataValue*& value, bool copy)
 {
-    value = nullptr;
     // The type is asked once: every value read of a record comes here.
-    const int32_t type = field->getValueType();
-    if (isMemoOrBlobType(type))
-        return memoFieldValue(field, item, value, copy);
-    if (m_valueStates.empty() || m_valuesToCheck) {
-        if (const uint32_t status = sizeValuesForLayout())
-            return ReportError(DSRecordStatus::FieldValueFailed, status);
-    }
-    const uint16_t index = recordValueIndex(field, item);
-    if (index >= m_valueCount)
-        return Status::Ok;
-    if (m_valueStates[index] == AskedNull)
-        return Status::Ok;
-    if (m_valueStates[index] == AskedPresent) {
-        DSFieldDataValue* kept = index < m_longValues.size() && m_longValues[index] ? m_longValues[index] : m_values[index];
-        if (kept)
-            return answerValue(kept, copy, value);
-    }
-
-    // The states are looked up again after each call that may reach the
-    // data source.
-    uint8_t* place = nullptr;
-    uint32_t size = 0;
-    bool isNull = true;
-    if (const uint32_t status = getValueLocation(item, place, size, isNull))
-        return status;
-    if (index >= m_valueStates.size())
-        return Status::Ok;
-    if (isNull) {
-        m_valueStates[index] = AskedNull;
-        return Status::Ok;
-    }
-    DSFieldDataValue* kept = nullptr;
-    const bool text = holdsTextOfType(field, type);
-    if (text) {
-        // The marker's bytes are looked at before the slot's width is worked
-        // out: most texts do not begin with them.
-        if (SlotHoldsMarker(place, size) && IsBlockMarker(slotWidth(field), place)) {
-            if (const uint32_t status = longBufferValue(field, item, index, kept))
-                return status;
-            if (index >= m_valueStates.size())
-                return Status::Ok;
-            if (!kept) {
-                m_valueStates[index] = AskedNull;
-                return Status::Ok;
-            }
-        } else if (!TerminateTextWithin(place, size)) {
-            m_valueStates[index] = AskedNull;
-            return Status::Ok;
-        }
-    }
-    if (!kept) {
-        if (!m_values[index] && !m_spareValues.empty()) {
-            m_values[index] = m_spareValues.back();
-            m_spareValues.pop_back();
-        }
-        if (const uint32_t status = keepValueOver(m_values[index], field, place, text && type != DSValueType::String))
-            return status;
-        kept = m_values[index];
-    }
-    m_valueStates[index] = AskedPresent;
-    if (!copy) {
-        value = kept;
-        return Status::Ok;
-    }
-    return answerValue(kept, copy, value);
+    return bufferedValueOf<false>(field, item, value, copy, field->getValueType(), kindsOf(field));
 }
 
 uint32_t DSRecord::longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
     DSFieldDataValue*& kept)
 {
     kept = nullptr;
-    DSMemoValCollection& list = livesInFormulaBuffer(field) ? m_formulaLongValues : m_rowLongValues;
+    DSMemoValCollection& list = DSRecordReads::livesInFormulaBuffer(field) ? m_formulaLongValues : m_rowLongValues;
     DSMemoValue* memo = list.find(field);
     if (!memo) {
         memo = new (std::nothrow) DSMemoValue(field);
@@ -374,38 +284,7 @@ void DSRecord::releaseSlot(DSFieldDataValue*& slot)
 
 uint32_t DSRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size, bool& isNull)
 {
-    pointer = nullptr;
-    size = 0;
-    isNull = true;
-    RDFieldDefinition* field = item.getFieldDefinition();
-    if (!field)
-        return Status::Ok;
-    const bool formula = livesInFormulaBuffer(field);
-    uint8_t* buffer = formula ? m_formulaBuffer : m_rowBuffer;
-    const uint32_t bufferSize = formula ? m_formulaSize : m_rowSize;
-    const uint32_t offset = item.getRecordOffset();
-    const uint32_t width = slotWidth(field);
-    if (!buffer || width == 0 || offset >= bufferSize)
-        return Status::Ok;
-    const uint32_t readable = std::min(width, bufferSize - offset);
-    // A text may be cut at the buffer's end; any other value must be whole.
-    if ((readable < width || readable < 2) && readable < (HoldsTextInSlot(field) ? 2u : width))
-        return Status::Ok;
-    const uint16_t bit = item.getFieldNumber();
-    if (!TestPresenceBit(buffer, bufferSize, bit)) {
-        if (!convertsNullToDefault(field))
-            return Status::Ok;
-        uint32_t defaultSize = 0;
-        const void* defaultBytes = DefaultValueBytes(field->getValueType(), defaultSize);
-        if (!defaultBytes || defaultSize > readable)
-            return Status::Ok;
-        std::memcpy(buffer + offset, defaultBytes, defaultSize);
-        (void)SetPresenceBit(buffer, bufferSize, bit, true);
-    }
-    pointer = buffer + offset;
-    size = readable;
-    isNull = false;
-    return Status::Ok;
+    return locateValue(item, nullptr, 0, FieldKinds{}, pointer, size, isNull);
 }
 
 void DSRecord::clear(uint16_t keepFlags)

@@ -165,12 +165,7 @@ protected:
     // stays.
     [[nodiscard]] uint32_t findItem(RDFieldDefinition* field, DSFieldOffsetItem*& item)
     {
-        // Every read without an item comes here: a kept one answers in line.
-        const FoundItem* found = &m_foundItems[foundItemSet(field)];
-        if (found->field != field)
-            ++found;
-        if (found->field == field && m_dataSource && m_foundStamp != 0
-            && m_dataSource->getPlacementStamp() == m_foundStamp) {
+        if (const FoundItem* found = keptItem(field)) {
             item = found->item;
             return Status::Ok;
         }
@@ -180,6 +175,22 @@ protected:
     // `item`, lent or copied.
     [[nodiscard]] uint32_t bufferedFieldValue(RDFieldDefinition* field, const DSFieldOffsetItem& item,
         DSFieldDataValue*& value, bool copy);
+    // What a read asks of a field's kind, which is the field's for its
+    // whole life (the kind tests of its class).
+    struct FieldKinds {
+        bool summary = false;
+        bool formula = false;
+        bool groupName = false;
+    };
+    static FieldKinds kindsOf(const RDFieldDefinition* field);
+    // bufferedFieldValue's work, in line (DSRecordBufferedReads.h), for
+    // `field` of `type` and `kinds`. With `RecurringRead`, for a field that
+    // is no summary in a record whose class locates its values as this one
+    // does (getValueLocation not overridden): the place is worked out in
+    // line, with what the read knows of the field already.
+    template <bool RecurringRead>
+    [[nodiscard]] uint32_t bufferedValueOf(RDFieldDefinition* field, const DSFieldOffsetItem& item,
+        DSFieldDataValue*& value, bool copy, int32_t type, FieldKinds kinds);
     // Forgets what was read of the buffers: the states, the long values and
     // the long-value lists; the value objects stay.
     void forgetBufferValues();
@@ -229,6 +240,31 @@ protected:
     // value takes one before it is allocated.
     std::vector<DSFieldDataValue*> m_spareValues;
 
+    // A field's item as findItem found it (none: the data source has none)
+    // and the field's kinds.
+    struct FoundItem {
+        const RDFieldDefinition* field = nullptr;
+        DSFieldOffsetItem* item = nullptr;
+        FieldKinds kinds;
+    };
+    // What findItem found of `field` while the data source's placement
+    // stamp stays; none when nothing is kept. Every read without an item
+    // comes here.
+    const FoundItem* keptItem(const RDFieldDefinition* field) const
+    {
+        size_t place = firstFoundItemPlace(field);
+        while (m_foundItems[place].field != field) {
+            if (!m_foundItems[place].field)
+                return nullptr;
+            place = (place + 1) % FoundItemPlaces;
+        }
+        if (m_dataSource && m_foundStamp != 0 && m_dataSource->getPlacementStamp() == m_foundStamp)
+            return &m_foundItems[place];
+        return nullptr;
+    }
+    // findItem asking the data source, keeping what it answers.
+    [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);
+
 private:
     [[nodiscard]] uint32_t longBufferValue(RDFieldDefinition* field, const DSFieldOffsetItem& item, uint16_t index,
         DSFieldDataValue*& kept);
@@ -237,24 +273,24 @@ private:
     void releaseKeptMemoValues();
 
     // The items findItem found for the placement stamp m_foundStamp (0:
-    // none kept), in a small table of sets of two by field: the last found
-    // first. A field whose set holds two others is asked of the data
-    // source again.
-    struct FoundItem {
-        const RDFieldDefinition* field = nullptr;
-        DSFieldOffsetItem* item = nullptr;
-    };
-    static constexpr size_t FoundItemSets = 16;
-    static constexpr size_t FoundItemPlaces = 2 * FoundItemSets;
-    // The first place of `field`'s set.
-    static size_t foundItemSet(const RDFieldDefinition* field)
+    // none kept), in an open-addressed table by field: a field is looked
+    // for from its first place on, up to the first empty one. The table is
+    // emptied before it holds more than MostFoundItems, so that a look
+    // always meets an empty place, and no field kept pushes another out.
+    static constexpr size_t FoundItemPlaces = 64;
+    static constexpr size_t MostFoundItems = 48;
+    static size_t firstFoundItemPlace(const RDFieldDefinition* field)
     {
         const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(field));
-        return 2 * static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 60);
+        return static_cast<size_t>(address * 0x9E3779B97F4A7C15u >> 58);
     }
-    // findItem asking the data source, keeping what it answers.
-    [[nodiscard]] uint32_t findItemOfSource(RDFieldDefinition* field, DSFieldOffsetItem*& item);
+    // getValueLocation's work. `known`, of `knownType` and `knownKinds`,
+    // is a field the caller has asked already: when it is the item's, it
+    // is not asked again.
+    [[nodiscard]] uint32_t locateValue(const DSFieldOffsetItem& item, const RDFieldDefinition* known,
+        int32_t knownType, FieldKinds knownKinds, uint8_t*& pointer, uint32_t& size, bool& isNull);
     std::array<FoundItem, FoundItemPlaces> m_foundItems{};
+    size_t m_foundCount = 0;
     uint64_t m_foundStamp = 0;
     DSMemoValCollection m_memoList;
     DSMemoValCollection m_rowLongValues;

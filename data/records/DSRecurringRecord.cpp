@@ -4,6 +4,7 @@
 #include "data/items/DSSummaryFieldOffsetItem.h"
 #include "data/records/DSConstantRecord.h"
 #include "data/records/DSPrintValueSnapshot.h"
+#include "data/records/DSRecordBufferedReads.h"
 #include "data/records/DSRecordDataSource.h"
 #include "data/records/DSRecordLayout.h"
 #include "data/records/DSTextDataValue.h"
@@ -36,8 +37,7 @@ int32_t summaryGroupLevel(const RDFieldDefinition* summary)
 // Memo and BLOB values come with the memos, not with the row.
 bool isMemoOrBlobField(const RDFieldDefinition* field)
 {
-    const int32_t type = field->getValueType();
-    return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
+    return DSRecordReads::isMemoOrBlobType(field->getValueType());
 }
 
 uint32_t printMemoryFull()
@@ -111,13 +111,19 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
     value = nullptr;
     if (!field)
         return Status::Ok;
-    if (!item) {
-        if (const uint32_t status = findItem(field, item))
-            return status;
+    FieldKinds kinds;
+    if (item) {
+        kinds = kindsOf(field);
+    } else {
+        const FoundItem* found = keptItem(field);
+        if (!found)
+            return fieldValueOfFoundItem(field, value, copy, secondary);
+        item = found->item;
         if (!item)
             return Status::Ok;
+        kinds = found->kinds;
     }
-    if (field->isSummaryField()) {
+    if (kinds.summary) {
         if (m_valuesSuppressed)
             return Status::Ok;
         if (secondary && item->getSecondaryFlag()) {
@@ -133,22 +139,41 @@ uint32_t DSRecurringRecord::getFieldValue(RDFieldDefinition* field, DSFieldDataV
         DSConstantRecord* constant = getDataSource() ? getDataSource()->getConstantRecord() : nullptr;
         return constant ? constant->getFieldValue(field, value, copy, secondary, item) : Status::Ok;
     }
-    case 1:
+    case 1: {
         // The item is known: the base's read is taken from its preparation
         // on, without a second call. With the row and the formulas filled,
         // only a memo or BLOB field needs more.
         if (m_valuesSuppressed)
             return Status::Ok;
-        if (!getRowLoaded() || !getFormulasLoaded() || (!getMemosLoaded() && isMemoOrBlobField(field))) {
+        const int32_t type = field->getValueType();
+        if (!getRowLoaded() || !getFormulasLoaded() || (!getMemosLoaded() && DSRecordReads::isMemoOrBlobType(type))) {
             if (const uint32_t status = prepareForField(field))
                 return status;
         }
-        return bufferedFieldValue(field, *item, value, copy);
+        return bufferedValueOf<true>(field, *item, value, copy, type, kinds);
+    }
     case 2:
         return printTimeValue(field, *item, value, copy);
     default:
         return Status::Ok;
     }
+}
+
+uint32_t DSRecurringRecord::fieldValueOfFoundItem(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
+    bool secondary)
+{
+    DSFieldOffsetItem* item = nullptr;
+    if (const uint32_t status = findItemOfSource(field, item))
+        return status;
+    if (!item)
+        return Status::Ok;
+    return DSRecurringRecord::getFieldValue(field, value, copy, secondary, item);
+}
+
+uint32_t DSRecurringRecord::getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size,
+    bool& isNull)
+{
+    return DSRecord::getValueLocation(item, pointer, size, isNull);
 }
 
 void DSRecurringRecord::clear(uint16_t keepFlags)

@@ -37,6 +37,10 @@ public:
     // are suppressed, recurring values and summaries answer no value.
     [[nodiscard]] uint32_t getFieldValue(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy = false,
         bool secondary = false, DSFieldOffsetItem* item = nullptr) override;
+    // As every record's buffered values are located: final, as this
+    // record's reads work the place out in line (readBufferedValue).
+    [[nodiscard]] uint32_t getValueLocation(const DSFieldOffsetItem& item, uint8_t*& pointer, uint32_t& size,
+        bool& isNull) final;
     // Also forgets the print-time states (with 0).
     void clear(uint16_t keepFlags) override;
     // Also frees the print-time values and buffer and the long print
@@ -139,6 +143,10 @@ private:
     // held become the kept ones (those kept before go back).
     void keepBuffers();
     void giveKeptBuffersBack();
+    // getFieldValue of a field whose item is not kept: found through the
+    // data source first.
+    [[nodiscard]] uint32_t fieldValueOfFoundItem(RDFieldDefinition* field, DSFieldDataValue*& value, bool copy,
+        bool secondary);
     [[nodiscard]] uint32_t ensureRowLoaded();
     [[nodiscard]] uint32_t printTimeValue(RDFieldDefinition* field, DSFieldOffsetItem& item, DSFieldDataValue*& value,
         bool copy);

@@ -8,24 +8,35 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The defaults, as wide as the widest type that takes them.
 constexpr uint8_t kZeroDefault[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 constexpr uint8_t kAllBitsDefault[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// Memo and BLOB slots hold no text: the value lives in a memo value.
-constexpr uint32_t kMemoSlotWidth = 4;
-
 // A 16-bit zero, then the 32-bit value 0xFFFFFFFF.
 constexpr uint8_t kMarker[DSRecordSlots::MarkerSize] = {0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// BoundedTextSize of a text whose `maxBytes` may all be read: four units
-// tested a load, the rest one by one.
+// BoundedTextSize of a text whose `maxBytes` may all be read: eight units
+// tested a load where the vector unit allows, then four a load, the rest
+// one by one.
 uint32_t readableTextSize(const uint8_t* bytes, uint32_t maxBytes)
 {
     const uint32_t units = maxBytes / 2;
     uint32_t unit = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; unit + 8 <= units; unit += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + size_t{unit} * 2));
+        // Two mask bits a zero unit.
+        if (const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi16(eight, zero))))
+            return (unit + static_cast<uint32_t>(std::countr_zero(zeros)) / 2 + 1) * 2;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kUnitOnes = 0x0001000100010001ull;
         constexpr uint64_t kUnitHighBits = 0x8000800080008000ull;
@@ -42,13 +53,6 @@ uint32_t readableTextSize(const uint8_t* bytes, uint32_t maxBytes)
 }
 
 } // namespace
-
-bool TestPresenceBit(const uint8_t* buffer, uint32_t size, uint32_t bit)
-{
-    if (!buffer || bit / 8 >= size)
-        return false;
-    return (buffer[bit / 8] & (1u << (bit % 8))) != 0;
-}
 
 bool SetPresenceBit(uint8_t* buffer, uint32_t size, uint32_t bit, bool present)
 {
@@ -72,11 +76,6 @@ void WriteBlockMarker(void* place)
     std::memcpy(place, kMarker, sizeof kMarker);
 }
 
-bool SlotHoldsMarker(const void* place, uint32_t width)
-{
-    return place && width >= DSRecordSlots::MarkerSize && std::memcmp(place, kMarker, sizeof kMarker) == 0;
-}
-
 uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capStrings)
 {
     if (!field)
@@ -84,7 +83,7 @@ uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capString
     // The type is asked once: every record's every value comes here.
     const int32_t type = field->getValueType();
     if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob)
-        return kMemoSlotWidth;
+        return DSRecordSlots::MemoSlotWidth;
     if (type == DSValueType::String || field->isGroupNameField()) {
         const uint32_t width = field->getValueLength();
         return capStrings ? std::min(width, DSRecordSlots::LongValueSlotSize) : width;

@@ -9,8 +9,12 @@
 // Everything here is bounded by the buffer it is given: a bit or slot
 // outside it reads as absent, and a text without a terminator inside its
 // slot is cut at the slot's end.
+#include "data/values/DataValueTypes.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -26,6 +30,8 @@ constexpr uint32_t MarkerSize = 6;
 constexpr uint32_t MaxTextInSlot = 512;
 // The offset arrays' entry of a field number that has no offset.
 constexpr uint32_t NoOffset = 0xFFFFFFFF;
+// Memo and BLOB slots hold no text: the value lives in a memo value.
+constexpr uint32_t MemoSlotWidth = 4;
 } // namespace DSRecordSlots
 
 // The presence bitmaps' sizes. A formula buffer (and the print-time
@@ -44,8 +50,13 @@ constexpr uint32_t DatabaseRowBitmapSize(uint32_t count)
 }
 
 // Bit `bit` of the bitmap at the start of a buffer of `size` bytes; false
-// when its byte lies outside.
-bool TestPresenceBit(const uint8_t* buffer, uint32_t size, uint32_t bit);
+// when its byte lies outside. In line: every value read tests it.
+inline bool TestPresenceBit(const uint8_t* buffer, uint32_t size, uint32_t bit)
+{
+    if (!buffer || bit / 8 >= size)
+        return false;
+    return (buffer[bit / 8] & (1u << (bit % 8))) != 0;
+}
 // Sets (or clears) the bit; false, and nothing changed, when its byte lies
 // outside.
 bool SetPresenceBit(uint8_t* buffer, uint32_t size, uint32_t bit, bool present);
@@ -58,14 +69,38 @@ bool IsBlockMarker(uint32_t size, const void* place);
 void WriteBlockMarker(void* place);
 // Whether a slot of `width` bytes at `place` begins with the marker,
 // whatever its width (print-time slots of long texts may be narrower than
-// 512 bytes); a slot narrower than the marker never does.
-bool SlotHoldsMarker(const void* place, uint32_t width);
+// 512 bytes); a slot narrower than the marker never does. In line: every
+// text read asks it.
+inline bool SlotHoldsMarker(const void* place, uint32_t width)
+{
+    if (!place || width < DSRecordSlots::MarkerSize)
+        return false;
+    // Read as two loads (a slot need not be aligned): the zero unit, then
+    // four bytes of 0xFF, whatever the byte order.
+    uint16_t zero = 1;
+    uint32_t ones = 0;
+    std::memcpy(&zero, place, sizeof zero);
+    std::memcpy(&ones, static_cast<const uint8_t*>(place) + sizeof zero, sizeof ones);
+    return zero == 0 && ones == 0xFFFFFFFFu;
+}
 
 // The bytes a field's value takes in a record buffer: the width of its
 // type for the fixed types, else its value length; memos and BLOBs 4
 // (their slot holds no text); with `capStrings` (the recurring records'
 // buffers and the print-time buffer) a string at most 512.
 uint32_t RecordSlotWidth(const RDFieldDefinitionInterface* field, bool capStrings);
+// The same for a field of `type` whose value is a text in its slot or not
+// (`text`, HoldsTextInSlot) and whose value length is `length`: for a
+// reader that knows them already.
+constexpr uint32_t SlotWidthOfType(int32_t type, bool text, uint32_t length, bool capStrings)
+{
+    if (type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob)
+        return DSRecordSlots::MemoSlotWidth;
+    if (text)
+        return capStrings ? std::min(length, DSRecordSlots::LongValueSlotSize) : length;
+    const uint32_t fixed = FixedValueSize(type);
+    return fixed ? fixed : length;
+}
 // Whether the field's value is a text in its slot: strings, and group
 // names, whose value is their text whatever the type of the field they
 // name.

@@ -44,5 +44,27 @@ inline constexpr uint32_t CachedCopyFailed = 29954;
 
 // The bytes a value of `type` takes in memory and in the stored forms: 1,
 // 2, 4 or 8 for the fixed types, 0 for strings, memos, BLOBs and the types
-// that have no fixed width.
-uint32_t FixedValueSize(int32_t type);
+// that have no fixed width. In line: every record value read asks it.
+constexpr uint32_t FixedValueSize(int32_t type)
+{
+    switch (type) {
+    case DSValueType::Int8:
+    case DSValueType::UInt8:
+        return 1;
+    case DSValueType::Int16:
+    case DSValueType::UInt16:
+    case DSValueType::Boolean:
+        return 2;
+    case DSValueType::Int32:
+    case DSValueType::UInt32:
+    case DSValueType::Date:
+    case DSValueType::Time:
+        return 4;
+    case DSValueType::Number:
+    case DSValueType::Currency:
+    case DSValueType::DateTime:
+        return 8;
+    default:
+        return 0;
+    }
+}

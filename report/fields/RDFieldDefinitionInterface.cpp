@@ -35,17 +35,6 @@ int32_t RDFieldDefinitionInterface::getFieldKind() const
     return NoKind;
 }
 
-int32_t RDFieldDefinitionInterface::getEvaluationTime() const
-{
-    if (isBeforeReadingRecords())
-        return 0;
-    if (isWhileReadingRecords())
-        return 1;
-    if (isWhilePrintingRecords())
-        return 2;
-    return -1;
-}
-
 bool RDFieldDefinitionInterface::isNumericField() const
 {
     int32_t type = getValueType();

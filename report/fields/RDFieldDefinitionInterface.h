@@ -120,8 +120,17 @@ public:
     virtual bool isWhileReadingRecords() const { return false; }
     virtual bool isWhilePrintingRecords() const { return false; }
     // 0, 1 or 2 for the first of the three tests that holds, in that order;
-    // -1 when none does.
-    int32_t getEvaluationTime() const;
+    // -1 when none does. In line: every record value read asks it.
+    int32_t getEvaluationTime() const
+    {
+        if (isBeforeReadingRecords())
+            return 0;
+        if (isWhileReadingRecords())
+            return 1;
+        if (isWhilePrintingRecords())
+            return 2;
+        return -1;
+    }
 
     virtual int32_t getValueType() const = 0;
     // In bytes; for strings twice the number of characters.

@@ -136,6 +136,11 @@ TEST(RecordSlotsTest, ATextIsEndedAtItsFirstZeroUnitWhereverItLies)
         {u"\u0001\u0001\u0001\u0001\u0001\u0001\u0001", 16, 16},
         {u"\u00ff\uff00\uffff\u7fff\u0080", 12, 12},
         {u"\u8000\u0100", 5, 4},
+        {u"abcdefghijklmno", 40, 32},
+        {u"abcdefghijklmnop", 34, 34},
+        {u"abcdefghijklmnopqrst", 33, 32},
+        {u"abcdefghijklmnopqrstu", 48, 44},
+        {u"abcdefghijklmnopqrstuvw\u8000", 48, 48},
     };
     for (const TextEndCase& c : cases) {
         for (size_t shift = 0; shift < 8; ++shift) {

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -238,6 +240,72 @@ TEST_F(RecurringRecordTest, AFieldIsReadThroughTheItemPlacedUnderTheDataSourcesS
     }
     record.reset();
     record.setDataSource(m_source.get());
+}
+
+TEST_F(RecurringRecordTest, AFieldReadThroughAnotherFieldsItemIsReadWhereThatItemsFieldLies)
+{
+    // Amount (a row value) and Net (a formula) trade items: each is read
+    // in the buffer and slot of the field its item places, whatever the
+    // kind kept for the field read, on every row under one stamp. Net is
+    // read first: a formula's read fills both parts.
+    std::swap(m_source->items.at(m_amount), m_source->items.at(m_net));
+    m_source->row = row({{0, bytesOf(1234.0)}});
+    m_source->placementStamp = 3;
+    DSRecurringRecord record(m_source.get());
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        // Clearing the record zero-fills the formulas it was lent.
+        record.clear(0);
+        m_source->formulas = formulas({{0, bytesOf(42.0)}});
+        DSFieldDataValue* net = valueOf(record, m_net);
+        ASSERT_NE(net, nullptr);
+        EXPECT_EQ(recordtest::numberOf(net), 1234.0);
+        DSFieldDataValue* amount = valueOf(record, m_amount);
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(recordtest::numberOf(amount), 42.0);
+    }
+    EXPECT_EQ(m_source->itemLooks, 2);
+    record.reset();
+    std::swap(m_source->items.at(m_amount), m_source->items.at(m_net));
+}
+
+TEST_F(RecurringRecordTest, FieldsReadUnderOneStampAreAskedOnceWhileTheirItemsFitTheKeptTable)
+{
+    // Forty fields are kept whatever places their addresses give them:
+    // none pushes another out. Sixty are more than the table keeps at
+    // once: it is emptied and filled again, and every read still gives its
+    // own field's value.
+    std::vector<RDDatabaseFieldDefinition*> fields;
+    std::map<uint16_t, Bytes> present;
+    for (uint16_t n = 0; n < 60; ++n) {
+        std::u16string name = u"Figure";
+        for (const char digit : std::to_string(n))
+            name.push_back(static_cast<char16_t>(digit));
+        RDDatabaseFieldDefinition* field = databaseField(CString(name.c_str()), DSValueType::Number);
+        const uint16_t number = m_source->addItem(m_row, field, static_cast<uint16_t>(6 + n))->getFieldNumber();
+        fields.push_back(field);
+        present[number] = bytesOf(100.0 + n);
+    }
+    layOut(66);
+    m_source->row = row(present);
+    m_source->placementStamp = 7;
+    DSRecurringRecord record(m_source.get());
+    auto readRows = [&](size_t count) {
+        for (int32_t pass = 0; pass < 3; ++pass) {
+            record.clear(0);
+            for (size_t n = 0; n < count; ++n) {
+                SCOPED_TRACE(testing::Message() << "pass " << pass << " field " << n);
+                DSFieldDataValue* value = valueOf(record, fields[n]);
+                ASSERT_NE(value, nullptr);
+                EXPECT_EQ(recordtest::numberOf(value), 100.0 + static_cast<double>(n));
+            }
+        }
+    };
+    readRows(40);
+    EXPECT_EQ(m_source->itemLooks, 40);
+    readRows(60);
+    EXPECT_GT(m_source->itemLooks, 60);
+    record.reset();
 }
 
 TEST_F(RecurringRecordTest, ALongStringIsLoadedBehindTheMarker)
