@@ -124,6 +124,11 @@ public:
     virtual uint32_t getMaximumRecordsExpected() { return 0; }
     // Stops a running step; the next moveNext answers 14597.
     virtual void cancel() {}
+
+protected:
+    // Field `index` not lent: read through getValue into `spare` and placed.
+    [[nodiscard]] uint32_t placeReadValue(size_t index, const DSReadingField& field, std::vector<uint8_t>& buffer,
+        DSMemoValCollection& memos, DSRowValue& spare);
 };
 
 // The limits the query-processing controller of the data interface sets:

@@ -51,6 +51,14 @@ uint32_t PlaceLongLentText(const DSReadingField& field, const DSLentValue& value
     return DSDataSource::placeValue(field, spare, buffer, memos);
 }
 
+uint32_t DSDataSourceRowset::placeReadValue(size_t index, const DSReadingField& field, std::vector<uint8_t>& buffer,
+    DSMemoValCollection& memos, DSRowValue& spare)
+{
+    if (const uint32_t status = getValue(index, spare))
+        return status;
+    return DSDataSource::placeValue(field, spare, buffer, memos);
+}
+
 uint32_t DSDataSourceRowset::placeRowValues(const std::vector<DSReadingField>& fields, std::vector<uint8_t>& buffer,
     DSMemoValCollection& memos, DSRowValue& spare)
 {
@@ -66,9 +74,7 @@ uint32_t DSDataSourceRowset::placeRowValues(const std::vector<DSReadingField>& f
                 return status;
             continue;
         }
-        if (const uint32_t status = getValue(i, spare))
-            return status;
-        if (const uint32_t status = DSDataSource::placeValue(field, spare, buffer, memos))
+        if (const uint32_t status = placeReadValue(i, field, buffer, memos, spare))
             return status;
     }
     return Status::Ok;

@@ -289,9 +289,7 @@ uint32_t DSQueryRowset::placeRowValues(const std::vector<DSReadingField>& fields
                 continue;
             }
         }
-        if (const uint32_t status = getValue(i, spare))
-            return status;
-        if (const uint32_t status = DSDataSource::placeValue(field, spare, buffer, memos))
+        if (const uint32_t status = placeReadValue(i, field, buffer, memos, spare))
             return status;
     }
     return Status::Ok;

@@ -274,6 +274,28 @@ void addCurrencySymbol(NumberTextParts& parts, const RDNumericFieldFormatInstanc
     }
 }
 
+// The characters a negative number's sign form puts before and after it;
+// false for a form that shows no sign.
+bool signCharacters(int32_t negativeType, char16_t& leading, char16_t& trailing)
+{
+    leading = 0;
+    trailing = 0;
+    switch (negativeType) {
+    case SignForm::LeadingMinus:
+        leading = u'-';
+        return true;
+    case SignForm::TrailingMinus:
+        trailing = u'-';
+        return true;
+    case SignForm::Bracketed:
+        leading = u'(';
+        trailing = u')';
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The sign always goes into the reserves, into the shown texts only for a
 // negative value. Inside the currency symbol (positions 1 and 3) it joins
 // the symbol's pair on its outer side; elsewhere it stands at the digits.
@@ -281,20 +303,8 @@ void addSign(NumberTextParts& parts, const RDNumericFieldFormatInstance& format,
 {
     char16_t leading = 0;
     char16_t trailing = 0;
-    switch (format.getNegativeType()) {
-    case SignForm::LeadingMinus:
-        leading = u'-';
-        break;
-    case SignForm::TrailingMinus:
-        trailing = u'-';
-        break;
-    case SignForm::Bracketed:
-        leading = u'(';
-        trailing = u')';
-        break;
-    default:
+    if (!signCharacters(format.getNegativeType(), leading, trailing))
         return;
-    }
     const bool fixedSymbol = format.getCurrencySymbolType() == SymbolKind::Fixed;
     const int32_t position = format.getCurrencyPositionType();
     const auto inFront = [&](std::u16string& reserve, std::u16string& shown, char16_t sign) {
@@ -365,20 +375,8 @@ void addSignAlone(NumberTextParts& parts, int32_t negativeType, uint32_t alignme
 {
     char16_t leading = 0;
     char16_t trailing = 0;
-    switch (negativeType) {
-    case SignForm::LeadingMinus:
-        leading = u'-';
-        break;
-    case SignForm::TrailingMinus:
-        trailing = u'-';
-        break;
-    case SignForm::Bracketed:
-        leading = u'(';
-        trailing = u')';
-        break;
-    default:
+    if (!signCharacters(negativeType, leading, trailing))
         return;
-    }
     if (leading != 0) {
         if (negative && alignment == 3) {
             parts.mainText.insert(parts.mainText.begin(), leading);

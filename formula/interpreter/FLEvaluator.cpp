@@ -21,6 +21,19 @@ namespace {
 // The lending epoch of an evaluator without a variable store.
 constexpr uint64_t NoLendingEpoch = 0;
 
+// The first instruction of a formula's decoded code, kept alive by
+// `found`; none for code not decoded yet or naming variables, whose
+// shape a run alone can tell.
+const FLInstruction* FirstInstructionOf(FLDecodedCodeCache& cache, const FLRunnableFormula& formula,
+    FLDecodedCodeCache::Hold& found)
+{
+    bool namesVariables = false;
+    if (!cache.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
+        return nullptr;
+    const FLDecodedCode& decoded = *found.get();
+    return decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+}
+
 } // namespace
 
 // What an evaluation that starts inside another one sets aside.
@@ -227,11 +240,7 @@ uint32_t FLEvaluator::runFormula(FLRunnableFormula& formula, bool caseSensitive)
 bool FLEvaluator::givesOneLiteral(const FLRunnableFormula& formula)
 {
     FLDecodedCodeCache::Hold found;
-    bool namesVariables = false;
-    if (!m_decodedCode.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
-        return false;
-    const FLDecodedCode& decoded = *found.get();
-    const FLInstruction* first = decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+    const FLInstruction* first = FirstInstructionOf(m_decodedCode, formula, found);
     return first && first->opcode == FLFusedOpcode::LiteralResult;
 }
 
@@ -239,11 +248,7 @@ bool FLEvaluator::copyAmountSteps(const FLRunnableFormula& formula, std::vector<
 {
     steps.clear();
     FLDecodedCodeCache::Hold found;
-    bool namesVariables = false;
-    if (!m_decodedCode.findBySerial(formula.getCodeSerial(), found, namesVariables) || namesVariables)
-        return false;
-    const FLDecodedCode& decoded = *found.get();
-    const FLInstruction* first = decoded.getLength() > 0 ? decoded.getRunIndex()[0] : nullptr;
+    const FLInstruction* first = FirstInstructionOf(m_decodedCode, formula, found);
     if (!first || first->opcode != FLFusedOpcode::AmountExpression)
         return false;
     const FLAmountExpression* expression = static_cast<const FLFusedInstruction&>(*first).expression.get();
