@@ -647,9 +647,12 @@ uint32_t DSDataSource::saveCurrentRecord()
     std::vector<DSMemoValue*> memoValues;
     DSMemoValCollection& memos = m_currentRecord.getMemoList();
     try {
-        for (const DSReadingField& field : layout.databaseFields) {
-            if (isMemoType(field.valueType))
-                memoValues.push_back(longValueOf(field, memos));
+        // Saved records made for no memo field keep none: no field to look at.
+        if (m_savedRecords->getLayout().databaseMemoCount != 0) {
+            for (const DSReadingField& field : layout.databaseFields) {
+                if (isMemoType(field.valueType))
+                    memoValues.push_back(longValueOf(field, memos));
+            }
         }
         // Most records hold no long text: nothing to look for then.
         if (memos.getSize() > 0)
