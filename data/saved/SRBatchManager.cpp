@@ -749,10 +749,8 @@ SRPointerBatchManager::~SRPointerBatchManager()
 
 void SRPointerBatchManager::freeFillItems()
 {
-    if (!m_fillBuffer)
-        return;
     uint8_t** pointers = static_cast<uint8_t**>(m_fillBuffer);
-    for (uint32_t item = 0; item < m_itemsInFillBuffer; ++item) {
+    for (uint32_t item = 0; pointers && item < m_itemsInFillBuffer; ++item) {
         if (!liesInItemBlock(pointers[item]))
             std::free(pointers[item]);
         pointers[item] = nullptr;
