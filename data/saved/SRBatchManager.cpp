@@ -766,22 +766,17 @@ bool SRPointerBatchManager::liesInItemBlock(const uint8_t* item) const
     return reinterpret_cast<uintptr_t>(item) - reinterpret_cast<uintptr_t>(m_itemBlock) < m_itemBlockBytes;
 }
 
-uint8_t* SRPointerBatchManager::takeItemSlot(uint32_t slots)
+uint8_t* SRPointerBatchManager::takeSlotOfNewBlock()
 {
-    if (!m_itemBlock) {
-        if (slots == 0 || m_itemSize == 0)
-            return nullptr;
-        m_itemBlock = static_cast<uint8_t*>(std::malloc(size_t{slots} * m_itemSize));
-        if (!m_itemBlock)
-            return nullptr;
-        m_itemBlockBytes = size_t{slots} * m_itemSize;
-        m_itemBlockUsed = 0;
-    }
-    if (m_itemBlockBytes - m_itemBlockUsed < m_itemSize)
+    const uint32_t slots = itemBlockSlots();
+    if (slots == 0 || m_itemSize == 0)
         return nullptr;
-    uint8_t* slot = m_itemBlock + m_itemBlockUsed;
-    m_itemBlockUsed += m_itemSize;
-    return slot;
+    m_itemBlock = static_cast<uint8_t*>(std::malloc(size_t{slots} * m_itemSize));
+    if (!m_itemBlock)
+        return nullptr;
+    m_itemBlockBytes = size_t{slots} * m_itemSize;
+    m_itemBlockUsed = m_itemSize;
+    return m_itemBlock;
 }
 
 void SRPointerBatchManager::releaseItem(uint8_t* item)

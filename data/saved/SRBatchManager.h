@@ -200,12 +200,22 @@ protected:
     SRPointerBatchManager(uint32_t kind, uint32_t capacity, uint32_t itemSize, uint32_t memoryLimit);
     // Frees the items the fill buffer points at.
     void freeFillItems();
-    // A place for one item of the fill buffer, from a block of `slots`
-    // places made when the first is taken; nullptr when the block is used
-    // up or cannot be had (the caller mallocs the item). Every place taken
-    // belongs to an item of the current fill buffer until the block goes
-    // with those items to their batch.
-    uint8_t* takeItemSlot(uint32_t slots);
+    // A place for one item of the fill buffer, from a block of
+    // itemBlockSlots() places made when the first is taken; nullptr when
+    // the block is used up or cannot be had (the caller mallocs the item).
+    // Every place taken belongs to an item of the current fill buffer until
+    // the block goes with those items to their batch.
+    uint8_t* takeItemSlot()
+    {
+        if (m_itemBlock && m_itemBlockBytes - m_itemBlockUsed >= m_itemSize) {
+            uint8_t* slot = m_itemBlock + m_itemBlockUsed;
+            m_itemBlockUsed += m_itemSize;
+            return slot;
+        }
+        return m_itemBlock ? nullptr : takeSlotOfNewBlock();
+    }
+    // The places of a block: 0, no block (each item is malloced).
+    virtual uint32_t itemBlockSlots() const { return 0; }
     // Frees an item of the fill buffer or, when it lies in the block, gives
     // its place back if it was the last taken (else the place stays unused).
     void releaseItem(uint8_t* item);
@@ -216,6 +226,7 @@ protected:
 
 private:
     bool liesInItemBlock(const uint8_t* item) const;
+    uint8_t* takeSlotOfNewBlock();
 
     uint8_t* m_itemBlock = nullptr;
     size_t m_itemBlockBytes = 0;

@@ -220,15 +220,17 @@ uint32_t SRRecordBatchManager::addRecordPart(const uint8_t* part, const std::vec
     }
     // The fill buffer is not full now, so appending flushes nothing and the
     // place stays with the fill buffer's items.
-    uint8_t* item = takeItemSlot(recordsPerBatch());
+    uint8_t* item = takeItemSlot();
     if (!item)
         item = static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(m_itemSize, 1)));
     if (!item)
         return ReportError(SRStatus::RecordPartFailed, ReportError(Status::MemoryFull));
     std::memcpy(item, part, m_itemSize);
-    if (const uint32_t status = spillValues(item, spilled)) {
-        releaseItem(item);
-        return ReportError(SRStatus::RecordPartFailed, status);
+    if (!spilled.empty()) {
+        if (const uint32_t status = spillValues(item, spilled)) {
+            releaseItem(item);
+            return ReportError(SRStatus::RecordPartFailed, status);
+        }
     }
     if (const uint32_t status = appendItem(item, true)) {
         releaseItem(item);

@@ -95,6 +95,7 @@ public:
     bool isFillBufferFull() const override;
     // The records a full fill buffer holds (at least one).
     uint32_t recordsPerBatch() const;
+    uint32_t itemBlockSlots() const override { return recordsPerBatch(); }
     bool allowsManyReadBuffers() const override;
     const SRItemLayout* getItemLayout() const override;
     const CSRecordArchiveDocument* getProtectionDocument() const override;
