@@ -232,6 +232,13 @@ uint32_t SRRecordBatchManager::addRecordPart(const uint8_t* part, const std::vec
             return ReportError(SRStatus::RecordPartFailed, status);
         }
     }
+    // A fill buffer not full takes the part as appending would (this
+    // manager never pages by itself).
+    if (m_fillBuffer && m_itemsInFillBuffer < m_capacity) {
+        static_cast<uint8_t**>(m_fillBuffer)[m_itemsInFillBuffer++] = item;
+        ++m_totalItems;
+        return Status::Ok;
+    }
     if (const uint32_t status = appendItem(item, true)) {
         releaseItem(item);
         return ReportError(SRStatus::RecordPartFailed, status);
