@@ -791,15 +791,27 @@ uint8_t* SRPointerBatch::physicalAddress(uint32_t physical) const
     return static_cast<uint8_t**>(m_items)[physical];
 }
 
+void SRPointerBatch::adoptItemBlock(uint8_t* block, size_t bytes)
+{
+    m_itemBlock = block;
+    m_itemBlockBytes = block ? bytes : 0;
+}
+
 uint32_t SRPointerBatch::freeItems()
 {
     if (m_items) {
         uint8_t** pointers = static_cast<uint8_t**>(m_items);
-        for (uint32_t item = 0; item < m_count; ++item)
-            std::free(pointers[item]);
+        const uintptr_t blockStart = reinterpret_cast<uintptr_t>(m_itemBlock);
+        for (uint32_t item = 0; item < m_count; ++item) {
+            if (reinterpret_cast<uintptr_t>(pointers[item]) - blockStart >= m_itemBlockBytes)
+                std::free(pointers[item]);
+        }
         std::free(m_items);
         m_items = nullptr;
     }
+    std::free(m_itemBlock);
+    m_itemBlock = nullptr;
+    m_itemBlockBytes = 0;
     if (!m_stream)
         m_indexTable.clear();
     return Status::Ok;

@@ -18,6 +18,7 @@
 #include "data/saved/SRItemLayout.h"
 #include "foundation/object/CSObject.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -226,6 +227,9 @@ public:
     ~SRPointerBatch() override;
 
     uint32_t freeItems() override;
+    // Takes over `block` (std::malloc, `bytes` long) that items of this
+    // batch lie in: those are freed with it, once, not one by one.
+    void adoptItemBlock(uint8_t* block, size_t bytes);
     [[nodiscard]] uint32_t readItemAddress(uint8_t*& address, uint32_t item) override;
     [[nodiscard]] uint32_t scanItemAddress(uint8_t*& address, uint32_t item) override;
     [[nodiscard]] uint32_t copyItem(uint16_t physical, uint8_t* target) override;
@@ -237,6 +241,10 @@ protected:
     // pointers): the array itself when full, else a copy. False when memory
     // cannot be had.
     bool takeItems(void*& fillBuffer);
+
+private:
+    uint8_t* m_itemBlock = nullptr;
+    size_t m_itemBlockBytes = 0;
 };
 
 // A data source's records: adds a bit per record that the record was

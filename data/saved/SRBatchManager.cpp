@@ -749,13 +749,54 @@ SRPointerBatchManager::~SRPointerBatchManager()
 
 void SRPointerBatchManager::freeFillItems()
 {
-    if (!m_fillBuffer)
-        return;
     uint8_t** pointers = static_cast<uint8_t**>(m_fillBuffer);
-    for (uint32_t item = 0; item < m_itemsInFillBuffer; ++item) {
-        std::free(pointers[item]);
+    for (uint32_t item = 0; pointers && item < m_itemsInFillBuffer; ++item) {
+        if (!liesInItemBlock(pointers[item]))
+            std::free(pointers[item]);
         pointers[item] = nullptr;
     }
+    std::free(m_itemBlock);
+    m_itemBlock = nullptr;
+    m_itemBlockBytes = 0;
+    m_itemBlockUsed = 0;
+}
+
+bool SRPointerBatchManager::liesInItemBlock(const uint8_t* item) const
+{
+    return reinterpret_cast<uintptr_t>(item) - reinterpret_cast<uintptr_t>(m_itemBlock) < m_itemBlockBytes;
+}
+
+uint8_t* SRPointerBatchManager::takeSlotOfNewBlock()
+{
+    const uint32_t slots = itemBlockSlots();
+    if (slots == 0 || m_itemSize == 0)
+        return nullptr;
+    m_itemBlock = static_cast<uint8_t*>(std::malloc(size_t{slots} * m_itemSize));
+    if (!m_itemBlock)
+        return nullptr;
+    m_itemBlockBytes = size_t{slots} * m_itemSize;
+    m_itemBlockUsed = m_itemSize;
+    return m_itemBlock;
+}
+
+void SRPointerBatchManager::releaseItem(uint8_t* item)
+{
+    if (!liesInItemBlock(item)) {
+        std::free(item);
+        return;
+    }
+    if (m_itemBlockUsed >= m_itemSize && item == m_itemBlock + (m_itemBlockUsed - m_itemSize))
+        m_itemBlockUsed -= m_itemSize;
+}
+
+void SRPointerBatchManager::handItemBlockTo(SRPointerBatch& batch)
+{
+    if (!m_itemBlock || !batch.hasItemsInMemory())
+        return;
+    batch.adoptItemBlock(m_itemBlock, m_itemBlockBytes);
+    m_itemBlock = nullptr;
+    m_itemBlockBytes = 0;
+    m_itemBlockUsed = 0;
 }
 
 uint8_t* SRPointerBatchManager::fillItemAddress(uint32_t item) const

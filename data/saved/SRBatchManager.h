@@ -200,8 +200,38 @@ protected:
     SRPointerBatchManager(uint32_t kind, uint32_t capacity, uint32_t itemSize, uint32_t memoryLimit);
     // Frees the items the fill buffer points at.
     void freeFillItems();
+    // A place for one item of the fill buffer, from a block of
+    // itemBlockSlots() places made when the first is taken; nullptr when
+    // the block is used up or cannot be had (the caller mallocs the item).
+    // Every place taken belongs to an item of the current fill buffer until
+    // the block goes with those items to their batch.
+    uint8_t* takeItemSlot()
+    {
+        if (m_itemBlock && m_itemBlockBytes - m_itemBlockUsed >= m_itemSize) {
+            uint8_t* slot = m_itemBlock + m_itemBlockUsed;
+            m_itemBlockUsed += m_itemSize;
+            return slot;
+        }
+        return m_itemBlock ? nullptr : takeSlotOfNewBlock();
+    }
+    // The places of a block: 0, no block (each item is malloced).
+    virtual uint32_t itemBlockSlots() const { return 0; }
+    // Frees an item of the fill buffer or, when it lies in the block, gives
+    // its place back if it was the last taken (else the place stays unused).
+    void releaseItem(uint8_t* item);
+    // Gives the block to the batch just made of the fill buffer's items.
+    void handItemBlockTo(SRPointerBatch& batch);
     uint8_t* fillItemAddress(uint32_t item) const override;
     SRBatch* createFillBatch(const SRBatch::Creation& creation) override;
+
+private:
+    bool liesInItemBlock(const uint8_t* item) const;
+    uint8_t* takeSlotOfNewBlock();
+
+    uint8_t* m_itemBlock = nullptr;
+    size_t m_itemBlockBytes = 0;
+    // The bytes of the block places were taken from, from its start.
+    size_t m_itemBlockUsed = 0;
 };
 
 // Whether the memory left to the process is low: below 750,000 bytes, by

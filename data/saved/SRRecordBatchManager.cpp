@@ -55,6 +55,13 @@ bool SRRecordBatchManager::isFillBufferFull() const
     return m_byteLimit != 0 && (uint64_t{m_itemsInFillBuffer} + 1) * m_itemSize > m_byteLimit;
 }
 
+uint32_t SRRecordBatchManager::recordsPerBatch() const
+{
+    if (m_byteLimit == 0 || m_itemSize == 0)
+        return m_capacity;
+    return std::clamp<uint32_t>(m_byteLimit / m_itemSize, 1, std::max<uint32_t>(m_capacity, 1));
+}
+
 bool SRRecordBatchManager::allowsManyReadBuffers() const
 {
     return true;
@@ -95,6 +102,7 @@ SRBatch* SRRecordBatchManager::createFillBatch(const SRBatch::Creation& creation
         (void)ReportError(SRStatus::RecordBatchFailed, currentCodeOr(Status::MemoryFull));
         return nullptr;
     }
+    handItemBlockTo(*batch);
     if (m_spilledBytes != 0 || m_spilledFieldCount != 0) {
         batch->setSpilledFields(m_spillStream, m_spillBase, m_spilledBytes, m_spilledFieldCount);
         if (m_firstSpilledFieldCount == 0)
@@ -210,16 +218,29 @@ uint32_t SRRecordBatchManager::addRecordPart(const uint8_t* part, const std::vec
         if (const uint32_t status = closeOpenBatch())
             return ReportError(SRStatus::RecordPartFailed, status);
     }
-    auto* item = static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(m_itemSize, 1)));
+    // The fill buffer is not full now, so appending flushes nothing and the
+    // place stays with the fill buffer's items.
+    uint8_t* item = takeItemSlot();
+    if (!item)
+        item = static_cast<uint8_t*>(std::malloc(std::max<uint32_t>(m_itemSize, 1)));
     if (!item)
         return ReportError(SRStatus::RecordPartFailed, ReportError(Status::MemoryFull));
     std::memcpy(item, part, m_itemSize);
-    if (const uint32_t status = spillValues(item, spilled)) {
-        std::free(item);
-        return ReportError(SRStatus::RecordPartFailed, status);
+    if (!spilled.empty()) {
+        if (const uint32_t status = spillValues(item, spilled)) {
+            releaseItem(item);
+            return ReportError(SRStatus::RecordPartFailed, status);
+        }
+    }
+    // A fill buffer not full takes the part as appending would (this
+    // manager never pages by itself).
+    if (m_fillBuffer && m_itemsInFillBuffer < m_capacity) {
+        static_cast<uint8_t**>(m_fillBuffer)[m_itemsInFillBuffer++] = item;
+        ++m_totalItems;
+        return Status::Ok;
     }
     if (const uint32_t status = appendItem(item, true)) {
-        std::free(item);
+        releaseItem(item);
         return ReportError(SRStatus::RecordPartFailed, status);
     }
     return Status::Ok;
@@ -265,7 +286,7 @@ void SRRecordBatchManager::dropLastOpenRecord()
         return;
     uint8_t** items = static_cast<uint8_t**>(m_fillBuffer);
     --m_itemsInFillBuffer;
-    std::free(items[m_itemsInFillBuffer]);
+    releaseItem(items[m_itemsInFillBuffer]);
     items[m_itemsInFillBuffer] = nullptr;
     if (m_totalItems != 0)
         --m_totalItems;

@@ -93,6 +93,9 @@ public:
     bool isOverMemoryLimit() override;
     // Full at 1000 records, or when one more would pass the byte limit.
     bool isFillBufferFull() const override;
+    // The records a full fill buffer holds (at least one).
+    uint32_t recordsPerBatch() const;
+    uint32_t itemBlockSlots() const override { return recordsPerBatch(); }
     bool allowsManyReadBuffers() const override;
     const SRItemLayout* getItemLayout() const override;
     const CSRecordArchiveDocument* getProtectionDocument() const override;

@@ -647,9 +647,12 @@ uint32_t DSDataSource::saveCurrentRecord()
     std::vector<DSMemoValue*> memoValues;
     DSMemoValCollection& memos = m_currentRecord.getMemoList();
     try {
-        for (const DSReadingField& field : layout.databaseFields) {
-            if (isMemoType(field.valueType))
-                memoValues.push_back(longValueOf(field, memos));
+        // Saved records made for no memo field keep none: no field to look at.
+        if (m_savedRecords->getLayout().databaseMemoCount != 0) {
+            for (const DSReadingField& field : layout.databaseFields) {
+                if (isMemoType(field.valueType))
+                    memoValues.push_back(longValueOf(field, memos));
+            }
         }
         // Most records hold no long text: nothing to look for then.
         if (memos.getSize() > 0)
@@ -862,6 +865,9 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
             return dataSourceErrorCleanup(status);
     }
     const DSProcessingLimits processingLimits = m_reading->getProcessingLimits();
+    // The layout stays as it is for the records of one call; a layout of
+    // no memo field has no memo value to read.
+    const bool readsMemoValues = m_reading->getLayout().databaseMemoCount() != 0;
     if (!isCancelled()) {
         while (!(m_recordLimitOn && m_recordsSaved == m_recordLimit)) {
             if ((stopRecord != 0 && m_recordsSaved > stopRecord) || (cancelFlag && cancelFlag->load() != 0))
@@ -874,7 +880,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
                 break;
             m_currentRecord.setRowLoaded(1);
             bool passes = true;
-            if (m_readMemoValuesFirst) {
+            if (m_readMemoValuesFirst && readsMemoValues) {
                 if (const uint32_t status = readMemoValues())
                     return failWithCleanup(Codes::ReadingFailed, status);
             }
@@ -889,7 +895,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
                 }
             }
             if (passes) {
-                if (!m_readMemoValuesFirst) {
+                if (!m_readMemoValuesFirst && readsMemoValues) {
                     if (const uint32_t status = readMemoValues())
                         return failWithCleanup(Codes::ReadingFailed, status);
                 }

@@ -14,6 +14,7 @@
 #include "tests/data/saved/SavedTestSupport.h"
 #include "tests/foundation/module/TestModule.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -466,6 +467,79 @@ TEST_F(SRRecordBatchManagerTest, AWorkerPagesOutRecordBatchesWhileTheEngineReads
         EXPECT_FALSE(manager.getBatch(batch)->hasItemsInMemory());
     for (uint32_t number = 0; number < total; ++number)
         ASSERT_EQ(readPart(manager, number), expected[number]) << number;
+}
+
+// The open records as the manager holds them, and what each must read as.
+struct OpenRecordStep {
+    enum Kind { Add, DropLast, MoveToEnd, MoveToFront } kind;
+    uint32_t count;
+};
+
+TEST_F(SRRecordBatchManagerTest, RecordsAddedDroppedAndMovedReadAsThemselvesInEveryBatchAndAfterPagingOut)
+{
+    // 100-byte parts, 1000-byte limit: 10 a batch. The steps drop the last
+    // record taken and records moved away from the end, so that places are
+    // given back, left unused and run out within a batch.
+    constexpr uint32_t length = 100;
+    const OpenRecordStep steps[] = {{OpenRecordStep::Add, 4}, {OpenRecordStep::DropLast, 1},
+        {OpenRecordStep::Add, 2}, {OpenRecordStep::MoveToEnd, 1}, {OpenRecordStep::DropLast, 2},
+        {OpenRecordStep::Add, 3}, {OpenRecordStep::MoveToFront, 1}, {OpenRecordStep::DropLast, 1},
+        {OpenRecordStep::Add, 1}, {OpenRecordStep::DropLast, 1}, {OpenRecordStep::Add, 9},
+        {OpenRecordStep::DropLast, 3}, {OpenRecordStep::Add, 14}, {OpenRecordStep::MoveToEnd, 2},
+        {OpenRecordStep::DropLast, 1}, {OpenRecordStep::Add, 6}};
+    SRDatabaseRecordBatchManager manager(length, 1000);
+    manager.setBatchFileManager(&m_files);
+    std::vector<Bytes> closed;
+    std::vector<Bytes> open;
+    uint32_t next = 0;
+    for (const OpenRecordStep& step : steps) {
+        for (uint32_t n = 0; n < step.count; ++n) {
+            switch (step.kind) {
+            case OpenRecordStep::Add:
+                if (open.size() == 10) {
+                    closed.insert(closed.end(), open.begin(), open.end());
+                    open.clear();
+                }
+                open.push_back(recordPart(next++, length));
+                addPart(manager, open.back());
+                break;
+            case OpenRecordStep::DropLast:
+                manager.dropLastOpenRecord();
+                open.pop_back();
+                break;
+            case OpenRecordStep::MoveToEnd:
+                manager.moveOpenRecord(0, static_cast<uint32_t>(open.size() - 1));
+                std::rotate(open.begin(), open.begin() + 1, open.end());
+                break;
+            case OpenRecordStep::MoveToFront:
+                manager.moveOpenRecord(static_cast<uint32_t>(open.size() - 1), 0);
+                std::rotate(open.rbegin(), open.rbegin() + 1, open.rend());
+                break;
+            }
+            ASSERT_EQ(manager.getItemsInFillBuffer(), open.size());
+            for (uint32_t at = 0; at < open.size(); ++at)
+                ASSERT_EQ(Bytes(manager.openRecord(at), manager.openRecord(at) + length), open[at]) << next << " " << at;
+        }
+    }
+    closed.insert(closed.end(), open.begin(), open.end());
+    ASSERT_EQ(manager.closeOpenBatch(), Status::Ok);
+    const uint32_t batches = manager.getBatchCount();
+    ASSERT_EQ(batches, 3u);
+    for (uint32_t number = 0; number < closed.size(); ++number)
+        ASSERT_EQ(readPart(manager, number), closed[number]) << number;
+    ASSERT_EQ(manager.ensureStream(), Status::Ok);
+    for (uint32_t batch = 0; batch < batches; batch += 2)
+        ASSERT_EQ(manager.pageOutBatch(batch, 0), Status::Ok);
+    for (uint32_t batch = 0; batch < batches; ++batch)
+        EXPECT_EQ(manager.getBatch(batch)->hasItemsInMemory(), batch % 2 == 1) << batch;
+    for (uint32_t number = static_cast<uint32_t>(closed.size()); number-- > 0;)
+        ASSERT_EQ(readPart(manager, number), closed[number]) << number;
+    // Records left open when the manager goes are freed with it.
+    addPart(manager, recordPart(next, length));
+    manager.dropLastOpenRecord();
+    addPart(manager, recordPart(next + 1, length));
+    addPart(manager, recordPart(next + 2, length));
+    EXPECT_EQ(readPart(manager, static_cast<uint32_t>(closed.size()) + 1), recordPart(next + 2, length));
 }
 
 TEST_F(SRRecordBatchManagerTest, TheIndexChecksItsMemoryOnEveryTwentyFirstAppend)

@@ -432,6 +432,46 @@ TEST_F(DataSourceFirstPassTest, AReadLongStringComesBackAsAMemoValue)
     record.reset();
 }
 
+// The memo values each record fed to the totaller held, by its number.
+class MemoNotingTotaller : public TestTotaller {
+public:
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override
+    {
+        std::u16string memo;
+        if (record.getMemoList().getSize() == 1) {
+            DSMemoValue* value = record.getMemoList().getAt(0);
+            void* bytes = nullptr;
+            value->getValue(bytes);
+            if (bytes)
+                memo.assign(static_cast<const char16_t*>(bytes), value->getValueSize() / 2);
+        }
+        memos.push_back(record.getMemoList().getSize() > 1 ? u"several" : memo);
+        return TestTotaller::accumulateRecord(record);
+    }
+
+    std::vector<std::u16string> memos;
+};
+
+TEST_F(DataSourceFirstPassTest, AMemoFieldTheLayoutGainsIsReadFromTheNextStepOn)
+{
+    for (uint32_t i = 0; i < 1500; ++i)
+        m_reading->rows.push_back({RowNumber(i), RowText(u"row"), RowText(u"memo " + std::u16string(1, u'a' + i % 26))});
+    auto totaller = std::make_unique<MemoNotingTotaller>();
+    MemoNotingTotaller* noting = totaller.get();
+    m_source->setTotaller(std::move(totaller));
+    bool done = false;
+    ASSERT_EQ(m_source->continueFirstPass(done), Status::Ok);
+    ASSERT_EQ(noting->memos.size(), 1000u);
+    // The record's last 4 bytes are free of fields: a memo keeps no place.
+    m_reading->layout.databaseFields.push_back({3, 0, 0, DSValueType::PersistentMemo, nullptr});
+    ASSERT_EQ(m_source->continueFirstPass(done), Status::Ok);
+    ASSERT_EQ(noting->memos.size(), 1500u);
+    for (uint32_t i = 0; i < 1500; ++i) {
+        const std::u16string expected = i < 1000 ? u"" : u"memo " + std::u16string(1, u'a' + i % 26);
+        ASSERT_EQ(noting->memos[i], expected) << i;
+    }
+}
+
 TEST_F(DataSourceFirstPassTest, WithoutADatabaseTheReadCannotBegin)
 {
     addRows(3);
