@@ -178,8 +178,15 @@ public:
                 return ReportError(Status::NotSupported);
             m_conditionProgram = program;
             m_conditionDefinition = &formula;
+            m_conditionShapeFound = false;
         }
-        return m_evaluator.evaluateCondition(*m_conditionProgram, m_caseSensitive, result);
+        if (m_conditionShapeFound && m_conditionSerial == m_conditionProgram->getCodeSerial()
+            && computedCondition(result))
+            return Status::Ok;
+        const uint32_t status = m_evaluator.evaluateCondition(*m_conditionProgram, m_caseSensitive, result);
+        if (status == Status::Ok && !m_conditionShapeFound)
+            findConditionShape();
+        return status;
     }
 
     // Runs the recurring formula `formula`, the layout's `index`th, as run
@@ -510,9 +517,30 @@ private:
     // read.
     static bool bareAmount(const RowView& row, const FieldEntry& entry, double& amount, uint32_t& kind);
     std::vector<RecurringFormula> m_recurringFormulas;
-    // The condition last judged and its program.
+    // The condition last judged and its program; whether its code, under
+    // the serial `m_conditionSerial`, is a date part comparison, and the
+    // entries of the fields it compares.
     const RDFieldDefinitionInterface* m_conditionDefinition = nullptr;
     FLRunnableFormula* m_conditionProgram = nullptr;
+    bool m_conditionShapeFound = false;
+    uint64_t m_conditionSerial = 0;
+    FLDatePartComparison m_conditionShape;
+    FieldEntry* m_conditionDateEntry = nullptr;
+    FieldEntry* m_conditionOperandEntry = nullptr;
+    // After a successful run: the condition's shape asked for, once for its
+    // code; its fields' entries made.
+    void findConditionShape();
+    // The condition computed on the present values of its fields, as its
+    // run gives it; false, `result` untouched, when the code must run: a
+    // null or any value but one in the row, a recurring formula's of this
+    // record or a parameter's kept one, or values the comparison does not
+    // take as amounts.
+    bool computedCondition(bool& result);
+    // The value of the field of `entry` that a read gives when it needs no
+    // more than a look (a present row slot, a recurring formula's value of
+    // this record, a parameter's value kept for the present parameters);
+    // none otherwise, null values included.
+    const FLEvalValue* presentValue(const RowView& row, const RDFieldDefinition& field, FieldEntry& entry) const;
     // The data source of the records last used, whose kinds m_dataSource
     // and m_source hold.
     DSRecordDataSource* m_recordSource = nullptr;
@@ -606,6 +634,58 @@ bool DSReportReadingFormulas::bareAmount(const RowView& row, const FieldEntry& e
     else
         amount = ValueToNumber(entry.valueType, place);
     return true;
+}
+
+void DSReportReadingFormulas::findConditionShape()
+{
+    m_conditionShapeFound = true;
+    m_conditionSerial = m_conditionProgram->getCodeSerial();
+    m_conditionDateEntry = nullptr;
+    m_conditionOperandEntry = nullptr;
+    // Without a serial nothing tells that the code stayed the same.
+    if (m_conditionSerial == 0 || !FLEvaluator::findDatePartComparison(*m_conditionProgram, m_conditionShape))
+        return;
+    FieldEntry* dateEntry = nullptr;
+    FieldEntry* operandEntry = nullptr;
+    if (entryOf(*m_conditionShape.dateField, dateEntry) || entryOf(*m_conditionShape.operandField, operandEntry)) {
+        (void)ClearCurrentError();
+        return;
+    }
+    m_conditionDateEntry = dateEntry;
+    m_conditionOperandEntry = operandEntry;
+}
+
+bool DSReportReadingFormulas::computedCondition(bool& result)
+{
+    if (!m_conditionDateEntry || !m_conditionOperandEntry)
+        return false;
+    const RowView row = currentRow();
+    const FLEvalValue* date = presentValue(row, *m_conditionShape.dateField, *m_conditionDateEntry);
+    const FLEvalValue* operand = date ? presentValue(row, *m_conditionShape.operandField, *m_conditionOperandEntry)
+                                      : nullptr;
+    bool compared = false;
+    if (!operand || !ComputeDatePartComparison(m_conditionShape, *date, *operand, compared))
+        return false;
+    result = compared;
+    return true;
+}
+
+const FLEvalValue* DSReportReadingFormulas::presentValue(const RowView& row, const RDFieldDefinition& field,
+    FieldEntry& entry) const
+{
+    if (entry.current)
+        return entry.present ? &entry.value : nullptr;
+    if (entry.parameter) {
+        const DSDataSourceParameters* parameters = m_dataSource ? m_dataSource->getParameters() : nullptr;
+        const bool kept = entry.givenBuilt && entry.givenPresent && entry.givenAt == ParameterChangeCount()
+            && entry.givenBy == parameters && entry.givenType == field.getValueType();
+        return kept ? &entry.given : nullptr;
+    }
+    uint8_t* place = nullptr;
+    uint32_t size = 0;
+    if (entry.holdsText || !presentRowSlotIn(row, entry, place, size))
+        return nullptr;
+    return filledRowValue(entry, place);
 }
 
 uint32_t DSReportReadingFormulas::madeEntry(RDFieldDefinition& field, FieldEntry*& entry)

@@ -5,9 +5,11 @@
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLAmountExpression.h"
 #include "formula/interpreter/FormulaCancelCheck.h"
+#include "formula/types/FLValueType.h"
 #include "formula/variables/FLFormulaVariable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FLFormulaInterface.h"
 
@@ -268,6 +270,59 @@ bool FLEvaluator::copyAmountSteps(const FLRunnableFormula& formula, std::vector<
         steps.clear();
         return false;
     }
+    return true;
+}
+
+namespace {
+
+// The field a plain push of the current record's field names, read as one
+// value; none for another instruction.
+RDFieldDefinition* singleFieldPushed(const FLInstruction& instruction)
+{
+    if (instruction.opcode != opPushField || instruction.operands.empty())
+        return nullptr;
+    RDFieldDefinition* field
+        = FieldDefinitionOf(reinterpret_cast<const void*>(static_cast<uintptr_t>(instruction.operands[0].integer)));
+    return field && !(field->isParameterField() && IsListValuedField(*field)) ? field : nullptr;
+}
+
+} // namespace
+
+bool FLEvaluator::findDatePartComparison(const FLRunnableFormula& formula, FLDatePartComparison& shape)
+{
+    shape = FLDatePartComparison();
+    if (!formula.hasCode())
+        return false;
+    FLInstructionDecoder decoder(formula.getCode());
+    FLInstruction parts[5];
+    for (FLInstruction& part : parts) {
+        if (decoder.atEnd() || decoder.decode(part) != Status::Ok)
+            return false;
+    }
+    const FLInstruction& call = parts[1];
+    double probe = 0;
+    RDFieldDefinition* dateField = singleFieldPushed(parts[0]);
+    RDFieldDefinition* operandField = singleFieldPushed(parts[2]);
+    if (!dateField || !operandField || call.opcode != opCall || call.operands.size() < 2
+        || call.operands[1].integer != 1 || call.operands[0].integer > UINT16_MAX
+        || !DateTimeBuiltIns::DatePartAmount(static_cast<uint16_t>(call.operands[0].integer), 0, probe)
+        || parts[4].opcode != opEnd)
+        return false;
+    switch (parts[3].opcode) {
+    case opEqualNumber:
+    case opEqualCurrency:
+    case opLessNumber:
+    case opLessCurrency:
+    case opGreaterNumber:
+    case opGreaterCurrency:
+        break;
+    default:
+        return false;
+    }
+    shape.functionId = static_cast<uint16_t>(call.operands[0].integer);
+    shape.comparison = parts[3].opcode;
+    shape.dateField = dateField;
+    shape.operandField = operandField;
     return true;
 }
 

@@ -10,6 +10,7 @@
 // the loop limit 100000; it returns 0 or the id of the error it recorded
 // (the current formula error, with the values in play attached).
 #include "formula/functions/FLRandomNumberGenerator.h"
+#include "formula/interpreter/FLDatePartComparison.h"
 #include "formula/interpreter/FLDecodedCode.h"
 #include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/interpreter/FLRunnableFormula.h"
@@ -100,6 +101,13 @@ public:
     // slot, for as long as the serial names the code. Copied, so that they
     // stay when the decoded form goes. False, `steps` empty, otherwise.
     [[nodiscard]] bool copyAmountSteps(const FLRunnableFormula& formula, std::vector<FLAmountStep>& steps);
+    // Whether `formula`'s code is one date part comparison to its end
+    // (FLDatePartComparison.h): the push of a current record's field, a
+    // Year, Month or Day call on it, the push of another field, a number
+    // comparison and opEnd; `shape` then names them. False otherwise,
+    // `shape` cleared.
+    [[nodiscard]] static bool findDatePartComparison(const FLRunnableFormula& formula,
+                                                     FLDatePartComparison& shape);
     // Whether code runs fused instructions (FLFusedInstruction.h) and IIf
     // without a call frame (chooseArgument), the default; set before the
     // first evaluation. Either way code gives the same results.

@@ -59,6 +59,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -83,6 +84,17 @@ Bytes pictureOfRow(uint32_t i)
 std::u16string remarkOfRow(uint32_t i)
 {
     return std::u16string(i * 100, static_cast<char16_t>(u'a' + i));
+}
+
+// Row `i`'s shipping date, as SQL: none on every fifth row; the others
+// spread over three years, their months and days.
+std::string shippedOfRow(uint32_t i)
+{
+    if (i % 5 == 0)
+        return "NULL";
+    char text[16];
+    std::snprintf(text, sizeof text, "'%04u-%02u-%02u'", 2022 + i % 3, 1 + (i * 5) % 12, 1 + (i * 11) % 28);
+    return text;
 }
 
 // The zero-terminated text at `at`, which a record's place may hold at an
@@ -220,10 +232,11 @@ protected:
         const std::string path = (m_databaseFolder.path() / "orders.db").string();
         sqlite3* database = nullptr;
         ASSERT_EQ(sqlite3_open(path.c_str(), &database), SQLITE_OK);
-        std::string sql = "CREATE TABLE Orders (Amount REAL, Region TEXT, Freight REAL, Picture BLOB, Remark TEXT);";
+        std::string sql
+            = "CREATE TABLE Orders (Amount REAL, Region TEXT, Freight REAL, Picture BLOB, Remark TEXT, Shipped DATE);";
         for (uint32_t i = 1; i <= ReportReadingRows; ++i)
-            sql += "INSERT INTO Orders (Amount, Region, Freight) VALUES (" + std::to_string(i) + ".25, 'region "
-                + std::to_string(i % 3) + "', " + std::to_string((i * 37) % 101) + ".5);";
+            sql += "INSERT INTO Orders (Amount, Region, Freight, Shipped) VALUES (" + std::to_string(i) + ".25, 'region "
+                + std::to_string(i % 3) + "', " + std::to_string((i * 37) % 101) + ".5, " + shippedOfRow(i) + ");";
         ASSERT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_stmt* update = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(database, "UPDATE Orders SET Picture = ?, Remark = ? WHERE rowid = ?", -1,
@@ -890,6 +903,145 @@ TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsEachChangeOfTheParamet
         const std::vector<double> expected
             = step.where ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + step.where)
                          : std::vector<double>();
+        EXPECT_EQ(shownAmounts(), expected);
+    }
+}
+
+// A selection that compares a date part of a field with a parameter or a
+// field selects what SQLite selects, null dates rejected.
+TEST_F(DataSourceReportReadingTest, ADatePartSelectionSelectsAsSqlite)
+{
+    RDFieldDefinition* shipped = m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateType);
+    RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
+    shipped->addUse();
+    freight->addUse();
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    const DSDataFieldOffsetItem* item = nullptr;
+    struct Case {
+        const char16_t* selection;
+        double given;
+        const char* where;
+    };
+    const Case cases[] = {
+        {u"Year ({Orders.Shipped}) = {?Least}", 2023, "CAST(strftime('%Y', Shipped) AS INTEGER) = 2023"},
+        {u"Year ({Orders.Shipped}) > {?Least}", 2022, "CAST(strftime('%Y', Shipped) AS INTEGER) > 2022"},
+        {u"Month ({Orders.Shipped}) < {?Least}", 6.5, "CAST(strftime('%m', Shipped) AS INTEGER) < 6.5"},
+        {u"Day ({Orders.Shipped}) > {?Least}", 12, "CAST(strftime('%d', Shipped) AS INTEGER) > 12"},
+        {u"Month ({Orders.Shipped}) < {Orders.Freight}", 0,
+            "CAST(strftime('%m', Shipped) AS INTEGER) < Freight"},
+        {u"Day ({Orders.Shipped}) = {?Least}", 23, "CAST(strftime('%d', Shipped) AS INTEGER) = 23"},
+    };
+    bool opened = false;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.where);
+        setSelection(test.selection);
+        checkState();
+        if (!opened) {
+            openDatabase();
+            opened = true;
+        }
+        item = itemOf(m_amount);
+        ASSERT_NE(item, nullptr);
+        auto* parameters = new DSDataSourceParameters();
+        auto* value = new DSPromptingVarValue(least);
+        DSPromptingVarValue::Value number;
+        number.isNull = false;
+        number.number = test.given * 100;
+        ASSERT_EQ(value->addValue(&number), Status::Ok);
+        ASSERT_TRUE(parameters->addParameter(value));
+        makeSource(m_data.get(), nullptr, parameters);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsRead(), ReportReadingRows);
+        const std::vector<double> selected = sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + test.where);
+        ASSERT_GT(selected.size(), 0u);
+        ASSERT_LT(selected.size(), ReportReadingRows - ReportReadingRows / 5);
+        EXPECT_EQ(savedNumbers(item->getRecordOffset(), false), selected);
+    }
+}
+
+// A date part compared with a parameter, in the group selection that runs
+// after the pass: each change to the parameters given is read by the next
+// records it judges.
+TEST_F(DataSourceReportReadingTest, ADatePartGroupSelectionReadsEachChangeOfTheParameters)
+{
+    using Value = DSPromptingVarValue::Value;
+    RDFieldDefinition* shipped = m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateType);
+    shipped->addUse();
+    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_report.fields->addField(least));
+    least->addUse();
+    RDFormulaFieldDefinition* groupSelection = nullptr;
+    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                  RDFieldDefinitionInterface::GroupSelection),
+        Status::Ok);
+    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+    groupSelection->setFormulaText(u"Month ({Orders.Shipped}) > {?Least}", 0);
+    ASSERT_EQ(groupSelection->compile(), Status::Ok);
+    checkState();
+    openDatabase();
+    const DSDataFieldOffsetItem* item = itemOf(m_amount);
+    ASSERT_NE(item, nullptr);
+    const auto valueOf = [](double number) {
+        Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        return given;
+    };
+    auto* parameters = new DSDataSourceParameters();
+    auto* first = new DSPromptingVarValue(least);
+    const Value five = valueOf(5);
+    ASSERT_EQ(first->addValue(&five), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(first));
+    makeSource(m_data.get(), nullptr, parameters);
+    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+    const auto shownAmounts = [&]() {
+        std::vector<double> shown;
+        for (uint32_t number = 0;; ++number) {
+            DSRecurringRecord record;
+            bool pastEnd = true;
+            EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+            if (pastEnd)
+                break;
+            double value = 0;
+            std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+            shown.push_back(std::round(value));
+            record.reset();
+        }
+        return shown;
+    };
+    const auto parameter = [&]() { return parameters->findParameter(least->getNumber()); };
+    const auto setTo = [&](double number) {
+        const Value given = valueOf(number);
+        ASSERT_EQ(parameter()->setValue(&given), Status::Ok);
+    };
+    struct Step {
+        const char* where; // none: no record passes
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"> 5", [] {}},
+        {"> 9", [&] { setTo(9); }},
+        {"> 9", [] {}},
+        {"> 2", [&] { setTo(2); }},
+        {nullptr, [&] { parameter()->clearValues(); }},
+        {"> 7",
+            [&] {
+                const Value seven = valueOf(7);
+                ASSERT_EQ(parameter()->addValue(&seven), Status::Ok);
+            }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.where ? step.where : "no value");
+        step.change();
+        const std::vector<double> expected = step.where
+            ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE CAST(strftime('%m', Shipped) AS INTEGER) ")
+                + step.where)
+            : std::vector<double>();
         EXPECT_EQ(shownAmounts(), expected);
     }
 }
