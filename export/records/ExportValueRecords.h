@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class PFFormattedFieldValue;
 
@@ -23,6 +24,12 @@ class PFFormattedFieldValue;
 // The same taking `text` by ExportRecord::exchangeText where it can: `text`
 // may be left holding the record's text before.
 [[nodiscard]] uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text);
+// FillFormattedValueText of `text` and the record's republish into
+// `blocks` in one step, for a record that holds a text alone as this left
+// it and stands in `blocks` as last republished: only the text's block is
+// written. Its handle; 0 when that does not hold, and nothing is done then.
+uint32_t RepublishFormattedValueText(
+    ExportRecord& record, exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks, std::u16string& text);
 // Only a raw value: its bytes at 26, 1 at 10 and 52, the rest 0.
 [[nodiscard]] uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size);
 
