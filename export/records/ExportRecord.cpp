@@ -371,16 +371,6 @@ uint32_t ExportRecord::republishBytes(
     return handle;
 }
 
-bool ExportRecord::standsIn(const exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
-{
-    if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
-        || m_published.used != 1 + m_references.size())
-        return false;
-    // A table that took no write at all since needs no look at each block:
-    // a value handed out after the one before finds it so.
-    return table.writes() == m_published.writes || table.isUnwrittenSince(blocks, m_published.used, m_published.writes);
-}
-
 uint32_t ExportRecord::republishText(
     exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks, uint32_t offset, std::u16string& text)
 {

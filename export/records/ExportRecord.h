@@ -164,7 +164,16 @@ private:
     uint32_t republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const;
     // Whether `blocks` still hold the record as it was last republished
     // there.
-    bool standsIn(const exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const;
+    bool standsIn(const exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
+    {
+        if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
+            || m_published.used != 1 + m_references.size())
+            return false;
+        // A table that took no write at all since needs no look at each
+        // block: a value handed out after the one before finds it so.
+        return table.writes() == m_published.writes
+            || table.isUnwrittenSince(blocks, m_published.used, m_published.writes);
+    }
     // republish that writes every block.
     uint32_t republishWhole(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const;
     // Places each block (a new one, or one of `reuse` in turn).

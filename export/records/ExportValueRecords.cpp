@@ -157,18 +157,6 @@ uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text)
     return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_FormattedValue_text, text); });
 }
 
-uint32_t RepublishFormattedValueText(
-    ExportRecord& record, exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks, std::u16string& text)
-{
-    // A record written to since its fill may hold more than its text.
-    if (!record.isUnchangedSinceMark())
-        return 0;
-    const uint32_t handle = record.republishText(table, blocks, XR_FormattedValue_text, text);
-    if (handle)
-        record.mark();
-    return handle;
-}
-
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)
 {
     clear(record);

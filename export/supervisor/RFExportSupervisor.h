@@ -318,10 +318,6 @@ protected:
     // The same with the shown text of formattedValue, which may be left
     // holding the record's text before.
     [[nodiscard]] int32_t handOutShownText(uintptr_t out);
-    // The same for a main text alone, written in one step into the blocks
-    // of a record that holds a text alone already; -1 when the record must
-    // be filled and handed out whole (nothing done then).
-    [[nodiscard]] int32_t handOutTextAlone(uintptr_t out);
     // `record` written into the blocks of `slot` and its handle put at
     // `out` (a u32 the library gave).
     [[nodiscard]] int32_t handOut(const ExportRecord& record, std::vector<uint32_t>& slot, uintptr_t out);

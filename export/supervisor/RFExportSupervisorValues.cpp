@@ -53,9 +53,6 @@ using Field = RDFieldDefinitionInterface;
 
 constexpr int32_t MissingContext = 5;
 constexpr int32_t CannotCompute = 2;
-// handOutTextAlone's answer when the record must be filled and handed out
-// whole.
-constexpr int32_t NotHandedOut = -1;
 
 // The subject as `Model` when its run-time class is `kind` or derives from
 // it: this answers as the cast does for less (no virtual base lies between
@@ -310,24 +307,6 @@ int32_t RFExportSupervisor::handOutFormattedValue(const char16_t* text, uintptr_
     return handOut(*formattedValueRecord, m_formattedValueBlocks, out);
 }
 
-int32_t RFExportSupervisor::handOutTextAlone(uintptr_t out)
-{
-    auto* handle = reinterpret_cast<uint32_t*>(out);
-    if (!handle || !m_callbackTable)
-        return NotHandedOut;
-    try {
-        *handle = RepublishFormattedValueText(
-            *formattedValueRecord, *m_callbackTable, m_formattedValueBlocks, formattedValue.mainTextStorage());
-    } catch (const std::bad_alloc&) {
-        *handle = 0;
-        return XR_NO_MEMORY;
-    }
-    if (*handle == 0)
-        return NotHandedOut;
-    (void)m_callbackTable->table();
-    return Status::Ok;
-}
-
 int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
 {
     if (!formattedValueRecord)
@@ -339,8 +318,22 @@ int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
     if (formattedValue.isMainTextAlone()) {
         // Handed out after a value like it, the record needs only its text
         // written into the table.
-        if (const int32_t handed = handOutTextAlone(out); handed != NotHandedOut)
-            return handed;
+        auto* handle = reinterpret_cast<uint32_t*>(out);
+        if (handle && m_callbackTable) {
+            uint32_t written = 0;
+            try {
+                written = RepublishFormattedValueText(
+                    *formattedValueRecord, *m_callbackTable, m_formattedValueBlocks, formattedValue.mainTextStorage());
+            } catch (const std::bad_alloc&) {
+                *handle = 0;
+                return XR_NO_MEMORY;
+            }
+            if (written) {
+                *handle = written;
+                (void)m_callbackTable->table();
+                return Status::Ok;
+            }
+        }
         status = FillFormattedValueText(*formattedValueRecord, formattedValue.mainTextStorage());
     } else {
         formattedValue.getText(valueText);
