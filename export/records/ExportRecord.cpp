@@ -371,14 +371,31 @@ uint32_t ExportRecord::republishBytes(
     return handle;
 }
 
+uint32_t ExportRecord::republishText(
+    exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks, uint32_t offset, std::u16string& text)
+{
+    if (m_bytesChanged || !m_rewritten.empty() || !standsIn(table, blocks))
+        return 0;
+    Reference* same = textReference(offset);
+    const auto units = static_cast<uint32_t>(text.size());
+    if (!same || units != text.size()
+        || exportlibs::WideUnitsBeforeTerminator(reinterpret_cast<const uint8_t*>(text.data()), units) != units)
+        return 0;
+    // The block first: when it cannot grow, the record is left as it was.
+    const uint32_t block = blocks[same->place];
+    (void)withTextBlock(text, [&](const uint8_t* bytes, size_t count) {
+        table.assign(block, bytes, count);
+        return block;
+    });
+    same->text.swap(text);
+    ++m_changes;
+    m_published.writes = table.writes();
+    return blocks[0];
+}
+
 uint32_t ExportRecord::republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
 {
-    if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
-        || m_published.used != 1 + m_references.size())
-        return 0;
-    // A table that took no write at all since needs no look at each block:
-    // a value handed out after the one before finds it so.
-    if (table.writes() != m_published.writes && !table.isUnwrittenSince(blocks, m_published.used, m_published.writes))
+    if (!standsIn(table, blocks))
         return 0;
     if (m_bytesChanged) {
         table.assign(blocks[0], m_bytes.data(), m_bytes.size());

@@ -92,6 +92,14 @@ public:
         return republishWhole(table, blocks);
     }
 
+    // exchangeText of `text` at `offset` and republish into `blocks` in one
+    // step, for a record that stands in them as it was last republished
+    // there with nothing else of it changed since: only the text's block is
+    // written, a copy of the text. Its handle; 0 when that does not hold or
+    // the text has a terminator inside, and nothing is done then.
+    uint32_t republishText(
+        exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks, uint32_t offset, std::u16string& text);
+
     // The model object the record describes (a section, an area, a report
     // object), by which the job's services find it again when a library
     // hands the record back; not owned.
@@ -154,6 +162,18 @@ private:
     // republish into blocks that still hold this record as it was last
     // republished there: only what changed is written; 0 when they do not.
     uint32_t republishChanges(exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const;
+    // Whether `blocks` still hold the record as it was last republished
+    // there.
+    bool standsIn(const exportlibs::TableBuilder& table, const std::vector<uint32_t>& blocks) const
+    {
+        if (m_published.blocks != &blocks || m_published.table != table.serial() || blocks.size() < m_published.used
+            || m_published.used != 1 + m_references.size())
+            return false;
+        // A table that took no write at all since needs no look at each
+        // block: a value handed out after the one before finds it so.
+        return table.writes() == m_published.writes
+            || table.isUnwrittenSince(blocks, m_published.used, m_published.writes);
+    }
     // republish that writes every block.
     uint32_t republishWhole(exportlibs::TableBuilder& table, std::vector<uint32_t>& blocks) const;
     // Places each block (a new one, or one of `reuse` in turn).

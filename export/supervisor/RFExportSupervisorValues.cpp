@@ -316,6 +316,24 @@ int32_t RFExportSupervisor::handOutShownText(uintptr_t out)
     // for the record's own; any other is joined into valueText first.
     uint32_t status = Status::Ok;
     if (formattedValue.isMainTextAlone()) {
+        // Handed out after a value like it, the record needs only its text
+        // written into the table.
+        auto* handle = reinterpret_cast<uint32_t*>(out);
+        if (handle && m_callbackTable) {
+            uint32_t written = 0;
+            try {
+                written = RepublishFormattedValueText(
+                    *formattedValueRecord, *m_callbackTable, m_formattedValueBlocks, formattedValue.mainTextStorage());
+            } catch (const std::bad_alloc&) {
+                *handle = 0;
+                return XR_NO_MEMORY;
+            }
+            if (written) {
+                *handle = written;
+                (void)m_callbackTable->table();
+                return Status::Ok;
+            }
+        }
         status = FillFormattedValueText(*formattedValueRecord, formattedValue.mainTextStorage());
     } else {
         formattedValue.getText(valueText);

@@ -290,3 +290,146 @@ TEST(ExportRecordRepublishTest, ATextTakenByExchangeIsPublishedAndTheStringGetsT
         EXPECT_EQ(textAt(table.table(), handle, 4), step.published);
     }
 }
+
+namespace {
+
+// One value's step: what else changes before its main text is handed out
+// in one step, and whether that step may be taken.
+struct OneStepText {
+    const char* what;
+    enum Before {
+        Nothing,
+        NumberChanged,
+        SecondTextChanged,
+        BlockChanged,
+        SecondTextTakenAway,
+        OtherBlocksWritten,
+        OtherRecordInTheSameBlocks,
+        TextBlockRewritten,
+        PublishedIntoAnotherTable
+    } before;
+    std::u16string main;
+    bool taken;
+};
+
+} // namespace
+
+TEST(ExportRecordRepublishTest, AMainTextHandedOutInOneStepShowsWhatAFreshPublishShows)
+{
+    const std::u16string withTerminator(u"ab\0cd", 5);
+    const OneStepText steps[] = {
+        {"never published", OneStepText::Nothing, u"1,678.00", false},
+        {"only the main text", OneStepText::Nothing, u"21-03-27", true},
+        {"the same text again", OneStepText::Nothing, u"21-03-27", true},
+        {"a longer text than any before", OneStepText::Nothing, u"a text longer than any before it", true},
+        {"a shorter one", OneStepText::Nothing, u"x", true},
+        {"an empty one", OneStepText::Nothing, u"", true},
+        {"after the number changed", OneStepText::NumberChanged, u"12", false},
+        {"then the main text alone", OneStepText::Nothing, u"13", true},
+        {"after the second text changed", OneStepText::SecondTextChanged, u"14", false},
+        {"after the block changed", OneStepText::BlockChanged, u"15", false},
+        {"after other blocks of the table were written", OneStepText::OtherBlocksWritten, u"16", true},
+        {"after another record took the same blocks", OneStepText::OtherRecordInTheSameBlocks, u"17", false},
+        {"after its text block was overwritten", OneStepText::TextBlockRewritten, u"18", false},
+        {"a text with a terminator inside", OneStepText::Nothing, withTerminator, false},
+        {"after it", OneStepText::Nothing, u"19", true},
+        {"after the second text was taken away", OneStepText::SecondTextTakenAway, u"20", false},
+        {"then the main text alone again", OneStepText::Nothing, u"21", true},
+        {"after it was published into another table", OneStepText::PublishedIntoAnotherTable, u"22", false},
+        {"and after that", OneStepText::Nothing, u"23", true},
+    };
+    exportlibs::TableBuilder table;
+    ExportRecord record(18);
+    ExportRecord other(18);
+    ASSERT_EQ(other.setText(6, u"another record's text"), 0u);
+    ASSERT_EQ(other.setText(10, u"and its second"), 0u);
+    std::vector<uint32_t> blocks;
+    // What the record is to hold, kept beside it.
+    uint32_t number = 5;
+    const char16_t* second = u"";
+    std::vector<uint8_t> block{1, 2};
+    std::u16string shownBefore;
+    record.set(2, 4, number);
+    ASSERT_EQ(record.setText(10, second), 0u);
+    ASSERT_EQ(record.setBytes(14, block.data(), block.size()), 0u);
+    uint32_t handle = 0;
+    for (const OneStepText& step : steps) {
+        SCOPED_TRACE(step.what);
+        switch (step.before) {
+        case OneStepText::NumberChanged:
+            number = 9;
+            record.set(2, 4, number);
+            break;
+        case OneStepText::SecondTextChanged:
+            second = u"Blue";
+            ASSERT_EQ(record.setText(10, second), 0u);
+            break;
+        case OneStepText::BlockChanged:
+            block = {3, 4, 5};
+            ASSERT_EQ(record.setBytes(14, block.data(), block.size()), 0u);
+            break;
+        case OneStepText::SecondTextTakenAway:
+            second = nullptr;
+            ASSERT_EQ(record.setText(10, second), 0u);
+            break;
+        case OneStepText::OtherBlocksWritten: {
+            table.set(table.addRecord(8), 2, 4, 4321);
+            const std::vector<uint8_t> bytes{'e', 0, 0, 0};
+            table.assign(table.addRecord(4), bytes.data(), bytes.size());
+            break;
+        }
+        case OneStepText::OtherRecordInTheSameBlocks:
+            ASSERT_EQ(other.republish(table, blocks), handle);
+            break;
+        case OneStepText::TextBlockRewritten: {
+            const std::vector<uint8_t> wrong{'w', 0, 0, 0};
+            table.assign(exportlibs::RecordView(exportlibs::ResolveBlock(table.table(), handle)).u(6, 4),
+                wrong.data(), wrong.size());
+            break;
+        }
+        case OneStepText::PublishedIntoAnotherTable: {
+            exportlibs::TableBuilder elsewhere;
+            std::vector<uint32_t> elsewhereBlocks;
+            ASSERT_NE(record.republish(elsewhere, elsewhereBlocks), 0u);
+            break;
+        }
+        case OneStepText::Nothing:
+            break;
+        }
+        // As the supervisor hands out a value: in one step, or else by
+        // exchange and a republish.
+        std::u16string given = step.main;
+        uint32_t again = record.republishText(table, blocks, 6, given);
+        EXPECT_EQ(again != 0, step.taken);
+        if (again == 0) {
+            ASSERT_EQ(record.exchangeText(6, given), 0u);
+            again = record.republish(table, blocks);
+        } else {
+            EXPECT_EQ(given, shownBefore);
+        }
+        ASSERT_NE(again, 0u);
+        if (handle) {
+            EXPECT_EQ(again, handle);
+        }
+        handle = again;
+        const std::u16string shown(step.main.c_str());
+        shownBefore = shown;
+
+        ExportRecord fresh(18);
+        fresh.set(2, 4, number);
+        ASSERT_EQ(fresh.setText(6, shown.c_str()), 0u);
+        ASSERT_EQ(fresh.setText(10, second), 0u);
+        ASSERT_EQ(fresh.setBytes(14, block.data(), block.size()), 0u);
+        exportlibs::TableBuilder freshTable;
+        ExportPublishedHandles freshHandles;
+        const uint32_t freshHandle = fresh.publish(freshTable, freshHandles);
+        const ShownRecord expected = shownRecord(freshTable.table(), freshHandle);
+        EXPECT_EQ(shownRecord(table.table(), handle), expected);
+        // The record itself holds what it showed: published anew elsewhere
+        // it shows the same.
+        exportlibs::TableBuilder scratch;
+        ExportPublishedHandles scratchHandles;
+        const uint32_t scratchHandle = record.publish(scratch, scratchHandles);
+        EXPECT_EQ(shownRecord(scratch.table(), scratchHandle), expected);
+    }
+}

@@ -146,3 +146,66 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
         }
     }
 }
+
+TEST(ExportValueRecordsTest, AValueTextHandedOutInOneStepOnlyWhenTheRecordHoldsATextAloneAsItsFillLeftIt)
+{
+    TestModule module;
+    RDFieldFormat format;
+    PFFormattedFieldValue withParts;
+    const double amount = -98765;
+    ASSERT_EQ(withParts.formatPlain(7, &amount, format), 0u);
+    // What was done to the record after the text before it was filled and
+    // handed out (the record is handed out again after it), and whether the
+    // next text may go in one step then.
+    enum class Between { Nothing, Number, PartText, Parts };
+    struct Case {
+        Between between;
+        const char16_t* text;
+        bool oneStep;
+    };
+    const Case cases[] = {{Between::Nothing, u"21-03-27", true}, {Between::Number, u"12", false},
+        {Between::PartText, u"13", false}, {Between::Parts, u"14", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        std::unique_ptr<ExportRecord> refilled;
+        ASSERT_EQ(CreateFormattedValueRecord(refilled), Status::Ok);
+        exportlibs::TableBuilder table;
+        std::vector<uint32_t> blocks;
+        std::u16string before(u"an earlier and longer text");
+        ASSERT_EQ(FillFormattedValueText(*refilled, before), Status::Ok);
+        const uint32_t handle = refilled->republish(table, blocks);
+        if (c.between == Between::Number) {
+            refilled->set(XR_FormattedValue_first, 4, 3);
+        } else if (c.between == Between::PartText) {
+            ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
+        } else if (c.between == Between::Parts) {
+            ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
+        }
+        // Handed out so, as a value with parts is.
+        ASSERT_EQ(refilled->republish(table, blocks), handle);
+        std::u16string given(c.text);
+        uint32_t again = RepublishFormattedValueText(*refilled, table, blocks, given);
+        EXPECT_EQ(again != 0, c.oneStep);
+        if (again == 0) {
+            ASSERT_EQ(FillFormattedValueText(*refilled, given), Status::Ok);
+            again = refilled->republish(table, blocks);
+        }
+        EXPECT_EQ(again, handle);
+
+        std::unique_ptr<ExportRecord> fresh;
+        ASSERT_EQ(CreateFormattedValueRecord(fresh), Status::Ok);
+        PFFormattedFieldValue value;
+        value.setMainText(CString(c.text));
+        ASSERT_EQ(FillFormattedValueRecord(*fresh, value), Status::Ok);
+        EXPECT_EQ(decodedValue(FieldRecordDump::FormattedValue, *refilled),
+            decodedValue(FieldRecordDump::FormattedValue, *fresh));
+        const XRObjectTable* shown = table.table();
+        const exportlibs::RecordView view(exportlibs::ResolveBlock(shown, again));
+        ASSERT_TRUE(view.valid());
+        EXPECT_EQ(view.size(), fresh->size());
+        std::u16string text;
+        EXPECT_TRUE(exportlibs::ResolveWideString(shown, view.u(XR_FormattedValue_text, 4), text));
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(view.u(XR_FormattedValue_first, 4), fresh->get(XR_FormattedValue_first, 4));
+    }
+}
