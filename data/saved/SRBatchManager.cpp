@@ -768,9 +768,16 @@ bool SRPointerBatchManager::liesInItemBlock(const uint8_t* item) const
 
 uint8_t* SRPointerBatchManager::takeSlotOfNewBlock()
 {
-    const uint32_t slots = itemBlockSlots();
+    // A manager's first block is small, so that a source of a few records
+    // (a subreport's, say) holds no room for a whole batch; blocks after it
+    // hold one.
+    constexpr uint32_t FirstBlockSlots = 64;
+    uint32_t slots = itemBlockSlots();
     if (slots == 0 || m_itemSize == 0)
         return nullptr;
+    if (!m_madeItemBlock)
+        slots = std::min(slots, FirstBlockSlots);
+    m_madeItemBlock = true;
     m_itemBlock = static_cast<uint8_t*>(std::malloc(size_t{slots} * m_itemSize));
     if (!m_itemBlock)
         return nullptr;

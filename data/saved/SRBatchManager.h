@@ -232,6 +232,7 @@ private:
     size_t m_itemBlockBytes = 0;
     // The bytes of the block places were taken from, from its start.
     size_t m_itemBlockUsed = 0;
+    bool m_madeItemBlock = false;
 };
 
 // Whether the memory left to the process is low: below 750,000 bytes, by
