@@ -302,6 +302,74 @@ protected:
         m_source->setProcessingHost(&m_host);
         return seen;
     }
+    // Parameter values are given in hundredths.
+    static DSPromptingVarValue::Value numberValue(double number)
+    {
+        DSPromptingVarValue::Value given;
+        given.isNull = false;
+        given.number = number * 100;
+        return given;
+    }
+    // A change of the parameters given, and the condition on Orders of the
+    // records the group selection passes after it (none: no record passes).
+    struct ParameterStep {
+        const char* where;
+        std::function<void()> change;
+    };
+    using ParameterSteps
+        = std::function<std::vector<ParameterStep>(RDPromptingVarFieldDefinition& least, DSDataSourceParameters& given)>;
+    // The group selection `formula` over the number parameter Least, given
+    // 5 first, judged after the pass as each step `makeSteps` gives changes
+    // the parameters: the records shown must be SQLite's of `sqlBefore`
+    // followed by the step's condition.
+    void judgeGroupSelectionOverLeast(const char16_t* formula, const std::string& sqlBefore, const ParameterSteps& makeSteps)
+    {
+        auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
+            RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
+        ASSERT_TRUE(m_report.fields->addField(least));
+        least->addUse();
+        RDFormulaFieldDefinition* groupSelection = nullptr;
+        ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
+                      RDFieldDefinitionInterface::GroupSelection),
+            Status::Ok);
+        m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
+        groupSelection->setFormulaText(formula, 0);
+        ASSERT_EQ(groupSelection->compile(), Status::Ok);
+        checkState();
+        openDatabase();
+        const DSDataFieldOffsetItem* item = itemOf(m_amount);
+        ASSERT_NE(item, nullptr);
+        auto* parameters = new DSDataSourceParameters();
+        auto* first = new DSPromptingVarValue(least);
+        const DSPromptingVarValue::Value five = numberValue(5);
+        ASSERT_EQ(first->addValue(&five), Status::Ok);
+        ASSERT_TRUE(parameters->addParameter(first));
+        makeSource(m_data.get(), nullptr, parameters);
+        ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
+        ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
+        const auto shownAmounts = [&]() {
+            std::vector<double> shown;
+            for (uint32_t number = 0;; ++number) {
+                DSRecurringRecord record;
+                bool pastEnd = true;
+                EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
+                if (pastEnd)
+                    break;
+                double value = 0;
+                std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
+                shown.push_back(std::round(value));
+                record.reset();
+            }
+            return shown;
+        };
+        for (const ParameterStep& step : makeSteps(*least, *parameters)) {
+            SCOPED_TRACE(step.where ? step.where : "no value");
+            step.change();
+            const std::vector<double> expected
+                = step.where ? sqliteColumn(sqlBefore + step.where) : std::vector<double>();
+            EXPECT_EQ(shownAmounts(), expected);
+        }
+    }
     const DSDataFieldOffsetItem* itemOf(const RDFieldDefinition* field)
     {
         DSDatabaseFieldOffsets& fields = m_state->getDatabaseFields();
@@ -816,95 +884,40 @@ TEST_F(DataSourceReportReadingTest, ASelectionReadsTheParametersGivenToTheDataSo
 // by the next records it judges.
 TEST_F(DataSourceReportReadingTest, TheGroupSelectionReadsEachChangeOfTheParametersGiven)
 {
-    using Value = DSPromptingVarValue::Value;
-    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
-        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
-    ASSERT_TRUE(m_report.fields->addField(least));
-    least->addUse();
-    RDFormulaFieldDefinition* groupSelection = nullptr;
-    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
-                  RDFieldDefinitionInterface::GroupSelection),
-        Status::Ok);
-    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
-    groupSelection->setFormulaText(u"{Orders.Amount} > {?Least}", 0);
-    ASSERT_EQ(groupSelection->compile(), Status::Ok);
-    checkState();
-    openDatabase();
-    const DSDataFieldOffsetItem* item = itemOf(m_amount);
-    ASSERT_NE(item, nullptr);
-    // Numbers are given in hundredths.
-    const auto valueOf = [](double number) {
-        Value given;
-        given.isNull = false;
-        given.number = number * 100;
-        return given;
-    };
-    auto* parameters = new DSDataSourceParameters();
-    auto* first = new DSPromptingVarValue(least);
-    const Value five = valueOf(5);
-    ASSERT_EQ(first->addValue(&five), Status::Ok);
-    ASSERT_TRUE(parameters->addParameter(first));
-    makeSource(m_data.get(), nullptr, parameters);
-    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
-    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
-    const auto shownAmounts = [&]() {
-        std::vector<double> shown;
-        for (uint32_t number = 0;; ++number) {
-            DSRecurringRecord record;
-            bool pastEnd = true;
-            EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
-            if (pastEnd)
-                break;
-            double value = 0;
-            std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
-            shown.push_back(std::round(value));
-            record.reset();
-        }
-        return shown;
-    };
-    const auto parameter = [&]() { return parameters->findParameter(least->getNumber()); };
-    struct Step {
-        const char* where; // none: no record passes
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"Amount > 5", [] {}},
-        {"Amount > 11",
-            [&] {
-                const Value eleven = valueOf(11);
-                ASSERT_EQ(parameter()->setValue(&eleven), Status::Ok);
-            }},
-        {"Amount > 11", [] {}},
-        {nullptr, [&] { parameter()->clearValues(); }},
-        {"Amount > 2",
-            [&] {
-                const Value two = valueOf(2);
-                ASSERT_EQ(parameter()->addValue(&two), Status::Ok);
-            }},
-        {nullptr, [&] { parameters->removeParameter(least->getNumber()); }},
-        {"Amount > -1",
-            [&] {
-                auto* again = new DSPromptingVarValue(least);
-                const Value below = valueOf(-1);
-                ASSERT_EQ(again->addValue(&below), Status::Ok);
-                ASSERT_TRUE(parameters->addParameter(again));
-            }},
-        {"Amount > 7",
-            [&] {
-                DSPromptingVarValue other(least);
-                const Value seven = valueOf(7);
-                ASSERT_EQ(other.addValue(&seven), Status::Ok);
-                ASSERT_EQ(parameter()->copyFrom(other), Status::Ok);
-            }},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.where ? step.where : "no value");
-        step.change();
-        const std::vector<double> expected
-            = step.where ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE ") + step.where)
-                         : std::vector<double>();
-        EXPECT_EQ(shownAmounts(), expected);
-    }
+    judgeGroupSelectionOverLeast(u"{Orders.Amount} > {?Least}", "SELECT Amount FROM Orders WHERE ",
+        [](RDPromptingVarFieldDefinition& least, DSDataSourceParameters& given) {
+            const auto parameter = [&least, &given]() { return given.findParameter(least.getNumber()); };
+            return std::vector<ParameterStep>{
+                {"Amount > 5", [] {}},
+                {"Amount > 11",
+                    [=] {
+                        const DSPromptingVarValue::Value eleven = numberValue(11);
+                        ASSERT_EQ(parameter()->setValue(&eleven), Status::Ok);
+                    }},
+                {"Amount > 11", [] {}},
+                {nullptr, [=] { parameter()->clearValues(); }},
+                {"Amount > 2",
+                    [=] {
+                        const DSPromptingVarValue::Value two = numberValue(2);
+                        ASSERT_EQ(parameter()->addValue(&two), Status::Ok);
+                    }},
+                {nullptr, [&least, &given] { given.removeParameter(least.getNumber()); }},
+                {"Amount > -1",
+                    [&least, &given] {
+                        auto* again = new DSPromptingVarValue(&least);
+                        const DSPromptingVarValue::Value below = numberValue(-1);
+                        ASSERT_EQ(again->addValue(&below), Status::Ok);
+                        ASSERT_TRUE(given.addParameter(again));
+                    }},
+                {"Amount > 7",
+                    [=, &least] {
+                        DSPromptingVarValue other(&least);
+                        const DSPromptingVarValue::Value seven = numberValue(7);
+                        ASSERT_EQ(other.addValue(&seven), Status::Ok);
+                        ASSERT_EQ(parameter()->copyFrom(other), Status::Ok);
+                    }},
+            };
+        });
 }
 
 // A selection that compares a date part of a field with a parameter or a
@@ -967,83 +980,29 @@ TEST_F(DataSourceReportReadingTest, ADatePartSelectionSelectsAsSqlite)
 // records it judges.
 TEST_F(DataSourceReportReadingTest, ADatePartGroupSelectionReadsEachChangeOfTheParameters)
 {
-    using Value = DSPromptingVarValue::Value;
     RDFieldDefinition* shipped = m_report.addDatabaseField(u"Orders", u"Shipped", RDFieldDefinition::DateType);
     shipped->addUse();
-    auto* least = new RDPromptingVarFieldDefinition(m_report.fields, u"Least",
-        RDPromptingVarFieldDefinition::FirstParameterId, RDFieldDefinition::NumberType);
-    ASSERT_TRUE(m_report.fields->addField(least));
-    least->addUse();
-    RDFormulaFieldDefinition* groupSelection = nullptr;
-    ASSERT_EQ(m_report.fields->createFormulaField(u"Group Selection", groupSelection,
-                  RDFieldDefinitionInterface::GroupSelection),
-        Status::Ok);
-    m_report.definition->setSelectionFormula(RDFieldDefinitionInterface::GroupSelection, groupSelection);
-    groupSelection->setFormulaText(u"Month ({Orders.Shipped}) > {?Least}", 0);
-    ASSERT_EQ(groupSelection->compile(), Status::Ok);
-    checkState();
-    openDatabase();
-    const DSDataFieldOffsetItem* item = itemOf(m_amount);
-    ASSERT_NE(item, nullptr);
-    const auto valueOf = [](double number) {
-        Value given;
-        given.isNull = false;
-        given.number = number * 100;
-        return given;
-    };
-    auto* parameters = new DSDataSourceParameters();
-    auto* first = new DSPromptingVarValue(least);
-    const Value five = valueOf(5);
-    ASSERT_EQ(first->addValue(&five), Status::Ok);
-    ASSERT_TRUE(parameters->addParameter(first));
-    makeSource(m_data.get(), nullptr, parameters);
-    ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
-    ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
-    const auto shownAmounts = [&]() {
-        std::vector<double> shown;
-        for (uint32_t number = 0;; ++number) {
-            DSRecurringRecord record;
-            bool pastEnd = true;
-            EXPECT_EQ(m_source->readRecord(number, record, pastEnd, nullptr, true, UINT32_MAX, true), Status::Ok);
-            if (pastEnd)
-                break;
-            double value = 0;
-            std::memcpy(&value, record.getRowBuffer() + item->getRecordOffset(), 8);
-            shown.push_back(std::round(value));
-            record.reset();
-        }
-        return shown;
-    };
-    const auto parameter = [&]() { return parameters->findParameter(least->getNumber()); };
-    const auto setTo = [&](double number) {
-        const Value given = valueOf(number);
-        ASSERT_EQ(parameter()->setValue(&given), Status::Ok);
-    };
-    struct Step {
-        const char* where; // none: no record passes
-        std::function<void()> change;
-    };
-    const Step steps[] = {
-        {"> 5", [] {}},
-        {"> 9", [&] { setTo(9); }},
-        {"> 9", [] {}},
-        {"> 2", [&] { setTo(2); }},
-        {nullptr, [&] { parameter()->clearValues(); }},
-        {"> 7",
-            [&] {
-                const Value seven = valueOf(7);
-                ASSERT_EQ(parameter()->addValue(&seven), Status::Ok);
-            }},
-    };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.where ? step.where : "no value");
-        step.change();
-        const std::vector<double> expected = step.where
-            ? sqliteColumn(std::string("SELECT Amount FROM Orders WHERE CAST(strftime('%m', Shipped) AS INTEGER) ")
-                + step.where)
-            : std::vector<double>();
-        EXPECT_EQ(shownAmounts(), expected);
-    }
+    judgeGroupSelectionOverLeast(u"Month ({Orders.Shipped}) > {?Least}",
+        "SELECT Amount FROM Orders WHERE CAST(strftime('%m', Shipped) AS INTEGER) ",
+        [](RDPromptingVarFieldDefinition& least, DSDataSourceParameters& given) {
+            const auto parameter = [&least, &given]() { return given.findParameter(least.getNumber()); };
+            const auto setTo = [parameter](double number) {
+                const DSPromptingVarValue::Value value = numberValue(number);
+                ASSERT_EQ(parameter()->setValue(&value), Status::Ok);
+            };
+            return std::vector<ParameterStep>{
+                {"> 5", [] {}},
+                {"> 9", [=] { setTo(9); }},
+                {"> 9", [] {}},
+                {"> 2", [=] { setTo(2); }},
+                {nullptr, [=] { parameter()->clearValues(); }},
+                {"> 7",
+                    [=] {
+                        const DSPromptingVarValue::Value seven = numberValue(7);
+                        ASSERT_EQ(parameter()->addValue(&seven), Status::Ok);
+                    }},
+            };
+        });
 }
 
 TEST_F(DataSourceReportReadingTest, TheViewTimeSelectionRejectsAfterTheRecordSelection)
