@@ -4,6 +4,7 @@
 #include "formula/errors/FormulaErrorIds.h"
 #include "formula/functions/FLBuiltInFunctionDispatch.h"
 #include "formula/interpreter/FLAmountExpression.h"
+#include "formula/interpreter/FLFusedInstruction.h"
 #include "formula/interpreter/FormulaCancelCheck.h"
 #include "formula/types/FLValueType.h"
 #include "formula/variables/FLFormulaVariable.h"
@@ -306,19 +307,8 @@ bool FLEvaluator::findDatePartComparison(const FLRunnableFormula& formula, FLDat
     if (!dateField || !operandField || call.opcode != opCall || call.operands.size() < 2
         || call.operands[1].integer != 1 || call.operands[0].integer > UINT16_MAX
         || !DateTimeBuiltIns::DatePartAmount(static_cast<uint16_t>(call.operands[0].integer), 0, probe)
-        || parts[4].opcode != opEnd)
+        || parts[4].opcode != opEnd || !IsFusedComparison(parts[3].opcode))
         return false;
-    switch (parts[3].opcode) {
-    case opEqualNumber:
-    case opEqualCurrency:
-    case opLessNumber:
-    case opLessCurrency:
-    case opGreaterNumber:
-    case opGreaterCurrency:
-        break;
-    default:
-        return false;
-    }
     shape.functionId = static_cast<uint16_t>(call.operands[0].integer);
     shape.comparison = parts[3].opcode;
     shape.dateField = dateField;
