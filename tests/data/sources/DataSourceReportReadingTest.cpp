@@ -302,6 +302,60 @@ protected:
         m_source->setProcessingHost(&m_host);
         return seen;
     }
+    // A report formula of `name` and `text`, and the SQL of its value on
+    // every Orders row in order.
+    struct FormulaCase {
+        const char16_t* name;
+        const char16_t* text;
+        const char* sql;
+    };
+    // Each case's formula, compiled and read by the selection, which keeps
+    // every record, so that each is evaluated while reading.
+    template <size_t Count>
+    void addFormulasReadWhileReading(const FormulaCase (&cases)[Count], std::vector<RDFormulaFieldDefinition*>& formulas)
+    {
+        std::u16string selection;
+        for (const FormulaCase& test : cases) {
+            RDFormulaFieldDefinition* formula = nullptr;
+            ASSERT_EQ(m_report.fields->createFormulaField(test.name, formula, RDFieldDefinition::ReportFormula),
+                Status::Ok);
+            formula->setFormulaText(test.text, 0);
+            formula->addUse();
+            ASSERT_EQ(formula->compile(), Status::Ok);
+            formulas.push_back(formula);
+            selection += (selection.empty() ? u"" : u" or ") + std::u16string(u"IsNull({@") + test.name
+                + u"}) or {@" + test.name + u"} > -1000";
+        }
+        setSelection(selection.c_str());
+    }
+    // Runs `sql` on the test's database.
+    void changeOrders(const char* sql)
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
+        const int done = sqlite3_exec(database, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+        ASSERT_EQ(done, SQLITE_OK);
+    }
+    // Each formula's saved values, record by record, are its case's SQL.
+    template <size_t Count>
+    void expectFormulaColumns(const DSReadingLayout& layout, const FormulaCase (&cases)[Count],
+        const std::vector<RDFormulaFieldDefinition*>& formulas)
+    {
+        ASSERT_EQ(formulas.size(), Count);
+        for (size_t i = 0; i < Count; ++i) {
+            SCOPED_TRACE(cases[i].sql);
+            uint32_t offset = UINT32_MAX;
+            for (const DSReadingField& field : layout.formulaFields) {
+                if (field.definition == formulas[i])
+                    offset = field.offset;
+            }
+            ASSERT_NE(offset, UINT32_MAX);
+            const std::vector<double> expected = sqliteColumn(cases[i].sql);
+            ASSERT_EQ(expected.size(), ReportReadingRows);
+            EXPECT_EQ(savedNumbers(offset, true), expected);
+        }
+    }
     // Parameter values are given in hundredths.
     static DSPromptingVarValue::Value numberValue(double number)
     {
@@ -574,11 +628,7 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
     RDFieldDefinition* remark = m_report.addDatabaseField(u"Orders", u"Remark", RDFieldDefinition::StringType);
     remark->setValueLength(2 * 1201);
     remark->addUse();
-    struct Case {
-        const char16_t* name;
-        const char16_t* text;
-        const char* sql;
-    };
+    using Case = FormulaCase;
     const Case cases[] = {
         {u"Doubled", u"if IsNull({Orders.Freight}) then -1 else {Orders.Freight} * 2 + {Orders.Amount}",
             "SELECT CASE WHEN Freight IS NULL THEN -1 ELSE Freight * 2 + Amount END FROM Orders ORDER BY rowid"},
@@ -591,49 +641,18 @@ TEST_F(DataSourceReportReadingTest, RecurringFormulasReadNullFieldsAsNullOnEachR
             "SELECT CASE WHEN Remark IS NULL THEN -7 ELSE length(Remark) END FROM Orders ORDER BY rowid"},
     };
     std::vector<RDFormulaFieldDefinition*> formulas;
-    std::u16string selection;
-    for (const Case& test : cases) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        ASSERT_EQ(m_report.fields->createFormulaField(test.name, formula, RDFieldDefinition::ReportFormula),
-            Status::Ok);
-        formula->setFormulaText(test.text, 0);
-        formula->addUse();
-        ASSERT_EQ(formula->compile(), Status::Ok);
-        formulas.push_back(formula);
-        // Read by the selection, which keeps every record, each is
-        // evaluated while reading.
-        selection += (selection.empty() ? u"" : u" or ") + std::u16string(u"IsNull({@") + test.name + u"}) or {@"
-            + test.name + u"} > -1000";
-    }
-    setSelection(selection.c_str());
+    ASSERT_NO_FATAL_FAILURE(addFormulasReadWhileReading(cases, formulas));
     checkState();
     openDatabase();
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database,
-                  "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1;"
-                  " UPDATE Orders SET Region = NULL WHERE rowid % 4 = 2;"
-                  " UPDATE Orders SET Remark = NULL WHERE rowid % 4 = 3",
-                  nullptr, nullptr, nullptr),
-        SQLITE_OK);
-    sqlite3_close(database);
+    ASSERT_NO_FATAL_FAILURE(changeOrders("UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1;"
+                                         " UPDATE Orders SET Region = NULL WHERE rowid % 4 = 2;"
+                                         " UPDATE Orders SET Remark = NULL WHERE rowid % 4 = 3"));
     DSReadingLayout layout;
     ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
     makeSource(m_data.get());
     ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
     ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
-    for (size_t i = 0; i < formulas.size(); ++i) {
-        SCOPED_TRACE(cases[i].sql);
-        uint32_t offset = UINT32_MAX;
-        for (const DSReadingField& field : layout.formulaFields) {
-            if (field.definition == formulas[i])
-                offset = field.offset;
-        }
-        ASSERT_NE(offset, UINT32_MAX);
-        const std::vector<double> expected = sqliteColumn(cases[i].sql);
-        ASSERT_EQ(expected.size(), ReportReadingRows);
-        EXPECT_EQ(savedNumbers(offset, true), expected);
-    }
+    expectFormulaColumns(layout, cases, formulas);
 }
 
 // A recurring formula that gives one literal whatever the record holds
@@ -644,11 +663,7 @@ TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryR
 {
     RDFieldDefinition* freight = m_report.addDatabaseField(u"Orders", u"Freight", RDFieldDefinition::NumberType);
     freight->addUse();
-    struct Case {
-        const char16_t* name;
-        const char16_t* text;
-        const char* sql;
-    };
+    using Case = FormulaCase;
     const Case cases[] = {
         {u"Seven", u"if IsNull({Orders.Freight}) then 7 else 7", "SELECT 7 FROM Orders ORDER BY rowid"},
         {u"Eleven", u"if IsNull({Orders.Amount}) then 11 else 11", "SELECT 11 FROM Orders ORDER BY rowid"},
@@ -659,28 +674,10 @@ TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryR
             "SELECT COALESCE(Freight * 2 - (77 + Amount) * 0.5, 0) FROM Orders ORDER BY rowid"},
     };
     std::vector<RDFormulaFieldDefinition*> formulas;
-    std::u16string selection;
-    for (const Case& test : cases) {
-        RDFormulaFieldDefinition* formula = nullptr;
-        ASSERT_EQ(m_report.fields->createFormulaField(test.name, formula, RDFieldDefinition::ReportFormula),
-            Status::Ok);
-        formula->setFormulaText(test.text, 0);
-        formula->addUse();
-        ASSERT_EQ(formula->compile(), Status::Ok);
-        formulas.push_back(formula);
-        // Read by the selection, which keeps every record, each is
-        // evaluated while reading.
-        selection += (selection.empty() ? u"" : u" or ") + std::u16string(u"{@") + test.name + u"} > -1000";
-    }
-    setSelection(selection.c_str());
+    ASSERT_NO_FATAL_FAILURE(addFormulasReadWhileReading(cases, formulas));
     checkState();
     openDatabase();
-    sqlite3* database = nullptr;
-    ASSERT_EQ(sqlite3_open((m_databaseFolder.path() / "orders.db").string().c_str(), &database), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(database, "UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1", nullptr, nullptr,
-                  nullptr),
-        SQLITE_OK);
-    sqlite3_close(database);
+    ASSERT_NO_FATAL_FAILURE(changeOrders("UPDATE Orders SET Freight = NULL WHERE rowid % 3 = 1"));
     DSReadingLayout layout;
     ASSERT_EQ(BuildReadingLayout(*m_state, layout), Status::Ok);
     // Read twice, the second time by the same reading.
@@ -689,18 +686,7 @@ TEST_F(DataSourceReportReadingTest, ARecurringFormulaOfOneLiteralGivesItOnEveryR
         SCOPED_TRACE(pass);
         ASSERT_EQ(m_source->startBackgroundProcessing(), Status::Ok);
         ASSERT_EQ(m_source->getRecordsSaved(), ReportReadingRows);
-        for (size_t i = 0; i < formulas.size(); ++i) {
-            SCOPED_TRACE(cases[i].sql);
-            uint32_t offset = UINT32_MAX;
-            for (const DSReadingField& field : layout.formulaFields) {
-                if (field.definition == formulas[i])
-                    offset = field.offset;
-            }
-            ASSERT_NE(offset, UINT32_MAX);
-            const std::vector<double> expected = sqliteColumn(cases[i].sql);
-            ASSERT_EQ(expected.size(), ReportReadingRows);
-            EXPECT_EQ(savedNumbers(offset, true), expected);
-        }
+        expectFormulaColumns(layout, cases, formulas);
     }
 }
 
