@@ -107,7 +107,11 @@ int main(int argc, char** argv)
             definition->addUse();
             for (const std::u16string& text : paragraphs) {
                 auto* paragraph = new RDParagraph;
-                paragraph->appendElement(new RDTextElement(CString(text.c_str()), font, 0, 0));
+                if (paragraph->appendElement(
+                        RDOwnedParagraphElement<>(new RDTextElement(CString(text.c_str()), font, 0, 0)))) {
+                    std::fprintf(stderr, "a paragraph cannot take its text\n");
+                    std::exit(1);
+                }
                 definition->insertParagraph(paragraph, definition->getParagraphCount());
             }
             watch.restart();

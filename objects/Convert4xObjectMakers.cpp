@@ -242,11 +242,10 @@ RDReportObject* makeRunsObject4x(RDSection* section, const std::vector<Convert4x
     if (!paragraph)
         return nullptr;
     for (size_t i = 1; i < runs.size(); ++i) {
-        auto* element = new (std::nothrow) RDTextElement(runs[i].text, runs[i].font, runs[i].colour, 0);
-        if (!element || !paragraph->appendElement(element)) {
-            delete element;
+        RDOwnedParagraphElement<RDTextElement> element(
+            new (std::nothrow) RDTextElement(runs[i].text, runs[i].font, runs[i].colour, 0));
+        if (!element || !element->hasOwnFontColour() || paragraph->appendElement(std::move(element)))
             return nullptr;
-        }
     }
     return object.release();
 }

@@ -593,12 +593,9 @@ void HtmlWalk::addText(TidyNode node)
         return;
     // Line ends in the markup are white space; a run holds no breaks.
     std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    auto* element = new (std::nothrow) RDTextElement(decodeUtf8(bytes), m_fontObject, m_colour, 0);
-    if (!element) {
+    if (m_paragraph->appendElement(RDOwnedParagraphElement<>(
+            new (std::nothrow) RDTextElement(decodeUtf8(bytes), m_fontObject, m_colour, 0))))
         m_memoryFull = true;
-        return;
-    }
-    m_paragraph->appendElement(element);
 }
 
 void HtmlWalk::walk(TidyNode node, int32_t depth)

@@ -21,9 +21,8 @@ IMPLEMENT_SERIAL(RDParagraph, CSObjectWithDependencies, 0)
 RDParagraph::~RDParagraph()
 {
     while (!m_elements.isEmpty()) {
-        RDParagraphElement* element = m_elements.element(m_elements.getSize() - 1);
+        RDOwnedParagraphElement<> element(m_elements.element(m_elements.getSize() - 1));
         dropElementAt(m_elements.getSize() - 1);
-        disposeOf(element);
     }
     removeAllTabStops();
 }
@@ -43,25 +42,16 @@ void RDParagraph::dropElementAt(int32_t index)
     m_elements.removeAt(index);
 }
 
-void RDParagraph::disposeOf(RDParagraphElement* element)
+uint32_t RDParagraph::appendElement(RDOwnedParagraphElement<> element)
 {
-    if (element->isFieldElement())
-        static_cast<RDFieldElement*>(element)->releaseReference();
-    else
-        delete element;
-}
-
-bool RDParagraph::appendElement(RDParagraphElement* element)
-{
-    if (!m_elements.isEmpty() && m_elements.element(m_elements.getSize() - 1)->absorb(*element)) {
-        disposeOf(element);
-        return true;
-    }
-    if (!takeElement(element, -1)) {
-        disposeOf(element);
-        static_cast<void>(ReportError(Status::MemoryFull));
-    }
-    return false;
+    if (!element)
+        return ReportError(Status::MemoryFull);
+    if (!m_elements.isEmpty() && m_elements.element(m_elements.getSize() - 1)->absorb(*element))
+        return Status::Ok;
+    if (!takeElement(element.get(), -1))
+        return ReportError(Status::MemoryFull);
+    element.release();
+    return Status::Ok;
 }
 
 bool RDParagraph::insertElementAt(RDParagraphElement* element, int32_t index)
@@ -79,9 +69,8 @@ void RDParagraph::removeElementAt(int32_t index)
             static_cast<RDTextElement*>(element)->setText(CString());
         return;
     }
-    RDParagraphElement* element = m_elements.element(index);
+    RDOwnedParagraphElement<> element(m_elements.element(index));
     dropElementAt(index);
-    disposeOf(element);
 }
 
 void RDParagraph::removeFieldElement(RDFieldElement* element, int32_t index)
@@ -336,24 +325,20 @@ uint32_t RDParagraph::readElement(CSRecordArchive& archive)
     if (uint32_t status = RecordFormat::readKindHeader(archive, tag, length))
         return status;
     if (tag == RDTextElement::RecordTag) {
-        std::unique_ptr<RDTextElement> element(new (std::nothrow) RDTextElement);
+        RDOwnedParagraphElement<RDTextElement> element(new (std::nothrow) RDTextElement);
         if (!element)
             return ReportError(Status::MemoryFull);
         if (uint32_t status = element->loadRecord(archive))
             return status;
-        appendElement(element.release());
-        return 0;
+        return appendElement(std::move(element));
     }
     if (tag == RDFieldElement::RecordTag) {
-        auto* element = new (std::nothrow) RDFieldElement;
+        RDOwnedParagraphElement<RDFieldElement> element(new (std::nothrow) RDFieldElement);
         if (!element)
             return ReportError(Status::MemoryFull);
-        if (uint32_t status = element->loadRecord(archive)) {
-            delete element;
+        if (uint32_t status = element->loadRecord(archive))
             return status;
-        }
-        appendElement(element);
-        return 0;
+        return appendElement(std::move(element));
     }
     return ReportError(Status::NotSupported);
 }
@@ -376,20 +361,18 @@ uint32_t RDParagraph::serialize(CSArchive& archive)
         return status;
     uint32_t status = 0;
     for (int32_t i = 0; i < elements.getSize(); ++i) {
-        auto* element = dynamic_cast<RDParagraphElement*>(elements.getAt(i));
+        RDOwnedParagraphElement<> element(dynamic_cast<RDParagraphElement*>(elements.getAt(i)));
         if (!element) {
             delete elements.getAt(i);
             status = status ? status : ReportError(Status::BadVersion);
             continue;
         }
-        if (status) {
-            disposeOf(element);
+        if (status)
             continue;
-        }
-        if (!takeElement(element, -1)) {
-            disposeOf(element);
+        if (!takeElement(element.get(), -1))
             status = ReportError(Status::MemoryFull);
-        }
+        else
+            element.release();
     }
     if (status)
         return status;

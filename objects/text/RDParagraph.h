@@ -68,11 +68,10 @@ public:
     // ---- elements ----
     int32_t getElementCount() const { return m_elements.getSize(); }
     RDParagraphElement* getElement(int32_t index) const { return m_elements.element(index); }
-    // The last element absorbs `element` when it can (then `element` is
-    // deleted and true returned); otherwise it is appended (false). An
-    // element that cannot be appended for lack of memory is deleted and
-    // false returned with 14594 reported.
-    bool appendElement(RDParagraphElement* element);
+    // Takes `element` whatever it answers: the last element absorbs it when
+    // it can (then it is disposed of), otherwise it is appended; when the
+    // list cannot grow it is disposed of and 14594 reported and answered.
+    [[nodiscard]] uint32_t appendElement(RDOwnedParagraphElement<> element);
     // Inserts at `index`; false when the list cannot grow.
     bool insertElementAt(RDParagraphElement* element, int32_t index);
     // With fewer than two elements the element stays and a text element's
@@ -151,8 +150,6 @@ private:
     bool takeElement(RDParagraphElement* element, int32_t index);
     // Stops hearing the element and takes it out of the list.
     void dropElementAt(int32_t index);
-    // Deletes a text or tag element, releases a field element.
-    static void disposeOf(RDParagraphElement* element);
     // Reads the element whose header is next; 14596 for a record that is
     // no element.
     [[nodiscard]] uint32_t readElement(CSRecordArchive& archive);

@@ -7,6 +7,7 @@
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/text/RDFieldElement.h"
 #include "objects/text/TextReportAccess.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -141,4 +142,12 @@ void RDParagraphElement::adjustFontSize(RDReportDefinition* definition)
         font->getItalic(), font->getUnderline(), font->getStrikeOut(), font->getWeight());
     if (adjusted)
         m_fontColour->setFont(adjusted);
+}
+
+void RDParagraphElementDisposal::operator()(RDParagraphElement* element) const
+{
+    if (element && element->isFieldElement())
+        static_cast<RDFieldElement*>(element)->releaseReference();
+    else
+        delete element;
 }

@@ -9,6 +9,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <memory>
 
 class CSArchive;
 class CSRecordArchive;
@@ -28,8 +29,8 @@ public:
     virtual bool isTextElement() const { return false; }
     virtual bool isFieldElement() const { return false; }
     virtual bool isTagElement() const { return false; }
-    // Whether the element takes `appended` into itself (the caller then
-    // deletes `appended`): other elements only swallow an empty text.
+    // Whether the element takes `appended` into itself (the paragraph
+    // then disposes of `appended`): other elements only swallow an empty text.
     virtual bool absorb(RDParagraphElement& appended);
     // The fields of the font and colour format's condition formulas.
     virtual void collectFormulaFields(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
@@ -75,6 +76,16 @@ protected:
     RDFontColour* m_fontColour = nullptr;
     int32_t m_characterSpacing = 0;
 };
+
+// Gives an element up as its paragraph would: a field element drops the
+// use it was given (deleted at none), any other element is deleted.
+struct RDParagraphElementDisposal {
+    void operator()(RDParagraphElement* element) const;
+};
+// An element on its way into a paragraph; the paragraph owns it from the
+// call that takes it, whatever that call answers.
+template <class Element = RDParagraphElement>
+using RDOwnedParagraphElement = std::unique_ptr<Element, RDParagraphElementDisposal>;
 
 // The elements of one paragraph; the class name is what the legacy
 // archive records.

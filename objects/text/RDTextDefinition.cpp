@@ -126,16 +126,12 @@ uint32_t RDTextDefinition::appendText(const CString& text, const RDFontColour& f
                 return ReportError(Status::MemoryFull);
             paragraph = next.release();
         }
-        auto* element = new (std::nothrow) RDTextElement(pieces[i], fontColour, characterSpacing);
-        if (!element || !element->hasOwnFontColour()) {
-            delete element;
+        RDOwnedParagraphElement<RDTextElement> element(
+            new (std::nothrow) RDTextElement(pieces[i], fontColour, characterSpacing));
+        if (!element || !element->hasOwnFontColour())
             return ReportError(Status::MemoryFull);
-        }
-        // An empty paragraph keeps one empty element.
-        const int32_t before = paragraph->getElementCount();
-        paragraph->appendElement(element);
-        if (paragraph->getElementCount() == before && before == 0)
-            return ReportError(Status::MemoryFull);
+        if (uint32_t status = paragraph->appendElement(std::move(element)))
+            return status;
     }
     return 0;
 }

@@ -287,13 +287,12 @@ uint32_t RDTextObject::initialiseText(RDSection* section, const CString& text, L
     if (!ensureTextDefinition())
         return ReportError(Status::MemoryFull);
     std::unique_ptr<RDParagraph> paragraph(new (std::nothrow) RDParagraph(definition));
-    auto* element = new (std::nothrow) RDTextElement(text, font, colour, 0);
-    if (!paragraph || !element || !element->hasOwnFontColour()) {
-        delete element;
+    RDOwnedParagraphElement<RDTextElement> element(new (std::nothrow) RDTextElement(text, font, colour, 0));
+    if (!paragraph || !element || !element->hasOwnFontColour())
         return ReportError(Status::MemoryFull);
-    }
-    paragraph->appendElement(element);
-    if (paragraph->getElementCount() == 0 || !m_textDefinition->insertParagraph(paragraph.get(), -1))
+    if (uint32_t status = paragraph->appendElement(std::move(element)))
+        return status;
+    if (!m_textDefinition->insertParagraph(paragraph.get(), -1))
         return ReportError(Status::MemoryFull);
     paragraph.release();
     return 0;

@@ -100,12 +100,12 @@ uint32_t appendText(RDParagraph& paragraph, const std::u16string& text, const rt
     FontManager* fonts)
 {
     const uint32_t colour = format.automaticColour || format.colour >= 0x1000000 ? 0 : format.colour;
-    auto* element = new (std::nothrow) RDTextElement(CString(text), fontOf(format, fonts), colour, 0);
+    RDOwnedParagraphElement<RDTextElement> element(
+        new (std::nothrow) RDTextElement(CString(text), fontOf(format, fonts), colour, 0));
     if (!element)
         return ReportError(Status::MemoryFull);
     element->setCharacterSpacing(format.spacing == -1 ? 0 : format.spacing);
-    paragraph.appendElement(element);
-    return Status::Ok;
+    return paragraph.appendElement(std::move(element));
 }
 
 // An embedded field's mark: the run ends with "{", the next run is hidden

@@ -271,9 +271,13 @@ TEST_F(SharedRecordsTest, ATextObjectIsAnUnboundTextOfItsWholeLength)
         auto* paragraph = new RDParagraph;
         for (const char16_t* piece : pieces) {
             if (piece)
-                paragraph->appendElement(new RDTextElement(CString(piece), font(), 0, 0));
+                EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                              new RDTextElement(CString(piece), font(), 0, 0))),
+                    0u);
             else
-                paragraph->appendElement(new RDFieldElement(field, font(), 0));
+                EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                              new RDFieldElement(field, font(), 0))),
+                    0u);
         }
         ASSERT_TRUE(definition->insertParagraph(paragraph, definition->getParagraphCount()));
     }

@@ -59,7 +59,9 @@ TEST_F(PageDrawingTest, EachKindPutsItsTextWhereItsLayoutSays)
     auto* paragraph = new RDParagraph;
     LogicalFont* shown = font(240);
     ASSERT_TRUE(shown->getHeight() != 0 || shown->realize(*m_measuring));
-    paragraph->appendElement(new RDTextElement(CString(u"middle"), shown, 0, 0));
+    EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                  new RDTextElement(CString(u"middle"), shown, 0, 0))),
+        0u);
     paragraph->setHorAlignment(RDParagraph::AlignCentre);
     ASSERT_TRUE(definition->insertParagraph(paragraph, 0));
     textReport->setTextDefinition(definition);

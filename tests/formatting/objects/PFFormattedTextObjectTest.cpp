@@ -80,9 +80,13 @@ protected:
             auto* paragraph = new RDParagraph;
             for (const Piece& piece : pieces) {
                 if (const auto* text = std::get_if<std::u16string>(&piece))
-                    paragraph->appendElement(new RDTextElement(CString(text->c_str()), realisedFont(), 0, 0));
+                    EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                                  new RDTextElement(CString(text->c_str()), realisedFont(), 0, 0))),
+                        0u);
                 else
-                    paragraph->appendElement(new RDFieldElement(std::get<RDFieldDefinition*>(piece), realisedFont(), 0));
+                    EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                                  new RDFieldElement(std::get<RDFieldDefinition*>(piece), realisedFont(), 0))),
+                        0u);
             }
             EXPECT_TRUE(definition->insertParagraph(paragraph, definition->getParagraphCount()));
         }

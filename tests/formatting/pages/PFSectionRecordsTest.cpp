@@ -286,9 +286,12 @@ protected:
         auto* object = new RDTextObject(placed.section->section);
         auto* definition = new RDTextDefinition;
         auto* paragraph = new RDParagraph;
-        paragraph->appendElement(new RDTextElement(CString(u"Total "), font(), 0, 0));
-        if (field)
-            paragraph->appendElement(new RDFieldElement(field, font(), 0));
+        EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(
+                      new RDTextElement(CString(u"Total "), font(), 0, 0))),
+            0u);
+        if (field) {
+            EXPECT_EQ(paragraph->appendElement(RDOwnedParagraphElement<>(new RDFieldElement(field, font(), 0))), 0u);
+        }
         EXPECT_TRUE(definition->insertParagraph(paragraph, 0));
         object->setTextDefinition(definition);
         placed.section->section->addObject(object);

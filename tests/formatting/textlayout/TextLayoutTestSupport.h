@@ -63,8 +63,9 @@ protected:
     {
         auto* made = new RDParagraph;
         for (const Piece& piece : pieces)
-            made->appendElement(new RDTextElement(CString(piece.text.c_str()), piece.font ? piece.font : font(), 0,
-                                                  piece.spacing));
+            EXPECT_EQ(made->appendElement(RDOwnedParagraphElement<>(new RDTextElement(
+                          CString(piece.text.c_str()), piece.font ? piece.font : font(), 0, piece.spacing))),
+                0u);
         EXPECT_TRUE(m_definition->insertParagraph(made, m_definition->getParagraphCount()));
         return *made;
     }

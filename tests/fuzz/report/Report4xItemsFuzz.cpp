@@ -15,13 +15,17 @@
 //
 // The database item is handed to a data interface that stands for the
 // database layer: it reads nothing, so that the items after it are reached
-// without a database.
+// without a database. The report's field database stands for the tables'
+// columns: every qualified name is a column, of a type its length picks, so
+// that formulas, sorts and the layout's elements resolve their fields and
+// the conversion goes on into the areas, their lines and the object makers.
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "data/older/DSOldSavedDataReceiver.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CountedBlock.h"
+#include "fields/manager/RDFieldDatabase.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xGroupItems.h"
@@ -36,9 +40,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -55,6 +61,60 @@ public:
     uint32_t afterDatabaseOpen() override { return 0; }
     void removeAllPromptingVarGroups() override {}
 };
+
+class Fuzz4xColumns : public RDFieldDatabase {
+public:
+    using RDFieldDatabase::RDFieldDatabase;
+
+    uint32_t findColumn(const CString& qualifiedName, RDDatabaseColumn& column) override
+    {
+        static constexpr int32_t types[] = {RDFieldDefinitionInterface::NumberType,
+            RDFieldDefinitionInterface::CurrencyType, RDFieldDefinitionInterface::BooleanType,
+            RDFieldDefinitionInterface::DateType, RDFieldDefinitionInterface::TimeType,
+            RDFieldDefinitionInterface::StringType, RDFieldDefinitionInterface::TransientMemoType,
+            RDFieldDefinitionInterface::BlobType, RDFieldDefinitionInterface::DateTimeType};
+        const int32_t dot = qualifiedName.Find(u'.');
+        if (dot <= 0 || dot + 1 >= qualifiedName.GetLength())
+            return ReportError(Status::NotSupported);
+        column = RDDatabaseColumn();
+        column.tableAlias = qualifiedName.Left(dot);
+        column.name = qualifiedName.Mid(dot + 1);
+        column.valueType = types[static_cast<size_t>(qualifiedName.GetLength()) % std::size(types)];
+        column.length = column.valueType == RDFieldDefinitionInterface::StringType ? 82 : 8;
+        return Status::Ok;
+    }
+
+    // Columns are numbered in the order they are first asked for, at most
+    // MaxColumns of them.
+    uint32_t getColumnIndex(const RDDatabaseColumn& column, uint32_t& index) override
+    {
+        const CString name = column.getQualifiedName();
+        for (index = 0; index < m_columns.size(); ++index)
+            if (m_columns[index].getQualifiedName() == name)
+                return Status::Ok;
+        if (m_columns.size() >= MaxColumns)
+            return ReportError(Status::NotSupported);
+        m_columns.push_back(column);
+        return Status::Ok;
+    }
+
+    uint32_t getColumnAt(uint32_t index, RDDatabaseColumn& column) override
+    {
+        if (index >= m_columns.size())
+            return ReportError(Status::NotSupported);
+        column = m_columns[index];
+        return Status::Ok;
+    }
+
+private:
+    static constexpr size_t MaxColumns = 1024;
+    std::vector<RDDatabaseColumn> m_columns;
+};
+
+std::unique_ptr<RDFieldDatabase> makeFuzz4xColumns(RDReportDefinition* definition)
+{
+    return std::unique_ptr<RDFieldDatabase>(new (std::nothrow) Fuzz4xColumns(definition));
+}
 
 uint32_t makeFuzz4xDataInterface(RDReportDefinition*, RDDataInterfaceBase*& made)
 {
@@ -121,6 +181,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     installConvert4xChartMaker();
     installConvert4xCrossTabMaker();
     RDDataInterfaceBase::setMaker(makeFuzz4xDataInterface);
+    RDFieldDatabase::setMaker(makeFuzz4xColumns);
     InstallOldSavedDataReceiver();
     return 0;
 }

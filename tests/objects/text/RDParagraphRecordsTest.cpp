@@ -28,13 +28,13 @@ protected:
         paragraph.setReadingOrder(1);
         ASSERT_TRUE(paragraph.insertTabStop(3, 1440));
         ASSERT_TRUE(paragraph.insertTabStop(2, 720));
-        paragraph.appendElement(textElement(u"Total: ", font(), 0xFF, 0));
+        EXPECT_EQ(paragraph.appendElement(textElement(u"Total: ", font(), 0xFF, 0)), 0u);
         auto* element = new RDFieldElement(field, font(u"Liberation Mono"), 0x00FF00);
         element->setCharacterSpacing(15);
         element->getFieldFormat().getCommonFormat().setUseSystemDefaults(0);
         element->addReference();
-        paragraph.appendElement(element);
-        paragraph.appendElement(textElement(u" units", font(u"Liberation Serif", 240, 700), 0, -5));
+        EXPECT_EQ(paragraph.appendElement(RDOwnedParagraphElement<>(element)), 0u);
+        EXPECT_EQ(paragraph.appendElement(textElement(u" units", font(u"Liberation Serif", 240, 700), 0, -5)), 0u);
     }
 
     static void expectSameParagraph(const RDParagraph& read, const RDParagraph& written)
@@ -136,7 +136,7 @@ TEST_F(ParagraphRecordsTest, AFieldOfAnotherReportFailsTheReading)
     RDParagraph written(other.definition);
     auto* element = new RDFieldElement(foreign, nullptr, 0);
     element->addReference();
-    written.appendElement(element);
+    EXPECT_EQ(written.appendElement(RDOwnedParagraphElement<>(element)), 0u);
     RDParagraph read;
     roundTrip(ArchiveKind::plain, [&](CSRecordArchive& archive) { return written.store(archive); },
         [&](CSRecordArchive& archive) { return read.loadRecord(archive); }, Status::BadVersion);

@@ -29,8 +29,8 @@ TEST_F(ParagraphTest, AppendingMergesRunsThatLookAlike)
     LogicalFont* bold = font(u"Liberation Sans", 200, 700);
     struct Case {
         const char* name;
-        std::function<RDParagraphElement*()> first;
-        std::function<RDParagraphElement*()> second;
+        std::function<RDOwnedParagraphElement<>()> first;
+        std::function<RDOwnedParagraphElement<>()> second;
         std::vector<std::u16string> texts;
     };
     RDFormulaFieldDefinition* field = m_report.addFormula(u"Amount");
@@ -47,19 +47,19 @@ TEST_F(ParagraphTest, AppendingMergesRunsThatLookAlike)
             [&] { return textElement(u"", bold); }, {u"ab"}},
         {"an empty receiver takes the other's text", [&] { return textElement(u"", plain); },
             [&] { return textElement(u"cd", bold); }, {u"cd"}},
-        {"a field element swallows an empty text", [&] { return fieldElement(field); },
+        {"a field element swallows an empty text", [&] { return RDOwnedParagraphElement<>(fieldElement(field)); },
             [&] { return textElement(u"", plain); }, {u"{XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}"}},
-        {"a field element keeps a text after it", [&] { return fieldElement(field); },
+        {"a field element keeps a text after it", [&] { return RDOwnedParagraphElement<>(fieldElement(field)); },
             [&] { return textElement(u"x", plain); },
             {u"{XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}", u"x"}},
         {"a text does not swallow a field", [&] { return textElement(u"a", plain); },
-            [&] { return fieldElement(field); },
+            [&] { return RDOwnedParagraphElement<>(fieldElement(field)); },
             {u"a", u"{XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX}"}},
     };
     for (const Case& c : cases) {
         RDParagraph paragraph(m_report.definition);
-        EXPECT_FALSE(paragraph.appendElement(c.first())) << c.name;
-        paragraph.appendElement(c.second());
+        EXPECT_EQ(paragraph.appendElement(c.first()), 0u) << c.name;
+        EXPECT_EQ(paragraph.appendElement(c.second()), 0u) << c.name;
         EXPECT_EQ(texts(paragraph), c.texts) << c.name;
     }
     EXPECT_EQ(field->getUseCount(), 0) << "every element released its use";
@@ -68,8 +68,8 @@ TEST_F(ParagraphTest, AppendingMergesRunsThatLookAlike)
 TEST_F(ParagraphTest, TheEmptyReceiverTakesTheFormatOfWhatItAbsorbs)
 {
     RDParagraph paragraph(m_report.definition);
-    paragraph.appendElement(textElement(u"", font(), 0x10, 5));
-    paragraph.appendElement(textElement(u"x", font(u"Liberation Serif"), 0x20, 7));
+    EXPECT_EQ(paragraph.appendElement(textElement(u"", font(), 0x10, 5)), 0u);
+    EXPECT_EQ(paragraph.appendElement(textElement(u"x", font(u"Liberation Serif"), 0x20, 7)), 0u);
     ASSERT_EQ(paragraph.getElementCount(), 1);
     const RDParagraphElement* element = paragraph.getElement(0);
     EXPECT_EQ(element->getFontColour().getFont(), font(u"Liberation Serif"));
@@ -128,7 +128,7 @@ TEST_F(ParagraphTest, RemovingTheOnlyFieldElementLeavesAnEmptyTextInItsFontAndCo
     RDFormulaFieldDefinition* field = m_report.addFormula(u"Amount");
     auto* element = new RDFieldElement(field, font(u"Liberation Mono"), 0x123456);
     element->addReference();
-    paragraph.appendElement(element);
+    EXPECT_EQ(paragraph.appendElement(RDOwnedParagraphElement<>(element)), 0u);
     EXPECT_EQ(field->getUseCount(), 1);
     paragraph.removeFieldElement(element, 0);
     ASSERT_EQ(paragraph.getElementCount(), 1);
@@ -142,11 +142,11 @@ TEST_F(ParagraphTest, RemovingTheOnlyFieldElementLeavesAnEmptyTextInItsFontAndCo
 TEST_F(ParagraphTest, RemovingTheOnlyTextElementEmptiesIt)
 {
     RDParagraph paragraph(m_report.definition);
-    paragraph.appendElement(textElement(u"abc", font()));
+    EXPECT_EQ(paragraph.appendElement(textElement(u"abc", font())), 0u);
     paragraph.removeElementAt(0);
     EXPECT_EQ(texts(paragraph), std::vector<std::u16string>{u""});
-    paragraph.appendElement(textElement(u"x", font(u"Liberation Serif")));
-    paragraph.appendElement(textElement(u"y", font()));
+    EXPECT_EQ(paragraph.appendElement(textElement(u"x", font(u"Liberation Serif"))), 0u);
+    EXPECT_EQ(paragraph.appendElement(textElement(u"y", font())), 0u);
     paragraph.removeElementAt(0);
     EXPECT_EQ(texts(paragraph), std::vector<std::u16string>{u"y"});
 }
@@ -168,8 +168,8 @@ TEST_F(ParagraphTest, FieldElementsGoInAtCharacterPositions)
     };
     for (const Case& c : cases) {
         RDParagraph paragraph(m_report.definition);
-        paragraph.appendElement(textElement(u"abc", font()));
-        paragraph.appendElement(textElement(u"de", font(u"Liberation Serif")));
+        EXPECT_EQ(paragraph.appendElement(textElement(u"abc", font())), 0u);
+        EXPECT_EQ(paragraph.appendElement(textElement(u"de", font(u"Liberation Serif"))), 0u);
         EXPECT_EQ(paragraph.insertFieldElementAt(fieldElement(field), c.position), 0u) << c.name;
         EXPECT_EQ(texts(paragraph), c.texts) << c.name;
         EXPECT_EQ(paragraph.getLength(), 7) << c.name << ": a field counts two";
@@ -222,7 +222,7 @@ TEST_F(ParagraphTest, ChangesOfAnEmbeddedFieldReachTheParagraphsDependants)
     RDParagraph paragraph(m_report.definition);
     paragraph.addDependent(&listener);
     RDFormulaFieldDefinition* field = m_report.addFormula(u"Amount");
-    paragraph.appendElement(fieldElement(field));
+    EXPECT_EQ(paragraph.appendElement(RDOwnedParagraphElement<>(fieldElement(field))), 0u);
     field->setValueType(RDFieldDefinition::NumberType);
     EXPECT_EQ(listener.hints, (std::vector<int32_t>{1081, 1081}));
     EXPECT_EQ(listener.codes, (std::vector<uint16_t>{4, 1066}));

@@ -363,7 +363,7 @@ TEST_F(TextObjectRecordsTest, DamagedRecordsAreRefused)
     ASSERT_TRUE(object->removeFieldElementAt(0));
     auto* foreign = new RDFieldElement;
     foreign->addReference();
-    object->getParagraph(0)->appendElement(foreign);
+    EXPECT_EQ(object->getParagraph(0)->appendElement(RDOwnedParagraphElement<>(foreign)), 0u);
     auto reader = reporttest::readerOf(ArchiveKind::reportFile, &m_report, stored(*object));
     RDReportObject* read = nullptr;
     EXPECT_EQ(createObjectFromRecord(*reader, m_section, read), 0u) << "a field element without a field is stored empty";

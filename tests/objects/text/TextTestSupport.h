@@ -28,10 +28,10 @@ protected:
     {
         return fonts().getFont(CString(face), 0x20, 2, twips, 0, 0, 0, weight);
     }
-    RDTextElement* textElement(const char16_t* value, LogicalFont* font = nullptr, uint32_t colour = 0,
+    RDOwnedParagraphElement<> textElement(const char16_t* value, LogicalFont* font = nullptr, uint32_t colour = 0,
         int32_t spacing = 0)
     {
-        return new RDTextElement(CString(value), font, colour, spacing);
+        return RDOwnedParagraphElement<>(new RDTextElement(CString(value), font, colour, spacing));
     }
     // The texts of the paragraph's elements, in order.
     static std::vector<std::u16string> texts(const RDParagraph& paragraph)

@@ -331,9 +331,20 @@ struct Element {
     Reference field {0x1018, "text"};
 };
 
+// A text run of a line ("\t" is a tab run) in its font and colour.
+struct Run {
+    Run(const char* text, std::string face = "Sans", uint16_t pointSize = 10, std::optional<uint32_t> colour = {})
+        : text(text), face(std::move(face)), pointSize(pointSize), colour(colour)
+    {
+    }
+    std::string text;
+    std::string face;
+    uint16_t pointSize;
+    std::optional<uint32_t> colour;
+};
+
 struct Line {
-    // Text runs; "\t" is a tab run.
-    std::vector<std::string> runs;
+    std::vector<Run> runs;
     std::vector<Element> elements;
     uint16_t fixedHeight = 0;
     uint16_t baseline = 0;
@@ -516,15 +527,19 @@ inline void writeArea(ItemWriter& out, const Area& area)
     for (const Line& line : area.lines) {
         out.words(0x1003, {static_cast<uint16_t>(line.runs.size()), static_cast<uint16_t>(line.elements.size()),
             line.fixedHeight, line.baseline});
-        for (const std::string& run : line.runs) {
-            if (run == "\t") {
+        for (const Run& run : line.runs) {
+            if (run.text == "\t")
                 out.item(0x1013, {});
-                out.item(0x100A, fontBytes("Sans", 10));
-            } else {
-                out.words(0x1004, {static_cast<uint16_t>(run.size())});
-                out.item(0x100A, fontBytes("Sans", 10));
-                out.text(0x1005, run);
+            else
+                out.words(0x1004, {static_cast<uint16_t>(run.text.size())});
+            out.item(0x100A, fontBytes(run.face, run.pointSize));
+            if (run.colour) {
+                Bytes colour;
+                ItemWriter::dword(colour, *run.colour);
+                out.item(0x102A, colour);
             }
+            if (run.text != "\t")
+                out.text(0x1005, run.text);
         }
         for (const Element& element : line.elements)
             writeElement(out, element);

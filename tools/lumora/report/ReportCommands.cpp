@@ -5,8 +5,15 @@
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/TemporaryFiles.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "foundation/fonts/TypeFace.h"
+#include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDParagraphElement.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/base/BesideFiles.h"
 #include "platform/mfc/AfxOwnedDescriptor.h"
+#include "platform/storage/StorageApi.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportOptions.h"
 #include "report/document/RDReportDocument.h"
@@ -154,6 +161,25 @@ const char* pairKindName(uint32_t kind)
     return "unknown";
 }
 
+// A text object's runs in order, each with its font and colour (#RRGGBB).
+void printRuns(const RDTextObject& text)
+{
+    int32_t number = 0;
+    for (int32_t p = 0; p < text.getParagraphCount(); ++p) {
+        const RDParagraph* paragraph = text.getParagraph(p);
+        for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e) {
+            const RDParagraphElement& element = *paragraph->getElement(e);
+            std::printf("            run %d: \"%s\"", number++, TerminalSafe(element.getText().view()).c_str());
+            const RDFontColour& look = element.getFontColour();
+            if (const LogicalFont* font = look.getFont(); font && font->getFace())
+                std::printf(" in %s %d pt", TerminalSafe(font->getFace()->getName().view()).c_str(),
+                    static_cast<int>(font->getSize() / 20));
+            const uint32_t colour = look.getColour();
+            std::printf(", colour #%02X%02X%02X\n", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        }
+    }
+}
+
 void printObjects(const RDSection& section)
 {
     for (int32_t i = 0; i < section.getObjectCount(); ++i) {
@@ -172,6 +198,8 @@ void printObjects(const RDSection& section)
         if (object->getHyperlinkKind() != RDHyperlinkUndefined)
             std::printf(", hyperlink kind %u", object->getHyperlinkKind());
         std::printf("\n");
+        if (const auto* text = dynamic_cast<const RDTextObject*>(object))
+            printRuns(*text);
     }
 }
 
@@ -324,7 +352,10 @@ int info(const std::string& file)
         ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
     }
-    if (const int listed = ListCompoundFile(file))
+    // A 4.x report may be a plain file of items, which has no tree to list.
+    if (document->getVersionMajor() < 5 && StgIsStorageFile(CString::FromUtf8(file)) != S_OK)
+        std::printf("%s: a 4.x report file, not a compound file\n", TerminalSafe(file).c_str());
+    else if (const int listed = ListCompoundFile(file))
         return listed;
     printReport(*document);
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -415,7 +446,8 @@ const std::vector<HostCommand>& ReportCommands()
             [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); }},
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
-            "their objects (kind, name, place and size in twips, hyperlink kind), the options by name (the three "
+            "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
+            "and colour), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "

@@ -3,6 +3,7 @@
 #include "formatting/textlayout/RDUniscribeFormatter.h"
 #include "formatting/textlayout/RDUniscribeRenderer.h"
 #include "foundation/drawing/CSPort.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/text/RDParagraph.h"
@@ -121,9 +122,17 @@ int layOutText(const CommandArguments& arguments)
         if (i < text.GetLength() && text[i] != u'\n')
             continue;
         int32_t end = i > start && text[i - 1] == u'\r' ? i - 1 : i;
-        auto* paragraph = new RDParagraph;
-        paragraph->appendElement(new RDTextElement(text.Mid(start, end - start), font, 0, 0));
-        definition->insertParagraph(paragraph, definition->getParagraphCount());
+        std::unique_ptr<RDParagraph> paragraph(new RDParagraph);
+        uint32_t status = paragraph->appendElement(
+            RDOwnedParagraphElement<>(new RDTextElement(text.Mid(start, end - start), font, 0, 0)));
+        if (!status && !definition->insertParagraph(paragraph.get(), definition->getParagraphCount()))
+            status = Status::MemoryFull;
+        if (status) {
+            definition->release();
+            ReportCommandError("the text cannot be laid out (%u)", status);
+            return 1;
+        }
+        paragraph.release();
         start = i + 1;
     }
     RDUniscribeFormatter formatter(definition, 0, 0, 1);

@@ -24,17 +24,21 @@
 #include "foundation/files/CountedBlock.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "foundation/fonts/TypeFace.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "objects/drawing/RDLineObject.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/pictures/PictureCropScale.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
+#include "objects/text/RDParagraph.h"
+#include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
@@ -641,6 +645,16 @@ report4x::Line textLine4x(const std::string& text, uint16_t fixedHeight = 0)
     return line;
 }
 
+// A line of text runs, each in a font or colour other than the run before
+// it, so that none merges into another.
+report4x::Line textRunsLine4x()
+{
+    report4x::Line line;
+    line.runs = {{"Name: "}, {"Bold", "Serif", 12, 0x0000FFu}, {"\t"}, {"end", "Sans", 10, 0x00FF00u},
+        {"more", "Mono", 8}};
+    return line;
+}
+
 CString objectText4x(const RDReportObject& object)
 {
     const auto* text = dynamic_cast<const RDTextObject*>(&object);
@@ -788,6 +802,56 @@ TEST_F(Report4xConversionTest, LinesBecomeObjectsOnGuidelinesAtTheirBaselines)
     EXPECT_EQ(objectText4x(*header->getObject(0)), CString(u"Page\tone"));
     EXPECT_EQ(header->getObject(0)->getBounds().left, 0);
     EXPECT_GT(header->getObject(0)->getWidth(), 360);
+}
+
+TEST_F(Report4xConversionTest, ALineOfRunsInTheirOwnFontsAndColoursBecomesOneTextObjectOfThoseRunsThroughASave)
+{
+    report4x::Area reportHeader {1000};
+    reportHeader.lines = {textRunsLine4x()};
+    struct Run {
+        std::u16string text;
+        std::u16string face;
+        int32_t size;
+        uint32_t colour;
+    };
+    const std::vector<Run> expected = {{u"Name: ", u"Sans", 200, 0}, {u"Bold", u"Serif", 240, 0x0000FF},
+        {u"\t", u"Sans", 200, 0}, {u"end", u"Sans", 200, 0x00FF00}, {u"more", u"Mono", 160, 0}};
+    const auto expectRuns = [&](const fs::path& file) {
+        RDReportDocument document;
+        ASSERT_EQ(open(document, file), Status::Ok);
+        RDSection* header = document.getReportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
+        ASSERT_EQ(header->getObjectCount(), 1);
+        auto* text = dynamic_cast<RDTextObject*>(header->getObject(0));
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->getParagraphCount(), 1);
+        const RDParagraph& paragraph = *text->getParagraph(0);
+        ASSERT_EQ(paragraph.getElementCount(), static_cast<int32_t>(expected.size())) << file;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const RDParagraphElement& element = *paragraph.getElement(static_cast<int32_t>(i));
+            const LogicalFont* font = element.getFontColour().getFont();
+            ASSERT_NE(font, nullptr);
+            EXPECT_EQ(std::u16string(element.getText().view()), expected[i].text) << i;
+            EXPECT_EQ(std::u16string(font->getFace()->getName().view()), expected[i].face) << i;
+            EXPECT_EQ(font->getSize(), expected[i].size) << i;
+            EXPECT_EQ(element.getFontColour().getColour(), expected[i].colour) << i;
+        }
+    };
+    const fs::path older = path("runs.rpt");
+    const fs::path newer = path("runs-saved.rpt");
+    write4xCompoundFile(older, report4x::write(layout4xReport({reportHeader, report4x::Area {4000}})));
+    expectRuns(older);
+    const ProgramRun info = RunLumora("info " + storagetest::Quoted(older.string()));
+    ASSERT_EQ(info.status, 0) << info.output;
+    const ProgramRun saved =
+        RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(saved.status, 0) << saved.output;
+    expectRuns(newer);
+    const ProgramRun listed = RunLumora("info " + storagetest::Quoted(newer.string()));
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    for (const char* run : {"run 0: \"Name: \" in Sans 10 pt, colour #000000",
+             "run 1: \"Bold\" in Serif 12 pt, colour #FF0000", "run 2: \"\\t\" in Sans 10 pt, colour #000000",
+             "run 3: \"end\" in Sans 10 pt, colour #00FF00", "run 4: \"more\" in Mono 8 pt, colour #000000"})
+        EXPECT_NE(listed.output.find(run), std::string::npos) << run << "\n" << listed.output;
 }
 
 TEST_F(Report4xConversionTest, SplitAreasGiveEachLineASectionThatSuppressesItselfWhenBlank)
@@ -2716,6 +2780,8 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
     report4x::Area growing {4000};
     growing.lines = {textLine4x("one", 300), growingLine4x("notes"), wrappingFieldLine4x(), textLine4x("last")};
     growing.graphics = {graphic4x(0x101C, {0, 0, 1440, 600})};
+    report4x::Area runs {1000};
+    runs.lines = {textRunsLine4x()};
     report4x::Drawing acrossSplits;
     acrossSplits.start = {2, 0, 300, 50};
     acrossSplits.end = {2, 3, 300, 32767};
@@ -2725,6 +2791,7 @@ std::vector<std::pair<std::string, Bytes>> report4xSeeds()
         {"seed-4x-areas", seed(0, layout4xReport({report4x::Area {1000}, details, split}, {group}))},
         {"seed-4x-many-groups", seed(0, manyGroups)}, {"seed-4x-parameters", seed(0, parameters)},
         {"seed-4x-graphics", seed(0, layout4xReport({splitPictures, pictures}))},
+        {"seed-4x-text-runs", seed(0, layout4xReport({runs, report4x::Area {4000}}))},
         {"seed-4x-graphic-items", graphicLayout}, {"seed-4x-saved-blocks", seed(0, savedData4xReport().report)},
         {"seed-4x-cross-tab", seed(0, crossTab4xReport(18))},
         {"seed-4x-short-cross-tab", seed(0, shortCrossTab4xReport())},
