@@ -369,6 +369,11 @@ uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)
         if (const uint32_t status = m_dataView->store(archive, target))
             return status;
     }
+    // Records still read from the file they were loaded from are taken in
+    // now, while that file is open: a save to another file lets it go, and
+    // one in place replaces it, before the save is over.
+    if (const uint32_t status = reattachSavedData())
+        return status;
     return DSDataSourceRecords::storeEnd(archive);
 }
 

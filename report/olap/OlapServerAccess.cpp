@@ -7,6 +7,7 @@
 #include "report/olap/RDOlapConnectionServices.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,21 @@ bool confirmedByHost(const CString& server)
 }
 
 bool isKey(std::u16string_view key, const char16_t* name) { return CString(TrimOlapConnectionText(key)).CompareNoCase(name) == 0; }
+
+// The folder the report's file lies in, from its real path: a report named
+// by a path relative to the working folder, or through a link, still has
+// its own folder as its first data folder.
+CString reportFolderOf(const CString& reportPath)
+{
+    if (reportPath.IsEmpty())
+        return CString();
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(reportPath.ToUtf8(), error);
+    if (!error && real.has_parent_path())
+        return CString::FromUtf8(real.parent_path().string());
+    const int slash = reportPath.ReverseFind(u'/');
+    return slash >= 0 ? reportPath.Left(slash) : CString();
+}
 
 } // namespace
 
@@ -90,9 +106,7 @@ uint32_t MakeOlapTextReachable(const CString& plain, const CString& reportPath, 
     const std::u16string_view view = plain.view();
     const size_t hash = view.find(u'#');
     const std::u16string_view items = view.substr(0, hash);
-    CString folder = reportPath;
-    const int slash = folder.ReverseFind(u'/');
-    folder = slash >= 0 ? folder.Left(slash) : CString();
+    const CString folder = reportFolderOf(reportPath);
     std::u16string text;
     for (const std::u16string_view item : SplitOlapConnectionItems(items)) {
         const size_t equals = item.find(u'=');

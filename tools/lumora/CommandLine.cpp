@@ -11,6 +11,7 @@
 #include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/sources/DSDataSource.h"
+#include "data/sources/DSEngineDataSourceManager.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/olap/OlapCubeServices.h"
 #include "database/olap/OlapQueryEngineRows.h"
@@ -34,6 +35,7 @@
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/data/RecordCommands.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
@@ -197,8 +199,12 @@ void installEngine()
     InstallFormattingValueFormatter();
     (void)InstallReportInstanceFormatInfos();
     InstallTotallerInfoProvider();
-    InstallDataSourceTotaller();
     InstallReadingDataSources(nullptr);
+    // Every document the host opens reads the data saved with it and its
+    // charts' stored graphs, so that a save writes them again and no open
+    // warns that they could not be loaded.
+    (void)InstallDSEngineDataSourceManager();
+    InstallReportDataServices();
     // A converted 4.x report keeps the data saved with it.
     InstallOldSavedDataReceiver();
     InstallSqliteQueryEngine();

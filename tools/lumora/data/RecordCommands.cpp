@@ -190,7 +190,9 @@ const std::vector<HostCommand>& RecordCommands()
         {"records", "FILE STREAM", {{"--all-data"}},
             "Print the record tree of the record archive in the stream STREAM of a compound file (names joined by "
             "'/'): a record that holds records of the archive shows them below it, any other record its data in "
-            "hexadecimal, unscrambled, the first 64 bytes unless --all-data shows every byte. A stream of another "
+            "hexadecimal, unscrambled, the first 64 bytes unless --all-data shows every byte. At most 100000 records "
+            "are listed, with --all-data too: a last line counts the records left out and the bytes of the body from "
+            "the first of them on. A stream of another "
             "format (the query engine's session QESession, OLE's property sets and data, an embedded object's own "
             "data, a BLOB field object's saved picture) is named as such.",
             [](const CommandArguments& arguments) {

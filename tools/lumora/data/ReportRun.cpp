@@ -48,19 +48,6 @@
 
 namespace {
 
-// The charts and maps the run's pages format take their instances and
-// value grids from the run's totaller, and draw through their bridges; the
-// OLAP grids keep theirs in the document's OLAP grid manager.
-void InstallChartData()
-{
-    InstallChartBridge();
-    InstallMapBridge();
-    InstallChartInstanceHost();
-    InstallOlapGridManager();
-    static_cast<void>(SetFormattedChartKeyFinder(&FindChartInstanceKey));
-    static_cast<void>(SetFormattedMapInstanceFinder(&FindMapInstance));
-}
-
 bool isLongValueType(int32_t type)
 {
     return type == DSValueType::TransientMemo || type == DSValueType::PersistentMemo || type == DSValueType::Blob;
@@ -125,6 +112,21 @@ uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, DBDat
 
 } // namespace
 
+void InstallReportDataServices()
+{
+    InstallDataSourceTotaller();
+    InstallSpilledDataSourceTotaller();
+    // The charts and maps the pages format take their instances and value
+    // grids from the totaller, and draw through their bridges; the OLAP
+    // grids keep theirs in the document's OLAP grid manager.
+    InstallChartBridge();
+    InstallMapBridge();
+    InstallChartInstanceHost();
+    InstallOlapGridManager();
+    static_cast<void>(SetFormattedChartKeyFinder(&FindChartInstanceKey));
+    static_cast<void>(SetFormattedMapInstanceFinder(&FindMapInstance));
+}
+
 uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSource& dataSource, bool dummy)
 {
     DSDataSet* set = nullptr;
@@ -187,21 +189,11 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     }
     // The totallers the data sources make from now on, spilled as the
     // setting says.
-    InstallDataSourceTotaller();
-    InstallSpilledDataSourceTotaller();
-    InstallChartData();
+    InstallReportDataServices();
     DSTotaller::setSpilling(GetSpillingSetting());
-    // The data engine's manager, for this document only: the documents
-    // made afterwards get the manager they had before.
-    // The subreports' documents, made while the file is read, get it too.
-    uint32_t opened = 0;
-    {
-        const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
-        m_document = MakeHostDocument();
-        opened = m_document->openDocument(CString::FromUtf8(file),
-            options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE);
-        DSDataSourceManager::setMaker(previous);
-    }
+    m_document = MakeHostDocument();
+    const uint32_t opened = m_document->openDocument(CString::FromUtf8(file),
+        options.forSaving ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite, FALSE);
     if (opened) {
         ReportOpenFailure(file, opened);
         return 1;
@@ -287,14 +279,8 @@ int ReportRun::openSaved(const std::string& file)
         ReportCommandError("a run runs once");
         return 1;
     }
-    {
-        const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
-        m_document = MakeHostDocument();
-        DSDataSourceManager::setMaker(previous);
-    }
-    InstallDataSourceTotaller();
-    InstallSpilledDataSourceTotaller();
-    InstallChartData();
+    InstallReportDataServices();
+    m_document = MakeHostDocument();
     if (const uint32_t opened
         = m_document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
         ReportOpenFailure(file, opened);

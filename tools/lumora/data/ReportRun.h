@@ -28,6 +28,13 @@
 
 class DSDataSource;
 class DSSubreportRunContext;
+
+// What reads, totals and keeps a report's data and its charts' and maps'
+// instances: the data sources' totallers, the chart and map bridges, the
+// chart instance host and the OLAP grid manager. A document opened without
+// them reads none of the data saved with it, and a save drops that data
+// and the charts' stored graphs.
+void InstallReportDataServices();
 class DSEngineDataSourceManager;
 class DSRecurringRecord;
 class DSReportParameters;

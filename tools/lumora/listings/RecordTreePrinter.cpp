@@ -316,7 +316,13 @@ void RecordTreePrinter::print(std::ostream& out, size_t shownDataBytes) const
         size_t dataEnd;
         uint8_t key;
     };
-    const size_t maxDepth = GetRecordArchiveLimits().maxDepth;
+    const RecordArchiveLimits& limits = GetRecordArchiveLimits();
+    const size_t maxDepth = limits.maxDepth;
+    // Past the records a listing prints, the walk goes on only to count
+    // what it leaves out, from the offset of the first record not listed.
+    uint64_t listed = 0;
+    uint64_t leftOut = 0;
+    size_t leftOutFrom = m_bodySize;
     std::vector<Level> levels;
     levels.push_back({0, m_bodySize, m_bodySize, 0});
     while (!levels.empty()) {
@@ -324,7 +330,7 @@ void RecordTreePrinter::print(std::ostream& out, size_t shownDataBytes) const
         const size_t depth = levels.size();
         RecordHeader record;
         if (level.next >= level.end || !decodeHeader(m_body, level.next, level.end, level.key, record)) {
-            if (level.dataEnd > level.end) {
+            if (leftOut == 0 && level.dataEnd > level.end) {
                 const size_t size = level.dataEnd - level.end;
                 writeIndent(out, depth);
                 out << "data " << size << " bytes\n";
@@ -333,12 +339,21 @@ void RecordTreePrinter::print(std::ostream& out, size_t shownDataBytes) const
             levels.pop_back();
             continue;
         }
+        const size_t recordStart = level.next;
         const size_t contentStart = level.next + record.headerSize;
         const size_t contentEnd = contentStart + record.length;
         const auto contentKey = static_cast<uint8_t>(level.key ^ record.scramble);
         level.next = contentEnd;
         const size_t nestedEnd =
             depth < maxDepth ? recordsEnd(m_body, contentStart, contentEnd, contentKey, m_style) : contentStart;
+        if (listed == limits.maxListedRecords) {
+            if (leftOut++ == 0)
+                leftOutFrom = recordStart;
+            if (record.length != 0 && nestedEnd > contentStart)
+                levels.push_back({contentStart, nestedEnd, contentEnd, contentKey});
+            continue;
+        }
+        ++listed;
         if (record.length == 0) {
             printLine(out, record, depth, "");
         } else if (nestedEnd > contentStart) {
@@ -348,5 +363,10 @@ void RecordTreePrinter::print(std::ostream& out, size_t shownDataBytes) const
             printLine(out, record, depth, " data " + std::to_string(record.length) + " bytes");
             printData(out, m_body + contentStart, record.length, contentKey, depth + 1, shownDataBytes);
         }
+    }
+    if (leftOut != 0) {
+        out << "... " << leftOut << (leftOut == 1 ? " more record" : " more records") << " not listed (the last "
+            << m_bodySize - leftOutFrom << " bytes of the body): a listing stops at " << limits.maxListedRecords
+            << " records\n";
     }
 }

@@ -19,8 +19,8 @@
 // The tree is printed in one pass over the body, without copying any
 // record: time is linear in the body's size and memory is the body plus a
 // frame per open level. The body is bounded by the record archive limits'
-// maxInflatedLength and the levels by their maxDepth (deeper content is
-// shown as data).
+// maxInflatedLength, the levels by their maxDepth (deeper content is
+// shown as data) and the records printed by their maxListedRecords.
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -60,7 +60,10 @@ public:
     // After a load that succeeded: the header record's line, if there is
     // one, then the tree, every line indented by two spaces per level from
     // one level on. At most `shownDataBytes` of each record's data are
-    // printed, 16 to a line under the record, and the rest counted.
+    // printed, 16 to a line under the record, and the rest counted. Past
+    // the limits' maxListedRecords, whatever `shownDataBytes`, nothing more
+    // is printed but a last line counting the records not listed and the
+    // bytes of the body from the first of them on.
     void print(std::ostream& out, size_t shownDataBytes = DefaultShownDataBytes) const;
 
     // How the archive writes its records, as its top-level records show.

@@ -335,12 +335,6 @@ void printReport(RDReportDocument& document)
 int info(const std::string& file)
 {
     ReportHost host;
-    // The data engine's manager reads what the file saved of its data; the
-    // documents made after this command get the manager they had before.
-    struct MakerRestorer {
-        DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
-        ~MakerRestorer() { DSDataSourceManager::setMaker(previous); }
-    } restorer;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     const uint32_t status =
         document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE);
@@ -365,10 +359,6 @@ int info(const std::string& file)
 // older version that its data source reads instead of the database.
 bool holdsOlderSavedData(const std::string& file)
 {
-    struct MakerRestorer {
-        DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
-        ~MakerRestorer() { DSDataSourceManager::setMaker(previous); }
-    } restorer;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     if (document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE) != 0) {
         (void)ClearCurrentError();
