@@ -3,8 +3,8 @@
 // from the "exportlibs" folder beside the engine's own module (the
 // installation's) and from "lumora/exportlibs" under the user's data folder
 // ($XDG_DATA_HOME, else ~/.local/share), in that order; never by bare name,
-// never from the current folder. A file is loaded only when it and its
-// folder belong to root or to the user and no one else may write to them.
+// never from the current folder. A file is loaded only when
+// IsTrustedLibraryFile (platform/base/TrustedLibraryFiles.h) trusts it.
 #include <string>
 #include <vector>
 
@@ -15,9 +15,6 @@ std::vector<std::string> ExportLibraryFolders();
 void SetExportLibraryFolders(const std::vector<std::string>& folders);
 // The user's folder alone; empty when it cannot be named.
 std::string UserExportLibraryFolder();
-
-// Whether `path` (absolute) may be loaded; `why` says why not.
-bool IsTrustedLibraryFile(const std::string& path, std::string& why);
 
 // Library file kinds by their prefix: "lmxf_" (format), "xpf" (older
 // format), "xpd" (destination); the suffix is ".so".

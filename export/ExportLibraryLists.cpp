@@ -7,6 +7,7 @@
 #include "export/RXExportDestinationDLLA.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/TrustedLibraryFiles.h"
 #include "platform/base/Utf.h"
 
 #include <dirent.h>

@@ -29,7 +29,7 @@ public:
 
     // Its own cancel word, passed to the data source as a page router does.
     int32_t cancel(uint16_t flag) override;
-    bool isCancelled() const override { return exportCancelled != 0; }
+    bool isCancelled() const override { return exportCancelled != 0 || ProcessCancelRequested(); }
     uint32_t getRecordsPrinted() override { return recordsExported; }
 
     // Writes each output item's bytes into its intermediate file (the name

@@ -7,6 +7,7 @@
 // finished page, and offers one table of virtual operations that every
 // kind of router answers in its own way.
 #include "foundation/object/CSObject.h"
+#include "platform/base/ProcessCancel.h"
 
 #include <cstdint>
 
@@ -49,7 +50,8 @@ public:
     // ---- the operation table ----
     // Sets cancelled whatever the flag; 1.
     virtual int32_t cancel(uint16_t flag);
-    virtual bool isCancelled() const { return cancelled != 0; }
+    // Also once the process was asked to stop.
+    virtual bool isCancelled() const { return cancelled != 0 || ProcessCancelRequested(); }
     virtual uint16_t setOptions(uint16_t word);
     virtual uint16_t getOptions() const { return options; }
     virtual uint32_t getRecordsPrinted() { return 0; }

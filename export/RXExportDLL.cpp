@@ -1,9 +1,9 @@
 #include "export/RXExportDLL.h"
 
-#include "export/ExportLibraryFolders.h"
 #include "export/ExportStatusCodes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/TrustedLibraryFiles.h"
 #include "platform/base/Utf.h"
 
 #include <algorithm>

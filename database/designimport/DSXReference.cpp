@@ -76,7 +76,7 @@ bool DSXReference::open()
     auto file = std::unique_ptr<CSFile>(new (std::nothrow) CSFile);
     if (!file)
         return false;
-    if (file->open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+    if (OpenDesignFile(m_path, CFile::shareDenyNone, *file)) {
         (void)ClearCurrentError();
         return false;
     }

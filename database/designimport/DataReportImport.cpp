@@ -14,6 +14,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/base/RegularFiles.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -22,7 +23,6 @@
 #include "report/sections/RDGroupOptions.h"
 #include "report/sections/RDSection.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -266,8 +266,11 @@ ImportLog::ImportLog(const CString& designPath) : m_path(DesignLogPath(designPat
     struct stat design {};
     if (::stat(designPath.ToUtf8().c_str(), &design) != 0)
         return;
-    const std::string path = m_path.ToUtf8();
-    m_descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // Whatever else is at the log's name (a FIFO would hold the import until
+    // something read it) is left alone, and the log kept in memory only.
+    int error = 0;
+    const char* kind = nullptr;
+    m_descriptor = OpenRegularFileForWriting(m_path.ToUtf8().c_str(), error, kind);
     m_open = m_descriptor >= 0;
 }
 

@@ -20,8 +20,9 @@ class RDReportDocument;
 class ImportLog {
 public:
     // Opens the log file (DesignLogPath) for writing, emptied, when the
-    // design file is there; a log that is not opened still counts and
-    // keeps its messages.
+    // design file is there and the log's name holds a regular file or
+    // nothing; a log that is not opened still counts and keeps its
+    // messages.
     explicit ImportLog(const CString& designPath);
     ImportLog(const ImportLog&) = delete;
     ImportLog& operator=(const ImportLog&) = delete;

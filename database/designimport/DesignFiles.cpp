@@ -5,7 +5,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSFile.h"
+#include "platform/base/RegularFiles.h"
 
+#include <cerrno>
 #include <string>
 
 CString DesignFolderOf(const CString& designPath)
@@ -62,11 +64,19 @@ CString DesignLogPath(const CString& designPath)
     return designPath.Left(dot) + u".log";
 }
 
+uint32_t OpenDesignFile(const CString& path, UINT shareMode, CSFile& file)
+{
+    const char* kind = nullptr;
+    if (CheckRegularFile(path.ToUtf8().c_str(), kind) == EINVAL && kind)
+        return ReportError(Status::BadVersion);
+    return file.open(path, CFile::modeRead | shareMode | CFile::typeBinary);
+}
+
 uint32_t ReadDesignFile(const CString& path, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
     CSFile file;
-    if (const uint32_t status = file.open(path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+    if (const uint32_t status = OpenDesignFile(path, CFile::shareDenyWrite, file))
         return status;
     const uint32_t length = file.getLength();
     uint32_t status = Status::Ok;

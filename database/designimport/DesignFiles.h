@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class CSFile;
+
 // The folder of `designPath` with its trailing "/" ("./" for a path
 // without one).
 CString DesignFolderOf(const CString& designPath);
@@ -33,7 +35,13 @@ bool ResolveDesignName(const CString& folder, const CString& name, CString& reso
 // named "*.log" gets a second ".log", so the log never replaces it).
 CString DesignLogPath(const CString& designPath);
 
-// The whole file `path` through the engine's file class, at most
-// DesignImportLimits::MaxFileBytes; a status (14529 plus the cause when it
-// cannot be opened, 14598 for a larger file or a short read).
+// Opens the regular file `path` through the engine's file class for
+// reading; a FIFO, a device or a folder there is refused before it is
+// opened (a FIFO's open would wait for a writer). A status: 14598 for a
+// file of another kind, else 14529 plus the cause when it cannot be opened.
+[[nodiscard]] uint32_t OpenDesignFile(const CString& path, UINT shareMode, CSFile& file);
+
+// The whole file `path` opened by OpenDesignFile, at most
+// DesignImportLimits::MaxFileBytes; a status (OpenDesignFile's, 14598 for
+// a larger file or a short read).
 [[nodiscard]] uint32_t ReadDesignFile(const CString& path, std::vector<uint8_t>& bytes);

@@ -50,6 +50,7 @@ uint32_t DBDataInterface::getTableLocationFacts(int32_t index, TableLocationFact
     (void)connection.getStringProperty(u"Database Name", facts.databaseName);
     facts.serverText = connection.getServerText();
     facts.fileProperty = fileProperty(connection);
+    (void)connection.getStringProperty(facts.fileProperty, facts.databaseFile);
     facts.connected = connection.isConnected(true);
     BSTR text = nullptr;
     facts.hasConnectBuffer = SUCCEEDED(connection.get()->getConnectionText(&text));

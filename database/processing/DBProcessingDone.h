@@ -8,6 +8,7 @@
 // DBProcessingCancelScope of the flag lives there.
 #include "engines/queryengine/common/QECancelCheck.h"
 #include "formula/interpreter/FormulaCancelCheck.h"
+#include "platform/base/ProcessCancel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,7 +17,8 @@ class DBProcessingDone final : public QECancelCheck, public FormulaCancelCheck {
 public:
     void set() { m_word.store(1); }
     void clear() { m_word.store(0); }
-    bool isSet() const { return m_word.load() != 0; }
+    // Set too when the whole process was asked to stop.
+    bool isSet() const { return m_word.load() != 0 || ProcessCancelRequested(); }
     // The word the processing controller's wait looks at; it lives as long
     // as this object.
     const std::atomic<uint16_t>* word() const { return &m_word; }

@@ -89,6 +89,7 @@ uint32_t DBRowset::hold(IQERowset* rowset, std::shared_ptr<DBProcessingDone> don
     m_cursor = std::move(cursor);
     m_typedCursor = ComPtr<IQETypedRecordCursor>::query(rowset, IID_IQETypedRecordCursor);
     m_done = std::move(done);
+    m_cancelled = false;
     m_valueCount = static_cast<int32_t>(count);
     return Status::Ok;
 }
@@ -99,6 +100,7 @@ void DBRowset::release()
     m_cursor.reset();
     m_rowset.reset();
     m_done.reset();
+    m_cancelled = false;
     m_valueCount = 0;
 }
 
@@ -110,7 +112,9 @@ uint32_t DBRowset::moveNext(bool& atEnd)
     VARIANT_BOOL end = VARIANT_TRUE;
     const DBProcessingCancelScope cancelScope(m_done.get());
     const HRESULT result = m_cursor->moveNext(&end);
-    if (result == E_ABORT)
+    // A stop the host asked for is a cancel; any other is the engine's own
+    // (its statement time-out), reported in the engine's words.
+    if (result == E_ABORT && (m_cancelled || !m_done || m_done->isSet()))
         return ReportError(Status::UserCancelled);
     if (const uint32_t status = GetErrorInfoText(result))
         return status;
@@ -141,6 +145,7 @@ uint32_t DBRowset::cancel()
 {
     if (!m_rowset)
         return Status::Ok;
+    m_cancelled = true;
     return GetErrorInfoText(m_rowset->cancel());
 }
 

@@ -13,6 +13,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -100,6 +101,9 @@ private:
     // None when the engine's rowset lends no values.
     ComPtr<IQETypedRecordCursor> m_typedCursor;
     std::shared_ptr<DBProcessingDone> m_done;
+    // Set by cancel, from any thread: a stop the engine then answers is the
+    // host's, not the statement time-out's.
+    std::atomic<bool> m_cancelled{false};
     int32_t m_valueCount = 0;
     std::unique_ptr<DBConnectionsBusy> m_busy;
 };

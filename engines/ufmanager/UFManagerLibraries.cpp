@@ -1,10 +1,10 @@
 #include "engines/ufmanager/UFManagerLibraries.h"
 
+#include "platform/base/TrustedLibraryFiles.h"
 #include "platform/base/Utf.h"
 
 #include <dirent.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,8 +68,10 @@ std::string userDataFolder()
     return std::string();
 }
 
-// The library file names of a folder, each with its folder.
-void listFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& found)
+// The library file names of a folder, each with its folder. Whether a file
+// may be loaded is asked later, of the one file kept for each name.
+void listFolder(const std::string& folder, std::vector<std::pair<std::string, std::string>>& found,
+    std::vector<RefusedLibrary>& refused)
 {
     DIR* directory = opendir(folder.c_str());
     if (!directory)
@@ -78,13 +80,12 @@ void listFolder(const std::string& folder, std::vector<std::pair<std::string, st
         const std::string name = entry->d_name;
         if (!isLibraryFileName(name))
             continue;
-        struct stat status{};
-        if (stat((folder + "/" + name).c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-            continue;
         const std::string title = name.substr(0, name.size() - std::strlen(LibrarySuffix));
         const bool known = std::any_of(
             found.begin(), found.end(), [&](const auto& each) { return each.first == title; });
-        if (!known)
+        if (known)
+            refused.push_back({folder + "/" + name, "a library of this name was found first in another folder"});
+        else
             found.emplace_back(title, folder + "/" + name);
     }
     closedir(directory);
@@ -137,22 +138,31 @@ void LoadLibraries(const std::vector<std::string>& folders, Catalog& catalog)
     UnloadLibraries(catalog);
     std::vector<std::pair<std::string, std::string>> found;
     for (const std::string& folder : folders)
-        listFolder(folder, found);
+        listFolder(folder, found, catalog.refused);
     std::sort(found.begin(), found.end());
     for (const auto& [title, path] : found) {
         const bool words = title == WordsLibraryName;
+        // Loading runs the library's code; a words library refused here is
+        // one not found.
+        std::string why;
+        if (!IsTrustedLibraryFile(path, why)) {
+            catalog.refused.push_back({path, why});
+            continue;
+        }
         void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         auto get = handle ? reinterpret_cast<UFLGetLibraryFunction>(dlsym(handle, "UFLGetLibrary")) : nullptr;
         const UFLLibrary* description = get ? get() : nullptr;
         if (!IsUsableDescription(description)) {
             if (handle)
                 dlclose(handle);
+            catalog.refused.push_back(
+                {path, handle ? "its description (UFLGetLibrary) cannot be used" : "cannot be loaded"});
             if (words)
                 catalog.wordsStatus = UF_WORDS_LIBRARY_DAMAGED;
             continue;
         }
         const size_t index = catalog.libraries.size();
-        catalog.libraries.push_back({title, Utf8ToUtf16(title.c_str()), handle, description});
+        catalog.libraries.push_back({title, Utf8ToUtf16(title.c_str()), handle, description, path});
         for (uint16_t i = 0; i < description->functionCount; ++i) {
             const UFLFunction& function = description->functions[i];
             // Functions are numbered in a u16; a name given before keeps its
@@ -179,6 +189,7 @@ void UnloadLibraries(Catalog& catalog)
     catalog.libraries.clear();
     catalog.wordsStatus = UF_WORDS_LIBRARY_NOT_FOUND;
     catalog.numberToWords = nullptr;
+    catalog.refused.clear();
 }
 
 std::u16string Utf8ToUtf16(const char* text)

@@ -269,12 +269,15 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
         return findUnnamedFormulaField();
     const CString formulaName = u"@" + name;
     if (!m_sortedFormulaFields.isEmpty()) {
+        for (int32_t left = m_sortedFormulaFields.getSize(); left > 0; left /= 2)
+            ++m_formulaNameComparisons;
         int32_t position = 0;
         return m_sortedFormulaFields.findByName(formulaName, position);
     }
     const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
+        ++m_formulaNameComparisons;
         if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
             return formula;
     }

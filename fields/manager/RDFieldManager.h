@@ -504,6 +504,13 @@ public:
     // empty, when memory cannot be had), emptied again by clear. It is
     // valid only until the formula list changes.
     bool rebuildSortedFormulaList();
+    // The index built for the compile of every formula, and emptied after.
+    void beginFormulaLookups() override { (void)rebuildSortedFormulaList(); }
+    void endFormulaLookups() override { clearSortedFormulaList(); }
+    // The formula names findFormulaFieldByName has compared so far (a
+    // lookup through the index counting the halvings it takes), for the
+    // tests that count the work of a compile.
+    uint64_t getFormulaNameComparisons() const { return m_formulaNameComparisons; }
     void clearSortedFormulaList() { m_sortedFormulaFields.deleteAll(); }
     const RDSortedFormulaFieldDefinitionList& getSortedFormulaFields() const { return m_sortedFormulaFields; }
 
@@ -596,6 +603,7 @@ private:
     // The lists by field kind.
     std::array<CSObjectArray*, RDFieldDefinition::KindCount> m_lists;
     RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
+    mutable uint64_t m_formulaNameComparisons = 0;
     // Database fields read and held until loading finishes; borrowed.
     CSObjectArray m_heldWhileLoading;
     // References read whose owners wait for finishLoading.

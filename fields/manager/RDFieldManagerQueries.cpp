@@ -14,6 +14,7 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -191,12 +192,14 @@ bool RDFieldManager::rebuildSortedFormulaList()
         // by name.
         if (formula->getUseKind() == FormatUseKind)
             continue;
-        auto* entry = new (std::nothrow) RDSortableFormulaFieldDefinition(formula);
-        if (!entry || !m_sortedFormulaFields.insertSorted(entry)) {
-            delete entry;
+        // Held until the list has it: growing the list may throw.
+        std::unique_ptr<RDSortableFormulaFieldDefinition> entry(
+            new (std::nothrow) RDSortableFormulaFieldDefinition(formula));
+        if (!entry || !m_sortedFormulaFields.insertSorted(entry.get())) {
             clearSortedFormulaList();
             return false;
         }
+        entry.release();
     }
     return true;
 }

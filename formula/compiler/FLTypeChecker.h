@@ -52,6 +52,10 @@ public:
     // The call in `slot` by the rules of the calls that name report fields
     // only (FLCallChecker::checkFieldProducing).
     bool checkFieldProducingCall(NodeSlot slot);
+    // The formulas the cycle check of references to compiled formulas has
+    // visited on this thread so far, for the tests that count the work of
+    // a compile.
+    static uint64_t getCycleCheckVisits();
 
 protected:
     // Gives a field node the type of its field.

@@ -11,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,36 +21,102 @@ namespace {
 // stops there instead of exhausting the stack.
 constexpr uint32_t MaxNestedCompiles = 64;
 
-// Whether `from`, directly or through the compiled formulas it refers to,
-// refers to `target`.
-bool refersThroughCompiledFormulas(const RDFieldDefinitionInterface& from, const RDFieldDefinitionInterface* target)
+thread_local uint64_t t_cycleCheckVisits = 0;
+
+// Whether `formula` is a compiled formula that refers to `field` itself.
+bool isCompiledFormulaReferringTo(const RDFieldDefinitionInterface& formula, const RDFieldDefinitionInterface* field)
 {
-    std::vector<const RDFieldDefinitionInterface*> pending{&from};
-    std::vector<const RDFieldDefinitionInterface*> seen;
-    while (!pending.empty()) {
-        const RDFieldDefinitionInterface* formula = pending.back();
-        pending.pop_back();
-        for (int32_t i = 0; i < formula->getNReferencedFields(); ++i) {
-            const RDFieldDefinitionInterface* field = formula->getReferencedField(i);
-            if (!field)
-                continue;
-            if (field == target)
-                return true;
-            if (!field->isFormulaBasedField() || !field->isCompiled())
-                continue;
-            bool known = false;
-            for (const RDFieldDefinitionInterface* met : seen)
-                known = known || met == field;
-            if (!known) {
-                seen.push_back(field);
-                pending.push_back(field);
-            }
-        }
+    if (!formula.isFormulaBasedField() || !formula.isCompiled())
+        return false;
+    for (int32_t i = 0; i < formula.getNReferencedFields(); ++i) {
+        if (formula.getReferencedField(i) == field)
+            return true;
     }
     return false;
 }
 
+// One side of the search for a path of compiled formulas between two
+// fields: down the referenced fields from the upper end, or up the
+// dependants from the lower end (a formula registers with every field it
+// refers to). Each step visits one field.
+class CycleWalk {
+public:
+    enum class Direction { Down, Up };
+    enum class Step { Going, Found, Exhausted };
+
+    CycleWalk(const RDFieldDefinitionInterface& start, const RDFieldDefinitionInterface* goal, Direction direction)
+        : m_pending{&start}, m_seen{&start}, m_goal(goal), m_direction(direction)
+    {
+    }
+
+    Step step()
+    {
+        if (m_pending.empty())
+            return Step::Exhausted;
+        const RDFieldDefinitionInterface* field = m_pending.back();
+        m_pending.pop_back();
+        ++t_cycleCheckVisits;
+        if (m_direction == Direction::Down) {
+            for (int32_t i = 0; i < field->getNReferencedFields(); ++i) {
+                const RDFieldDefinitionInterface* referenced = field->getReferencedField(i);
+                if (!referenced)
+                    continue;
+                const bool walkable = referenced->isFormulaBasedField() && referenced->isCompiled();
+                if ((walkable || referenced == m_goal) && meet(referenced))
+                    return Step::Found;
+            }
+        } else {
+            for (int32_t i = 0; i < field->getDependentCount(); ++i) {
+                const auto* dependant = dynamic_cast<const RDFieldDefinitionInterface*>(field->getDependent(i));
+                if (dependant && isCompiledFormulaReferringTo(*dependant, field) && meet(dependant))
+                    return Step::Found;
+            }
+        }
+        return m_pending.empty() ? Step::Exhausted : Step::Going;
+    }
+
+private:
+    // Whether `field` is the goal; else it is walked on, once.
+    bool meet(const RDFieldDefinitionInterface* field)
+    {
+        if (field == m_goal)
+            return true;
+        if (m_seen.insert(field).second)
+            m_pending.push_back(field);
+        return false;
+    }
+
+    std::vector<const RDFieldDefinitionInterface*> m_pending;
+    std::unordered_set<const RDFieldDefinitionInterface*> m_seen;
+    const RDFieldDefinitionInterface* m_goal;
+    Direction m_direction;
+};
+
+// Whether `from`, directly or through the compiled formulas it refers to,
+// refers to `target`. The walk down from `from` and the walk up from
+// `target` take steps in turn and the first to end answers, so that the
+// check costs no more than the smaller side: in a chain compiled from its
+// start no compiled formula refers to the one compiling yet, and a
+// formula compiled again below compiled ones has few formulas under it.
+bool refersThroughCompiledFormulas(const RDFieldDefinitionInterface& from, const RDFieldDefinitionInterface& target)
+{
+    CycleWalk down(from, &target, CycleWalk::Direction::Down);
+    CycleWalk up(target, &from, CycleWalk::Direction::Up);
+    for (;;) {
+        for (CycleWalk* walk : {&up, &down}) {
+            const CycleWalk::Step step = walk->step();
+            if (step != CycleWalk::Step::Going)
+                return step == CycleWalk::Step::Found;
+        }
+    }
+}
+
 } // namespace
+
+uint64_t FLTypeChecker::getCycleCheckVisits()
+{
+    return t_cycleCheckVisits;
+}
 
 bool FLTypeChecker::checkField(FLParseTreeNode& node)
 {
@@ -111,7 +178,7 @@ bool FLTypeChecker::checkReferencedFormula(FLParseTreeNode& node, RDFieldDefinit
     if (m_compiler.isInCompileChain(&formula))
         return raise(CompilerError::SelfReference, &node);
     if (formula.isCompiled()) {
-        if (m_formula && refersThroughCompiledFormulas(formula, m_formula))
+        if (m_formula && refersThroughCompiledFormulas(formula, *m_formula))
             return raise(CompilerError::SelfReference, &node);
         return true;
     }

@@ -25,7 +25,7 @@ bool sameName(const CString& left, const CString& right)
 
 bool isNonLocal(const FLFormulaVariable* variable)
 {
-    return !variable->isLocal();
+    return variable && !variable->isLocal();
 }
 
 } // namespace
@@ -42,6 +42,9 @@ FLFormulaVariableManager::~FLFormulaVariableManager()
         const int32_t last = m_variables.getSize() - 1;
         FLFormulaVariable* variable = variableAt(last);
         m_variables.removeAt(last);
+        if (!variable)
+            continue;
+        m_places.erase(variable);
         m_names.remove(variable, variable->getName());
         delete variable;
     }
@@ -70,8 +73,32 @@ bool FLFormulaVariableManager::append(FLFormulaVariable* variable)
 {
     if (!m_variables.add(variable))
         return false;
+    try {
+        m_places[variable] = m_variables.getSize() - 1;
+    } catch (const std::bad_alloc&) {
+        m_variables.removeAt(m_variables.getSize() - 1);
+        return false;
+    }
     m_names.add(variable, variable->getName());
     return true;
+}
+
+void FLFormulaVariableManager::closeHoles()
+{
+    int32_t next = 0;
+    for (int32_t i = 0; i < m_variables.getSize(); ++i) {
+        FLFormulaVariable* variable = variableAt(i);
+        if (!variable)
+            continue;
+        if (i != next) {
+            m_variables.setAt(next, variable);
+            m_places[variable] = next;
+            ++m_placesMoved;
+        }
+        ++next;
+    }
+    (void)m_variables.setSize(next);
+    m_holes = 0;
 }
 
 template <class Wanted>
@@ -87,7 +114,7 @@ FLFormulaVariable* FLFormulaVariableManager::firstNamed(const CString& name, Wan
     }
     for (int32_t i = 0; i < m_variables.getSize(); ++i) {
         FLFormulaVariable* variable = variableAt(i);
-        if (wanted(*variable) && sameName(variable->getName(), name))
+        if (variable && wanted(*variable) && sameName(variable->getName(), name))
             return variable;
     }
     return nullptr;
@@ -133,16 +160,27 @@ bool FLFormulaVariableManager::isNonLocalVariableName(const CString& name)
 
 void FLFormulaVariableManager::removeVariable(FLFormulaVariable* variable)
 {
-    if (m_variables.remove(variable, false) < 0)
+    const auto found = m_places.find(variable);
+    if (found == m_places.end())
         return;
+    const int32_t place = found->second;
+    m_places.erase(found);
+    if (place == m_variables.getSize() - 1) {
+        m_variables.removeAt(place);
+    } else {
+        m_variables.setAt(place, nullptr);
+        ++m_holes;
+    }
     m_names.remove(variable, variable->getName());
     delete variable;
+    if (m_holes > 0 && m_holes * 2 >= m_variables.getSize())
+        closeHoles();
 }
 
 int32_t FLFormulaVariableManager::countVariables(bool nonLocalOnly) const
 {
     if (!nonLocalOnly)
-        return m_variables.getSize();
+        return m_variables.getSize() - m_holes;
     int32_t count = 0;
     for (int32_t i = 0; i < m_variables.getSize(); ++i)
         count += isNonLocal(variableAt(i)) ? 1 : 0;
@@ -155,7 +193,7 @@ FLFormulaVariable* FLFormulaVariableManager::variableAt(int32_t index, bool nonL
         return nullptr;
     for (int32_t i = 0, counted = 0; i < m_variables.getSize(); ++i) {
         FLFormulaVariable* variable = variableAt(i);
-        if (nonLocalOnly && !isNonLocal(variable))
+        if (!variable || (nonLocalOnly && !isNonLocal(variable)))
             continue;
         if (counted++ == index)
             return variable;
@@ -167,7 +205,7 @@ int32_t FLFormulaVariableManager::indexOfVariable(const FLFormulaVariable* varia
 {
     for (int32_t i = 0, counted = 0; i < m_variables.getSize(); ++i) {
         const FLFormulaVariable* each = variableAt(i);
-        if (nonLocalOnly && !isNonLocal(each))
+        if (!each || (nonLocalOnly && !isNonLocal(each)))
             continue;
         if (each == variable)
             return counted;
@@ -259,7 +297,7 @@ uint32_t FLFormulaVariableManager::serialize(CSArchive& archive)
         auto* variable = static_cast<FLFormulaVariable*>(object);
         // A reference to a variable read before, or one that names another
         // manager, is damage.
-        if (!variable || m_variables.find(variable) >= 0
+        if (!variable || m_places.count(variable) != 0
             || (variable->getManager() && variable->getManager() != this))
             return ReportError(Status::InvalidTlvRecord);
         if (!append(variable)) {
@@ -277,13 +315,21 @@ uint32_t FLFormulaVariableManager::takeVariablesOf(FLFormulaVariableManager& oth
         return 0;
     if (!m_variables.setSize(m_variables.getSize(), -1))
         return ReportError(Status::MemoryFull);
-    while (!other.m_variables.isEmpty()) {
-        FLFormulaVariable* variable = other.variableAt(0);
-        if (!append(variable))
-            return ReportError(Status::MemoryFull);
-        other.m_variables.removeAt(0);
+    uint32_t status = 0;
+    for (int32_t i = 0; i < other.m_variables.getSize(); ++i) {
+        FLFormulaVariable* variable = other.variableAt(i);
+        if (!variable)
+            continue;
+        if (!append(variable)) {
+            status = ReportError(Status::MemoryFull);
+            break;
+        }
+        other.m_variables.setAt(i, nullptr);
+        ++other.m_holes;
+        other.m_places.erase(variable);
         other.m_names.remove(variable, variable->getName());
         variable->setManager(this);
     }
-    return 0;
+    other.closeHoles();
+    return status;
 }

@@ -15,6 +15,7 @@
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
+#include <unordered_map>
 
 class CSArchive;
 class CSRecordArchive;
@@ -81,6 +82,10 @@ public:
     // to the end of this one's; 14594 when the array cannot grow.
     [[nodiscard]] uint32_t takeVariablesOf(FLFormulaVariableManager& other);
 
+    // The array places whose variables moved when others were removed, so
+    // far; for the tests that count what removing many variables costs.
+    uint64_t getPlacesMoved() const { return m_placesMoved; }
+
 private:
     FLFormulaVariable* variableAt(int32_t index) const;
     [[nodiscard]] uint32_t readVariable(CSRecordArchive& archive);
@@ -90,7 +95,16 @@ private:
     template <class Wanted>
     FLFormulaVariable* firstNamed(const CString& name, Wanted wanted) const;
 
+    // The variables kept where they stand, the holes closed in one pass.
+    void closeHoles();
+
     FLFormulaInterface* m_parent = nullptr;
+    // A variable removed leaves a hole (none) where it stood, so that a
+    // formula that lets go of its many variables one by one does not shift
+    // the array each time; the holes are closed once they are half of it.
     CSObArray m_variables;
+    int32_t m_holes = 0;
+    std::unordered_map<const FLFormulaVariable*, int32_t> m_places;
+    uint64_t m_placesMoved = 0;
     FormulaNameIndex<FLFormulaVariable> m_names;
 };

@@ -24,6 +24,8 @@ public:
     void notifyDependents(int32_t hint, void* data);
 
     int32_t getDependentCount() const { return m_dependants.getSize(); }
+    // The index must be below getDependentCount.
+    CSObject* getDependent(int32_t index) const { return m_dependants.getAt(index); }
 
 private:
     CSObArray m_dependants;

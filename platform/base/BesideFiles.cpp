@@ -1,5 +1,7 @@
 #include "platform/base/BesideFiles.h"
 
+#include "platform/base/ProcessCancel.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -232,6 +234,10 @@ int ReplaceWithFileMade(int descriptor, const std::string& path, const std::stri
         return error;
     if (const int error = flush(descriptor))
         return error;
+    // Asked last, just before the name changes: an interrupted job replaces
+    // nothing, however far it got.
+    if (ProcessCancelRequested())
+        return ECANCELED;
     if (::rename(path.c_str(), target.c_str()) != 0)
         return errno;
     flushFolder(folder);
@@ -246,6 +252,8 @@ int PublishFileMade(int descriptor, const std::string& path, const std::string& 
         return error;
     if (const int error = flush(descriptor))
         return error;
+    if (ProcessCancelRequested())
+        return ECANCELED;
     // Linked through the descriptor: the new name is the file made whatever
     // has been put at its old name since the check.
     if (::linkat(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {

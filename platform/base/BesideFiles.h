@@ -59,11 +59,12 @@ void RemoveFileMade(int descriptor, const char* path);
 
 // Flushes the file open on `descriptor` and renames `path`, the name it was
 // made at, over `target`, then flushes the folder. 0, or ESTALE when `path`
-// no longer holds the file (nothing is renamed), or the errno value of the
+// no longer holds the file (nothing is renamed), ECANCELED when the process
+// was asked to stop (platform/base/ProcessCancel.h), or the errno value of the
 // step that failed; the target is then as it was.
 int ReplaceWithFileMade(int descriptor, const std::string& path, const std::string& target);
 
-// As ReplaceWithFileMade, but never over a file: EEXIST when `target`
+// As ReplaceWithFileMade (ECANCELED too), but never over a file: EEXIST when `target`
 // exists. The new name is linked to the file open on `descriptor` itself
 // and `path` then removed; a file system without hard links gets the
 // exclusive rename of the name just checked.

@@ -48,6 +48,32 @@ int OpenRegularFile(const char* path, int& error, const char*& kind)
     return fd;
 }
 
+int OpenRegularFileForWriting(const char* path, int& error, const char*& kind)
+{
+    error = 0;
+    kind = nullptr;
+    struct stat status;
+    // Looked at before the open, as for reading; a name that is not there
+    // yet is made.
+    if (::lstat(path, &status) == 0 && (kind = NonRegularFileKind(status.st_mode))) {
+        error = EINVAL;
+        return -1;
+    }
+    // Not emptied in the open: what is there is known only after it.
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    if (::fstat(fd, &status) != 0 || (kind = NonRegularFileKind(status.st_mode)) || ::ftruncate(fd, 0) != 0 ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        error = kind ? EINVAL : errno;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 int CheckRegularFile(const char* path, const char*& kind)
 {
     int error = 0;

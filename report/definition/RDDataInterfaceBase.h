@@ -144,8 +144,10 @@ public:
         CString dataFile;
         CString databaseName;
         CString serverText;
-        // The logon property that names the connection's database file.
+        // The logon property that names the connection's database file, and
+        // its value.
         CString fileProperty;
+        CString databaseFile;
         bool connected = false;
         bool hasConnectBuffer = false;
         CString connectBuffer;

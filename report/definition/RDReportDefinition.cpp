@@ -23,6 +23,7 @@
 #include "report/olap/RDOLAPCubeManager.h"
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -459,10 +460,21 @@ int32_t RDReportDefinition::groupInsertPosition(int32_t groupIndex) const
     return position;
 }
 
+std::vector<RDGroupAreaPair*> RDReportDefinition::groupAreaPairs() const
+{
+    std::vector<RDGroupAreaPair*> pairs;
+    for (int32_t i = 0; i < m_areaPairs.getSize(); ++i) {
+        if (m_areaPairs.pair(i)->getKind() == RDAreaPairCode::GroupKind)
+            pairs.push_back(static_cast<RDGroupAreaPair*>(m_areaPairs.pair(i)));
+    }
+    return pairs;
+}
+
 void RDReportDefinition::renumberGroups(int32_t fromGroup, int32_t delta)
 {
-    for (int32_t n = fromGroup; n < getNGroups(); ++n) {
-        RDGroupAreaPair* pair = getGroupAreaPair(n);
+    const std::vector<RDGroupAreaPair*> pairs = groupAreaPairs();
+    for (size_t n = static_cast<size_t>(std::max(fromGroup, 0)); n < pairs.size(); ++n) {
+        RDGroupAreaPair* pair = pairs[n];
         int32_t oldIndex = pair->getAreaPairCode().getGroupIndex();
         pair->setGroupIndex(static_cast<uint16_t>(oldIndex + delta));
         pair->notifyDependents(RDAreaPair::RenumberedHint, &oldIndex);
@@ -534,21 +546,34 @@ RDSection* RDReportDefinition::getSection(uint32_t pairKind, int32_t groupNumber
 void RDReportDefinition::rebuildSectionList()
 {
     m_sections.clear();
-    auto appendArea = [this](RDAreaPair* pair, bool header) {
-        RDArea* area = pair ? pair->getArea(header) : nullptr;
-        for (int32_t i = 0; area && i < area->getSectionCount(); ++i)
-            m_sections.add(area->getSection(i));
+    // Rebuilt on every group inserted: a lookup of each group by its index
+    // made a report of many groups take the cube of their count, and a list
+    // grown a section at a time the square of it again.
+    const std::vector<RDGroupAreaPair*> groups = groupAreaPairs();
+    std::vector<RDArea*> areas;
+    const auto take = [&areas](RDAreaPair* pair, bool header) {
+        if (RDArea* area = pair ? pair->getArea(header) : nullptr)
+            areas.push_back(area);
     };
-    int32_t groups = getNGroups();
-    appendArea(getReportAreaPair(), true);
-    appendArea(getPageAreaPair(), true);
-    for (int32_t n = 0; n < groups; ++n)
-        appendArea(getGroupAreaPair(n), true);
-    appendArea(getDetailArea(), true);
-    for (int32_t n = groups - 1; n >= 0; --n)
-        appendArea(getGroupAreaPair(n), false);
-    appendArea(getReportAreaPair(), false);
-    appendArea(getPageAreaPair(), false);
+    take(getReportAreaPair(), true);
+    take(getPageAreaPair(), true);
+    for (RDGroupAreaPair* pair : groups)
+        take(pair, true);
+    take(getDetailArea(), true);
+    for (auto pair = groups.rbegin(); pair != groups.rend(); ++pair)
+        take(*pair, false);
+    take(getReportAreaPair(), false);
+    take(getPageAreaPair(), false);
+    int64_t count = 0;
+    for (const RDArea* area : areas)
+        count += area->getSectionCount();
+    if (count > std::numeric_limits<int32_t>::max() || !m_sections.setSize(static_cast<int32_t>(count)))
+        return;
+    int32_t next = 0;
+    for (const RDArea* area : areas) {
+        for (int32_t i = 0; i < area->getSectionCount(); ++i)
+            m_sections.setAt(next++, area->getSection(i));
+    }
 }
 
 void RDReportDefinition::broadcastFirstObjectRefresh()

@@ -913,6 +913,9 @@ private:
     // The index in the pair list of group index `groupIndex` (the place
     // after the last group for the group count).
     int32_t groupInsertPosition(int32_t groupIndex) const;
+    // The group area pairs in group order, found in one walk of the pairs
+    // (a lookup by group index walks them each time).
+    std::vector<RDGroupAreaPair*> groupAreaPairs() const;
     void renumberGroups(int32_t fromGroup, int32_t delta);
     // Every line and box ending in `from` ends in `to` instead.
     void repointDrawingObjectsEndingIn(RDSection* from, RDSection* to);

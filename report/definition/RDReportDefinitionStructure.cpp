@@ -133,6 +133,16 @@ uint32_t RDReportDefinition::compileAllFormulas()
     if (!m_fieldManager)
         return ReportError(Status::NotSupported);
     uint32_t kept = 0;
+    // A formula refers to others by name: a scan of every formula for each
+    // reference made the compile of a report grow with the square of its
+    // formulas.
+    struct FormulaLookups {
+        RDFieldManagerInterface& fields;
+        explicit FormulaLookups(RDFieldManagerInterface& manager) : fields(manager) { fields.beginFormulaLookups(); }
+        ~FormulaLookups() { fields.endFormulaLookups(); }
+        FormulaLookups(const FormulaLookups&) = delete;
+        FormulaLookups& operator=(const FormulaLookups&) = delete;
+    } lookups(*m_fieldManager);
     forEachFieldDefinition(*m_fieldManager,
         [&kept](RDFieldDefinitionInterface& field) { compileFormulaField(field, kept); });
     for (RDFieldDefinitionInterface* formula :

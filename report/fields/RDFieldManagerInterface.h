@@ -226,6 +226,12 @@ public:
     // After the definition's area pairs are read: the summaries find their
     // groups and the running totals attach their conditions.
     [[nodiscard]] virtual uint32_t finishLoading() = 0;
+    // While every formula of the report compiles: each reference to a
+    // formula by name is found through an index built once at the start
+    // rather than by a scan of every formula, until endFormulaLookups. A
+    // manager without such an index has nothing to do.
+    virtual void beginFormulaLookups() {}
+    virtual void endFormulaLookups() {}
     // Deletes the format formulas nothing uses any more, unless the
     // structure is being changed; a manager that keeps none has nothing to
     // do.

@@ -42,7 +42,9 @@
 #include "tools/lumora/host/CommandLineMessageSink.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/Interruption.h"
 #include "tools/lumora/host/LumdesignLibrary.h"
+#include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/RegistrationCommands.h"
 #include "tools/lumora/host/StorageCommands.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -142,7 +144,14 @@ void printHelp(const std::vector<const HostCommand*>& commands)
     printList(stdout, commands);
     std::printf("\n"
                 "An argument that starts with '-' is an option; '--' ends the options, so that\n"
-                "an operand may start with '-'. Exit codes: 0 done, 1 failed, 2 wrong arguments.\n"
+                "an operand may start with '-'. Exit codes: 0 done, 1 failed, 2 wrong arguments,\n"
+                "130 interrupted.\n"
+                "\n"
+                "A command that writes a file writes it beside its name and renames it over it\n"
+                "once whole. It refuses a folder, FIFO, device or socket at the name, a symbolic\n"
+                "link to nothing and a file it reads (by any name); it follows a link to a file,\n"
+                "writing that file and keeping the link. Ctrl-C or SIGTERM stops it with 130,\n"
+                "its file as it was and nothing left beside it; a second Ctrl-C ends it at once.\n"
                 "\n"
                 "The engine module is the file that the environment variable LUMORA_MODULE\n"
                 "names, else liblumdesign.so beside this program, else the one installed in\n"
@@ -259,10 +268,21 @@ int runCommand(int argc, char** argv)
     case CommandSyntax::Parsed:
         break;
     }
+    if (!CheckCommandOutput(*command, arguments))
+        return 1;
+    if (command->output.writes())
+        InstallInterruptionHandlers();
     installEngine();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
-    return command->run(arguments);
+    const int code = command->run(arguments);
+    // A command that finished before it saw the signal has written what it
+    // was asked to.
+    if (code != 0 && CommandInterrupted()) {
+        ReportCommandError("interrupted; no file was written or replaced");
+        return InterruptedExitCode;
+    }
+    return code;
 }
 
 // Written without allocating: there may be no memory left to allocate.

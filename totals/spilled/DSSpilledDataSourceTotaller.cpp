@@ -13,6 +13,7 @@
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -46,6 +47,17 @@ uint32_t makeTotaller(DSDataSource& dataSource, std::unique_ptr<DSDataSourceTota
         return Status::Ok;
     }
     return DSSpilledDataSourceTotaller::create(info, &dataSource, made);
+}
+
+// Any failure to read the saved image is damage, but for a lack of memory
+// and an older image whose expander is not installed: the user is told
+// that the saved totals are damaged.
+uint32_t asDamage(uint32_t status)
+{
+    const uint32_t root = GetRootCauseCode(GetCurrentError());
+    if (status == Status::MemoryFull || root == Status::MemoryFull || root == Status::NotImplemented)
+        return status;
+    return ReportError(DSTotallerStatus::SavedTotalsDamaged, status);
 }
 
 uint32_t loadTotaller(DSDataSource& dataSource, CSFileBase& stream, uint32_t start, uint32_t length, bool oldForm,
@@ -139,12 +151,15 @@ uint32_t DSSpilledDataSourceTotaller::load(DSTotallerInfo* info, DSDataSource* d
             DSSpilledDataSourceTotaller(info, dataSource));
     if (!totaller)
         return ReportError(Status::MemoryFull);
+    // Loaded saved records bound the record numbers the groups may name.
+    const uint32_t records = dataSource && dataSource->areSavedRecordsValid() ? dataSource->getRecordsSaved()
+                                                                              : DSSpilledImageFormat::None;
     const uint32_t status = oldForm
-        ? DSSpilledTotaller::loadImploded(stream, info, MaxImageBytes, totaller->m_spilled)
+        ? DSSpilledTotaller::loadImploded(stream, info, MaxImageBytes, totaller->m_spilled, records)
         : DSSpilledTotaller::load(stream, start, length, info, DSSpilledImageCipher{}, MaxImageBytes,
-              totaller->m_spilled);
+              totaller->m_spilled, records);
     if (status != Status::Ok)
-        return status;
+        return asDamage(status);
     totaller->m_spilled->setRecordReader(totaller->recordReader());
     if (const uint32_t handed = totaller->handOverToDocument())
         return handed;

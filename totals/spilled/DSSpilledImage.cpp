@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -315,6 +317,8 @@ uint32_t DSSpilledImage::load(CSFileBase& stream, uint32_t base, uint32_t length
     for (const auto& level : m_levels)
         if (const uint32_t status = readCollections(stream, *level); status != Status::Ok)
             return status;
+    if (const uint32_t status = checkGroupTree(); status != Status::Ok)
+        return status;
     return readGridPart(stream);
 }
 
@@ -362,6 +366,7 @@ uint32_t DSSpilledImage::readHeader(CSFileBase& stream)
     for (uint16_t i = 0; i < header.levelCount; ++i)
         if (const uint32_t status = readLevelHeader(stream, *m_levels[i], i, at); status != Status::Ok)
             return damaged(status);
+    m_headersLength = at;
     if (!hasOffsets) {
         // Older headers kept the grid positions as absolute positions when
         // the second one is where the level headers end.
@@ -510,9 +515,139 @@ uint32_t DSSpilledImage::checkGroupRecords(const DSSpilledImageLevel& level) con
                 return damaged();
             continue;
         }
+        // A name lies after the table of offsets and lengths.
         if (length < 2 || length % 2 != 0 || length >= SpillFormat::StoredNameLimit ||
-            uint64_t{header.namesOffset} + offset + length > m_length)
+            offset < uint64_t{header.groupCount} * 8 || uint64_t{header.namesOffset} + offset + length > m_length)
             return damaged();
+    }
+    return Status::Ok;
+}
+
+uint32_t DSSpilledImage::checkGroupTree() const
+{
+    const auto damaged = [] { return ReportError(DSTotallerStatus::LevelHeaderDamaged); };
+    const uint8_t* report = m_levels[0]->groups.getAt(0);
+    if (!report || (getU32(report) & (SpillFormat::MergedBit | SpillFormat::MergeFlagBit)) != 0 ||
+        getU32(report + 4) != 0)
+        return damaged();
+    const uint64_t records = getU32(report + 8);
+    if (records > m_recordLimit)
+        return damaged();
+    for (uint16_t l = 1; l < m_levels.size(); ++l)
+        if (const uint32_t status = checkLevelGroups(l, records); status != Status::Ok)
+            return status;
+    return checkSummaryPlaces();
+}
+
+uint32_t DSSpilledImage::checkLevelGroups(uint16_t index, uint64_t records) const
+{
+    const auto damaged = [] { return ReportError(DSTotallerStatus::LevelHeaderDamaged); };
+    const DSSpilledImageLevel& level = *m_levels[index];
+    const DSSpilledStructCollection& parents = m_levels[index - 1u]->groups;
+    const auto endOf = [](const uint8_t* record) { return uint64_t{getU32(record + 4)} + getU32(record + 8); };
+    // Every group holds a record: no level has more groups than records.
+    if (level.groups.getCount() > records)
+        return damaged();
+    uint64_t position = 0;
+    uint32_t parent = 0;
+    const uint8_t* firstParent = parents.getAt(0);
+    uint64_t parentEnd = firstParent ? endOf(firstParent) : 0;
+    uint32_t nextRange = 0;
+    int64_t lastSummary = -1;
+    // Every record lies in one group of the level: the record number runs
+    // of its groups and ranges may not overlap.
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    try {
+        runs.reserve(size_t{level.groups.getCount()} + level.ranges.getCount());
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    for (uint32_t g = 0; g < level.groups.getCount(); ++g) {
+        const uint8_t* record = level.groups.getAt(g);
+        const uint32_t word0 = getU32(record);
+        const uint64_t count = getU32(record + 8);
+        if (getU32(record + 4) != position || count == 0 || position + count > records)
+            return damaged();
+        // The parents follow one another too: a group starting where its
+        // parent ends starts the next parent.
+        if (position == parentEnd) {
+            const uint8_t* next = parents.getAt(++parent);
+            if (!next)
+                return damaged();
+            parentEnd = endOf(next);
+        }
+        if (position + count > parentEnd)
+            return damaged();
+        uint32_t summary = getU32(record + 12);
+        if ((word0 & SpillFormat::MergedBit) == 0) {
+            if (uint64_t{word0 & SpillFormat::RecordNumberMask} + count > m_recordLimit)
+                return damaged();
+            runs.emplace_back(word0 & SpillFormat::RecordNumberMask, static_cast<uint32_t>(count));
+        } else {
+            // A merged group's ranges are its own, in order, and hold its
+            // positions; each keeps the group's summary offset.
+            const uint32_t first = word0 & SpillFormat::RecordNumberMask;
+            if (first != nextRange)
+                return damaged();
+            summary = getU32(level.ranges.getAt(first) + 12);
+            uint64_t at = position;
+            for (uint32_t r = first; r <= getU32(record + 12); ++r) {
+                const uint8_t* range = level.ranges.getAt(r);
+                const uint64_t held = getU32(range + 8);
+                if (getU32(range + 4) != at || held == 0 || getU32(range + 12) != summary ||
+                    uint64_t{getU32(range) & SpillFormat::RecordNumberMask} + held > m_recordLimit)
+                    return damaged();
+                runs.emplace_back(getU32(range) & SpillFormat::RecordNumberMask, static_cast<uint32_t>(held));
+                at += held;
+            }
+            if (at != position + count)
+                return damaged();
+            nextRange = getU32(record + 12) + 1;
+        }
+        // The values were appended group by group.
+        if (summary != SpillFormat::None) {
+            if (int64_t{summary} <= lastSummary)
+                return damaged();
+            lastSummary = summary;
+        }
+        if (const uint8_t* entry = level.hierarchy.getAt(g);
+            entry && DSSpilledHierarchyEntry::get(entry).value >= level.groups.getCount())
+            return damaged();
+        position += count;
+    }
+    if (position != records || nextRange != level.ranges.getCount())
+        return damaged();
+    std::sort(runs.begin(), runs.end());
+    for (size_t r = 1; r < runs.size(); ++r)
+        if (uint64_t{runs[r - 1].first} + runs[r - 1].second > runs[r].first)
+            return damaged();
+    return Status::Ok;
+}
+
+uint32_t DSSpilledImage::checkSummaryPlaces() const
+{
+    // The summary values lie after the headers and before every level's
+    // collections, the levels' values apart from one another.
+    uint64_t collections = m_length;
+    for (const auto& level : m_levels)
+        for (const uint32_t offset : {level->header.groupsOffset, level->header.rangesOffset,
+                 level->header.hierarchyOffset, level->header.namesOffset})
+            if (offset != SpillFormat::None)
+                collections = std::min<uint64_t>(collections, offset);
+    for (size_t i = 0; i < m_levels.size(); ++i) {
+        const DSSpilledLevelHeader& header = m_levels[i]->header;
+        // An empty level's base places nothing.
+        if (header.summaryLength == 0)
+            continue;
+        const uint64_t end = uint64_t{header.summaryBase} + header.summaryLength;
+        if (header.summaryBase < m_headersLength || end > collections)
+            return ReportError(DSTotallerStatus::LevelHeaderDamaged);
+        for (size_t j = 0; j < i; ++j) {
+            const DSSpilledLevelHeader& other = m_levels[j]->header;
+            if (other.summaryLength != 0 && header.summaryBase < uint64_t{other.summaryBase} + other.summaryLength &&
+                other.summaryBase < end)
+                return ReportError(DSTotallerStatus::LevelHeaderDamaged);
+        }
     }
     return Status::Ok;
 }

@@ -7,8 +7,12 @@
 //
 // Loading trusts nothing: every count, offset and record size is checked
 // against the image length and the fixed record sizes (16, 16, 6) before
-// anything is allocated or sought; a damaged header is 30352, a damaged
-// level header or level contents 30372.
+// anything is allocated or sought, then the groups against one another:
+// each level's groups follow one another from position 0 to the report's
+// record count, each inside one group of the level above, their record
+// numbers below the record limit and their summary values in order after
+// the headers. A damaged header is 30352, a damaged level header or level
+// contents 30372.
 #include "data/totals/DSGroupPath.h"
 #include "totals/spilled/DSSpilledStructCollection.h"
 
@@ -44,6 +48,8 @@ constexpr uint16_t MaxLevels = 26;
 constexpr uint32_t MergedBit = 0x40000000;
 constexpr uint32_t MergeFlagBit = 0x80000000;
 constexpr uint32_t RecordNumberMask = 0x3FFFFFFF;
+// The most summary bytes one group's values are read from.
+constexpr uint32_t MaxGroupSummaryBytes = 0x100000;
 } // namespace DSSpilledImageFormat
 
 struct DSSpilledImageHeader {
@@ -130,6 +136,10 @@ public:
     // names it in the header; loading hands the part the header's place,
     // and an image naming grid entries without a part is damaged (30352).
     void setGridPart(DSSpilledGridPart* part) { m_gridPart = part; }
+    // The records the groups of a loaded image may name (None, the
+    // default: any): an image saved over a data source's saved records
+    // names none past them. Before load.
+    void setRecordLimit(uint32_t records) { m_recordLimit = records; }
     // Neither written nor loaded yet: a first pass is still appending
     // groups, and the reads below answer from what it appended so far.
     bool isBeingFilled() const { return m_length == 0; }
@@ -151,7 +161,8 @@ public:
     // from its offset to the end of the level's summary values. Empty for a
     // group without values. 30365 with the cause.
     [[nodiscard]] uint32_t readSummaryBytes(CSFileBase& stream, uint16_t levelIndex, uint32_t group,
-                                            std::vector<uint8_t>& bytes, uint32_t limit = 0x100000) const;
+                                            std::vector<uint8_t>& bytes,
+                                            uint32_t limit = DSSpilledImageFormat::MaxGroupSummaryBytes) const;
     // The stored name of a level-1 group; `stored` false when the name is
     // left to be derived from the group's records. 30365 with the cause.
     [[nodiscard]] uint32_t readName(CSFileBase& stream, uint32_t group, std::u16string& name, bool& stored) const;
@@ -172,6 +183,9 @@ private:
                                            uint32_t& at);
     [[nodiscard]] uint32_t readCollections(CSFileBase& stream, DSSpilledImageLevel& level);
     [[nodiscard]] uint32_t checkGroupRecords(const DSSpilledImageLevel& level) const;
+    [[nodiscard]] uint32_t checkGroupTree() const;
+    [[nodiscard]] uint32_t checkLevelGroups(uint16_t index, uint64_t records) const;
+    [[nodiscard]] uint32_t checkSummaryPlaces() const;
     [[nodiscard]] uint32_t readPendingSummaryBytes(const DSSpilledImageLevel& level, uint32_t offset,
                                                    std::vector<uint8_t>& bytes, uint32_t limit) const;
     [[nodiscard]] uint32_t writeGridPart(CSFileBase& stream, uint32_t base, uint64_t& at);
@@ -182,4 +196,7 @@ private:
     DSSpilledGridPart* m_gridPart = nullptr;
     uint32_t m_base = 0;
     uint32_t m_length = 0;
+    // Where the header and the level headers end.
+    uint32_t m_headersLength = 0;
+    uint32_t m_recordLimit = DSSpilledImageFormat::None;
 };

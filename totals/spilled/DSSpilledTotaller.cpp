@@ -27,11 +27,12 @@ DSSpilledTotaller::~DSSpilledTotaller()
         m_info->release();
 }
 
-uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length)
+uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length, uint32_t records)
 {
     m_image.reset(new (std::nothrow) DSSpilledImage(static_cast<uint16_t>(m_info->getGroupCount() + 1u)));
     if (!m_image)
         return ReportError(Status::MemoryFull);
+    m_image->setRecordLimit(records);
     if (const uint32_t status = MakeSpilledGridPart(*m_info, m_gridPart); status != Status::Ok) {
         m_image.reset();
         return status;
@@ -41,6 +42,77 @@ uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length)
         m_image.reset();
         m_gridPart.reset();
         return status;
+    }
+    return Status::Ok;
+}
+
+namespace {
+
+uint32_t wordAt(const uint8_t* record, uint32_t offset)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, record + offset, 4);
+    return word;
+}
+
+// Where a group's summary values start: its word 3, or its first range's
+// for a merged group.
+uint32_t summaryOffsetOf(const DSSpilledImageLevel& level, uint32_t group)
+{
+    const uint8_t* record = level.groups.getAt(group);
+    if ((wordAt(record, 0) & DSSpilledImageFormat::MergedBit) != 0)
+        record = level.ranges.getAt(wordAt(record, 0) & DSSpilledImageFormat::RecordNumberMask);
+    return wordAt(record, 12);
+}
+
+} // namespace
+
+uint32_t DSSpilledTotaller::checkSummaryValues() const
+{
+    const auto damaged = [](uint32_t cause = 0) { return ReportError(DSTotallerStatus::LevelHeaderDamaged, cause); };
+    const DSSpilledSummaryForm form =
+        m_image->holdsFixedBlocks() ? DSSpilledSummaryForm::FixedBlockUnicode : DSSpilledSummaryForm::Compact;
+    std::vector<uint8_t> bytes;
+    for (uint16_t l = 0; l < m_image->getLevelCount(); ++l) {
+        const DSSpilledImageLevel& level = m_image->level(l);
+        const DSSubtotalInfo* subtotal = m_info->getSubtotalInfo(l);
+        DSSummaryInfoList* infos = subtotal ? subtotal->getSummaryInfos() : nullptr;
+        const bool summarised = infos && infos->getSize() != 0;
+        // The image loaded with its offsets in ascending order, so each
+        // group's values end where the next group's begin.
+        const auto check = [&](uint32_t group, uint32_t offset, uint32_t end) -> uint32_t {
+            const uint32_t span = end - offset;
+            if (span > DSSpilledImageFormat::MaxGroupSummaryBytes)
+                return damaged();
+            if (const uint32_t status = m_image->readSummaryBytes(*m_spill, l, group, bytes, span))
+                return damaged(status);
+            DSSummaryUnion values;
+            if (const uint32_t status = values.initialize(infos))
+                return status;
+            uint32_t used = 0;
+            if (const uint32_t status = DSSpilledTreeCopy::decodeSummaries(bytes.data(), span, values, used, form))
+                return damaged(status);
+            return form == DSSpilledSummaryForm::Compact && used != span ? damaged() : Status::Ok;
+        };
+        uint32_t pending = DSSpilledImageFormat::None;
+        uint32_t pendingOffset = 0;
+        for (uint32_t g = 0; g < level.groups.getCount(); ++g) {
+            const uint32_t offset = summaryOffsetOf(level, g);
+            // A group of a level with summaries has values, one of a level
+            // without has none.
+            if ((offset != DSSpilledImageFormat::None) != summarised)
+                return damaged();
+            if (offset == DSSpilledImageFormat::None)
+                continue;
+            if (pending != DSSpilledImageFormat::None)
+                if (const uint32_t status = check(pending, pendingOffset, offset))
+                    return status;
+            pending = g;
+            pendingOffset = offset;
+        }
+        if (pending != DSSpilledImageFormat::None)
+            if (const uint32_t status = check(pending, pendingOffset, level.header.summaryLength))
+                return status;
     }
     return Status::Ok;
 }
@@ -79,7 +151,8 @@ uint32_t DSSpilledTotaller::fromImage(DSTotallerInfo* info, DSSpilledImage& writ
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = written.write(*spilled->m_spill); status != Status::Ok)
         return status;
-    if (const uint32_t status = spilled->loadFrom(written.getBase(), written.getLength()); status != Status::Ok)
+    if (const uint32_t status = spilled->loadFrom(written.getBase(), written.getLength(), DSSpilledImageFormat::None);
+        status != Status::Ok)
         return status;
     spilled->m_reader = std::move(reader);
     made = std::move(spilled);
@@ -108,7 +181,7 @@ uint32_t DSSpilledTotaller::readImage(std::vector<uint8_t>& bytes) const
 
 uint32_t DSSpilledTotaller::loadExpanded(DSTotallerInfo* info, const std::function<uint32_t(CSFileBase& spill,
                                          uint32_t& base, uint32_t& imageLength)>& expand,
-                                         std::unique_ptr<DSSpilledTotaller>& made)
+                                         uint32_t records, std::unique_ptr<DSSpilledTotaller>& made)
 {
     made.reset();
     if (!info || info->getGroupCount() + 1u > DSSpilledImageFormat::MaxLevels)
@@ -122,7 +195,9 @@ uint32_t DSSpilledTotaller::loadExpanded(DSTotallerInfo* info, const std::functi
     uint32_t imageLength = 0;
     if (const uint32_t status = expand(*spilled->m_spill, base, imageLength); status != Status::Ok)
         return status;
-    if (const uint32_t status = spilled->loadFrom(base, imageLength); status != Status::Ok)
+    if (const uint32_t status = spilled->loadFrom(base, imageLength, records); status != Status::Ok)
+        return status;
+    if (const uint32_t status = spilled->checkSummaryValues(); status != Status::Ok)
         return status;
     made = std::move(spilled);
     return Status::Ok;
@@ -130,25 +205,25 @@ uint32_t DSSpilledTotaller::loadExpanded(DSTotallerInfo* info, const std::functi
 
 uint32_t DSSpilledTotaller::load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
                                  const DSSpilledImageCipher& cipher, uint32_t limit,
-                                 std::unique_ptr<DSSpilledTotaller>& made)
+                                 std::unique_ptr<DSSpilledTotaller>& made, uint32_t records)
 {
     return loadExpanded(
         info,
         [&](CSFileBase& spill, uint32_t& base, uint32_t& imageLength) {
             return DSSpilledImageStore::expand(source, start, length, spill, cipher, limit, base, imageLength);
         },
-        made);
+        records, made);
 }
 
 uint32_t DSSpilledTotaller::loadImploded(CSFileBase& source, DSTotallerInfo* info, uint32_t limit,
-                                         std::unique_ptr<DSSpilledTotaller>& made)
+                                         std::unique_ptr<DSSpilledTotaller>& made, uint32_t records)
 {
     return loadExpanded(
         info,
         [&](CSFileBase& spill, uint32_t& base, uint32_t& imageLength) {
             return DSSpilledImageStore::expandImploded(source, spill, limit, base, imageLength);
         },
-        made);
+        records, made);
 }
 
 uint32_t DSSpilledTotaller::store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,

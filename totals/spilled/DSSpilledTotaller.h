@@ -29,14 +29,20 @@ public:
     // or the load otherwise.
     [[nodiscard]] static uint32_t spill(const DSTotaller& tree, std::unique_ptr<DSSpilledTotaller>& made);
     // Loads the saved form of `length` bytes at `start` of `source`, over
-    // `info` (one use taken), expanding at most `limit` bytes of image.
+    // `info` (one use taken), expanding at most `limit` bytes of image. The
+    // image's groups may name no record at or past `records` (the data
+    // source's saved records; None: any), and every group's summary values
+    // must decode over the info's summaries; a damaged image is the
+    // statuses of DSSpilledImage::load.
     [[nodiscard]] static uint32_t load(CSFileBase& source, uint32_t start, uint32_t length, DSTotallerInfo* info,
                                        const DSSpilledImageCipher& cipher, uint32_t limit,
-                                       std::unique_ptr<DSSpilledTotaller>& made);
+                                       std::unique_ptr<DSSpilledTotaller>& made,
+                                       uint32_t records = DSSpilledImageFormat::None);
     // Loads an older imploded image, the whole of `source`, over `info`
-    // (one use taken), expanding at most `limit` bytes.
+    // (one use taken), expanding at most `limit` bytes; checked as load.
     [[nodiscard]] static uint32_t loadImploded(CSFileBase& source, DSTotallerInfo* info, uint32_t limit,
-                                               std::unique_ptr<DSSpilledTotaller>& made);
+                                               std::unique_ptr<DSSpilledTotaller>& made,
+                                               uint32_t records = DSSpilledImageFormat::None);
     // A totaller over the image `written` describes (filled, not yet
     // written), written into a new spill stream and read back.
     [[nodiscard]] static uint32_t fromImage(DSTotallerInfo* info, DSSpilledImage& written,
@@ -102,13 +108,16 @@ public:
 
 private:
     explicit DSSpilledTotaller(DSTotallerInfo* info);
-    [[nodiscard]] uint32_t loadFrom(uint32_t base, uint32_t length);
+    [[nodiscard]] uint32_t loadFrom(uint32_t base, uint32_t length, uint32_t records);
+    // Each group's summary values decode over the level's summaries and
+    // reach exactly to the next group's; 30372 with the cause otherwise.
+    [[nodiscard]] uint32_t checkSummaryValues() const;
     // A new totaller over `info` whose image `expand` puts into its spill
-    // stream.
+    // stream, its groups naming no record at or past `records`.
     [[nodiscard]] static uint32_t loadExpanded(DSTotallerInfo* info,
                                                const std::function<uint32_t(CSFileBase& spill, uint32_t& base,
                                                                             uint32_t& imageLength)>& expand,
-                                               std::unique_ptr<DSSpilledTotaller>& made);
+                                               uint32_t records, std::unique_ptr<DSSpilledTotaller>& made);
 
     DSTotallerInfo* m_info;
     std::unique_ptr<CSMemFile> m_spill;

@@ -1,6 +1,6 @@
 #pragma once
-// The totaller's own status codes. They have no message texts of their
-// own; string 30336 heads them.
+// The totaller's own status codes. But for SavedTotalsDamaged they have
+// no message texts of their own; string 30336 heads them.
 #include "report/document/ReportStatus.h"
 
 #include <cstdint>
@@ -22,6 +22,10 @@ constexpr uint32_t ImageLoadFailed = 30354;
 constexpr uint32_t ImageWriteFailed = 30355;
 constexpr uint32_t ImageCompressFailed = 30356;
 constexpr uint32_t ImageExpandFailed = 30357;
+// A saved totaller image that does not inflate or whose contents do not
+// hold together, with the failure as its cause. The only one of these
+// codes with a text: it is what a user is told.
+constexpr uint32_t SavedTotalsDamaged = 30359;
 // The implode library that expands imploded older images is not there.
 constexpr uint32_t ImplodeLibraryMissing = 26565;
 constexpr uint32_t SummaryValuesReadFailed = 30365;

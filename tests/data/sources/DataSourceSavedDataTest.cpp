@@ -606,10 +606,12 @@ TEST_F(DataSourceSavedDataTest, AfterASaveIntoAnotherFileTheRecordsNoLongerReadT
     manager(m_reopened.get()).setRootStorage(m_copy);
     ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
     const DSPmtStreamInfo saved = records->getStreamInfo(SRSavedRecords::RecordStream);
-    EXPECT_TRUE(records->isReattachPending());
-    ASSERT_EQ(m_reopened->getDataSourceManager()->commitSavedData(), Status::Ok);
+    // Taken in by the store itself, while the first file is open: a save to
+    // another file lets that file go, and one in place replaces it, before
+    // the save commits.
     EXPECT_FALSE(records->isReattachPending());
     EXPECT_FALSE(records->readsFromFile()) << "the first file is let go";
+    ASSERT_EQ(m_reopened->getDataSourceManager()->commitSavedData(), Status::Ok);
     for (uint32_t number = 0; number < 25; ++number)
         EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
 

@@ -4,7 +4,8 @@
 // first step for ever, and the rowset's reads answer 14597 from then on.
 // Before, the flag was looked at only while the rowset was not ready, which
 // a SQLite rowset always is, so the statement ran until the statement
-// time-out.
+// time-out. A statement the time-out stops is no cancel: its failure says
+// that the time-out stopped it.
 #include "database/query/DBDatabaseQuery.h"
 
 #include "database/connections/DBConnectionRegistry.h"
@@ -18,6 +19,7 @@
 #include "engines/queryengine/common/QEStatementTimeout.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
@@ -34,7 +36,8 @@
 
 namespace {
 
-// A generous bound for a cancel that comes after 200 ms; a statement the
+// A generous bound for a cancel that comes after 200 ms, or a time-out of
+// 300 ms; a statement the
 // cancel does not reach runs into the test's time-out, past it.
 constexpr auto WithinSeconds = std::chrono::seconds(20);
 constexpr uint32_t TimeoutMs = 30 * 1000;
@@ -129,6 +132,34 @@ TEST_F(DBDatabaseQueryCancelTest, TheDoneFlagSetFromAnotherThreadStopsAQueryWith
         EXPECT_EQ(rowset.moveNext(atEnd), Status::UserCancelled);
         EXPECT_EQ(rowset.rewind(), Status::Ok);
         EXPECT_EQ(rowset.moveNext(atEnd), Status::UserCancelled);
+        ClearCurrentError();
+    }
+}
+
+TEST_F(DBDatabaseQueryCancelTest, AQueryStoppedByTheTimeOutSaysSoAndIsNoCancel)
+{
+    SetQEStatementTimeoutMs(300);
+    for (const char16_t* view : {u"endless_rows", u"endless_step"}) {
+        SCOPED_TRACE(ToUtf8(view));
+        DBRowset rowset;
+        DBDatabaseQuery query(m_data.get());
+        ASSERT_EQ(query.prepare(true), Status::Ok);
+        const RDDatabaseFieldDefinition column(nullptr, view, u"i", 4);
+        ASSERT_EQ(query.addResultField(column), Status::Ok);
+        ASSERT_EQ(query.execute(rowset, false, true), Status::Ok);
+        const auto started = std::chrono::steady_clock::now();
+        uint32_t status = Status::Ok;
+        bool atEnd = false;
+        while (status == Status::Ok && !atEnd && std::chrono::steady_clock::now() - started < WithinSeconds)
+            status = rowset.moveNext(atEnd);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, WithinSeconds);
+        EXPECT_NE(status, Status::Ok);
+        EXPECT_NE(status, Status::UserCancelled);
+        std::u16string text;
+        const CSErrorInfoRef chain = GetCurrentError();
+        for (const CSErrorInfo* record = chain.get(); record; record = record->getCause())
+            text += std::u16string(record->getDetail().view()) + u"\n";
+        EXPECT_NE(text.find(u"statement time-out"), std::u16string::npos) << ToUtf8(text);
         ClearCurrentError();
     }
 }

@@ -1,7 +1,15 @@
 #include "engines/ufmanager/UFManagerLibraries.h"
 
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
 
 using namespace ufmanager;
@@ -68,6 +76,107 @@ TEST(UFManagerLibrariesTest, AFolderWithoutLibrariesGivesNoFunctionAndNoWords)
     EXPECT_TRUE(catalog.libraries.empty());
     EXPECT_TRUE(catalog.functions.empty());
     EXPECT_EQ(catalog.wordsStatus, UF_WORDS_LIBRARY_NOT_FOUND);
+}
+
+uid_t otherUser()
+{
+    const passwd* nobody = getpwnam("nobody");
+    return nobody ? nobody->pw_uid : 65534;
+}
+
+TEST(UFManagerLibrariesTest, OnlyLibrariesNoOneElseCanChangeAreLoaded)
+{
+    namespace fs = std::filesystem;
+    const fs::path library = testpaths::programFolder() / "testufl" / "xpltest.so";
+    ASSERT_TRUE(fs::is_regular_file(library)) << library;
+    struct Case {
+        const char* what;
+        // Changes the folder or the library file copied into it.
+        std::function<int(const fs::path& folder, const fs::path& file)> arrange;
+        // Empty for a library that is loaded.
+        std::string why;
+        bool changesOwner = false;
+    };
+    const Case cases[] = {
+        {"a good library", [](const fs::path&, const fs::path&) { return 0; }, ""},
+        {"a group-writable file", [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0775); },
+            "the file is writable by others"},
+        {"a world-writable file", [](const fs::path&, const fs::path& file) { return chmod(file.c_str(), 0757); },
+            "the file is writable by others"},
+        {"a world-writable folder",
+            [](const fs::path& folder, const fs::path&) { return chmod(folder.c_str(), 0757); },
+            "its folder is writable by others"},
+        {"a file of another user",
+            [](const fs::path&, const fs::path& file) { return chown(file.c_str(), otherUser(), otherUser()); },
+            "the file belongs to another user", true},
+        {"a folder of another user",
+            [](const fs::path& folder, const fs::path&) { return chown(folder.c_str(), otherUser(), otherUser()); },
+            "its folder belongs to another user", true},
+        // A link may be pointed anywhere later, so it is never followed.
+        {"a link to a library elsewhere",
+            [&](const fs::path&, const fs::path& file) {
+                return unlink(file.c_str()) || symlink(library.c_str(), file.c_str());
+            },
+            "not a regular file"},
+    };
+    bool skippedOwners = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.changesOwner && geteuid() != 0) {
+            skippedOwners = true;
+            continue;
+        }
+        TemporaryFolder temporary;
+        const fs::path folder = temporary.path() / "ufl";
+        const fs::path file = folder / "xpltest.so";
+        ASSERT_TRUE(fs::create_directory(folder));
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        fs::copy_file(library, file);
+        ASSERT_EQ(chmod(file.c_str(), 0755), 0);
+        ASSERT_EQ(c.arrange(folder, file), 0);
+        Catalog catalog;
+        LoadLibraries({folder.string()}, catalog);
+        // Every row is checked, and its library unloaded before its folder
+        // goes, whatever an earlier row found.
+        std::vector<std::string> loaded;
+        for (const Library& each : catalog.libraries)
+            loaded.push_back(each.path);
+        std::vector<std::string> refused;
+        for (const RefusedLibrary& each : catalog.refused)
+            refused.push_back(each.path + ": " + each.why);
+        const std::vector<std::string> none;
+        EXPECT_EQ(loaded, c.why.empty() ? std::vector<std::string>{file.string()} : none);
+        EXPECT_EQ(refused, c.why.empty() ? none : std::vector<std::string>{file.string() + ": " + c.why});
+        EXPECT_EQ(catalog.functions.empty(), !c.why.empty());
+        UnloadLibraries(catalog);
+        EXPECT_TRUE(catalog.refused.empty());
+    }
+    if (skippedOwners)
+        GTEST_SKIP() << "giving a file to another user needs the superuser";
+}
+
+TEST(UFManagerLibrariesTest, ANameFoundFirstElsewhereIsLeftOutWithItsReason)
+{
+    namespace fs = std::filesystem;
+    const fs::path library = testpaths::programFolder() / "testufl" / "xpltest.so";
+    TemporaryFolder temporary;
+    std::vector<std::string> folders;
+    for (const char* name : {"installation", "user"}) {
+        const fs::path folder = temporary.path() / name;
+        ASSERT_TRUE(fs::create_directory(folder));
+        ASSERT_EQ(chmod(folder.c_str(), 0700), 0);
+        fs::copy_file(library, folder / "xpltest.so");
+        ASSERT_EQ(chmod((folder / "xpltest.so").c_str(), 0755), 0);
+        folders.push_back(folder.string());
+    }
+    Catalog catalog;
+    LoadLibraries(folders, catalog);
+    ASSERT_EQ(catalog.libraries.size(), 1u);
+    EXPECT_EQ(catalog.libraries[0].path, folders[0] + "/xpltest.so");
+    ASSERT_EQ(catalog.refused.size(), 1u);
+    EXPECT_EQ(catalog.refused[0].path, folders[1] + "/xpltest.so");
+    EXPECT_EQ(catalog.refused[0].why, "a library of this name was found first in another folder");
+    UnloadLibraries(catalog);
 }
 
 TEST(UFManagerLibrariesTest, TheFoldersAreTheInstallationsAndTheUsers)

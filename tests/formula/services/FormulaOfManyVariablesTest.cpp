@@ -3,30 +3,18 @@
 // variable by name without comparing it with every other.
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "formula/interpreter/EvaluateCompiledFormula.h"
-#include "formula/services/FormulaLanguageServices.h"
-#include "report/formulas/FormulaServices.h"
+#include "formula/variables/FLFormulaVariableManager.h"
 #include "report/formulas/FormulaValue.h"
+#include "report/formulas/RDReportFormulaInterface.h"
+#include "tests/formula/services/FormulaServicesReportTest.h"
 #include "tests/report/ReportTestSupport.h"
 
 #include <string>
 
 namespace {
 
-class FormulaOfManyVariablesTest : public reporttest::ReportTest {
+class FormulaOfManyVariablesTest : public FormulaServicesReportTest {
 protected:
-    void SetUp() override
-    {
-        ReportTest::SetUp();
-        m_previous = SetFormulaServices(&m_services);
-    }
-    void TearDown() override
-    {
-        SetFormulaServices(m_previous);
-        ReportTest::TearDown();
-    }
-
-    FormulaLanguageServices m_services;
-    FormulaServices* m_previous = nullptr;
     reporttest::TestReport m_report;
 };
 
@@ -54,6 +42,47 @@ TEST_F(FormulaOfManyVariablesTest, TenThousandVariablesCompileAndRun)
     EXPECT_EQ(value.kind, FormulaValue::Kind::Number);
     EXPECT_DOUBLE_EQ(value.number, 999900) << "9,999 in hundredths";
     formula->releaseUse();
+}
+
+// The places the manager moved to take out the variables of a formula of
+// `count` of them, compiled and let go.
+uint64_t placesMovedLettingGo(reporttest::TestReport& report, int count)
+{
+    std::u16string text;
+    for (int i = 0; i < count; ++i) {
+        const std::string line = "numberVar Kept" + std::to_string(i) + " := " + std::to_string(i) + ";\n";
+        text.append(line.begin(), line.end());
+    }
+    text += u"Kept0";
+    RDFormulaFieldDefinition* formula =
+        report.addFormula(CString(std::u16string(u"Kept") + char16_t(u'A' + count % 26)), CString(text));
+    formula->addUse();
+    EXPECT_TRUE(formula->isCompiled());
+    // Made with the first variable.
+    const FLFormulaVariableManager* variables = report.document->getFormulaInterface()->getVariableManager();
+    EXPECT_NE(variables, nullptr);
+    if (!variables)
+        return 0;
+    EXPECT_EQ(variables->countVariables(false), count);
+    const uint64_t before = variables->getPlacesMoved();
+    // Compiled again without them, the formula lets its old code go.
+    formula->setFormulaText(CString(u"0"), RDFormulaFieldDefinition::DefaultSyntax);
+    EXPECT_EQ(formula->compile(), 0u);
+    EXPECT_EQ(variables->countVariables(false), 0) << "the formula's variables went with its code";
+    formula->releaseUse();
+    return variables->getPlacesMoved() - before;
+}
+
+// A formula letting go of its variables one by one shifted the rest of the
+// array each time: the square of their count.
+TEST_F(FormulaOfManyVariablesTest, LettingGoOfManyVariablesMovesEachOfTheRestAtMostOnce)
+{
+    ASSERT_EQ(m_report.document->createDefaultFormulaInterface(), 0u);
+    m_report.definition->setChangingStructure(false);
+    const uint64_t small = placesMovedLettingGo(m_report, 2000);
+    const uint64_t large = placesMovedLettingGo(m_report, 4000);
+    EXPECT_LE(small, 2000u);
+    EXPECT_LE(large, 4000u);
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // one to sixteen more, and the line that counts data not shown, or heads
 // the data after a record's records, comes with a record of its own. A
 // tree of more lines than that allows was printed from bytes read twice.
+// The listing stops at the limit of records listed: each of them prints at
+// most twelve lines (its own, its data's, and those of the data after the
+// records it holds), and one more line counts the rest.
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/RecordArchiveLimits.h"
 #include "tools/lumora/listings/RecordTreePrinter.h"
@@ -38,11 +41,15 @@ protected:
     }
 };
 
-// Small enough that a body inflating without end is stopped quickly.
+constexpr size_t LinesPerListedRecord = 12;
+
+// Small enough that a body inflating without end is stopped quickly, and
+// that a listing of its records is cut short.
 void lowerLimits()
 {
     RecordArchiveLimits limits;
     limits.maxInflatedLength = 4u * 1024 * 1024;
+    limits.maxListedRecords = 1000;
     SetRecordArchiveLimits(limits);
 }
 
@@ -61,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     printer.print(out);
     const size_t headerLines = printer.hasHeader() ? 1 : 0;
     if (counter.lines > headerLines + printer.bodySize() / 2)
+        __builtin_trap();
+    if (counter.lines > headerLines + GetRecordArchiveLimits().maxListedRecords * LinesPerListedRecord + 1)
         __builtin_trap();
     return 0;
 }

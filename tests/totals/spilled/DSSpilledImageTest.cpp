@@ -206,9 +206,9 @@ void appendGroupRecord(DSSpilledStructCollection& collection, uint32_t w0, uint3
     ASSERT_EQ(collection.append(words), Status::Ok);
 }
 
-// Three levels: the report; five customers (one named with 49 characters,
-// one with 50); seven orders, the last merged from two ranges, with
-// hierarchy entries.
+// Three levels: the report; five customers of 10, 10, 20, 20 and 10
+// records (one named with 49 characters, one with 50); seven orders of 10,
+// the last merged from two ranges, with hierarchy entries.
 void fillSampleImage(DSSpilledImage& image)
 {
     const std::vector<DSSpilledSummaryType> types = {{DSValueType::Number, 0}, {DSValueType::UInt32, 0}};
@@ -223,8 +223,10 @@ void fillSampleImage(DSSpilledImage& image)
     ASSERT_EQ(report.groups.setCapacity(1), Status::Ok);
     appendGroupRecord(report.groups, 0, 0, 70, summaries(report, 1234.5, 70));
     DSSpilledImageLevel& customers = image.level(1);
-    for (uint32_t g = 0; g < 5; ++g) {
-        appendGroupRecord(customers.groups, g * 14, g * 14, 14, summaries(customers, g * 0.1, 14));
+    const uint32_t customerRecords[5] = {10, 10, 20, 20, 10};
+    for (uint32_t g = 0, first = 0; g < 5; first += customerRecords[g++]) {
+        appendGroupRecord(customers.groups, first, first, customerRecords[g],
+                          summaries(customers, g * 0.1, customerRecords[g]));
         customers.names.push_back(g == 1 ? std::u16string(49, u'a' + g)
                                          : g == 2 ? std::u16string(50, u'a' + g) : std::u16string(g + 1, u'a' + g));
     }

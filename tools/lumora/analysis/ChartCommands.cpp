@@ -286,7 +286,7 @@ const std::vector<HostCommand>& ChartCommands()
             "separated by ';', their values by ','; an empty value leaves its cell empty): of the chart type "
             "FAMILY,CODE as the report model numbers them (0,0 side-by-side bars, 1,10 lines, 3,30 a pie; 0,0 when "
             "not given), with the title TEXT.",
-            runChartNew},
+            runChartNew, CommandOutput{.operand = 0}},
         {"chart info", "FILE", {},
             "Prints the chart type of the graph file FILE as family and code and as the engine's type, the size of its "
             "data sheet and how much of it holds values, its title, whether it shows its legend, and the colour of "
@@ -294,12 +294,12 @@ const std::vector<HostCommand>& ChartCommands()
             runChartInfo},
         {"chart draw", "FILE PNG", {{"--width", "PIXELS"}, {"--height", "PIXELS"}},
             "Draws the graph file FILE with the chart engine into the picture PNG, 640 by 480 pixels unless given.",
-            runChartDraw},
+            runChartDraw, CommandOutput{.operand = 1, .inputs = {0}}},
         {"chart template", "FAMILY,CODE FILE", {{"--black-and-white"}},
             "Makes the graph file FILE (never over an existing file) the way a new chart of the type FAMILY,CODE "
             "starts: from the template its family chooses (printed), in colour or, with --black-and-white, in black "
             "and white, with the type's defaults set.",
-            runChartTemplate},
+            runChartTemplate, CommandOutput{.operand = 1}},
     };
     return commands;
 }

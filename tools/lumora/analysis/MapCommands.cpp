@@ -98,7 +98,7 @@ const std::vector<HostCommand>& MapCommands()
         {"map sample", "FILE", {},
             "Writes the map engine's sample geoset into FILE (never over an existing file): one square region for "
             "each country of the sample database.",
-            runMapSample},
+            runMapSample, CommandOutput{.operand = 0}},
         {"map info", "GEOSET", {},
             "Prints the regions of the geoset file GEOSET: their names, polygons, points and bounds, and the bounds of "
             "the whole geoset.",
@@ -106,7 +106,7 @@ const std::vector<HostCommand>& MapCommands()
         {"map draw", "GEOSET PNG", {{"--width", "PIXELS"}, {"--height", "PIXELS"}},
             "Draws the regions of the geoset file GEOSET with the map engine into the picture PNG, 640 by 480 pixels "
             "unless given.",
-            runMapDraw},
+            runMapDraw, CommandOutput{.operand = 1, .inputs = {0}}},
     };
     return commands;
 }

@@ -172,12 +172,14 @@ const std::vector<HostCommand>& OlapGridCommands()
             "conditions on dimensions the view lacks are dropped), and the rows and columns are made again, one "
             "per level of each dimension on the view's axes, keeping what still matches. Prints the grid's name "
             "with its numbers of rows and columns and saves the report, or writes it to FILE with --output.",
-            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::rebuild); }},
+            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::rebuild); },
+            CommandOutput{.operand = 0, .option = "--output", .inputs = {0}}},
         {"olap-grid pivot", "REPORT [NAME]", {OutputOption},
             "Swaps the rows and columns of the OLAP grid NAME of REPORT (the first one without NAME), its view "
             "following at its next use, prints the grid's name with its numbers of rows and columns and saves the "
             "report, or writes it to FILE with --output.",
-            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::pivot); }},
+            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::pivot); },
+            CommandOutput{.operand = 0, .option = "--output", .inputs = {0}}},
         {"olap-grid move", "REPORT CUBE [NAME]", {OutputOption, DatabaseOption},
             "Moves the OLAP grid NAME of REPORT (the first one without NAME) to the cube that the cube description "
             "CUBE describes, read from the SQLite database DB (by default ../database/sample.sqlite beside CUBE): "
@@ -186,7 +188,8 @@ const std::vector<HostCommand>& OlapGridCommands()
             "columns the grid stays where it was, the command fails with 31796 and nothing is saved; slicer "
             "conditions on dimensions the cube lacks are dropped. Otherwise prints the grid's name with its "
             "numbers of rows and columns and saves the report, or writes it to FILE with --output.",
-            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::move); }},
+            [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::move); },
+            CommandOutput{.operand = 0, .option = "--output", .inputs = {0, 1}, .inputOptions = {"--database"}}},
     };
     return commands;
 }

@@ -437,7 +437,8 @@ const std::vector<HostCommand>& DatabaseCommands()
                     return logon.failure();
                 const std::vector<std::string>& operands = arguments.operands();
                 return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
-            }},
+            },
+            CommandOutput{.operand = 0, .inputs = {0}}},
         {"add-query", "REPORT FILE", {LogonOption},
             "Add the command table of the query file FILE to the report REPORT and save it. FILE is either a query "
             "file in the engine's text form (its first line \"#lumora-query 1\" or \"#lumora-dictionary 1\") or a "
@@ -449,7 +450,8 @@ const std::vector<HostCommand>& DatabaseCommands()
                 if (logon.failure())
                     return logon.failure();
                 return addQuery(arguments.operand(0), arguments.operand(1));
-            }},
+            },
+            CommandOutput{.operand = 0, .inputs = {0}}},
         {"tables", "REPORT", {LogonOption},
             "Print the report's connections, tables with their fields, links, link groups, and the links in the order they go to the engine." LUMORA_LOGON_HELP,
             [](const CommandArguments& arguments) {

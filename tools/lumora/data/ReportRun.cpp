@@ -37,6 +37,7 @@
 #include "report/views/VSViewStateController.h"
 #include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
@@ -202,6 +203,8 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
     }
+    if (!CheckOutputIsNoDatabaseOf(*m_document))
+        return 1;
     m_manager = dynamic_cast<DSEngineDataSourceManager*>(m_document->getDataSourceManager());
     if (!m_manager) {
         ReportCommandError("%s: the report has no data engine", TerminalSafe(file).c_str());

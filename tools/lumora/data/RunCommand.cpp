@@ -128,7 +128,7 @@ const std::vector<HostCommand>& RunCommands()
             "a line per data source with its parameter values and its records read, selected and saved, and "
             "\", indexed\" when its saved records carry bursting indexes (the setting \"BurstingIndexes\" 2 turns "
             "them off).",
-            run},
+            run, CommandOutput{.operand = 0, .inputs = {0}}},
     };
     return commands;
 }

@@ -272,7 +272,8 @@ const std::vector<HostCommand>& VerifyCommands()
                 const CommandLogon logon(arguments);
                 return logon.failure() ? logon.failure()
                                        : verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
-            }},
+            },
+            CommandOutput{.operand = 0, .inputs = {0}}},
         {"set-location", "REPORT DATABASE", {DryRunOption, LogonOption},
             "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
             "DATABASE; print which moved and save it when any did. Questions are asked and answered as for verify; "
@@ -282,7 +283,8 @@ const std::vector<HostCommand>& VerifyCommands()
                 return logon.failure() ? logon.failure()
                                        : setLocation(arguments.operand(0), arguments.operand(1),
                                              arguments.has(DryRunOption.name));
-            }},
+            },
+            CommandOutput{.operand = 0, .inputs = {0}}},
     };
     return commands;
 }

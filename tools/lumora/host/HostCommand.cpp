@@ -1,5 +1,6 @@
 #include "tools/lumora/host/HostCommand.h"
 
+#include "platform/base/ProcessCancel.h"
 #include "tools/lumora/host/TerminalText.h"
 
 #include <unistd.h>
@@ -239,7 +240,8 @@ int ReportUsageError(const std::string& problem)
 bool WriteBeside(const std::string& path, bool replace, const std::function<bool(const std::string&)>& write)
 {
     const std::string partial = path + ".partial-" + std::to_string(getpid());
-    if (!write(partial)) {
+    // An interrupted command names nothing.
+    if (!write(partial) || ProcessCancelRequested()) {
         std::remove(partial.c_str());
         ReportCommandError("cannot write %s", TerminalSafe(path).c_str());
         return false;

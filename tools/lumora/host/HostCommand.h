@@ -8,6 +8,7 @@
 // until "--" ends the options; a failure is written as "lumora: COMMAND:
 // message" (exit 1).
 #include <functional>
+#include <limits>
 #include <map>
 #include <span>
 #include <string>
@@ -35,6 +36,9 @@ public:
     std::vector<std::string> values(const char* option) const;
 
     void addOperand(std::string operand) { m_operands.push_back(std::move(operand)); }
+    // Replace what was given, for a name the output check resolved.
+    void setOperand(size_t index, std::string operand) { m_operands.at(index) = std::move(operand); }
+    void setValue(const std::string& option, std::string value) { m_options[option] = std::move(value); }
     // False when the option was given already and does not repeat.
     bool addOption(const std::string& option, std::string value, bool repeats = false);
 
@@ -42,6 +46,24 @@ private:
     std::vector<std::string> m_operands;
     std::map<std::string, std::string> m_options;
     std::map<std::string, std::vector<std::string>> m_repeated;
+};
+
+// The file a command writes and the files it reads in the same run, for the
+// check every writing command gets before it runs (host/OutputFiles.h).
+struct CommandOutput {
+    static constexpr int NoOperand = std::numeric_limits<int>::min();
+    // The operand naming the file written, counted from the end when
+    // negative (-1 the last); one of `inputs` when that is the operand
+    // itself, which is then saved in place.
+    int operand = NoOperand;
+    // The option whose value names the file written; when given, it names
+    // the output instead of `operand`.
+    const char* option = nullptr;
+    // The operands and the options naming files the command reads.
+    std::vector<int> inputs;
+    std::vector<const char*> inputOptions;
+
+    bool writes() const { return operand != NoOperand || option; }
 };
 
 struct HostCommand {
@@ -55,6 +77,9 @@ struct HostCommand {
     const char* description;
     // Runs the command and gives its exit code.
     int (*run)(const CommandArguments& arguments);
+    // The file it writes, if any: checked before it runs, and an
+    // interrupted run leaves it as it was (host/Interruption.h).
+    CommandOutput output = {};
 };
 
 // The usage line: "lumora NAME OPERANDS [--option VALUE]...".

@@ -472,7 +472,8 @@ const std::vector<HostCommand>& StorageCommands()
         {"cat", "FILE PATH", {}, "Write the bytes of the stream PATH (names joined by '/').",
             [](const CommandArguments& arguments) { return cat(arguments.operand(0), arguments.operand(1)); }},
         {"pack", "DIR FILE", {}, "Make a compound file of DIR: folders become storages, files streams.",
-            [](const CommandArguments& arguments) { return pack(arguments.operand(0), arguments.operand(1)); }},
+            [](const CommandArguments& arguments) { return pack(arguments.operand(0), arguments.operand(1)); },
+            CommandOutput{.operand = 1, .inputs = {0}}},
     };
     return commands;
 }

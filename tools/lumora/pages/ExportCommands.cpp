@@ -10,6 +10,7 @@
 #include "export/supervisor/ExportReportPages.h"
 #include "export/supervisor/ExportReportTable.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "platform/base/ProcessCancel.h"
 #include "platform/base/Utf.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
@@ -158,6 +159,13 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
         router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), progress);
     uint16_t done = 0;
     while (!done) {
+        // An interrupted export ends here, its scratch files removed with
+        // the router, before the destination is given anything.
+        if (ProcessCancelRequested()) {
+            router->cancel(1);
+            problem = "the export was cancelled";
+            return ExportStatus::ExportFailed;
+        }
         if ((status = router->runExport(0, done, nullptr))) {
             router->cancel(1);
             return status;
@@ -360,7 +368,7 @@ const std::vector<HostCommand>& ExportCommands()
             "only when the export is whole. --progress prints the export's progress as it goes: the status line "
             "when it changes (\"Reading Records\", then \"Exporting Records\") and \"records CURRENT of TOTAL, "
             "PERCENT % complete\".",
-            &exportReport},
+            &exportReport, CommandOutput{.operand = 1, .inputs = {0}}},
     };
     return commands;
 }

@@ -242,11 +242,14 @@ int renderPage(const CommandArguments& arguments)
         CSPort screen(&picture.dc());
         screen.setParentPort(report.device.port());
         const std::string& out = arguments.operand(1);
-        if (!picture.ready() || page->draw(screen, margins.left, margins.top, 0) != 0
-            || !WriteDCToPng(picture.dc().m_hDC, out.c_str())) {
+        const bool drawn = picture.ready() && page->draw(screen, margins.left, margins.top, 0) == 0;
+        if (!drawn)
             ReportCommandError("the picture %s cannot be written", TerminalSafe(out).c_str());
+        // Written beside OUT, which takes the picture only when it is whole.
+        if (!drawn || !WriteBeside(out, true, [&](const std::string& path) {
+                return WriteDCToPng(picture.dc().m_hDC, path.c_str());
+            }))
             status = 1;
-        }
         screen.setParentPort(nullptr);
     }
     SetDisplayGeometry(1920, 1080, ScreenResolution);
@@ -379,7 +382,7 @@ const std::vector<HostCommand>& PageCommands()
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
             "dots per inch (96 without --dpi); page 1 without --page.",
-            renderPage},
+            renderPage, CommandOutput{.operand = 1, .inputs = {0}}},
         {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}},
             "Formats the report REPORT into letter pages as lumora pages does and prints, one line each, the "
             "pages on which a field or text shows TEXT, then how many there "
@@ -389,7 +392,7 @@ const std::vector<HostCommand>& PageCommands()
             "Formats the report REPORT as lumora pages does and writes page N (page 1 without --page) into OUT as "
             "an encapsulated page: the self-contained records a viewer or a page-based export draws it from, "
             "with wide row, column and line numbers.",
-            encapsulatePage},
+            encapsulatePage, CommandOutput{.operand = 1, .inputs = {0}}},
     };
     return commands;
 }

@@ -6,6 +6,7 @@
 #include "export/RFPrinterDevice.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
+#include "platform/base/ProcessCancel.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/ReportRun.h"
@@ -120,6 +121,10 @@ int printReport(const CommandArguments& arguments)
         ReportHostFailure(arguments.operand(0), status);
         return 1;
     }
+    // A job cancelled by an interruption ends without a failure of its own,
+    // having printed nothing.
+    if (ProcessCancelRequested())
+        return 1;
     std::printf("printed %u pages of %s\n", printed, TerminalSafe(arguments.operand(0)).c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -138,7 +143,7 @@ const std::vector<HostCommand>& PrintCommands()
             "pages go into the PDF file FILE instead. --pages prints pages A to B (A- to the last), --copies N "
             "copies, each copy whole with --collate, else each page N times; the printer makes the copies when "
             "it can. Prints how many pages the report has.",
-            printReport},
+            printReport, CommandOutput{.option = "--output", .inputs = {0}}},
     };
     return commands;
 }

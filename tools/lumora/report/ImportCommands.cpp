@@ -63,7 +63,8 @@ const std::vector<HostCommand>& ImportCommands()
             "becomes the report's table, an SQL command is shown before it is imported (it is not run); the "
             "design's margins, sections, groups and controls become the report's margins, areas, groups and "
             "objects. A connection that names neither leaves the report without its table, and the log says so.",
-            [](const CommandArguments& arguments) { return importDesign(arguments.operand(0), arguments.operand(1)); }},
+            [](const CommandArguments& arguments) { return importDesign(arguments.operand(0), arguments.operand(1)); },
+            CommandOutput{.operand = 1, .inputs = {0}}},
     };
     return commands;
 }

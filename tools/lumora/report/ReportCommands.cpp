@@ -433,7 +433,8 @@ const std::vector<HostCommand>& ReportCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"new", "FILE", {}, "Make a new report and save it as FILE (never replaces a file that exists).",
-            [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); }},
+            [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); },
+            CommandOutput{.operand = 0}},
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
@@ -450,7 +451,8 @@ const std::vector<HostCommand>& ReportCommands()
             "read, the record selection applied, and saved as the report's saved data.",
             [](const CommandArguments& arguments) {
                 return save(arguments.operand(0), arguments.operands().back());
-            }},
+            },
+            CommandOutput{.operand = -1, .inputs = {0}}},
     };
     return commands;
 }

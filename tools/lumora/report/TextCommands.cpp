@@ -168,11 +168,15 @@ int layOutText(const CommandArguments& arguments)
         screen.setParentPort(&port);
         RDUniscribeRenderer renderer(&layout, nullptr, 0, 0xFFFFFFFF);
         const int32_t margin = PictureMargin * twipsPerPixel;
-        if (!picture.ready() || renderer.drawRotated(screen, margin, margin, margin + width, margin + bottom, 0) != 0 ||
-            !WriteDCToPng(picture.dc().m_hDC, arguments.value("--png").c_str())) {
+        const bool drawn =
+            picture.ready() && renderer.drawRotated(screen, margin, margin, margin + width, margin + bottom, 0) == 0;
+        if (!drawn)
             ReportCommandError("the picture %s cannot be written", TerminalSafe(arguments.value("--png")).c_str());
+        // Written beside OUT, which takes the picture only when it is whole.
+        if (!drawn || !WriteBeside(arguments.value("--png"), true, [&](const std::string& path) {
+                return WriteDCToPng(picture.dc().m_hDC, path.c_str());
+            }))
             status = 1;
-        }
         screen.setParentPort(nullptr);
     }
     port.selectFont(nullptr, 0);
@@ -190,7 +194,7 @@ const std::vector<HostCommand>& TextCommands()
             "in the font FACE of SIZE points (DejaVu Sans 10 without --font), and prints each line: its paragraph, "
             "the characters it holds, its width, height and top in twips. With --png the lines are drawn into a "
             "PNG picture at 96 dots per inch.",
-            &layOutText},
+            &layOutText, CommandOutput{.option = "--png"}},
     };
     return commands;
 }

@@ -4,6 +4,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RDReportFileArchive.h"
+#include "foundation/records/RecordArchiveLimits.h"
 #include "platform/base/AddressSanitizer.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/module/TestModule.h"
@@ -117,10 +118,10 @@ protected:
         ASSERT_EQ(hr, S_OK);
     }
 
-    RecordsRun records(const std::string& stream = "Reports/Contents") const
+    RecordsRun records(const std::string& stream = "Reports/Contents", const std::string& options = "") const
     {
         const std::string command = "'" + (testpaths::programFolder() / "lumora").string() + "' records '" +
-                                    fileName() + "' '" + stream + "' 2>&1";
+                                    fileName() + "' '" + stream + "' " + options + " 2>&1";
         RecordsRun run{-1, {}};
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -271,6 +272,45 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
     EXPECT_EQ(run.output, expected);
     EXPECT_GT(peakKilobytes, 0);
     EXPECT_LT(peakKilobytes, peakBoundKilobytes);
+}
+
+// A compressed stream of a few kilobytes inflates to millions of tiny
+// records; listed whole, it printed gigabytes. The listing stops at the
+// limit, --all-data or not, and its last line counts what it left out.
+TEST_F(RecordsCommandTest, AStreamOfVeryManyTinyRecordsIsListedUpToTheLimit)
+{
+    constexpr uint32_t written = 250'000;
+    const uint32_t limit = RecordArchiveLimits().maxListedRecords;
+    ASSERT_LT(limit, written);
+    const Bytes stream = compressedArchive([](CSRecordArchive& archive) {
+        for (uint32_t i = 0; i < written; ++i) {
+            ASSERT_EQ(archive.beginRecord(2, PlainVersion, 0), Status::Ok);
+            ASSERT_EQ(archive.endRecord(), Status::Ok);
+        }
+    });
+    // Each record is a flag word and a version word.
+    constexpr uint64_t recordBytes = 4;
+    ASSERT_LT(stream.size(), written * recordBytes / 20);
+    writeCompoundFile(stream);
+    const std::string record = "  tag 2 version 0x300 length 0 flags 0x38";
+    const std::string last = "... " + std::to_string(written - limit) + " more records not listed (the last " +
+                             std::to_string((written - limit) * recordBytes) +
+                             " bytes of the body): a listing stops at " + std::to_string(limit) + " records";
+    for (const char* options : {"", "--all-data"}) {
+        SCOPED_TRACE(options);
+        const RecordsRun run = records("Reports/Contents", options);
+        ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
+        std::vector<std::string> lines;
+        for (size_t start = 0, end = 0; (end = run.output.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(run.output.substr(start, end - start));
+        // The heading, the header record's line, the records listed and the
+        // count of the rest.
+        ASSERT_EQ(lines.size(), 2 + size_t{limit} + 1) << run.output.substr(run.output.size() - 500);
+        EXPECT_EQ(lines[1].substr(0, 19), "  tag 65535 version");
+        EXPECT_EQ(lines[2], record);
+        EXPECT_EQ(lines[lines.size() - 2], record);
+        EXPECT_EQ(lines.back(), last);
+    }
 }
 
 struct Damage {

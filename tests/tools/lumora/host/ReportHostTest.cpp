@@ -209,7 +209,7 @@ TEST_F(ReportHostTest, EveryCommandSaysWhatIsWrongWithTheFileItWasGiven)
         // A target that is no regular file is never replaced.
         {"save {REPORT} {DIR}", "lumora: save: {DIR}: is a folder"},
         {"save {REPORT} {FIFO}", "lumora: save: {FIFO}: not a regular file but a FIFO"},
-        {"new {FIFO}", "lumora: new: {FIFO} exists already; new never replaces a file"},
+        {"new {FIFO}", "lumora: new: {FIFO}: not a regular file but a FIFO"},
         // Databases.
         {"add-table {REPORT} {NODB} orders", "lumora: add-table: {NODB}: no such database file (31816)"},
         {"set-location {REPORT} {NODB}", "lumora: set-location: {NODB}: no such database file (31816)"},

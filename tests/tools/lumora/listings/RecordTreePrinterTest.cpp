@@ -1,7 +1,7 @@
 // The record tree printer on archives written by the engine's own record
 // archive: nesting read through the scrambling of every record around it,
 // contents that are not wholly records shown as data, and the record
-// archive limits on depth and body size.
+// archive limits on depth, body size and the records listed.
 #include "tools/lumora/listings/RecordTreePrinter.h"
 
 #include "foundation/errors/StatusCodes.h"
@@ -314,6 +314,59 @@ TEST_F(RecordTreePrinterTest, BodiesPastTheInflatedLengthLimitAreMemoryFull)
         limits.maxInflatedLength = test.limit;
         const LimitsInForce lowered(limits);
         EXPECT_EQ(print(test.stream).status, test.status);
+    }
+}
+
+TEST_F(RecordTreePrinterTest, RecordsPastTheListingLimitAreCountedNotListed)
+{
+    // Offsets 0, 3, 7 and 9 of a body of 14 bytes.
+    const Bytes stream = plainArchive([](CSRecordArchive& archive) {
+        ASSERT_EQ(archive.beginRecord(1, PlainVersion, 1), Status::Ok);
+        ASSERT_EQ(archive.beginRecord(2, PlainVersion, 1), Status::Ok);
+        ASSERT_EQ(archive.writeByte(0xAA), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+        ASSERT_EQ(archive.beginRecord(3, PlainVersion, 0), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+        ASSERT_EQ(archive.beginRecord(4, PlainVersion, 1), Status::Ok);
+        ASSERT_EQ(archive.writeWord(0x0102), Status::Ok);
+        ASSERT_EQ(archive.endRecord(), Status::Ok);
+    });
+    const std::string lines[] = {
+        "  tag 1 version default length 6 flags 0x40\n",
+        "    tag 2 version default length 1 flags 0x40 data 1 bytes\n      0000  AA\n",
+        "    tag 3 version default length 0 flags 0x00\n",
+        "  tag 4 version default length 2 flags 0x40 data 2 bytes\n    0000  01 02\n",
+    };
+    struct Case {
+        uint32_t limit;
+        size_t listed;
+        const char* last;
+    };
+    const Case cases[] = {
+        {0, 0, "... 4 more records not listed (the last 14 bytes of the body): a listing stops at 0 records\n"},
+        {2, 2, "... 2 more records not listed (the last 7 bytes of the body): a listing stops at 2 records\n"},
+        {3, 3, "... 1 more record not listed (the last 5 bytes of the body): a listing stops at 3 records\n"},
+        {4, 4, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.limit);
+        RecordArchiveLimits limits;
+        limits.maxListedRecords = test.limit;
+        const LimitsInForce lowered(limits);
+        std::string expected;
+        for (size_t i = 0; i < test.listed; ++i)
+            expected += lines[i];
+        expected += test.last;
+        // Every byte of each record listed is shown, but no more records.
+        RecordTreePrinter printer;
+        RecordTreeDamage damage;
+        ASSERT_EQ(printer.load(stream.data(), stream.size(), damage), Status::Ok);
+        for (const size_t shown : {RecordTreePrinter::DefaultShownDataBytes, SIZE_MAX}) {
+            std::ostringstream out;
+            printer.print(out, shown);
+            EXPECT_EQ(out.str(), expected);
+        }
     }
 }
 

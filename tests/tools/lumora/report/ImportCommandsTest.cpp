@@ -1,11 +1,13 @@
 // lumora import-design: a design with its files beside it made a new
-// report, the log printed; a report already there is never replaced.
+// report, the log printed; a report already there is never replaced; a
+// FIFO among the files beside the design is neither read nor written.
 #include "tests/database/designimport/DesignFixtureTexts.h"
 #include "tests/database/designimport/DesignFixtureWriter.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -69,6 +71,49 @@ TEST_F(ImportDesignCommand, NeverReplacesAFileAndSavesNothingOnFailure)
     EXPECT_FALSE(std::filesystem::exists(m_folder.path() / "none.rpt"));
     const ProgramRun usage = RunLumora("import-design " + quoted("DataReport1.dsr"));
     EXPECT_EQ(usage.status, 2);
+}
+
+// Opening a FIFO blocks until a process opens its other end, which none
+// does: the import hung on a FIFO at the log's name, and on one at the
+// name of a file it reads. The time-out only stops a hang.
+TEST_F(ImportDesignCommand, AFifoBesideTheDesignIsNeitherReadNorWritten)
+{
+    struct Case {
+        const char* name;
+        int status;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"DataReport1.log", 0, "DSR Import finished successfully.\ncreated "},
+        {"DataReport1.dsr", 1, "nothing was saved"},
+        {"DataReport1.dsx", 1, "nothing was saved"},
+        {"DataEnvironment1.dsr", 1, "nothing was saved"},
+        {"DataEnvironment1.DCA", 1, "Missing DataEnvironment DCA File"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path fifo = m_folder.path() / c.name;
+        const std::filesystem::path saved = m_folder.path() / "saved";
+        if (std::filesystem::exists(fifo))
+            std::filesystem::rename(fifo, saved);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const std::filesystem::path out = m_folder.path() / "orders.rpt";
+        ProgramRun run;
+        run.status = RunForOutput("timeout 60 " + storagetest::Quoted((testpaths::programFolder() / "lumora").string()) +
+                                      " import-design " + quoted("DataReport1.dsr") + " " + quoted("orders.rpt") +
+                                      " 2>&1",
+            run.output);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 0);
+        struct stat status {};
+        ASSERT_EQ(::lstat(fifo.c_str(), &status), 0);
+        EXPECT_TRUE(S_ISFIFO(status.st_mode));
+        std::filesystem::remove(fifo);
+        std::filesystem::remove(out);
+        if (std::filesystem::exists(saved))
+            std::filesystem::rename(saved, fifo);
+    }
 }
 
 } // namespace

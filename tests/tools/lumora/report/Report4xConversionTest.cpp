@@ -837,11 +837,20 @@ TEST_F(Report4xConversionTest, ALineOfRunsInTheirOwnFontsAndColoursBecomesOneTex
         }
     };
     const fs::path older = path("runs.rpt");
+    const fs::path plain = path("runs-plain.rpt");
     const fs::path newer = path("runs-saved.rpt");
-    write4xCompoundFile(older, report4x::write(layout4xReport({reportHeader, report4x::Area {4000}})));
+    const Bytes bytes = report4x::write(layout4xReport({reportHeader, report4x::Area {4000}}));
+    write4xCompoundFile(older, bytes);
+    write4xPlainFile(plain, bytes);
     expectRuns(older);
+    expectRuns(plain);
     const ProgramRun info = RunLumora("info " + storagetest::Quoted(older.string()));
     ASSERT_EQ(info.status, 0) << info.output;
+    // A plain file of items has no compound file to list, but its report.
+    const ProgramRun plainInfo = RunLumora("info " + storagetest::Quoted(plain.string()));
+    ASSERT_EQ(plainInfo.status, 0) << plainInfo.output;
+    EXPECT_NE(plainInfo.output.find("a 4.x report file, not a compound file"), std::string::npos) << plainInfo.output;
+    EXPECT_NE(plainInfo.output.find("run 1: \"Bold\" in Serif 12 pt"), std::string::npos) << plainInfo.output;
     const ProgramRun saved =
         RunLumora("save " + storagetest::Quoted(older.string()) + " " + storagetest::Quoted(newer.string()));
     ASSERT_EQ(saved.status, 0) << saved.output;
