@@ -345,12 +345,6 @@ int pack(const std::string& folder, const std::string& file)
         ReportCommandError("%s is not a folder", TerminalSafe(folder).c_str());
         return 1;
     }
-    // Only a regular file is replaced: a FIFO, a folder or a device at the
-    // name is no earlier pack.
-    if (const std::string kind = NonRegularFileText(file); !kind.empty()) {
-        ReportCommandError("%s: %s", TerminalSafe(file).c_str(), kind.c_str());
-        return 1;
-    }
     const CString target = CString::FromUtf8(file);
     int besideError = 0;
     // The file beside is written and renamed through the descriptor it was

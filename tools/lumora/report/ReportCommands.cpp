@@ -391,12 +391,6 @@ int saveOlderSavedData(const std::string& file, const std::string& target)
 // own save, which writes beside the file it replaces and renames over it.
 int save(const std::string& file, const std::string& target)
 {
-    // The save moves its file over whatever is at the target's name: a
-    // folder, a FIFO or a device there is no report to replace.
-    if (const std::string kind = NonRegularFileText(target); !kind.empty()) {
-        ReportCommandError("%s: %s", TerminalSafe(target).c_str(), kind.c_str());
-        return 1;
-    }
     ReportHost host;
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     uint32_t opened = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadWrite, FALSE);
