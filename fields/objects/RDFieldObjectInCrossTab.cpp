@@ -161,5 +161,7 @@ uint32_t RDFieldObjectInCrossTab::serialize(CSArchive& archive)
     if (uint32_t status = archive.readObjectSafe(nullptr, grid))
         return status;
     m_gridObject = dynamic_cast<RDReportObject*>(grid);
+    if (!m_gridObject)
+        archive.discardWrongObject(grid);
     return 0;
 }

@@ -236,14 +236,12 @@ uint32_t RDFieldObject::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(field))
         return status;
-    auto* field = dynamic_cast<RDFieldDefinition*>(object);
-    if (object && !field)
-        return ReportError(Status::BadVersion);
     if (uint32_t status = setFieldDefinition(field))
         return status;
+    CObject* object = nullptr;
     if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* fontColour = dynamic_cast<RDFieldFontColourInterface*>(object);

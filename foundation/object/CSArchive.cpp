@@ -260,6 +260,11 @@ void CSArchive::discardWrongObject(CObject* object)
     }
 }
 
+uint32_t CSArchive::wrongClassStatus()
+{
+    return ReportError(Status::BadVersion);
+}
+
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)
 {
     return runSafe([&] { WriteClass(runtimeClass); });

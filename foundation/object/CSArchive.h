@@ -73,6 +73,22 @@ public:
     // here would belong to nobody: it is forgotten with what was read since
     // and deleted, and that is damage.
     [[nodiscard]] uint32_t readObjectReferenceSafe(const CRuntimeClass* expected, CObject*& object);
+    // A reference that must be a T, or null: an object of another class is
+    // damage, and given up as discardWrongObject does (so none is lost).
+    template <class T>
+    [[nodiscard]] uint32_t readObjectOfKindSafe(T*& target)
+    {
+        target = nullptr;
+        CObject* object = nullptr;
+        if (uint32_t status = readObjectSafe(nullptr, object))
+            return status;
+        target = dynamic_cast<T*>(object);
+        if (object && !target) {
+            discardWrongObject(object);
+            return wrongClassStatus();
+        }
+        return 0;
+    }
     // Deletes an object this archive read (its reader gives it up); later
     // references back to it are damage.
     void discardLoadedObject(CObject* object);
@@ -96,6 +112,8 @@ public:
     void Close() override;
 
 private:
+    // The status of an object of a class its reader cannot use, reported.
+    static uint32_t wrongClassStatus();
     // Closes and deletes every slip stream; the first failure, if any, is
     // handed back to be rethrown.
     std::exception_ptr closeSlipStreams();

@@ -268,12 +268,9 @@ uint32_t RDDrawingObject::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDReportObject::serialize(archive); }))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    RDSection* endSection = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(endSection))
         return status;
-    auto* endSection = dynamic_cast<RDSection*>(object);
-    if (object && !endSection)
-        return ReportError(Status::BadVersion);
     int32_t endX = 0;
     int32_t endY = 0;
     if (uint32_t status = archive.readLongSafe(endX))

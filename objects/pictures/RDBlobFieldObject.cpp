@@ -336,14 +336,9 @@ uint32_t RDBlobFieldObject::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDGraphicObject::serialize(archive); }))
         return status;
-    CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, read))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(field))
         return status;
-    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(read);
-    if (read && !field) {
-        delete read;
-        return ReportError(Status::BadVersion);
-    }
     setFieldDefinition(field);
     int32_t width = 0;
     int32_t height = 0;

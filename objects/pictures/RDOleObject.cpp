@@ -310,13 +310,12 @@ uint32_t RDOleObject::serialize(CSArchive& archive)
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDGraphicObject::serialize(archive); }))
         return status;
     CObject* read = nullptr;
-    if (uint32_t status = archive.readObjectSafe(RUNTIME_CLASS(RDOleItem), read))
+    // The item is this object's alone: a reference back to one read before is damage.
+    if (uint32_t status = archive.readOwnedObjectSafe(RUNTIME_CLASS(RDOleItem), read))
         return status;
     auto* item = dynamic_cast<RDOleItem*>(read);
-    if (!item) {
-        delete read;
+    if (!item)
         return ReportError(Status::BadVersion);
-    }
     // The archived type stands; the storage only has to open.
     const OLE_OBJTYPE type = item->GetType();
     if (uint32_t status = item->loadObject()) {

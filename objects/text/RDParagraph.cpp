@@ -354,6 +354,8 @@ uint32_t RDParagraph::serialize(CSArchive& archive)
     // knows; the paragraph only takes its report definition.
     if (auto* object = dynamic_cast<RDReportObject*>(owner))
         m_definition = object->getReportDefinition();
+    else
+        archive.discardWrongObject(owner);
     if (!m_definition)
         m_definition = RecordFormat::reportDefinition(archive);
     CSObArray elements;

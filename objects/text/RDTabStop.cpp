@@ -40,7 +40,8 @@ uint32_t RDTabStop::serialize(CSArchive& archive)
     CObject* dropped = nullptr;
     if (uint32_t status = archive.readObjectSafe(nullptr, dropped))
         return status;
-    delete dropped;
+    // Deleted only when this read made it: a reference back belongs to its owner.
+    archive.discardWrongObject(dropped);
     if (uint32_t status = archive.readLongSafe(m_position))
         return status;
     return archive.readShortAsLongSafe(m_alignment);

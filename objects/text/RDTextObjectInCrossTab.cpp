@@ -84,6 +84,8 @@ uint32_t RDTextObjectInCrossTab::serialize(CSArchive& archive)
         return status;
     // The grid object is the one being read, which the archive knows.
     m_gridObject = dynamic_cast<RDReportObject*>(grid);
+    if (!m_gridObject)
+        archive.discardWrongObject(grid);
     return 0;
 }
 

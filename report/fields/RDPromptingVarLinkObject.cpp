@@ -138,12 +138,9 @@ uint32_t RDPromptingVarLinkItem::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = archive.readWordSafe(m_parameterNumber))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    RDFieldDefinitionInterface* field = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(field))
         return status;
-    auto* field = dynamic_cast<RDFieldDefinitionInterface*>(object);
-    if (object && !field)
-        return ReportError(Status::BadVersion);
     setMainField(field);
     if (version != 0x501)
         return 0;

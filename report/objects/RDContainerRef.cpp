@@ -20,19 +20,6 @@ IMPLEMENT_SERIAL(RDGridSectionHeadingContainerRef, RDContainerRef, 0)
 
 namespace {
 
-// A legacy object reference of a given class; a present object of another
-// class is refused with 14598.
-template <typename T> uint32_t loadReference(CSArchive& archive, T*& target)
-{
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
-        return status;
-    target = dynamic_cast<T*>(object);
-    if (object && !target)
-        return ReportError(Status::BadVersion);
-    return 0;
-}
-
 POINT offsetFrom(const RDReportObject* origin, const POINT& offset)
 {
     POINT point = origin ? origin->getTopLeft() : POINT{0, 0};
@@ -112,11 +99,11 @@ uint32_t RDReportContainerRef::serialize(CSArchive& archive)
 {
     if (uint32_t status = serializeBase(archive))
         return status;
-    if (uint32_t status = loadReference(archive, m_section))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_section))
         return status;
     if (uint32_t status = loadOffset(archive, m_point, false))
         return status;
-    if (uint32_t status = loadReference(archive, m_secondSection))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_secondSection))
         return status;
     return loadOffset(archive, m_secondPoint, false);
 }
@@ -135,7 +122,7 @@ uint32_t RDSectionContainerRef::serialize(CSArchive& archive)
 {
     if (uint32_t status = serializeBase(archive))
         return status;
-    if (uint32_t status = loadReference(archive, m_section))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_section))
         return status;
     return loadOffset(archive, m_offset, true);
 }
@@ -164,7 +151,7 @@ uint32_t RDGridObjectContainerRef::serialize(CSArchive& archive)
 {
     if (uint32_t status = serializeBase(archive))
         return status;
-    if (uint32_t status = loadReference(archive, m_gridObject))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_gridObject))
         return status;
     return loadOffset(archive, m_offset, true);
 }
@@ -188,7 +175,7 @@ uint32_t RDTextContainerRef::serialize(CSArchive& archive)
 {
     if (uint32_t status = serializeBase(archive))
         return status;
-    if (uint32_t status = loadReference(archive, m_textObject))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_textObject))
         return status;
     return loadOffset(archive, m_offset, false);
 }

@@ -513,12 +513,8 @@ uint32_t RDArea::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = m_options.serialize(archive))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_owner))
         return status;
-    m_owner = dynamic_cast<RDAreaPair*>(object);
-    if (object && !m_owner)
-        return ReportError(Status::BadVersion);
     if (uint32_t status = m_code.serialize(archive))
         return status;
     m_sections.clear();

@@ -298,16 +298,12 @@ uint32_t RDAreaPair::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_definition))
         return status;
-    m_definition = dynamic_cast<RDReportDefinition*>(object);
-    if (object && !m_definition)
-        return ReportError(Status::BadVersion);
     if (uint32_t status = m_code.serialize(archive))
         return status;
     for (bool header : {true, false}) {
-        object = nullptr;
+        CObject* object = nullptr;
         if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
             return status;
         auto* area = dynamic_cast<RDArea*>(object);

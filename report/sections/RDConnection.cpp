@@ -94,12 +94,8 @@ uint32_t RDConnection::serialize(CSArchive& archive)
             archive, [&] { return CSObject::serialize(archive); }, 0x501, version))
         return status;
     if (version == RecordFormat::LegacyVersion) {
-        CObject* object = nullptr;
-        if (uint32_t status = archive.readObjectSafe(nullptr, object))
+        if (uint32_t status = archive.readObjectOfKindSafe(m_object))
             return status;
-        m_object = dynamic_cast<RDReportObject*>(object);
-        if (object && !m_object)
-            return ReportError(Status::BadVersion);
     }
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
@@ -167,12 +163,8 @@ uint32_t RDGuidelineConnection::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_guideline))
         return status;
-    m_guideline = dynamic_cast<RDGuideline*>(object);
-    if (object && !m_guideline)
-        return ReportError(Status::BadVersion);
     return 0;
 }
 

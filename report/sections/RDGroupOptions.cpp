@@ -978,19 +978,10 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive))
         return status;
-    auto loadObject = [&archive](CSObject*& target, const CRuntimeClass* expected) -> uint32_t {
-        CObject* object = nullptr;
-        if (uint32_t status = archive.readObjectSafe(nullptr, object))
-            return status;
-        target = dynamic_cast<CSObject*>(object);
-        if (object && (!target || !object->IsKindOf(expected)))
-            return ReportError(Status::BadVersion);
-        return 0;
-    };
-    CSObject* object = nullptr;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDFieldDefinitionInterface)))
+    RDFieldDefinitionInterface* conditionField = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(conditionField))
         return status;
-    assignReference(m_conditionField, static_cast<RDFieldDefinitionInterface*>(object));
+    assignReference(m_conditionField, conditionField);
     int16_t condition = 0;
     int16_t direction = 0;
     uint16_t ignored = 0;
@@ -1003,10 +994,11 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
     validateCondition();
     if (uint32_t status = archive.readWordSafe(ignored))
         return status;
-    if (uint32_t status = loadObject(object, RUNTIME_CLASS(RDGroupAreaPair)))
+    RDGroupAreaPair* owner = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(owner))
         return status;
-    if (object)
-        setOwner(static_cast<RDGroupAreaPair*>(object));
+    if (owner)
+        setOwner(owner);
     // The specified groups belong to these options alone.
     CObject* groups = nullptr;
     if (uint32_t status = archive.readOwnedObjectSafe(nullptr, groups))
@@ -1028,11 +1020,9 @@ uint32_t RDGroupOptions::serialize(CSArchive& archive)
         return status;
     // A field of another kind where a group name or an order formula
     // belongs is damage, as a wrong class would be.
-    auto loadFieldOfKind = [&loadObject](RDFieldDefinitionInterface*& field, int32_t kind) -> uint32_t {
-        CSObject* read = nullptr;
-        if (uint32_t status = loadObject(read, RUNTIME_CLASS(RDFieldDefinitionInterface)))
+    auto loadFieldOfKind = [&archive](RDFieldDefinitionInterface*& field, int32_t kind) -> uint32_t {
+        if (uint32_t status = archive.readObjectOfKindSafe(field))
             return status;
-        field = static_cast<RDFieldDefinitionInterface*>(read);
         if (field && field->getFieldKind() != kind)
             return ReportError(Status::BadVersion);
         return 0;

@@ -318,12 +318,9 @@ uint32_t RDGuideline::serializeBase(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return CSObject::serialize(archive); }))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    RDRulerDefinition* ruler = nullptr;
+    if (uint32_t status = archive.readObjectOfKindSafe(ruler))
         return status;
-    auto* ruler = dynamic_cast<RDRulerDefinition*>(object);
-    if (object && !ruler)
-        return ReportError(Status::BadVersion);
     m_ruler = ruler;
     if (uint32_t status = archive.readLongSafe(m_position))
         return status;

@@ -251,12 +251,8 @@ uint32_t RDHorizontalRulerDefinition::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_definition))
         return status;
-    m_definition = dynamic_cast<RDReportDefinition*>(object);
-    if (object && !m_definition)
-        return ReportError(Status::BadVersion);
     return 0;
 }
 
@@ -315,12 +311,8 @@ uint32_t RDVerticalRulerDefinition::serialize(CSArchive& archive)
         return status;
     if (uint32_t status = RecordFormat::readLegacyVersion(archive))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_section))
         return status;
-    m_section = dynamic_cast<RDSection*>(object);
-    if (object && !m_section)
-        return ReportError(Status::BadVersion);
     return 0;
 }
 

@@ -803,17 +803,13 @@ uint32_t RDSection::serializeBase(CSArchive& archive)
 {
     if (uint32_t status = RecordFormat::beginLegacyLoad(archive, [&] { return RDNamedObjectWithProxy::serialize(archive); }))
         return status;
-    CObject* object = nullptr;
-    if (uint32_t status = archive.readObjectSafe(nullptr, object))
+    if (uint32_t status = archive.readObjectOfKindSafe(m_area))
         return status;
-    m_area = dynamic_cast<RDArea*>(object);
-    if (object && !m_area)
-        return ReportError(Status::BadVersion);
     if (uint32_t status = m_code.serialize(archive))
         return status;
     if (uint32_t status = archive.readLongSafe(m_height))
         return status;
-    object = nullptr;
+    CObject* object = nullptr;
     if (uint32_t status = archive.readOwnedObjectSafe(nullptr, object))
         return status;
     auto* ruler = dynamic_cast<RDVerticalRulerDefinition*>(object);

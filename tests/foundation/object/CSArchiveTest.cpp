@@ -399,6 +399,43 @@ TEST_F(CSArchiveTest, AnObjectGivenUpRightAfterItsReadTakesWhatItMadeAlong)
     }
 }
 
+TEST_F(CSArchiveTest, AReferenceOfAnotherClassIsDamageAndLeavesNothingBehind)
+{
+    LegacyLeaf leaf;
+    LegacyNode node;
+    const std::vector<BYTE> bytes = stored([&](CSArchive& archive) {
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);    // made, wanted as a node
+        EXPECT_EQ(archive.writeObjectSafe(&leaf), 0u);    // a reference back to it
+        EXPECT_EQ(archive.writeObjectSafe(&node), 0u);    // made, wanted as a node
+        EXPECT_EQ(archive.writeObjectSafe(&node), 0u);    // a reference back, wanted as a leaf
+        EXPECT_EQ(archive.writeObjectSafe(nullptr), 0u);  // none
+    });
+    const int liveBefore = LegacyLeaf::live;
+    loaded(bytes, [&](CSArchive& archive) {
+        LegacyNode* wrong = &node;
+        EXPECT_EQ(archive.readObjectOfKindSafe(wrong), Status::BadVersion);
+        EXPECT_EQ(wrong, nullptr);
+        EXPECT_EQ(LegacyLeaf::live, liveBefore);
+        CObject* back = nullptr;
+        EXPECT_EQ(archive.readObjectSafe(nullptr, back), kBadIndex);
+
+        LegacyNode* read = nullptr;
+        ASSERT_EQ(archive.readObjectOfKindSafe(read), 0u);
+        ASSERT_NE(read, nullptr);
+        std::unique_ptr<LegacyNode> keep(read);
+        // A reference back belongs to its owner: refused, never deleted.
+        LegacyLeaf* asLeaf = &leaf;
+        EXPECT_EQ(archive.readObjectOfKindSafe(asLeaf), Status::BadVersion);
+        EXPECT_EQ(asLeaf, nullptr);
+        EXPECT_EQ(keep->title, node.title);
+
+        LegacyNode* none = &node;
+        EXPECT_EQ(archive.readObjectOfKindSafe(none), 0u);
+        EXPECT_EQ(none, nullptr);
+    });
+    EXPECT_EQ(LegacyLeaf::live, liveBefore);
+}
+
 TEST_F(CSArchiveTest, OwnedListsRefuseReferencesAndReferenceListsRefuseNewObjects)
 {
     LegacyLeaf first;
