@@ -62,7 +62,8 @@ bool growTo(const fs::path& path, long rows)
     return done;
 }
 
-// The same rows from sqlite3 -csv, its output to a file as ours goes.
+// The same rows from sqlite3 -csv under a heading line, as ours come, its
+// output to a file as ours goes.
 std::string peerCommand(const fs::path& database, const fs::path& out)
 {
     const std::string query = "SELECT o.order_id, o.order_date, p.product_name, l.quantity,"
@@ -72,7 +73,7 @@ std::string peerCommand(const fs::path& database, const fs::path& out)
                               " JOIN products AS p ON l.product_id = p.product_id"
                               " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
         + std::to_string(SampleDefaultYear) + " ORDER BY c.country, c.company";
-    return "sqlite3 -batch -csv '" + database.string() + "' \"" + query + "\" > '" + out.string() + "'";
+    return "sqlite3 -batch -csv -header '" + database.string() + "' \"" + query + "\" > '" + out.string() + "'";
 }
 
 bool exportOnce(const fs::path& report, const fs::path& out, double& seconds)

@@ -303,7 +303,7 @@ uint32_t DSDataSourceBase::setPollInterval(uint32_t milliseconds)
 bool DSDataSourceBase::isStatusDue() const
 {
     return m_lastStatusTick == 0 || m_currentTick < m_lastStatusTick
-        || m_currentTick - m_lastStatusTick >= StatusInterval;
+        || m_currentTick - m_lastStatusTick >= m_statusInterval;
 }
 
 bool DSDataSourceBase::pollForCancel(bool force)

@@ -89,7 +89,8 @@ public:
     // read before its first record is handed out.
     static constexpr uint32_t PollInterval = 250;
     static constexpr uint32_t TwoPassPollInterval = 500;
-    // The least time between two progress reports.
+    // The least time between two progress reports, unless the host asks
+    // for them more or less often.
     static constexpr uint32_t StatusInterval = 501;
 
     // Takes `parameters` (may be none); `base` is the data source this one
@@ -221,8 +222,12 @@ public:
     uint32_t getCurrentTick() const { return m_currentTick; }
     uint32_t getLastStatusTick() const { return m_lastStatusTick; }
     void setLastStatusTick(uint32_t tick) { m_lastStatusTick = tick; }
-    // The last status tick is 0, the current tick below it, or at least 501
-    // ms passed since.
+    // The least milliseconds between two progress reports (StatusInterval
+    // unless set).
+    void setStatusInterval(uint32_t milliseconds) { m_statusInterval = milliseconds; }
+    uint32_t getStatusInterval() const { return m_statusInterval; }
+    // The last status tick is 0, the current tick below it, or at least the
+    // status interval passed since.
     bool isStatusDue() const;
     uint16_t getProcessingDepth() const { return m_processingDepth; }
     uint16_t getPumpDepth() const { return m_pumpDepth; }
@@ -344,6 +349,7 @@ private:
     uint32_t m_pollInterval = PollInterval;
     uint32_t m_lastPollTick = 0;
     uint32_t m_lastStatusTick = 0;
+    uint32_t m_statusInterval = StatusInterval;
     uint32_t m_currentTick = 0;
     uint16_t m_cancelled = 0;
     uint16_t m_askOnCancel = 1;

@@ -190,12 +190,26 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
     // The bytes written from the place's start; the rest is zeroed.
     size_t filled = 0;
     if (value.isText) {
-        if (IsLongValue(field, value.text.size())) {
+        // A NUL character would end the text where it is read: the text
+        // goes without it (see HoldsZeroUnit).
+        const std::u16string* kept = &value.text;
+        std::u16string withoutZeros;
+        if (value.text.find(u'\0') != std::u16string::npos) [[unlikely]] {
+            try {
+                withoutZeros = value.text;
+            } catch (const std::bad_alloc&) {
+                return ReportError(Status::MemoryFull);
+            }
+            std::erase(withoutZeros, u'\0');
+            kept = &withoutZeros;
+        }
+        const std::u16string& text = *kept;
+        if (IsLongValue(field, text.size())) {
             std::memset(place, 0, field.width);
             if (field.width < SRRecordBatchManager::SpillSlotSize)
                 return ReportError(Status::NotSupported);
-            const auto size = static_cast<uint32_t>(value.text.size() * 2);
-            DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(value.text.data()), size);
+            const auto size = static_cast<uint32_t>(text.size() * 2);
+            DSMemoValue* memo = makeMemoValue(field, reinterpret_cast<const uint8_t*>(text.data()), size);
             if (!memo)
                 return ReportError(Status::MemoryFull);
             if (!memos.add(memo)) {
@@ -206,8 +220,8 @@ uint32_t DSDataSource::placeValue(const DSReadingField& field, const DSRowValue&
             filled = field.width;
         } else {
             // Cut to the place, keeping room for the terminator.
-            filled = UnitsThatFitPlace(value.text.data(), value.text.size(), field.width) * 2;
-            std::memcpy(place, value.text.data(), filled);
+            filled = UnitsThatFitPlace(text.data(), text.size(), field.width) * 2;
+            std::memcpy(place, text.data(), filled);
         }
     } else {
         filled = value.bytes.size() < field.width ? value.bytes.size() : field.width;

@@ -69,10 +69,34 @@ inline bool IsLongValue(const DSReadingField& field, size_t count)
 // at any alignment), eight bytes a step in two 64-bit stores.
 void WidenAsciiInto(uint8_t* place, const uint8_t* ascii, size_t count);
 
-// The lent text `value`, too long for its place, copied into `spare` and
-// placed by DSDataSource::placeValue. Kept out of PlaceLentValue, so that
-// placing the usual short value saves and restores only what its own few
-// steps use.
+// A text value ends at its first zero unit wherever the engine reads it,
+// so a text that holds NUL characters is placed without them: the
+// characters after one are kept rather than cut. Whether the lent text
+// `value` holds one (a zero byte, or a zero unit, four units a step).
+inline bool HoldsZeroUnit(const DSLentValue& value)
+{
+    if (value.kind == DSLentValue::Kind::Ascii)
+        return value.count > 0 && std::memchr(value.ascii, 0, value.count) != nullptr;
+    constexpr uint64_t ones = 0x0001000100010001u;
+    constexpr uint64_t highs = 0x8000800080008000u;
+    size_t i = 0;
+    for (; i + 4 <= value.count; i += 4) {
+        uint64_t four = 0;
+        std::memcpy(&four, value.units + i, sizeof four);
+        if ((four - ones) & ~four & highs)
+            return true;
+    }
+    for (; i < value.count; ++i) {
+        if (value.units[i] == 0)
+            return true;
+    }
+    return false;
+}
+
+// The lent text `value`, too long for its place or holding a NUL, copied
+// into `spare` and placed by DSDataSource::placeValue. Kept out of
+// PlaceLentValue, so that placing the usual short value saves and restores
+// only what its own few steps use.
 [[nodiscard]] uint32_t PlaceLongLentText(const DSReadingField& field, const DSLentValue& value,
     std::vector<uint8_t>& buffer, DSMemoValCollection& memos, DSRowValue& spare);
 
@@ -84,7 +108,7 @@ void WidenAsciiInto(uint8_t* place, const uint8_t* ascii, size_t count);
     if (value.kind == DSLentValue::Kind::Unlent)
         return ReportError(Status::NotSupported);
     const bool text = value.kind == DSLentValue::Kind::Units || value.kind == DSLentValue::Kind::Ascii;
-    if (text && IsLongValue(field, value.count)) [[unlikely]]
+    if (text && (IsLongValue(field, value.count) || HoldsZeroUnit(value))) [[unlikely]]
         return PlaceLongLentText(field, value, buffer, memos, spare);
     if (field.offset > buffer.size() || field.width > buffer.size() - field.offset)
         return ReportError(Status::NotSupported);

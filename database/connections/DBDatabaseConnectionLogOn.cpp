@@ -123,6 +123,16 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
     bool previousWasDataObject = failure == QE_E_DATA_OBJECT_UNAVAILABLE;
     if (driverStartsWith(driver, DBDriverNames::QdsPrefix) || driverStartsWith(driver, DBDriverNames::Q2sPrefix))
         return GetErrorInfoText(alwaysAsk ? QE_E_LOGON_REQUIRED : failure);
+    // Why the last connect failed: a dialog that gives up keeps it as the
+    // cause of its cancel, for a host whose dialog cannot help (a file the
+    // driver will not open takes no logon) to say why.
+    CSErrorInfoRef reason;
+    uint32_t reasonStatus = Status::Ok;
+    if (FAILED(failure)) {
+        reasonStatus = GetErrorInfoText(failure);
+        reason = GetCurrentError();
+        (void)ClearCurrentError();
+    }
 
     ComPtr<IQECollection> subConnections;
     if (const uint32_t status = getSubConnections(subConnections))
@@ -133,8 +143,12 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
         CString chosenFile;
         const int answer =
             GetLogonHost().runLogonDialog(unconnected, DBDatabaseOptions::getRememberedDatabaseFolder(), chosenFile);
-        if (answer == DBLogonCancel)
-            return ReportError(Status::UserCancelled);
+        if (answer == DBLogonCancel) {
+            if (!reason)
+                return ReportError(Status::UserCancelled);
+            (void)SetCurrentError(reason);
+            return ReportError(Status::UserCancelled, reasonStatus);
+        }
         if (answer == DBLogonThirdAnswer)
             return ReportError(Status::NotImplemented);
         if (answer != DBLogonOk)
@@ -149,11 +163,17 @@ uint32_t DBDatabaseConnection::logOn(bool partialEnough, DBDataInterface* owner,
             return ReportError(Status::FailedToLoadDatabaseInformation, GetErrorInfoText(result));
         if (tolerateLogonRequired && result != QE_E_DATA_OBJECT_UNAVAILABLE)
             return Status::Ok;
+        reasonStatus = GetErrorInfoText(result);
+        reason = GetCurrentError();
+        bool shown = false;
         if (!previousWasDataObject) {
             DBDatabaseConnection stillFirst(m_owner);
-            if (firstUnconnected(partialEnough, stillFirst) && stillFirst.isSame(unconnected))
-                ShowError(GetErrorInfoText(result));
+            shown = firstUnconnected(partialEnough, stillFirst) && stillFirst.isSame(unconnected);
+            if (shown)
+                ShowError(reasonStatus);
         }
+        if (!shown)
+            (void)ClearCurrentError();
         previousWasDataObject = result == QE_E_DATA_OBJECT_UNAVAILABLE;
         more = firstUnconnected(partialEnough, unconnected);
     }

@@ -19,8 +19,11 @@ class IDBLogonHost {
 public:
     virtual ~IDBLogonHost() = default;
     // Lets the user fill the logon properties of `connection`, starting in
-    // `folder`. The answer is DBLogonOk, DBLogonCancel or DBLogonThirdAnswer;
-    // `chosenFile` is the database file the user chose, if any.
+    // `folder`. The answer is DBLogonOk, DBLogonCancel or DBLogonThirdAnswer,
+    // or the failing result of a dialog that could not log on (the
+    // credentials it had were refused), which the logon returns as its
+    // status with the current error the dialog left; `chosenFile` is the
+    // database file the user chose, if any.
     virtual int runLogonDialog(DBDatabaseConnection& connection, const CString& folder, CString& chosenFile) = 0;
 };
 

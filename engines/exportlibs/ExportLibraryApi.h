@@ -324,15 +324,29 @@ typedef struct XRPdfOptions {
 } XRPdfOptions;
 
 // The separated-values format's (lmxf_csv) options as a host makes them:
-// the separator and the quote (UTF-16 units; 0 takes ',' and '"'), and
+// the separator and the quote (UTF-16 units; 0 takes ',' and '"'),
 // whether every value is quoted (0: only a value that holds the
-// separator, the quote or a line end).
+// separator, the quote or a line end), and whether a heading line of the
+// fields' names comes first (1) or not (0). A record that ends before
+// `heading` (XR_CSV_OPTIONS_OLDER_SIZE), as hosts made it before there was
+// one, has no heading: what such a host reads back stays as it was. No
+// options at all take the defaults, a heading among them.
 typedef struct XRCsvOptions {
     uint16_t size;
     char16_t separator;
     char16_t quote;
     uint16_t quoteAll;
+    uint16_t heading;
 } XRCsvOptions;
+#define XR_CSV_OPTIONS_OLDER_SIZE 8
+
+// The XLSX format's (lmxf_xlsx) options as a host makes them: whether the
+// sheet of the details begins with a heading row of the fields' names (1)
+// or not (0). No options take the defaults, a heading among them.
+typedef struct XRXlsxOptions {
+    uint16_t size;
+    uint16_t heading;
+} XRXlsxOptions;
 
 // Versions the engine accepts, in the low 16 bits of GetVersion.
 #define XRF_VERSIONS {0x0100u, 0x0452u, 0x0500u, 0x0800u, 0x0801u, 0x0806u}

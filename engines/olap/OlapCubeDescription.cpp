@@ -1,6 +1,7 @@
 #include "engines/olap/OlapCubeDescription.h"
 
 #include "engines/olap/OlapXml.h"
+#include "platform/base/AsciiText.h"
 
 #include <memory>
 #include <new>
@@ -64,8 +65,9 @@ public:
                 const std::string aggregate = attribute(node, "aggregate");
                 if (!aggregate.empty() && aggregate != "sum")
                     return fail("measure \"" + measure.name + "\": only sums are known");
-                if (!IsPlainExpression(measure.expression))
-                    return fail("measure \"" + measure.name + "\": the expression is not plain arithmetic");
+                if (const std::string fault = PlainExpressionFault(measure.expression); !fault.empty())
+                    return fail("measure \"" + measure.name + "\": the expression \"" + measure.expression
+                        + "\" is not plain arithmetic of the fact table's columns: " + fault);
                 for (const CubeMeasure& other : cube.measures) {
                     if (other.name == measure.name)
                         return fail("two measures are named \"" + measure.name + "\"");
@@ -214,23 +216,86 @@ bool IsPlainIdentifier(std::string_view name)
 
 bool IsPlainExpression(std::string_view expression)
 {
-    if (expression.empty() || expression.size() > MaxExpressionLength)
-        return false;
+    return PlainExpressionFault(expression).empty();
+}
+
+std::string PlainExpressionFault(std::string_view expression)
+{
+    if (expression.empty())
+        return "it is empty";
+    if (expression.size() > MaxExpressionLength)
+        return "it is longer than " + std::to_string(MaxExpressionLength) + " characters";
+    // The queries take the text with its words made column names: between
+    // two operands there is always an operator, so that no word of SQL, no
+    // call and no comment can get in.
     int open = 0;
-    bool operand = false;
-    for (const char c : expression) {
-        if (c == '(') {
+    bool operandWanted = true;
+    std::string_view previous;
+    for (size_t at = 0; at < expression.size();) {
+        const char c = expression[at];
+        if (c == ' ') {
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        if (isLetter(c)) {
+            while (end < expression.size() && (isLetter(expression[end]) || isDigit(expression[end])))
+                ++end;
+        } else if (isDigit(c) || c == '.') {
+            // As the queries copy a number: up to the next character that
+            // is no letter, digit or point.
+            size_t points = 0;
+            bool letters = false;
+            for (end = at; end < expression.size() && (isLetter(expression[end]) || isDigit(expression[end])
+                                                         || expression[end] == '.');
+                ++end) {
+                points += expression[end] == '.';
+                letters = letters || isLetter(expression[end]);
+            }
+            if (letters || points > 1 || end - at == points)
+                return "\"" + std::string(expression.substr(at, end - at)) + "\" is no number";
+        }
+        const std::string_view token = expression.substr(at, end - at);
+        const bool word = isLetter(c);
+        if (word || isDigit(c) || c == '.') {
+            if (word && token.size() == 6 && StartsWithAsciiNoCase(token, "select"))
+                return "\"" + std::string(token) + "\" begins a subquery, which is not taken";
+            if (!operandWanted)
+                return "\"" + std::string(previous) + "\" and \"" + std::string(token)
+                    + "\" have no operator between them";
+            operandWanted = false;
+        } else if (c == '(') {
+            if (!operandWanted && isLetter(previous.front()))
+                return "\"" + std::string(previous) + "\" is followed by \"(\" (a function call is not taken)";
+            if (!operandWanted)
+                return "\"(\" has no operator before it";
             ++open;
         } else if (c == ')') {
+            if (operandWanted)
+                return "\")\" has no operand before it";
             if (--open < 0)
-                return false;
-        } else if (isLetter(c) || isDigit(c) || c == '.') {
-            operand = true;
-        } else if (c != ' ' && c != '+' && c != '-' && c != '*' && c != '/') {
-            return false;
+                return "\")\" closes no \"(\"";
+        } else if (c == '+' || c == '-') {
+            // A sign where an operand is wanted; never two minus signs
+            // together, which would begin a comment.
+            if (c == '-' && end < expression.size() && expression[end] == '-')
+                return "\"--\" is not taken";
+            operandWanted = true;
+        } else if (c == '*' || c == '/') {
+            if (operandWanted)
+                return "\"" + std::string(token) + "\" has no operand before it";
+            operandWanted = true;
+        } else {
+            return "\"" + std::string(token) + "\" is not taken (only column names, numbers, blanks and + - * / ( ))";
         }
+        previous = token;
+        at = end;
     }
-    return open == 0 && operand;
+    if (open > 0)
+        return "a \"(\" is not closed";
+    if (operandWanted)
+        return "it ends without an operand";
+    return {};
 }
 
 uint32_t ReadCubeDescription(std::string_view text, CubeDescription& cube, std::string& error)

@@ -88,8 +88,12 @@ constexpr uint32_t DescriptionMemoryFull = 14594;
 // Whether `name` is a plain identifier: a letter or "_", then letters,
 // digits and "_", at most MaxNameLength characters.
 bool IsPlainIdentifier(std::string_view name);
-// Whether `expression` holds only identifiers, numbers, blanks and
-// + - * / ( ) with balanced parentheses.
+// Whether `expression` is arithmetic of identifiers and numbers: + - * /
+// between operands, signs, balanced parentheses and blanks, and nothing
+// else (no call, no subquery, no two operands side by side).
 bool IsPlainExpression(std::string_view expression);
+// Why `expression` is not plain, as a clause ("\"select\" begins a
+// subquery, which is not taken"); empty when it is.
+std::string PlainExpressionFault(std::string_view expression);
 
 } // namespace olap

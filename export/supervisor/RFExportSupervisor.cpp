@@ -289,6 +289,8 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
     if (!finished)
         return Status::Ok;
     if (progressView) {
+        // Every record went out, whichever count was shown last.
+        progressView->setCurrent(totalRecords);
         progressView->setPercent(100);
         progressView->endBusy();
     }
@@ -342,7 +344,8 @@ void RFExportSupervisor::showRecordProgress(uint32_t index)
     if (!progressView)
         return;
     const uint32_t tick = now();
-    if (tick - lastProgressUpdate <= CheckInterval)
+    const uint32_t interval = progressView->countInterval();
+    if (interval != 0 && tick - lastProgressUpdate <= interval)
         return;
     const uint32_t count = index + 1;
     progressView->setCurrent(count < totalRecords ? count : totalRecords);

@@ -61,6 +61,11 @@ public:
     // busy (its Cancel holds the mouse).
     virtual void beginBusy() {}
     virtual void endBusy() {}
+    // The job shows a count when more than this many milliseconds passed
+    // since the one before (every count for 0): a window redraws its
+    // controls once a second, a printer may want them more or less often.
+    virtual uint32_t countInterval() const { return DefaultCountInterval; }
+    static constexpr uint32_t DefaultCountInterval = 1000;
 };
 
 class RFExportSupervisor : public CSObject {
@@ -136,7 +141,8 @@ public:
 
     // 1 when the router was cancelled, asked at most once a second.
     uint16_t checkCancel();
-    // Shows the progress of record `index` (from 0), at most once a second.
+    // Shows the progress of record `index` (from 0), at most once the
+    // view's count interval.
     void showRecordProgress(uint32_t index);
     // (index + 1) * 100 / total, 100 for no total or past it.
     static uint32_t progressPercent(uint32_t index, uint32_t total);

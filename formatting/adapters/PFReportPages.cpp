@@ -80,7 +80,15 @@ uint32_t PFReportPages::prepare()
     m_formatter.reset(formatter);
     m_formatter->setUsesTotalPageCount(m_structure->needsTotalPageCount());
     m_formatter->setUsesPageNOfM(m_structure->needsTotalPageCount());
+    m_formatter->setProgressSink(m_progressSink);
     return 0;
+}
+
+void PFReportPages::setProgressSink(PFFormatterProgressSink* sink)
+{
+    m_progressSink = sink;
+    if (m_formatter)
+        m_formatter->setProgressSink(sink);
 }
 
 uint32_t PFReportPages::getPage(uint32_t& number, PFFormattedPage*& page)

@@ -48,6 +48,8 @@ public:
     // Where the report's in-place subreports run (none: a page with one
     // cannot be formatted); set before the first page. Not owned.
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
+    // Told each page as it is formatted (none: nobody). Not owned.
+    void setProgressSink(PFFormatterProgressSink* sink);
     SIZE getPageSize() const { return m_pageSize; }
     const PFPageMargins& getMargins() const { return m_margins; }
 
@@ -71,6 +73,7 @@ private:
     PFPageMargins m_margins;
     bool m_marginsSet = false;
     DSSubreportRunContext* m_runContext = nullptr;
+    PFFormatterProgressSink* m_progressSink = nullptr;
     std::unique_ptr<PFDefinitionStructure> m_structure;
     std::unique_ptr<PFDataSourceInstance> m_instance;
     std::unique_ptr<PFSectionFormatter> m_sectionFormatter;

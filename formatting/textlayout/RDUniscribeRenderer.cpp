@@ -1,5 +1,6 @@
 #include "formatting/textlayout/RDUniscribeRenderer.h"
 
+#include "engines/exportlibs/TextLineClip.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -227,7 +228,7 @@ uint32_t RDUniscribeRenderer::drawRotated(CSPort& port, int32_t left, int32_t to
     const RECT frame = turn.isRotation() ? turn.unrotateRect(page) : page;
     int32_t y = frame.top;
     for (const auto& [p, l] : linesInRange()) {
-        if (y >= frame.bottom)
+        if (!exportlibs::LaidOutLineShown(y, frame.bottom))
             break;
         const RDUniscribeParagraphLayout& paragraph = *m_layout->paragraphs[static_cast<size_t>(p)];
         const RDParagraph& format = *paragraph.paragraph;
@@ -247,11 +248,11 @@ uint32_t RDUniscribeRenderer::drawRotated(CSPort& port, int32_t left, int32_t to
         else if (alignment == RDParagraph::AlignRight)
             offset = room;
         const bool justify = alignment == RDParagraph::AlignJustified && l + 1 < static_cast<int32_t>(paragraph.lines.size());
-        int32_t ascent = line.ascent;
-        if (format.getLineSpacingKind() == RDParagraph::ExactSpacing)
-            ascent += static_cast<int32_t>(format.getLineSpacing()) - line.ascent - line.descent;
-        const int32_t baseline = y + ascent;
-        const RECT clip = turn.isRotation() ? page : RECT{frame.left, y, frame.right, y + line.height};
+        const bool exact = format.getLineSpacingKind() == RDParagraph::ExactSpacing;
+        const int32_t baseline = y + exportlibs::LaidOutLineAscent(exact, format.getLineSpacing(), line.ascent,
+                                                                   line.descent);
+        const exportlibs::TextLineClip band = exportlibs::LaidOutLineClip(frame.left, frame.right, y, line.height);
+        const RECT clip = turn.isRotation() ? page : RECT{band.left, band.top, band.right, band.bottom};
         for (size_t u = 0; u < line.tabUnits.size(); ++u) {
             const RDUniscribeTabUnitInfo& unit = *line.tabUnits[u];
             const bool holdsLast = unit.lastRun >= static_cast<int16_t>(line.lastRun) || u + 1 == line.tabUnits.size();

@@ -4,6 +4,7 @@
 // else at a cluster; trailing white space hangs past the edge.
 #include "formatting/textlayout/RDUniscribeFormatter.h"
 
+#include "engines/exportlibs/TextLineClip.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -494,10 +495,9 @@ uint32_t LineBuilder::build(RDUniscribeLineInfo& line, int32_t x, int32_t rightE
 
 int32_t lineHeightOf(const RDParagraph& paragraph, int32_t ascent, int32_t descent)
 {
-    if (paragraph.getLineSpacingKind() == RDParagraph::ExactSpacing)
-        return static_cast<int32_t>(paragraph.getLineSpacing());
-    return static_cast<int32_t>(static_cast<int64_t>(ascent + descent) * paragraph.getLineSpacing() /
-                                RDParagraph::SingleSpacing);
+    static_assert(RDParagraph::SingleSpacing == exportlibs::SingleLineSpacing);
+    return exportlibs::LaidOutLineHeight(paragraph.getLineSpacingKind() == RDParagraph::ExactSpacing,
+                                         paragraph.getLineSpacing(), ascent, descent);
 }
 
 uint32_t breakIntoLines(RDUniscribeParagraphLayout& paragraph, LineContext& context)

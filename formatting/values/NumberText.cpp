@@ -456,6 +456,25 @@ void zeroText(NumberTextParts& parts, const RDNumericFieldFormatInstance& format
     parts.mainText.append(static_cast<size_t>(format.getDecimalPlaces()), u' ');
 }
 
+// `format`'s decimals and rounding without anything it adds to the digits.
+// A copy, as the setters of the decimals and the rounding would make a
+// stored rounding finer than the decimals consistent, and the pages cut
+// such a value rather than round it.
+RDNumericFieldFormatInstance plainDigitsFormat(const RDNumericFieldFormatInstance& format)
+{
+    RDNumericFieldFormatInstance plain(format);
+    plain.setNegativeType(SignForm::LeadingMinus);
+    plain.setDisplayReverseSign(0);
+    plain.setUseThousandsSeparators(0);
+    plain.setUseLeadingZero(1);
+    plain.setCurrencySymbolType(0);
+    plain.setDecimalSymbol(u".");
+    plain.setZeroValueString(DefaultFormatName);
+    plain.setExtraTextA(u"");
+    plain.setExtraTextB(u"");
+    return plain;
+}
+
 } // namespace
 
 std::u16string NumberTextParts::joined() const
@@ -608,6 +627,28 @@ uint32_t FormatIntegerIntoClearParts(int64_t value, bool isSigned, const RDNumer
     appendFixedDigits(parts.mainText, number, format);
     const bool negative = format.getDisplayReverseSign() ? shown > 0 : shown < 0;
     finishParts(parts, format, showCurrencySymbol, alignment, isSigned, negative);
+    return Status::Ok;
+}
+
+uint32_t FormatPlainNumberText(double hundredths, const RDNumericFieldFormatInstance& format, std::u16string& text)
+{
+    NumberTextParts parts;
+    if (const uint32_t status = FormatNumberIntoClearParts(hundredths, plainDigitsFormat(format), 1, 0, parts))
+        return status;
+    text = parts.joined();
+    return Status::Ok;
+}
+
+uint32_t FormatPlainIntegerText(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
+                                std::u16string& text)
+{
+    RDNumericFieldFormatInstance plain = plainDigitsFormat(format);
+    // No decimals keeps every rounding that reaches past the units.
+    plain.setDecimalPlaces(0);
+    NumberTextParts parts;
+    if (const uint32_t status = FormatIntegerIntoClearParts(value, isSigned, plain, 1, 0, parts))
+        return status;
+    text = parts.joined();
     return Status::Ok;
 }
 

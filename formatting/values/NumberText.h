@@ -87,6 +87,19 @@ double RoundValue(double hundredths, int32_t roundingType);
                                                    uint16_t showCurrencySymbol, uint32_t alignment,
                                                    NumberTextParts& parts);
 
+// `hundredths` with the digits a number field of `format` shows for it: the
+// same rounding to the same decimals as FormatNumberParts, the same
+// fixed or exponent form, written plainly with "." before the decimals and
+// a leading "-" below zero; none of the format's symbols, separators, sign
+// forms, prefix, suffix or zero text. The host's listings print summaries
+// so, to agree with the pages to the last digit. 0, or 30021.
+[[nodiscard]] uint32_t FormatPlainNumberText(double hundredths, const RDNumericFieldFormatInstance& format,
+                                             std::u16string& text);
+// An integer the same way: a signed one rounded as FormatIntegerParts
+// rounds it, without the zeros of the format's decimals.
+[[nodiscard]] uint32_t FormatPlainIntegerText(int64_t value, bool isSigned, const RDNumericFieldFormatInstance& format,
+                                              std::u16string& text);
+
 // The boolean text of output type `outputType` (0 True/False, 1 T/F, 2
 // Yes/No, 3 Y/N, 4 1/0) from the string resources; 30020 when the
 // resource is missing.

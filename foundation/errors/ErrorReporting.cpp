@@ -7,6 +7,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/CWinApp.h"
+#include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 
 #include <atomic>
@@ -280,7 +281,13 @@ CSErrorInfoRef ErrorRecordFromException(const CException* exception)
     if (exception->IsKindOf(RUNTIME_CLASS(COleException))) {
         HRESULT status = static_cast<const COleException*>(exception)->m_sc;
         try {
-            return CSErrorInfoRef(new CSOleErrorInfo(status));
+            CSErrorInfoRef ole(new CSOleErrorInfo(status));
+            // A file another process holds is one failure whichever layer
+            // met it: the file manager's sharing violation, as an open
+            // reports it, with the storage's result as its cause.
+            if (status == STG_E_SHAREVIOLATION || status == STG_E_LOCKVIOLATION)
+                return CSErrorInfoRef(CreateErrorRecord(Status::SharingViolation, ole, CString()));
+            return ole;
         } catch (const std::bad_alloc&) {
             return CSErrorInfoRef(StaticErrorRecord(Status::MemoryFull));
         }

@@ -663,4 +663,11 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
 {
     return "leak:libfontconfig.so\n";
 }
+
+// Left alone knowingly, so a program's standard error carries no list of
+// the suppressions it used after its own last line.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
+}
 #endif

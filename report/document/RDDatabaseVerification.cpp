@@ -55,10 +55,14 @@ public:
         if (status == Status::Ok)
             return true;
         if (status == Status::UserCancelled || currentErrorHolds(Status::UserCancelled)) {
+            if (!m_result.cancelled)
+                m_result.cancellation = GetCurrentError();
             m_result.cancelled = true;
         } else {
-            if (!m_result.failure)
+            if (!m_result.failure) {
                 m_result.failure = status;
+                m_result.failureReason = GetCurrentError();
+            }
             if (RDReportDocument* document = m_definition.getDocument())
                 (void)document->reportError(status);
         }

@@ -4,6 +4,8 @@
 // with the database behind them, inside one structure change each, and how
 // failures, cancellations and changes reach the document. The database
 // work itself is the data interface's.
+#include "foundation/errors/CSErrorInfo.h"
+
 #include <cstdint>
 
 class RDReportDefinition;
@@ -23,10 +25,15 @@ struct RDDatabaseVerifyRequest {
 
 struct RDDatabaseVerifyResult {
     bool cancelled = false;
+    // The error chain of the first cancellation: a logon that gave up
+    // keeps there, as the cancel's cause, why its connection failed.
+    CSErrorInfoRef cancellation;
     // The report (or a subreport) changed.
     bool changed = false;
     // The first failure that was not a cancellation; 0 when none.
     uint32_t failure = 0;
+    // Its error chain, which says why (a logon the database refused).
+    CSErrorInfoRef failureReason;
     // The report's saved data no longer fitted it: the data sources were
     // invalidated for regeneration and the view states dropped.
     bool savedDataDropped = false;

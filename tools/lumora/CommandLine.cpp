@@ -40,6 +40,7 @@
 #include "tools/lumora/data/VerifyCommands.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
+#include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/Interruption.h"
@@ -64,6 +65,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -275,6 +277,13 @@ int runCommand(int argc, char** argv)
     installEngine();
     // The engine's message boxes reach the user as lines of the standard error.
     const InstalledMessageSink messageSink;
+    // The credentials of a command that connects serve its run only.
+    std::optional<CommandLogon> logon;
+    if (command->databases == CommandDatabases::Connects) {
+        logon.emplace(arguments);
+        if (logon->failure())
+            return logon->failure();
+    }
     const int code = command->run(arguments);
     // A command that finished before it saw the signal has written what it
     // was asked to.

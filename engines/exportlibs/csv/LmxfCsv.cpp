@@ -1,9 +1,10 @@
-// The separated-values format (lmxf_csv.so): one line for each detail
-// record, the values of the detail sections' fields and texts from left
-// to right as the report shows them, separated and quoted as the options
-// say. The in-place subreports of the detail sections follow their
-// record's line: their own detail records' lines, as the subreport's
-// nested job gives them.
+// The separated-values format (lmxf_csv.so): a heading line of the
+// detail fields' names (unless the options leave it out), then one line
+// for each detail record, the values of the detail sections' fields and
+// texts from left to right as the report shows them, separated and quoted
+// as the options say. The in-place subreports of the detail sections
+// follow their record's line: their own detail records' lines, as the
+// subreport's nested job gives them, without a heading of their own.
 #include "engines/exportlibs/csv/SeparatedValues.h"
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 
@@ -13,8 +14,8 @@ using namespace lmxfrecords;
 
 class SeparatedValuesFormat : public RecordFormat {
 public:
-    explicit SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules)
-        : m_rules(rules), m_line(rules)
+    SeparatedValuesFormat(const lmxfcsv::SeparatedValueRules& rules, bool heading)
+        : m_rules(rules), m_heading(heading), m_line(rules)
     {
     }
 
@@ -46,17 +47,27 @@ public:
         });
     }
 
-    int32_t startJob(JobServices&) override
+    int32_t startJob(JobServices& job) override
     {
         m_hasSubreports = false;
         for (const ReportArea& area : layout.areas)
             m_hasSubreports = m_hasSubreports || (area.kind == DetailArea && !JobServices::subreportsOf(area).empty());
+        // Quoted by the rules of the values under it; details without a
+        // value have no heading either.
+        const std::vector<const ReportObject*> objects = DetailObjects(layout);
+        if (m_heading && !objects.empty()) {
+            m_line.begin();
+            for (const ReportObject* object : objects)
+                m_line.add(object->name);
+            m_line.end();
+            job.write(m_line.bytes());
+        }
         return XR_OK;
     }
 
     std::unique_ptr<RecordFormat> makeNested(const ReportSubreport&) const override
     {
-        return std::make_unique<SeparatedValuesFormat>(m_rules);
+        return std::make_unique<SeparatedValuesFormat>(m_rules, false);
     }
 
 private:
@@ -71,6 +82,7 @@ private:
 
     bool m_hasSubreports = false;
     lmxfcsv::SeparatedValueRules m_rules;
+    bool m_heading;
     // The line keeps its storage from record to record.
     lmxfcsv::SeparatedUtf8Line m_line;
 };
@@ -78,11 +90,13 @@ private:
 std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::string& why)
 {
     lmxfcsv::SeparatedValueRules rules;
+    bool heading = true;
     if (const auto* given = static_cast<const XRCsvOptions*>(options)) {
-        if (given->size < sizeof(XRCsvOptions)) {
+        if (given->size < XR_CSV_OPTIONS_OLDER_SIZE) {
             why = "the options are shorter than the format's";
             return nullptr;
         }
+        heading = given->size >= sizeof(XRCsvOptions) && given->heading != 0;
         if (given->separator)
             rules.separator = given->separator;
         if (given->quote)
@@ -94,7 +108,7 @@ std::unique_ptr<RecordFormat> makeSeparatedValues(const void* options, std::stri
             return nullptr;
         }
     }
-    return std::make_unique<SeparatedValuesFormat>(rules);
+    return std::make_unique<SeparatedValuesFormat>(rules, heading);
 }
 
 const RecordLibraryDescription SeparatedValuesLibrary{

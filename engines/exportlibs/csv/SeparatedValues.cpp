@@ -146,6 +146,21 @@ void SeparatedUtf8Line::addEncoded(const std::u16string& value)
     m_used = m_bytes.size();
 }
 
+void SeparatedUtf8Line::add(const std::u16string& value)
+{
+    m_shown = m_shown || !value.empty();
+    const bool first = m_values++ == 0;
+    if (m_wholeLine) {
+        AppendSeparatedValue(value, first, m_rules, m_highest, m_units);
+        return;
+    }
+    if (!first) {
+        *room(1) = static_cast<char>(m_rules.separator);
+        ++m_used;
+    }
+    addEncoded(value);
+}
+
 void SeparatedUtf8Line::end()
 {
     if (m_wholeLine) {

@@ -50,6 +50,8 @@ public:
         }
         addQuotedOrEncoded(value, out);
     }
+    // A value of the caller's own rather than the job's (a heading).
+    void add(const std::u16string& value);
     // The line end.
     void end();
     std::string_view bytes() const { return std::string_view(m_bytes).substr(0, m_used); }

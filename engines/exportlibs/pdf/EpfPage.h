@@ -55,9 +55,15 @@ struct EpfTextSegment {
     int32_t anchor = 0;
 };
 
+struct EpfRectangle {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
 // One line of text, aligned in the room from x to x + width. With a known
 // baseline it sits there; otherwise it is line `line` of a stack of lines
-// from `top` down, spaced by its first font.
+// from `top` down, spaced by its first font. Nothing of it shows outside
+// `clip`, where the page's own drawing cuts it (see TextLineClip.h); with
+// an empty clip it is not drawn.
 struct EpfTextLine {
     int32_t x = 0;
     int32_t width = 0;
@@ -67,10 +73,7 @@ struct EpfTextLine {
     uint32_t line = 0;
     uint16_t alignment = EpfAlign::Left;
     std::vector<EpfTextSegment> segments;
-};
-
-struct EpfRectangle {
-    int32_t x = 0, y = 0, width = 0, height = 0;
+    EpfRectangle clip;
 };
 
 struct EpfLine {

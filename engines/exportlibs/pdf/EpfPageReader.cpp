@@ -1,5 +1,6 @@
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
+#include "engines/exportlibs/TextLineClip.h"
 #include "engines/exportlibs/pdf/EpfDibDecoder.h"
 #include "engines/exportlibs/pdf/EpfMetafileRecords.h"
 
@@ -91,10 +92,24 @@ LayoutRole layoutRole(uint16_t tag)
 constexpr uint16_t StringValueType = 11;
 // 11,650 inches.
 constexpr int32_t MaxCoordinate = 1 << 24;
+// A paragraph's line spacing kind that gives the lines' height itself.
+constexpr uint16_t ExactSpacing = 1;
+
+EpfRectangle rectangleOf(const exportlibs::TextLineClip& clip)
+{
+    if (clip.isEmpty())
+        return EpfRectangle{clip.left, clip.top, 0, 0};
+    return EpfRectangle{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
+}
 
 struct LayoutLine {
     int32_t baseline = 0;
+    int32_t ascent = 0;
+    int32_t descent = 0;
     int32_t width = 0;
+    // The paragraph's line spacing.
+    bool exactSpacing = false;
+    uint32_t spacing = exportlibs::SingleLineSpacing;
     uint16_t alignment = EpfAlign::Default;
     int32_t leftIndent = 0;
     std::vector<EpfTextSegment> segments;
@@ -281,6 +296,8 @@ struct EpfPageReader::State {
     uint16_t layoutObjectAlignment = EpfAlign::Default;
     uint16_t paragraphAlignment = EpfAlign::Default;
     int32_t paragraphIndent = 0;
+    bool paragraphExactSpacing = false;
+    uint32_t paragraphSpacing = exportlibs::SingleLineSpacing;
 
     std::vector<Definition>& definitions() { return definitionsByReport[report]; }
 
@@ -390,6 +407,7 @@ struct EpfPageReader::State {
 
     // The lines of a laid-out text placed in its object: baselines are
     // counted from the text's top, `top` is where this page's part begins.
+    // Each line stands and is cut as the page's own drawing places it.
     bool placeLayout(const std::vector<LayoutLine>& lines, size_t first, size_t last, const EpfRectangle& frame,
         int32_t top, uint16_t objectAlignment)
     {
@@ -398,8 +416,18 @@ struct EpfPageReader::State {
             EpfTextLine line;
             line.x = frame.x + from.leftIndent;
             line.width = std::max(0, frame.width - from.leftIndent);
-            line.baseline = frame.y + from.baseline - top;
+            const int32_t lineTop = frame.y + from.baseline - from.ascent - top;
+            // A damaged page's spacing may give any height; a page's lines
+            // are never taller than a page.
+            const int32_t height = std::clamp(
+                exportlibs::LaidOutLineHeight(from.exactSpacing, from.spacing, from.ascent, from.descent), 0,
+                MaxCoordinate);
+            line.baseline = lineTop
+                + exportlibs::LaidOutLineAscent(from.exactSpacing, from.spacing, from.ascent, from.descent);
             line.baselineKnown = true;
+            if (exportlibs::LaidOutLineShown(lineTop, frame.y + frame.height))
+                line.clip = rectangleOf(
+                    exportlibs::LaidOutLineClip(frame.x, frame.x + frame.width, lineTop, height));
             line.alignment = from.alignment != EpfAlign::Default ? from.alignment : objectAlignment;
             line.segments = from.segments;
             if (!addLine(std::move(line)))
@@ -418,6 +446,17 @@ struct EpfPageReader::State {
             (void)in.packedValue();
             paragraphIndent = in.coordinate();
             paragraphAlignment = alignment;
+            paragraphExactSpacing = false;
+            paragraphSpacing = exportlibs::SingleLineSpacing;
+            // The right indent, then the spacing; a shorter record spaces
+            // its lines singly.
+            (void)in.packedValue();
+            if (!in.atEnd()) {
+                paragraphExactSpacing = in.packedWord() == ExactSpacing;
+                paragraphSpacing = in.dword();
+                if (paragraphExactSpacing)
+                    paragraphSpacing = std::min<uint32_t>(paragraphSpacing, MaxCoordinate);
+            }
             break;
         }
         case LayoutRole::Line: {
@@ -425,11 +464,13 @@ struct EpfPageReader::State {
                 return false;
             LayoutLine line;
             line.baseline = in.coordinate();
-            (void)in.packedValue();
-            (void)in.packedValue();
+            line.ascent = in.coordinate();
+            line.descent = in.coordinate();
             line.width = in.coordinate();
             line.alignment = paragraphAlignment;
             line.leftIndent = paragraphIndent;
+            line.exactSpacing = paragraphExactSpacing;
+            line.spacing = paragraphSpacing;
             layout->push_back(std::move(line));
             break;
         }
@@ -582,6 +623,9 @@ struct EpfPageReader::State {
                 out.x = frame.x;
                 out.width = frame.width;
                 out.top = frame.y;
+                // Cut at its object, as a value's text is: stacked lines
+                // have no height of their own on the page.
+                out.clip = frame;
                 out.line = number++;
                 out.alignment = alignment;
                 out.segments.push_back({font, text.substr(start, stop - start)});

@@ -137,24 +137,25 @@ void PdfPageDrawer::setFont(cairo_t* cr, const EpfPage& page, uint16_t index)
 
 void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine& line)
 {
-    if (line.segments.empty())
+    if (line.segments.empty() || line.clip.width <= 0 || line.clip.height <= 0)
         return;
     // The line in runs: the part before the first tab, then one per tab.
     struct Run {
         size_t first, last;
         double width;
+        double x;
     };
     std::vector<Run> runs;
+    std::vector<cairo_text_extents_t> inks(line.segments.size());
     double ascent = 0, height = 0;
     for (size_t i = 0; i < line.segments.size(); ++i) {
         const EpfTextSegment& segment = line.segments[i];
         if (runs.empty() || segment.tabbed)
-            runs.push_back({i, i, 0});
+            runs.push_back({i, i, 0, 0});
         setFont(cr, page, segment.font);
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, segment.text.c_str(), &extents);
+        cairo_text_extents(cr, segment.text.c_str(), &inks[i]);
         runs.back().last = i + 1;
-        runs.back().width += extents.x_advance;
+        runs.back().width += inks[i].x_advance;
         if (i == 0) {
             cairo_font_extents_t metrics;
             cairo_font_extents(cr, &metrics);
@@ -163,20 +164,48 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
         }
     }
     const double baseline = line.baselineKnown ? pt(line.baseline) : pt(line.top) + ascent + line.line * height;
-    for (const Run& run : runs) {
+    for (Run& run : runs) {
         const EpfTextSegment& opening = line.segments[run.first];
-        double x = pt(line.x);
+        run.x = pt(line.x);
         if (opening.tabbed) {
-            x += pt(opening.anchor);
+            run.x += pt(opening.anchor);
             if (opening.tabMode == EpfTab::Centred)
-                x -= run.width / 2;
+                run.x -= run.width / 2;
             else if (opening.tabMode == EpfTab::Right || opening.tabMode == EpfTab::Decimal)
-                x -= run.width;
+                run.x -= run.width;
         } else if (runs.size() == 1 && line.alignment == EpfAlign::Centred) {
-            x += (pt(line.width) - run.width) / 2;
+            run.x += (pt(line.width) - run.width) / 2;
         } else if (runs.size() == 1 && line.alignment == EpfAlign::Right) {
-            x += pt(line.width) - run.width;
+            run.x += pt(line.width) - run.width;
         }
+    }
+    // Only a line whose ink reaches past its clip is cut: cut whole, a
+    // cross-tab's document grew by a third.
+    const double clipLeft = pt(line.clip.x), clipTop = pt(line.clip.y);
+    const double clipRight = clipLeft + pt(line.clip.width), clipBottom = clipTop + pt(line.clip.height);
+    bool inside = true;
+    for (const Run& run : runs) {
+        double x = run.x;
+        for (size_t i = run.first; i < run.last; ++i) {
+            const cairo_text_extents_t& ink = inks[i];
+            const EpfTextSegment& segment = line.segments[i];
+            const bool ruled = segment.font < page.fonts.size() && (page.fonts[segment.font].effects & 0x0C);
+            if (ink.width > 0 || ink.height > 0)
+                inside = inside && x + ink.x_bearing >= clipLeft && x + ink.x_bearing + ink.width <= clipRight
+                    && baseline + ink.y_bearing >= clipTop && baseline + ink.y_bearing + ink.height <= clipBottom;
+            if (ruled)
+                inside = inside && x >= clipLeft && x + ink.x_advance <= clipRight
+                    && baseline - ascent / 3 >= clipTop && baseline + 1.5 + ThinLine <= clipBottom;
+            x += ink.x_advance;
+        }
+    }
+    if (!inside) {
+        cairo_save(cr);
+        cairo_rectangle(cr, clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
+        cairo_clip(cr);
+    }
+    for (const Run& run : runs) {
+        double x = run.x;
         for (size_t i = run.first; i < run.last; ++i) {
             const EpfTextSegment& segment = line.segments[i];
             const EpfFont* font = segment.font < page.fonts.size() ? &page.fonts[segment.font] : nullptr;
@@ -201,6 +230,8 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
             x = advanceX;
         }
     }
+    if (!inside)
+        cairo_restore(cr);
 }
 
 void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage& items)

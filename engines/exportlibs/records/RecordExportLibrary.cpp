@@ -110,6 +110,56 @@ bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std
     return true;
 }
 
+// The name a heading gives the field of formula form `form`: "{x}" as x
+// without a leading kind sign (@ formula, ? parameter, # running total,
+// % SQL expression); a form of another shape (a special field's keyword,
+// a summary's call) as it is.
+std::u16string headingOfFormulaForm(std::u16string form)
+{
+    if (form.size() < 2 || form.front() != u'{' || form.find(u'}') != form.size() - 1)
+        return form;
+    form = form.substr(1, form.size() - 2);
+    if (!form.empty() && std::u16string_view(u"@?#%").find(form.front()) != std::u16string_view::npos)
+        form.erase(0, 1);
+    return form;
+}
+
+// What a field object's records tell of its field: its name, its value
+// type, whether it shows a display string and its number format. A record
+// missing or short leaves what it would tell as the defaults: the object
+// still exports its shown value.
+void readFieldOf(const XRObjectTable* table, const RecordView& object, ReportObject& read)
+{
+    const RecordView objectFormat(ResolveBlock(table, object.u(XR_Object_format, 4)));
+    if (objectFormat.valid() && objectFormat.size() >= XR_OBJECT_FORMAT_SIZE)
+        read.shownAsText = objectFormat.u(XR_ObjectFormat_displayString, 4) != 0
+            || objectFormat.u(XR_ObjectFormat_displayStringFormula, 4) != 0;
+    const RecordView info(ResolveBlock(table, object.u(XR_Object_kindRecord, 4)));
+    if (!info.valid() || info.size() < XR_FIELD_FORMAT_INFO_SIZE)
+        return;
+    const RecordView definition(ResolveBlock(table, info.u(XR_FieldFormatInfo_definition, 4)));
+    if (definition.valid() && definition.size() >= XR_FIELD_DEFINITION_SIZE) {
+        std::u16string form;
+        if (ResolveWideString(table, definition.u(XR_FieldDefinition_name, 4), form))
+            read.name = headingOfFormulaForm(std::move(form));
+        read.valueType = static_cast<uint16_t>(definition.u(XR_FieldDefinition_valueType, 2));
+    }
+    const RecordView format(ResolveBlock(table, info.u(XR_FieldFormatInfo_format, 4)));
+    if (!format.valid() || format.size() < XR_FIELD_FORMAT_SIZE)
+        return;
+    const RecordView number(ResolveBlock(table, format.u(XR_FieldFormat_number, 4)));
+    if (!number.valid() || number.size() < XR_NUMBER_FORMAT_SIZE)
+        return;
+    read.number.decimalPlaces = static_cast<uint16_t>(number.u(XR_NumberFormat_decimalPlaces, 2));
+    read.number.thousandsSeparators = number.u(XR_NumberFormat_thousandsSeparators, 4) != 0;
+    // 1 a fixed, 2 a floating symbol; positions 0 and 1 lead.
+    const uint32_t symbolType = number.u(XR_NumberFormat_currencySymbolType, 2);
+    if ((symbolType == 1 || symbolType == 2)
+        && !ResolveWideString(table, number.u(XR_NumberFormat_currencySymbol, 4), read.number.currencySymbol))
+        read.number.currencySymbol.clear();
+    read.number.currencyLeading = number.u(XR_NumberFormat_currencyPositionType, 2) <= 1;
+}
+
 // `subreports` counts the subreports read so far in the whole table.
 bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
     const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports);
@@ -191,8 +241,15 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
         }
         if (kind != FieldObjectKind && kind != TextObjectKind)
             continue;
-        section.objects.push_back({handleOfObject, kind, static_cast<int32_t>(object.u(XR_Object_left, 4)),
-            static_cast<int32_t>(object.u(XR_Object_width, 4))});
+        ReportObject& read = section.objects.emplace_back();
+        read.handle = handleOfObject;
+        read.kind = kind;
+        read.left = static_cast<int32_t>(object.u(XR_Object_left, 4));
+        read.width = static_cast<int32_t>(object.u(XR_Object_width, 4));
+        if (kind == FieldObjectKind)
+            readFieldOf(table, object, read);
+        else if (!ResolveWideString(table, object.u(XR_Object_name, 4), read.name))
+            read.name.clear();
     }
     std::stable_sort(section.objects.begin(), section.objects.end(),
         [](const ReportObject& a, const ReportObject& b) { return a.left < b.left; });
@@ -269,6 +326,20 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
 
 } // namespace
 
+std::vector<const ReportObject*> DetailObjects(const ReportLayout& layout)
+{
+    std::vector<const ReportObject*> objects;
+    for (const ReportArea& area : layout.areas) {
+        if (area.kind != DetailArea)
+            continue;
+        for (const ReportSection& section : area.sections) {
+            for (const ReportObject& object : section.objects)
+                objects.push_back(&object);
+        }
+    }
+    return objects;
+}
+
 bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
     const ReportLayoutLimits& limits)
 {
@@ -293,6 +364,8 @@ bool JobServices::bind(const XRObjectTable* table, uint32_t callbackRecord)
     m_enterSectionGroup = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry0));
     m_leaveSection = reinterpret_cast<XRJobEntry0>(entry(XR_CallbackRecord_entry1));
     m_getFormattedFieldValue = reinterpret_cast<XRJobEntry3>(entry(XR_CallbackRecord_entry3));
+    // Only the formats that keep values as their types call on it.
+    m_getFieldValue = reinterpret_cast<XRJobEntry3>(entry(XR_CallbackRecord_entry4));
     m_writeItem = reinterpret_cast<XRJobEntry4>(entry(XR_CallbackRecord_entry7));
     // Only the formats that show grids call on it.
     m_getGridRecord = reinterpret_cast<XRJobEntry2>(entry(XR_CallbackRecord_entry14));
@@ -318,6 +391,16 @@ int32_t JobServices::shownValue(uint32_t object, std::u16string& text)
     const int32_t status = shownValue(object, seen);
     CopyWideText(seen, text);
     return status;
+}
+
+int32_t JobServices::heldValue(uint32_t object, const void*& value)
+{
+    value = nullptr;
+    if (!m_getFieldValue)
+        return XR_NOT_IMPLEMENTED;
+    uint16_t duplicate = 0;
+    return m_getFieldValue(
+        m_job, object, reinterpret_cast<uintptr_t>(&value), reinterpret_cast<uintptr_t>(&duplicate));
 }
 
 int32_t JobServices::detailValues(const ReportLayout& layout, const Position& position,

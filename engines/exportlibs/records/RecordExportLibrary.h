@@ -52,11 +52,45 @@ constexpr uint16_t GroupFooterArea = 4;
 constexpr uint16_t PageFooterArea = 6;
 constexpr uint16_t ReportFooterArea = 7;
 
+// Export value types (a field definition record's, offset 16).
+// 0 to 5 are whole numbers of 8, 16 and 32 bits, signed and not.
+namespace ExportValueType {
+constexpr uint16_t Number = 6;
+constexpr uint16_t Currency = 7;
+constexpr uint16_t Boolean = 8;
+constexpr uint16_t Date = 9;
+constexpr uint16_t String = 10;
+constexpr uint16_t Memo = 11;
+constexpr uint16_t Time = 12;
+constexpr uint16_t DateTime = 13;
+} // namespace ExportValueType
+
+// How the design of a field object shows a number (its field format
+// record's number format, before condition formulas).
+struct ReportNumberFormat {
+    uint16_t decimalPlaces = 2;
+    bool thousandsSeparators = true;
+    // Empty when the format shows no currency symbol.
+    std::u16string currencySymbol;
+    bool currencyLeading = true;
+};
+
 struct ReportObject {
     uint32_t handle = 0;
     uint16_t kind = 0;
     int32_t left = 0;
     int32_t width = 0;
+    // What a heading names the object by: a field object's field as the
+    // report names it (orders.order_id, Amount: the field's formula form
+    // without its braces and its kind's sign), a text object by its own
+    // name.
+    std::u16string name;
+    // The export value type of its value; a text object's is a string's.
+    uint16_t valueType = ExportValueType::String;
+    // A display string (or its formula) shows the value as a text of its
+    // own making.
+    bool shownAsText = false;
+    ReportNumberFormat number;
 };
 
 // A cross-tab or grid as its grid object record describes it: its
@@ -104,6 +138,10 @@ struct ReportLayout {
     uint16_t groups = 0;
 };
 
+// The detail sections' objects that show a value, in the order
+// detailValues hands out their values.
+std::vector<const ReportObject*> DetailObjects(const ReportLayout& layout);
+
 // The layout of the report record `report` in `table`; false with the
 // reason for a record that is missing, damaged or past the limits.
 bool ReadReportLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layout, std::string& why,
@@ -141,6 +179,11 @@ public:
         return exportlibs::ResolveWideText(m_table, handle, text) ? XR_OK : XR_BAD_ARGUMENT;
     }
     int32_t shownValue(uint32_t object, std::u16string& text);
+    // The value of a field object as the record holds it, its bytes as the
+    // field's value type lays them out, null for no value; it holds only
+    // until the job is next called. XR_NOT_IMPLEMENTED when the engine
+    // gave no such service.
+    int32_t heldValue(uint32_t object, const void*& value);
     // Appends to the output item's buffer; flush writes it through the job.
     void write(std::string_view bytes) { m_pending += bytes; }
     int32_t flush();
@@ -202,6 +245,7 @@ private:
     XRJobEntry2 m_enterSectionGroup = nullptr;
     XRJobEntry0 m_leaveSection = nullptr;
     XRJobEntry3 m_getFormattedFieldValue = nullptr;
+    XRJobEntry3 m_getFieldValue = nullptr;
     XRJobEntry4 m_writeItem = nullptr;
     XRJobEntry2 m_getGridRecord = nullptr;
     XRJobEntry2 m_exportSubreport = nullptr;

@@ -2,10 +2,11 @@
 // text. The report header comes before the first record; at each record
 // the headers of the groups that begin there, the details, and the footers
 // of the groups that end there, innermost first; the report footer after
-// the last. Each section is one line, its values placed in columns (page
-// headers and footers are left out: the text has no pages). An in-place
-// subreport's lines follow the line of its section, as its nested job
-// gives them, moved right to the subreport's column.
+// the last. Each section is one line, its values in the fixed columns of
+// their objects (TextLines; page headers and footers are left out: the
+// text has no pages). An in-place subreport's lines follow the line of its
+// section, as its nested job gives them, moved right to the subreport's
+// column.
 #include "engines/exportlibs/records/RecordExportLibrary.h"
 #include "engines/exportlibs/text/TextLines.h"
 
@@ -85,8 +86,13 @@ private:
                 line.clear();
                 if (section.objects.empty())
                     continue;
+                m_lefts.clear();
+                for (const ReportObject& object : section.objects)
+                    m_lefts.push_back(m_indent + object.left);
+                lmxftext::PlaceTextColumns(m_lefts, m_columns);
                 m_line.begin();
-                for (const ReportObject& object : section.objects) {
+                for (size_t o = 0; o < section.objects.size(); ++o) {
+                    const ReportObject& object = section.objects[o];
                     exportlibs::WideTextView value;
                     if (const int32_t status = job.shownValue(object.handle, value)) {
                         (void)job.leave();
@@ -94,7 +100,9 @@ private:
                         return status;
                     }
                     anyValue = anyValue || !value.empty();
-                    m_line.add(m_indent + object.left, value);
+                    m_line.add(m_columns[o], value,
+                        object.kind == FieldObjectKind && !object.shownAsText
+                            && object.valueType <= ExportValueType::Currency);
                 }
                 const std::string_view bytes = m_line.bytes();
                 if (!bytes.empty()) {
@@ -134,6 +142,9 @@ private:
     bool m_started = false;
     bool m_noRecord = false;
     lmxftext::PlacedTextLine m_line;
+    // The columns of the section being written, kept from line to line.
+    std::vector<int32_t> m_lefts;
+    std::vector<lmxftext::TextColumn> m_columns;
     std::vector<std::string> m_lines;
 };
 

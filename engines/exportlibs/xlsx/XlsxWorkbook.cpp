@@ -33,6 +33,7 @@ void XlsxWorkbook::drop()
         m_workbook = nullptr;
     }
     m_sheets.clear();
+    m_formats.clear();
     if (!m_path.empty())
         (void)unlink(m_path.c_str());
     if (!m_folder.empty())
@@ -114,17 +115,54 @@ bool XlsxWorkbook::writeText(int32_t sheet, uint32_t row, uint32_t column, const
     return true;
 }
 
-bool XlsxWorkbook::writeNumber(int32_t sheet, uint32_t row, uint32_t column, double value, std::string& why)
+bool XlsxWorkbook::writeNumber(
+    int32_t sheet, uint32_t row, uint32_t column, double value, std::string& why, int32_t format)
 {
     if (!checkPlace(sheet, row, column, why))
         return false;
+    lxw_format* shown = format >= 0 && static_cast<size_t>(format) < m_formats.size()
+        ? m_formats[static_cast<size_t>(format)].second
+        : nullptr;
     const lxw_error error = worksheet_write_number(m_sheets[static_cast<size_t>(sheet)], row,
-        static_cast<lxw_col_t>(column), value, nullptr);
+        static_cast<lxw_col_t>(column), value, shown);
     if (error != LXW_NO_ERROR) {
         why = std::string("a number cannot be written: ") + lxw_strerror(error);
         return false;
     }
     return true;
+}
+
+bool XlsxWorkbook::writeBoolean(int32_t sheet, uint32_t row, uint32_t column, bool value, std::string& why)
+{
+    if (!checkPlace(sheet, row, column, why))
+        return false;
+    const lxw_error error = worksheet_write_boolean(m_sheets[static_cast<size_t>(sheet)], row,
+        static_cast<lxw_col_t>(column), value ? 1 : 0, nullptr);
+    if (error != LXW_NO_ERROR) {
+        why = std::string("a Boolean cannot be written: ") + lxw_strerror(error);
+        return false;
+    }
+    return true;
+}
+
+int32_t XlsxWorkbook::addNumberFormat(const std::string& code, std::string& why)
+{
+    if (!m_workbook) {
+        why = "the workbook is not open";
+        return -1;
+    }
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        if (m_formats[i].first == code)
+            return static_cast<int32_t>(i);
+    }
+    lxw_format* format = workbook_add_format(m_workbook);
+    if (!format) {
+        why = "a cell format cannot be made";
+        return -1;
+    }
+    format_set_num_format(format, code.c_str());
+    m_formats.emplace_back(code, format);
+    return static_cast<int32_t>(m_formats.size() - 1);
 }
 
 bool XlsxWorkbook::finish(std::string& bytes, std::string& why)

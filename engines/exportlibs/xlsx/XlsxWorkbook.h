@@ -6,8 +6,10 @@
 // (the writer keeps only the current row in memory).
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
 
@@ -33,7 +35,13 @@ public:
     // False with the reason past the sheet's size or when the writer
     // refuses (a row before one already written).
     bool writeText(int32_t sheet, uint32_t row, uint32_t column, const std::string& utf8, std::string& why);
-    bool writeNumber(int32_t sheet, uint32_t row, uint32_t column, double value, std::string& why);
+    // `format` from addNumberFormat, -1 for the sheet's general format.
+    bool writeNumber(int32_t sheet, uint32_t row, uint32_t column, double value, std::string& why, int32_t format = -1);
+    bool writeBoolean(int32_t sheet, uint32_t row, uint32_t column, bool value, std::string& why);
+    // The cell format that shows numbers by the format code `code` (the
+    // same code gives the same format); -1 with the reason when the
+    // workbook is not open or the format cannot be made.
+    int32_t addNumberFormat(const std::string& code, std::string& why);
     // Closes the workbook and reads its file into `bytes`; the folder goes.
     bool finish(std::string& bytes, std::string& why);
 
@@ -45,6 +53,8 @@ private:
     std::string m_path;
     lxw_workbook* m_workbook = nullptr;
     std::vector<lxw_worksheet*> m_sheets;
+    // The workbook's formats, each with its code.
+    std::vector<std::pair<std::string, lxw_format*>> m_formats;
 };
 
 } // namespace lmxfxlsx

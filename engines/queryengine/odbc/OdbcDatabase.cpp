@@ -13,18 +13,49 @@ namespace {
 
 // Catalog answers come from the source: every read is bounded.
 constexpr size_t MaxCatalogRows = 10000;
-constexpr SQLLEN MaxNameUnits = 1024;
+constexpr size_t MaxNameUnits = 1024;
 
-// Text column `column` of the current catalog row; empty for null.
-std::u16string catalogText(SQLHSTMT statement, SQLUSMALLINT column)
+// Text column `column` of the current catalog row, whole; empty for null.
+// False when it is longer than MaxNameUnits, which no name of the engine
+// may be (a cut one would name nothing the source has), with its start in
+// `name` and its length in `units` (0 when the driver cannot tell it).
+bool catalogText(SQLHSTMT statement, SQLUSMALLINT column, std::u16string& name, size_t& units)
 {
+    name.clear();
+    units = 0;
     SQLWCHAR text[MaxNameUnits + 1] = {};
     SQLLEN indicator = 0;
-    if (!OdbcSucceeded(Odbc().SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &indicator))
-        || indicator == SQL_NULL_DATA)
-        return {};
-    const SQLLEN units = indicator == SQL_NO_TOTAL ? MaxNameUnits : std::min<SQLLEN>(indicator / 2, MaxNameUnits);
-    return std::u16string(reinterpret_cast<const char16_t*>(text), static_cast<size_t>(units));
+    const SQLRETURN result = Odbc().SQLGetData(statement, column, SQL_C_WCHAR, text, sizeof text, &indicator);
+    if (!OdbcSucceeded(result) || indicator == SQL_NULL_DATA)
+        return true;
+    if (indicator == SQL_NO_TOTAL) {
+        name = reinterpret_cast<const char16_t*>(text);
+        // Told no length, a text cut to the buffer says only so.
+        return result == SQL_SUCCESS;
+    }
+    units = static_cast<size_t>(indicator) / sizeof(SQLWCHAR);
+    name.assign(reinterpret_cast<const char16_t*>(text), std::min<size_t>(units, MaxNameUnits));
+    return units <= MaxNameUnits;
+}
+
+std::u16string catalogText(SQLHSTMT statement, SQLUSMALLINT column)
+{
+    std::u16string name;
+    size_t units = 0;
+    return catalogText(statement, column, name, units) ? name : std::u16string();
+}
+
+// The name in `column` of the row `statement` is on; false, noted in
+// `passedOver` ("The `kind` NAME`where`"), when it is too long.
+bool readName(SQLHSTMT statement, SQLUSMALLINT column, const std::u16string& kind, const std::u16string& where,
+    QEPassedOverNames& passedOver, std::u16string& name)
+{
+    size_t units = 0;
+    if (catalogText(statement, column, name, units))
+        return true;
+    passedOver.note(u"The " + kind + u" " + ShownCatalogNameStart(name, units) + where);
+    name.clear();
+    return false;
 }
 
 int64_t catalogNumber(SQLHSTMT statement, SQLUSMALLINT column)
@@ -130,6 +161,11 @@ std::u16string OdbcDatabase::pattern(const std::u16string& name) const
     return escaped;
 }
 
+std::u16string OdbcDatabase::catalogNotice() const
+{
+    return m_passedOver.notice(MaxNameUnits);
+}
+
 HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
 {
     names.clear();
@@ -141,10 +177,13 @@ HRESULT OdbcDatabase::tableNames(std::vector<std::u16string>& names) const
         m_lastError = statement.diagnostic();
         return E_FAIL;
     }
+    m_passedOver.clear();
     for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
         if (names.size() >= MaxCatalogRows)
             return E_OUTOFMEMORY;
-        std::u16string name = catalogText(statement.get(), 3);
+        std::u16string name;
+        if (!readName(statement.get(), 3, u"table name", {}, m_passedOver, name))
+            continue;
         if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
             names.push_back(std::move(name));
     }
@@ -163,6 +202,8 @@ HRESULT OdbcDatabase::columns(const std::u16string& table, std::vector<QEColumnS
         m_lastError = statement.diagnostic();
         return E_FAIL;
     }
+    m_passedOver.clear();
+    const std::u16string where = u" in the table " + ShownCatalogName(table);
     for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
         if (columns.size() >= MaxCatalogRows)
             return E_OUTOFMEMORY;
@@ -170,9 +211,13 @@ HRESULT OdbcDatabase::columns(const std::u16string& table, std::vector<QEColumnS
         if (catalogText(statement.get(), 3) != table)
             continue;
         QEColumnSchema column;
-        column.name = catalogText(statement.get(), 4);
+        std::u16string typeName;
+        if (!readName(statement.get(), 4, u"column name", where, m_passedOver, column.name))
+            continue;
         const auto sqlType = static_cast<int>(catalogNumber(statement.get(), 5));
-        const std::u16string typeName = catalogText(statement.get(), 6);
+        if (!readName(statement.get(), 6, u"type", u" of the column " + ShownCatalogName(column.name) + where,
+                m_passedOver, typeName))
+            continue;
         const int64_t size = catalogNumber(statement.get(), 7);
         const qevalues::ColumnType type = OdbcColumnType(sqlType, size, typeName);
         column.valueType = type.valueType;
@@ -218,11 +263,11 @@ HRESULT OdbcDatabase::commandColumns(const std::u16string& command, std::vector<
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
         if (!OdbcSucceeded(Odbc().SQLDescribeColW(statement.get(), static_cast<SQLUSMALLINT>(column), name,
-                MaxNameUnits + 1, &nameLength, &sqlType, &size, &digits, &nullable))) {
+                static_cast<SQLSMALLINT>(MaxNameUnits + 1), &nameLength, &sqlType, &size, &digits, &nullable))) {
             failure = statement.diagnostic();
             return E_INVALIDARG;
         }
-        if (nameLength > MaxNameUnits) {
+        if (nameLength < 0 || static_cast<size_t>(nameLength) > MaxNameUnits) {
             failure = u"A column name of the command is too long.";
             return E_INVALIDARG;
         }
@@ -262,13 +307,16 @@ HRESULT OdbcDatabase::foreignKeys(const std::u16string& table, std::vector<QEFor
             m_lastError = statement.diagnostic();
             return E_FAIL;
         }
+        m_passedOver.clear();
+        const std::u16string where = u" in a foreign key of the table " + ShownCatalogName(table);
         for (SQLRETURN fetched; OdbcSucceeded(fetched = Odbc().SQLFetch(statement.get()));) {
             if (found.size() >= MaxCatalogRows)
                 return E_OUTOFMEMORY;
             QEForeignKey key;
-            key.toTable = catalogText(statement.get(), 3);
-            key.toColumn = catalogText(statement.get(), 4);
-            key.fromColumn = catalogText(statement.get(), 8);
+            if (!readName(statement.get(), 3, u"name", where, m_passedOver, key.toTable)
+                || !readName(statement.get(), 4, u"name", where, m_passedOver, key.toColumn)
+                || !readName(statement.get(), 8, u"name", where, m_passedOver, key.fromColumn))
+                continue;
             found.push_back(std::move(key));
         }
     }

@@ -10,6 +10,7 @@
 // (OdbcStatement::prepare).
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
+#include "engines/queryengine/common/QEPassedOverNames.h"
 
 #include <memory>
 #include <string>
@@ -33,8 +34,12 @@ public:
     // In the source's identifier quote (double quotes when it has none),
     // inner ones doubled.
     std::u16string quoteIdentifier(const std::u16string& name) const override;
+    // A name longer than a name of the engine may be is passed over, never
+    // cut, and catalogNotice says so.
     HRESULT tableNames(std::vector<std::u16string>& names) const override;
-    // Each column's type follows from its ODBC SQL type (OdbcValues.h).
+    std::u16string catalogNotice() const override;
+    // Each column's type follows from its ODBC SQL type (OdbcValues.h); a
+    // column whose name or type name is too long is passed over.
     HRESULT columns(const std::u16string& table, std::vector<QEColumnSchema>& columns) const override;
     // One statement, prepared and described but not run; E_INVALIDARG
     // (with the reason) for more than one.
@@ -57,4 +62,6 @@ private:
     std::u16string m_escape;
     QESqlDialect m_dialect = QESqlDialect::Standard;
     mutable std::u16string m_lastError;
+    // What the last catalog read passed over.
+    mutable QEPassedOverNames m_passedOver;
 };

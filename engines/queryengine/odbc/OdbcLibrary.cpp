@@ -2,6 +2,8 @@
 
 #include "platform/kernel/SystemLibrary.h"
 
+#include <atomic>
+
 namespace {
 
 void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
@@ -33,10 +35,20 @@ void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
     library.resolve(functions.SQLTablesW, "SQLTablesW");
 }
 
+// The table a test stands in for libodbc, when one does.
+std::atomic<const OdbcLibrary*> standIn{nullptr};
+
 } // namespace
 
 const OdbcLibrary* LoadOdbcLibrary()
 {
+    if (const OdbcLibrary* functions = standIn.load(std::memory_order_acquire))
+        return functions;
     static const SystemLibraryTable<OdbcLibrary> table("libodbc.so.2", resolveOdbcLibrary);
     return table.functions();
+}
+
+void UseOdbcLibrary(const OdbcLibrary* functions)
+{
+    standIn.store(functions, std::memory_order_release);
 }

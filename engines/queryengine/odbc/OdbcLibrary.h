@@ -36,6 +36,11 @@ struct OdbcLibrary {
 // of them is missing.
 const OdbcLibrary* LoadOdbcLibrary();
 
+// Makes every call go to `functions` instead (null: to libodbc again), the
+// seam of tests that stand in for the driver manager. `functions` must stay
+// alive while it is in use, and no handle of one may reach the other.
+void UseOdbcLibrary(const OdbcLibrary* functions);
+
 // The functions, for code holding a handle the library gave, which is
 // therefore loaded.
 inline const OdbcLibrary& Odbc()

@@ -10,21 +10,15 @@
 #include "platform/base/RegularFiles.h"
 #include "platform/base/Utf.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <string>
 #include <string_view>
 
 std::u16string ShownSqliteName(std::u16string_view name)
 {
-    constexpr size_t shownUnits = 64;
-    if (name.size() <= shownUnits)
-        return std::u16string(name);
-    size_t shown = shownUnits;
-    // Not between the two halves of a surrogate pair.
-    if (name[shown - 1] >= 0xD800 && name[shown - 1] <= 0xDBFF)
-        --shown;
-    return std::u16string(name.substr(0, shown)) + u"\u2026 (" + FromUtf8(std::to_string(name.size()))
-        + u" characters)";
+    return ShownCatalogName(name);
 }
 
 namespace {
@@ -43,6 +37,18 @@ std::string PlainSqliteFileName(const std::u16string& path)
     return name;
 }
 
+std::u16string SqliteUriRefusal(const std::u16string& path)
+{
+    const std::string name = ToUtf8(path);
+    if (!StartsWithAsciiNoCase(name, "file:"))
+        return {};
+    // A file that has such a name is opened as it is.
+    struct stat info = {};
+    if (::stat(PlainSqliteFileName(path).c_str(), &info) == 0)
+        return {};
+    return u"a file: URI is not taken as a database path; give the file's path";
+}
+
 HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
     std::u16string& failure, const SqliteSchemaLimits& limits)
 {
@@ -55,11 +61,15 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
         failure = MissingSqliteLibrary;
         return E_FAIL;
     }
+    if (const std::u16string refusal = SqliteUriRefusal(path); !refusal.empty()) {
+        failure = path + u": " + refusal + u".";
+        return QE_E_LOGON_REQUIRED;
+    }
     const std::string fileName = PlainSqliteFileName(path);
     // SQLite's own open would wait on a FIFO for a writer, and read a device.
     const char* kind = nullptr;
     if (CheckRegularFile(fileName.c_str(), kind) == EINVAL && kind) {
-        failure = u"The database file " + path + u" is not a regular file but " + FromUtf8(kind) + u".";
+        failure = path + u" is " + FromUtf8(kind) + u", not a database file.";
         return QE_E_LOGON_REQUIRED;
     }
     sqlite3* handle = nullptr;
@@ -73,7 +83,8 @@ HRESULT SqliteDatabase::open(const std::u16string& path, bool writable, std::sha
     if (result == SQLITE_OK)
         result = Sqlite().sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     if (result != SQLITE_OK) {
-        failure = handle ? FromUtf8(Sqlite().sqlite3_errmsg(handle)) : u"Out of memory.";
+        // SQLite's text does not say which file it could not take.
+        failure = handle ? path + u": " + FromUtf8(Sqlite().sqlite3_errmsg(handle)) : u"Out of memory.";
         Sqlite().sqlite3_close(handle);
         return result == SQLITE_NOMEM ? E_OUTOFMEMORY : QE_E_LOGON_REQUIRED;
     }
@@ -129,15 +140,7 @@ HRESULT SqliteDatabase::prepare(const std::u16string& sql, std::unique_ptr<QEDri
 
 std::u16string SqliteDatabase::catalogNotice() const
 {
-    if (m_passedOver == 0)
-        return {};
-    const std::u16string limit = u" the " + FromUtf8(std::to_string(m_limits.maxNameUnits))
-        + u" characters a name may have here";
-    if (m_passedOver == 1)
-        return m_firstPassedOver + u" is longer than" + limit + u": it was passed over.";
-    const size_t more = m_passedOver - 1;
-    return m_firstPassedOver + u" and " + FromUtf8(std::to_string(more)) + (more == 1 ? u" more name" : u" more names")
-        + u" are longer than" + limit + u": they were passed over.";
+    return m_passedOver.notice(m_limits.maxNameUnits);
 }
 
 bool SqliteDatabase::readName(const SqliteStatement& statement, int column, const std::u16string& kind,
@@ -149,8 +152,7 @@ bool SqliteDatabase::readName(const SqliteStatement& statement, int column, cons
     const auto* units = static_cast<const char16_t*>(Sqlite().sqlite3_column_text16(handle, column));
     const auto count = static_cast<size_t>(Sqlite().sqlite3_column_bytes16(handle, column)) / sizeof(char16_t);
     const std::u16string_view read(units ? units : u"", units ? count : 0);
-    if (m_passedOver++ == 0)
-        m_firstPassedOver = u"The " + kind + u" " + ShownSqliteName(read) + where;
+    m_passedOver.note(u"The " + kind + u" " + ShownSqliteName(read) + where);
     return false;
 }
 
@@ -158,7 +160,7 @@ HRESULT SqliteDatabase::tableNames(std::vector<std::u16string>& names) const
 {
     const SqliteSchemaLimits& limits = m_limits;
     names.clear();
-    m_passedOver = 0;
+    m_passedOver.clear();
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle,
         u"SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
@@ -191,7 +193,7 @@ HRESULT SqliteDatabase::declaredColumns(const std::u16string& table, std::vector
 {
     const SqliteSchemaLimits& limits = m_limits;
     columns.clear();
-    m_passedOver = 0;
+    m_passedOver.clear();
     SqliteStatement statement;
     HRESULT result = statement.prepare(m_handle, u"SELECT name, type FROM pragma_table_info(?1) ORDER BY cid");
     if (SUCCEEDED(result))
@@ -228,7 +230,7 @@ HRESULT SqliteDatabase::foreignKeys(const std::u16string& table, std::vector<QEF
 {
     const SqliteSchemaLimits& limits = m_limits;
     keys.clear();
-    m_passedOver = 0;
+    m_passedOver.clear();
     SqliteStatement statement;
     HRESULT result =
         statement.prepare(m_handle, u"SELECT \"from\", \"table\", \"to\" FROM pragma_foreign_key_list(?1) ORDER BY id, seq");

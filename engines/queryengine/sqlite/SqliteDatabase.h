@@ -5,6 +5,7 @@
 // by SqliteSchemaLimits.
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEDriverNames.h"
+#include "engines/queryengine/common/QEPassedOverNames.h"
 #include "platform/base/HResult.h"
 
 #include <memory>
@@ -34,6 +35,10 @@ std::u16string ShownSqliteName(std::u16string_view name);
 
 // `path` as the file name SQLite opens, UTF-8: never read as a URI.
 std::string PlainSqliteFileName(const std::u16string& path);
+// Why `path` is refused as a database: it reads as a "file:" URI and no
+// file of that name is there, so that a user who meant the URI's file is
+// told to give its path. Empty for any other path.
+std::u16string SqliteUriRefusal(const std::u16string& path);
 
 class SqliteDatabase final : public QEDriverDatabase {
 public:
@@ -41,8 +46,9 @@ public:
     // the file must exist. The connection is defensive from the start
     // (SqliteStatementGuard.h): even a writable one runs only reads.
     // E_INVALIDARG for an empty path, QE_E_LOGON_REQUIRED when the file
-    // cannot be opened as a database (with SQLite's text) or is no regular
-    // file (a FIFO or a device, refused without waiting), E_FAIL when the
+    // cannot be opened as a database (with SQLite's text), is no regular
+    // file (a FIFO or a device, refused without waiting) or is a "file:"
+    // URI (SqliteUriRefusal), each with the path named; E_FAIL when the
     // connection cannot be made defensive.
     static HRESULT open(const std::u16string& path, bool writable, std::shared_ptr<SqliteDatabase>& database,
         std::u16string& failure, const SqliteSchemaLimits& limits = {});
@@ -98,7 +104,6 @@ private:
     sqlite3* m_handle;
     std::u16string m_path;
     SqliteSchemaLimits m_limits;
-    // What the last catalog read passed over: the first name, and how many.
-    mutable std::u16string m_firstPassedOver;
-    mutable size_t m_passedOver = 0;
+    // What the last catalog read passed over.
+    mutable QEPassedOverNames m_passedOver;
 };

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -671,6 +673,47 @@ TEST_F(DataSourceFirstPassTest, ProgressIsReportedAtMostEvery501Milliseconds)
     EXPECT_EQ(counting->reports, 2);
     m_source->setStatusSink(nullptr);
     counting->release();
+}
+
+// The host may ask for the reports more or less often than every 501 ms:
+// every record read is told when the clock moves more than the interval
+// from one record to the next, not when it moves less.
+TEST_F(DataSourceFirstPassTest, TheStatusIntervalSaysHowOftenProgressIsReported)
+{
+    struct Case {
+        uint32_t interval, step;
+        bool everyRecord;
+    };
+    const Case cases[] = {{0, 0, true}, {5, 10, true}, {DSDataSourceBase::StatusInterval, 1, false}, {50, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.interval) + " ms, the clock " + std::to_string(c.step) + " ms a look");
+        // A data source of its own for each case.
+        SetUp();
+        addRows(40);
+        struct Reads : CSStatusSink {
+            std::vector<uint32_t> read;
+            void readingRecords(uint32_t, uint32_t total, uint16_t, uint16_t) override
+            {
+                if (read.empty() || read.back() != total)
+                    read.push_back(total);
+            }
+        };
+        auto* reads = new Reads;
+        reads->addRef();
+        m_host.now = 1000;
+        m_host.step = c.step;
+        m_source->setStatusInterval(c.interval);
+        ASSERT_EQ(m_source->startBackgroundProcessing(reads, 0, false), Status::Ok);
+        std::vector<uint32_t> every(40);
+        for (uint32_t n = 0; n < 40; ++n)
+            every[n] = n + 1;
+        if (c.everyRecord)
+            EXPECT_EQ(reads->read, every);
+        else
+            EXPECT_LT(reads->read.size(), 40u);
+        EXPECT_TRUE(!reads->read.empty() && reads->read.back() == 40u) << "the end is always told";
+        reads->release();
+    }
 }
 
 // ---- the traces ----

@@ -137,6 +137,57 @@ TEST(DataSourceLentValueTest, ALentValueIsPlacedAsTheSameValueCopied)
     }
 }
 
+// The engine reads a text up to its first zero unit: a text that holds NUL
+// characters is placed without them, lent or copied, as the same text
+// without them is, rather than cut at the first.
+TEST(DataSourceLentValueTest, ATextHoldingNulsIsPlacedWithoutThemRatherThanCut)
+{
+    const DSReadingField wide{2, 40, 1024, DSValueType::String, nullptr, 0};
+    const DSReadingField narrow{3, 20, 12, DSValueType::String, nullptr, 12};
+    const std::u16string nul(1, u'\0');
+    const std::u16string longText(300, u'L');
+    const struct {
+        const char* name;
+        DSReadingField field;
+        LentForm form;
+        std::u16string text;
+        std::u16string kept;
+    } cases[] = {
+        {"a NUL inside an ASCII text", wide, LentForm::Ascii, u"Blue Cheese" + nul + u"X", u"Blue CheeseX"},
+        {"NULs inside a text of units", wide, LentForm::Units, u"Caf\u00e9" + nul + nul + u" M\u00fcller",
+            u"Caf\u00e9 M\u00fcller"},
+        {"a NUL first and last", wide, LentForm::Units, nul + u"abcdefgh" + nul, u"abcdefgh"},
+        {"NULs alone", wide, LentForm::Ascii, nul + nul, u""},
+        {"cut to its place once without them", narrow, LentForm::Ascii, u"ab" + nul + u"cdefg", u"abcde"},
+        {"a long text beside the record", wide, LentForm::Ascii, longText + nul + u"end", longText + u"end"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string ascii(test.text.begin(), test.text.end());
+        DSLentValue lent;
+        lent.kind = test.form == LentForm::Ascii ? DSLentValue::Kind::Ascii : DSLentValue::Kind::Units;
+        lent.ascii = reinterpret_cast<const uint8_t*>(ascii.data());
+        lent.units = test.text.data();
+        lent.count = test.text.size();
+        std::vector<uint8_t> placedLent = patternedRecordPart();
+        std::vector<uint8_t> placedCopied = patternedRecordPart();
+        std::vector<uint8_t> placedKept = patternedRecordPart();
+        DSMemoValCollection lentMemos;
+        DSMemoValCollection copiedMemos;
+        DSMemoValCollection keptMemos;
+        DSRowValue spare;
+        EXPECT_EQ(DSDataSource::placeLentValue(test.field, lent, placedLent, lentMemos, spare), Status::Ok);
+        EXPECT_EQ(
+            DSDataSource::placeValue(test.field, DSRowValue::ofText(test.text), placedCopied, copiedMemos), Status::Ok);
+        EXPECT_EQ(
+            DSDataSource::placeValue(test.field, DSRowValue::ofText(test.kept), placedKept, keptMemos), Status::Ok);
+        EXPECT_EQ(placedLent, placedKept);
+        EXPECT_EQ(placedCopied, placedKept);
+        EXPECT_EQ(memoContents(lentMemos), memoContents(keptMemos));
+        EXPECT_EQ(memoContents(copiedMemos), memoContents(keptMemos));
+    }
+}
+
 TEST(DataSourceLentValueTest, AnAsciiTextIsWidenedUnitForUnitWhateverItsLengthAndAlignment)
 {
     // Every ASCII byte, NUL and DEL among them, each once, in a scrambled

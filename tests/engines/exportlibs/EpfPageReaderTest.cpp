@@ -144,11 +144,12 @@ Bytes geometry(uint32_t page)
                          .bytes);
 }
 
-// The text layout of one paragraph of lines, each a run in font 0.
+// The text layout of one paragraph of single-spaced lines, each a run in
+// font 0.
 Bytes layout(uint16_t alignment, const std::vector<std::pair<uint32_t, std::string>>& lines)
 {
     Bytes out = record(30, Fields().packedWord(alignment).packedValue(0).packedValue(0).packedValue(0).packedWord(0)
-                               .dword(0).dword(0).byte(0).bytes, 2);
+                               .dword(0x10000).dword(0).byte(0).bytes, 2);
     for (const auto& [baseline, text] : lines) {
         const Bytes line = Fields().packedValue(baseline).packedValue(180).packedValue(40).packedValue(900).bytes;
         const Bytes run = Fields().packedWord(0).string(text).packedValue(0).byte(0).packedWord(1).byte(1).byte(0).bytes;
@@ -246,6 +247,11 @@ TEST(EpfPageReaderTest, APageGivesItsGeometryFontsTextsLinesAndBoxesInPageTwips)
         EXPECT_EQ(field.top, 720 + 600 + 60);
         EXPECT_EQ(field.width, 1440);
         EXPECT_FALSE(field.baselineKnown);
+        // A value is cut at its object.
+        EXPECT_EQ(field.clip.x, 240);
+        EXPECT_EQ(field.clip.y, 720 + 600 + 60);
+        EXPECT_EQ(field.clip.width, 1440);
+        EXPECT_EQ(field.clip.height, 240);
         const std::pair<std::string, int32_t> expected[] = {{"second", 440 - 240}, {"third", 680 - 240}};
         for (size_t i = 0; i < 2; ++i) {
             const lmxfpdf::EpfTextLine& line = page.texts[1 + i];
@@ -610,6 +616,69 @@ TEST(EpfPageReaderTest, TabbedPartsOfALineKeepTheirStops)
         EXPECT_EQ(segments[i].tabbed, expected[i].tabbed);
         EXPECT_EQ(segments[i].tabMode, expected[i].mode);
         EXPECT_EQ(segments[i].anchor, expected[i].anchor);
+    }
+}
+
+// Each line of a laid-out text stands and is cut where the page's own
+// drawing puts it: between its object's sides, over the line's height under
+// its paragraph's spacing from the line's top, the baseline below the top
+// by the ascent or, under exact spacing, by what the height leaves above
+// the descent. A line that starts below its object is not drawn.
+TEST(EpfPageReaderTest, EachLaidOutLineIsCutAtItsObjectsSidesAndItsOwnHeight)
+{
+    struct Case {
+        const char* name;
+        uint16_t spacingKind;
+        uint32_t spacing;
+        int32_t objectHeight;
+        // Each line's top in the object (as the layout counts it), its
+        // baseline there and the height it is cut at; 0 for a line not drawn.
+        int32_t tops[2];
+        int32_t baselines[2];
+        int32_t heights[2];
+    };
+    // Lines of ascent 180 and descent 40.
+    const Case cases[] = {
+        {"single spacing", 0, 0x10000, 480, {0, 220}, {180, 400}, {220, 220}},
+        {"one and a half", 0, 0x18000, 720, {0, 330}, {180, 510}, {330, 330}},
+        {"exactly 300 twips", 1, 300, 720, {0, 300}, {260, 560}, {300, 300}},
+        {"the second line below the object", 0, 0x10000, 200, {0, 220}, {180, 400}, {220, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes text = record(30, Fields().packedWord(1).packedValue(0).packedValue(0).packedValue(0)
+                                    .packedWord(c.spacingKind).dword(c.spacing).dword(0).byte(0).bytes, 2);
+        for (const int32_t top : c.tops) {
+            const Bytes line = Fields().packedValue(static_cast<uint32_t>(top + 180)).packedValue(180).packedValue(40)
+                                   .packedValue(900).bytes;
+            const Bytes run = Fields().packedWord(0).string("line").packedValue(0).byte(0).packedWord(1).byte(1)
+                                  .byte(0).bytes;
+            text = join({text, record(32, line), record(35, run, 4), record(33)});
+        }
+        text = join({text, record(31)});
+        const Bytes definitions = record(28, join({objectPart(1000, 100, 3000, static_cast<uint32_t>(c.objectHeight))
+                                                       .string("").string("Text1").bytes, text}), 2);
+        const Bytes plain = record(51, Fields().byte(0x08).packedWord(0).packedWord(0).packedWord(0).packedValue(1)
+                                           .packedValue(2).string("").string("").packedValue(0).byte(0).bytes, 2);
+        const Bytes bytes = join({pageOf(definitions, plainSection(600, join({plain, record(47)}))), record(0)});
+        lmxfpdf::EpfPageReader reader;
+        lmxfpdf::EpfPage page;
+        ASSERT_TRUE(reader.read(bytes.data(), bytes.size(), page)) << reader.error();
+        ASSERT_EQ(page.texts.size(), 2u);
+        const int32_t objectTop = 720 + 600 + 100;
+        for (size_t i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const lmxfpdf::EpfTextLine& line = page.texts[i];
+            EXPECT_EQ(line.baseline, objectTop + c.baselines[i]);
+            if (c.heights[i] == 0) {
+                EXPECT_TRUE(line.clip.width <= 0 || line.clip.height <= 0) << "not drawn";
+                continue;
+            }
+            EXPECT_EQ(line.clip.x, 240 + 1000);
+            EXPECT_EQ(line.clip.width, 3000);
+            EXPECT_EQ(line.clip.y, objectTop + c.tops[i]);
+            EXPECT_EQ(line.clip.height, c.heights[i]);
+        }
     }
 }
 

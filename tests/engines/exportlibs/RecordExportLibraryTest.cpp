@@ -167,6 +167,116 @@ TEST(RecordExportLayoutTest, TheReportTableGivesItsAreasSectionsAndValueObjectsB
     EXPECT_TRUE(lmxfrecords::JobServices::subreportsOf(layout.areas[1]).empty());
 }
 
+// What the detail objects' records tell of their fields, for headings and
+// for cells of the values' types: a field by its formula form without
+// braces and sign, a text by its own name; a record that is missing tells
+// nothing, and the object still shows its value as a text.
+TEST(RecordExportLayoutTest, DetailObjectsGiveTheirFieldsNamesTypesAndNumberFormats)
+{
+    TableBuilder table;
+    struct Field {
+        const char16_t* form;
+        uint16_t valueType;
+        // The number format's decimals, currency symbol type, position and
+        // symbol; no number record when decimals is -1.
+        int decimals;
+        uint32_t symbolType;
+        uint32_t position;
+        const char16_t* symbol;
+        // An object format with a display string formula.
+        bool displayString;
+    };
+    const Field fields[] = {
+        {u"{@Amount}", 7, 3, 1, 2, u"\u20ac", false},
+        {u"{orders.order_id}", 4, 0, 0, 0, u"$", true},
+        {u"{?Year}", 6, -1, 0, 0, u"", false},
+        {u"PrintDate", 9, -1, 0, 0, u"", false},
+        {u"{#Balance}", 6, 2, 2, 0, u"kr", false},
+    };
+    std::vector<uint32_t> members;
+    int32_t left = 0;
+    for (const Field& field : fields) {
+        const uint32_t definition = table.addRecord(XR_FIELD_DEFINITION_SIZE);
+        table.set(definition, XR_FieldDefinition_name, 4, table.addWideString(field.form));
+        table.set(definition, XR_FieldDefinition_valueType, 2, field.valueType);
+        const uint32_t format = table.addRecord(XR_FIELD_FORMAT_SIZE);
+        if (field.decimals >= 0) {
+            const uint32_t number = table.addRecord(XR_NUMBER_FORMAT_SIZE);
+            table.set(number, XR_NumberFormat_decimalPlaces, 2, static_cast<uint32_t>(field.decimals));
+            table.set(number, XR_NumberFormat_currencySymbolType, 2, field.symbolType);
+            table.set(number, XR_NumberFormat_currencyPositionType, 2, field.position);
+            table.set(number, XR_NumberFormat_currencySymbol, 4, table.addWideString(field.symbol));
+            table.set(format, XR_FieldFormat_number, 4, number);
+        }
+        const uint32_t info = table.addRecord(XR_FIELD_FORMAT_INFO_SIZE);
+        table.set(info, XR_FieldFormatInfo_definition, 4, definition);
+        table.set(info, XR_FieldFormatInfo_format, 4, format);
+        const uint32_t object = table.addRecord(XR_OBJECT_SIZE);
+        table.set(object, XR_Object_kind, 2, lmxfrecords::FieldObjectKind);
+        table.set(object, XR_Object_kindRecord, 4, info);
+        table.set(object, XR_Object_left, 4, static_cast<uint32_t>(left));
+        if (field.displayString) {
+            const uint32_t objectFormat = table.addRecord(XR_OBJECT_FORMAT_SIZE);
+            table.set(objectFormat, XR_ObjectFormat_displayStringFormula, 4, table.addWideString(u"\"id\""));
+            table.set(object, XR_Object_format, 4, objectFormat);
+        }
+        members.push_back(object);
+        left += 1000;
+    }
+    const uint32_t text = table.addRecord(XR_OBJECT_SIZE);
+    table.set(text, XR_Object_kind, 2, lmxfrecords::TextObjectKind);
+    table.set(text, XR_Object_name, 4, table.addWideString(u"Text1"));
+    table.set(text, XR_Object_left, 4, static_cast<uint32_t>(left));
+    const uint32_t bare = table.addRecord(XR_OBJECT_SIZE);
+    table.set(bare, XR_Object_kind, 2, lmxfrecords::FieldObjectKind);
+    table.set(bare, XR_Object_left, 4, static_cast<uint32_t>(left + 1000));
+    members.push_back(text);
+    members.push_back(bare);
+    const uint32_t section = table.addRecord(XR_SECTION_SIZE);
+    table.set(section, XR_Section_objectCount, 2, static_cast<uint32_t>(members.size()));
+    table.set(section, XR_Section_objects, 4, table.addHandleArray(members));
+    const uint32_t area = table.addRecord(XR_AREA_SIZE);
+    table.set(area, XR_Area_kind, 2, lmxfrecords::DetailArea);
+    table.set(area, XR_Area_sectionCount, 2, 1);
+    table.set(area, XR_Area_sections, 4, table.addHandleArray({section}));
+    const uint32_t report = table.addRecord(XR_REPORT_SIZE);
+    table.set(report, XR_Report_areaCount, 2, 1);
+    table.set(report, XR_Report_areas, 4, table.addHandleArray({area}));
+
+    lmxfrecords::ReportLayout layout;
+    std::string why;
+    ASSERT_TRUE(lmxfrecords::ReadReportLayout(table.table(), report, layout, why)) << why;
+    const std::vector<const lmxfrecords::ReportObject*> objects = lmxfrecords::DetailObjects(layout);
+    struct Expected {
+        std::u16string name;
+        uint16_t valueType;
+        bool shownAsText;
+        uint16_t decimals;
+        std::u16string symbol;
+        bool leading;
+    };
+    const Expected expected[] = {
+        {u"Amount", 7, false, 3, u"\u20ac", false},
+        {u"orders.order_id", 4, true, 0, u"", true},
+        {u"Year", 6, false, 2, u"", true},
+        {u"PrintDate", 9, false, 2, u"", true},
+        {u"Balance", 6, false, 2, u"kr", true},
+        {u"Text1", lmxfrecords::ExportValueType::String, false, 2, u"", true},
+        {u"", lmxfrecords::ExportValueType::String, false, 2, u"", true},
+    };
+    ASSERT_EQ(objects.size(), std::size(expected));
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(objects[i]->handle, members[i]);
+        EXPECT_EQ(objects[i]->name, expected[i].name);
+        EXPECT_EQ(objects[i]->valueType, expected[i].valueType);
+        EXPECT_EQ(objects[i]->shownAsText, expected[i].shownAsText);
+        EXPECT_EQ(objects[i]->number.decimalPlaces, expected[i].decimals);
+        EXPECT_EQ(objects[i]->number.currencySymbol, expected[i].symbol);
+        EXPECT_EQ(objects[i]->number.currencyLeading, expected[i].leading);
+    }
+}
+
 TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
 {
     struct Case {
@@ -329,6 +439,17 @@ TEST(SeparatedValuesTest, ValuesAreQuotedOnlyWhenTheyMustBe)
                 }
             }
         }
+        // The same values of the caller's own, as a heading line has them,
+        // after a line of the job's values.
+        lmxfcsv::SeparatedUtf8Line own(c.rules);
+        own.begin();
+        own.add(ValueBlock(std::u16string(40, u'"'), 0).view());
+        own.end();
+        own.begin();
+        for (const std::u16string& value : c.values)
+            own.add(value);
+        own.end();
+        EXPECT_EQ(own.bytes(), expected) << "values of the caller's own";
     }
 }
 
@@ -394,11 +515,41 @@ TEST(SeparatedValuesTest, EveryUnitCountsWhereverItLiesInItsValue)
     }
 }
 
-TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
+TEST(TextLinesTest, EachValueHasAFixedColumnFromItsObjectsLeftEdge)
+{
+    struct Case {
+        const char* name;
+        std::vector<int32_t> lefts;
+        // Each column's start and room (0: to the line's end).
+        std::vector<lmxftext::TextColumn> columns;
+    };
+    const Case cases[] = {
+        {"a column every 120 twips", {0, 1560, 3120}, {{0, 12}, {13, 12}, {26, 0}}},
+        {"an edge between two columns", {360, 1000}, {{3, 4}, {8, 0}}},
+        {"left of the margin", {-240, 600}, {{0, 4}, {5, 0}}},
+        // Each value keeps a character and a space, even where its object
+        // overlaps the next one.
+        {"edges on one column", {0, 0, 60, 1200}, {{0, 1}, {2, 1}, {4, 5}, {10, 0}}},
+        {"one value", {4800}, {{40, 0}}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<lmxftext::TextColumn> columns(5);
+        lmxftext::PlaceTextColumns(c.lefts, columns);
+        ASSERT_EQ(columns.size(), c.columns.size()) << c.name;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            EXPECT_EQ(columns[i].start, c.columns[i].start) << c.name << ", value " << i;
+            EXPECT_EQ(columns[i].room, c.columns[i].room) << c.name << ", value " << i;
+        }
+    }
+}
+
+TEST(TextLinesTest, ValuesStartAtTheirColumnsWhateverTheValuesBeforeThemHold)
 {
     struct PlacedText {
         int32_t left;
         std::u16string text;
+        bool number = false;
     };
     struct Case {
         std::vector<PlacedText> values;
@@ -408,33 +559,46 @@ TEST(TextLinesTest, ValuesStartAtTheColumnsOfTheirObjects)
         {{{0, u"Austria"}}, u"Austria"},
         {{{360, u"Copper Kettle"}}, u"   Copper Kettle"},
         {{{0, u"1,678.00"}, {1560, u"21-03-27"}, {3120, u"Blue Cheese"}}, u"1,678.00     21-03-27     Blue Cheese"},
-        // A value longer than its room is followed by one space.
-        {{{0, u"a long value here"}, {600, u"next"}}, u"a long value here next"},
+        // A text longer than its room is cut where the next column begins,
+        // which stays where it is; a number fills its room with "#".
+        {{{0, u"1,678.00"}, {1560, u"21-03-27"}, {3120, u"Sparkling Lemonade"}, {4680, u"24.00"}},
+            u"1,678.00     21-03-27     Sparkling Le 24.00"},
+        {{{0, u"a long value here"}, {600, u"next"}}, u"a lo next"},
+        {{{0, u"123,456.00", true}, {600, u"next"}}, u"#### next"},
+        {{{0, u"12.00", true}, {720, u"next"}}, u"12.00 next"},
         {{{0, u"two\r\nlines"}, {2400, u""}}, u"two  lines"},
         {{{-240, u"left of the margin"}}, u"left of the margin"},
         {{{1200, u""}}, u""},
-        // Columns count UTF-16 units, whatever their bytes.
+        // An empty value leaves its column blank.
+        {{{0, u""}, {600, u"x"}}, u"     x"},
+        // Columns count characters, whatever their bytes: a surrogate pair
+        // is one, and a cut never parts it.
         {{{0, u"caf\u00e9"}, {720, u"x"}}, u"caf\u00e9  x"},
-        {{{0, u"\u20ac\U0001F600"}, {720, u"y"}}, u"\u20ac\U0001F600   y"},
-        {{{0, u"\u20ac\U0001F600"}, {360, u"y"}}, u"\u20ac\U0001F600 y"},
+        {{{0, u"\u20ac\U0001F600"}, {720, u"y"}}, u"\u20ac\U0001F600    y"},
+        {{{0, u"\U0001F600\U0001F600\U0001F600"}, {360, u"y"}}, u"\U0001F600\U0001F600 y"},
         // A lone surrogate ending one value and one starting the next stay
-        // apart; a space ending a value takes no second one.
-        {{{0, u"a\xD83D"}, {0, u""}, {0, u"\xDE00" u"b"}}, u"a\xD83D \xDE00" u"b"},
-        {{{0, u"end "}, {0, u"next"}, {1200, u"  "}}, u"end next"},
+        // apart.
+        {{{0, u"a\xD83D"}, {360, u"\xDE00" u"b"}}, u"a\xD83D \xDE00" u"b"},
+        {{{0, u"end "}, {600, u"next"}, {1200, u"  "}}, u"end  next"},
     };
     for (const Case& c : cases) {
         const std::string expected = exportlibs::Utf16ToUtf8(c.line);
+        std::vector<int32_t> lefts;
+        for (const PlacedText& value : c.values)
+            lefts.push_back(value.left);
+        std::vector<lmxftext::TextColumn> columns;
+        lmxftext::PlaceTextColumns(lefts, columns);
         for (const size_t shift : {size_t{0}, size_t{1}}) {
             lmxftext::PlacedTextLine line;
             // Each line after a longer one, to show that nothing of it is
             // left.
             for (int round = 0; round < 2; ++round) {
                 line.begin();
-                line.add(round == 0 ? 4800 : 0, ValueBlock(std::u16string(30, u'#'), shift).view());
+                line.add({round == 0 ? 40u : 0u, 0}, ValueBlock(std::u16string(30, u'#'), shift).view());
                 line.begin();
-                for (const PlacedText& value : c.values) {
-                    ValueBlock block(value.text, shift);
-                    line.add(value.left, block.view());
+                for (size_t i = 0; i < c.values.size(); ++i) {
+                    ValueBlock block(c.values[i].text, shift);
+                    line.add(columns[i], block.view(), c.values[i].number);
                     block.spoil();
                 }
                 EXPECT_EQ(line.bytes(), expected) << "+" << shift;

@@ -108,4 +108,44 @@ TEST(OlapCubeDescriptionTest, PlainIdentifiersAndExpressions)
     EXPECT_FALSE(olap::IsPlainExpression(""));
 }
 
+// Each expression the queries would take as more than arithmetic of the
+// fact table's columns is refused, with the reason.
+TEST(OlapCubeDescriptionTest, AnExpressionThatIsMoreThanArithmeticIsRefusedWithItsReason)
+{
+    const struct {
+        const char* expression;
+        const char* fault;
+    } cases[] = {
+        {"(select max(quantity) from order_lines)", "\"select\" begins a subquery, which is not taken"},
+        {"quantity * (SELECT 2)", "\"SELECT\" begins a subquery, which is not taken"},
+        {"max(quantity)", "\"max\" is followed by \"(\" (a function call is not taken)"},
+        {"quantity unit_price", "\"quantity\" and \"unit_price\" have no operator between them"},
+        {"quantity 2", "\"quantity\" and \"2\" have no operator between them"},
+        {"quantity --", "\"--\" is not taken"},
+        {"quantity /* note */", "\"*\" has no operand before it"},
+        {"(quantity)(2)", "\"(\" has no operator before it"},
+        {"2e5 * quantity", "\"2e5\" is no number"},
+        {"1.2.3", "\"1.2.3\" is no number"},
+        {"quantity *", "it ends without an operand"},
+        {"(quantity", "a \"(\" is not closed"},
+        {"quantity)", "\")\" closes no \"(\""},
+        {"quantity, 2", "\",\" is not taken (only column names, numbers, blanks and + - * / ( ))"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(olap::PlainExpressionFault(c.expression), c.fault) << c.expression;
+        olap::CubeDescription cube;
+        std::string error;
+        EXPECT_EQ(olap::ReadCubeDescription(cubeWith("<dimension name=\"D\"><level name=\"L\" column=\"c\"/>"
+                                                     "</dimension><measure name=\"Top\" expression=\""
+                                                     + std::string(c.expression) + "\"/>"),
+                      cube, error),
+            olap::DescriptionInvalid)
+            << c.expression;
+        EXPECT_EQ(error, "measure \"Top\": the expression \"" + std::string(c.expression)
+                + "\" is not plain arithmetic of the fact table's columns: " + c.fault);
+    }
+    for (const char* plain : {"quantity * unit_price * (1 - discount)", "-quantity + .5", "1 - -2", "(a) / (b + 1)"})
+        EXPECT_EQ(olap::PlainExpressionFault(plain), "") << plain;
+}
+
 } // namespace

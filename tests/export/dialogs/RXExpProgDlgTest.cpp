@@ -1,11 +1,9 @@
-#include "export/dialogs/ExportProgressPrinter.h"
 #include "export/dialogs/RXExpProgDlg.h"
 
 #include "export/RFExportRouter.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -79,32 +77,6 @@ TEST(ExportProgress, CancelAsksTheRouterWithOneWhileReadingAndExporting)
     EXPECT_EQ(text(dialog, RXExpProgDlg::StatusLine), "Exporting Records") << "the dialog stays";
     RXExpProgDlg unrouted(nullptr);
     unrouted.OnCancel();
-}
-
-TEST(ExportProgress, ThePrinterWritesTheStatusAndEachPercentage)
-{
-    char* buffer = nullptr;
-    size_t size = 0;
-    std::FILE* output = open_memstream(&buffer, &size);
-    ASSERT_NE(output, nullptr);
-    {
-        ExportProgressPrinter printer(nullptr, output);
-        printer.showStatus(16922);
-        printer.showStatus(17558);
-        printer.setTotal(40);
-        printer.setPercent(0);
-        printer.setCurrent(10);
-        printer.setPercent(25);
-        printer.setCurrent(40);
-        printer.setPercent(100);
-    }
-    std::fclose(output);
-    EXPECT_EQ(std::string(buffer, size), "Reading Records\n"
-                                         "Exporting Records\n"
-                                         "records 0 of 40, 0 % complete\n"
-                                         "records 10 of 40, 25 % complete\n"
-                                         "records 40 of 40, 100 % complete\n");
-    std::free(buffer);
 }
 
 } // namespace

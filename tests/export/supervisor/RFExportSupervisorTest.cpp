@@ -489,16 +489,21 @@ namespace {
 
 class RecordingProgress : public ExportProgressView {
 public:
-    explicit RecordingProgress(std::vector<std::string>& shown) : m_shown(shown) {}
+    explicit RecordingProgress(std::vector<std::string>& shown, uint32_t interval = DefaultCountInterval)
+        : m_shown(shown), m_interval(interval)
+    {
+    }
     void showStatus(uint32_t id) override { m_shown.push_back("status " + std::to_string(id)); }
     void setTotal(uint32_t total) override { m_shown.push_back("total " + std::to_string(total)); }
     void setCurrent(uint32_t current) override { m_shown.push_back("current " + std::to_string(current)); }
     void setPercent(uint32_t percent) override { m_shown.push_back("percent " + std::to_string(percent)); }
     void beginBusy() override { m_shown.push_back("busy"); }
     void endBusy() override { m_shown.push_back("idle"); }
+    uint32_t countInterval() const override { return m_interval; }
 
 private:
     std::vector<std::string>& m_shown;
+    uint32_t m_interval;
 };
 
 } // namespace
@@ -527,6 +532,30 @@ TEST_F(ExportSupervisorTest, ProgressIsShownAtMostOnceASecond)
     EXPECT_EQ(m_router.recordsExported, 2u);
 }
 
+// The view says how often it takes the counts: more than its interval
+// after the last one shown, every time for 0.
+TEST_F(ExportSupervisorTest, TheViewsCountIntervalSaysHowOftenTheProgressIsShown)
+{
+    struct Case {
+        uint32_t interval, elapsed;
+        bool shown;
+    };
+    const Case cases[] = {{1000, 1000, false}, {1000, 1001, true}, {50, 50, false}, {50, 51, true}, {0, 0, true},
+        {0, 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.interval) + " ms, " + std::to_string(c.elapsed) + " ms later");
+        auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+        std::vector<std::string> shown;
+        supervisor->setProgressView(std::make_unique<RecordingProgress>(shown, c.interval));
+        supervisor->totalRecords = 4;
+        supervisor->lastProgressUpdate = m_now;
+        m_now += c.elapsed;
+        supervisor->showRecordProgress(0);
+        const std::vector<std::string> counts = {"current 1", "percent 25"};
+        EXPECT_EQ(shown, c.shown ? counts : std::vector<std::string>());
+    }
+}
+
 // The view is busy from the library's job start to the job's end, also when
 // the body fails.
 TEST_F(ExportSupervisorTest, TheViewIsBusyFromTheJobsStartToItsEnd)
@@ -548,7 +577,9 @@ TEST_F(ExportSupervisorTest, TheViewIsBusyFromTheJobsStartToItsEnd)
             EXPECT_EQ(std::find(busy, shown.end(), "idle"), shown.end()) << "busy while the job runs";
             ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
             ASSERT_EQ(done, 1);
-            ASSERT_GE(shown.size(), 2u);
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown[shown.size() - 3], "current " + std::to_string(supervisor->totalRecords))
+                << "every record went out";
             EXPECT_EQ(shown[shown.size() - 2], "percent 100");
         }
         EXPECT_EQ(shown.back(), "idle");

@@ -55,6 +55,9 @@ double tallAmount(int32_t row, int32_t column)
     return 2.0 * row + column + 1;
 }
 
+// The tall cross-tab's headings and amounts: a line of the screen's font.
+constexpr int32_t TallLineHeight = 240;
+
 class GridRecordsTest : public smallcrosstab::SmallCrossTab {
 protected:
     void SetUp() override
@@ -138,10 +141,12 @@ protected:
             rowNames.push_back(name.c_str());
         buildGrid(rowNames, {u"x"}, &tallAmount, true);
         RDCrossTabDefinition& definition = *crossTab->getCrossTabDefinition();
-        // Wide enough for "r39999" on one line, and for the amounts.
-        definition.getRowGroupingAt(0)->getHeading()->setWidth(1200);
+        // Wide enough for "r39999" on one line, and for the amounts; a line
+        // tall, since a text is cut at its object.
+        definition.getRowGroupingAt(0)->getHeading()->setSize(SIZE{1200, TallLineHeight});
+        definition.getColumnGroupingAt(0)->getHeading()->setHeight(TallLineHeight);
         for (int32_t i = 0; i < definition.getCellCount(); ++i)
-            definition.getCellAt(i)->getSummaryObject(0)->setWidth(1400);
+            definition.getCellAt(i)->getSummaryObject(0)->setSize(SIZE{1400, TallLineHeight});
         crossTab->layout();
         crossTab->positionGroups();
     }
@@ -646,7 +651,7 @@ TEST_F(GridRecordsTest, ACrossTabExportsToPdfWithItsHeadings)
     }
 }
 
-// The 40,000-row cross-tab on pages of 1,000 rows (10,000 points, about
+// The 40,000-row cross-tab on pages of the rows 10,000 points hold (about
 // the tallest page a PDF is meant to have), written with wide numbers,
 // read by the PDF library's page reader and drawn into a PDF: poppler's
 // pdftotext reads every heading and amount once, in its place on its page,
@@ -656,10 +661,11 @@ TEST_F(GridRecordsTest, FortyThousandRowsExportToPdfWhole)
     if (!fs::exists("/usr/bin/pdftotext"))
         SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
     constexpr int32_t members = 40000;
-    constexpr int32_t pageRowCount = 1000;
     buildTallGrid(members);
+    const int32_t rowHeight = crossTab->getCell(1, 1)->getHeight();
+    const int32_t pageRowCount = 10000 * 20 / rowHeight;
     const int32_t bottomLimit = crossTab->getBounds().top + crossTab->getColumnHeadingHeight()
-        + pageRowCount * crossTab->getCell(1, 1)->getHeight() + crossTab->getCell(1, 1)->getHeight() / 2;
+        + pageRowCount * rowHeight + rowHeight / 2;
     std::vector<PFEncapsulatedPageResult> pages;
     std::vector<std::vector<int32_t>> pageRows;
     ASSERT_NO_FATAL_FAILURE(writeTallPages(bottomLimit, pages, pageRows));

@@ -160,6 +160,106 @@ TEST_P(NumberTextTable, FormatsAsExpected)
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberTextTable, ::testing::ValuesIn(NumberCases));
 
+// The host's listings print a summary by FormatPlainNumberText: the digits
+// its field shows, without separators, symbols or sign forms. Sums a little
+// below a half (as binary doubles of decimal halves are) must round as the
+// page rounds the decimal value, where printf of the binary value goes down.
+struct PlainNumberCase {
+    const char* what;
+    double hundredths;
+    NumberOptions options;
+    const char* expected;
+};
+
+const PlainNumberCase PlainNumberCases[] = {
+    {"a sum just below its half cent", std::nextafter(2607317.5, 0.0), {}, "26073.18"},
+    {"the same sum negative", -std::nextafter(2607317.5, 0.0), {}, "-26073.18"},
+    {"a decimal half computed in binary", 26073.175 * 100, {}, "26073.18"},
+    {"an exact binary half", 12.5, {}, "0.13"},
+    {"an exact binary half negative", -12.5, {}, "-0.13"},
+    {"the binary 2.675 lies below its half", 2.675 * 100, {}, "2.68"},
+    {"the binary -2.675 lies above its half", -2.675 * 100, {}, "-2.68"},
+    {"a large sum just below its half cent", std::nextafter(987654321000.5, 0.0), {}, "9876543210.01"},
+    {"a large negative sum", -std::nextafter(987654321000.5, 0.0), {}, "-9876543210.01"},
+    {"past fifteen digits the digits are zeros", 123456789012345678.0, {}, "1234567890123460.00"},
+    {"beyond the fixed form the exponent form", 1e19, {}, "1.00e+017"},
+    {"one decimal rounds its half up", 25, {.decimals = 1, .rounding = 10}, "0.3"},
+    {"units with two decimals", std::nextafter(2607350.0, 0.0), {.rounding = 11}, "26074.00"},
+    {"no decimals", -2607350, {.decimals = 0, .rounding = 11}, "-26074"},
+    {"to thousands", 123450000, {.decimals = 0, .rounding = 14}, "1235000"},
+    {"a finer rounding than the decimals is cut", 126, {.decimals = 1, .rounding = 9}, "1.2"},
+    {"a tiny negative rounds to an unsigned zero", -0.4, {}, "0.00"},
+    {"the field's symbols, sign form and separators stay off", -2607317.5,
+     {.negative = 3, .symbolType = 1, .decimalSymbol = u",", .thousandSymbol = u".", .prefix = u"<"}, "-26073.18"},
+    {"the zero text stays off", 0.3, {.zeroText = u"none"}, "0.00"},
+    {"the reversed sign stays off", 12.5, {.reverseSign = 1}, "0.13"},
+    {"the leading zero stays", 50, {.leadingZero = 0}, "0.50"},
+};
+
+class PlainNumberTextTable : public ::testing::TestWithParam<PlainNumberCase> {
+protected:
+    TestModule m_module;
+};
+
+// The text the page shows with the case's decimals and rounding and
+// otherwise the default format, its thousands separators taken out.
+std::string pageDigits(double hundredths, const NumberOptions& options)
+{
+    NumberTextParts parts;
+    EXPECT_EQ(FormatNumberParts(hundredths, numberFormat({.decimals = options.decimals, .rounding = options.rounding}),
+        1, 2, parts), 0u);
+    std::string text = CString(parts.joined()).ToUtf8();
+    std::erase(text, ',');
+    return text;
+}
+
+TEST_P(PlainNumberTextTable, RoundsAsThePageShowsTheNumber)
+{
+    const PlainNumberCase& c = GetParam();
+    std::u16string text;
+    ASSERT_EQ(FormatPlainNumberText(c.hundredths, numberFormat(c.options), text), 0u) << c.what;
+    EXPECT_EQ(CString(text).ToUtf8(), c.expected) << c.what;
+    EXPECT_EQ(CString(text).ToUtf8(), pageDigits(c.hundredths, c.options)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlainNumberTextTable, ::testing::ValuesIn(PlainNumberCases));
+
+TEST(PlainIntegerText, RoundsAsThePageButWithoutDecimals)
+{
+    TestModule module;
+    struct Case {
+        int64_t value;
+        bool isSigned;
+        NumberOptions options;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {1234, true, {}, "1234"},
+        {-1234, true, {}, "-1234"},
+        {1235, true, {.decimals = 0, .rounding = 12}, "1240"},
+        {-1235, true, {.decimals = 0, .rounding = 12}, "-1240"},
+        {1235, false, {.decimals = 0, .rounding = 12}, "1235"},
+        {5000000000, true, {}, "2147483647"},
+        {4294967295, false, {}, "4294967295"},
+        {0, true, {.zeroText = u"none"}, "0"},
+        {-1234, true, {.negative = 3, .symbolType = 1}, "-1234"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::u16string text;
+        ASSERT_EQ(FormatPlainIntegerText(c.value, c.isSigned, numberFormat(c.options), text), 0u);
+        EXPECT_EQ(CString(text).ToUtf8(), c.expected);
+        // The page's text of the same rounding without decimals or separators.
+        const int32_t rounding = c.options.rounding > 11 ? c.options.rounding : 11;
+        NumberTextParts parts;
+        ASSERT_EQ(FormatIntegerParts(c.value, c.isSigned, numberFormat({.decimals = 0, .rounding = rounding}), 1, 2,
+            parts), 0u);
+        std::string page = CString(parts.joined()).ToUtf8();
+        std::erase(page, ',');
+        EXPECT_EQ(CString(text).ToUtf8(), page);
+    }
+}
+
 TEST(NumberTextRounding, HalvesGoAwayFromZeroOnEveryScale)
 {
     EXPECT_DOUBLE_EQ(RoundValue(12.5, 9), 13);

@@ -13,5 +13,7 @@ class DSGridValueBase;
 const std::vector<HostCommand>& ChartDataCommands();
 
 // The grid's lines: a header of the column labels after an empty cell,
-// then each row's label and values (two decimals), appended to `out`.
+// then each row's label and values, appended to `out`. A value is rounded
+// as the report shows its field (SummaryValueText.h), with two decimals
+// where no field object shows it.
 void WriteChartGrid(const DSGridValueBase& grid, std::string& out);

@@ -19,8 +19,8 @@
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tools/lumora/analysis/OlapGridPrint.h"
-#include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/SummaryValueText.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/listings/OlapGridListing.h"
@@ -87,9 +87,10 @@ std::string headingText(const DSGridGroup& group, const RDGroupOptions* options)
     return TerminalSafe(text.view());
 }
 
-// The cell's summaries, ";" between them; empty for a crossing without
-// records.
-std::string cellText(DSGridCell* cell, const DSSummaryInfoList& summaries)
+// The cell's summaries, ";" between them, each rounded as the cross-tab's
+// cell of those levels shows it; empty for a crossing without records.
+std::string cellText(DSGridCell* cell, const DSSummaryInfoList& summaries, const RDCrossTabDefinition& definition,
+    int32_t rowLevel, int32_t columnLevel)
 {
     auto* crossTabCell = dynamic_cast<DSCrossTabGridCell*>(cell);
     if (!crossTabCell || crossTabCell->getSummaryUnion().getState() == DSSummaryUnion::Empty)
@@ -97,11 +98,13 @@ std::string cellText(DSGridCell* cell, const DSSummaryInfoList& summaries)
     std::string text;
     for (uint16_t i = 0; i < summaries.getSize(); ++i) {
         const DSSummaryInfo* info = summaries.getAt(i);
+        const RDFieldDefinition* field = info->getSummaryFieldDefinition();
         const void* bytes = nullptr;
-        (void)cell->getValue(info->getSummaryFieldDefinition(), bytes);
+        (void)cell->getValue(field, bytes);
         if (i > 0)
             text += ';';
-        text += SummaryValueText(info->getResultType(), bytes);
+        text += SummaryValueText(info->getResultType(), bytes,
+            FindCrossTabCellFormat(definition, rowLevel, columnLevel, field));
     }
     return text;
 }
@@ -124,13 +127,20 @@ uint32_t writeGrid(DSCrossTabGrid& grid, const RDCrossTabDefinition& definition,
         AppendTerminalSafe(out, headingText(*column, options(*column, false)), Backslash::Doubled);
     }
     out += '\n';
+    // The value grid numbers column levels after the row groupings; the
+    // definition's cells number each direction from 0, the totals.
+    auto columnLevel = [rowLevels](const DSGridGroup& column) {
+        const int32_t level = column.getLevel();
+        return level > rowLevels ? level - rowLevels : level;
+    };
     for (int32_t r = 0; r < grid.getRowCount(); ++r) {
         DSGridRow* row = grid.getRow(r, false);
         AppendTerminalSafe(out, headingText(*row, options(*row, true)), Backslash::Doubled);
         for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
             DSGridCell* cell = row->findCell(c);
             out += '\t';
-            out += cellText(cell && cell->getColumnIndex() == c ? cell : nullptr, *summaries);
+            out += cellText(cell && cell->getColumnIndex() == c ? cell : nullptr, *summaries, definition,
+                row->getLevel(), columnLevel(*grid.getColumn(c, false)));
         }
         out += '\n';
     }
@@ -374,14 +384,15 @@ const std::vector<HostCommand>& CrossTabCommands()
             "a group section has a grid per group, each after a line \"Group\" and the group's name; so has a cross-tab "
             "in the details section, which no group totals while the records are read: each grid is totalled from "
             "its group's records when it is first asked for (of the innermost group). A cell holds the "
-            "values of the cross-tab's summaries, separated by ';', and is empty where no record falls. With --top "
+            "values of the cross-tab's summaries, each rounded as the cross-tab's cell shows it (without thousands "
+            "separators), separated by ';', and is empty where no record falls. With --top "
             "N only the N row groups of the largest first summary are kept (of the outer row grouping), with "
             "--percent P those that make up P percent of it; --ties keeps the groups equal to the last one kept, "
             "--others shows the rest as one row \"Others\". Without a cross-tab of that name, the OLAP grid NAME "
             "(the first one without NAME) is printed from its cube: a line of the columns' member paths, then a "
             "line per row with its member path (after its outer dimensions' member path) and the cube's values "
             "with two decimals, empty where the cube has none; --top and --percent do not apply to it.",
-            runCrossTab },
+            runCrossTab, {}, CommandDatabases::Connects },
     };
     return commands;
 }

@@ -170,7 +170,9 @@ const std::vector<HostCommand>& CubeCommands()
             "Reads the cube description FILE and prints its dimensions with their levels and its measures. With a "
             "DIMENSION, prints the members of its LEVEL (a name or a number from 0, the top level when none is "
             "given): each member's display text and its path, read through the OLAP stand-in from the SQLite "
-            "database DB (by default ../database/sample.sqlite beside FILE).",
+            "database DB (by default ../database/sample.sqlite beside FILE). A measure's expression must be "
+            "arithmetic of the fact table's columns (column names, numbers, + - * / and parentheses); anything else, "
+            "a subquery or a call among them, is refused, naming the measure and the reason.",
             runCube},
     };
     return commands;

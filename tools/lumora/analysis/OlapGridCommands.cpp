@@ -187,7 +187,9 @@ const std::vector<HostCommand>& OlapGridCommands()
             "data is dropped and its heading follows. When the new cube lacks a dimension of the grid's rows or "
             "columns the grid stays where it was, the command fails with 31796 and nothing is saved; slicer "
             "conditions on dimensions the cube lacks are dropped. Otherwise prints the grid's name with its "
-            "numbers of rows and columns and saves the report, or writes it to FILE with --output.",
+            "numbers of rows and columns and saves the report, or writes it to FILE with --output. A measure of CUBE "
+            "that is no plain arithmetic of the fact table's columns is refused, as lumora cube refuses it, before "
+            "anything moves.",
             [](const CommandArguments& arguments) { return runGridChange(arguments, GridChange::move); },
             CommandOutput{.operand = 0, .option = "--output", .inputs = {0, 1}, .inputOptions = {"--database"}}},
     };

@@ -16,6 +16,7 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEDriverNames.h"
+#include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -26,7 +27,6 @@
 #include "tools/lumora/data/QueryExplain.h"
 #include "tools/lumora/data/QueryValueText.h"
 #include "tools/lumora/data/ReportTables.h"
-#include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/StorageCommands.h"
@@ -98,9 +98,28 @@ std::string MissingDatabaseFile(const DBDataInterface& data)
     return {};
 }
 
+bool ReportCancelledLogon(const std::string& file, const CSErrorInfoRef& chain, const char* note)
+{
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause()) {
+        if (record->getCode() != Status::UserCancelled)
+            continue;
+        if (!record->getCause())
+            return false;
+        const CSErrorInfoRef reason(record->getCause());
+        (void)SetCurrentError(reason);
+        ReportHostFailure(file, reason.getCode(), note);
+        return true;
+    }
+    return false;
+}
+
 void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status, const char* note)
 {
     const bool namesFile = !NamesOdbcSource(database) && database.find('=') == std::string::npos;
+    if (const std::u16string refusal = namesFile ? SqliteUriRefusal(FromUtf8(database)) : u""; !refusal.empty()) {
+        ReportFailureText(TerminalSafe(label) + ": " + ToUtf8(refusal), status, note);
+        return;
+    }
     struct stat info = {};
     if (namesFile && ::stat(database.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
         ReportFailureText(TerminalSafe(label) + ": no such database file", status, note);
@@ -378,6 +397,8 @@ int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& ou
                 Status::LogonFailed);
             return 1;
         }
+        if (ReportCancelledLogon(file, GetCurrentError()))
+            return 1;
     }
     if (status) {
         ReportHostFailure(file, status);
@@ -424,41 +445,32 @@ int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& ou
 const std::vector<HostCommand>& DatabaseCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"add-table", "REPORT DATABASE TABLE...", {LogonOption},
+        {"add-table", "REPORT DATABASE TABLE...", {},
             "Add the tables of the SQLite file DATABASE (or the connection text DATABASE, NAME=VALUE;...) to the "
             "report REPORT, linked by their foreign keys, and save it. DATABASE odbc:TEXT takes the tables of an "
             "ODBC data source, TEXT its ODBC connection text (for example odbc:DSN=sales;UID=reader or "
             "odbc:Driver={PostgreSQL Unicode};Servername=...;Database=...); only its data source, driver name, "
             "server, port, database, user and a few options are saved: a password or any other key serves this run "
-            "only; FILEDSN, SAVEFILE and a driver named by a file are refused." LUMORA_LOGON_HELP,
+            "only; FILEDSN, SAVEFILE and a driver named by a file are refused. A SQLite DATABASE is a file's path: a "
+            "file: URI, a FIFO or a device is refused, saying so.",
             [](const CommandArguments& arguments) {
-                const CommandLogon logon(arguments);
-                if (logon.failure())
-                    return logon.failure();
                 const std::vector<std::string>& operands = arguments.operands();
                 return addTables(operands[0], operands[1], std::vector<std::string>(operands.begin() + 2, operands.end()));
             },
-            CommandOutput{.operand = 0, .inputs = {0}}},
-        {"add-query", "REPORT FILE", {LogonOption},
+            CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
+        {"add-query", "REPORT FILE", {},
             "Add the command table of the query file FILE to the report REPORT and save it. FILE is either a query "
             "file in the engine's text form (its first line \"#lumora-query 1\" or \"#lumora-dictionary 1\") or a "
             "binary query file (.qry) of the older query tool, whose SQL text, or tables, links, fields and sorts, "
-            "run on the SQLite file it names; a relative FILE or database is taken from the report's folder."
-            LUMORA_LOGON_HELP,
-            [](const CommandArguments& arguments) {
-                const CommandLogon logon(arguments);
-                if (logon.failure())
-                    return logon.failure();
-                return addQuery(arguments.operand(0), arguments.operand(1));
-            },
-            CommandOutput{.operand = 0, .inputs = {0}}},
-        {"tables", "REPORT", {LogonOption},
-            "Print the report's connections, tables with their fields, links, link groups, and the links in the order they go to the engine." LUMORA_LOGON_HELP,
-            [](const CommandArguments& arguments) {
-                const CommandLogon logon(arguments);
-                return logon.failure() ? logon.failure() : listTables(arguments.operand(0));
-            }},
-        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}, LogonOption},
+            "run on the SQLite file it names; a relative FILE or database is taken from the report's folder.",
+            [](const CommandArguments& arguments) { return addQuery(arguments.operand(0), arguments.operand(1)); },
+            CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
+        {"tables", "REPORT", {},
+            "Print the report's connections, tables with their fields, links, link groups, and the links in the "
+            "order they go to the engine.",
+            [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }, {},
+            CommandDatabases::Connects},
+        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}},
             "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
             "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
             "first. The report's record selection (FORMULA with --selection, for this run) goes to the server as the "
@@ -466,7 +478,8 @@ const std::vector<HostCommand>& DatabaseCommands()
             "grouping analysis (its log lines, each rule that raised the level with its reason, the data-set and "
             "formatting ranges) and the selection's field-range tree, then the SQL with its bound values written in. Each value is printed in its type's own text: integers with every digit, currency with two "
             "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 "
-            "digits." LUMORA_LOGON_HELP,
+            "digits. A selection (FORMULA, or the report's own) that does not compile fails with the compiler's "
+            "message.",
             [](const CommandArguments& arguments) {
                 long limit = -1;
                 if (arguments.has("--limit")) {
@@ -475,7 +488,6 @@ const std::vector<HostCommand>& DatabaseCommands()
                         return ReportUsageError("the limit '" + TerminalSafe(arguments.value("--limit")) +
                                                 "' is no count of records");
                 }
-                const CommandLogon logon(arguments);
                 QueryRun run;
                 run.limit = limit;
                 run.header = arguments.has("--header");
@@ -483,8 +495,9 @@ const std::vector<HostCommand>& DatabaseCommands()
                 const std::string selection = arguments.has("--selection") ? arguments.value("--selection") : "";
                 if (arguments.has("--selection"))
                     run.selection = &selection;
-                return logon.failure() ? logon.failure() : runQuery(arguments.operand(0), run);
-            }},
+                return runQuery(arguments.operand(0), run);
+            },
+            {}, CommandDatabases::Connects},
     };
     return commands;
 }

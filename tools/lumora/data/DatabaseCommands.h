@@ -4,6 +4,7 @@
 // the records its query reads.
 #include "engines/queryengine/IQEConnection.h"
 #include "engines/queryengine/IQEEngine.h"
+#include "foundation/errors/CSErrorInfo.h"
 #include "platform/com/ComPtr.h"
 #include "tools/lumora/data/ReportTables.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -45,6 +46,12 @@ struct QueryRun {
 // The SQLite file a table of the report names that is not there; empty
 // when each is there.
 std::string MissingDatabaseFile(const DBDataInterface& data);
+// A logon that the command line's dialog gave up on (it cannot help a
+// connection that takes no logon, such as a file the driver will not
+// open): writes the cancel's cause in `chain`, why the connection failed,
+// as ReportHostFailure does for `file`, with `note`. False, and nothing
+// written, when `chain` holds no cancel with a cause.
+bool ReportCancelledLogon(const std::string& file, const CSErrorInfoRef& chain, const char* note = "");
 
 // What `lumora query FILE [--limit N] [--header]` runs (a negative limit
 // reads every record): the report's query over every field of its tables,
@@ -56,7 +63,8 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
 int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output);
 // Writes the failure `status` of ConnectToDatabase for `database` as
 // ReportHostFailure does for `label`; where DATABASE names a SQLite file
-// that is not there, "LABEL: no such database file", and where it names a
-// folder, a FIFO or a device, what it is. `note` ends the line.
+// that is not there, "LABEL: no such database file", where it names a
+// folder, a FIFO or a device, what it is, and where it is a "file:" URI,
+// that the file's path is wanted. `note` ends the line.
 void ReportConnectFailure(const std::string& database, const std::string& label, uint32_t status,
     const char* note = "");

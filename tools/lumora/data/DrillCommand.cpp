@@ -8,8 +8,10 @@
 #include "data/sources/DSEngineDataSourceManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,6 +100,8 @@ int runDrill(const CommandArguments& arguments)
     if (!ParseDrillGroupPath(arguments.operand(1), path))
         return ReportUsageError("GROUPPATH needs group numbers from 0 separated by '/', such as 0/2, not '"
             + arguments.operand(1) + "'");
+    if (!ReportGroupOfPath(file, report, path))
+        return 1;
     std::string out;
     const uint32_t status = writeDrillDown(report, path, out);
     if (status) {
@@ -109,6 +113,22 @@ int runDrill(const CommandArguments& arguments)
 }
 
 } // namespace
+
+bool ReportGroupOfPath(const std::string& file, const ReportRun& report, const GroupPath& path)
+{
+    std::string why;
+    DSDataSource* dataSource = report.dataSource();
+    const uint32_t status = dataSource ? FindGroupOfPath(*dataSource, path, why) : ReportError(Status::NotSupported);
+    if (status == Status::Ok)
+        return true;
+    if (why.empty())
+        ReportHostFailure(file, status);
+    else
+        ReportFailureText(TerminalSafe(file) + ": the group path " + GroupPathText(path, path.getCount())
+                + " names no group: " + why,
+            status);
+    return false;
+}
 
 bool ParseDrillGroupPath(const std::string& text, GroupPath& path)
 {
@@ -141,8 +161,9 @@ const std::vector<HostCommand>& DrillCommands()
             "report's records that reads nothing again: first the names of the fields, then one record a line, "
             "their values tab-separated, as lumora run --records prints them. GROUPPATH names the group by its "
             "index among its parent's groups at each level, from 0, separated by '/': 1/0 is the first group "
-            "inside the second group of the outermost level, in the order lumora groups prints them.",
-            runDrill},
+            "inside the second group of the outermost level, in the order lumora groups prints them. A GROUPPATH "
+            "that names no group of the tree fails (30347), saying how many groups the level holds.",
+            runDrill, {}, CommandDatabases::Connects},
     };
     return commands;
 }

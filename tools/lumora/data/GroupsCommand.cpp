@@ -1,12 +1,12 @@
 #include "tools/lumora/data/GroupsCommand.h"
 
 #include "data/sources/DSDataSource.h"
-#include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/mfc/CString.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/SummaryValueText.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
@@ -14,6 +14,7 @@
 #include "totals/spilled/DSSpilledTotallerNode.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryUnion.h"
+#include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSSubtotalInfo.h"
@@ -21,73 +22,8 @@
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerNode.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-std::string SummaryValueText(int32_t type, const void* bytes)
-{
-    if (!bytes)
-        return "null";
-    char buffer[64];
-    switch (type) {
-    case DSValueType::Number:
-    case DSValueType::Currency: {
-        double hundredths = 0;
-        std::memcpy(&hundredths, bytes, 8);
-        std::snprintf(buffer, sizeof buffer, "%.2f", hundredths / 100);
-        return buffer;
-    }
-    case DSValueType::Int8:
-    case DSValueType::Int16:
-    case DSValueType::Int32:
-    case DSValueType::Date:
-    case DSValueType::Time: {
-        int64_t value = 0;
-        if (type == DSValueType::Int8)
-            value = *static_cast<const int8_t*>(bytes);
-        else if (type == DSValueType::Int16)
-            value = *static_cast<const int16_t*>(bytes);
-        else {
-            int32_t wide = 0;
-            std::memcpy(&wide, bytes, 4);
-            value = wide;
-        }
-        std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
-        return buffer;
-    }
-    case DSValueType::UInt8:
-    case DSValueType::UInt16:
-    case DSValueType::UInt32:
-    case DSValueType::Boolean: {
-        uint64_t value = 0;
-        if (type == DSValueType::UInt8)
-            value = *static_cast<const uint8_t*>(bytes);
-        else if (type == DSValueType::UInt16 || type == DSValueType::Boolean)
-            value = *static_cast<const uint16_t*>(bytes);
-        else {
-            uint32_t wide = 0;
-            std::memcpy(&wide, bytes, 4);
-            value = wide;
-        }
-        std::snprintf(buffer, sizeof buffer, "%" PRIu64, value);
-        return buffer;
-    }
-    case DSValueType::DateTime: {
-        int32_t date = 0;
-        int32_t time = 0;
-        std::memcpy(&date, bytes, 4);
-        std::memcpy(&time, static_cast<const uint8_t*>(bytes) + 4, 4);
-        std::snprintf(buffer, sizeof buffer, "%" PRId32 " %" PRId32, date, time);
-        return buffer;
-    }
-    case DSValueType::String:
-        return TerminalSafe(std::u16string_view(static_cast<const char16_t*>(bytes)));
-    default:
-        return "?";
-    }
-}
 
 namespace {
 
@@ -123,7 +59,7 @@ uint32_t writeGroup(const DSTotallerInfo* info, const DSTotallerNodeBase& node, 
         out += '\t';
         AppendTerminalSafe(out, field->getFormulaName().ToUtf8(), Backslash::Doubled);
         out += '=';
-        out += SummaryValueText(summary->getResultType(), value);
+        out += SummaryValueText(summary->getResultType(), value, FindShownFieldFormat(field));
     }
     out += '\n';
     if (depth >= 0 && level >= depth)
@@ -179,14 +115,20 @@ const std::vector<HostCommand>& GroupsCommands()
             "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one) and "
             "prints the groups its totaller made, depth first in print order, one line a group: the level (0 the "
             "report), the group's name, its record count and its summary values as NAME=VALUE, separated by tabs. "
+            "A number is rounded to the decimals and by the rounding of the field object that shows its summary on "
+            "the report, as the pages show it but without thousands separators; two decimals where none shows it. "
             "With --depth N only the groups down to level N. With --saved nothing is read: the groups come from the "
             "data the report was saved with (lumora run --save), without its database.",
-            runGroups },
+            runGroups, {}, CommandDatabases::Connects },
     };
     return commands;
 }
 
-uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& out)
+namespace {
+
+// The root of the group tree the first pass made, from the tree or from the
+// spilled totaller, with what its groups total.
+uint32_t groupTreeRoot(DSDataSource& dataSource, std::unique_ptr<DSTotallerNodeBase>& root, const DSTotallerInfo*& info)
 {
     // Totals saved with the report are read on their first use.
     if (const uint32_t status = dataSource.loadTotallerFromStream(nullptr))
@@ -194,22 +136,79 @@ uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& ou
     if (!dataSource.isTotallerValid())
         return ReportError(Status::NotSupported);
     DSDataSourceTotaller* made = dataSource.getDataSourceTotaller();
-    try {
-        if (auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made); adapter && adapter->getTotaller()) {
-            const DSTotaller& totaller = *adapter->getTotaller();
-            std::unique_ptr<DSTotallerNode> root;
-            if (const uint32_t status = totaller.getNodeForPath(DSGroupPath(), root))
-                return status;
-            return root ? writeGroup(totaller.getTotallerInfo(), *root, depth, out) : ReportError(Status::NotSupported);
-        }
-        auto* spilledTotaller = dynamic_cast<DSSpilledDataSourceTotaller*>(made);
-        DSSpilledTotaller* spilled = spilledTotaller ? spilledTotaller->getSpilledTotaller() : nullptr;
-        if (!spilled)
-            return ReportError(Status::NotSupported);
-        std::unique_ptr<DSSpilledTotallerNode> root;
-        if (const uint32_t status = spilled->getNodeForPath(DSGroupPath(), root))
+    if (auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(made); adapter && adapter->getTotaller()) {
+        const DSTotaller& totaller = *adapter->getTotaller();
+        std::unique_ptr<DSTotallerNode> node;
+        if (const uint32_t status = totaller.getNodeForPath(DSGroupPath(), node))
             return status;
-        return root ? writeGroup(spilled->getTotallerInfo(), *root, depth, out) : ReportError(Status::NotSupported);
+        info = totaller.getTotallerInfo();
+        root = std::move(node);
+        return root ? Status::Ok : ReportError(Status::NotSupported);
+    }
+    auto* spilledTotaller = dynamic_cast<DSSpilledDataSourceTotaller*>(made);
+    DSSpilledTotaller* spilled = spilledTotaller ? spilledTotaller->getSpilledTotaller() : nullptr;
+    if (!spilled)
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSSpilledTotallerNode> node;
+    if (const uint32_t status = spilled->getNodeForPath(DSGroupPath(), node))
+        return status;
+    info = spilled->getTotallerInfo();
+    root = std::move(node);
+    return root ? Status::Ok : ReportError(Status::NotSupported);
+}
+
+} // namespace
+
+uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& out)
+{
+    try {
+        std::unique_ptr<DSTotallerNodeBase> root;
+        const DSTotallerInfo* info = nullptr;
+        if (const uint32_t status = groupTreeRoot(dataSource, root, info))
+            return status;
+        return writeGroup(info, *root, depth, out);
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+}
+
+std::string GroupPathText(const GroupPath& path, uint16_t levels)
+{
+    std::string text;
+    for (uint16_t level = 1; level <= levels && level <= path.getCount(); ++level)
+        text += (level > 1 ? "/" : "") + std::to_string(path.getEntry(level));
+    return text;
+}
+
+uint32_t FindGroupOfPath(DSDataSource& dataSource, const GroupPath& path, std::string& why)
+{
+    why.clear();
+    try {
+        std::unique_ptr<DSTotallerNodeBase> node;
+        const DSTotallerInfo* info = nullptr;
+        if (const uint32_t status = groupTreeRoot(dataSource, node, info))
+            return status;
+        for (uint16_t level = 1; level <= path.getCount(); ++level) {
+            const uint32_t count = node->getChildCount();
+            const uint32_t index = path.getEntry(level);
+            if (index < count) {
+                std::unique_ptr<DSTotallerNodeBase> child;
+                if (const uint32_t status = node->getChildNode(index, child))
+                    return status;
+                if (!child)
+                    return ReportError(Status::NotSupported);
+                node = std::move(child);
+                continue;
+            }
+            const std::string parent = level == 1 ? "the report" : "the group " + GroupPathText(path, level - 1);
+            if (count == 0)
+                why = parent + (level == 1 ? " has no groups" : " has no groups inside it");
+            else
+                why = parent + " holds " + std::to_string(count) + (count == 1 ? " group, 0" : " groups, 0 to ")
+                    + (count == 1 ? "" : std::to_string(count - 1));
+            return DSTotallerStatus::PathOutOfRange;
+        }
+        return Status::Ok;
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }

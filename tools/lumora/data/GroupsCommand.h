@@ -11,15 +11,19 @@
 #include <vector>
 
 class DSDataSource;
+class GroupPath;
 
 const std::vector<HostCommand>& GroupsCommands();
-
-// A summary's value of result type `type` as the host prints it: numbers
-// and currency with their two decimals, integers, booleans, dates and
-// times as their numbers, texts as they are; "null" for none.
-std::string SummaryValueText(int32_t type, const void* bytes);
 
 // The lines of `dataSource`'s group tree down to level `depth` (-1: every
 // level) appended to `out`. 14596 when the data source has no totaller to
 // show, else the totaller's failure.
 [[nodiscard]] uint32_t WriteGroupTree(DSDataSource& dataSource, int32_t depth, std::string& out);
+
+// `path` as drill takes it, its first `levels` numbers: "0/2".
+std::string GroupPathText(const GroupPath& path, uint16_t levels);
+// 0 when `path` names a group of `dataSource`'s group tree; 30347, with
+// what the tree holds instead in `why` ("the group 0/2 holds 3 groups, 0 to
+// 2"), when one of its numbers is past the groups there; else as
+// WriteGroupTree fails.
+[[nodiscard]] uint32_t FindGroupOfPath(DSDataSource& dataSource, const GroupPath& path, std::string& why);

@@ -104,6 +104,14 @@ uint32_t RestrictReportQuery(RDReportDefinition& definition, DBDataInterface& da
     if (selection)
         if (const uint32_t status = giveSelection(definition, *selection))
             return status;
+    // The server is given only the parts of the selection it can apply: one
+    // that does not compile would restrict nothing and so let every record
+    // through. The compiler says what is wrong.
+    RDFieldDefinitionInterface* recordSelection
+        = definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    if (recordSelection && !recordSelection->getFormulaText().IsEmpty())
+        if (const uint32_t status = recordSelection->compile())
+            return status;
     DataInterfaceCapabilities server(data);
     DataInterfaceSelectionFactory factory(data);
     const uint16_t detail = static_cast<uint16_t>(definition.getNGroups() + 1);

@@ -22,6 +22,7 @@
 #include "data/state/DSReportState.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -36,8 +37,10 @@
 #include "report/views/VSViewState.h"
 #include "report/views/VSViewStateController.h"
 #include "tools/lumora/data/ParameterCommands.h"
+#include "tools/lumora/data/ReadingProgress.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/OutputFiles.h"
+#include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "totals/spilled/DSSpilledDataSourceTotaller.h"
@@ -67,18 +70,46 @@ public:
     }
 };
 
+// Opens the connections of `data`, asking the logon dialog for one that
+// needs a logon. When the dialog has nothing to give, the failure is the
+// connection's own, the driver's reason with it, as without the dialog.
+uint32_t logOnToDatabases(DBDataInterface& data)
+{
+    uint16_t prompted = 0;
+    const uint32_t unasked = data.openDatabaseConnections(false, prompted, true, false);
+    if (unasked != Status::LogonFailed)
+        return unasked;
+    const CSErrorInfoRef reason = GetCurrentError();
+    (void)ClearCurrentError();
+    const uint32_t status = data.openDatabaseConnections(false, prompted, false, false);
+    if (status != Status::UserCancelled)
+        return status;
+    (void)SetCurrentError(reason);
+    return unasked;
+}
+
 // The reading of the run, which knows whether the query it configured
 // sorts the records on the server.
 class RunReading final : public DSReportReading {
 public:
     RunReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams, QueryConfiguration configure,
         std::shared_ptr<bool> sortedOnServer)
-        : DSReportReading(state, data, streams, std::move(configure)), m_sortedOnServer(std::move(sortedOnServer))
+        : DSReportReading(state, data, streams, std::move(configure)), m_data(data),
+          m_sortedOnServer(std::move(sortedOnServer))
     {
     }
     bool isSortedOnServer() override { return *m_sortedOnServer; }
+    // The pass opens the connections without a logon dialog, as a pass in
+    // the background must; the command's dialog (its credentials) is asked
+    // first, as a viewer logs on before it refreshes.
+    uint32_t openQuery(std::unique_ptr<DSDataSourceRowset>& rowset) override
+    {
+        const uint32_t status = m_data ? logOnToDatabases(*m_data) : Status::Ok;
+        return status ? status : DSReportReading::openQuery(rowset);
+    }
 
 private:
+    DBDataInterface* m_data;
     // Written by the configuration of each query.
     std::shared_ptr<bool> m_sortedOnServer;
 };
@@ -264,15 +295,40 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     if (const uint32_t status = prepareReading(*m_manager, *m_dataSource, options.dummy))
         return fail(file, status);
 
+    // The pass tells its progress to the data source's sink, as often as
+    // the lines take it; the sink it had comes back afterwards.
+    CSStatusSink* ownSink = nullptr;
+    if (options.progress) {
+        auto* progress = new (std::nothrow) ReadingProgressSink(*options.progress, *m_dataSource);
+        if (!progress)
+            return fail(file, ReportError(Status::MemoryFull));
+        ownSink = m_dataSource->getStatusSink();
+        if (ownSink)
+            ownSink->addRef();
+        m_dataSource->setStatusSink(progress);
+        m_dataSource->setStatusInterval(options.progress->interval());
+    }
     const auto started = std::chrono::steady_clock::now();
     const uint32_t status = m_dataSource->startBackgroundProcessing();
     m_counts.milliseconds
         = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    if (options.progress) {
+        m_dataSource->setStatusSink(ownSink);
+        if (ownSink)
+            ownSink->release();
+    }
     m_counts.read = m_dataSource->getRecordsRead();
     m_counts.selected = m_dataSource->getRecordsSelected();
     m_counts.saved = m_dataSource->getRecordsSaved();
-    if (status)
+    if (status) {
+        if (options.progress)
+            options.progress->finish();
         return fail(file, status);
+    }
+    // The last count read is shown as the pass ends, not when the command
+    // shows what comes next.
+    if (options.progress)
+        options.progress->showHeldCount();
     return 0;
 }
 

@@ -38,6 +38,7 @@ void InstallReportDataServices();
 class DSEngineDataSourceManager;
 class DSRecurringRecord;
 class DSReportParameters;
+class ProgressLines;
 class RDReportDocument;
 class ReportHost;
 struct DSReadingField;
@@ -52,6 +53,11 @@ struct ReportRunOptions {
     // Called with the opened report before its first pass; a failure ends
     // the run with it.
     std::function<uint32_t(RDReportDocument& document)> beforePass;
+    // Where the pass shows the records it read as it goes (none: nowhere),
+    // as often as the lines' interval asks, the last count when it ends;
+    // finished before a failure is written, left open otherwise for what
+    // the command shows next.
+    ProgressLines* progress = nullptr;
 };
 
 // What the first pass did.

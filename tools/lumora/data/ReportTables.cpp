@@ -83,13 +83,17 @@ uint32_t ConnectToDatabase(IQEEngine* engine, const std::string& database, ComPt
         result = connection->connect(0);
     // As the report's own connections do, one that needs a logon asks the
     // logon dialog for it, again while the dialog answers; when it gives
-    // up, the last failure is reported with the driver's reason.
+    // up, the last failure is reported with the driver's reason, and when
+    // it fails (the credentials it gave were refused), with its own.
     CString chosenFile;
     while (result == QE_E_LOGON_REQUIRED) {
         const uint32_t status = GetErrorInfoText(result);
         const CSErrorInfoRef reason = GetCurrentError();
         DBDatabaseConnection asked(nullptr, connection.get());
-        if (GetLogonHost().runLogonDialog(asked, CString(), chosenFile) != DBLogonOk) {
+        const int answer = GetLogonHost().runLogonDialog(asked, CString(), chosenFile);
+        if (FAILED(static_cast<HRESULT>(answer)))
+            return StatusFromHResult(static_cast<HRESULT>(answer));
+        if (answer != DBLogonOk) {
             SetCurrentError(reason);
             return status;
         }

@@ -5,10 +5,12 @@
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/PerformanceStatsPrinter.h"
+#include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,9 +78,13 @@ int run(const CommandArguments& arguments)
     options.parameters = arguments.values("--param");
     options.dummy = arguments.has("--dummy");
     options.forSaving = arguments.has("--save");
+    const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
+    options.progress = progress.get();
     ReportRun report;
     if (const int code = report.run(file, options))
         return code;
+    if (progress)
+        progress->finish();
     if (options.forSaving) {
         if (const int code = report.saveWithData(file))
             return code;
@@ -114,7 +120,9 @@ int run(const CommandArguments& arguments)
 const std::vector<HostCommand>& RunCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"run", "REPORT", {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}, {"--subreports"}},
+        {"run", "REPORT",
+            {{"--param", "NAME=VALUE", true}, {"--records", "N"}, {"--dummy"}, {"--save"}, {"--subreports"},
+                {"--progress"}},
             "Read the records of the report REPORT as its first pass does: the parameters take the answers given "
             "(each --param as lumora params takes it, the others their remembered or default values), the "
             "report's query joins its tables by its links, the record selection keeps what it accepts and the "
@@ -127,8 +135,9 @@ const std::vector<HostCommand>& RunCommands()
             "how many data sources (one per set of link values) it read and their records saved; --subreports adds "
             "a line per data source with its parameter values and its records read, selected and saved, and "
             "\", indexed\" when its saved records carry bursting indexes (the setting \"BurstingIndexes\" 2 turns "
-            "them off).",
-            run, CommandOutput{.operand = 0, .inputs = {0}}},
+            "them off). --progress prints the records read while the pass runs (\"Reading Records\", then \"records "
+            "read N\"), as lumora export --progress does.",
+            run, CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

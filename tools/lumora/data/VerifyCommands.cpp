@@ -7,13 +7,13 @@
 #include "database/verify/DBFieldMappingHost.h"
 #include "database/verify/DBFieldTypeRules.h"
 #include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "platform/base/Utf.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDDatabaseVerification.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/DatabaseCommands.h"
-#include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalQuestions.h"
@@ -183,6 +183,7 @@ int verifyReport(const std::string& file, bool dryRun)
     RDDatabaseVerifyRequest request;
     const RDDatabaseVerifyResult result = VerifyReportDatabase(*report.document->getReportDefinition(), request);
     if (result.failure) {
+        (void)SetCurrentError(result.failureReason);
         ReportHostFailure(file, result.failure, NothingSaved);
         return 1;
     }
@@ -192,6 +193,8 @@ int verifyReport(const std::string& file, bool dryRun)
             Status::LogonFailed, NothingSaved);
         return 1;
     }
+    if (result.cancelled && ReportCancelledLogon(file, result.cancellation, NothingSaved))
+        return 1;
     if (result.cancelled) {
         // The headless logon cancels a logon it has no credentials for.
         ReportCommandError("%s: the verification was cancelled (a database needs a logon, or a question was "
@@ -262,29 +265,24 @@ int setLocation(const std::string& file, const std::string& database, bool dryRu
 const std::vector<HostCommand>& VerifyCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"verify", "REPORT", {DryRunOption, LogonOption},
+        {"verify", "REPORT", {DryRunOption},
             "Compare the report's tables with their databases, fix the report up (fields mapped again, gone tables "
             "removed), print what changed and save it when it did. On a terminal it asks before it removes a table "
             "and which column a field it cannot map goes to; without one it takes the default answers, which it "
             "prints. With --dry-run it asks nothing, prints what the default answers would change and saves "
-            "nothing." LUMORA_LOGON_HELP,
+            "nothing.",
             [](const CommandArguments& arguments) {
-                const CommandLogon logon(arguments);
-                return logon.failure() ? logon.failure()
-                                       : verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
+                return verifyReport(arguments.operand(0), arguments.has(DryRunOption.name));
             },
-            CommandOutput{.operand = 0, .inputs = {0}}},
-        {"set-location", "REPORT DATABASE", {DryRunOption, LogonOption},
+            CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
+        {"set-location", "REPORT DATABASE", {DryRunOption},
             "Point the report's tables (and its subreports') at the tables of the same name in the SQLite file "
-            "DATABASE; print which moved and save it when any did. Questions are asked and answered as for verify; "
-            "with --dry-run it prints which would move and saves nothing." LUMORA_LOGON_HELP,
+            "DATABASE (a file's path: a file: URI is refused); print which moved and save it when any did. Questions are asked and answered as for verify; "
+            "with --dry-run it prints which would move and saves nothing.",
             [](const CommandArguments& arguments) {
-                const CommandLogon logon(arguments);
-                return logon.failure() ? logon.failure()
-                                       : setLocation(arguments.operand(0), arguments.operand(1),
-                                             arguments.has(DryRunOption.name));
+                return setLocation(arguments.operand(0), arguments.operand(1), arguments.has(DryRunOption.name));
             },
-            CommandOutput{.operand = 0, .inputs = {0}}},
+            CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

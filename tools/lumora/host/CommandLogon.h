@@ -12,8 +12,9 @@
 #include <memory>
 #include <string>
 
+// The option and the sentences the host adds to the usage and the
+// description of every command that connects (CommandDatabases::Connects).
 inline const CommandOption LogonOption{"--logon", "TEXT"};
-// The sentences each such command's description ends with.
 #define LUMORA_LOGON_HELP                                                                                              \
     " A database that needs a logon is given the credentials of --logon NAME=VALUE;... (--logon - reads them from "   \
     "the standard input), else of the environment's LUMORA_LOGON; on a terminal it asks for a password it still "     \
@@ -29,7 +30,7 @@ inline constexpr size_t MaxLogonTextLength = 64 * 1024;
 bool ParseLogonText(std::string text, LogonPairs& pairs, std::string& problem);
 
 // Installs a TerminalLogonHost with the command's credentials while it
-// lives.
+// lives; the host holds one while a command that connects runs.
 class CommandLogon {
 public:
     explicit CommandLogon(const CommandArguments& arguments);

@@ -1,6 +1,7 @@
 #include "tools/lumora/host/HostCommand.h"
 
 #include "platform/base/ProcessCancel.h"
+#include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/TerminalText.h"
 
 #include <unistd.h>
@@ -46,9 +47,9 @@ OperandCounts countOperands(const char* operands)
     return counts;
 }
 
-const CommandOption* findOption(const HostCommand& command, const std::string& name)
+const CommandOption* findOption(const std::vector<CommandOption>& options, const std::string& name)
 {
-    for (const CommandOption& option : command.options) {
+    for (const CommandOption& option : options) {
         if (name == option.name)
             return &option;
     }
@@ -57,7 +58,7 @@ const CommandOption* findOption(const HostCommand& command, const std::string& n
 
 // Appends `text` wrapped at the help width, each line indented by
 // `indent` spaces.
-void appendWrapped(std::string& out, const char* text, size_t indent)
+void appendWrapped(std::string& out, const std::string& text, size_t indent)
 {
     std::istringstream words(text);
     std::string word;
@@ -109,12 +110,28 @@ bool CommandArguments::addOption(const std::string& option, std::string value, b
     return m_options.emplace(option, std::move(value)).second;
 }
 
+std::vector<CommandOption> CommandOptions(const HostCommand& command)
+{
+    std::vector<CommandOption> options = command.options;
+    if (command.databases == CommandDatabases::Connects)
+        options.push_back(LogonOption);
+    return options;
+}
+
+std::string CommandDescription(const HostCommand& command)
+{
+    std::string description = command.description;
+    if (command.databases == CommandDatabases::Connects)
+        description += LUMORA_LOGON_HELP;
+    return description;
+}
+
 std::string CommandUsage(const HostCommand& command)
 {
     std::string usage = std::string("lumora ") + command.name;
     if (*command.operands)
         usage += std::string(" ") + command.operands;
-    for (const CommandOption& option : command.options) {
+    for (const CommandOption& option : CommandOptions(command)) {
         usage += std::string(" [") + option.name;
         if (option.valueName)
             usage += std::string(" ") + option.valueName;
@@ -128,7 +145,7 @@ std::string CommandUsage(const HostCommand& command)
 std::string CommandHelp(const HostCommand& command)
 {
     std::string help = "usage: " + CommandUsage(command) + "\n\n";
-    appendWrapped(help, command.description, HelpIndent);
+    appendWrapped(help, CommandDescription(command), HelpIndent);
     return help;
 }
 
@@ -139,17 +156,18 @@ std::string CommandListEntry(const HostCommand& command)
     if (entry.size() + 1 < ListIndent) {
         entry.append(ListIndent - entry.size(), ' ');
         std::string wrapped;
-        appendWrapped(wrapped, command.description, ListIndent);
+        appendWrapped(wrapped, CommandDescription(command), ListIndent);
         return entry + wrapped.substr(ListIndent);
     }
     entry += '\n';
-    appendWrapped(entry, command.description, ListIndent);
+    appendWrapped(entry, CommandDescription(command), ListIndent);
     return entry;
 }
 
 CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* const> words,
     CommandArguments& arguments, std::string& problem)
 {
+    const std::vector<CommandOption> options = CommandOptions(command);
     bool optionsEnded = false;
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string word = words[i];
@@ -165,7 +183,7 @@ CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* 
             return CommandSyntax::HelpAsked;
         const size_t equals = word.find('=');
         const std::string name = word.substr(0, equals);
-        const CommandOption* option = findOption(command, name);
+        const CommandOption* option = findOption(options, name);
         if (!option) {
             problem = "unknown option '" + TerminalSafe(name) + "'";
             return CommandSyntax::Wrong;

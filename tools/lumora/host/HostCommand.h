@@ -66,6 +66,16 @@ struct CommandOutput {
     bool writes() const { return operand != NoOperand || option; }
 };
 
+// Whether a command reads a report's databases (or one it names) and so
+// may have to log on to them.
+enum class CommandDatabases {
+    None,
+    // The host gives it the option --logon, the environment's LUMORA_LOGON
+    // and a terminal's password prompt (host/CommandLogon.h): its usage and
+    // help say so, and the credentials serve while it runs.
+    Connects,
+};
+
 struct HostCommand {
     // One word, or a group's word and the command's ("formula eval").
     const char* name;
@@ -80,7 +90,13 @@ struct HostCommand {
     // The file it writes, if any: checked before it runs, and an
     // interrupted run leaves it as it was (host/Interruption.h).
     CommandOutput output = {};
+    CommandDatabases databases = CommandDatabases::None;
 };
+
+// The options the command takes: its own, then those the host gives it.
+std::vector<CommandOption> CommandOptions(const HostCommand& command);
+// Its description, then what the host says of the options it gives it.
+std::string CommandDescription(const HostCommand& command);
 
 // The usage line: "lumora NAME OPERANDS [--option VALUE]...".
 std::string CommandUsage(const HostCommand& command);

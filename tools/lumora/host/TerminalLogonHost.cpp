@@ -1,10 +1,12 @@
 #include "tools/lumora/host/TerminalLogonHost.h"
 
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QETexts.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineIds.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEDriverNames.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/strings/TextComparison.h"
@@ -72,6 +74,18 @@ LogonNames namesOf(const DBDatabaseConnection& connection)
     return {user.ToUtf8(), (server.IsEmpty() ? database : server).ToUtf8()};
 }
 
+// The credentials given did not serve and there are no others: the logon
+// failed, which is no cancel of the user's. The engine takes a failing
+// result of the dialog as the logon's status, and the current error as
+// why; the reason the driver gave, if still current, stays its cause.
+int refuseLogon(const LogonNames& names)
+{
+    const std::string database = names.where.empty() ? "the database" : "the database " + names.where;
+    (void)ReportError(Status::LogonFailed, GetCurrentError().getCode(),
+        CString::FromUtf8(database + " refused the logon"));
+    return static_cast<int>(QE_E_LOGON_REQUIRED);
+}
+
 } // namespace
 
 std::string PasswordPrompt(const std::string& user, const std::string& where)
@@ -111,15 +125,15 @@ int TerminalLogonHost::runLogonDialog(DBDatabaseConnection& connection, const CS
     }
     const LogonNames names = namesOf(connection);
     if (!UserAnswersOnTerminal()) {
-        // Given credentials that did not serve, the engine said why.
-        if (m_credentials.empty())
-            ReportCommandError("%s needs a logon: give it with --logon NAME=VALUE;... or LUMORA_LOGON, or on a "
-                               "terminal", names.where.empty() ? "the database" : TerminalSafe(names.where).c_str());
+        if (!m_credentials.empty())
+            return refuseLogon(names);
+        ReportCommandError("%s needs a logon: give it with --logon NAME=VALUE;... or LUMORA_LOGON, or on a "
+                           "terminal", names.where.empty() ? "the database" : TerminalSafe(names.where).c_str());
         return DBLogonCancel;
     }
     const int passwordAsks = m_credentials.empty() ? asked : asked - 1;
     if (passwordAsks >= MaxPasswordAsks)
-        return DBLogonCancel;
+        return refuseLogon(names);
     std::string password;
     if (!ReadAnswer(stderr, PasswordPrompt(names.user, names.where), true, password) || password.empty())
         return DBLogonCancel;

@@ -4,10 +4,12 @@
 // driver here that takes a logon, is given the command's credentials the
 // first time it is asked about; asked about it again (there were none, or
 // they did not serve), a user at a terminal types its password with the
-// echo off, at most MaxPasswordAsks times. Otherwise, and for a connection
-// of any other driver (a SQLite file takes no password), the logon is
-// cancelled, as the headless host cancels it, saying what would log on
-// when there was nothing to give. Whatever it gives is a secret
+// echo off, at most MaxPasswordAsks times. When the credentials it gave
+// did not serve and it has no others, the logon fails (31816, the
+// database refused it), without a word of them. Otherwise, and for a
+// connection of any other driver (a SQLite file takes no password), the
+// logon is cancelled, as the headless host cancels it, saying what would
+// log on when there was nothing to give. Whatever it gives is a secret
 // logon property of the connection only: the report never saves it.
 #include "database/connections/DBLogonHost.h"
 

@@ -5,7 +5,6 @@
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
-#include "export/dialogs/ExportProgressPrinter.h"
 #include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "export/supervisor/ExportReportTable.h"
@@ -16,13 +15,16 @@
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/EngineFolders.h"
+#include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/pages/ExportProgressPrinter.h"
 #include "tools/lumora/pages/FormattedReport.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -104,7 +106,7 @@ namespace {
 uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::string& reportPath,
     const std::filesystem::path& out, ExportReportTable* reportTable, std::unique_ptr<ExportRecordContext> context,
     RDReportDocument* document, DSDataSource* dataSource, std::unique_ptr<ExportPageSource> pages,
-    DSSubreportRunContext* subreports, std::string& problem, std::FILE* progress)
+    DSSubreportRunContext* subreports, std::string& problem, ProgressLines* progress)
 {
     problem.clear();
     (void)useExportLibraryFolders();
@@ -156,7 +158,7 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
     router->subreportRunContext = subreports;
     router->setReport(document, dataSource, std::move(pages));
     if (progress)
-        router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), progress);
+        router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), *progress);
     uint16_t done = 0;
     while (!done) {
         // An interrupted export ends here, its scratch files removed with
@@ -177,7 +179,7 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
 } // namespace
 
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
-    const XRPdfOptions& pages, std::string& problem, std::FILE* progress)
+    const XRPdfOptions& pages, std::string& problem, ProgressLines* progress)
 {
     XRPdfOptions pdf = pages;
     return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
@@ -187,23 +189,32 @@ uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath
 }
 
 uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
-    const RecordExportOptions& options, std::string& problem, std::FILE* progress)
+    const RecordExportOptions& options, std::string& problem, ProgressLines* progress)
 {
     auto context = std::make_unique<ExportRecordContext>();
     ExportReportTable table;
     // The grid records of OLAP grids read their cells through a readied view.
     CrossTabPageGrids grids(run);
+    const auto heading = static_cast<uint16_t>(options.heading ? 1 : 0);
     XRCsvOptions csv{static_cast<uint16_t>(sizeof(XRCsvOptions)), options.separator, 0,
-        static_cast<uint16_t>(options.quoteAll ? 1 : 0)};
+        static_cast<uint16_t>(options.quoteAll ? 1 : 0), heading};
+    XRXlsxOptions xlsx{static_cast<uint16_t>(sizeof(XRXlsxOptions)), heading};
     const bool separated = options.format == RecordExportFormat::SeparatedValues;
-    const char16_t* library = separated                                 ? u"lmxf_csv"
-        : options.format == RecordExportFormat::Workbook ? u"lmxf_xlsx"
-                                                         : u"lmxf_text";
-    return runExportJob(library, separated ? &csv : nullptr, reportPath, out, &table,
+    const bool workbook = options.format == RecordExportFormat::Workbook;
+    const char16_t* library = separated ? u"lmxf_csv" : workbook ? u"lmxf_xlsx" : u"lmxf_text";
+    void* formatOptions = separated ? static_cast<void*>(&csv) : workbook ? static_cast<void*>(&xlsx) : nullptr;
+    return runExportJob(library, formatOptions, reportPath, out, &table,
         std::move(context), run.document(), run.dataSource(), nullptr, run.formattingContext(), problem, progress);
 }
 
 namespace {
+
+// What the command writes after its progress goes on a line of its own.
+void finishProgress(ProgressLines* progress)
+{
+    if (progress)
+        progress->finish();
+}
 
 bool pageNumber(const std::string& text, uint32_t& value)
 {
@@ -245,6 +256,22 @@ bool separatorOf(const std::string& text, char16_t& separator)
     return true;
 }
 
+// Every format's failure in the same words: the host's own problem, else
+// the text the failing library left in the error chain (the destination
+// names the output and says why it could not be written), else the
+// engine's message for the report.
+void reportExportFailure(const std::string& report, uint32_t status, std::string problem)
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    const CString detail = chain ? chain->getDetail() : CString();
+    if (problem.empty() && !detail.IsEmpty())
+        problem = ToUtf8(std::u16string(detail.view()));
+    if (!problem.empty())
+        ReportCommandError("%s (%u)", TerminalSafe(problem).c_str(), status);
+    else
+        ReportHostFailure(report, status);
+}
+
 int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
 {
     RecordExportOptions options;
@@ -257,30 +284,31 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
         return ReportUsageError("--separator needs one character other than a quote or a line end, or tab, not '"
             + arguments.value("--separator") + "'");
     options.quoteAll = arguments.has("--quote-all");
+    if (format == RecordExportFormat::Text && arguments.has("--no-heading"))
+        return ReportUsageError("--no-heading is for --format csv and xlsx");
+    options.heading = !arguments.has("--no-heading");
     std::error_code error;
     const std::filesystem::path out = std::filesystem::absolute(arguments.operand(1), error);
     if (error || arguments.operand(1).empty())
         return ReportUsageError("OUT must name a file");
+    // The lines go on from the reading of the records to the export's end.
+    const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
     ReportRun run;
     ReportRunOptions runOptions;
     runOptions.parameters = arguments.values("--param");
+    runOptions.progress = progress.get();
     if (const int code = run.run(arguments.operand(0), runOptions))
         return code;
     if (!run.document() || !run.dataSource()) {
+        finishProgress(progress.get());
         ReportCommandError("the report %s has no data source to export", TerminalSafe(arguments.operand(0)).c_str());
         return 1;
     }
     std::string problem;
-    if (const uint32_t status = ExportRecordsToFile(
-            run, arguments.operand(0), out, options, problem, arguments.has("--progress") ? stdout : nullptr)) {
-        const CSErrorInfoRef chain = GetCurrentError();
-        const CString detail = chain ? chain->getDetail() : CString();
-        if (problem.empty() && !detail.IsEmpty())
-            problem = ToUtf8(std::u16string(detail.view()));
-        if (!problem.empty())
-            ReportCommandError("%s (%u)", TerminalSafe(problem).c_str(), status);
-        else
-            ReportHostFailure(arguments.operand(0), status);
+    const uint32_t exported = ExportRecordsToFile(run, arguments.operand(0), out, options, problem, progress.get());
+    finishProgress(progress.get());
+    if (const uint32_t status = exported) {
+        reportExportFailure(arguments.operand(0), status, problem);
         return 1;
     }
     std::printf("%u records exported to ", run.dataSource()->getNumberOfSavedRecords());
@@ -303,6 +331,8 @@ int exportReport(const CommandArguments& arguments)
         return ReportUsageError("unknown format '" + format + "': pdf, csv, text or xlsx");
     if (arguments.has("--separator") || arguments.has("--quote-all"))
         return ReportUsageError("--separator and --quote-all are for --format csv");
+    if (arguments.has("--no-heading"))
+        return ReportUsageError("--no-heading is for --format csv and xlsx");
     XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
     if (arguments.has("--pages") && !pageRange(arguments.value("--pages"), pdf))
         return ReportUsageError("--pages needs A-B, A- or A with page numbers of at least 1 and A up to B, not '"
@@ -311,23 +341,33 @@ int exportReport(const CommandArguments& arguments)
     const std::filesystem::path out = std::filesystem::absolute(arguments.operand(1), error);
     if (error || arguments.operand(1).empty())
         return ReportUsageError("OUT must name a file");
+    const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
+    // The pages are all formatted first, for their count.
+    std::optional<PageFormattingProgress> formatting;
     FormattedReport report;
-    if (const int code = report.open(arguments))
+    if (const int code = report.open(arguments, progress.get()))
         return code;
+    if (progress)
+        report.pages->setProgressSink(&formatting.emplace(*progress));
     uint32_t pageCount = 0;
-    if (const uint32_t status = report.pages->countPages(pageCount)) {
+    const uint32_t counted = report.pages->countPages(pageCount);
+    // The export takes the pages formatted: it shows its own progress.
+    report.pages->setProgressSink(nullptr);
+    if (progress)
+        progress->showHeldCount();
+    if (const uint32_t status = counted) {
+        finishProgress(progress.get());
         ReportHostFailure(arguments.operand(0), status);
         return 1;
     }
     std::string problem;
-    if (const uint32_t status = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem,
-            arguments.has("--progress") ? stdout : nullptr)) {
-        if (!problem.empty())
-            ReportCommandError("%s", problem.c_str());
-        else if (status == ExportStatus::PageRangeBeyondEnd)
+    const uint32_t exported = ExportPagesToPdf(report, arguments.operand(0), out, pdf, problem, progress.get());
+    finishProgress(progress.get());
+    if (const uint32_t status = exported) {
+        if (problem.empty() && status == ExportStatus::PageRangeBeyondEnd)
             ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
         else
-            ReportHostFailure(arguments.operand(0), status);
+            reportExportFailure(arguments.operand(0), status, problem);
         return 1;
     }
     const uint32_t first = pdf.firstPage ? pdf.firstPage : 1;
@@ -352,23 +392,33 @@ const std::vector<HostCommand>& ExportCommands()
             &listExportFormats},
         {"export", "REPORT OUT",
             {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
-                {"--param", "NAME=VALUE", true}, {"--progress"}},
+                {"--no-heading"}, {"--param", "NAME=VALUE", true}, {"--progress"}},
             "Exports the report REPORT to OUT through the format library of --format and the disk destination. "
             "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
-            "encapsulated form; --pages A-B exports pages A to B only (A- to the end, A alone). csv "
-            "(lmxf_csv.so): one line for each record, the values of the detail sections' fields and texts from "
-            "left to right as the report shows them, separated by a comma (--separator C: the character C, or "
-            "tab) and quoted where a value holds the separator, a quote or a line end (--quote-all: every "
-            "value). text (lmxf_text.so): the report's records as plain text, one line for each section: the "
-            "report header, at each record the group headers that begin there, the details and the group "
-            "footers that end there, then the report footer. xlsx (lmxf_xlsx.so): a workbook whose sheet "
-            "\"Details\" holds one row for each record, the detail values as the report shows them, and a sheet "
-            "\"Cross-tab N\" for each cross-tab, its computed cells under their headings, summaries as numbers. "
+            "encapsulated form, each field's and text's text cut at its object's rectangle as lumora render and print "
+            "cut it; --pages A-B exports pages A to B only (A- to the end, A alone). csv "
+            "(lmxf_csv.so): a heading line of the detail fields' names as the report names them (orders.order_id, "
+            "Amount; a text object by its name), then one line for each record, the values of the detail "
+            "sections' fields and texts from left to right as the report shows them, separated by a comma "
+            "(--separator C: the character C, or tab) and quoted where a value holds the separator, a quote or a "
+            "line end (--quote-all: every value). text (lmxf_text.so): the report's records as plain text, one "
+            "line for each section: the report header, at each record the group headers that begin there, the "
+            "details and the group footers that end there, then the report footer; each field in a fixed column "
+            "of its own from its object's left edge (a character for every 120 twips), a value longer than the "
+            "room up to the next field cut there (a number filling it with #). xlsx (lmxf_xlsx.so): a workbook "
+            "whose sheet \"Details\" holds the same heading row, then one row for each record, the detail values "
+            "in cells of their types (numbers and currencies as numbers in the field's number format, dates, "
+            "times and date-times as dates, Booleans as Booleans, the rest as the texts the report shows), and a "
+            "sheet \"Cross-tab N\" for each cross-tab, its computed cells under their headings, summaries as "
+            "numbers. --no-heading leaves the heading out (csv and xlsx). "
             "OUT is written beside itself and takes its name "
-            "only when the export is whole. --progress prints the export's progress as it goes: the status line "
-            "when it changes (\"Reading Records\", then \"Exporting Records\") and \"records CURRENT of TOTAL, "
-            "PERCENT % complete\".",
-            &exportReport, CommandOutput{.operand = 1, .inputs = {0}}},
+            "only when the export is whole. --progress prints the progress as it goes, from the reading of the "
+            "records to the last one written: the status when it changes (\"Reading Records\", for pdf "
+            "\"Determining Total Page Count\", then \"Exporting Records\") and its count (\"records read N\", "
+            "\"page N\", then \"records CURRENT of TOTAL, PERCENT % complete\"). On a terminal that is one line "
+            "drawn again in place; elsewhere each status is a line and its counts a line at most once a second, "
+            "the last count of each status always shown.",
+            &exportReport, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

@@ -5,12 +5,12 @@
 #include "tools/lumora/host/HostCommand.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 struct FormattedReport;
+class ProgressLines;
 class ReportRun;
 
 const std::vector<HostCommand>& ExportCommands();
@@ -18,10 +18,10 @@ const std::vector<HostCommand>& ExportCommands();
 // Exports `pages` of the formatted `report` (read from `reportPath`) to
 // `out` through the PDF format library and the disk destination found
 // beside the engine: 0, or the status with the error chain, or with
-// `problem` saying what is missing. With `progress` the job's progress
-// lines are printed there as it runs.
+// `problem` saying what is missing. With `progress` the job shows its
+// status and its counts there as it runs (left unfinished).
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
-    const XRPdfOptions& pages, std::string& problem, std::FILE* progress = nullptr);
+    const XRPdfOptions& pages, std::string& problem, ProgressLines* progress = nullptr);
 
 enum class RecordExportFormat { SeparatedValues, Text, Workbook };
 
@@ -31,12 +31,15 @@ struct RecordExportOptions {
     // value is quoted.
     char16_t separator = 0;
     bool quoteAll = false;
+    // Separated values and workbooks: whether a heading of the detail
+    // fields' names comes first.
+    bool heading = true;
 };
 
 // Exports the records of the `run` report (read from `reportPath`) to
-// `out` through the separated-values (lmxf_csv) or text (lmxf_text) format
-// library and the disk destination: the report table is given to the
-// library, which walks the records and asks for the values as the report
-// shows them. 0, or the status as above.
+// `out` through the separated-values (lmxf_csv), text (lmxf_text) or
+// workbook (lmxf_xlsx) format library and the disk destination: the report
+// table is given to the library, which walks the records and asks for the
+// values as the report shows them. 0, or the status as above.
 uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
-    const RecordExportOptions& options, std::string& problem, std::FILE* progress = nullptr);
+    const RecordExportOptions& options, std::string& problem, ProgressLines* progress = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 
@@ -27,12 +28,15 @@ MeasuringDevice::~MeasuringDevice()
         m_port->selectFont(nullptr, 0);
 }
 
-int FormattedReport::open(const CommandArguments& arguments)
+int FormattedReport::open(const CommandArguments& arguments, ProgressLines* progress)
 {
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
+    options.progress = progress;
     if (const int code = run.run(arguments.operand(0), options))
         return code;
+    if (progress && (!device.port() || !run.document() || !run.dataSource()))
+        progress->finish();
     if (!device.port()) {
         ReportCommandError("no device to measure text on");
         return 1;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class ProgressLines;
+
 // Screen geometry the commands put back after drawing at their own.
 constexpr int32_t ScreenResolution = 96;
 
@@ -37,7 +39,8 @@ struct FormattedReport {
     std::unique_ptr<CrossTabPageGrids> crossTabGrids;
     std::unique_ptr<PFReportPages> pages;
 
-    // REPORT (operand 0) run with its --param values; 0, or the command's
-    // exit code after the error was reported.
-    int open(const CommandArguments& arguments);
+    // REPORT (operand 0) run with its --param values, the reading shown on
+    // `progress` when given; 0, or the command's exit code after the error
+    // was reported.
+    int open(const CommandArguments& arguments, ProgressLines* progress = nullptr);
 };

@@ -198,7 +198,7 @@ const std::vector<HostCommand>& HitCommands()
             "the region under the point, for a chart the element), then what the click does: its hyperlink, "
             "or the group a drill-down opens with its level, its path as lumora drill takes it and how many "
             "records it holds, or that it does nothing. A point on no object fails.",
-            runHit},
+            runHit, {}, CommandDatabases::Connects},
     };
     return commands;
 }

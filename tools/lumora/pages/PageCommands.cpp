@@ -378,21 +378,21 @@ const std::vector<HostCommand>& PageCommands()
             "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
             "under it; with --all every page so.",
-            listPages},
+            listPages, {}, CommandDatabases::Connects},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
             "dots per inch (96 without --dpi); page 1 without --page.",
-            renderPage, CommandOutput{.operand = 1, .inputs = {0}}},
+            renderPage, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
         {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}},
             "Formats the report REPORT into letter pages as lumora pages does and prints, one line each, the "
             "pages on which a field or text shows TEXT, then how many there "
             "are.",
-            findPages},
+            findPages, {}, CommandDatabases::Connects},
         {"epf", "REPORT OUT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}},
             "Formats the report REPORT as lumora pages does and writes page N (page 1 without --page) into OUT as "
             "an encapsulated page: the self-contained records a viewer or a page-based export draws it from, "
             "with wide row, column and line numbers.",
-            encapsulatePage, CommandOutput{.operand = 1, .inputs = {0}}},
+            encapsulatePage, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

@@ -143,7 +143,7 @@ const std::vector<HostCommand>& PrintCommands()
             "pages go into the PDF file FILE instead. --pages prints pages A to B (A- to the last), --copies N "
             "copies, each copy whole with --collate, else each page N times; the printer makes the copies when "
             "it can. Prints how many pages the report has.",
-            printReport, CommandOutput{.option = "--output", .inputs = {0}}},
+            printReport, CommandOutput{.option = "--output", .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

@@ -64,7 +64,7 @@ const std::vector<HostCommand>& ImportCommands()
             "design's margins, sections, groups and controls become the report's margins, areas, groups and "
             "objects. A connection that names neither leaves the report without its table, and the log says so.",
             [](const CommandArguments& arguments) { return importDesign(arguments.operand(0), arguments.operand(1)); },
-            CommandOutput{.operand = 1, .inputs = {0}}},
+            CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

@@ -86,6 +86,11 @@ TEST(SqliteFileNameTest, AReportsPathIsNeverReadAsAUri)
     std::u16string failure;
     EXPECT_EQ(SqliteDatabase::open(u"file::memory:?cache=shared", false, database, failure), QE_E_LOGON_REQUIRED);
     EXPECT_FALSE(database);
+    // Whoever meant the URI is told to give the file's path.
+    EXPECT_EQ(failure, u"file::memory:?cache=shared: a file: URI is not taken as a database path; give the file's "
+                       u"path.");
+    EXPECT_EQ(SqliteUriRefusal(u"/tmp/file:sales.db"), u"");
+    EXPECT_EQ(SqliteUriRefusal(u"files.db"), u"");
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(SqliteFileKindTest, AFifoADeviceOrAFolderIsRefusedWithoutWaiting)
             EXPECT_EQ(withinSeconds(fifo, [&] { return SqliteDatabase::open(path, writable, database, failure); }),
                 QE_E_LOGON_REQUIRED);
             EXPECT_FALSE(database);
-            EXPECT_EQ(failure, u"The database file " + path + u" is " + told);
+            EXPECT_EQ(failure, path + u" is " + FromUtf8(file.kind) + u", not a database file.");
         }
         std::u16string text;
         std::u16string failure;

@@ -1,11 +1,14 @@
 // `lumora cube`: a cube description's dimensions and levels, and the members
 // of one level read from the sample database.
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +81,16 @@ TEST(CubeCommandTest, TheCountryLevelHoldsTheCountriesOfTheCustomers)
 
 TEST(CubeCommandTest, RefusesWhatIsNotThere)
 {
+    // The sample cube with a measure of a subquery, which no query may take.
+    const TemporaryFolder folder;
+    const std::string subquery = (folder.path() / "subquery.xml").string();
+    {
+        std::ifstream sample(salesCube());
+        std::string text((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+        const std::string plain = "quantity * unit_price * (1 - discount)";
+        text.replace(text.find(plain), plain.size(), "(select max(quantity) from order_lines)");
+        std::ofstream(subquery) << text;
+    }
     const struct {
         std::string arguments;
         const char* message;
@@ -86,6 +99,10 @@ TEST(CubeCommandTest, RefusesWhatIsNotThere)
         {"'" + salesCube() + "' Time Week", "no level Week"},
         {"/nonexistent/cube.xml", "cannot read"},
         {"'" + salesCube() + "' Time Year --database /nonexistent/db.sqlite", "cannot open the database"},
+        {"'" + subquery + "'", "subquery.xml: measure \"Net Sales\": the expression \"(select max(quantity) from "
+                               "order_lines)\" is not plain arithmetic of the fact table's columns: \"select\" begins "
+                               "a subquery, which is not taken\n"},
+        {"'" + subquery + "' Time Year", "measure \"Net Sales\""},
     };
     for (const auto& row : rows) {
         std::string output;

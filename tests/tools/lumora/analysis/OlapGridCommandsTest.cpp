@@ -218,6 +218,14 @@ TEST_F(OlapGridCommandsTest, FailuresSaveNothing)
     const fs::path noGeography = cubeRenaming("Geography", "Region");
     const fs::path notACube = m_folder.path() / "not-a-cube.xml";
     std::ofstream(notACube) << "<cube>";
+    // A measure the crosstab's query could not take is refused at the move.
+    const fs::path subquery = m_folder.path() / "subquery.xml";
+    {
+        std::string text = bytesOf(fs::path(LUMORA_SAMPLE_CUBES) / "sales.xml");
+        const std::string plain = "quantity * unit_price * (1 - discount)";
+        text.replace(text.find(plain), plain.size(), "(select max(quantity) from order_lines)");
+        std::ofstream(subquery, std::ios::binary) << text;
+    }
     struct Case {
         std::string arguments;
         std::string said;
@@ -225,6 +233,9 @@ TEST_F(OlapGridCommandsTest, FailuresSaveNothing)
     const std::vector<Case> cases = {
         {"move " + quoted(report) + " " + quoted(noGeography) + " --database " + quoted(database), "(31796)"},
         {"move " + quoted(report) + " " + quoted(notACube), "not-a-cube.xml"},
+        {"move " + quoted(report) + " " + quoted(subquery) + " --database " + quoted(database),
+            "subquery.xml: measure \"Net Sales\": the expression \"(select max(quantity) from order_lines)\" is not "
+            "plain arithmetic of the fact table's columns: \"select\" begins a subquery, which is not taken\n"},
         {"pivot " + quoted(report) + " NoSuchGrid", "has no OLAP grid named NoSuchGrid"},
         {"rebuild " + quoted(report) + " --output", "--output"},
     };

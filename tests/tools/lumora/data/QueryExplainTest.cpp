@@ -109,4 +109,29 @@ TEST_F(QueryExplainTest, WithoutExplainTheSqlKeepsItsMarkersAndTheSameRows)
     EXPECT_EQ(lines.size() - 1, orderIds("SELECT order_id FROM orders WHERE customer_id IN (7, 9)").size());
 }
 
+// A selection the compiler refuses (its types do not fit) would restrict
+// nothing on the server, and so read every record: it fails instead, with
+// the compiler's message as lumora formula check gives it, and no SQL runs.
+TEST_F(QueryExplainTest, ASelectionThatDoesNotCompileFailsWithTheCompilersMessage)
+{
+    for (const char* selection :
+        {"{orders.order_date} > 5", "{orders.order_id} = 'x'", "{orders.order_id} in 'a' to 'b'"}) {
+        SCOPED_TRACE(selection);
+        // "CODE START END MESSAGE" on its last line.
+        const ProgramRun check = RunLumoraOutputOnly("formula check " + Quoted(selection) + " --report "
+            + Quoted(m_report));
+        ASSERT_EQ(check.status, 1) << check.output;
+        const std::string said = linesOf(check.output).back();
+        const std::string code = said.substr(0, said.find(' '));
+        const size_t end = said.find(' ', said.find(' ', code.size() + 1) + 1);
+        const std::string message = said.substr(end + 1);
+        for (const char* explain : {"", " --explain"}) {
+            const ProgramRun run
+                = RunLumora("query " + Quoted(m_report) + explain + " --selection " + Quoted(selection));
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.output, "lumora: query: " + m_report + ": " + message + " (" + code + ")\n");
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 // leave: the reports, the settings and the diagnostic log the runs write.
 #include "platform/base/Utf.h"
 #include "tests/engines/queryengine/odbc/OdbcTestSupport.h"
+#include "tests/engines/queryengine/odbc/ServerPasswordRole.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"
@@ -39,13 +40,10 @@ protected:
         if (!server)
             SKIP_OR_FAIL_FOR_MISSING_TOOL("the private PostgreSQL server (scripts/private-postgres)");
         m_server = ToUtf8(*server);
-        // Roles are the server's, not the database's: each test its own.
-        static int made = 0;
-        m_role = "lumora_reader_" + std::to_string(getpid()) + "_" + std::to_string(++made);
-        m_password = "Logon-Secret-" + std::to_string(getpid()) + "-41";
-        ASSERT_TRUE(serverRuns("CREATE ROLE " + m_role + " LOGIN PASSWORD '" + m_password + "'"));
-        ASSERT_TRUE(serverRuns("GRANT SELECT ON orders TO " + m_role));
-        m_roleMade = true;
+        ASSERT_TRUE(m_reader.make(m_server, "lumora_reader", "Logon-Secret-" + std::to_string(getpid()) + "-41",
+            "orders"));
+        m_role = m_reader.name();
+        m_password = m_reader.password();
 
         // The diagnostic log is written, so that what it holds is checked.
         fs::create_directories(m_folder.path() / "registry");
@@ -69,30 +67,8 @@ protected:
         ASSERT_NE(m_records.find("\n1\t"), std::string::npos) << m_records;
     }
 
-    void TearDown() override
-    {
-        if (m_roleMade) {
-            EXPECT_TRUE(serverRuns("REVOKE SELECT ON orders FROM " + m_role));
-            EXPECT_TRUE(serverRuns("DROP ROLE " + m_role));
-        }
-    }
-
-    bool serverRuns(const std::string& sql) const
-    {
-        std::u16string failure;
-        (void)odbctest::rawRows(FromUtf8(m_server), FromUtf8(sql), {}, &failure);
-        return failure.empty();
-    }
-
     // The server's connection text, logging on as the test's role.
-    std::string roleSource() const
-    {
-        std::string text = "odbc:" + m_server;
-        const size_t user = text.find("Username=");
-        return text.substr(0, user) + "Username=" + m_role + text.substr(text.find(';', user) == std::string::npos
-                ? text.size()
-                : text.find(';', user));
-    }
+    std::string roleSource() const { return "odbc:" + m_reader.connectionText(); }
 
     // Every file under the test's folder, the log among them, that holds
     // the password.
@@ -117,9 +93,9 @@ protected:
     ScopedEnvironment m_state{"XDG_STATE_HOME", (m_folder.path() / "state").c_str()};
     ScopedEnvironment m_noLogon{"LUMORA_LOGON", nullptr};
     std::string m_server;
+    odbctest::ServerPasswordRole m_reader;
     std::string m_role;
     std::string m_password;
-    bool m_roleMade = false;
     const std::string m_report = (m_folder.path() / "protected.rpt").string();
     const std::string m_trustedReport = (m_folder.path() / "trusted.rpt").string();
     // The first records of the table as the server's own role reads them.
@@ -188,7 +164,7 @@ TEST_F(LogonCommandsTest, WithoutThePasswordTheLogonFailsAndSaysHowToGiveIt)
         {"credentials for another user", "query --logon " + Quoted("UID=nobody_here;PWD=" + m_password) + " "
                 + Quoted(m_report),
             "authentication failed for user \"nobody_here\""},
-        {"verify without credentials", "verify " + Quoted(m_report), "the verification was cancelled"},
+        {"verify without credentials", "verify " + Quoted(m_report), "lumora_sample needs a logon: give it with --logon"},
     };
     for (const auto& [what, arguments, said] : cases) {
         const ProgramRun failed = RunLumora(arguments);
@@ -216,6 +192,8 @@ TEST_F(LogonCommandsTest, ATerminalUserIsAskedAgainAfterAWrongPasswordAFewTimesA
         wrongAnswers.push_back({prompt, "wrong-" + std::to_string(ask) + "\n"});
     const ProgramRun refused = RunLumoraOnTerminal({"query", m_report}, wrongAnswers);
     EXPECT_EQ(refused.status, 1) << refused.output;
+    EXPECT_NE(refused.output.find("the database lumora_sample refused the logon (31816)"), std::string::npos)
+        << refused.output;
     size_t asked = 0;
     for (size_t at = refused.output.find(prompt); at != std::string::npos; at = refused.output.find(prompt, at + 1))
         ++asked;

@@ -128,10 +128,9 @@ protected:
 // storage does for a report open read-write in another process.
 class HeldOpen {
 public:
-    explicit HeldOpen(const fs::path& file)
+    explicit HeldOpen(const fs::path& file, DWORD mode = STGM_READWRITE | STGM_SHARE_EXCLUSIVE)
     {
-        m_result = StgOpenStorage(CString::FromUtf8(file.string()), nullptr,
-            STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &m_storage);
+        m_result = StgOpenStorage(CString::FromUtf8(file.string()), nullptr, mode, nullptr, 0, &m_storage);
     }
     ~HeldOpen()
     {
@@ -241,6 +240,62 @@ TEST_F(ReportHostTest, ASaveOntoADeviceLeavesIt)
     struct stat device = {};
     ASSERT_EQ(::lstat(m_device.c_str(), &device), 0);
     EXPECT_TRUE(S_ISCHR(device.st_mode));
+}
+
+// A report that another open reads, denying writes, cannot be saved in
+// place: the same line and status as a report another open holds whole.
+TEST_F(ReportHostTest, ASaveOfAReportAnotherOpenReadsSaysItIsInUse)
+{
+    ASSERT_EQ(runLumora(expand("add-table {LOCKED} {DB} orders")).status, 0);
+    const HeldOpen held(m_locked, STGM_READ | STGM_SHARE_DENY_WRITE);
+    ASSERT_EQ(held.result(), S_OK);
+    const std::vector<std::string> before = fileStates();
+    expectFailures({
+        {"save {LOCKED}", "lumora: save: {LOCKED} is in use by another process (14540)"},
+        {"add-table {LOCKED} {DB} customers",
+            "lumora: add-table: {LOCKED} is in use by another process (14540); nothing was saved"},
+    });
+    EXPECT_EQ(fileStates(), before);
+}
+
+// A database the driver will not open, given to a command or named by a
+// report's table, is refused with the driver's reason naming it, never as
+// a cancelled logon or a cancelled verification.
+TEST_F(ReportHostTest, ADatabaseTheDriverRefusesIsNamedWithTheReason)
+{
+    // Reports whose database became a FIFO, and a file that is no database.
+    const fs::path fifoDatabase = m_folder.path() / "fifo.sqlite";
+    const fs::path textDatabase = m_folder.path() / "text.sqlite";
+    const fs::path onFifo = m_folder.path() / "on-fifo.lum";
+    const fs::path onText = m_folder.path() / "on-text.lum";
+    for (const auto& [report, database] : {std::pair{onFifo, fifoDatabase}, std::pair{onText, textDatabase}}) {
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
+        ASSERT_EQ(runLumora("new " + Quoted(report.string())).status, 0);
+        const std::string added = "add-table " + Quoted(report.string()) + " " + Quoted(database.string()) + " orders";
+        ASSERT_EQ(runLumora(added).status, 0);
+        fs::remove(database);
+    }
+    ASSERT_EQ(mkfifo(fifoDatabase.c_str(), 0600), 0);
+    writeFile(textDatabase, std::string(4096, 'x'));
+    const std::string fifoRefused = "Logon failed. Details: lmdb_sqlite: " + fifoDatabase.string()
+        + " is a FIFO, not a database file. (31816)";
+    const std::string textRefused = "Logon failed. Details: lmdb_sqlite: " + textDatabase.string()
+        + ": file is not a database (31816)";
+    const std::string uri = "a file: URI is not taken as a database path; give the file's path (31816)";
+    const std::string on = onFifo.string();
+    const std::string text = onText.string();
+    expectFailures({
+        {"add-table {REPORT} file:{DB} orders", "lumora: add-table: file:{DB}: " + uri},
+        {"set-location {REPORT} file:{DB}", "lumora: set-location: file:{DB}: " + uri},
+        {"set-location {REPORT} 'Database={file:{DB}}'", "lumora: set-location: Database={file:{DB}}: Logon failed. "
+                                                            "Details: lmdb_sqlite: file:{DB}: a file: URI is not taken "
+                                                            "as a database path; give the file's path. (31816)"},
+        {"query " + Quoted(on), "lumora: query: " + on + ": " + fifoRefused},
+        {"verify " + Quoted(on), "lumora: verify: " + on + ": " + fifoRefused + "; nothing was saved"},
+        {"verify --dry-run " + Quoted(on), "lumora: verify: " + on + ": " + fifoRefused + "; nothing was saved"},
+        {"query " + Quoted(text), "lumora: query: " + text + ": " + textRefused},
+        {"verify " + Quoted(text), "lumora: verify: " + text + ": " + textRefused + "; nothing was saved"},
+    });
 }
 
 TEST_F(ReportHostTest, AddTableWithOneMissingTableAddsNoneAndSavesNothing)

@@ -2,11 +2,14 @@
 // and wider than a page, goes over pages in parts whose cells, read in
 // order, are the cells the crosstab command computes, each exactly once;
 // the program draws its continuation on the second page.
+#include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridCell.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/grid/PFFormattedGridCell.h"
 #include "formatting/grid/PFFormattedGridGroup.h"
@@ -14,6 +17,10 @@
 #include "formatting/objects/PFFormattedFieldObject.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
@@ -38,6 +45,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,6 +183,99 @@ TEST_F(CrossTabPagesTest, ThePartsOnThePagesHoldEveryCellOfTheCrossTabOnce)
             EXPECT_GT(placed[i].row, placed[i - 1].row) << "page " << placed[i].page;
         }
     EXPECT_GT(placed.back().page, 1u);
+}
+
+// The orders cross-tab with each of its four cells showing the sum its own
+// way: the grand total in units, the year totals in thousandths, the
+// country totals in tenths, the crossings in units with two zeros.
+uint32_t buildCrossTabShownFourWays(RDReportDocument& document)
+{
+    if (const uint32_t status = BuildOrdersCrossTab(document))
+        return status;
+    RDReportDefinition& definition = *document.getReportDefinition();
+    auto* crossTab = definition.getCrossTabObjectCount() == 1
+        ? dynamic_cast<RDCrossTabObject*>(definition.getCrossTabObjectAt(0)) : nullptr;
+    RDCrossTabDefinition* grid = crossTab ? crossTab->getCrossTabDefinition() : nullptr;
+    struct Shown {
+        int32_t row;
+        int32_t column;
+        uint16_t decimals;
+        int32_t rounding;
+    };
+    for (const Shown shown : {Shown{0, 0, 0, 11}, Shown{0, 1, 3, 8}, Shown{1, 0, 1, 10}, Shown{1, 1, 2, 11}}) {
+        RDGridCell* cell = grid ? grid->getCell(shown.row, shown.column) : nullptr;
+        auto* object = cell ? dynamic_cast<RDFieldObject*>(cell->getSummaryObject(0)) : nullptr;
+        auto* format = object ? dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat()) : nullptr;
+        if (!format)
+            return ReportError(Status::NotSupported);
+        // The sum of Amount is a currency amount.
+        format->getCurrencyFormat().setDecimalPlaces(shown.decimals);
+        format->getCurrencyFormat().setRoundingType(shown.rounding);
+    }
+    return Status::Ok;
+}
+
+// The crosstab command prints each cell as the page shows it, rounded by
+// the format of the cross-tab's cell it stands in, without separators.
+TEST_F(CrossTabPagesTest, TheCommandRoundsEachCellAsItsCrossTabCellShowsIt)
+{
+    const SampleReport sample{"shown.rpt", "the orders cross-tab, its cells shown four ways",
+        buildCrossTabShownFourWays};
+    const fs::path report = m_folder.path() / "shown.rpt";
+    ASSERT_EQ(WriteSampleReport(sample, CString::FromUtf8(report.string())), 0u);
+    std::string printed;
+    ASSERT_EQ(RunCommandLineInProcess({"lumora", "crosstab", report.string()}, printed), 0) << printed;
+    // The printed cells by value-grid row and column, after the headings.
+    std::vector<std::vector<std::string>> listed;
+    std::istringstream lines(printed);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        std::vector<std::string> cells;
+        std::istringstream words(line);
+        for (std::string cell; std::getline(words, cell, '\t');)
+            cells.push_back(cell);
+        cells.erase(cells.begin());
+        listed.push_back(cells);
+    }
+
+    ReportRun run;
+    ASSERT_EQ(run.run(report.string(), ReportRunOptions{}), 0);
+    MeasuringDevice device;
+    ASSERT_NE(device.port(), nullptr);
+    CrossTabPageGrids grids(run);
+    PFReportPages pages(*run.document(), *run.dataSource(), device.port());
+    uint32_t asked = 1;
+    PFFormattedPage* page = nullptr;
+    ASSERT_EQ(pages.getPage(asked, page), 0u);
+    ASSERT_NE(page, nullptr);
+    std::set<size_t> decimalsShown;
+    int32_t compared = 0;
+    for (int32_t s = 0; s < page->getSectionCount(); ++s) {
+        const PFFormattedReportObjectList& objects = page->getSection(s)->getObjects();
+        for (int32_t k = 0; k < objects.getSize(); ++k) {
+            const auto* grid = dynamic_cast<PFFormattedGridObject*>(objects.object(k));
+            for (int32_t r = 0; grid && r < grid->rows.getSize(); ++r) {
+                const PFFormattedGridRow* row = grid->rows.at(r);
+                for (int32_t c = 0; c < row->cells.getSize(); ++c) {
+                    const PFFormattedGridCell* cell = row->cells.at(c);
+                    const auto* field = dynamic_cast<const PFFormattedFieldObjectBase*>(cell->getObject(0));
+                    ASSERT_NE(field, nullptr);
+                    std::string shown = field->getText().ToUtf8();
+                    std::erase(shown, ',');
+                    const auto at = static_cast<size_t>(row->index);
+                    const auto column = static_cast<size_t>(grid->columns.at(cell->columnIndex)->index);
+                    ASSERT_LT(at, listed.size());
+                    ASSERT_LT(column, listed[at].size());
+                    EXPECT_EQ(listed[at][column], shown) << "row " << at << " column " << column;
+                    decimalsShown.insert(shown.find('.') == std::string::npos ? 0 : shown.size() - shown.find('.') - 1);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 4);
+    EXPECT_EQ(decimalsShown, (std::set<size_t>{0, 1, 2, 3}));
 }
 
 TEST_F(CrossTabPagesTest, TheProgramDrawsTheContinuedCrossTabOnThe2ndPage)

@@ -56,6 +56,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using storagetest::Quoted;
+
 std::map<std::string, std::string> olapRecordFields(const std::string& line)
 {
     std::map<std::string, std::string> fields;

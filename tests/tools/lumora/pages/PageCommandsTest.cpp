@@ -7,6 +7,7 @@
 // and refuses what is not a page.
 #include "data/sources/DSDataSource.h"
 #include "data/values/DSDataValue.h"
+#include "data/values/DataValueTypes.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -39,6 +40,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
@@ -67,6 +69,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -85,6 +88,8 @@ struct PagedGroup {
     long long lines = 0;
     // Printed: hundredths; from SQLite: millionths of a hundredth.
     long long hundredths = 0;
+    // Printed: the amount's text without thousands separators.
+    std::string amount;
 };
 
 // Hundredths given to six places ("12345.500000") in millionths of a
@@ -249,13 +254,15 @@ protected:
         std::unique_ptr<PFReportPages> pages;
         uint32_t count = 0;
     };
-    void format(Formatted& formatted, const std::string& year, const fs::path& report = {}, bool count = true)
+    void format(Formatted& formatted, const std::string& year, const fs::path& report = {}, bool count = true,
+        const std::function<uint32_t(RDReportDocument&)>& beforePass = {})
     {
         // The engine starts afresh, as a new process's.
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
         ReportRunOptions options;
+        options.beforePass = beforePass;
         if (!year.empty())
             options.parameters.push_back("Year=" + year);
         ASSERT_EQ(formatted.run.run((report.empty() ? m_report : report).string(), options), 0);
@@ -304,8 +311,10 @@ protected:
                 } else if (label == "GH1a" && texts.size() == 1) {
                     customer = texts[0];
                 } else if ((label == "GF1a" || label == "GF0a" || label == "RFa") && texts.size() == 2) {
+                    std::string amount = texts[1];
+                    std::erase(amount, ',');
                     const PagedGroup group{label == "GF1a" ? customer : "C " + country, PrintedHundredths(texts[0]) / 100,
-                        PrintedHundredths(texts[1])};
+                        PrintedHundredths(texts[1]), amount};
                     if (label == "RFa")
                         paged.report = group;
                     else
@@ -321,6 +330,12 @@ protected:
             }
         }
     }
+
+    // The groups the pages of `formatted` close against those the group
+    // tree command lists for its run, in footer order: names, counts and
+    // sums, the listing's as the pages show them without separators; the
+    // listing's report line in `report`.
+    void expectGroupsAsListed(Formatted& formatted, PagedGroup& report);
 
     TestModule m_module;
     TemporaryFolder m_folder;
@@ -357,18 +372,10 @@ TEST_F(PageCommandsTest, EveryGroupComesInOrderWithTheTotalsSqliteGives)
     }
 }
 
-// Two hundredths the same total was rounded to: the listing rounds the
-// binary total as printf does, the page as the field's number format
-// does, so that a total on a half may come out one hundredth apart.
-bool pagedSameTotal(long long paged, long long listed)
-{
-    return paged - listed <= 1 && listed - paged <= 1;
-}
-
 // The groups as `lumora groups` lists them (depth first, each group before
 // its own), in the order their footers print: every group after the groups
 // inside it. Countries are "C name"; the report (level 0) comes apart.
-// Each line's amount is its summary with decimals, its lines its count.
+// Each line's amount is its sum, its lines its count.
 void pagedGroupsInFooterOrder(const std::string& listing, std::vector<PagedGroup>& groups, PagedGroup& report)
 {
     std::vector<std::pair<int, PagedGroup>> open;
@@ -394,13 +401,35 @@ void pagedGroupsInFooterOrder(const std::string& listing, std::vector<PagedGroup
         PagedGroup group{level == 1 ? "C " + fields[1] : fields[1], std::stoll(fields[2]), -1};
         for (size_t i = 3; i < fields.size() && group.hundredths < 0; ++i) {
             const std::string value = fields[i].substr(fields[i].find('=') + 1);
-            if (value.find('.') != std::string::npos)
+            if (fields[i].starts_with("Sum of")) {
                 group.hundredths = PrintedHundredths(value);
+                group.amount = value;
+            }
         }
         closeFrom(level);
         open.emplace_back(level, group);
     }
     closeFrom(0);
+}
+
+void PageCommandsTest::expectGroupsAsListed(Formatted& formatted, PagedGroup& report)
+{
+    PagedReport paged;
+    collectGroups(formatted, paged);
+    std::string listing;
+    ASSERT_EQ(WriteGroupTree(*formatted.run.dataSource(), -1, listing), 0u);
+    std::vector<PagedGroup> listed;
+    pagedGroupsInFooterOrder(listing, listed, report);
+    ASSERT_FALSE(listed.empty());
+    ASSERT_EQ(paged.groups.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_EQ(paged.groups[i].name, listed[i].name) << "group " << i;
+        EXPECT_EQ(paged.groups[i].lines, listed[i].lines) << listed[i].name;
+        // The listing rounds as the field's number format does.
+        EXPECT_EQ(paged.groups[i].amount, listed[i].amount) << listed[i].name;
+    }
+    EXPECT_EQ(paged.report.lines, report.lines);
+    EXPECT_EQ(paged.report.amount, report.amount);
 }
 
 TEST_F(PageCommandsTest, ThePagesShowEveryGroupOfTheGroupsCommandWithItsTotals)
@@ -409,22 +438,44 @@ TEST_F(PageCommandsTest, ThePagesShowEveryGroupOfTheGroupsCommandWithItsTotals)
         SCOPED_TRACE(year);
         Formatted formatted;
         format(formatted, year);
-        PagedReport paged;
-        collectGroups(formatted, paged);
-        std::string listing;
-        ASSERT_EQ(WriteGroupTree(*formatted.run.dataSource(), -1, listing), 0u);
-        std::vector<PagedGroup> listed;
         PagedGroup report{"", -1, -1};
-        pagedGroupsInFooterOrder(listing, listed, report);
-        ASSERT_FALSE(listed.empty());
-        ASSERT_EQ(paged.groups.size(), listed.size());
-        for (size_t i = 0; i < listed.size(); ++i) {
-            EXPECT_EQ(paged.groups[i].name, listed[i].name) << "group " << i;
-            EXPECT_EQ(paged.groups[i].lines, listed[i].lines) << listed[i].name;
-            EXPECT_PRED2(pagedSameTotal, paged.groups[i].hundredths, listed[i].hundredths) << listed[i].name;
-        }
-        EXPECT_EQ(paged.report.lines, report.lines);
-        EXPECT_PRED2(pagedSameTotal, paged.report.hundredths, report.hundredths);
+        expectGroupsAsListed(formatted, report);
+    }
+}
+
+// With the sums' field objects showing other decimals or rounding, the
+// listing follows them: each group's sum as its footer shows it.
+TEST_F(PageCommandsTest, TheGroupsCommandRoundsEachSumAsItsFieldObjectShowsIt)
+{
+    struct Shown {
+        uint16_t decimals;
+        int32_t rounding;
+    };
+    for (const Shown shown : {Shown{1, 10}, Shown{2, 11}, Shown{3, 8}, Shown{1, 12}}) {
+        SCOPED_TRACE(std::to_string(shown.decimals) + " decimals, rounding " + std::to_string(shown.rounding));
+        const auto showSums = [shown](RDReportDocument& document) -> uint32_t {
+            const RDSectionList& sections = document.getReportDefinition()->getSections();
+            for (int32_t i = 0; i < sections.getSize(); ++i) {
+                const RDSection* section = sections.section(i);
+                for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+                    auto* object = dynamic_cast<RDFieldObject*>(section->getObject(o));
+                    auto* format = object ? dynamic_cast<RDFieldFormat*>(object->getDesignFieldFormat()) : nullptr;
+                    // The sums of Amount are currency amounts, the counts integers.
+                    if (!format || !object->getField()->isSummaryField()
+                        || object->getField()->getValueType() != DSValueType::Currency)
+                        continue;
+                    format->getCurrencyFormat().setDecimalPlaces(shown.decimals);
+                    format->getCurrencyFormat().setRoundingType(shown.rounding);
+                }
+            }
+            return 0;
+        };
+        Formatted formatted;
+        format(formatted, "", {}, true, showSums);
+        PagedGroup report{"", -1, -1};
+        expectGroupsAsListed(formatted, report);
+        // The pages show the decimals asked for.
+        EXPECT_EQ(report.amount.size() - report.amount.find('.') - 1, shown.decimals) << report.amount;
     }
 }
 

@@ -514,6 +514,14 @@ TEST_F(RunningTotalPagesTest, ASeparatedValuesExportHoldsTheTotalsEachLinePrints
     size_t row = 0;
     int wrong = 0;
     constexpr size_t shownFields = std::extent_v<decltype(RunningTotalLine::texts)>;
+    // The heading line names the fields, the running totals by their names.
+    ASSERT_TRUE(std::getline(in, text));
+    const std::vector<std::string> heading = runningTotalExportFields(text);
+    ASSERT_GE(heading.size(), shownFields) << text;
+    std::vector<std::string> names;
+    for (const char16_t* name : runningTotalNames)
+        names.push_back(CString(name).ToUtf8());
+    EXPECT_EQ(std::vector<std::string>(heading.end() - static_cast<long>(names.size()), heading.end()), names);
     while (std::getline(in, text) && wrong < 10) {
         SCOPED_TRACE("line " + std::to_string(row + 1));
         ASSERT_LT(row, listing.lines.size()) << text;

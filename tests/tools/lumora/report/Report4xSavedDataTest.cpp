@@ -288,7 +288,8 @@ TEST_F(Report4xSavedRecordsTest, PagesOfAConvertedReportShowItsSavedRecordsWitho
     EXPECT_EQ(pages.output.find("Saved Omega"), std::string::npos) << pages.output;
     EXPECT_EQ(pages.output.find("has been discarded"), std::string::npos) << pages.output;
 
-    // Exported, each selected record is a line of its company and number.
+    // Exported, each selected record is a line of its company and number,
+    // under the heading of the two fields.
     const fs::path csv = path("saved rows.csv");
     const ProgramRun exported = RunLumora(
         "export " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(csv.string()) + " --format csv");
@@ -297,7 +298,8 @@ TEST_F(Report4xSavedRecordsTest, PagesOfAConvertedReportShowItsSavedRecordsWitho
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line.substr(0, line.find('\r')));
-    const std::vector<std::string> expected = {"Saved Gamma,30", "Saved Beta,20", "Saved Alpha,10"};
+    const std::vector<std::string> expected
+        = {"customers.company,customers.customer_id", "Saved Gamma,30", "Saved Beta,20", "Saved Alpha,10"};
     EXPECT_EQ(lines, expected);
 }
 

@@ -5,18 +5,12 @@
 // the record's place for a column of up to 255 characters holds no more.
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
-#include "fields/manager/RDFieldManager.h"
-#include "fields/objects/RDFieldObject.h"
-#include "foundation/document/CSDoc.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/CString.h"
-#include "report/definition/RDReportDefinition.h"
-#include "report/document/RDReportDocument.h"
-#include "report/sections/RDAreaPair.h"
-#include "report/sections/RDSection.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/DetailFieldsReport.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 #include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -163,25 +157,10 @@ protected:
         const ProgramRun added = RunLumora("add-table " + Quoted(m_report) + " " + Quoted(m_database) + " texts");
         ASSERT_EQ(added.status, 0) << added.output;
 
-        RDReportDocument document;
-        ASSERT_EQ(document.openDocument(CString::FromUtf8(m_report), CSDoc::OpenReadWrite, FALSE), 0u);
-        RDReportDefinition* definition = document.getReportDefinition();
-        auto* fields = static_cast<RDFieldManager*>(definition->getFieldManager());
-        RDSection* detail = definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
-        ASSERT_TRUE(detail);
-        int32_t left = 0;
-        std::vector<std::string> columns = {"id"};
+        std::vector<std::string> columns = {"texts.id"};
         for (const int length : DeclaredLengths)
-            columns.push_back(textColumnName(length));
-        for (const std::string& name : columns) {
-            RDFieldDefinition* field = nullptr;
-            ASSERT_EQ(fields->findOrCreateDatabaseFieldByName(CString::FromUtf8("texts." + name), field), 0u) << name;
-            auto* object = new RDFieldObject(detail, field, left, 0, nullptr, nullptr, 0, true);
-            object->setSize(SIZE{1440, 240});
-            detail->addObject(object);
-            left += 1500;
-        }
-        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(m_report)));
+            columns.push_back("texts." + textColumnName(length));
+        ASSERT_NO_FATAL_FAILURE(AddDetailFieldObjects(m_report, columns));
     }
 
     // The saved records `lumora run` prints: the field names' line, then
@@ -274,6 +253,8 @@ TEST_F(TextColumnLengthsTest, TheSampleProductsExportWithTheirWholeCategories)
     sqlite3_finalize(statement);
     sqlite3_close(connection);
     ASSERT_FALSE(categories.empty());
+    // Under the heading that names the column.
+    categories.insert(categories.begin(), "products.category");
 
     std::ifstream in(csv);
     std::stringstream content;
