@@ -1,5 +1,6 @@
 #include "data/query/DSQuerySetUp.h"
 
+#include "data/ranges/SelectionForServer.h"
 #include "formula/parser/FLTovrinParser.h"
 #include "formula/selection/SelectionFormulaAnalysis.h"
 #include "formula/services/FieldManagerFormulaInterface.h"
@@ -290,6 +291,10 @@ uint32_t DSQuerySetUp::addSelectionRanges(DatabaseFieldRangeTree& tree, const CS
     // ranges compare with.
     if (parsed && context)
         simplifySelectionTree(parsed, context);
+    // Parameters as their values, and the years and months of dates as
+    // ranges of the dates: comparisons the server can be given.
+    if (const uint32_t status = RewriteSelectionForServer(parsed, m_parameters))
+        return status;
     DatabaseFieldRangeTree ranges;
     bool fully = false;
     if (const uint32_t status = ranges.buildFromParseTree(parsed.get(), fully))

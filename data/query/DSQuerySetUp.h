@@ -14,6 +14,7 @@
 #include <vector>
 
 class CString;
+class DSDataSourceParameters;
 class FLFormulaInterface;
 class RDReportAlert;
 class RDReportDefinition;
@@ -84,6 +85,12 @@ public:
     // meet some alert's condition. Not owned; they must outlive the set-up.
     void setTriggeredAlerts(std::vector<const RDReportAlert*> alerts) { m_triggeredAlerts = std::move(alerts); }
 
+    // The parameter values of the data source that reads (none: no
+    // values): the server's selection compares with them as with constants,
+    // bound to the statement as the values of every other range are. Not
+    // owned; they must outlive the set-up.
+    void setParameterValues(const DSDataSourceParameters* parameters) { m_parameters = parameters; }
+
     // The database tree of the record selection (and view-time
     // selection), cut to the server; selectionIncomplete when it does not
     // express them fully. Empty when the report does not use the
@@ -123,4 +130,5 @@ private:
     bool m_selectionIncomplete = false;
     DatabaseFieldRangeTree m_tree;
     std::vector<const RDReportAlert*> m_triggeredAlerts;
+    const DSDataSourceParameters* m_parameters = nullptr;
 };

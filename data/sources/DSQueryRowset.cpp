@@ -149,6 +149,13 @@ uint32_t DSQueryRowset::sqlStatements(DBDataInterface& data, const std::vector<D
     return Status::Ok;
 }
 
+uint32_t DSQueryRowset::getSqlTexts(CStringArray& texts, bool withValues) const
+{
+    if (!m_query)
+        return ReportError(Status::NotSupported);
+    return withValues ? m_query->getSqlTextsWithValues(texts) : m_query->getSqlTexts(texts);
+}
+
 uint32_t DSQueryRowset::moveNext(bool& atEnd)
 {
     return m_rowset.moveNext(atEnd);

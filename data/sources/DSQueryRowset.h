@@ -6,6 +6,7 @@
 // their text, however long; BLOBs as their bytes.
 #include "data/sources/DSDataSourceReading.h"
 #include "database/query/DBRowset.h"
+#include "platform/mfc/CTypedArrays.h"
 
 #include <functional>
 #include <memory>
@@ -48,6 +49,12 @@ public:
     void cancel() override;
     // The engine's SQL of the query.
     const CString& getSqlText() const { return m_sql; }
+    // Its statements appended to `texts`, with `withValues` the bound values
+    // written in, for a reader; `texts` is left as it was on failure.
+    [[nodiscard]] uint32_t getSqlTexts(CStringArray& texts, bool withValues) const;
+    // The engine's rows themselves, for a reader that prints the engine's
+    // values rather than the data engine's.
+    DBRowset& getEngineRows() { return m_rowset; }
 
 private:
     DSQueryRowset() = default;

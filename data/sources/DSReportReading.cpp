@@ -1225,7 +1225,9 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
     if (!m_data)
         return ReportError(Status::NotSupported);
     const DSReadingLayout& layout = getLayout();
-    if (layout.databaseFields.empty())
+    const std::vector<DSReadingField>& fields
+        = layout.databaseFields.empty() ? m_listedFields : layout.databaseFields;
+    if (fields.empty())
         return Status::Ok;
     std::unique_ptr<DSQueryRowset> made;
     // The query made here has no restriction: the selection is evaluated
@@ -1234,7 +1236,7 @@ uint32_t DSReportReading::openQuery(std::unique_ptr<DSDataSourceRowset>& rowset)
     const auto configure = [this, &onServer](DBDatabaseQuery& query) -> uint32_t {
         return m_configure ? m_configure(query, onServer) : Status::Ok;
     };
-    if (const uint32_t status = DSQueryRowset::open(*m_data, layout.databaseFields, configure, made))
+    if (const uint32_t status = DSQueryRowset::open(*m_data, fields, configure, made))
         return status;
     m_selectionOnServer = onServer;
     m_lastSql = made->getSqlText();
@@ -1247,13 +1249,15 @@ uint32_t DSReportReading::getSqlStatements(std::vector<CString>& statements)
     if (!m_data)
         return Status::Ok;
     const DSReadingLayout& layout = getLayout();
-    if (layout.databaseFields.empty())
+    const std::vector<DSReadingField>& fields
+        = layout.databaseFields.empty() ? m_listedFields : layout.databaseFields;
+    if (fields.empty())
         return Status::Ok;
     bool onServer = false;
     const auto configure = [this, &onServer](DBDatabaseQuery& query) -> uint32_t {
         return m_configure ? m_configure(query, onServer) : Status::Ok;
     };
-    return DSQueryRowset::sqlStatements(*m_data, layout.databaseFields, configure, statements);
+    return DSQueryRowset::sqlStatements(*m_data, fields, configure, statements);
 }
 
 uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, bool local, bool& passes)

@@ -79,6 +79,11 @@ public:
     void useFormulaState(FLFormulaVariableState* state) override;
     // The engine's SQL of the last query opened (empty before one).
     const CString& getLastSqlText() const { return m_lastSql; }
+    // The fields a listing of the report's tables reads, each with its
+    // definition, when the report reads no database field itself: the
+    // query is the report's all the same (its selection, sorts and links).
+    void setListedFields(std::vector<DSReadingField> fields) { m_listedFields = std::move(fields); }
+    const std::vector<DSReadingField>& getListedFields() const { return m_listedFields; }
 
 private:
     [[nodiscard]] uint32_t ensureFormulas();
@@ -102,4 +107,5 @@ private:
     // Until a query says otherwise the server applies no selection.
     bool m_selectionOnServer = false;
     CString m_lastSql;
+    std::vector<DSReadingField> m_listedFields;
 };

@@ -3,6 +3,7 @@
 #include "database/olap/OlapConnectionCipher.h"
 #include "foundation/codecs/PasswordScrambler.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "database/query/DBDatabaseQuery.h"
 
+#include "database/engine/DBStatementObserver.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
 #include "database/engine/QEDiagnosticDumps.h"
@@ -405,6 +406,18 @@ uint32_t DBDatabaseQuery::execute(DBRowset& holder, bool scrollable, bool useCon
         ComPtr<IQEEngine> engine;
         m_owner->getEngineSession(engine);
         DumpQueryInfoToXml(engine.get(), m_query.get());
+    }
+    // Only an observer costs the texts; a text the engine cannot give is
+    // not told, and the open goes on.
+    if (DBStatementObserver* observer = GetStatementObserver()) {
+        CStringArray plain;
+        CStringArray valued;
+        if (getSqlTexts(plain) == Status::Ok && getSqlTextsWithValues(valued) == Status::Ok) {
+            for (int32_t i = 0; i < plain.GetSize() && i < valued.GetSize(); ++i)
+                observer->statementSent(plain.GetAt(i), valued.GetAt(i));
+        } else {
+            (void)ClearCurrentError();
+        }
     }
     m_owner->clearProcessingDone();
     // The engine may run the statement as it opens, waits or dumps it.

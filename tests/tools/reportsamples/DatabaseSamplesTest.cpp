@@ -279,12 +279,16 @@ TEST_F(DatabaseSamplesTest, TheOrdersSampleHoldsItsTablesGroupsAmountParameterAn
 TEST_F(DatabaseSamplesTest, TheRecordsQueryPrintsForTheOrdersSampleAreThoseOfItsSql)
 {
     ASSERT_NE(written("orders-by-country.rpt"), nullptr);
-    const ProgramRun run = RunLumoraOutputOnly("query " + Quoted(m_path.string()));
+    // The SQL with the selection's values written in, after the
+    // explanation.
+    const ProgramRun run = RunLumoraOutputOnly("query --explain " + Quoted(m_path.string()));
     ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = linesOf(run.output);
-    ASSERT_FALSE(lines.empty());
+    std::vector<std::string> lines = linesOf(run.output);
+    const auto first = std::find_if(lines.begin(), lines.end(),
+        [](const std::string& line) { return line.rfind("SELECT ", 0) == 0; });
+    ASSERT_NE(first, lines.end()) << run.output;
+    lines.erase(lines.begin(), first);
     const std::string& sql = lines.front();
-    ASSERT_EQ(sql.rfind("SELECT ", 0), 0u) << sql;
     for (const char* joined : {"\"order_lines\"", "\"orders\"", "\"customers\"", "\"products\""})
         EXPECT_NE(sql.find(joined), std::string::npos) << joined;
     const SqliteAnswer answer = askSqlite(sql);

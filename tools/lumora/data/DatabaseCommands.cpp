@@ -1,5 +1,9 @@
 #include "tools/lumora/data/DatabaseCommands.h"
 
+#include "data/query/DSQueryCheckServices.h"
+#include "data/sources/DSDataSource.h"
+#include "data/sources/DSQueryRowset.h"
+#include "data/sources/DSReportReading.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DatabaseStatusCodes.h"
@@ -7,7 +11,6 @@
 #include "database/fields/DBDatabaseField.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/links/DBDatabaseLink.h"
-#include "database/query/DBDatabaseQuery.h"
 #include "database/query/DBRowset.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "engines/queryengine/IQECollection.h"
@@ -16,6 +19,8 @@
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/common/QEDriverNames.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "engines/queryengine/sqlite/SqliteDatabase.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -26,6 +31,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/QueryExplain.h"
 #include "tools/lumora/data/QueryValueText.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/data/ReportTables.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -298,35 +304,60 @@ int listTables(const std::string& file)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Every field of every table, in report order, joined by the report's
-// links; `header` gets each field's column name, "alias.field", escaped as
-// the values are.
-uint32_t addReportFields(const DBDataInterface& data, DBDatabaseQuery& query, std::string& header)
+// Every field of every table, in report order, as the reading fields of a
+// listing, each with its report definition, in use from now on.
+uint32_t everyTableField(const DBDataInterface& data, RDReportDefinition& definition,
+    std::vector<DSReadingField>& listed)
 {
+    auto* manager = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    if (!manager)
+        return ReportError(Status::NotSupported);
     const DBDatabaseTableList& tables = data.getTables();
     for (int32_t index = 0; index < tables.getSize(); ++index) {
         DBDatabaseFieldList fields;
         uint32_t status = tables.getTable(index)->getFields(fields);
-        const std::string alias = utf8(tables.getTable(index)->getAlias());
+        const CString alias = tables.getTable(index)->getAlias();
         for (int32_t at = 0; status == Status::Ok && at < fields.getSize(); ++at) {
-            status = query.addResultField(*fields.getField(at));
-            if (!header.empty())
-                header += '\t';
-            AppendTerminalSafe(header, alias + "." + utf8(fields.getField(at)->getName()), Backslash::Doubled);
+            const DBDatabaseField& column = *fields.getField(at);
+            RDFieldDefinition* made = nullptr;
+            status = manager->findOrCreateDatabaseField(alias, column.getName(), column.getValueType(), made);
+            if (status == Status::Ok) {
+                // In use for the listing (the report is not saved): the
+                // query set-up asks for it and joins its table by the
+                // report's links.
+                made->addUse();
+                DSReadingField field;
+                field.definition = made;
+                field.valueType = made->getValueType();
+                field.valueLength = made->getValueLength();
+                listed.push_back(field);
+            }
         }
         fields.deleteAll();
         if (status)
             return status;
     }
-    // In the order the engine is to join them.
-    std::vector<ComPtr<IQELink>> links;
-    if (const uint32_t status = data.getOrderedLinks(links))
-        return status;
-    for (const ComPtr<IQELink>& link : links) {
-        if (const uint32_t status = query.addLink(DBDatabaseLink(const_cast<DBDataInterface*>(&data), link.get())))
-            return status;
-    }
     return Status::Ok;
+}
+
+// A column's name, "alias.field", escaped as the values are.
+std::string columnName(const RDFieldDefinition& field)
+{
+    const auto* column = dynamic_cast<const RDDatabaseFieldDefinition*>(&field);
+    std::string name;
+    if (column)
+        name = utf8(column->getTableName()) + "." + utf8(column->getFieldName());
+    else
+        name = utf8(field.getFormulaForm());
+    std::string escaped;
+    AppendTerminalSafe(escaped, name, Backslash::Doubled);
+    return escaped;
+}
+
+int queryFailure(const std::string& file, uint32_t status)
+{
+    ReportHostFailure(file, status);
+    return 1;
 }
 
 // The standard output, written as the records arrive.
@@ -363,36 +394,63 @@ int RunReportQuery(const std::string& file, long limit, QueryOutput& output, boo
 int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output)
 {
     const long limit = run.limit;
-    const bool header = run.header;
-    ReportHost host;
-    OpenedReport report;
-    if (!openReport(file, CSDoc::OpenReadOnlyDenyWrite, report))
+    // The statement is the first pass's: the report set up as `lumora run`
+    // sets it up, with the same parameter values, and its reading's query
+    // opened as the pass opens it.
+    ReportRun report;
+    ReportRunOptions options;
+    options.parameters = run.parameters;
+    options.beforePass = [&run](RDReportDocument& document) -> uint32_t {
+        RDReportDefinition* definition = document.getReportDefinition();
+        return definition ? GiveReportSelection(*definition, run.selection) : ReportError(Status::NotSupported);
+    };
+    if (const int code = report.prepare(file, options))
+        return code;
+    RDReportDefinition& definition = *report.document()->getReportDefinition();
+    DBDataInterface* data = DSQueryCheckServices::databaseInterfaceOf(&definition);
+    if (!data) {
+        ReportCommandError("%s: the report has no database side", TerminalSafe(file).c_str());
         return 1;
-    if (report.data->getNumberOfTables() == 0) {
+    }
+    if (data->getNumberOfTables() == 0) {
         ReportCommandError("%s: the report has no tables", TerminalSafe(file).c_str());
         return 1;
     }
-    DBDatabaseQuery query(report.data);
-    DBRowset rowset;
-    CStringArray sql;
-    std::string names;
-    // The logon dialog is the command line's (TerminalLogonHost.h).
-    uint32_t status = query.prepare(false);
-    if (!status)
-        status = addReportFields(*report.data, query, names);
+    auto* reading = dynamic_cast<DSReportReading*>(report.dataSource()->getReading());
+    if (!reading)
+        return queryFailure(file, ReportError(Status::NotSupported));
+    // A report that reads no column itself is listed whole.
+    if (reading->getLayout().databaseFields.empty()) {
+        std::vector<DSReadingField> listed;
+        if (const uint32_t status = everyTableField(*data, definition, listed))
+            return queryFailure(file, status);
+        reading->setListedFields(std::move(listed));
+    }
     std::vector<std::string> explanation;
+    uint32_t status = run.explain
+        ? ExplainReportQuery(definition, *data, report.dataSource()->getParameters(), explanation)
+        : Status::Ok;
+    std::unique_ptr<DSDataSourceRowset> opened;
     if (!status)
-        status = RestrictReportQuery(*report.document->getReportDefinition(), *report.data, query, run.selection,
-            run.explain, explanation);
+        status = reading->openQuery(opened);
+    // Of a statement the database refused to open, the engine's text of it
+    // says why.
+    if (status == Status::FailedToOpenRowset) {
+        std::vector<CString> statements;
+        if (const uint32_t built = reading->getSqlStatements(statements))
+            status = built;
+    }
+    auto* rows = dynamic_cast<DSQueryRowset*>(opened.get());
+    if (!status && !rows)
+        status = ReportError(Status::NotSupported);
+    CStringArray sql;
     if (!status)
-        status = run.explain ? query.getSqlTextsWithValues(sql) : query.getSqlTexts(sql);
-    if (!status)
-        status = query.execute(rowset, false, true);
+        status = rows->getSqlTexts(sql, run.explain);
     // The logon dialog gives up on a SQLite file it cannot open, so a file
     // that has gone ends the logon as failed or as cancelled: either way
     // the logon failed.
     if (status == Status::LogonFailed || status == Status::UserCancelled) {
-        if (const std::string missing = MissingDatabaseFile(*report.data); !missing.empty()) {
+        if (const std::string missing = MissingDatabaseFile(*data); !missing.empty()) {
             ReportFailureText(TerminalSafe(file) + ": no such database file " + TerminalSafe(missing),
                 Status::LogonFailed);
             return 1;
@@ -400,10 +458,8 @@ int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& ou
         if (ReportCancelledLogon(file, GetCurrentError()))
             return 1;
     }
-    if (status) {
-        ReportHostFailure(file, status);
-        return 1;
-    }
+    if (status)
+        return queryFailure(file, status);
     for (const std::string& line : explanation) {
         if (!output.writeExplanation(TerminalSafe(line)))
             return 1;
@@ -412,8 +468,16 @@ int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& ou
         if (!output.writeSql(TerminalSafe(sql.GetAt(index).view())))
             return 1;
     }
-    if (header && !output.writeRecord(names + '\n'))
-        return 1;
+    if (run.header) {
+        std::string names;
+        const DSReadingLayout& layout = reading->getLayout();
+        for (const DSReadingField& field : layout.databaseFields.empty() ? reading->getListedFields()
+                                                                         : layout.databaseFields)
+            names += (names.empty() ? "" : "\t") + columnName(*field.definition);
+        if (!output.writeRecord(names + '\n'))
+            return 1;
+    }
+    DBRowset& rowset = rows->getEngineRows();
     const int32_t count = rowset.getValueCount();
     std::string line;
     for (long read = 0; !status && (limit < 0 || read < limit); ++read) {
@@ -436,8 +500,7 @@ int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& ou
     }
     if (status) {
         std::fflush(stdout);
-        ReportHostFailure(file, status);
-        return 1;
+        return queryFailure(file, status);
     }
     return 0;
 }
@@ -470,16 +533,21 @@ const std::vector<HostCommand>& DatabaseCommands()
             "order they go to the engine.",
             [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }, {},
             CommandDatabases::Connects},
-        {"query", "REPORT", {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}},
-            "Print the SQL the engine sends for every field of the report's tables, then the records it reads, one a "
+        {"query", "REPORT",
+            {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}, {"--param", "NAME=VALUE", true}},
+            "Print the SQL statement the report's first pass (lumora run) sends, then the records it reads, one a "
             "line, tab-separated (at most N with --limit); --header puts a line of the column names (TABLE.FIELD) "
-            "first. The report's record selection (FORMULA with --selection, for this run) goes to the server as the "
-            "query's condition as far as the server can apply it, its values bound. --explain first prints the "
-            "grouping analysis (its log lines, each rule that raised the level with its reason, the data-set and "
-            "formatting ranges) and the selection's field-range tree, then the SQL with its bound values written in. Each value is printed in its type's own text: integers with every digit, currency with two "
-            "decimals (up to four when it has them), dates as YYYY-MM-DD (and hh:mm:ss), other numbers to 15 "
-            "digits. A selection (FORMULA, or the report's own) that does not compile fails with the compiler's "
-            "message.",
+            "first. The statement reads the columns the report uses (every column of its tables when it uses "
+            "none), sorted and joined as the pass reads them; the report's record selection (FORMULA with "
+            "--selection, for this run) goes to the server as the query's condition as far as the server can apply "
+            "it, the parameters' values (each --param as lumora run takes it, the others their remembered or "
+            "default values) bound as its values are, as are the ranges of dates a condition on a date's year or "
+            "month holds. --explain first prints the grouping analysis (its log lines, each rule that raised the "
+            "level with its reason, the data-set and formatting ranges) and the selection's field-range tree, then "
+            "the SQL with its bound values written in. Each value is printed in its type's own text: integers with "
+            "every digit, currency with two decimals (up to four when it has them), dates as YYYY-MM-DD (and "
+            "hh:mm:ss), other numbers to 15 digits. A selection (FORMULA, or the report's own) that does not "
+            "compile fails with the compiler's message.",
             [](const CommandArguments& arguments) {
                 long limit = -1;
                 if (arguments.has("--limit")) {
@@ -492,6 +560,7 @@ const std::vector<HostCommand>& DatabaseCommands()
                 run.limit = limit;
                 run.header = arguments.has("--header");
                 run.explain = arguments.has("--explain");
+                run.parameters = arguments.values("--param");
                 const std::string selection = arguments.has("--selection") ? arguments.value("--selection") : "";
                 if (arguments.has("--selection"))
                     run.selection = &selection;

@@ -41,6 +41,9 @@ struct QueryRun {
     bool header = false;
     bool explain = false;
     const std::string* selection = nullptr;
+    // "NAME=VALUE" (or LOW..HIGH), each as `--param` of `lumora run`: the
+    // statement compares with the values.
+    std::vector<std::string> parameters;
 };
 
 // The SQLite file a table of the report names that is not there; empty
@@ -54,10 +57,12 @@ std::string MissingDatabaseFile(const DBDataInterface& data);
 bool ReportCancelledLogon(const std::string& file, const CSErrorInfoRef& chain, const char* note = "");
 
 // What `lumora query FILE [--limit N] [--header]` runs (a negative limit
-// reads every record): the report's query over every field of its tables,
-// joined by its links, with its record selection as the server's
-// condition where the server takes it, read record by record into `output`, after a line
-// of the column names with `header`. The exit code as above; failures are
+// reads every record): the statement the report's first pass sends (as
+// ReportRun prepares it: the columns the report uses, or every column of
+// its tables when it uses none, joined by its links, with its record
+// selection and parameter values as the server's condition where the
+// server takes it), read record by record into `output`, after a line of
+// the column names with `header`. The exit code as above; failures are
 // written to the standard error.
 int RunReportQuery(const std::string& file, long limit, QueryOutput& output, bool header = false);
 int RunReportQuery(const std::string& file, const QueryRun& run, QueryOutput& output);

@@ -4,12 +4,10 @@
 #include "data/query/DSQuerySetUp.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "database/interface/DBDataInterface.h"
-#include "database/query/DBDatabaseQuery.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/com/IDispatch.h"
 #include "report/definition/RDReportDefinition.h"
 
 namespace {
@@ -98,55 +96,48 @@ void appendLines(const std::string& text, const std::string& indent, std::vector
 
 } // namespace
 
-uint32_t RestrictReportQuery(RDReportDefinition& definition, DBDataInterface& data, DBDatabaseQuery& query,
-    const std::string* selection, bool explain, std::vector<std::string>& lines)
+uint32_t GiveReportSelection(RDReportDefinition& definition, const std::string* selection)
 {
     if (selection)
         if (const uint32_t status = giveSelection(definition, *selection))
             return status;
-    // The server is given only the parts of the selection it can apply: one
-    // that does not compile would restrict nothing and so let every record
-    // through. The compiler says what is wrong.
     RDFieldDefinitionInterface* recordSelection
         = definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
     if (recordSelection && !recordSelection->getFormulaText().IsEmpty())
-        if (const uint32_t status = recordSelection->compile())
-            return status;
+        return recordSelection->compile();
+    return Status::Ok;
+}
+
+uint32_t ExplainReportQuery(RDReportDefinition& definition, DBDataInterface& data,
+    const DSDataSourceParameters* parameters, std::vector<std::string>& lines)
+{
     DataInterfaceCapabilities server(data);
     DataInterfaceSelectionFactory factory(data);
     const uint16_t detail = static_cast<uint16_t>(definition.getNGroups() + 1);
     DSQuerySetUp setUp(definition, 0, detail, 1, server, factory);
+    setUp.setParameterValues(parameters);
     DatabaseFieldRangeTree tree;
     if (const uint32_t status = setUp.buildServerFieldRanges(tree))
         return status;
-    if (explain) {
-        CommandGroupByManager manager(definition, !setUp.isSelectionIncomplete());
-        DSGroupByTrace trace;
-        const DSGroupByAnalysisContext context = DSGroupByAnalysisContext::build(definition);
-        DSGroupLevelRanges ranges;
-        if (const uint32_t status = AnalyzeGroupByPushDown(manager, context, false, ranges, trace))
-            return status;
-        lines.push_back("grouping on the server:");
-        appendLines(trace.describe(), "  ", lines);
-        lines.push_back("  data-set ranges: " + rangesText(ranges));
-        DSGroupByTrace formatting;
-        DSGroupLevelRanges formattingRanges;
-        if (const uint32_t status = AnalyzeGroupByPushDown(manager, context, true, formattingRanges, formatting))
-            return status;
-        lines.push_back("  formatting ranges: " + rangesText(formattingRanges));
-        const std::string described = tree.describe();
-        lines.push_back("selection on the server: " + (described.empty() ? std::string("none") : described));
-        if (tree.isAlwaysFalse())
-            lines.push_back("  no record passes the selection");
-        else if (setUp.isSelectionIncomplete())
-            lines.push_back("  the selection is not complete there: the server's records are a superset");
-    }
-    IDispatch* condition = nullptr;
-    if (const uint32_t status = tree.buildCondition(factory, condition))
+    CommandGroupByManager manager(definition, !setUp.isSelectionIncomplete());
+    DSGroupByTrace trace;
+    const DSGroupByAnalysisContext context = DSGroupByAnalysisContext::build(definition);
+    DSGroupLevelRanges ranges;
+    if (const uint32_t status = AnalyzeGroupByPushDown(manager, context, false, ranges, trace))
         return status;
-    if (!condition)
-        return Status::Ok;
-    const uint32_t status = query.addRestriction(condition);
-    condition->Release();
-    return status;
+    lines.push_back("grouping on the server:");
+    appendLines(trace.describe(), "  ", lines);
+    lines.push_back("  data-set ranges: " + rangesText(ranges));
+    DSGroupByTrace formatting;
+    DSGroupLevelRanges formattingRanges;
+    if (const uint32_t status = AnalyzeGroupByPushDown(manager, context, true, formattingRanges, formatting))
+        return status;
+    lines.push_back("  formatting ranges: " + rangesText(formattingRanges));
+    const std::string described = tree.describe();
+    lines.push_back("selection on the server: " + (described.empty() ? std::string("none") : described));
+    if (tree.isAlwaysFalse())
+        lines.push_back("  no record passes the selection");
+    else if (setUp.isSelectionIncomplete())
+        lines.push_back("  the selection is not complete there: the server's records are a superset");
+    return Status::Ok;
 }

@@ -118,8 +118,8 @@ private:
 // sorts, the selection's condition, tables and links, distinct, top N);
 // the report state, whose check for changes decided it, says whether the
 // server sorts the records and whether it applies the whole selection.
-uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, DBDatabaseQuery& query,
-    bool& sortedOnServer, bool& selectionOnServer)
+uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, const DSDataSourceParameters* parameters,
+    DBDatabaseQuery& query, bool& sortedOnServer, bool& selectionOnServer)
 {
     sortedOnServer = false;
     selectionOnServer = false;
@@ -130,6 +130,7 @@ uint32_t configureReportQuery(DSReportState& state, DBDataInterface& data, DBDat
     DataInterfaceSelectionFactory factory(data);
     DSQuerySetUp setUp(*definition, state.getFirstGroupLevel(), state.getLastGroupLevel(),
         DSQueryCheckServices::groupLevelRangeCountOf(*definition), server, factory);
+    setUp.setParameterValues(parameters);
     if (const uint32_t status = setUp.refreshServerLists())
         return status;
     DatabaseQueryDefinition target(data, query);
@@ -182,9 +183,12 @@ uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSou
     try {
         sorted = std::make_shared<bool>(false);
         DSReportReading::QueryConfiguration configure;
+        // The data source's parameter values (a subreport's link values
+        // among them) go to the server with its selection.
+        const DSDataSourceParameters* parameters = dataSource.getParameters();
         if (data)
-            configure = [state, data, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
-                return configureReportQuery(*state, *data, query, *sorted, selectionOnServer);
+            configure = [state, data, parameters, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                return configureReportQuery(*state, *data, parameters, query, *sorted, selectionOnServer);
             };
         reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
     } catch (const std::bad_alloc&) {
@@ -213,7 +217,7 @@ int ReportRun::fail(const std::string& file, uint32_t status)
     return 1;
 }
 
-int ReportRun::run(const std::string& file, const ReportRunOptions& options)
+int ReportRun::prepare(const std::string& file, const ReportRunOptions& options)
 {
     if (m_document) {
         ReportCommandError("a run runs once");
@@ -242,6 +246,11 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
         return 1;
     }
 
+    // The report as the caller changes it is the one whose parameters are
+    // asked for: a selection given for the run may use others.
+    if (options.beforePass)
+        if (const uint32_t status = options.beforePass(*m_document))
+            return fail(file, status);
     std::string problem;
     if (!SupplyParameterAnswers(*m_document, options.parameters, m_answers, problem))
         return ReportUsageError(problem);
@@ -271,9 +280,6 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
             return fail(file, status);
     }
 
-    if (options.beforePass)
-        if (const uint32_t status = options.beforePass(*m_document))
-            return fail(file, status);
     // A run reads afresh: what the file saved of its data goes first. Only
     // the records of a converted older report, kept nowhere else, are read
     // instead of the database.
@@ -294,6 +300,13 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     m_dummy = options.dummy;
     if (const uint32_t status = prepareReading(*m_manager, *m_dataSource, options.dummy))
         return fail(file, status);
+    return 0;
+}
+
+int ReportRun::run(const std::string& file, const ReportRunOptions& options)
+{
+    if (const int code = prepare(file, options))
+        return code;
 
     // The pass tells its progress to the data source's sink, as often as
     // the lines take it; the sink it had comes back afterwards.

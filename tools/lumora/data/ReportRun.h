@@ -50,8 +50,8 @@ struct ReportRunOptions {
     bool dummy = false;
     // The report is opened to be written again (saveWithData).
     bool forSaving = false;
-    // Called with the opened report before its first pass; a failure ends
-    // the run with it.
+    // Called with the opened report before its parameters are answered and
+    // its first pass runs; a failure ends the run with it.
     std::function<uint32_t(RDReportDocument& document)> beforePass;
     // Where the pass shows the records it read as it goes (none: nowhere),
     // as often as the lines' interval asks, the last count when it ends;
@@ -99,6 +99,11 @@ public:
     // written to the standard error as the host writes its failures. A run
     // runs once.
     [[nodiscard]] int run(const std::string& file, const ReportRunOptions& options);
+    // What run() does before the pass: the report opened, its parameters
+    // answered, its data source made and its reading set up, whose
+    // openQuery then sends the statement the pass would. 0, else as run()
+    // fails. A run prepares once; run() prepares itself.
+    [[nodiscard]] int prepare(const std::string& file, const ReportRunOptions& options);
 
     // After run(): runs the report's subreports for every record of the
     // main report (DSDataSource::runSubreports), each subreport's data

@@ -145,7 +145,6 @@ const char* const RunYearWhere = " WHERE CAST(strftime('%Y', o.order_date) AS IN
 
 TEST_F(RunCommandTest, TheYearSelectsTheOrderLinesSqliteFindsWithTheirAmounts)
 {
-    const std::string all = runSqliteRows(std::string("SELECT count(*)") + RunYearJoins)[0][0];
     // The default year, one given, and a year without orders.
     for (const char* year : {"", "2022", "1990"}) {
         SCOPED_TRACE(year);
@@ -155,7 +154,8 @@ TEST_F(RunCommandTest, TheYearSelectsTheOrderLinesSqliteFindsWithTheirAmounts)
         const std::vector<std::vector<std::string>> expected = runSqliteRows(
             "SELECT l.order_id, l.line_number, round(l.quantity * l.unit_price * (1 - l.discount), 2)"
             + std::string(RunYearJoins) + RunYearWhere + chosen);
-        EXPECT_EQ(output.counts.at("records read"), all);
+        // The year goes to the server, which reads only its order lines.
+        EXPECT_EQ(output.counts.at("records read"), std::to_string(expected.size()));
         EXPECT_EQ(output.counts.at("records selected"), std::to_string(expected.size()));
         EXPECT_EQ(output.counts.at("records saved"), std::to_string(expected.size()));
         ASSERT_EQ(output.records.size(), expected.size());

@@ -108,7 +108,9 @@ TEST_F(RunStatisticsTest, TheCategoriesDescribeTheRunJustMade)
     ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
     const ReportRunCounts& counts = run.counts();
     ASSERT_GT(counts.selected, 0u);
-    ASSERT_LT(counts.selected, counts.read) << "the year selects some of the order lines";
+    // The server reads the year's order lines; the engine's selection keeps
+    // each of them.
+    ASSERT_EQ(counts.selected, counts.read);
     const auto categories = statisticsOf(*run.document());
 
     const auto& saved = categories.at(textOf(RDSavedDataPerformanceStats::NameId));
