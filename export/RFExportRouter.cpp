@@ -144,7 +144,9 @@ int32_t RFExportRouter::intermediateFileCallback5(uint32_t job, uint32_t, uint32
 
 uint16_t RFExportRouter::checkCancelled()
 {
-    if (exportCancelled)
+    // The process's request to stop (Ctrl-C) ends a page export between two
+    // pages, as it ends the reading of records.
+    if (isCancelled())
         return 1;
     if (!pumpMessages || !document)
         return 0;
@@ -154,9 +156,16 @@ uint16_t RFExportRouter::checkCancelled()
 
 void RFExportRouter::openItems()
 {
-    m_itemBytes.assign(items.size(), {});
+    m_itemSpools.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        m_itemSpools.push_back(std::make_unique<ExportItemSpool>());
     m_itemPositions.assign(items.size(), 0);
     m_itemReady.assign(items.size(), 1);
+}
+
+std::vector<uint8_t> RFExportRouter::itemBytes(size_t item) const
+{
+    return item < m_itemSpools.size() ? m_itemSpools[item]->bytes() : std::vector<uint8_t>();
 }
 
 int32_t RFExportRouter::writeItem(uint16_t item, uint16_t length, uint16_t* written, const uint8_t* buffer)
@@ -167,16 +176,10 @@ int32_t RFExportRouter::writeItem(uint16_t item, uint16_t length, uint16_t* writ
         return ItemNotReady;
     if (length > 0 && !buffer)
         return XR_BAD_ARGUMENT;
-    try {
-        std::vector<uint8_t>& bytes = m_itemBytes[item];
-        uint32_t& at = m_itemPositions[item];
-        if (bytes.size() < static_cast<size_t>(at) + length)
-            bytes.resize(static_cast<size_t>(at) + length);
-        std::copy(buffer, buffer + length, bytes.begin() + at);
-        at += length;
-    } catch (const std::bad_alloc&) {
+    uint32_t& at = m_itemPositions[item];
+    if (static_cast<uint64_t>(at) + length > UINT32_MAX || !m_itemSpools[item]->write(at, buffer, length))
         return XR_DISK_FULL;
-    }
+    at += length;
     if (written)
         *written = length;
     return XR_OK;
@@ -190,7 +193,7 @@ int32_t RFExportRouter::seekItem(uint16_t item, uint16_t origin, int32_t offset,
     if (origin == 1)
         base = m_itemPositions[item];
     else if (origin == 2)
-        base = static_cast<int64_t>(m_itemBytes[item].size());
+        base = static_cast<int64_t>(m_itemSpools[item]->size());
     else if (origin != 0)
         return XR_BAD_ARGUMENT;
     const int64_t target = base + offset;
@@ -203,6 +206,14 @@ int32_t RFExportRouter::seekItem(uint16_t item, uint16_t origin, int32_t offset,
 }
 
 uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBytes)
+{
+    return deliverItems(&itemBytes, [](const void* items, size_t i, int file) {
+        const auto& bytes = *static_cast<const std::vector<std::vector<uint8_t>>*>(items);
+        return writeAll(file, i < bytes.size() ? bytes[i] : std::vector<uint8_t>());
+    });
+}
+
+uint32_t RFExportRouter::deliverItems(const void* itemSource, ItemWriter write)
 {
     files.files.clear();
     for (size_t i = 0; i < items.size(); ++i) {
@@ -233,7 +244,7 @@ uint32_t RFExportRouter::deliver(const std::vector<std::vector<uint8_t>>& itemBy
             return ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
         file->name = std::make_unique<std::u16string>(FromUtf8(path));
         file->ready = 1;
-        const bool ok = writeAll(handle, i < itemBytes.size() ? itemBytes[i] : std::vector<uint8_t>());
+        const bool ok = write(itemSource, i, handle);
         ::close(handle);
         file->ready = 0;
         files.files.push_back(std::move(file));
@@ -345,7 +356,10 @@ uint32_t RFExportRouter::runExport(uint32_t parentWindow, uint16_t& done, uint32
         }
     }
     m_itemReady.assign(m_itemReady.size(), 0);
-    const uint32_t delivered = deliver(m_itemBytes);
+    const uint32_t delivered = deliverItems(&m_itemSpools, [](const void* items, size_t i, int file) {
+        const auto& spools = *static_cast<const std::vector<std::unique_ptr<ExportItemSpool>>*>(items);
+        return i >= spools.size() || spools[i]->copyTo(file);
+    });
     m_supervisor.reset();
     return delivered;
 }
@@ -361,7 +375,7 @@ uint32_t RFExportRouter::runExportStep(uint32_t parentWindow)
 
 uint32_t RFExportRouter::saveReportIntoFirstItem()
 {
-    if (!document || m_itemBytes.empty())
+    if (!document || m_itemSpools.empty())
         return ReportError(Status::NotSupported);
     std::string folder;
     TempFolderFailure failure;
@@ -393,8 +407,8 @@ uint32_t RFExportRouter::saveReportIntoFirstItem()
             saved.insert(saved.end(), buffer, buffer + got);
         if (file < 0 || got < 0)
             status = ReportError(Status::AccessDenied, 0, CString(FromUtf8(path)));
-        else
-            m_itemBytes[0] = std::move(saved);
+        else if (!m_itemSpools[0]->clear() || !m_itemSpools[0]->write(0, saved.data(), saved.size()))
+            status = ReportError(Status::DiskFull, 0, CString(FromUtf8(path)));
         if (file >= 0)
             ::close(file);
     }

@@ -3,6 +3,7 @@
 // library instances of one export, the records they were given and the
 // intermediate files, and ends both instances when it is deleted.
 #include "export/ExportDestinationRecords.h"
+#include "export/ExportItemSpool.h"
 #include "export/ExportLibraryLists.h"
 #include "export/RFReportRouter.h"
 #include "export/supervisor/ExportPageSource.h"
@@ -35,7 +36,8 @@ public:
     // Writes each output item's bytes into its intermediate file (the name
     // the destination asked for, else a temporary file), then hands the
     // files to the destination: 0, or 30103 with the destination's text.
-    // Items the format writes itself are not written.
+    // Items the format writes itself are not written. The job delivers the
+    // items its format wrote; tests give bytes of their own.
     uint32_t deliver(const std::vector<std::vector<uint8_t>>& itemBytes);
 
     // 1 when cancelled; with `pumpMessages` the document's messages are
@@ -43,7 +45,8 @@ public:
     uint16_t checkCancelled();
 
     // The output items as the format library writes them (entries 7 and 8
-    // of the job's callback record), kept in memory until delivery: an
+    // of the job's callback record), kept in scratch files until delivery
+    // (a failed write answers 3, disk full): an
     // item the format writes itself is released (5), an item not opened
     // is not ready (6). openItems makes them all ready.
     void openItems();
@@ -51,8 +54,8 @@ public:
     // Origin 0 from the start, 1 from the current position, 2 from the
     // end; a position before the start is refused (5).
     int32_t seekItem(uint16_t item, uint16_t origin, int32_t offset, uint32_t* position);
-    // The bytes written to each item so far.
-    const std::vector<std::vector<uint8_t>>& itemBytes() const { return m_itemBytes; }
+    // The bytes written to item `item` so far.
+    std::vector<uint8_t> itemBytes(size_t item) const;
 
     // One step of the job: the supervisor is made on the first call (a page
     // supervisor for kinds 2 and 7; 14596 for kinds 3 and 4), then runs a
@@ -131,7 +134,11 @@ private:
     std::unique_ptr<RFExportSupervisor> m_supervisor;
     SupervisorMaker m_makeSupervisor = nullptr;
     uint16_t m_jobPrepared = 0;
-    std::vector<std::vector<uint8_t>> m_itemBytes;
+    // Writes item i's bytes to the open file; false when they cannot be.
+    using ItemWriter = bool (*)(const void* items, size_t i, int file);
+    uint32_t deliverItems(const void* items, ItemWriter write);
+
+    std::vector<std::unique_ptr<ExportItemSpool>> m_itemSpools;
     std::vector<uint32_t> m_itemPositions;
     std::vector<uint8_t> m_itemReady;
 };

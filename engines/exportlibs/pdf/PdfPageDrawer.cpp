@@ -7,6 +7,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 namespace lmxfpdf {
@@ -128,11 +130,116 @@ cairo_font_face_t* PdfPageDrawer::faceFor(const EpfFont& font)
     return face;
 }
 
-void PdfPageDrawer::setFont(cairo_t* cr, const EpfPage& page, uint16_t index)
+void PdfPageDrawer::useFont(cairo_t* cr, const EpfPage& page, uint16_t index)
 {
+    if (m_fontInUse == index)
+        return;
+    m_fontInUse = index;
     const EpfFont* font = index < page.fonts.size() ? &page.fonts[index] : nullptr;
-    cairo_set_font_face(cr, font ? faceFor(*font) : nullptr);
+    cairo_set_font_face(cr, font && index < m_pageFaces.size() ? m_pageFaces[index] : nullptr);
     cairo_set_font_size(cr, pt(font && font->size > 0 ? font->size : 200));
+}
+
+namespace {
+
+// Where cairo's own text call starts a text: the current point it keeps
+// is in 1/256 units of the device.
+double onCairoGrid(double value)
+{
+    return std::nearbyint(value * 256) / 256;
+}
+
+} // namespace
+
+bool PdfPageDrawer::shape(cairo_t* cr, const EpfTextSegment& segment, Shaped& shaped)
+{
+    cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
+    const size_t bytes = segment.text.size();
+    // A text of n bytes has at most n glyphs and clusters: cairo fills the
+    // line's buffers without allocating.
+    shaped.glyph = m_lineGlyphs.size();
+    shaped.cluster = m_lineClusters.size();
+    m_lineGlyphs.resize(shaped.glyph + bytes);
+    m_lineClusters.resize(shaped.cluster + bytes);
+    cairo_glyph_t* const glyphBuffer = m_lineGlyphs.data() + shaped.glyph;
+    cairo_text_cluster_t* const clusterBuffer = m_lineClusters.data() + shaped.cluster;
+    cairo_glyph_t* glyphs = glyphBuffer;
+    cairo_text_cluster_t* clusters = clusterBuffer;
+    int glyphCount = static_cast<int>(bytes);
+    int clusterCount = static_cast<int>(bytes);
+    shaped.flags = cairo_text_cluster_flags_t(0);
+    const cairo_status_t status = bytes == 0 ? CAIRO_STATUS_SUCCESS
+                                             : cairo_scaled_font_text_to_glyphs(font, 0, 0, segment.text.data(),
+                                                   static_cast<int>(bytes), &glyphs, &glyphCount,
+                                                   m_textGlyphs ? &clusters : nullptr,
+                                                   m_textGlyphs ? &clusterCount : nullptr,
+                                                   m_textGlyphs ? &shaped.flags : nullptr);
+    if (status != CAIRO_STATUS_SUCCESS || bytes == 0) {
+        glyphCount = 0;
+        clusterCount = 0;
+    }
+    if (glyphs != glyphBuffer) {
+        const std::vector<cairo_glyph_t> own(glyphs, glyphs + glyphCount);
+        cairo_glyph_free(glyphs);
+        m_lineGlyphs.resize(shaped.glyph);
+        m_lineGlyphs.insert(m_lineGlyphs.end(), own.begin(), own.end());
+    }
+    m_lineGlyphs.resize(shaped.glyph + static_cast<size_t>(glyphCount));
+    if (m_textGlyphs && clusters != clusterBuffer) {
+        const std::vector<cairo_text_cluster_t> own(clusters, clusters + clusterCount);
+        cairo_text_cluster_free(clusters);
+        m_lineClusters.resize(shaped.cluster);
+        m_lineClusters.insert(m_lineClusters.end(), own.begin(), own.end());
+    }
+    m_lineClusters.resize(shaped.cluster + (m_textGlyphs ? static_cast<size_t>(clusterCount) : 0));
+    shaped.glyphs = static_cast<size_t>(glyphCount);
+    shaped.clusters = m_textGlyphs ? static_cast<size_t>(clusterCount) : 0;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        // cairo's own call fails the same way and leaves the context in
+        // error, which fails the page.
+        cairo_show_text(cr, segment.text.c_str());
+        return false;
+    }
+    cairo_scaled_font_glyph_extents(font, m_lineGlyphs.data() + shaped.glyph, glyphCount, &shaped.ink);
+    return true;
+}
+
+void PdfPageDrawer::queueGlyphs(cairo_t* cr, const EpfPage& page, const EpfTextSegment& segment,
+    const Shaped& shaped, double x, double y)
+{
+    if (shaped.glyphs == 0)
+        return;
+    if (!m_queuedGlyphs.empty() && (m_queuedFont != segment.font || m_queuedFlags != shaped.flags))
+        flushGlyphs(cr, page);
+    m_queuedFont = segment.font;
+    m_queuedFlags = shaped.flags;
+    m_queuedText += segment.text;
+    for (size_t i = 0; i < shaped.glyphs; ++i) {
+        const cairo_glyph_t& glyph = m_lineGlyphs[shaped.glyph + i];
+        m_queuedGlyphs.push_back({glyph.index, glyph.x + x, glyph.y + y});
+    }
+    m_queuedClusters.insert(m_queuedClusters.end(), m_lineClusters.begin() + static_cast<ptrdiff_t>(shaped.cluster),
+        m_lineClusters.begin() + static_cast<ptrdiff_t>(shaped.cluster + shaped.clusters));
+}
+
+void PdfPageDrawer::flushGlyphs(cairo_t* cr, const EpfPage& page)
+{
+    if (m_queuedGlyphs.empty())
+        return;
+    const auto index = static_cast<uint16_t>(m_queuedFont);
+    useFont(cr, page, index);
+    setColour(cr, index < page.fonts.size() ? page.fonts[index].colour : 0);
+    // As cairo's own text call draws them: with their text where the
+    // surface keeps it.
+    if (m_textGlyphs)
+        cairo_show_text_glyphs(cr, m_queuedText.data(), static_cast<int>(m_queuedText.size()), m_queuedGlyphs.data(),
+            static_cast<int>(m_queuedGlyphs.size()), m_queuedClusters.data(),
+            static_cast<int>(m_queuedClusters.size()), m_queuedFlags);
+    else
+        cairo_show_glyphs(cr, m_queuedGlyphs.data(), static_cast<int>(m_queuedGlyphs.size()));
+    m_queuedText.clear();
+    m_queuedGlyphs.clear();
+    m_queuedClusters.clear();
 }
 
 void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine& line)
@@ -140,22 +247,21 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
     if (line.segments.empty() || line.clip.width <= 0 || line.clip.height <= 0)
         return;
     // The line in runs: the part before the first tab, then one per tab.
-    struct Run {
-        size_t first, last;
-        double width;
-        double x;
-    };
-    std::vector<Run> runs;
-    std::vector<cairo_text_extents_t> inks(line.segments.size());
+    std::vector<Run>& runs = m_runs;
+    runs.clear();
+    m_shaped.assign(line.segments.size(), Shaped());
+    m_lineGlyphs.clear();
+    m_lineClusters.clear();
     double ascent = 0, height = 0;
     for (size_t i = 0; i < line.segments.size(); ++i) {
         const EpfTextSegment& segment = line.segments[i];
         if (runs.empty() || segment.tabbed)
             runs.push_back({i, i, 0, 0});
-        setFont(cr, page, segment.font);
-        cairo_text_extents(cr, segment.text.c_str(), &inks[i]);
+        useFont(cr, page, segment.font);
+        if (!shape(cr, segment, m_shaped[i]))
+            return;
         runs.back().last = i + 1;
-        runs.back().width += inks[i].x_advance;
+        runs.back().width += m_shaped[i].ink.x_advance;
         if (i == 0) {
             cairo_font_extents_t metrics;
             cairo_font_extents(cr, &metrics);
@@ -187,7 +293,7 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
     for (const Run& run : runs) {
         double x = run.x;
         for (size_t i = run.first; i < run.last; ++i) {
-            const cairo_text_extents_t& ink = inks[i];
+            const cairo_text_extents_t& ink = m_shaped[i].ink;
             const EpfTextSegment& segment = line.segments[i];
             const bool ruled = segment.font < page.fonts.size() && (page.fonts[segment.font].effects & 0x0C);
             if (ink.width > 0 || ink.height > 0)
@@ -200,22 +306,23 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
         }
     }
     if (!inside) {
+        flushGlyphs(cr, page);
         cairo_save(cr);
         cairo_rectangle(cr, clipLeft, clipTop, clipRight - clipLeft, clipBottom - clipTop);
         cairo_clip(cr);
     }
+    const double originY = onCairoGrid(baseline);
     for (const Run& run : runs) {
         double x = run.x;
         for (size_t i = run.first; i < run.last; ++i) {
             const EpfTextSegment& segment = line.segments[i];
             const EpfFont* font = segment.font < page.fonts.size() ? &page.fonts[segment.font] : nullptr;
-            setFont(cr, page, segment.font);
-            setColour(cr, font ? font->colour : 0);
-            cairo_move_to(cr, x, baseline);
-            cairo_show_text(cr, segment.text.c_str());
-            double advanceX = 0, advanceY = 0;
-            cairo_get_current_point(cr, &advanceX, &advanceY);
+            const double originX = onCairoGrid(x);
+            queueGlyphs(cr, page, segment, m_shaped[i], originX, originY);
+            const double advanceX = onCairoGrid(originX + m_shaped[i].ink.x_advance);
             if (font && (font->effects & 0x0C)) {
+                flushGlyphs(cr, page);
+                setColour(cr, font->colour);
                 cairo_set_line_width(cr, ThinLine);
                 if (font->effects & 0x04) {
                     cairo_move_to(cr, x, baseline + 1.5);
@@ -230,8 +337,11 @@ void PdfPageDrawer::drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine
             x = advanceX;
         }
     }
-    if (!inside)
+    if (!inside) {
+        flushGlyphs(cr, page);
         cairo_restore(cr);
+        forgetFont();
+    }
 }
 
 void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage& items)
@@ -245,10 +355,14 @@ void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage&
     for (const EpfPicture& picture : items.pictures) {
         // A metafile draws in vectors; its bitmap stands in for one that
         // gives no frame.
-        if (picture.metafile != EpfPicture::None
-            && metafiles.play(cr, shared.metafiles[picture.metafile], pt(picture.frame.x), pt(picture.frame.y),
-                pt(picture.frame.width), pt(picture.frame.height)))
-            continue;
+        if (picture.metafile != EpfPicture::None) {
+            const bool played = metafiles.play(cr, shared.metafiles[picture.metafile], pt(picture.frame.x),
+                pt(picture.frame.y), pt(picture.frame.width), pt(picture.frame.height));
+            // The metafile chooses fonts of its own.
+            forgetFont();
+            if (played)
+                continue;
+        }
         if (picture.image == EpfPicture::None)
             continue;
         const EpfImage& image = shared.images[picture.image];
@@ -300,6 +414,7 @@ void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage&
     }
     for (const EpfTextLine& line : items.texts)
         drawText(cr, shared, line);
+    flushGlyphs(cr, shared);
     // Each subreport's page inside its object, cut at the object's edges.
     for (const EpfSubPage& sub : items.subPages) {
         cairo_save(cr);
@@ -307,6 +422,7 @@ void PdfPageDrawer::drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage&
         cairo_clip(cr);
         drawItems(cr, shared, sub.content);
         cairo_restore(cr);
+        forgetFont();
     }
 }
 
@@ -314,6 +430,11 @@ bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std:
 {
     cairo_pdf_surface_set_size(surface, pt(page.pageWidth()), pt(page.pageHeight()));
     cairo_t* cr = cairo_create(surface);
+    forgetFont();
+    m_textGlyphs = cairo_surface_has_show_text_glyphs(surface) != 0;
+    m_pageFaces.clear();
+    for (const EpfFont& font : page.fonts)
+        m_pageFaces.push_back(faceFor(font));
     const size_t items = itemCount(page);
     if (items <= ItemsPerBand) {
         drawItems(cr, page, page);
@@ -327,6 +448,7 @@ bool PdfPageDrawer::drawPage(cairo_surface_t* surface, const EpfPage& page, std:
             cairo_push_group(cr);
             drawItems(cr, page, band);
             cairo_pop_group_to_source(cr);
+            forgetFont();
             cairo_paint(cr);
         }
     }

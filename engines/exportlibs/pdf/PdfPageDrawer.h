@@ -1,14 +1,18 @@
 #pragma once
 // Draws read pages onto a cairo surface (the PDF library's document), one
 // surface page per page, in points; faces are matched once per distinct
-// font through fontconfig and kept for the document.
+// font through fontconfig and kept for the document. Each text is turned
+// into glyphs once, and texts of one font in a row are drawn with one
+// call.
 #include "engines/exportlibs/pdf/EpfPage.h"
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace lmxfpdf {
 
@@ -25,13 +29,57 @@ public:
 
 private:
     using FaceKey = std::tuple<std::string, uint32_t, bool>;
+    // A segment's glyphs, placed from its own origin, and its ink; its
+    // glyphs and clusters lie in the line's buffers from `glyph` and
+    // `cluster` on.
+    struct Shaped {
+        size_t glyph = 0, glyphs = 0;
+        size_t cluster = 0, clusters = 0;
+        cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+        cairo_text_extents_t ink{};
+    };
+    // The part of a line before its first tab, or from a tab to the next.
+    struct Run {
+        size_t first, last;
+        double width;
+        double x;
+    };
+
     cairo_font_face_t* faceFor(const EpfFont& font);
-    void setFont(cairo_t* cr, const EpfPage& page, uint16_t index);
+    // Makes page font `index` the context's; only a change of font reaches
+    // cairo, which looks its scaled font up anew at each.
+    void useFont(cairo_t* cr, const EpfPage& page, uint16_t index);
+    // The context's state was put back (a restore, a group popped): the
+    // font it uses is no longer known.
+    void forgetFont() { m_fontInUse = NoFont; }
+    bool shape(cairo_t* cr, const EpfTextSegment& segment, Shaped& shaped);
     void drawText(cairo_t* cr, const EpfPage& page, const EpfTextLine& line);
+    // Glyphs of one font (and so one colour) wait to be drawn together, in
+    // the order they came, so that a page's texts take a few drawing calls
+    // rather than one for each piece; `segment`'s go from (x, y).
+    void queueGlyphs(cairo_t* cr, const EpfPage& page, const EpfTextSegment& segment, const Shaped& shaped, double x,
+        double y);
+    void flushGlyphs(cairo_t* cr, const EpfPage& page);
     // `items` on the page `shared` gives fonts, borders and images of.
     void drawItems(cairo_t* cr, const EpfPage& shared, const EpfPage& items);
 
+    static constexpr uint32_t NoFont = UINT32_MAX;
     std::map<FaceKey, cairo_font_face_t*> m_faces;
+    // The faces of the page's fonts by index, looked up once a page.
+    std::vector<cairo_font_face_t*> m_pageFaces;
+    uint32_t m_fontInUse = NoFont;
+    bool m_textGlyphs = false;
+    // The line being drawn: its segments' glyphs and clusters.
+    std::vector<Run> m_runs;
+    std::vector<Shaped> m_shaped;
+    std::vector<cairo_glyph_t> m_lineGlyphs;
+    std::vector<cairo_text_cluster_t> m_lineClusters;
+    // The glyphs waiting to be drawn, with their text and clusters.
+    uint32_t m_queuedFont = NoFont;
+    cairo_text_cluster_flags_t m_queuedFlags = cairo_text_cluster_flags_t(0);
+    std::string m_queuedText;
+    std::vector<cairo_glyph_t> m_queuedGlyphs;
+    std::vector<cairo_text_cluster_t> m_queuedClusters;
 };
 
 } // namespace lmxfpdf

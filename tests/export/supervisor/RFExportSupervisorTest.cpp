@@ -314,7 +314,8 @@ TEST_F(ExportSupervisorTest, EntriesSevenAndEightWriteAndSeekTheRoutersItems)
     EXPECT_EQ(write(supervisor->handle(), 0, 2, at(&written), at(ey)), 0);
     EXPECT_EQ(seek(supervisor->handle(), 0, 2, 0, at(&position)), 0);
     EXPECT_EQ(position, 5u);
-    EXPECT_EQ(std::string(m_router.itemBytes()[0].begin(), m_router.itemBytes()[0].end()), "hEYlo");
+    const std::vector<uint8_t> item = m_router.itemBytes(0);
+    EXPECT_EQ(std::string(item.begin(), item.end()), "hEYlo");
     // Before the start, an unknown origin, the released item, no item.
     EXPECT_EQ(seek(supervisor->handle(), 0, 1, static_cast<uintptr_t>(-10), at(&position)), XR_BAD_ARGUMENT);
     EXPECT_EQ(seek(supervisor->handle(), 0, 3, 0, at(&position)), XR_BAD_ARGUMENT);

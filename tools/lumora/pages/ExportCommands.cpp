@@ -188,6 +188,14 @@ uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath
         report.run.formattingContext(), problem, progress);
 }
 
+uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
+    std::unique_ptr<ExportPageSource> sheets, std::string& problem)
+{
+    XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
+    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
+        report.run.dataSource(), std::move(sheets), report.run.formattingContext(), problem, nullptr);
+}
+
 uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
     const RecordExportOptions& options, std::string& problem, ProgressLines* progress)
 {
@@ -256,11 +264,9 @@ bool separatorOf(const std::string& text, char16_t& separator)
     return true;
 }
 
-// Every format's failure in the same words: the host's own problem, else
-// the text the failing library left in the error chain (the destination
-// names the output and says why it could not be written), else the
-// engine's message for the report.
-void reportExportFailure(const std::string& report, uint32_t status, std::string problem)
+} // namespace
+
+void ReportExportFailure(const std::string& report, uint32_t status, std::string problem)
 {
     const CSErrorInfoRef chain = GetCurrentError();
     const CString detail = chain ? chain->getDetail() : CString();
@@ -271,6 +277,8 @@ void reportExportFailure(const std::string& report, uint32_t status, std::string
     else
         ReportHostFailure(report, status);
 }
+
+namespace {
 
 int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
 {
@@ -308,7 +316,7 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
     const uint32_t exported = ExportRecordsToFile(run, arguments.operand(0), out, options, problem, progress.get());
     finishProgress(progress.get());
     if (const uint32_t status = exported) {
-        reportExportFailure(arguments.operand(0), status, problem);
+        ReportExportFailure(arguments.operand(0), status, problem);
         return 1;
     }
     std::printf("%u records exported to ", run.dataSource()->getNumberOfSavedRecords());
@@ -367,7 +375,7 @@ int exportReport(const CommandArguments& arguments)
         if (problem.empty() && status == ExportStatus::PageRangeBeyondEnd)
             ReportCommandError("the report has %u pages, none from page %u on", pageCount, pdf.firstPage);
         else
-            reportExportFailure(arguments.operand(0), status, problem);
+            ReportExportFailure(arguments.operand(0), status, problem);
         return 1;
     }
     const uint32_t first = pdf.firstPage ? pdf.firstPage : 1;

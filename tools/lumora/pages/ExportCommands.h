@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+class ExportPageSource;
 struct FormattedReport;
 class ProgressLines;
 class ReportRun;
@@ -22,6 +24,16 @@ const std::vector<HostCommand>& ExportCommands();
 // status and its counts there as it runs (left unfinished).
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
     const XRPdfOptions& pages, std::string& problem, ProgressLines* progress = nullptr);
+// As above, every page `sheets` gives, in its order (the print command's
+// copies of its range, over `report`'s pages).
+uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
+    std::unique_ptr<ExportPageSource> sheets, std::string& problem);
+
+// Every format's failure in the same words: the host's own `problem`, else
+// the text the failing library left in the error chain (the destination
+// names the output and says why it could not be written), else the
+// engine's message for `report`.
+void ReportExportFailure(const std::string& report, uint32_t status, std::string problem);
 
 enum class RecordExportFormat { SeparatedValues, Text, Workbook };
 

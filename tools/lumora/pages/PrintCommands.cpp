@@ -4,6 +4,9 @@
 #include "export/RFPageRouter.h"
 #include "export/RFPrintJob.h"
 #include "export/RFPrinterDevice.h"
+#include "export/supervisor/ExportPageCopies.h"
+#include "export/supervisor/ExportReportPages.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
 #include "platform/base/ProcessCancel.h"
@@ -12,9 +15,12 @@
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/pages/ExportCommands.h"
+#include "tools/lumora/pages/FormattedReport.h"
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +29,8 @@ namespace {
 // Copies and pages are 16-bit counts.
 constexpr int32_t MostCopies = 9999;
 constexpr int32_t MostPage = 0xFFFF;
+// The print job's status for a range that starts past the last page.
+constexpr uint32_t RangeStartMissed = 31571;
 
 bool countIn(const std::string& text, int32_t lowest, int32_t highest, int32_t& value)
 {
@@ -67,6 +75,61 @@ std::unique_ptr<Printer> choosePrinter(const CommandArguments& arguments, RDRepo
     return made;
 }
 
+// The printer's absence as the command tells it.
+int reportNoPrinter(const CommandArguments& arguments)
+{
+    if (arguments.has("--printer"))
+        ReportCommandError("there is no printer %s", TerminalSafe(arguments.value("--printer")).c_str());
+    else
+        ReportCommandError("there is no printer to print on");
+    return 1;
+}
+
+// Into a file: the sheets, on the printer's paper, go through the PDF
+// export's own path, so that the file holds what `lumora export` writes
+// for the same pages, each text drawn once from its formatted page.
+int printToFile(const CommandArguments& arguments, const RFPrintOptions& options)
+{
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::absolute(arguments.value("--output"), error);
+    if (error)
+        return ReportUsageError("--output needs a file name");
+    FormattedReport report;
+    if (const int code = report.open(arguments))
+        return code;
+    RDReportDocument* document = report.run.document();
+    RDReportDefinition* definition = document->getReportDefinition();
+    if (!definition) {
+        ReportCommandError("the report %s has no data source to print", TerminalSafe(arguments.operand(0)).c_str());
+        return 1;
+    }
+    Printer* printer = nullptr;
+    const std::unique_ptr<Printer> made = choosePrinter(arguments, *definition, printer);
+    if (!printer)
+        return reportNoPrinter(arguments);
+    // Failures are the command's to tell, not a message box's.
+    document->setReportErrors(false);
+    report.pages->setPageSize(printer->getPaperSize());
+    uint32_t pageCount = 0;
+    uint32_t status = report.pages->countPages(pageCount);
+    if (!status && options.firstPage > pageCount)
+        status = ReportError(RangeStartMissed);
+    if (status) {
+        ReportHostFailure(arguments.operand(0), status);
+        return 1;
+    }
+    std::string problem;
+    if ((status = ExportPagesToPdf(report, arguments.operand(0), out,
+             std::make_unique<ExportPageCopies>(std::make_unique<ExportReportPages>(*report.pages, definition),
+                 options.firstPage, options.lastPage, options.copies, options.collate != 0),
+             problem))) {
+        ReportExportFailure(arguments.operand(0), status, problem);
+        return 1;
+    }
+    std::printf("printed %u pages of %s\n", pageCount, TerminalSafe(arguments.operand(0)).c_str());
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int printReport(const CommandArguments& arguments)
 {
     RFPrintOptions options;
@@ -80,7 +143,7 @@ int printReport(const CommandArguments& arguments)
     if (arguments.has("--output")) {
         if (arguments.value("--output").empty())
             return ReportUsageError("--output needs a file name");
-        options.outputFile = CString::FromUtf8(arguments.value("--output"));
+        return printToFile(arguments, options);
     }
 
     ReportRun run;
@@ -95,13 +158,8 @@ int printReport(const CommandArguments& arguments)
     }
     Printer* printer = nullptr;
     const std::unique_ptr<Printer> made = choosePrinter(arguments, *document->getReportDefinition(), printer);
-    if (!printer) {
-        if (arguments.has("--printer"))
-            ReportCommandError("there is no printer %s", TerminalSafe(arguments.value("--printer")).c_str());
-        else
-            ReportCommandError("there is no printer to print on");
-        return 1;
-    }
+    if (!printer)
+        return reportNoPrinter(arguments);
     // Failures are the command's to tell, not a message box's.
     document->setReportErrors(false);
     uint32_t status = 0;
@@ -140,7 +198,8 @@ const std::vector<HostCommand>& PrintCommands()
             "Prints the report REPORT after its first pass (each --param as lumora run takes it) on the printer "
             "NAME, else on the report's own printer, else on the default printer: a CUPS queue, or the built-in "
             "PDF printer, which writes each job into the folder LUMORA_PRINT_OUTPUT_DIR names. With --output the "
-            "pages go into the PDF file FILE instead. --pages prints pages A to B (A- to the last), --copies N "
+            "pages, on the printer's paper, go into the PDF file FILE instead, drawn as lumora export draws them "
+            "(a page wider than the sheet stays one page). --pages prints pages A to B (A- to the last), --copies N "
             "copies, each copy whole with --collate, else each page N times; the printer makes the copies when "
             "it can. Prints how many pages the report has.",
             printReport, CommandOutput{.option = "--output", .inputs = {0}}, CommandDatabases::Connects},

@@ -4,8 +4,9 @@
 // itself) receives one document per collated copy, every printed page
 // shows the group names and totals `lumora pages` lists for it, a page
 // twice as wide as the sheet prints as two sheets, a country's group is
-// found on the page its header starts, and `lumora find` names the pages
-// a text is on.
+// found on the page its header starts, `lumora find` names the pages a
+// text is on, and a print into a file holds what the PDF export writes:
+// the same pages, sizes, texts and fonts in a file of about its size.
 #include "data/totals/DSGroupPath.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -84,6 +85,36 @@ std::vector<std::string> sheetTexts(const fs::path& file)
         }
     }
     return sheets;
+}
+
+// Each page's size as pdfinfo gives it ("612 x 792 pts (letter)").
+std::vector<std::string> pageSizes(const fs::path& file, int pages)
+{
+    const auto info = storagetest::RunCommand(
+        "pdfinfo -f 1 -l " + std::to_string(pages) + " " + Quoted(file.string()));
+    std::vector<std::string> sizes;
+    const std::regex size("Page +[0-9]+ size: +([^\n]*)");
+    const std::string text = info.value_or("");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), size); it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1]);
+    return sizes;
+}
+
+// The fonts a PDF embeds, by name without their subset tag, with their
+// type and encoding as pdffonts lists them.
+std::vector<std::string> embeddedFonts(const fs::path& file)
+{
+    const auto listed = storagetest::RunCommand("pdffonts " + Quoted(file.string()));
+    std::vector<std::string> fonts;
+    std::istringstream lines(listed.value_or(""));
+    std::string line;
+    const std::regex font("^(?:[A-Z]{6}\\+)?(\\S+) +(.*?) +[0-9]+ +[0-9]+$");
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        if (std::regex_match(line, match, font))
+            fonts.push_back(match[1].str() + " " + match[2].str());
+    }
+    return fonts;
 }
 
 // "Page N of M" of a sheet, as its packed text shows it; 0 when none.
@@ -311,6 +342,33 @@ TEST_F(PrintCommandsTest, AWidePagePrintsAsTwoSheetsAndGroupsAreFoundOnTheirPage
         EXPECT_EQ(shownPageNumber(sheets[2 * page - 2]), static_cast<int>(page));
         EXPECT_EQ(shownPageNumber(sheets[2 * page - 1]), 0);
     }
+}
+
+TEST_F(PrintCommandsTest, AFilePrintHoldsThePagesTextsAndFontsOfTheExport)
+{
+    if (!havePoppler() || !storagetest::RunCommand("command -v pdffonts").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdfinfo, pdftotext and pdffonts (poppler-utils)");
+    const fs::path exported = m_folder.path() / "exported.pdf";
+    const fs::path printed = m_folder.path() / "printed.pdf";
+    ASSERT_EQ(lumora("export " + report() + " " + Quoted(exported.string())).status, 0);
+    const ProgramRun print = lumora("print " + report() + " --output " + Quoted(printed.string()));
+    ASSERT_EQ(print.status, 0) << print.output;
+    const int pages = pdfPages(exported);
+    ASSERT_GT(pages, 3);
+    EXPECT_EQ(pdfPages(printed), pages);
+    EXPECT_EQ(pageSizes(printed, pages), pageSizes(exported, pages));
+    EXPECT_EQ(static_cast<int>(pageSizes(exported, pages).size()), pages);
+    const std::vector<std::string> texts = sheetTexts(exported);
+    ASSERT_EQ(static_cast<int>(texts.size()), pages);
+    EXPECT_EQ(sheetTexts(printed), texts);
+    // The text is drawn once, in the export's fonts: none is added for a
+    // second shaping of it.
+    const std::vector<std::string> fonts = embeddedFonts(exported);
+    EXPECT_FALSE(fonts.empty());
+    EXPECT_EQ(embeddedFonts(printed), fonts);
+    const double ratio = static_cast<double>(fs::file_size(printed)) / static_cast<double>(fs::file_size(exported));
+    EXPECT_GT(ratio, 0.9);
+    EXPECT_LT(ratio, 1.1);
 }
 
 TEST_F(PrintCommandsTest, FindNamesThePagesATextIsOn)

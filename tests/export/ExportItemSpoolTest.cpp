@@ -1,0 +1,93 @@
+// An output item kept in a scratch file: pieces written one after the
+// other, over each other, past the end and in one large write read back as
+// the same bytes a vector would hold; the file leaves no trace in the
+// temporary folder, and emptying the item starts it again.
+#include "export/ExportItemSpool.h"
+#include "tests/support/PrivateTempFolder.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Piece {
+    uint64_t at;
+    std::string bytes;
+};
+
+// What writing `pieces` in order at their places leaves in a plain vector.
+std::vector<uint8_t> expectedOf(const std::vector<Piece>& pieces)
+{
+    std::vector<uint8_t> all;
+    for (const Piece& piece : pieces) {
+        if (all.size() < piece.at + piece.bytes.size())
+            all.resize(piece.at + piece.bytes.size());
+        std::copy(piece.bytes.begin(), piece.bytes.end(), all.begin() + static_cast<ptrdiff_t>(piece.at));
+    }
+    return all;
+}
+
+TEST(ExportItemSpoolTest, PiecesReadBackAsWrittenWhereverTheyGo)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    const std::string large(200000, 'L');
+    const struct {
+        const char* name;
+        std::vector<Piece> pieces;
+    } cases[] = {
+        {"one after the other", {{0, "hello"}, {5, " "}, {6, "world"}}},
+        {"over what was held back", {{0, "hello"}, {1, "EY"}, {7, "x"}}},
+        {"past the end, the gap zeros", {{10, "tail"}}},
+        {"back over what was written out", {{0, large}, {3, "abc"}, {large.size(), "end"}}},
+        {"small pieces up to a large one", {{0, "ab"}, {2, large}, {2 + large.size(), "cd"}}},
+    };
+    for (const auto& c : cases) {
+        ExportItemSpool spool;
+        for (const Piece& piece : c.pieces)
+            ASSERT_TRUE(spool.write(piece.at, reinterpret_cast<const uint8_t*>(piece.bytes.data()), piece.bytes.size()))
+                << c.name;
+        const std::vector<uint8_t> expected = expectedOf(c.pieces);
+        EXPECT_EQ(spool.size(), expected.size()) << c.name;
+        EXPECT_EQ(spool.bytes(), expected) << c.name;
+        const std::string copy = (folder.path() / "copy").string();
+        const int file = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(file, 0);
+        EXPECT_TRUE(spool.copyTo(file)) << c.name;
+        ::close(file);
+        std::ifstream in(copy, std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected)
+            << c.name;
+        std::filesystem::remove(copy);
+        EXPECT_TRUE(entriesLeftIn(folder.path()).empty()) << c.name;
+    }
+}
+
+TEST(ExportItemSpoolTest, AnEmptiedItemStartsAgain)
+{
+    TemporaryFolder folder;
+    ScopedEnvironment temporary("TMPDIR", folder.path().c_str());
+    ExportItemSpool spool;
+    EXPECT_EQ(spool.size(), 0u);
+    EXPECT_TRUE(spool.bytes().empty());
+    const uint8_t first[] = {'o', 'l', 'd', ' ', 'b', 'y', 't', 'e', 's'};
+    ASSERT_TRUE(spool.write(0, first, sizeof first));
+    ASSERT_TRUE(spool.clear());
+    EXPECT_EQ(spool.size(), 0u);
+    const uint8_t second[] = {'n', 'e', 'w'};
+    ASSERT_TRUE(spool.write(0, second, sizeof second));
+    EXPECT_EQ(spool.bytes(), std::vector<uint8_t>(second, second + sizeof second));
+}
+
+} // namespace
