@@ -1,50 +1,52 @@
 #include "platform/gdi/FontconfigLibrary.h"
 
+#include "platform/kernel/SystemLibrary.h"
+
 namespace {
 
-// The table over the linked library: the script layer's faces and metrics
-// are not opened by name or searched for, so every process measures with
-// the library it was built against.
-FontconfigLibrary linkedFontconfig()
+void resolveFontconfigLibrary(SystemLibrary& library, FontconfigLibrary& functions)
 {
-    FontconfigLibrary functions{};
-    functions.FcCharSetAddChar = &::FcCharSetAddChar;
-    functions.FcCharSetCreate = &::FcCharSetCreate;
-    functions.FcCharSetDestroy = &::FcCharSetDestroy;
-    functions.FcCharSetHasChar = &::FcCharSetHasChar;
-    functions.FcConfigAppFontAddFile = &::FcConfigAppFontAddFile;
-    functions.FcConfigSubstitute = &::FcConfigSubstitute;
-    functions.FcDefaultSubstitute = &::FcDefaultSubstitute;
-    functions.FcFontList = &::FcFontList;
-    functions.FcFontMatch = &::FcFontMatch;
-    functions.FcFontSetDestroy = &::FcFontSetDestroy;
-    functions.FcFontSort = &::FcFontSort;
-    functions.FcInit = &::FcInit;
-    functions.FcObjectSetBuild = &::FcObjectSetBuild;
-    functions.FcObjectSetDestroy = &::FcObjectSetDestroy;
-    functions.FcPatternAddBool = &::FcPatternAddBool;
-    functions.FcPatternAddCharSet = &::FcPatternAddCharSet;
-    functions.FcPatternAddInteger = &::FcPatternAddInteger;
-    functions.FcPatternAddString = &::FcPatternAddString;
-    functions.FcPatternAddWeak = &::FcPatternAddWeak;
-    functions.FcPatternCreate = &::FcPatternCreate;
-    functions.FcPatternDestroy = &::FcPatternDestroy;
-    functions.FcPatternGetCharSet = &::FcPatternGetCharSet;
-    functions.FcPatternGetInteger = &::FcPatternGetInteger;
-    functions.FcPatternGetString = &::FcPatternGetString;
-    functions.FcWeightFromOpenType = &::FcWeightFromOpenType;
-    return functions;
+    library.resolve(functions.FcCharSetAddChar, "FcCharSetAddChar");
+    library.resolve(functions.FcCharSetCreate, "FcCharSetCreate");
+    library.resolve(functions.FcCharSetDestroy, "FcCharSetDestroy");
+    library.resolve(functions.FcCharSetHasChar, "FcCharSetHasChar");
+    library.resolve(functions.FcConfigAppFontAddFile, "FcConfigAppFontAddFile");
+    library.resolve(functions.FcConfigSubstitute, "FcConfigSubstitute");
+    library.resolve(functions.FcDefaultSubstitute, "FcDefaultSubstitute");
+    library.resolve(functions.FcFontList, "FcFontList");
+    library.resolve(functions.FcFontMatch, "FcFontMatch");
+    library.resolve(functions.FcFontSetDestroy, "FcFontSetDestroy");
+    library.resolve(functions.FcFontSort, "FcFontSort");
+    library.resolve(functions.FcInit, "FcInit");
+    library.resolve(functions.FcObjectSetBuild, "FcObjectSetBuild");
+    library.resolve(functions.FcObjectSetDestroy, "FcObjectSetDestroy");
+    library.resolve(functions.FcPatternAddBool, "FcPatternAddBool");
+    library.resolve(functions.FcPatternAddCharSet, "FcPatternAddCharSet");
+    library.resolve(functions.FcPatternAddInteger, "FcPatternAddInteger");
+    library.resolve(functions.FcPatternAddString, "FcPatternAddString");
+    library.resolve(functions.FcPatternAddWeak, "FcPatternAddWeak");
+    library.resolve(functions.FcPatternCreate, "FcPatternCreate");
+    library.resolve(functions.FcPatternDestroy, "FcPatternDestroy");
+    library.resolve(functions.FcPatternGetCharSet, "FcPatternGetCharSet");
+    library.resolve(functions.FcPatternGetInteger, "FcPatternGetInteger");
+    library.resolve(functions.FcPatternGetString, "FcPatternGetString");
+    library.resolve(functions.FcWeightFromOpenType, "FcWeightFromOpenType");
+}
+
+const SystemLibraryTable<FontconfigLibrary>& fontconfigLibraryTable()
+{
+    static const SystemLibraryTable<FontconfigLibrary> table("libfontconfig.so.1", resolveFontconfigLibrary);
+    return table;
 }
 
 } // namespace
 
 const FontconfigLibrary* LoadFontconfigLibrary()
 {
-    static const FontconfigLibrary table = linkedFontconfig();
-    return &table;
+    return fontconfigLibraryTable().functions();
 }
 
 const FontconfigLibrary& Fontconfig()
 {
-    return *LoadFontconfigLibrary();
+    return fontconfigLibraryTable().required("fonts need fontconfig");
 }

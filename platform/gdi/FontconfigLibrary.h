@@ -1,6 +1,7 @@
 #pragma once
-// The functions of fontconfig that the font catalog calls, from the linked
-// library: the complex-script layer finds its faces through it.
+// The functions of fontconfig that the font catalog calls, from the library
+// opened on the first font (SystemLibrary.h): the complex-script layer finds
+// its faces through it.
 #include <fontconfig/fontconfig.h>
 
 struct FontconfigLibrary {
@@ -31,8 +32,9 @@ struct FontconfigLibrary {
     decltype(&::FcWeightFromOpenType) FcWeightFromOpenType;
 };
 
-// The functions; never null, the library being linked.
+// The functions, or null when the library or one of them is missing.
 const FontconfigLibrary* LoadFontconfigLibrary();
 
-// The functions, for the font code.
+// The functions, for the font code; without them the process ends with the
+// loader's message (SystemLibrary::exitForFailure), as text has no way on.
 const FontconfigLibrary& Fontconfig();

@@ -1,7 +1,7 @@
 #pragma once
 // The functions of FreeType that the font catalog and the font metrics
-// call, from the linked library: the complex-script layer measures its
-// faces through it.
+// call, from the library opened on the first font (SystemLibrary.h): the
+// complex-script layer measures its faces through it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
@@ -22,8 +22,9 @@ struct FreeTypeLibrary {
     decltype(&::FT_Set_Char_Size) FT_Set_Char_Size;
 };
 
-// The functions; never null, the library being linked.
+// The functions, or null when the library or one of them is missing.
 const FreeTypeLibrary* LoadFreeTypeLibrary();
 
-// The functions, for the font code.
+// The functions, for the font code; without them the process ends with the
+// loader's message (SystemLibrary::exitForFailure), as text has no way on.
 const FreeTypeLibrary& FreeType();

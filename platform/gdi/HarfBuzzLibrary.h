@@ -1,7 +1,7 @@
 #pragma once
 // The functions of HarfBuzz that text shaping calls, as one table over the
-// linked library (the callers reach them through it, which keeps the calls
-// in one place).
+// library opened on the first shaping (SystemLibrary.h): a command that
+// shapes no text maps neither it nor GLib, Graphite and PCRE2 beneath it.
 #include <hb-ot.h>
 #include <hb.h>
 
@@ -41,8 +41,9 @@ struct HarfBuzzLibrary {
     decltype(&::hb_unicode_script) hb_unicode_script;
 };
 
-// The functions; never null.
+// The functions, or null when the library or one of them is missing.
 const HarfBuzzLibrary* LoadHarfBuzzLibrary();
 
-// The functions, for the shaping code.
+// The functions, for the shaping code; without them the process ends with
+// the loader's message (SystemLibrary::exitForFailure).
 const HarfBuzzLibrary& HarfBuzz();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -60,6 +61,23 @@ const char* icuNameOf(UINT codePage)
         if (entry.codePage == codePage)
             return entry.icuName;
     return nullptr;
+}
+
+// The code pages whose bytes below 0x80 are ASCII's, byte for unit, in
+// ICU's tables too (the IBM PC pages swap some control characters): an
+// all-ASCII text converts without opening a converter and loading its data.
+bool keepsAscii(UINT codePage)
+{
+    return (codePage >= 1250 && codePage <= 1258) || codePage == 20127 || (codePage >= 28591 && codePage <= 28605);
+}
+
+template <typename From, typename To> bool convertAscii(const From* source, size_t length, To& converted)
+{
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<std::make_unsigned_t<From>>(source[i]) >= 0x80)
+            return false;
+    converted.assign(source, source + length);
+    return true;
 }
 
 struct ConverterCloser {
@@ -200,6 +218,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceCou
         return deliver(converted, destination, destinationCount);
     }
 
+    if (keepsAscii(codePage) && convertAscii(source, length, converted))
+        return deliver(converted, destination, destinationCount);
     Converter converter = openConverter(icuName);
     if (!converter)
         return fail(nls::errorInvalidParameter);
@@ -261,6 +281,11 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCo
         return deliver(converted, destination, destinationCount);
     }
 
+    if (keepsAscii(codePage) && convertAscii(source, length, converted)) {
+        if (usedDefault)
+            *usedDefault = FALSE;
+        return deliver(converted, destination, destinationCount);
+    }
     Converter converter = openConverter(icuName);
     if (!converter)
         return fail(nls::errorInvalidParameter);

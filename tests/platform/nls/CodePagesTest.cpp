@@ -101,6 +101,27 @@ TEST(CodePagesTest, EveryOfferedCodePageConvertsAscii)
     EXPECT_FALSE(IsValidCodePage(12345));
 }
 
+// Every ASCII unit converts as the code page's converter converts it: a text
+// of them all alone against the same text followed by a character past
+// ASCII, which only the converter takes, compared on the ASCII part.
+TEST(CodePagesTest, AsciiAloneConvertsAsWithinOtherText)
+{
+    std::string bytes;
+    std::u16string wide;
+    for (int unit = 0; unit < 0x80; ++unit) {
+        bytes += static_cast<char>(unit);
+        wide += static_cast<char16_t>(unit);
+    }
+    for (UINT codePage : {437u, 850u, 866u, 1250u, 1251u, 1252u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 10000u,
+             20127u, 20866u, 28591u, 28592u, 28595u, 28597u, 28599u, 28603u, 28605u, 51932u, 54936u}) {
+        SCOPED_TRACE(codePage);
+        BOOL usedDefault = TRUE;
+        EXPECT_EQ(toBytes(codePage, wide, &usedDefault), toBytes(codePage, wide + u"\u00E9").substr(0, 0x80));
+        EXPECT_FALSE(usedDefault);
+        EXPECT_EQ(toWide(codePage, bytes), toWide(codePage, bytes + "\xE9").substr(0, 0x80));
+    }
+}
+
 TEST(CodePagesTest, UnmappableCharactersBecomeTheDefaultCharacter)
 {
     BOOL usedDefault = FALSE;

@@ -35,12 +35,12 @@ protected:
 // Libraries that neither the version report nor the description of a
 // report without objects has a use for, by the start of their soname. The
 // description does not ask for the report's printer, which would ask the
-// print system (CUPS) and make a device context (cairo and the font
-// libraries). The complex-script layer is linked, never opened by name, so
-// HarfBuzz, FreeType and fontconfig (and libpng under them) are mapped from
-// the start and are not among them.
+// print system (CUPS) and make a device context (cairo), and lays out no
+// text, so neither the font libraries nor HarfBuzz (with GLib, Graphite,
+// PCRE2 and libpng beneath them) are mapped.
 constexpr const char* unusedAtStart[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so",
-    "libjpeg.so", "libsqlite3.so"};
+    "libjpeg.so", "libsqlite3.so", "libfontconfig.so", "libfreetype.so", "libharfbuzz.so", "libglib-2.0.so",
+    "libgraphite2.so", "libpcre2-8.so", "libpng16.so"};
 
 void expectNoneLoaded(const std::string& trace)
 {
