@@ -19,7 +19,6 @@
 #include "tools/lumora/pages/ExportCommands.h"
 
 #include <sched.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,29 +36,6 @@ constexpr double AimRatio = 2.0;
 double since(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// Every order moved into the report's year and the order lines copied as
-// further lines of their orders until the year holds `rows` of them.
-bool growTo(const fs::path& path, long rows)
-{
-    sqlite3* database = nullptr;
-    if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
-        return false;
-    const std::string sql = "UPDATE orders SET order_date = '" + std::to_string(SampleDefaultYear)
-        + "' || substr(order_date, 5);"
-          " CREATE TEMP TABLE base AS SELECT * FROM order_lines;"
-          " WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 2000)"
-          " INSERT INTO order_lines SELECT order_id, line_number + 1000 * n, product_id, quantity, unit_price,"
-          " discount FROM copies, base LIMIT max(0, "
-        + std::to_string(rows) + " - (SELECT count(*) FROM base));";
-    char* message = nullptr;
-    const bool done = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (!done)
-        std::fprintf(stderr, "csv_export_bench: %s\n", message ? message : "the fixture failed");
-    sqlite3_free(message);
-    sqlite3_close(database);
-    return done;
 }
 
 // The same rows from sqlite3 -csv under a heading line, as ours come, its
@@ -128,7 +104,7 @@ int main(int argc, char** argv)
     const fs::path theirs = folder / "peer.csv";
     fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
     setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
-    bool ready = growTo(database, rows) && installHost(folder / "blank.rpt");
+    bool ready = growDatabase(database, rows) && installHost(folder / "blank.rpt");
     InstallSampleDatabaseLayer();
     SetSampleDatabasePath(database.string());
     const SampleReport* sample = FindSampleReport("orders-by-country.rpt");

@@ -1,9 +1,9 @@
 #pragma once
-// The fixture of the benchmarks on the orders-by-country sample over 10,000
-// order lines: a copy of the sample database grown so that the report's
-// year selects 10,000 rows (every order moved into that year and 1,000
-// order lines added as further lines of existing orders), the host's engine
-// installed as the program installs it, and ReportLab's peer run
+// The fixture of the benchmarks on the orders-by-country sample over a
+// grown copy of the sample database: every order moved into the report's
+// year and the order lines copied as further lines of their orders until
+// the year selects the rows asked for (10,000 by default), the host's
+// engine installed as the program installs it, and ReportLab's peer run
 // (pages_reportlab.py) one round at a time, timing itself.
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -30,18 +30,23 @@ namespace ordersbench {
 
 namespace fs = std::filesystem;
 
-constexpr int ExtraLines = 1000;
-
-inline bool growDatabase(const fs::path& path)
+// Every order moved into the report's year and the order lines copied as
+// further lines of their orders until the year holds `lines` of them (all
+// the sample's when it holds more already).
+inline bool growDatabase(const fs::path& path, long lines)
 {
     sqlite3* database = nullptr;
     if (sqlite3_open(path.c_str(), &database) != SQLITE_OK)
         return false;
+    // CROSS JOIN keeps the copies the outer loop: the first copy of every
+    // line comes before any second one.
     const std::string sql = "UPDATE orders SET order_date = '" + std::to_string(SampleDefaultYear)
         + "' || substr(order_date, 5);"
-          " INSERT INTO order_lines SELECT order_id, line_number + 100, product_id, quantity, unit_price, discount"
-          " FROM order_lines ORDER BY order_id, line_number LIMIT "
-        + std::to_string(ExtraLines) + ";";
+          " CREATE TEMP TABLE base AS SELECT * FROM order_lines;"
+          " WITH RECURSIVE copies(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copies WHERE n < 2000)"
+          " INSERT INTO order_lines SELECT order_id, line_number + 1000 * n, product_id, quantity, unit_price,"
+          " discount FROM copies CROSS JOIN base LIMIT max(0, "
+        + std::to_string(lines) + " - (SELECT count(*) FROM base));";
     char* message = nullptr;
     const bool done = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK;
     if (!done)
@@ -111,13 +116,14 @@ inline void restartEngine()
     InstallSqliteQueryEngine();
 }
 
-// What both benchmarks set up: the process on the core it runs on (the
-// peer inherits it), a scratch folder /tmp/PREFIX-XXXXXX holding the grown
-// database and the sample report written over it, the host's engine
-// installed with its registry there. The folder goes with the fixture.
+// What the benchmarks set up: the process on the core it runs on (the
+// peers inherit it), a scratch folder /tmp/PREFIX-XXXXXX holding the
+// database grown to `lines` order lines of the year and the sample report
+// written over it, the host's engine installed with its registry there.
+// The folder goes with the fixture.
 class OrdersReportFixture {
 public:
-    explicit OrdersReportFixture(const char* prefix)
+    explicit OrdersReportFixture(const char* prefix, long lines = 10000)
     {
         cpu_set_t one;
         CPU_ZERO(&one);
@@ -130,7 +136,7 @@ public:
         database = folder / "grown.sqlite";
         report = folder / "orders.rpt";
         fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
-        if (!growDatabase(database))
+        if (!growDatabase(database, lines))
             return;
         setenv("LUMORA_REGISTRY_DIR", (folder / "registry").c_str(), 1);
         const bool installed = installHost(folder / "blank.rpt");

@@ -15,9 +15,11 @@
 //
 // A side is called with a Stopwatch that is running; one that must set
 // something up first calls restart() after it, and one that must not be
-// timed tearing down calls stop() before it. Both sides of a case are timed
-// by the same rule: what one side's destruction costs is timed on the other
-// side too.
+// timed tearing down calls stop() before it (and resume() after what is
+// left out, such as reading its result). A side whose work runs in another
+// process hands in the time that process took (take()), which the parent's
+// clock does not see. Both sides of a case are timed by the same rule: what
+// one side's destruction costs is timed on the other side too.
 #include <time.h>
 
 #include <algorithm>
@@ -73,6 +75,21 @@ public:
         running_ = false;
     }
 
+    // Starts again from now, keeping the time so far.
+    void resume()
+    {
+        if (!running_)
+            start_ = clockNow();
+        running_ = true;
+    }
+
+    // Stops with `seconds` as the whole time, measured by the side itself.
+    void take(double seconds)
+    {
+        elapsed_ = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        running_ = false;
+    }
+
     double seconds() const { return std::chrono::duration<double>(elapsed_).count(); }
 
 private:
@@ -90,12 +107,16 @@ inline double percentile(std::vector<double> values, double fraction)
     return values[index];
 }
 
-// A case: its name in the table, how many rounds it runs and how many items
-// one run handles (the table shows the time per item when that is not 1).
+// A case: its name in the table, how many rounds it runs, how many items
+// one run handles (the table shows the time per item when that is not 1)
+// and whether an untimed round of each side comes first (one whose run
+// takes minutes and whose files are in the page cache already may leave it
+// out).
 struct Case {
     std::string name;
     int rounds = 20;
     double items = 1;
+    bool warmUp = true;
 };
 
 class Comparison {
@@ -108,14 +129,15 @@ public:
     Comparison(const Comparison&) = delete;
     Comparison& operator=(const Comparison&) = delete;
 
-    // Runs one untimed round of each side, then `spec.rounds` rounds in
-    // turn. `ours` and `peer` take a Stopwatch& and return their result,
-    // compared with ==.
+    // Runs one untimed round of each side (unless the case leaves it out),
+    // then `spec.rounds` rounds in turn. `ours` and `peer` take a
+    // Stopwatch& and return their result, compared with ==.
     template <class Ours, class Peer>
     void run(const Case& spec, Ours&& ours, Peer&& peer)
     {
         Samples samples{spec.name, spec.items, {}, {}};
-        check(spec.name, -1, timed(ours).second, timed(peer).second);
+        if (spec.warmUp)
+            check(spec.name, -1, timed(ours).second, timed(peer).second);
         for (int round = 0; round < spec.rounds; ++round) {
             std::optional<decltype(timed(ours))> oursRun;
             std::optional<decltype(timed(peer))> peerRun;
@@ -159,7 +181,7 @@ public:
         std::fflush(stdout);
     }
 
-private:
+    // Each side's seconds in every timed round of a case.
     struct Samples {
         std::string name;
         double items;
@@ -167,6 +189,34 @@ private:
         std::vector<double> peer;
     };
 
+    // The cases so far, in the order they ran, for a bench that prints its
+    // own table.
+    const std::vector<Samples>& cases() const { return cases_; }
+
+    // "median unit (10th-90th percentile)" of `seconds`, per item.
+    static std::string timeWithSpread(const std::vector<double>& seconds, double items)
+    {
+        const double median = percentile(seconds, 0.5) / items;
+        const double low = percentile(seconds, 0.1) / items;
+        const double high = percentile(seconds, 0.9) / items;
+        const char* unit = "s";
+        double scale = 1;
+        if (median < 1e-6) {
+            unit = "ns";
+            scale = 1e9;
+        } else if (median < 1e-3) {
+            unit = "us";
+            scale = 1e6;
+        } else if (median < 1) {
+            unit = "ms";
+            scale = 1e3;
+        }
+        char text[96];
+        std::snprintf(text, sizeof text, "%.3g %s (%.3g-%.3g)", median * scale, unit, low * scale, high * scale);
+        return text;
+    }
+
+private:
     template <class Side>
     static auto timed(Side& side)
     {
@@ -190,28 +240,6 @@ private:
     bool anyPerItem() const
     {
         return std::any_of(cases_.begin(), cases_.end(), [](const Samples& samples) { return samples.items != 1; });
-    }
-
-    static std::string timeWithSpread(const std::vector<double>& seconds, double items)
-    {
-        const double median = percentile(seconds, 0.5) / items;
-        const double low = percentile(seconds, 0.1) / items;
-        const double high = percentile(seconds, 0.9) / items;
-        const char* unit = "s";
-        double scale = 1;
-        if (median < 1e-6) {
-            unit = "ns";
-            scale = 1e9;
-        } else if (median < 1e-3) {
-            unit = "us";
-            scale = 1e6;
-        } else if (median < 1) {
-            unit = "ms";
-            scale = 1e3;
-        }
-        char text[96];
-        std::snprintf(text, sizeof text, "%.3g %s (%.3g-%.3g)", median * scale, unit, low * scale, high * scale);
-        return text;
     }
 
     std::string title_;
