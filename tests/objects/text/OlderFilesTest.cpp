@@ -9,6 +9,7 @@
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDFieldElement.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDFontColourInterface.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/objects/text/TextObjectTestSupport.h"
 
@@ -23,11 +24,13 @@ namespace {
 class OlderFilesTest : public TextObjectTest {
 protected:
     // The real formats for the test's objects (the report tests' doubles may
-    // be installed), put back as they were afterwards.
+    // be installed), all three put back as they were afterwards: a font and
+    // colour format left real would reach the tests run after these.
     void SetUp() override
     {
         m_objectFormats = RDReportObjectFormatInterface::setMakers(nullptr);
         m_borders = RDAdornmentTypeInterface::setMakers(nullptr);
+        m_fontColours = RDFontColourInterface::setMakers(nullptr);
         installObjectFormatMakers();
         TextObjectTest::SetUp();
     }
@@ -36,6 +39,7 @@ protected:
         TextObjectTest::TearDown();
         RDReportObjectFormatInterface::setMakers(m_objectFormats);
         RDAdornmentTypeInterface::setMakers(m_borders);
+        RDFontColourInterface::setMakers(m_fontColours);
     }
 
     std::unique_ptr<RDReportObject> roundTripAsVersion(RDReportObject& object, uint16_t major, uint16_t minor)
@@ -59,6 +63,7 @@ protected:
 private:
     const RDReportObjectFormatInterface::Makers* m_objectFormats = nullptr;
     const RDAdornmentTypeInterface::Makers* m_borders = nullptr;
+    const RDFontColourInterface::Makers* m_fontColours = nullptr;
 };
 
 TEST_F(OlderFilesTest, FontsOfFilesBefore8AreSizedByTheReportsPercentage)

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -33,17 +34,28 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // The sample database's order lines copied this many times over, so that a
-// run reads records for seconds.
+// run reads records for seconds; and fewer times for the report whose pages
+// are interrupted: it reaches them sooner, yet writes them for a second.
 constexpr int Copies = 100;
+constexpr int PagedCopies = 10;
+
+// What shows that the program is at work where the signal is to reach it.
+enum class AtWork {
+    // In the first pass: its progress counts records read.
+    Reading,
+    // In the pages an export writes: its progress says it exports them.
+    Exporting,
+    // In the pages a print into a file writes: it holds open the scratch
+    // file ("item…" in the engine's own folder) its output waits in.
+    Spooling,
+};
 
 struct InterruptCase {
-    // The words after "lumora"; {REPORT} is the report, {OUT} the file
-    // written.
+    // The words after "lumora"; {REPORT} is the report, {PAGED} the one
+    // of fewer records, {OUT} the file written.
     std::vector<std::string> arguments;
     int signal;
-    // How long it works before the signal: well into the first pass, or
-    // into the pages the export or the print is writing.
-    std::chrono::milliseconds working;
+    AtWork atWork;
     // The command writes the report itself.
     bool inPlace = false;
 };
@@ -60,23 +72,33 @@ class InterruptedCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const fs::path database = m_folder.path() / "large.sqlite";
-        fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
-        ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(database.string(),
-            "WITH RECURSIVE copy(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copy WHERE n < " +
-                std::to_string(Copies) +
-                ") INSERT INTO order_lines SELECT order_id, line_number + 1000 * n, product_id, quantity, "
-                "unit_price, discount FROM order_lines, copy;"));
         InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(database.string());
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report().string())), 0u);
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        ASSERT_NO_FATAL_FAILURE(writeReport(report(), "large.sqlite", Copies));
+        ASSERT_NO_FATAL_FAILURE(writeReport(pagedReport(), "paged.sqlite", PagedCopies));
         fs::create_directory(outputs());
     }
 
+    // The sample report at `path` over a copy of the sample database at
+    // `name` whose order lines are there `copies` times over.
+    void writeReport(const fs::path& path, const std::string& name, int copies)
+    {
+        const fs::path database = m_folder.path() / name;
+        fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
+        ASSERT_NO_FATAL_FAILURE(ChangeSqliteDatabase(database.string(),
+            "WITH RECURSIVE copy(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM copy WHERE n < " +
+                std::to_string(copies) +
+                ") INSERT INTO order_lines SELECT order_id, line_number + 1000 * n, product_id, quantity, "
+                "unit_price, discount FROM order_lines, copy;"));
+        SetSampleDatabasePath(database.string());
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        const uint32_t written = WriteSampleReport(*sample, CString::FromUtf8(path.string()));
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        ASSERT_EQ(written, 0u);
+    }
+
     fs::path report() const { return m_folder.path() / "orders.rpt"; }
+    fs::path pagedReport() const { return m_folder.path() / "paged.rpt"; }
     fs::path outputs() const { return m_folder.path() / "out"; }
 
     // Starts the program, its output into files of the test's folder; its
@@ -143,15 +165,50 @@ bool catchesSignal(pid_t pid, int signal, std::chrono::seconds limit)
     return false;
 }
 
+// Whether `pid` still runs (or has ended unwaited for, not yet reaped).
+bool stillRuns(pid_t pid)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+}
+
+// Whether `pid` holds a file open whose name starts with `prefix`.
+bool holdsFileNamed(pid_t pid, std::string_view prefix)
+{
+    std::error_code failed;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failed)) {
+        const std::string name = fs::read_symlink(entry.path(), failed).filename().string();
+        if (!failed && name.starts_with(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Waits until `pid` shows it is `atWork`, at most `limit`, while it runs;
+// whether it did. `progress` is the file its standard output goes to.
+bool reachesWork(pid_t pid, AtWork atWork, const fs::path& progress, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end && stillRuns(pid)) {
+        const std::string shown = contentsOf(progress).value_or("");
+        if ((atWork == AtWork::Reading && shown.find("\nrecords read ") != std::string::npos) ||
+            (atWork == AtWork::Exporting && shown.find("\nExporting Records\n") != std::string::npos) ||
+            (atWork == AtWork::Spooling && holdsFileNamed(pid, "item")))
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
 TEST_F(InterruptedCommandsTest, AnInterruptedCommandLeavesItsOutputAsItWas)
 {
     const InterruptCase cases[] = {
-        {{"export", "{REPORT}", "--format", "csv", "{OUT}"}, SIGINT, 700ms},
-        {{"export", "{REPORT}", "--format", "text", "{OUT}"}, SIGTERM, 700ms},
-        {{"export", "{REPORT}", "{OUT}"}, SIGINT, 4000ms},
-        {{"print", "{REPORT}", "--output", "{OUT}"}, SIGINT, 4000ms},
-        {{"run", "{REPORT}", "--save"}, SIGINT, 700ms, true},
-        {{"run", "{REPORT}", "--save"}, SIGTERM, 700ms, true},
+        {{"export", "{REPORT}", "--format", "csv", "--progress", "{OUT}"}, SIGINT, AtWork::Reading},
+        {{"export", "{REPORT}", "--format", "text", "--progress", "{OUT}"}, SIGTERM, AtWork::Reading},
+        {{"export", "{PAGED}", "--progress", "{OUT}"}, SIGINT, AtWork::Exporting},
+        {{"print", "{PAGED}", "--output", "{OUT}"}, SIGINT, AtWork::Spooling},
+        {{"run", "{REPORT}", "--save", "--progress"}, SIGINT, AtWork::Reading, true},
+        {{"run", "{REPORT}", "--save", "--progress"}, SIGTERM, AtWork::Reading, true},
     };
     for (const InterruptCase& c : cases) {
         const fs::path out = c.inPlace ? report() : outputs() / "result";
@@ -162,14 +219,17 @@ TEST_F(InterruptedCommandsTest, AnInterruptedCommandLeavesItsOutputAsItWas)
         std::vector<std::string> words;
         std::string line;
         for (const std::string& word : c.arguments) {
-            words.push_back(word == "{REPORT}" ? report().string() : word == "{OUT}" ? out.string() : word);
+            words.push_back(word == "{REPORT}" ? report().string()
+                    : word == "{PAGED}"          ? pagedReport().string()
+                    : word == "{OUT}"            ? out.string()
+                                                 : word);
             line += words.back() + " ";
         }
         const pid_t pid = start(words);
         ASSERT_GT(pid, 0) << line;
         ASSERT_TRUE(catchesSignal(pid, c.signal, 60s)) << line << "put no handler in place";
-        std::this_thread::sleep_for(c.working);
-        ASSERT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << line << "ended before it was interrupted";
+        ASSERT_TRUE(reachesWork(pid, c.atWork, m_folder.path() / "stdout", 120s))
+            << line << "ended or stalled before it was at work";
         ASSERT_EQ(kill(pid, c.signal), 0);
         const int status = waitFor(pid, 60s);
         const std::string errors = contentsOf(m_folder.path() / "stderr").value_or("");

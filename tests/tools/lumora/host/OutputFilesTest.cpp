@@ -19,9 +19,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,8 +95,8 @@ protected:
         ASSERT_NE(sample, nullptr);
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(file("report").string())), 0u);
         fs::copy_file(LUMORA_BUILT_OLAP_SAMPLE, file("olap"));
-        ASSERT_EQ(run("chart new " + Quoted(file("graph").string()) + " '10,40;30,20'").status, 0);
-        ASSERT_EQ(run("map sample " + Quoted(file("geoset").string())).status, 0);
+        ASSERT_EQ(run("chart new " + Quoted(file("graph").string()) + " '10,40;30,20'", file("errors")).status, 0);
+        ASSERT_EQ(run("map sample " + Quoted(file("geoset").string()), file("errors")).status, 0);
         writeFile(file("design"), "VERSION 5.00\n");
         fs::create_directory(file("folder"));
         writeFile(file("folder") / "stream", "packed");
@@ -102,10 +105,9 @@ protected:
     fs::path file(const std::string& name) const { return m_folder.path() / name; }
 
     // The built program, stopped should it wait for ever (a FIFO opened
-    // for writing waits for a reader).
-    static SplitProgramRun run(const std::string& arguments)
+    // for writing waits for a reader), its errors into the file `errors`.
+    static SplitProgramRun run(const std::string& arguments, const fs::path& errors)
     {
-        const fs::path errors = fs::temp_directory_path() / ("lumora-output-files-" + std::to_string(getpid()));
         SplitProgramRun result;
         result.status = RunForOutput("timeout 60 " + Quoted((testpaths::programFolder() / "lumora").string()) + " "
                 + arguments + " 2>" + Quoted(errors.string()),
@@ -160,63 +162,104 @@ std::string expand(std::string text, const fs::path& input, const fs::path& out)
     return text;
 }
 
+// A command run over what stands at its output: what it gave, and for a run
+// given its input as its output, the input's bytes before it ran.
+struct StandingRun {
+    const WritingCommand* command;
+    const StandingCase* standing;
+    fs::path input;
+    std::string before;
+    fs::path out;
+    std::string arguments;
+    SplitProgramRun result;
+};
+
 TEST_F(OutputFilesTest, EveryWritingCommandKeepsWhatIsNoFileOfItsOwn)
 {
+    const auto givenTheInput = [](Standing standing) {
+        return standing == Standing::TheInput || standing == Standing::HardLinkToInput;
+    };
+    std::vector<StandingRun> runs;
     size_t number = 0;
     for (const WritingCommand& command : writingCommands) {
         for (const StandingCase& standing : standingCases) {
-            const bool aboutInput = standing.standing == Standing::TheInput ||
-                                    standing.standing == Standing::HardLinkToInput;
-            if (aboutInput && (!command.input || std::string(command.input) == "folder"))
+            if (givenTheInput(standing.standing) && (!command.input || std::string(command.input) == "folder"))
                 continue;
             const fs::path input = command.input ? file(command.input) : fs::path();
-            const std::string before = input.empty() || fs::is_directory(input) ? "" : contentsOf(input).value_or("");
             const fs::path out = place(standing.standing, input, ++number);
-            if (out.empty())
-                continue;
-            const std::string arguments = expand(command.arguments, input, out);
-            const SplitProgramRun result = run(arguments);
-            const std::string context = arguments + " over " + standing.name + ": " + result.errors;
-            struct stat after = {};
-            ASSERT_EQ(::lstat(out.c_str(), &after), 0) << context;
-            switch (standing.standing) {
-            case Standing::Fifo:
-                EXPECT_TRUE(S_ISFIFO(after.st_mode)) << context;
-                break;
-            case Standing::Device:
-                EXPECT_TRUE(S_ISCHR(after.st_mode)) << context;
-                break;
-            case Standing::Folder:
-                EXPECT_TRUE(S_ISDIR(after.st_mode)) << context;
-                break;
-            case Standing::LinkToFile:
-            case Standing::LinkToNothing:
-                EXPECT_TRUE(S_ISLNK(after.st_mode)) << context;
-                break;
-            case Standing::TheInput:
-            case Standing::HardLinkToInput:
-                EXPECT_EQ(contentsOf(input).value_or(""), before) << context;
-                EXPECT_EQ(contentsOf(out).value_or(""), before) << context;
-                break;
-            }
-            if (standing.standing == Standing::LinkToNothing) {
-                EXPECT_FALSE(fs::exists(out.parent_path() / "missing")) << context;
-            }
-            if (standing.standing == Standing::LinkToFile) {
-                const std::string target = contentsOf(out.parent_path() / "target").value_or("");
-                if (command.createsOnly) {
-                    EXPECT_EQ(result.status, 1) << context;
-                    EXPECT_EQ(target, "old target") << context;
-                } else if (command.writes) {
-                    EXPECT_EQ(result.status, 0) << context;
-                    EXPECT_NE(target, "old target") << context;
-                    EXPECT_FALSE(target.empty()) << context;
-                }
-                continue;
-            }
-            EXPECT_EQ(result.status, 1) << context;
-            EXPECT_NE(result.errors.find(out.string() + ": " + standing.refusal), std::string::npos) << context;
+            if (!out.empty())
+                runs.push_back({&command, &standing, input, {}, out, expand(command.arguments, input, out), {}});
         }
+    }
+    // Each run has an output of its own and only reads the inputs, so that
+    // they run side by side; those given an input as their output run one
+    // at a time after them, so that a changed input is laid to the run that
+    // changed it.
+    const auto runOne = [&](size_t i) { runs[i].result = run(runs[i].arguments, file("errors-" + std::to_string(i))); };
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned worker = 0; worker < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++worker)
+        workers.emplace_back([&] {
+            for (size_t i = next++; i < runs.size(); i = next++)
+                if (!givenTheInput(runs[i].standing->standing))
+                    runOne(i);
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        StandingRun& planned = runs[i];
+        if (!givenTheInput(planned.standing->standing))
+            continue;
+        planned.before = contentsOf(planned.input).value_or("");
+        runOne(i);
+        const std::string context = planned.arguments + " over " + planned.standing->name + ": "
+            + planned.result.errors;
+        EXPECT_EQ(contentsOf(planned.input).value_or(""), planned.before) << context;
+        EXPECT_EQ(contentsOf(planned.out).value_or(""), planned.before) << context;
+    }
+    for (const StandingRun& planned : runs) {
+        const Standing standing = planned.standing->standing;
+        const fs::path& out = planned.out;
+        const SplitProgramRun& result = planned.result;
+        const std::string context = planned.arguments + " over " + planned.standing->name + ": " + result.errors;
+        struct stat after = {};
+        ASSERT_EQ(::lstat(out.c_str(), &after), 0) << context;
+        switch (standing) {
+        case Standing::Fifo:
+            EXPECT_TRUE(S_ISFIFO(after.st_mode)) << context;
+            break;
+        case Standing::Device:
+            EXPECT_TRUE(S_ISCHR(after.st_mode)) << context;
+            break;
+        case Standing::Folder:
+            EXPECT_TRUE(S_ISDIR(after.st_mode)) << context;
+            break;
+        case Standing::LinkToFile:
+        case Standing::LinkToNothing:
+            EXPECT_TRUE(S_ISLNK(after.st_mode)) << context;
+            break;
+        case Standing::TheInput:
+        case Standing::HardLinkToInput:
+            // Checked as each ran, above.
+            break;
+        }
+        if (standing == Standing::LinkToNothing) {
+            EXPECT_FALSE(fs::exists(out.parent_path() / "missing")) << context;
+        }
+        if (standing == Standing::LinkToFile) {
+            const std::string target = contentsOf(out.parent_path() / "target").value_or("");
+            if (planned.command->createsOnly) {
+                EXPECT_EQ(result.status, 1) << context;
+                EXPECT_EQ(target, "old target") << context;
+            } else if (planned.command->writes) {
+                EXPECT_EQ(result.status, 0) << context;
+                EXPECT_NE(target, "old target") << context;
+                EXPECT_FALSE(target.empty()) << context;
+            }
+            continue;
+        }
+        EXPECT_EQ(result.status, 1) << context;
+        EXPECT_NE(result.errors.find(out.string() + ": " + planned.standing->refusal), std::string::npos) << context;
     }
 }
 
@@ -240,7 +283,7 @@ TEST_F(OutputFilesTest, NoCommandWritesOverTheDatabaseItsReportReads)
              "render {IN} {OUT}", "epf {IN} {OUT}"}) {
         for (const fs::path& out : {database, file("database-link")}) {
             const std::string arguments = expand(command, report, out);
-            const SplitProgramRun result = run(arguments);
+            const SplitProgramRun result = run(arguments, file("errors"));
             EXPECT_EQ(result.status, 1) << arguments << ": " << result.errors;
             EXPECT_NE(result.errors.find("the database the report reads"), std::string::npos)
                 << arguments << ": " << result.errors;
