@@ -49,7 +49,7 @@ private:
     DBStatementObserver* m_previous;
 };
 
-std::vector<std::vector<std::string>> sqliteRows(const std::string& sql)
+std::vector<std::vector<std::string>> sampleSqliteRows(const std::string& sql)
 {
     std::vector<std::vector<std::string>> rows;
     sqlite3* database = nullptr;
@@ -152,7 +152,7 @@ TEST_F(FirstPassStatementTest, TheQueryPrintsTheStatementThePassSendsAndThePassS
             "substr(c.country, 1, 1) = substr(c.company, 1, 1)", nullptr, nullptr},
     };
     const std::string report = path("orders-by-country.rpt");
-    const std::string all = sqliteRows(std::string("SELECT count(*)") + Joins)[0][0];
+    const std::string all = sampleSqliteRows(std::string("SELECT count(*)") + Joins)[0][0];
     for (const auto& example : cases) {
         SCOPED_TRACE(example.name);
         std::vector<std::string> words = {"lumora", "query", report, "--explain", "--limit", "0", "--selection",
@@ -191,7 +191,7 @@ TEST_F(FirstPassStatementTest, TheQueryPrintsTheStatementThePassSendsAndThePassS
         }
 
         const std::vector<std::vector<std::string>> expected
-            = sqliteRows(std::string("SELECT l.order_id, l.line_number") + Joins + " WHERE " + example.where);
+            = sampleSqliteRows(std::string("SELECT l.order_id, l.line_number") + Joins + " WHERE " + example.where);
         // Where the whole selection went to the server it read no more.
         EXPECT_EQ(run.counts().read, example.condition ? expected.size() : static_cast<size_t>(std::stoul(all)));
         EXPECT_EQ(run.counts().selected, expected.size());
@@ -229,7 +229,7 @@ TEST_F(FirstPassStatementTest, ASubreportLinkedByAParameterReadsOnlyItsLinkedRow
     // The subreport of each customer's details, and the one of the footer.
     ASSERT_EQ(counts.size(), 2u);
     const std::vector<std::vector<std::string>> customers
-        = sqliteRows("SELECT c.customer_id, count(o.order_id) FROM customers c LEFT JOIN orders o"
+        = sampleSqliteRows("SELECT c.customer_id, count(o.order_id) FROM customers c LEFT JOIN orders o"
                      " ON o.customer_id = c.customer_id GROUP BY c.customer_id ORDER BY c.customer_id");
     ASSERT_EQ(counts[0].dataSources.size(), customers.size());
     // Each customer's statement, after the main report's.
