@@ -1,7 +1,8 @@
 # One static library per source folder (with RECURSE, its theme folders
 # too). Sources are found by glob so that adding a file never means editing
 # a shared list; CONFIGURE_DEPENDS keeps incremental builds correct when
-# files come and go.
+# files come and go. Where the build makes the shared engine, each is part
+# of it (cmake/LumoraSharedEngine.cmake).
 function(lumora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-missing-field-initializers)
   if(LUMORA_WERROR)
@@ -52,6 +53,17 @@ function(lumora_add_library target)
   target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
   lumora_warnings(${target})
   lumora_unity_build(${target})
+  set_property(GLOBAL APPEND PROPERTY LUMORA_FOLDER_LIBRARIES ${target})
+  # The shared engine, made in the top folder, links what the library links
+  # from outside the project, found in this folder.
+  if(LUMORA_SHARED_ENGINE)
+    get_property(found DIRECTORY PROPERTY IMPORTED_TARGETS)
+    foreach(library IN LISTS ARG_DEPENDS)
+      if(library IN_LIST found)
+        set_property(TARGET ${library} PROPERTY IMPORTED_GLOBAL TRUE)
+      endif()
+    endforeach()
+  endif()
 endfunction()
 
 # The environment every CTest test runs in: where the build's programs and
@@ -110,7 +122,7 @@ function(lumora_add_test target)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+  lumora_link_engine(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
   target_precompile_headers(${target} PRIVATE ${LUMORA_TEST_PRECOMPILED_HEADERS})
   lumora_compile_in_batches(${target} ${LUMORA_UNITY_TESTS} ${LUMORA_TEST_BATCH_SIZE})

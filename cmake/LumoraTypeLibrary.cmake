@@ -35,7 +35,7 @@ function(lumora_type_library target source)
   # The generated tables name their file-local objects alike in every library.
   set_source_files_properties(${tables} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} PUBLIC ${include_dir})
-  target_link_libraries(${target} PUBLIC platform_com)
+  lumora_link_engine(${target} PUBLIC platform_com)
 endfunction()
 
 # Sets `out` to the names of the types `source` declares, in order. Only

@@ -1,11 +1,12 @@
 #include "platform/gdi/FontCatalog.h"
 
-#include "platform/base/AddressSanitizer.h"
 #include "platform/base/Utf.h"
 #include "platform/gdi/CairoLibrary.h"
 #include "platform/gdi/FontconfigLibrary.h"
 #include "platform/gdi/FreeTypeLibrary.h"
 #include "platform/gdi/HarfBuzzLibrary.h"
+// The leak checker's settings, in every program that links the drawing layer.
+#include "platform/gdi/LeakCheckerSettings.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -655,19 +656,3 @@ void FontCatalog::registerExported(const GdiFontFace* face, SizedFace* sized)
 
 } // namespace gdi
 
-#if defined(LUMORA_ADDRESS_SANITIZER)
-// Fontconfig loses two small blocks while it parses its configuration (they
-// are never freed, and FcFini would free fonts other layers still hold), so
-// the leak checker of sanitizer builds is told to leave the library alone.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
-// Left alone knowingly, so a program's standard error carries no list of
-// the suppressions it used after its own last line.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-#endif
