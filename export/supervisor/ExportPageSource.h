@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 struct ExportWrittenPage {
     // The page actually written (the last page when the report has fewer).
     uint32_t pageNumber = 0;
     bool isLastPage = false;
-    // Memory output.
+    // Memory output: a block, or, when the caller names some, these bytes
+    // (a page export hands them on as they are).
     std::unique_ptr<uint8_t[]> block;
+    std::vector<uint8_t>* bytesInto = nullptr;
     uint32_t size = 0;
 };
 

@@ -53,6 +53,9 @@ uint32_t ExportReportPages::writePage(uint32_t page, const std::map<uint16_t, ui
     PFEncapsulatedPageRequest request = EncapsulatedPageRequestOf(m_pages, m_definition, m_pageCount);
     for (const auto& [key, value] : options)
         request.options[key] = value;
+    // Pages of one report are much alike in size.
+    request.expectedSize = m_lastSize;
+    request.bytesInto = memory ? written.bytesInto : nullptr;
     PFEncapsulatedPageResult result;
     if (const uint32_t status = WriteEncapsulatedPage(formatted, request,
             memory ? PFPageOutput::MemoryBlock : PFPageOutput::FileDescriptor, descriptor, result))
@@ -61,6 +64,7 @@ uint32_t ExportReportPages::writePage(uint32_t page, const std::map<uint16_t, ui
     written.isLastPage = number >= m_pageCount;
     written.block = std::move(result.block);
     written.size = result.size;
+    m_lastSize = result.size;
     return Status::Ok;
 }
 

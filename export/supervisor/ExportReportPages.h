@@ -33,4 +33,6 @@ private:
     const RDReportDefinition* m_definition;
     bool m_counted = false;
     uint32_t m_pageCount = 0;
+    // The size of the page written last in memory.
+    uint32_t m_lastSize = 0;
 };

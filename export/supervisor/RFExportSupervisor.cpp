@@ -34,6 +34,13 @@
 namespace {
 
 constexpr uint32_t CheckInterval = 1000;
+// The record loop's clock readings: the stride doubles while readings lie
+// less than half this many milliseconds apart, up to the most records, and
+// shrinks to match this span when they lie further apart. A cancel or a
+// progress count is seen at most a few milliseconds later than at every
+// record, at a 64th of the readings or fewer.
+constexpr uint32_t ClockReadingSpan = 8;
+constexpr uint32_t MostRecordsPerClockReading = 64;
 constexpr int32_t NoRecordContext = 5;
 constexpr int32_t SubreportNotHandled = 1;
 constexpr uint32_t DefinitionExportKinds[] = {3, 4};
@@ -277,6 +284,7 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
             progressView->beginBusy();
     }
     lastCancelCheck = lastProgressUpdate = now();
+    restartLoopClock();
     uint16_t finished = 0;
     const uint32_t status = exportBody(finished, stopFlag);
     jobRunning = 1;
@@ -320,9 +328,30 @@ uint32_t RFExportSupervisor::readRecords(uint32_t kind)
     return Status::Ok;
 }
 
-uint16_t RFExportSupervisor::checkCancel()
+void RFExportSupervisor::restartLoopClock()
 {
+    m_loopTick = lastCancelCheck;
+    m_clockStride = 1;
+    m_recordsToClockReading = 1;
+}
+
+bool RFExportSupervisor::readLoopClock()
+{
+    if (--m_recordsToClockReading != 0)
+        return false;
     const uint32_t tick = now();
+    const uint32_t elapsed = tick - m_loopTick;
+    if (elapsed < ClockReadingSpan / 2)
+        m_clockStride = std::min(2 * m_clockStride, MostRecordsPerClockReading);
+    else if (elapsed > ClockReadingSpan)
+        m_clockStride = std::max<uint32_t>(1, m_clockStride * ClockReadingSpan / elapsed);
+    m_recordsToClockReading = m_clockStride;
+    m_loopTick = tick;
+    return true;
+}
+
+uint16_t RFExportSupervisor::checkCancelAt(uint32_t tick)
+{
     if (tick - lastCancelCheck <= CheckInterval)
         return 0;
     if (router && router->checkCancelled())
@@ -339,11 +368,8 @@ uint32_t RFExportSupervisor::progressPercent(uint32_t index, uint32_t total)
     return percent > 100 ? 100 : static_cast<uint32_t>(percent);
 }
 
-void RFExportSupervisor::showRecordProgress(uint32_t index)
+void RFExportSupervisor::showRecordProgressAt(uint32_t index, uint32_t tick)
 {
-    if (!progressView)
-        return;
-    const uint32_t tick = now();
     const uint32_t interval = progressView->countInterval();
     if (interval != 0 && tick - lastProgressUpdate <= interval)
         return;
@@ -389,8 +415,12 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
         recordsProcessed = 0;
     const uint16_t groups = groupCount();
     ExportRecordCursor& cursor = *recordCursor;
+    // A view that takes every count needs no clock for them.
+    const bool everyCount = progressView && progressView->countInterval() == 0;
     while (!cursor.atEnd()) {
-        showRecordProgress(recordsProcessed);
+        const bool ticked = readLoopClock();
+        if (progressView && (ticked || everyCount))
+            showRecordProgressAt(recordsProcessed, m_loopTick);
         const bool isLast = cursor.isLastRecord();
         const uint16_t endLevel = cursor.endsGroups() ? cursor.endLevel() : 0;
         if (isRecordHandedOver(cursor.reportingLevel(), cursor.startsGroups(), cursor.startLevel(),
@@ -413,7 +443,7 @@ uint32_t RFExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFlag)
         if (stopFlag && *stopFlag)
             return Status::Ok;
         // A cancelled export stops here, so that the router stops stepping.
-        if (checkCancel())
+        if (ticked && checkCancelAt(m_loopTick))
             return Status::UserCancelled;
     }
     if (recordsProcessed == 0) {
@@ -459,13 +489,17 @@ uint32_t RFExportSupervisor::processRecord(uint16_t level, bool isLast)
     int32_t result = XR_OK;
     if (library->hasProcessRecordEx() && recordPositionRecord && recordCursor) {
         const ExportRecordCursor& cursor = *recordCursor;
-        const int16_t reporting = cursor.reportingLevel();
-        const uint16_t levels = reporting == -1 ? groupCount() : static_cast<uint16_t>(reporting - 1);
+        // The levels count only where groups start or end: most records
+        // need not count the report's groups.
+        const auto levels = [&cursor, this] {
+            const int16_t reporting = cursor.reportingLevel();
+            return reporting == -1 ? groupCount() : static_cast<uint16_t>(reporting - 1);
+        };
         uint16_t headers = 0, footers = 0;
         if (cursor.startsGroups())
-            headers = cursor.isFirstRecord() ? levels : static_cast<uint16_t>(levels - cursor.startLevel() + 1);
+            headers = cursor.isFirstRecord() ? levels() : static_cast<uint16_t>(levels() - cursor.startLevel() + 1);
         if (cursor.endsGroups())
-            footers = isLast ? levels : static_cast<uint16_t>(levels - cursor.endLevel() + 1);
+            footers = isLast ? levels() : static_cast<uint16_t>(levels() - cursor.endLevel() + 1);
         FillRecordPositionRecord(*recordPositionRecord, cursor.atEnd() ? 0 : cursor.recordNumber(), headers, footers,
             isLast);
         // The library reads the record through the job's table, in a block

@@ -140,10 +140,14 @@ public:
     int32_t seekItem(uintptr_t item, uintptr_t origin, uintptr_t offset, uintptr_t position);
 
     // 1 when the router was cancelled, asked at most once a second.
-    uint16_t checkCancel();
+    uint16_t checkCancel() { return checkCancelAt(now()); }
     // Shows the progress of record `index` (from 0), at most once the
     // view's count interval.
-    void showRecordProgress(uint32_t index);
+    void showRecordProgress(uint32_t index)
+    {
+        if (progressView)
+            showRecordProgressAt(index, now());
+    }
     // (index + 1) * 100 / total, 100 for no total or past it.
     static uint32_t progressPercent(uint32_t index, uint32_t total);
 
@@ -258,6 +262,9 @@ protected:
     // EndJob, then the record and the context go.
     [[nodiscard]] uint32_t endJob();
     uint32_t now() const;
+    // checkCancel and showRecordProgress at the clock's reading `tick`.
+    uint16_t checkCancelAt(uint32_t tick);
+    void showRecordProgressAt(uint32_t index, uint32_t tick);
 
     // The value of `field` in the current record into currentValue (a
     // summary from the group of the totals that holds the record); its
@@ -402,6 +409,16 @@ private:
     std::unique_ptr<exportlibs::TableBuilder> m_callbackTable;
     // The record-position record's block in the job's table.
     uint32_t m_positionHandle = 0;
+    // The record loop reads the clock for a record's progress and cancel
+    // only every m_clockStride records: the stride grows while readings
+    // come well within a few milliseconds of each other and shrinks when
+    // they come later, so that a loop of slow records still reads it at
+    // each one. m_loopTick is the last reading.
+    [[nodiscard]] bool readLoopClock();
+    void restartLoopClock();
+    uint32_t m_clockStride = 1;
+    uint32_t m_recordsToClockReading = 1;
+    uint32_t m_loopTick = 0;
     // The page number the record context holds for the record processRecord
     // is handing to the library; none outside it.
     std::optional<uint32_t> m_recordPageNumber;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,16 +61,23 @@ uint32_t RFPageExportSupervisor::exportPage(PageRun& run, ExportWrittenPage& wri
 {
     if (!run.memory && (::ftruncate(run.file, 0) != 0 || ::lseek(run.file, 0, SEEK_SET) != 0))
         return exportFailure(Status::AccessDenied, FromUtf8(run.path));
-    if (const uint32_t status = pageSource->writePage(currentPage, run.options, run.memory, run.file, written))
+    // In memory the page is written into the bytes the job's block then
+    // takes over, not copied on its way.
+    std::vector<uint8_t> bytes;
+    written.bytesInto = &bytes;
+    const uint32_t status = pageSource->writePage(currentPage, run.options, run.memory, run.file, written);
+    written.bytesInto = nullptr;
+    if (status)
         return exportFailure(status);
     if (written.pageNumber != currentPage)
         return Status::Ok;
     int32_t result = XR_OK;
     if (run.memory) {
-        setJobBlock(run.pageBlock,
-            written.block ? std::vector<uint8_t>(written.block.get(), written.block.get() + written.size)
-                          : std::vector<uint8_t>());
+        // A source may still give a block of its own.
+        if (written.block)
+            bytes.assign(written.block.get(), written.block.get() + written.size);
         written.block.reset();
+        setJobBlock(run.pageBlock, std::move(bytes));
         result = run.library->processMemPage(
             formatJob, currentPage, written.isLastPage ? 1 : 0, run.pageBlock, written.size);
         // The library has taken what it needs during the call.

@@ -251,7 +251,9 @@ uint32_t WriteEncapsulatedPage(PFFormattedPage* page, const PFEncapsulatedPageRe
         return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
     if (outputKind == PFPageOutput::FileDescriptor && descriptor == -1)
         return ReportError(kOutputFailed, ReportError(Status::InvalidFileHandle));
-    auto* file = new (std::nothrow) CSMemFile(1024);
+    constexpr uint32_t step = 1024;
+    const uint32_t grow = request.expectedSize > step ? (request.expectedSize + step - 1) / step * step : step;
+    auto* file = new (std::nothrow) CSMemFile(grow);
     if (!file)
         return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
     PFEncapsulatedPageArchive archive(file);
@@ -288,6 +290,15 @@ uint32_t WriteEncapsulatedPage(PFFormattedPage* page, const PFEncapsulatedPageRe
                 return ReportError(kOutputFailed, ReportError(Status::InvalidFileHandle));
             done += static_cast<uint32_t>(wrote);
         }
+        return 0;
+    }
+    if (request.bytesInto) {
+        try {
+            request.bytesInto->assign(file->data(), file->data() + length);
+        } catch (const std::bad_alloc&) {
+            return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
+        }
+        result.size = length;
         return 0;
     }
     uint8_t* block = request.allocateBlock ? request.allocateBlock(length) : new (std::nothrow) uint8_t[length ? length : 1];

@@ -70,6 +70,13 @@ struct PFEncapsulatedPageRequest {
     // Allocates the caller's block with new[] (the result owns it; tests
     // make it fail); none: new[].
     std::function<uint8_t*(uint32_t)> allocateBlock;
+    // Memory output into these bytes instead of a block: a caller that
+    // hands the bytes on as they are spares itself a copy.
+    std::vector<uint8_t>* bytesInto = nullptr;
+    // The bytes the page is likely to take (a page export gives the size of
+    // the page before): the memory file then grows once, not every 1024
+    // bytes.
+    uint32_t expectedSize = 0;
 };
 
 struct PFEncapsulatedPageResult {
@@ -79,7 +86,8 @@ struct PFEncapsulatedPageResult {
     uint16_t reportPartPage = 0;
     uint16_t imagesWritten = 0;
     uint16_t metafilesAsked = 0;
-    // Memory output: the bytes, the caller's.
+    // Memory output: the bytes, the caller's (in request.bytesInto when it
+    // names some).
     std::unique_ptr<uint8_t[]> block;
     uint32_t size = 0;
 };

@@ -726,6 +726,51 @@ TEST_F(RecordLoopTest, ACancelSeenBetweenRecordsEndsTheLoop)
     EXPECT_EQ(m_library.calls, (std::vector<std::string>{"start 77", "record 0 0", "record 0 0"}));
 }
 
+// Records that take a tenth of a millisecond each: the loop reads the clock
+// at a small part of them, and still sees a cancel and shows the progress
+// within a few records of the second passing.
+TEST_F(RecordLoopTest, FastRecordsReadTheClockRarelyAndStillSeeTheCancelInTime)
+{
+    constexpr size_t Records = 20000;
+    m_records.assign(Records, ScriptedRecord());
+    auto supervisor = make<RFMainExportSupervisor>();
+    std::vector<std::string> shown;
+    supervisor->setProgressView(std::make_unique<RecordingProgress>(shown));
+    size_t readings = 0;
+    // The time passed is the records handed over, ten to a millisecond.
+    supervisor->setClock([this, &readings] {
+        ++readings;
+        return static_cast<uint32_t>(5000 + m_library.calls.size() / 10);
+    });
+    m_router.cancel(1);
+    uint16_t done = 0;
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), Status::UserCancelled);
+    const size_t handedOver = m_library.calls.size() - 1;
+    // The cancel is asked once more than a second (10,000 records) passed.
+    EXPECT_GT(handedOver, 10000u);
+    EXPECT_LT(handedOver, 10000u + 2 * 64 + 10);
+    EXPECT_LT(readings, handedOver / 16) << "the clock is not read at every record";
+    // The progress shown once on the way (the router tells the count), once
+    // the second passed.
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "percent 100"), 1) << "no total without a data source";
+    EXPECT_GT(m_router.recordsExported, 10000u);
+    EXPECT_LE(m_router.recordsExported, handedOver);
+}
+
+// Records slower than the clock's span are each asked for the cancel.
+TEST_F(RecordLoopTest, SlowRecordsEachSeeTheClock)
+{
+    m_records.assign(50, ScriptedRecord());
+    auto supervisor = make<RFMainExportSupervisor>();
+    // Each record takes 30 ms.
+    supervisor->setClock([this] { return static_cast<uint32_t>(5000 + 30 * m_library.calls.size()); });
+    m_router.cancel(1);
+    uint16_t done = 0;
+    EXPECT_EQ(supervisor->runJob(0, done, nullptr), Status::UserCancelled);
+    // The second passes after the 34th record, seen after the 35th.
+    EXPECT_EQ(m_library.calls.size() - 1, 35u);
+}
+
 TEST_F(RecordLoopTest, ALibraryFailureStopsTheLoop)
 {
     m_library.recordResult = 6;

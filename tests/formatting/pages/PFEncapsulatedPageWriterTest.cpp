@@ -559,6 +559,28 @@ TEST_F(SyntheticPageTest, ASectionGroupFollowsThePageRecord)
     EXPECT_EQ(result.pageNumber, 2u);
 }
 
+// A page export takes the bytes in its own storage, with the memory file
+// sized from the page before: whatever the size expected, too small, exact
+// or too large, the bytes are those of a block.
+TEST_F(SyntheticPageTest, BytesIntoTheCallersStorageAreThoseOfABlock)
+{
+    const PFEncapsulatedPageResult block = write(m_page);
+    ASSERT_TRUE(block.block);
+    const std::vector<uint8_t> expected(block.block.get(), block.block.get() + block.size);
+    const uint32_t sizes[] = {0, 7, block.size, block.size + 1, 1u << 20};
+    for (uint32_t size : sizes) {
+        SCOPED_TRACE(size);
+        std::vector<uint8_t> bytes(3, 0xEE);
+        request.bytesInto = &bytes;
+        request.expectedSize = size;
+        const PFEncapsulatedPageResult result = write(m_page);
+        EXPECT_FALSE(result.block);
+        EXPECT_EQ(result.size, block.size);
+        EXPECT_EQ(result.pageNumber, 2u);
+        EXPECT_EQ(bytes, expected);
+    }
+}
+
 TEST_F(SyntheticPageTest, PlaceholdersMakeAReportPartPage)
 {
     m_probe->placeholder = 1;

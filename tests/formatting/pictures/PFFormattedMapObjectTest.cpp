@@ -11,6 +11,7 @@
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
+#include "foundation/drawing/CSPort.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/module/PEApp.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
