@@ -3,6 +3,7 @@
 // descriptions pastes back equal; damaged copies end with a status.
 #include "analysis/olap/definition/RDOlapGridCell.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "database/olap/OlapStatus.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/FieldObjectFormatServices.h"

@@ -9,6 +9,7 @@
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ErrorInfo.h"

@@ -1,4 +1,5 @@
 #include "database/engine/DBDatabaseOptions.h"
+#include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEValueTypes.h"
 #include "database/fields/DBDatabaseField.h"
 #include "database/fields/DBExpressionField.h"

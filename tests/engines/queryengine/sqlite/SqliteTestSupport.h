@@ -6,6 +6,7 @@
 #include "engines/queryengine/IQEField.h"
 #include "engines/queryengine/IQERecordCursor.h"
 #include "engines/queryengine/IQETable.h"
+#include "engines/queryengine/QueryEngineResults.h"
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "engines/queryengine/sqlite/SqliteValues.h"

@@ -29,6 +29,7 @@
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/pages/FormattedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 #include "totals/crosstab/DSSecondPassCrossTabRoute.h"
