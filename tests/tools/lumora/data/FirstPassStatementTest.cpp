@@ -11,13 +11,13 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/SqliteDatabaseFile.h"
 #include "tools/lumora/data/QueryExplain.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -48,27 +48,6 @@ public:
 private:
     DBStatementObserver* m_previous;
 };
-
-std::vector<std::vector<std::string>> sampleSqliteRows(const std::string& sql)
-{
-    std::vector<std::vector<std::string>> rows;
-    sqlite3* database = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(LUMORA_SAMPLE_DATABASE, &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(database, sql.c_str(), -1, &statement, nullptr), SQLITE_OK)
-        << sql << ": " << sqlite3_errmsg(database);
-    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
-        std::vector<std::string> row;
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(database);
-    return rows;
-}
 
 const char* const Joins = " FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
                           " JOIN customers c ON c.customer_id = o.customer_id"
@@ -152,7 +131,7 @@ TEST_F(FirstPassStatementTest, TheQueryPrintsTheStatementThePassSendsAndThePassS
             "substr(c.country, 1, 1) = substr(c.company, 1, 1)", nullptr, nullptr},
     };
     const std::string report = path("orders-by-country.rpt");
-    const std::string all = sampleSqliteRows(std::string("SELECT count(*)") + Joins)[0][0];
+    const std::string all = ReadSqliteRows(LUMORA_SAMPLE_DATABASE, std::string("SELECT count(*)") + Joins)[0][0];
     for (const auto& example : cases) {
         SCOPED_TRACE(example.name);
         std::vector<std::string> words = {"lumora", "query", report, "--explain", "--limit", "0", "--selection",
@@ -191,7 +170,8 @@ TEST_F(FirstPassStatementTest, TheQueryPrintsTheStatementThePassSendsAndThePassS
         }
 
         const std::vector<std::vector<std::string>> expected
-            = sampleSqliteRows(std::string("SELECT l.order_id, l.line_number") + Joins + " WHERE " + example.where);
+            = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+                std::string("SELECT l.order_id, l.line_number") + Joins + " WHERE " + example.where);
         // Where the whole selection went to the server it read no more.
         EXPECT_EQ(run.counts().read, example.condition ? expected.size() : static_cast<size_t>(std::stoul(all)));
         EXPECT_EQ(run.counts().selected, expected.size());
@@ -229,8 +209,9 @@ TEST_F(FirstPassStatementTest, ASubreportLinkedByAParameterReadsOnlyItsLinkedRow
     // The subreport of each customer's details, and the one of the footer.
     ASSERT_EQ(counts.size(), 2u);
     const std::vector<std::vector<std::string>> customers
-        = sampleSqliteRows("SELECT c.customer_id, count(o.order_id) FROM customers c LEFT JOIN orders o"
-                     " ON o.customer_id = c.customer_id GROUP BY c.customer_id ORDER BY c.customer_id");
+        = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+            "SELECT c.customer_id, count(o.order_id) FROM customers c LEFT JOIN orders o"
+            " ON o.customer_id = c.customer_id GROUP BY c.customer_id ORDER BY c.customer_id");
     ASSERT_EQ(counts[0].dataSources.size(), customers.size());
     // Each customer's statement, after the main report's.
     ASSERT_GT(sent.valued.size(), customers.size());
