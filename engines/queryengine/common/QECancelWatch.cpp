@@ -34,7 +34,10 @@ public:
         } catch (const std::bad_alloc&) {
             return false;
         }
-        if (m_watches.size() == 1)
+        // Only a watcher asleep for want of watches is woken: one that polls
+        // sees the watch at its next look, so that watches that come and go
+        // at every row a statement fetches do not wake it at each.
+        if (m_sleeping)
             m_wake.notify_one();
         return true;
     }
@@ -73,12 +76,20 @@ private:
     void watch()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        uint32_t emptyPolls = 0;
         while (!m_ending) {
-            if (m_watches.empty()) {
-                m_wake.wait(lock);
+            emptyPolls = m_watches.empty() ? emptyPolls + 1 : 0;
+            // It sleeps once no watch has lived for a while, not at the first
+            // poll without one: between two rows of a fetch there is none.
+            if (emptyPolls > IdleAfterPolls) {
+                m_sleeping = true;
+                m_wake.wait(lock, [this] { return m_ending || !m_watches.empty(); });
+                m_sleeping = false;
+                emptyPolls = 0;
                 continue;
             }
-            m_wake.wait_for(lock, std::chrono::milliseconds(QECancelWatch::PollMilliseconds));
+            m_wake.wait_for(
+                lock, std::chrono::milliseconds(QECancelWatch::PollMilliseconds), [this] { return m_ending; });
             for (QECancelWatch* watched : m_watches) {
                 if (!watched->m_stopped.load() && watched->m_check->cancelRequested()) {
                     watched->m_stopped = true;
@@ -93,6 +104,9 @@ private:
     std::vector<QECancelWatch*> m_watches;
     std::thread m_thread;
     bool m_ending = false;
+    // Asleep until a watch comes, after IdleAfterPolls polls without one.
+    bool m_sleeping = true;
+    static constexpr uint32_t IdleAfterPolls = 20;
 };
 
 QECancelWatch::QECancelWatch(QECancelCheck* check, std::function<void()> stop)

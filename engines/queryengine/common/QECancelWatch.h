@@ -3,8 +3,8 @@
 // cannot ask it itself blocks (an ODBC statement's execute or fetch), and
 // stops the call when the check answers true. One watching thread serves
 // every watch of the process: it looks every PollMilliseconds while a watch
-// lives and sleeps while none does, so that a watch costs a lock and no
-// thread of its own.
+// lives, and sleeps once none has lived for a second, so that a watch costs a
+// lock and no thread of its own, and one watch a fetched row wakes nothing.
 #include <atomic>
 #include <cstdint>
 #include <functional>

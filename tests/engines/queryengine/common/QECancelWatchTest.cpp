@@ -63,6 +63,24 @@ TEST(QECancelWatch, SeveralWatchesAreServedEachByItsOwnCheck)
     EXPECT_EQ(secondStops.load(), 1);
 }
 
+// A statement makes a watch for each row it fetches: watches that come and
+// go one after another are asked once a poll, not once a watch, which woke
+// the watching thread at every row.
+TEST(QECancelWatch, WatchesOneAfterAnotherAreAskedOncePerPollNotOncePerWatch)
+{
+    FlagCancelCheck check;
+    constexpr int Watches = 20000;
+    const auto start = Clock::now();
+    for (int made = 0; made < Watches; ++made) {
+        const QECancelWatch watch(&check, [] {});
+        std::this_thread::yield();
+    }
+    const auto polls
+        = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()
+        / QECancelWatch::PollMilliseconds;
+    EXPECT_LE(check.asks.load(), static_cast<uint64_t>(polls) + 2) << "over " << polls << " polls";
+}
+
 TEST(QECancelWatch, AnEndedWatchOrOneWithoutACheckStopsNothing)
 {
     FlagCancelCheck check;
