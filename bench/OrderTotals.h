@@ -1,11 +1,12 @@
 #pragma once
 // The totals of the orders-by-country report, group by group, as the first
 // pass made them (the lines of `lumora groups`, WriteGroupTree) and as its
-// peers compute them (SQLite's GROUP BY of the same SQL, a Python program's
-// lines), so that a bench can check that they agree: the same groups with
-// the same counts of order lines and sums of their amounts. A sum agrees to
-// within a cent, as each side rounds it to two decimals: the report rounds
-// a half cent up, printf to the nearest binary value.
+// peers compute them (SQLite's or PostgreSQL's GROUP BY of the same SQL, a
+// Python program's lines), so that a bench can check that they agree: the
+// same groups with the same counts of order lines and sums of their
+// amounts. A sum agrees to within a cent, as each side rounds it to two
+// decimals: the report rounds a half cent up, printf to the nearest binary
+// value.
 #include "tools/reportsamples/DatabaseSamples.h"
 
 #include <sqlite3.h>
@@ -95,34 +96,76 @@ inline Totals fromPeerLines(const std::string& text)
     return totals;
 }
 
+// The customers' totals by GROUP BY over the report's tables and selection,
+// the line's discount and the condition on the year as a dialect writes
+// them.
+inline std::string groupBySql(const std::string& discount, const std::string& yearIsTheReports)
+{
+    return "SELECT c.country, c.company, count(l.line_number), sum(l.quantity * l.unit_price * (1 - " + discount
+        + ")) FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
+          " JOIN customers c ON c.customer_id = o.customer_id JOIN products p ON p.product_id = l.product_id"
+          " WHERE "
+        + yearIsTheReports + " GROUP BY c.country, c.company";
+}
+
+// SQLite's: its REAL is eight bytes, as the report's formula computes.
+inline std::string sqliteGroupBySql()
+{
+    return groupBySql("l.discount",
+        "CAST(strftime('%Y', o.order_date) AS INTEGER) = " + std::to_string(SampleDefaultYear));
+}
+
+// PostgreSQL's: its REAL is four bytes, which the ODBC driver hands over
+// as the number of their shortest decimal text (0.05, not the four bytes'
+// 0.0500000007), as a cast to numeric reads them.
+inline std::string postgresGroupBySql()
+{
+    return groupBySql("l.discount::numeric", "extract(year FROM o.order_date) = " + std::to_string(SampleDefaultYear));
+}
+
+// A customer's row of a GROUP BY added to its own group, its country's and
+// the report's.
+inline void addCustomer(Totals& totals, const std::string& country, const std::string& company, int64_t count,
+    double sum)
+{
+    const std::string keys[] = {"2\t" + country + "\t" + company, "1\t" + country + "\t", "0\t\t"};
+    for (const std::string& key : keys) {
+        Group& group = totals.groups[key];
+        group.count += count;
+        group.sum += sum;
+    }
+}
+
+// The customers' rows "COUNTRY<TAB>COMPANY<TAB>COUNT<TAB>SUM" of a GROUP BY
+// that a program printed (psql's unaligned rows), added up.
+inline Totals fromCustomerRows(const std::string& text)
+{
+    Totals totals;
+    std::stringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> fields = fieldsOf(line);
+        if (fields.size() == 4)
+            addCustomer(totals, fields[0], fields[1], std::atoll(fields[2].c_str()),
+                std::strtod(fields[3].c_str(), nullptr));
+    }
+    return totals;
+}
+
 // The customers' totals by SQLite's GROUP BY over the report's tables and
 // selection, stepped to the last row through a new read-only connection,
 // then added up into their countries' and the report's.
 inline Totals byGroupBy(const std::filesystem::path& database)
 {
     Totals totals;
-    const std::string sql = "SELECT c.country, c.company, count(l.line_number),"
-                            " sum(l.quantity * l.unit_price * (1 - l.discount))"
-                            " FROM order_lines l JOIN orders o ON o.order_id = l.order_id"
-                            " JOIN customers c ON c.customer_id = o.customer_id"
-                            " JOIN products p ON p.product_id = l.product_id"
-                            " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
-        + std::to_string(SampleDefaultYear) + " GROUP BY c.country, c.company";
+    const std::string sql = sqliteGroupBySql();
     sqlite3* handle = nullptr;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_open_v2(database.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK
         && sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            const std::string country = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            const std::string company = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-            const int64_t count = sqlite3_column_int64(statement, 2);
-            const double sum = sqlite3_column_double(statement, 3);
-            const std::string keys[] = {"2\t" + country + "\t" + company, "1\t" + country + "\t", "0\t\t"};
-            for (const std::string& key : keys) {
-                Group& group = totals.groups[key];
-                group.count += count;
-                group.sum += sum;
-            }
+            addCustomer(totals, reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), sqlite3_column_int64(statement, 2),
+                sqlite3_column_double(statement, 3));
         }
     }
     sqlite3_finalize(statement);

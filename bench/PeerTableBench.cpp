@@ -13,6 +13,15 @@
 //   sqlite3 module with itertools.groupby (first_pass_groupby.py, its own
 //   clock from the connection to the last total). Every core, as
 //   first_pass_bench runs.
+// - first pass over ODBC: the same pass of a copy of the report pointed at
+//   the PostgreSQL server of LUMORA_TEST_ODBC (`lumora set-location REPORT
+//   odbc:TEXT`, as a user points it), the size's grown orders and order
+//   lines loaded into the server first (PostgresServer.h); against psql -c
+//   running the same GROUP BY there, a whole program that prints its rows.
+//   Every core. Both sides wait for the server, which neither side's
+//   processor time counts (SIDEBYSIDE_CLOCK=cpu): this row is fair in wall
+//   time. Skipped, saying why, where LUMORA_TEST_ODBC is not set
+//   (scripts/bench starts the private server of scripts/private-postgres).
 // - PDF export: `lumora export REPORT OUT.pdf` run as a user runs it (its
 //   start, first pass, pages and PDF); against pycairo drawing the same
 //   pages (pages_pycairo.py) and ReportLab building them
@@ -36,6 +45,7 @@
 #include "bench/ChildLauncher.h"
 #include "bench/OrderTotals.h"
 #include "bench/OrdersReportFixture.h"
+#include "bench/PostgresServer.h"
 #include "data/sources/DSDataSource.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
@@ -50,6 +60,7 @@
 #include <iterator>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +69,7 @@ namespace {
 using namespace ordersbench;
 using childlauncher::ChildRun;
 using childlauncher::Launcher;
+using postgrespeer::PostgresServer;
 using sidebyside::Stopwatch;
 
 constexpr const char* Python = "/usr/bin/python3";
@@ -74,11 +86,21 @@ struct Row {
     double target;
 };
 
-enum RowIndex { PassBySqlite, PassByPython, PdfByCairo, PdfByReportLab, PrintByReportLab, CsvByPython, Start };
+enum RowIndex {
+    PassBySqlite,
+    PassByPython,
+    PassByPostgres,
+    PdfByCairo,
+    PdfByReportLab,
+    PrintByReportLab,
+    CsvByPython,
+    Start
+};
 
 const Row Rows[] = {
     {"first pass (in process)", "SQLite GROUP BY, C API", Goal::RatioAtMost, 1.0},
     {"first pass (in process)", "Python sqlite3 + itertools.groupby", Goal::RatioAtMost, 0.6},
+    {"first pass, ODBC (in process)", "PostgreSQL GROUP BY, psql -c", Goal::RatioAtMost, 1.0},
     {"PDF export (lumora export)", "pycairo, the same pages", Goal::RatioAtMost, 1.1},
     {"PDF export (lumora export)", "ReportLab (pages_reportlab.py)", Goal::RatioAtMost, 0.75},
     {"print --output (lumora print)", "ReportLab (pages_reportlab.py)", Goal::PagesPerSecondAtLeast, 300},
@@ -110,6 +132,8 @@ struct Measured {
     std::vector<double> peer;
     // The pages of a PDF row, for its pages a second.
     long pages = 0;
+    // Why the row was not measured ("skipped: ..."); empty when it was.
+    std::string skipped;
 
     double oursMedian() const { return sidebyside::percentile(ours, 0.5); }
     double ratio() const
@@ -232,6 +256,7 @@ public:
         const cpu_set_t one = currentCores();
         sched_setaffinity(0, sizeof m_everyCore, &m_everyCore);
         firstPass(measured);
+        firstPassOverOdbc(measured);
         sched_setaffinity(0, sizeof one, &one);
         pdf(measured, one);
         csv(measured, one);
@@ -254,6 +279,10 @@ public:
     }
 
     const Output& output(const std::string& side) { return m_outputs[side]; }
+
+    // A row could not be set up where it should have been (its reason
+    // printed).
+    bool failed() const { return m_failed; }
 
 private:
     sidebyside::Case spec(RowIndex row) const
@@ -298,6 +327,53 @@ private:
             watch.take(seconds);
             return ordertotals::fromPeerLines(text);
         });
+    }
+
+    // The first pass over the PostgreSQL server of LUMORA_TEST_ODBC, holding
+    // this size's rows, against psql's GROUP BY there.
+    void firstPassOverOdbc(std::vector<Measured>& measured)
+    {
+        const char* text = std::getenv("LUMORA_TEST_ODBC");
+        if (!text || !*text) {
+            skip(measured, PassByPostgres, "LUMORA_TEST_ODBC is not set (scripts/private-postgres)", false);
+            return;
+        }
+        const std::optional<PostgresServer> server = PostgresServer::fromConnectionText(text);
+        if (!server) {
+            skip(measured, PassByPostgres, "LUMORA_TEST_ODBC names no socket folder, database and user", true);
+            return;
+        }
+        const fs::path report = m_fixture.folder / "postgres.rpt";
+        std::error_code copied;
+        fs::copy_file(m_fixture.report, report, copied);
+        if (copied || !server->loadGrownRows(m_launcher, m_everyCore, m_fixture.database, m_fixture.folder)) {
+            skip(measured, PassByPostgres, "the grown rows could not be loaded through psql", true);
+            return;
+        }
+        if (!launch({LUMORA_PROGRAM, "set-location", report.string(), std::string("odbc:") + text}, m_everyCore)
+                 .succeeded) {
+            skip(measured, PassByPostgres, "lumora set-location could not point the report at the server", true);
+            return;
+        }
+        const fs::path rows = m_fixture.folder / "psql.txt";
+        compare(measured, PassByPostgres, [&](Stopwatch& watch) { return ourPass(report, watch); },
+            [&](Stopwatch& watch) {
+                const ChildRun run = launch(server->groupBy(), m_everyCore, rows);
+                watch.take(run.seconds);
+                if (!run.succeeded)
+                    std::fprintf(stderr, "peer_table_bench: psql's GROUP BY failed\n");
+                return ordertotals::fromCustomerRows(textOf(rows));
+            });
+    }
+
+    // The row left unmeasured at this size for `reason`, a failure of its
+    // set-up when `failure`.
+    void skip(std::vector<Measured>& measured, RowIndex row, const std::string& reason, bool failure)
+    {
+        if (failure)
+            std::fprintf(stderr, "peer_table_bench: %s / %s: %s\n", Rows[row].work, Rows[row].peer, reason.c_str());
+        m_failed = m_failed || failure;
+        measured.push_back(Measured{row, m_lines, {}, {}, 0, "skipped: " + reason});
     }
 
     // The pages of the PDF `file` that `words` write (the lines of any
@@ -365,6 +441,7 @@ private:
     const int m_rounds;
     OrdersReportFixture m_fixture;
     std::map<std::string, Output> m_outputs;
+    bool m_failed = false;
 };
 
 // `lumora info` of the blank report against sqlite3's shortest run.
@@ -400,6 +477,11 @@ void printTable(const std::vector<Measured>& measured)
         "pages/s", "target", "");
     for (const Measured& entry : measured) {
         const Row& row = Rows[entry.row];
+        if (!entry.skipped.empty()) {
+            std::printf("%-30s %-35s %5s %s\n", row.work, row.peer, sizeName(entry.lines).c_str(),
+                entry.skipped.c_str());
+            continue;
+        }
         char pagesPerSecond[32] = "";
         if (entry.pages > 0)
             std::snprintf(pagesPerSecond, sizeof pagesPerSecond, "%ld | %ld", std::lround(entry.pagesPerSecond()),
@@ -449,6 +531,7 @@ int main(int argc, char** argv)
 
     std::vector<Measured> measured;
     measured.push_back(startUp(launcher, everyCore));
+    bool failed = false;
     std::map<std::string, std::vector<long>> peaks;
     const std::pair<const char*, const char*> peaked[] = {
         {"export", "PDF export"}, {"print", "print --output"}, {"csv", "CSV export"}};
@@ -463,6 +546,7 @@ int main(int argc, char** argv)
         }
         const size_t first = measured.size();
         run.run(measured);
+        failed = failed || run.failed();
         printTable(std::vector<Measured>(measured.begin() + static_cast<long>(first), measured.end()));
         for (const auto& [side, label] : peaked)
             peaks[side].push_back(run.output(side).peakKilobytes);
@@ -483,8 +567,11 @@ int main(int argc, char** argv)
         if (first)
             summary += std::string(index == 0 ? "" : "; ") + row.work + " / " + row.peer + ", " + targetText(row) + ":";
         char part[96];
-        std::snprintf(part, sizeof part, "%s%s%s %.3g %s", first ? "" : ",", entry.lines > 0 ? " " : "",
-            entry.lines > 0 ? sizeName(entry.lines).c_str() : "", entry.figure(), entry.met() ? "met" : "not met");
+        if (!entry.skipped.empty())
+            std::snprintf(part, sizeof part, "%s %s skipped", first ? "" : ",", sizeName(entry.lines).c_str());
+        else
+            std::snprintf(part, sizeof part, "%s%s%s %.3g %s", first ? "" : ",", entry.lines > 0 ? " " : "",
+                entry.lines > 0 ? sizeName(entry.lines).c_str() : "", entry.figure(), entry.met() ? "met" : "not met");
         summary += part;
     }
     // Flat: the largest peak over the sizes at most half as big again as the
@@ -501,5 +588,5 @@ int main(int argc, char** argv)
         summary += std::string("; ") + label + " peak memory, flat: " + list + (flat ? " met" : " not met");
     }
     std::printf("SUMMARY peer_table_bench (ours / peer's, lower is faster): %s\n", summary.c_str());
-    return 0;
+    return failed ? 1 : 0;
 }
