@@ -5,8 +5,7 @@
 // back the same (what a file cannot hold is left out the first time).
 #include "database/explorer/DbItem.h"
 #include "database/explorer/PersistentConnection.h"
-
-#include <unistd.h>
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,14 +16,13 @@
 
 namespace {
 
-std::filesystem::path scratchFolder()
+// Made once for the run and removed at its end.
+const std::filesystem::path& scratchFolder()
 {
-    static const std::filesystem::path folder = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumora-connection-fuzz-XXXXXX").string();
-        const char* made = mkdtemp(pattern.data());
-        return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-    }();
-    return folder;
+    static const TemporaryFolder folder;
+    if (folder.path().empty())
+        std::abort();
+    return folder.path();
 }
 
 // The connection's properties as saved: secrets emptied.

@@ -5,6 +5,7 @@
 // engine's own search of the folders for a geography must survive it too.
 #include "engines/mapcontrol/MCControl.h"
 #include "engines/mapcontrol/MCGeoset.h"
+#include "tests/support/TemporaryFolder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,21 +14,22 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 using namespace mapcontrol;
 
 namespace {
 
+// Made once for the run and removed at its end.
 const std::filesystem::path& folder()
 {
-    static const std::filesystem::path made = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() / ("lumora-layer-fuzz-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        SetMapDataFolders({path.u16string()});
-        return path;
+    static const TemporaryFolder made;
+    static const bool named = [] {
+        if (made.path().empty())
+            std::abort();
+        SetMapDataFolders({made.path().u16string()});
+        return true;
     }();
-    return made;
+    (void)named;
+    return made.path();
 }
 
 } // namespace
