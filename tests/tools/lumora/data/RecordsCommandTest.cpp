@@ -135,11 +135,13 @@ protected:
         return run;
     }
 
-    // `records` of Reports/Contents run directly, without a shell, so that
-    // the peak memory waited for is the command's own. The child's peak
-    // starts from this process's size when forked, so the memory the
-    // sanitizer keeps back from earlier tests is given back first.
-    RecordsRun recordsMeasured(long& peakKilobytes) const
+    // The program run directly with `arguments`, without a shell, and the
+    // peak memory waited for. That peak starts from this process's size
+    // when forked (the kernel counts the copy until the program replaces
+    // it), which grows with the tests run before, so the memory the
+    // sanitizer keeps back from earlier tests is given back first, and a
+    // caller compares with a run of the program that does next to nothing.
+    RecordsRun programMeasured(const std::vector<std::string>& arguments, long& peakKilobytes) const
     {
         releaseFreedMemory();
         RecordsRun run{-1, {}};
@@ -147,14 +149,17 @@ protected:
         if (pipe(pipeEnds) != 0)
             return run;
         const std::string program = (testpaths::programFolder() / "lumora").string();
-        const std::string file = fileName();
+        std::vector<char*> words{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : arguments)
+            words.push_back(const_cast<char*>(argument.c_str()));
+        words.push_back(nullptr);
         const pid_t child = fork();
         if (child == 0) {
             dup2(pipeEnds[1], 1);
             dup2(pipeEnds[1], 2);
             close(pipeEnds[0]);
             close(pipeEnds[1]);
-            execl(program.c_str(), program.c_str(), "records", file.c_str(), "Reports/Contents", nullptr);
+            execv(program.c_str(), words.data());
             _exit(127);
         }
         close(pipeEnds[1]);
@@ -237,11 +242,10 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
 {
     constexpr int levels = 250;
     constexpr size_t contentSize = 4'000'000;
-    // Far below the content copied at every level (1 GB), far above the
-    // stream read once and the program itself, sanitizers included. The
-    // child's peak starts from this test program's size at the fork, which
-    // grows with the tests run before it.
-    constexpr long peakBoundKilobytes = 512 * 1024;
+    // Above what `lumora --version` takes when started the same way: far
+    // below the content copied at every level (1 GB), far above the stream
+    // read once (its 4 MB, a few times), sanitizers included.
+    constexpr long growthBoundKilobytes = 256 * 1024;
     auto* file = new CSMemFile(1 << 20);
     CSRecordArchive archive(file, PlainVersion, 0);
     for (int i = 0; i < levels; ++i)
@@ -252,8 +256,10 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
     for (int i = 0; i < levels; ++i)
         ASSERT_EQ(archive.endRecord(), Status::Ok);
     writeCompoundFile(archiveBytes(archive, file));
+    long startKilobytes = 0;
+    ASSERT_EQ(programMeasured({"--version"}, startKilobytes).status, 0);
     long peakKilobytes = 0;
-    const RecordsRun run = recordsMeasured(peakKilobytes);
+    const RecordsRun run = programMeasured({"records", fileName(), "Reports/Contents"}, peakKilobytes);
     ASSERT_EQ(run.status, 0) << run.output.substr(0, 500);
     std::string expected = heading();
     for (int level = 1; level <= levels; ++level) {
@@ -270,8 +276,8 @@ TEST_F(RecordsCommandTest, DeepNestingAroundALargeContentIsReadInOnePass)
         expected += dataIndent + offset + " " + ffLine + "\n";
     expected += dataIndent + "... " + std::to_string(contentSize - 64) + " bytes more\n";
     EXPECT_EQ(run.output, expected);
-    EXPECT_GT(peakKilobytes, 0);
-    EXPECT_LT(peakKilobytes, peakBoundKilobytes);
+    EXPECT_GT(startKilobytes, 0);
+    EXPECT_LT(peakKilobytes, startKilobytes + growthBoundKilobytes) << "started at " << startKilobytes << " KB";
 }
 
 // A compressed stream of a few kilobytes inflates to millions of tiny
