@@ -26,7 +26,10 @@ struct TempFolderFailure {
 // trailing '/'. The folders are made (mode 0700) when missing; the user's
 // folder is refused when it is a symbolic link, not a folder, not the
 // user's own or open to anyone else, since another user could then read
-// the files kept there or swap them. Each use first removes the scratch
-// folders of processes that no longer run (a killed run cannot remove its
-// own files). False on failure, with `failure` saying why.
+// the files kept there or swap them. A process holds its scratch folder (an
+// flock on it) from its first use for as long as the folder exists, and on
+// that use removes what an earlier process of the same number left in it.
+// Each use first removes the scratch folders that no process holds and
+// whose processes no longer run (a killed run cannot remove its own files).
+// False on failure, with `failure` saying why.
 bool EngineTempFolderPath(TempFileUse use, std::string& folder, TempFolderFailure& failure);
