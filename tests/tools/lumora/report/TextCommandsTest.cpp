@@ -1,5 +1,6 @@
 // `lumora text layout`: the lines of a text as the layout breaks them, the
 // picture of them, and the arguments refused with exit code 2.
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
 
@@ -66,15 +67,15 @@ TEST_F(TextCommandsTest, LinesStackByTheirHeights)
 
 TEST_F(TextCommandsTest, DrawsThePicture)
 {
-    const std::filesystem::path picture = std::filesystem::temp_directory_path() / "lumora-text-layout-test.png";
-    std::filesystem::remove(picture);
+    // A folder of its own: other runs of the tests share the temporary folder.
+    const TemporaryFolder folder;
+    const std::filesystem::path picture = folder.path() / "layout.png";
     std::string output;
     ASSERT_EQ(run("'Total 1,234.50' --width 2880 --png '" + picture.string() + "'", output), 0) << output;
     std::ifstream in(picture, std::ios::binary);
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(picture);
 }
 
 TEST_F(TextCommandsTest, RefusesWrongArguments)
