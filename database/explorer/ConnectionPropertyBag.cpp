@@ -1,5 +1,7 @@
 #include "database/explorer/ConnectionPropertyBag.h"
 
+#include "foundation/utilities/XmlLibrary.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -19,7 +21,7 @@ constexpr const char* PropertyElement = "property";
 constexpr const char* NameAttribute = "name";
 
 struct DocumentDeleter {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+    void operator()(xmlDoc* document) const { Xml().xmlFreeDoc(document); }
 };
 using Document = std::unique_ptr<xmlDoc, DocumentDeleter>;
 
@@ -81,28 +83,28 @@ bool replaceFile(const std::filesystem::path& path, const std::string& bytes)
 
 bool ConnectionPropertyBag::save(const CString& path) const
 {
-    Document document(xmlNewDoc(asXml("1.0")));
+    Document document(Xml().xmlNewDoc(asXml("1.0")));
     if (!document)
         return false;
-    xmlNode* root = xmlNewDocNode(document.get(), nullptr, asXml(RootElement), nullptr);
+    xmlNode* root = Xml().xmlNewDocNode(document.get(), nullptr, asXml(RootElement), nullptr);
     if (!root)
         return false;
-    xmlDocSetRootElement(document.get(), root);
+    Xml().xmlDocSetRootElement(document.get(), root);
     for (const auto& [name, value] : m_properties) {
         // xmlNewTextChild escapes the value; the attribute is escaped by
         // the serialiser.
-        xmlNode* property = xmlNewTextChild(root, nullptr, asXml(PropertyElement), nullptr);
-        if (!property || !xmlNewProp(property, asXml(NameAttribute), asXml(xmlText(name))))
+        xmlNode* property = Xml().xmlNewTextChild(root, nullptr, asXml(PropertyElement), nullptr);
+        if (!property || !Xml().xmlNewProp(property, asXml(NameAttribute), asXml(xmlText(name))))
             return false;
-        xmlNodeAddContent(property, asXml(xmlText(value)));
+        Xml().xmlNodeAddContent(property, asXml(xmlText(value)));
     }
     xmlChar* bytes = nullptr;
     int length = 0;
-    xmlDocDumpFormatMemoryEnc(document.get(), &bytes, &length, "UTF-8", 1);
+    Xml().xmlDocDumpFormatMemoryEnc(document.get(), &bytes, &length, "UTF-8", 1);
     if (!bytes)
         return false;
     const std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    xmlFree(bytes);
+    XmlFree(bytes);
     return replaceFile(std::filesystem::path(path.ToUtf8()), text);
 }
 
@@ -114,20 +116,21 @@ bool ConnectionPropertyBag::load(const CString& path)
     const uintmax_t size = std::filesystem::file_size(file, failure);
     if (failure || size > MaximumFileBytes)
         return false;
-    Document document(xmlReadFile(file.c_str(), "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    Document document(
+        Xml().xmlReadFile(file.c_str(), "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!document)
         return false;
-    const xmlNode* root = xmlDocGetRootElement(document.get());
+    const xmlNode* root = Xml().xmlDocGetRootElement(document.get());
     if (!root || textOf(root->name) != RootElement)
         return false;
     for (const xmlNode* node = root->children; node; node = node->next) {
         if (node->type != XML_ELEMENT_NODE || textOf(node->name) != PropertyElement)
             continue;
-        xmlChar* name = xmlGetProp(node, asXml(NameAttribute));
-        xmlChar* value = xmlNodeGetContent(node);
+        xmlChar* name = Xml().xmlGetProp(node, asXml(NameAttribute));
+        xmlChar* value = Xml().xmlNodeGetContent(node);
         m_properties.emplace_back(CString::FromUtf8(textOf(name)), CString::FromUtf8(textOf(value)));
-        xmlFree(name);
-        xmlFree(value);
+        XmlFree(name);
+        XmlFree(value);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "database/olap/OlapStatus.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/XmlLibrary.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -17,14 +18,14 @@ constexpr const char* SettingElement = "AxisInfo";
 constexpr const char* ModeAttribute = "MemberDisplayValue";
 
 struct DocumentFree {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+    void operator()(xmlDoc* document) const { Xml().xmlFreeDoc(document); }
 };
 using DocumentPtr = std::unique_ptr<xmlDoc, DocumentFree>;
 
-struct XmlFree {
-    void operator()(xmlChar* text) const { xmlFree(text); }
+struct XmlTextFree {
+    void operator()(xmlChar* text) const { XmlFree(text); }
 };
-using XmlTextPtr = std::unique_ptr<xmlChar, XmlFree>;
+using XmlTextPtr = std::unique_ptr<xmlChar, XmlTextFree>;
 
 // A decimal 32-bit integer, blanks around it allowed.
 bool integerOf(std::string text, int32_t& value)
@@ -57,20 +58,21 @@ struct ModeTexts {
 bool BuildOlapDisplaySetting(int32_t mode, CString& xml)
 {
     xml.Empty();
-    DocumentPtr document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    DocumentPtr document(Xml().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     if (!document)
         return false;
-    xmlNode* root = xmlNewDocNode(document.get(), nullptr, reinterpret_cast<const xmlChar*>(SettingElement), nullptr);
+    xmlNode* root =
+        Xml().xmlNewDocNode(document.get(), nullptr, reinterpret_cast<const xmlChar*>(SettingElement), nullptr);
     if (!root)
         return false;
-    xmlDocSetRootElement(document.get(), root);
+    Xml().xmlDocSetRootElement(document.get(), root);
     const std::string value = std::to_string(mode);
-    if (!xmlNewProp(root, reinterpret_cast<const xmlChar*>(ModeAttribute),
+    if (!Xml().xmlNewProp(root, reinterpret_cast<const xmlChar*>(ModeAttribute),
             reinterpret_cast<const xmlChar*>(value.c_str())))
         return false;
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
+    Xml().xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
     if (!text)
         return false;
     XmlTextPtr owned(text);
@@ -86,14 +88,14 @@ int32_t ReadOlapDisplaySetting(const CString& xml, bool captionDefault)
     const std::string text = xml.ToUtf8();
     // No network, no entities replaced, no external subset loaded; libxml2's
     // own depth limit holds, and the text is small by the check above.
-    DocumentPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
+    DocumentPtr document(Xml().xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8",
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!document)
         return fallback;
-    const xmlNode* root = xmlDocGetRootElement(document.get());
+    const xmlNode* root = Xml().xmlDocGetRootElement(document.get());
     if (!root)
         return fallback;
-    XmlTextPtr value(xmlGetProp(root, reinterpret_cast<const xmlChar*>(ModeAttribute)));
+    XmlTextPtr value(Xml().xmlGetProp(root, reinterpret_cast<const xmlChar*>(ModeAttribute)));
     if (!value)
         return fallback;
     int32_t mode = 0;

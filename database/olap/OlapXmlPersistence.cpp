@@ -5,6 +5,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/utilities/XmlLibrary.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 
@@ -16,7 +17,7 @@
 namespace {
 
 struct OlapXmlDocumentFree {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+    void operator()(xmlDoc* document) const { Xml().xmlFreeDoc(document); }
 };
 using OlapXmlDocument = std::unique_ptr<xmlDoc, OlapXmlDocumentFree>;
 
@@ -40,11 +41,11 @@ HRESULT saveInto(IOlapPersistence* persistence, xmlDoc* document, LONG flag, xml
         return result;
     const std::string text = CString(std::u16string(name, SysStringLen(name))).ToUtf8();
     SysFreeString(name);
-    element = xmlNewDocNode(document, nullptr, xmlText(text), nullptr);
+    element = Xml().xmlNewDocNode(document, nullptr, xmlText(text), nullptr);
     if (!element)
         return E_OUTOFMEMORY;
     if (const HRESULT result = persistence->save(element, flag, 0); FAILED(result)) {
-        xmlFreeNode(element);
+        Xml().xmlFreeNode(element);
         element = nullptr;
         return result;
     }
@@ -92,20 +93,20 @@ uint32_t SaveOlapObjectXml(IUnknown* object, CString& xml)
     auto persistence = object ? ComPtr<IOlapPersistence>::query(object, IID_IOlapPersistence) : ComPtr<IOlapPersistence>();
     if (!persistence)
         return saveFailed();
-    OlapXmlDocument document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    OlapXmlDocument document(Xml().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     if (!document)
         return saveFailed();
     xmlNode* element = nullptr;
     if (FAILED(saveInto(persistence.get(), document.get(), 1, element)))
         return saveFailed();
-    xmlDocSetRootElement(document.get(), element);
+    Xml().xmlDocSetRootElement(document.get(), element);
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
+    Xml().xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
     if (!text)
         return saveFailed();
     xml = CString::FromUtf8(std::string_view(reinterpret_cast<const char*>(text), static_cast<size_t>(size)));
-    xmlFree(text);
+    XmlFree(text);
     return Status::Ok;
 }
 
@@ -114,11 +115,11 @@ uint32_t LoadOlapObjectXml(IUnknown* object, const CString& xml)
     const std::string text = xml.ToUtf8();
     if (text.empty() || text.size() > OlapMaxObjectXmlBytes)
         return loadFailed();
-    OlapXmlDocument document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+    OlapXmlDocument document(Xml().xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!document || document->intSubset || document->extSubset)
         return loadFailed();
-    const xmlNode* first = xmlDocGetRootElement(document.get());
+    const xmlNode* first = Xml().xmlDocGetRootElement(document.get());
     if (!first || olapXmlDepthOf(first, 1) > OlapMaxObjectXmlDepth)
         return loadFailed();
     auto persistence = object ? ComPtr<IOlapPersistence>::query(object, IID_IOlapPersistence) : ComPtr<IOlapPersistence>();
@@ -185,7 +186,7 @@ uint32_t ReadOlapViewChain(ComPtr<IOlapView>& top, CSArchive& archive)
 
 uint32_t CloneOlapViewChain(IOlapView* top, ComPtr<IOlapView>& copy, IUnknown* cube)
 {
-    OlapXmlDocument document(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    OlapXmlDocument document(Xml().xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
     if (!document || !top)
         return ReportError(OlapStatus::SaveFailed);
     std::vector<ComPtr<IOlapView>> copies;
@@ -197,7 +198,7 @@ uint32_t CloneOlapViewChain(IOlapView* top, ComPtr<IOlapView>& copy, IUnknown* c
         if (!persistence || FAILED(saveInto(persistence.get(), document.get(), 0, element)))
             return ReportError(OlapStatus::SaveFailed);
         // The element belongs to the document until the document goes.
-        xmlAddChild(reinterpret_cast<xmlNode*>(document.get()), element);
+        Xml().xmlAddChild(reinterpret_cast<xmlNode*>(document.get()), element);
         ComPtr<IOlapView> made;
         if (FAILED(CreateOlapComponentObject(CLSID_OlapQueryView, CLSCTX_INPROC_SERVER, IID_IOlapView,
                 reinterpret_cast<void**>(made.out()))))

@@ -1,6 +1,7 @@
 #include "engines/olap/OlapCubeDescription.h"
 
 #include "engines/olap/OlapXml.h"
+#include "foundation/utilities/XmlLibrary.h"
 #include "platform/base/AsciiText.h"
 
 #include <memory>
@@ -305,7 +306,7 @@ uint32_t ReadCubeDescription(std::string_view text, CubeDescription& cube, std::
         error = "the description is larger than 256 KiB";
         return DescriptionInvalid;
     }
-    DocumentPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+    DocumentPtr document(Xml().xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOCDATA));
     if (!document) {
         error = "the description is not well-formed XML";
@@ -315,7 +316,7 @@ uint32_t ReadCubeDescription(std::string_view text, CubeDescription& cube, std::
         error = "a description has no document type";
         return DescriptionInvalid;
     }
-    const xmlNode* root = xmlDocGetRootElement(document.get());
+    const xmlNode* root = Xml().xmlDocGetRootElement(document.get());
     if (!root) {
         error = "the description is empty";
         return DescriptionInvalid;

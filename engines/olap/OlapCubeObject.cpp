@@ -3,6 +3,7 @@
 #include "engines/olap/OlapStandInObjects.h"
 
 #include "engines/olap/OlapXml.h"
+#include "foundation/utilities/XmlLibrary.h"
 #include "platform/mfc/CString.h"
 
 #include <fstream>
@@ -76,8 +77,8 @@ HRESULT CubeObject::save(xmlNode* element, LONG, LONG)
         return E_FAIL;
     const std::string path = CString(m_data->path().c_str()).ToUtf8();
     const std::string database = CString(m_data->database().c_str()).ToUtf8();
-    if (!xmlSetProp(element, xml::text("path"), xml::text(path.c_str())) ||
-        !xmlSetProp(element, xml::text("database"), xml::text(database.c_str())))
+    if (!Xml().xmlSetProp(element, xml::text("path"), xml::text(path.c_str())) ||
+        !Xml().xmlSetProp(element, xml::text("database"), xml::text(database.c_str())))
         return E_OUTOFMEMORY;
     return S_OK;
 }

@@ -1,6 +1,7 @@
 #include "engines/olap/OlapQueryView.h"
 
 #include "engines/olap/OlapXml.h"
+#include "foundation/utilities/XmlLibrary.h"
 
 #include <algorithm>
 
@@ -66,25 +67,25 @@ bool QueryView::exchangeDimensions(const std::string& first, const std::string& 
 
 bool SaveQueryViewElement(const QueryView& view, xmlNode* root)
 {
-    if (!xmlSetProp(root, xml::text("name"), xml::text(view.name.c_str())))
+    if (!Xml().xmlSetProp(root, xml::text("name"), xml::text(view.name.c_str())))
         return false;
-    if (!xmlSetProp(root, xml::text("cube"), xml::text(view.cube.c_str())))
+    if (!Xml().xmlSetProp(root, xml::text("cube"), xml::text(view.cube.c_str())))
         return false;
     for (int orientation = QueryView::Columns; orientation <= QueryView::Slicer; ++orientation) {
-        xmlNode* list = xmlNewChild(root, nullptr, xml::text("orientation"), nullptr);
+        xmlNode* list = Xml().xmlNewChild(root, nullptr, xml::text("orientation"), nullptr);
         if (!list)
             return false;
-        if (!xmlNewProp(list, xml::text("index"), xml::text(std::to_string(orientation).c_str())))
+        if (!Xml().xmlNewProp(list, xml::text("index"), xml::text(std::to_string(orientation).c_str())))
             return false;
         for (const std::string& dimension : view.dimensions(orientation)) {
-            xmlNode* node = xmlNewChild(list, nullptr, xml::text("dimension"), nullptr);
+            xmlNode* node = Xml().xmlNewChild(list, nullptr, xml::text("dimension"), nullptr);
             if (!node)
                 return false;
-            if (!xmlNewProp(node, xml::text("name"), xml::text(dimension.c_str())))
+            if (!Xml().xmlNewProp(node, xml::text("name"), xml::text(dimension.c_str())))
                 return false;
             const auto display = view.displaySettings.find(dimension);
             if (display != view.displaySettings.end() &&
-                !xmlNewProp(node, xml::text("display"), xml::text(display->second.c_str())))
+                !Xml().xmlNewProp(node, xml::text("display"), xml::text(display->second.c_str())))
                 return false;
         }
     }
@@ -93,22 +94,22 @@ bool SaveQueryViewElement(const QueryView& view, xmlNode* root)
 
 std::string SaveQueryViewXml(const QueryView& view)
 {
-    DocumentPtr document(xmlNewDoc(xml::text("1.0")));
+    DocumentPtr document(Xml().xmlNewDoc(xml::text("1.0")));
     if (!document)
         return {};
-    xmlNode* root = xmlNewDocNode(document.get(), nullptr, xml::text(QueryViewElement), nullptr);
+    xmlNode* root = Xml().xmlNewDocNode(document.get(), nullptr, xml::text(QueryViewElement), nullptr);
     if (!root)
         return {};
-    xmlDocSetRootElement(document.get(), root);
+    Xml().xmlDocSetRootElement(document.get(), root);
     if (!SaveQueryViewElement(view, root))
         return {};
     xmlChar* text = nullptr;
     int size = 0;
-    xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
+    Xml().xmlDocDumpMemoryEnc(document.get(), &text, &size, "UTF-8");
     if (!text)
         return {};
     std::string out(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
-    xmlFree(text);
+    XmlFree(text);
     return out;
 }
 
@@ -162,11 +163,11 @@ bool LoadQueryViewXml(std::string_view text, QueryView& view)
 {
     if (text.empty() || text.size() > MaxViewXmlBytes)
         return false;
-    DocumentPtr document(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+    DocumentPtr document(Xml().xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
         XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     if (!document || document->intSubset || document->extSubset)
         return false;
-    return LoadQueryViewElement(xmlDocGetRootElement(document.get()), view);
+    return LoadQueryViewElement(Xml().xmlDocGetRootElement(document.get()), view);
 }
 
 std::vector<std::string> SaveQueryViewChain(const QueryView& top)

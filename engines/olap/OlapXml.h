@@ -1,7 +1,6 @@
 #pragma once
 // libxml2 helpers shared by the stand-in's readers and writers.
-#include <libxml/parser.h>
-#include <libxml/tree.h>
+#include "foundation/utilities/XmlLibrary.h"
 
 #include <memory>
 #include <string>
@@ -9,7 +8,7 @@
 namespace olap::xml {
 
 struct DocumentFree {
-    void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
+    void operator()(xmlDoc* document) const { Xml().xmlFreeDoc(document); }
 };
 using DocumentPtr = std::unique_ptr<xmlDoc, DocumentFree>;
 
@@ -17,17 +16,17 @@ inline const xmlChar* text(const char* value) { return reinterpret_cast<const xm
 
 inline bool isNamed(const xmlNode* node, const char* name)
 {
-    return node->type == XML_ELEMENT_NODE && xmlStrcmp(node->name, text(name)) == 0;
+    return node->type == XML_ELEMENT_NODE && Xml().xmlStrcmp(node->name, text(name)) == 0;
 }
 
 // The attribute's text, empty when absent.
 inline std::string attribute(const xmlNode* node, const char* name)
 {
-    xmlChar* value = xmlGetProp(node, text(name));
+    xmlChar* value = Xml().xmlGetProp(node, text(name));
     if (!value)
         return {};
     std::string result(reinterpret_cast<const char*>(value));
-    xmlFree(value);
+    XmlFree(value);
     return result;
 }
 

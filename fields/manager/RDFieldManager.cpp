@@ -268,6 +268,13 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
     if (name.IsEmpty())
         return findUnnamedFormulaField();
     const CString formulaName = u"@" + name;
+    if (m_formulaIndexWanted) {
+        // Built once per compile of every formula, as beginFormulaLookups
+        // asked; a manager is never made const.
+        auto& self = const_cast<RDFieldManager&>(*this);
+        self.m_formulaIndexWanted = false;
+        (void)self.rebuildSortedFormulaList();
+    }
     if (!m_sortedFormulaFields.isEmpty()) {
         for (int32_t left = m_sortedFormulaFields.getSize(); left > 0; left /= 2)
             ++m_formulaNameComparisons;

@@ -504,9 +504,15 @@ public:
     // empty, when memory cannot be had), emptied again by clear. It is
     // valid only until the formula list changes.
     bool rebuildSortedFormulaList();
-    // The index built for the compile of every formula, and emptied after.
-    void beginFormulaLookups() override { (void)rebuildSortedFormulaList(); }
-    void endFormulaLookups() override { clearSortedFormulaList(); }
+    // The index for the compile of every formula, built at its first lookup
+    // by name (a compile that looks up none, as of a report whose formulas
+    // name no other, sorts no names), and emptied after.
+    void beginFormulaLookups() override { m_formulaIndexWanted = true; }
+    void endFormulaLookups() override
+    {
+        m_formulaIndexWanted = false;
+        clearSortedFormulaList();
+    }
     // The formula names findFormulaFieldByName has compared so far (a
     // lookup through the index counting the halvings it takes), for the
     // tests that count the work of a compile.
@@ -603,6 +609,9 @@ private:
     // The lists by field kind.
     std::array<CSObjectArray*, RDFieldDefinition::KindCount> m_lists;
     RDSortedFormulaFieldDefinitionList m_sortedFormulaFields;
+    // Between beginFormulaLookups and the first lookup by name, which builds
+    // the index then.
+    bool m_formulaIndexWanted = false;
     mutable uint64_t m_formulaNameComparisons = 0;
     // Database fields read and held until loading finishes; borrowed.
     CSObjectArray m_heldWhileLoading;

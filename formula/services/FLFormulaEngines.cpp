@@ -29,13 +29,11 @@ uint32_t FLFormulaEngines::init(uint32_t argument)
     m_userFunctions.reset(new (std::nothrow) FLUserFunctionManager);
     if (!m_variables || !m_userFunctions)
         return ReportError(Status::MemoryFull);
-    // A module that cannot serve is passed over: the manager keeps the
-    // status for those who ask.
-    const uint32_t status = m_userFunctions->initialize(argument);
-    if (status == Status::MemoryFull)
-        return status;
-    if (status)
-        (void)ClearCurrentError();
+    // The module is loaded on the manager's first call that needs it, so
+    // that a report whose formulas name no library function maps neither
+    // it nor its libraries. A module that cannot serve is passed over then:
+    // the manager keeps the status for those who ask.
+    m_userFunctions->initializeOnFirstUse(argument);
     m_ownedState = FLFormulaVariableState::from(m_owner.getFormulaState());
     if (m_ownedState) {
         m_ownedState->addRef();

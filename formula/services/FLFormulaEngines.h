@@ -23,13 +23,13 @@ public:
     FLFormulaEngines(const FLFormulaEngines&) = delete;
     FLFormulaEngines& operator=(const FLFormulaEngines&) = delete;
 
-    // Makes both managers, the user function manager initialised with
-    // `argument`; 14594 when one cannot be made. A user function manager
-    // whose module cannot be loaded or initialised stays, knowing no
-    // function, with that status as its load status (the current error
-    // cleared): formulas without library functions still work. Then
-    // becomes the owner of the interface's state when it is the formula
-    // language's.
+    // Makes both managers, the user function manager to be initialised
+    // with `argument` on its first use (initializeOnFirstUse); 14594 when
+    // one cannot be made. A user function manager whose module cannot be
+    // loaded or initialised stays, knowing no function, with that status
+    // as its load status (the current error as it was): formulas without
+    // library functions still work. Then becomes the owner of the
+    // interface's state when it is the formula language's.
     [[nodiscard]] uint32_t init(uint32_t argument);
 
     FLFormulaVariableManager* getVariableManager() const override { return m_variables.get(); }

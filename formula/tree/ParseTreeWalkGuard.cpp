@@ -3,12 +3,18 @@
 #include "formula/tree/FormulaTreeLimits.h"
 
 #include <pthread.h>
+#include <sys/auxv.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstring>
+
+extern "C" void* __libc_stack_end;
 
 namespace {
 
 // The guards alive on this thread and the frame of the outermost, and the
-// bounds of the thread's stack, looked up once (on the main thread the
-// lookup reads the process's memory map).
+// bounds of the thread's stack, looked up once.
 struct ThreadWalks {
     uint32_t guards = 0;
     uintptr_t stackBase = 0;
@@ -19,9 +25,42 @@ struct ThreadWalks {
 
 thread_local ThreadWalks t_walks;
 
+// The main thread's stack as the C library's pthread_getattr_np gives it,
+// without the process's memory map it reads for the top of the stack's
+// mapping: the kernel ends that mapping right after the program's name it
+// put there (AT_EXECFN) and a null pointer. The stack reaches from the page
+// after the one of __libc_stack_end down by the stack limit less what lies
+// above that page, in whole pages. False, for the thread library to be
+// asked, without a finite limit or the name, or on another thread.
+bool mainThreadStackBounds(uintptr_t& low, uintptr_t& high)
+{
+    if (getpid() != gettid())
+        return false;
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return false;
+    const auto* name = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (!name || page == 0 || !__libc_stack_end)
+        return false;
+    const uintptr_t mappingEnd =
+        (reinterpret_cast<uintptr_t>(name) + std::strlen(name) + 1 + sizeof(void*) + page - 1) & ~(page - 1);
+    const uintptr_t stackEnd = (reinterpret_cast<uintptr_t>(__libc_stack_end) & ~(page - 1)) + page;
+    if (mappingEnd < stackEnd || limit.rlim_cur < mappingEnd - stackEnd)
+        return false;
+    const uintptr_t size = (static_cast<uintptr_t>(limit.rlim_cur) - (mappingEnd - stackEnd)) / page * page;
+    if (size > stackEnd)
+        return false;
+    low = stackEnd - size;
+    high = stackEnd;
+    return true;
+}
+
 void lookUpStackBounds(ThreadWalks& walks)
 {
     walks.boundsLooked = true;
+    if (mainThreadStackBounds(walks.stackLow, walks.stackHigh))
+        return;
     pthread_attr_t attributes;
     if (pthread_getattr_np(pthread_self(), &attributes) != 0)
         return;
@@ -82,4 +121,13 @@ void ParseTreeWalkGuard::leaveOne()
         return;
     --m_levels;
     --m_walk.m_depth;
+}
+
+bool ParseTreeWalkStackBounds(uintptr_t& low, uintptr_t& high)
+{
+    if (!t_walks.boundsLooked)
+        lookUpStackBounds(t_walks);
+    low = t_walks.stackLow;
+    high = t_walks.stackHigh;
+    return high > low;
 }

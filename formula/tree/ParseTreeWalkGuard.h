@@ -17,7 +17,9 @@
 // FormulaTreeLimits::stackReserveBytes of its thread's stack (its bounds
 // as the thread library gives them) is left below it: neither measure
 // above sees how deep the thread already was, nor a build whose frames
-// are larger than the limits foresaw.
+// are larger than the limits foresaw. On the main thread those bounds are
+// the C library's, computed from the stack limit and the top of the stack
+// without the memory map the library reads for them.
 #include <cstdint>
 
 // The levels one walk has entered.
@@ -54,3 +56,8 @@ private:
     uint32_t m_levels;
     bool m_entered;
 };
+
+// The bounds of the calling thread's stack that its guards measure
+// against, looked up on the thread's first guard (or here); false when
+// they are not known.
+bool ParseTreeWalkStackBounds(uintptr_t& low, uintptr_t& high);

@@ -7,11 +7,21 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/TextComparison.h"
 
+#include <atomic>
+#include <mutex>
 #include <new>
 
 IMPLEMENT_DYNAMIC(FLUserFunctionManager, CSObject)
 
 namespace {
+
+// The managers that wait for their first use, newest first.
+std::mutex g_waitingLock;
+FLUserFunctionManager* g_firstWaiting = nullptr;
+// One first use initialises at a time, so that two threads asking a
+// waiting manager at once load the module once, and neither reads the
+// manager before its initialisation is whole.
+std::mutex g_firstUseLock;
 
 // A text the module handed out, copied and given back.
 CString takeText(const UserFunctionManagerEntries& entries, char16_t* text)
@@ -61,6 +71,11 @@ FLUserFunctionManager::FLUserFunctionManager() = default;
 
 FLUserFunctionManager::~FLUserFunctionManager()
 {
+    {
+        // Not while another thread picks this manager to initialise.
+        const std::lock_guard<std::mutex> lock(g_firstUseLock);
+        leaveWaitingList();
+    }
     m_libraryStates.releaseAll();
     // The module may have gone at engine shut-down before this manager.
     if (!m_dll || m_dll != GetUserFunctionManagerDLL())
@@ -75,7 +90,83 @@ FLUserFunctionManager::~FLUserFunctionManager()
     m_dll->entries().terminate();
 }
 
+void FLUserFunctionManager::initializeOnFirstUse(uint32_t initValue)
+{
+    if (m_waiting.load(std::memory_order_acquire) || m_dll)
+        return;
+    m_initValue = initValue;
+    const std::lock_guard<std::mutex> lock(g_waitingLock);
+    m_nextWaiting = g_firstWaiting;
+    if (g_firstWaiting)
+        g_firstWaiting->m_previousWaiting = this;
+    g_firstWaiting = this;
+    m_waiting.store(true, std::memory_order_release);
+}
+
+void FLUserFunctionManager::leaveWaitingList()
+{
+    if (!m_waiting.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> lock(g_waitingLock);
+    if (m_previousWaiting)
+        m_previousWaiting->m_nextWaiting = m_nextWaiting;
+    else
+        g_firstWaiting = m_nextWaiting;
+    if (m_nextWaiting)
+        m_nextWaiting->m_previousWaiting = m_previousWaiting;
+    m_previousWaiting = nullptr;
+    m_nextWaiting = nullptr;
+    m_waiting.store(false, std::memory_order_release);
+}
+
+void FLUserFunctionManager::initializeIfWaiting() const
+{
+    if (!m_waiting.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> lock(g_firstUseLock);
+    const_cast<FLUserFunctionManager&>(*this).initializeWaiting();
+}
+
+void FLUserFunctionManager::initializeWaiting()
+{
+    if (!m_waiting.load(std::memory_order_acquire))
+        return;
+    // Whatever failed before this call is still what failed when it returns.
+    const CSErrorInfoRef before = GetCurrentError();
+    if (load(m_initValue))
+        (void)SetCurrentError(before);
+    // Only now, with the manager whole, does another thread pass the check.
+    leaveWaitingList();
+}
+
+void FLUserFunctionManager::initializeAWaitingManager()
+{
+    if (GetUserFunctionManagerDLL())
+        return;
+    const std::lock_guard<std::mutex> lock(g_firstUseLock);
+    FLUserFunctionManager* waiting = nullptr;
+    {
+        const std::lock_guard<std::mutex> listLock(g_waitingLock);
+        waiting = g_firstWaiting;
+    }
+    if (waiting)
+        waiting->initializeWaiting();
+}
+
+uint32_t FLUserFunctionManager::getLoadStatus() const
+{
+    initializeIfWaiting();
+    return m_loadStatus;
+}
+
 uint32_t FLUserFunctionManager::initialize(uint32_t initValue)
+{
+    const uint32_t status = load(initValue);
+    leaveWaitingList();
+    return status;
+}
+
+uint32_t FLUserFunctionManager::load(uint32_t initValue)
 {
     FLUserFunctionManagerDLL* dll = nullptr;
     if (uint32_t status = LoadUserFunctionManagerDLL(dll)) {
@@ -99,6 +190,7 @@ uint32_t FLUserFunctionManager::initialize(uint32_t initValue)
 
 void FLUserFunctionManager::usingFunction(uint16_t index)
 {
+    initializeIfWaiting();
     if (index >= m_useCounts.size())
         return;
     ++m_useCounts[index];
@@ -107,6 +199,7 @@ void FLUserFunctionManager::usingFunction(uint16_t index)
 
 void FLUserFunctionManager::notUsingFunction(uint16_t index)
 {
+    initializeIfWaiting();
     if (index >= m_useCounts.size() || m_useCounts[index] == 0)
         return;
     --m_useCounts[index];
@@ -131,22 +224,26 @@ void FLUserFunctionManager::decrementUseCount()
 
 uint16_t FLUserFunctionManager::getNUserFunctions() const
 {
+    initializeIfWaiting();
     return static_cast<uint16_t>(m_useCounts.size());
 }
 
 bool FLUserFunctionManager::lookUpFunction(const CString& name, uint16_t& index) const
 {
+    initializeIfWaiting();
     index = 0;
     return m_dll && m_dll->entries().lookUpUF(name, &index) != 0 && index < m_useCounts.size();
 }
 
 const UFFunctionInfo* FLUserFunctionManager::getFunctionInfo(uint16_t index) const
 {
+    initializeIfWaiting();
     return m_dll && index < m_useCounts.size() ? m_dll->entries().getFunctionInfo(index) : nullptr;
 }
 
 CString FLUserFunctionManager::getUserFunctionText(uint16_t index) const
 {
+    initializeIfWaiting();
     if (!m_dll || index >= m_useCounts.size())
         return CString();
     char16_t* text = nullptr;
@@ -156,6 +253,7 @@ CString FLUserFunctionManager::getUserFunctionText(uint16_t index) const
 
 CString FLUserFunctionManager::getUserFunctionTemplate(uint16_t index) const
 {
+    initializeIfWaiting();
     if (!m_dll || index >= m_useCounts.size())
         return CString();
     char16_t* text = nullptr;
@@ -165,6 +263,7 @@ CString FLUserFunctionManager::getUserFunctionTemplate(uint16_t index) const
 
 CString FLUserFunctionManager::getUserFunctionModuleName(uint16_t index) const
 {
+    initializeIfWaiting();
     if (!m_dll || index >= m_useCounts.size())
         return CString();
     char16_t* text = nullptr;
@@ -175,6 +274,11 @@ CString FLUserFunctionManager::getUserFunctionModuleName(uint16_t index) const
 uint32_t FLUserFunctionManager::collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const
 {
     usesFunctions = m_formulaCount != 0;
+    // A library is in use only where a manager looked up its function,
+    // which loaded the module: a waiting manager need not load it to find
+    // none.
+    if (GetUserFunctionManagerDLL())
+        initializeIfWaiting();
     const uint16_t libraries = m_dll ? m_dll->entries().getNInUseUFLs() : 0;
     for (uint16_t n = 0; n < libraries; ++n) {
         UFInUseLibraryInfo info{};
@@ -230,6 +334,7 @@ bool FLUserFunctionManager::findLibraryOfFunction(const CString& name, CString& 
 
 uint32_t FLUserFunctionManager::startJob(uint32_t job)
 {
+    initializeIfWaiting();
     if (!m_dll)
         return 0;
     m_libraryStates.releaseAll();
@@ -259,6 +364,7 @@ uint32_t FLUserFunctionManager::startJob(uint32_t job)
 
 uint32_t FLUserFunctionManager::endJob(uint32_t job)
 {
+    initializeIfWaiting();
     m_libraryStates.releaseAll();
     if (!m_dll)
         return 0;
@@ -269,6 +375,7 @@ uint32_t FLUserFunctionManager::endJob(uint32_t job)
 
 uint32_t FLUserFunctionManager::saveUFLStates(uint32_t job, FLUFLStateList& list) const
 {
+    initializeIfWaiting();
     list.releaseAll();
     for (int32_t i = 0; m_dll && i < m_libraryStates.getSize(); ++i) {
         const CString& libraryName = m_libraryStates.stateAt(i)->getLibraryName();
@@ -296,6 +403,7 @@ uint32_t FLUserFunctionManager::saveUFLStates(uint32_t job, FLUFLStateList& list
 
 uint32_t FLUserFunctionManager::restoreUFLStates(uint32_t job, const FLUFLStateList& list) const
 {
+    initializeIfWaiting();
     for (int32_t i = 0; m_dll && i < list.getSize(); ++i) {
         const FLUFLState* state = list.stateAt(i);
         if (const int32_t code = m_dll->entries().restoreUFLState(
@@ -307,6 +415,7 @@ uint32_t FLUserFunctionManager::restoreUFLStates(uint32_t job, const FLUFLStateL
 
 CString FLUserFunctionManager::getLibraryErrorMessage(uint16_t index, int32_t code) const
 {
+    initializeIfWaiting();
     if (!m_dll)
         return CString();
     char16_t* message = nullptr;
@@ -316,12 +425,14 @@ CString FLUserFunctionManager::getLibraryErrorMessage(uint16_t index, int32_t co
 
 int32_t FLUserFunctionManager::getWordsLibraryStatus() const
 {
+    initializeIfWaiting();
     return m_dll ? m_dll->entries().getWordsLoadStatus() : UF_WORDS_LIBRARY_NOT_FOUND;
 }
 
 bool FLUserFunctionManager::translateNumberToWords(double number, int32_t decimals, int32_t form, CString& words,
     int32_t& code) const
 {
+    initializeIfWaiting();
     words.Empty();
     code = UF_WORDS_LIBRARY_NOT_FOUND;
     if (!m_dll)

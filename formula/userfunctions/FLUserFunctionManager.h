@@ -8,11 +8,17 @@
 // Without the manager module (not found, or lacking an entry point) the
 // manager knows no function; its status says why, and everything else
 // answers as for a machine without libraries.
+//
+// A formula interface's manager loads the module on its first call that
+// needs it (initializeOnFirstUse), not when it is made: opening or
+// describing a report whose formulas name no library function maps
+// neither the manager module nor its libraries.
 #include "formula/types/FLValueType.h"
 #include "formula/userfunctions/FLUFLState.h"
 #include "platform/mfc/CString.h"
 #include "report/formulas/UFUsedFunctionsInUFL.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -40,9 +46,19 @@ public:
     // 31681 for a module not found or damaged, the mapped error of a failed
     // initialisation, 14594 when the counts cannot be made.
     [[nodiscard]] uint32_t initialize(uint32_t initValue);
+    // Keeps `initValue` for the first call that needs the module (a lookup,
+    // the functions, their texts and calls, the words library, a job and
+    // its library states), which then initialises as initialize does. A
+    // load that fails there leaves the current error as it was, as a
+    // formula interface's engines pass over it: the manager knows no
+    // function and getLoadStatus says why. Nothing for a manager that is
+    // initialised or already waits.
+    void initializeOnFirstUse(uint32_t initValue);
     bool isLoaded() const { return m_dll != nullptr; }
-    // 0, or what initialize answered.
-    uint32_t getLoadStatus() const { return m_loadStatus; }
+    // True while initializeOnFirstUse's load has not been made.
+    bool waitsForFirstUse() const { return m_waiting.load(std::memory_order_acquire); }
+    // 0, or what initialize answered; a waiting manager loads first.
+    uint32_t getLoadStatus() const;
 
     // One formula more or less uses function `index`; the module is told.
     void usingFunction(uint16_t index);
@@ -66,6 +82,8 @@ public:
     // The libraries in use with the names of their functions in use (from
     // their templates), then the recorded entries of other libraries that
     // name functions; `usesFunctions` tells whether any formula uses one.
+    // A waiting manager loads nothing for it when no module is loaded: no
+    // library can be in use then.
     [[nodiscard]] uint32_t collectUsedFunctions(UFUsedFunctionsInUFLArray& list, bool& usesFunctions) const;
     // Replaces the recorded entries by copies of `list`'s; 14594 when
     // memory runs out (the old ones stay).
@@ -109,9 +127,29 @@ public:
     // kind the description does not take, else the library's code mapped.
     uint16_t callFunction(uint16_t index, FLFunctionCall& call);
 
+    // When no manager module is loaded in the process and a manager waits
+    // for its first use, that manager initialises now: what the process's
+    // loaded library functions are (IsLoadedUserFunctionName) is asked as
+    // when every formula interface loaded the module as it was made.
+    static void initializeAWaitingManager();
+
 private:
+    // Runs the initialisation initializeOnFirstUse deferred, once; the
+    // queries call it too (a manager is never made const).
+    void initializeIfWaiting() const;
+    // The same, the lock of first uses held.
+    void initializeWaiting();
+    // What initialize does, but for leaving the waiting managers.
+    [[nodiscard]] uint32_t load(uint32_t initValue);
+    void leaveWaitingList();
+
     FLUserFunctionManagerDLL* m_dll = nullptr;
     uint32_t m_loadStatus = 0;
+    std::atomic<bool> m_waiting = false;
+    uint32_t m_initValue = 0;
+    // The waiting managers of the process, linked through these.
+    FLUserFunctionManager* m_previousWaiting = nullptr;
+    FLUserFunctionManager* m_nextWaiting = nullptr;
     std::vector<uint16_t> m_useCounts;
     uint16_t m_formulaCount = 0;
     FLUFLStateList m_libraryStates;

@@ -1,5 +1,7 @@
 #include "formula/userfunctions/FLUserFunctionManagerDLL.h"
 
+#include "formula/userfunctions/FLUserFunctionManager.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSFileFinder.h"
@@ -114,6 +116,10 @@ void UnloadUserFunctionManagerDLL()
 
 bool IsLoadedUserFunctionName(const CString& name)
 {
+    // A formula interface made so far loads the module now rather than
+    // when it was made.
+    if (!g_instance)
+        FLUserFunctionManager::initializeAWaitingManager();
     if (!g_instance || g_instance->lacksEntryPoint())
         return false;
     uint16_t index = 0;

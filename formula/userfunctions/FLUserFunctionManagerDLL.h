@@ -1,8 +1,8 @@
 #pragma once
 // The user function library manager's module (ufmanager.so, ours, in
 // engines/ufmanager) as the formula language loads it: once per process,
-// by the first formula interface that is set up, with all 23 of its entry
-// points, until the engine shuts down.
+// by the first formula interface that needs a library function, with all
+// 23 of its entry points, until the engine shuts down.
 #include "engines/ufmanager/UFManagerApi.h"
 #include "foundation/module/CSDLL.h"
 
@@ -74,7 +74,8 @@ FLUserFunctionManagerDLL* GetUserFunctionManagerDLL();
 void UnloadUserFunctionManagerDLL();
 // True when the instance is loaded and a library it found gives a function
 // of `name` (without case); it finds none before a formula interface has
-// initialised it. Loads nothing.
+// been set up. Loads nothing but what such an interface has not loaded
+// yet (FLUserFunctionManager::initializeOnFirstUse).
 bool IsLoadedUserFunctionName(const CString& name);
 // Replaces the engine's own folder at the head of the search (folders
 // separated by ';'; empty restores it), for hosts and tests.

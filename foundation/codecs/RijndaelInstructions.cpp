@@ -2,6 +2,7 @@
 
 #if RIJNDAEL_INSTRUCTIONS
 
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <type_traits>
@@ -140,11 +141,13 @@ void forRounds(uint32_t rounds, Run run)
 
 bool RijndaelInstructions::processorHasThem()
 {
-    // Initialised first, since a cipher may be made before the run-time
-    // library has looked at the processor (a static object's constructor).
+    // The processor is asked itself, once: __builtin_cpu_supports linked
+    // the run-time library's probe of every feature into the program, a
+    // static constructor that ran at every start whether a cipher was made
+    // or not.
     static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("aes") != 0;
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        return __get_cpuid(1, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_AES) != 0;
     }();
     return has;
 }

@@ -1,6 +1,7 @@
 #include "foundation/logging/CSLog.h"
 
 #include "foundation/utilities/RegistryValues.h"
+#include "platform/kernel/Module.h"
 #include "platform/nls/CodePages.h"
 #include "platform/registry/Registry.h"
 
@@ -131,11 +132,10 @@ std::u16string formatLine(const CString& format, const LineArgument* arguments, 
 // cannot be had.
 CString executableBaseName()
 {
-    std::error_code failed;
-    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed)
+    const std::string& executable = RunningProgramPath();
+    if (executable.empty())
         return CString();
-    return CString::FromUtf8(executable.stem().string());
+    return CString::FromUtf8(std::filesystem::path(executable).stem().string());
 }
 
 // Makes every missing folder of `folder` with mode 0700, so the log folder

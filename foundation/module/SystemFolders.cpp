@@ -50,11 +50,8 @@ std::u16string moduleFilePath()
         path = ModulePathOfAddress(reinterpret_cast<const void*>(&GetModuleFolder));
     // The main program is named as it was started, which may be relative to
     // a folder that is no longer current; the system knows its full path.
-    if (!path.empty() && path[0] != u'/') {
-        std::error_code failed;
-        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-        path = failed ? std::u16string() : FromUtf8(program.string());
-    }
+    if (!path.empty() && path[0] != u'/')
+        path = FromUtf8(RunningProgramPath());
     return path;
 }
 

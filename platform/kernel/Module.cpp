@@ -141,13 +141,20 @@ std::u16string ModulePathOfAddress(const void* address)
         return {};
     // The main program has no name of its own in the link map; dladdr would
     // give the name it was started by.
-    if (!map->l_name || !map->l_name[0]) {
-        std::error_code failed;
-        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-        return failed ? std::u16string() : FromUtf8(program.string());
-    }
+    if (!map->l_name || !map->l_name[0])
+        return FromUtf8(RunningProgramPath());
     std::unique_ptr<char, decltype(&std::free)> full(realpath(map->l_name, nullptr), &std::free);
     return full ? FromUtf8(full.get()) : std::u16string();
+}
+
+const std::string& RunningProgramPath()
+{
+    static const std::string path = [] {
+        std::error_code failed;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
+        return failed ? std::string() : program.string();
+    }();
+    return path;
 }
 
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size)

@@ -47,6 +47,10 @@ HMODULE RegisterModuleImage(std::u16string_view path, const ResourceTable* resou
 // made absolute, so that a program started by a relative path or through
 // PATH still finds the files beside it.
 std::u16string ModulePathOfAddress(const void* address);
+// The running program's file as the system names it (/proc/self/exe), read
+// once per process: several parts ask at every start, and each reading of
+// the link walks the process's folder in /proc. Empty when it cannot be read.
+const std::string& RunningProgramPath();
 
 // Copies the module's path; returns its length, 0 on failure (then
 // GetLastError is set). A path longer than the buffer is cut and terminated.

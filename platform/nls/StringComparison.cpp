@@ -143,6 +143,33 @@ int toResult(int order)
     return order < 0 ? CSTR_LESS_THAN : order > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
 }
 
+// Whether `text` holds a letter or digit of ASCII, which has a primary
+// weight under every flag and in every locale's collation: no tailoring
+// makes one ignorable.
+bool hasAsciiLetterOrDigit(std::u16string_view text)
+{
+    for (char16_t ch : text) {
+        if ((ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9'))
+            return true;
+    }
+    return false;
+}
+
+// The order of a text and the empty text where it needs no collator: two
+// empty texts are equal, and a text with a letter or digit of ASCII comes
+// after the empty one; 2 (no answer) for any other, which only a collator
+// tells from the empty text (one of ignorable characters equals it).
+int orderAgainstEmpty(std::u16string_view first, std::u16string_view second)
+{
+    if (first.empty() && second.empty())
+        return 0;
+    if (first.empty() && hasAsciiLetterOrDigit(second))
+        return -1;
+    if (second.empty() && hasAsciiLetterOrDigit(first))
+        return 1;
+    return 2;
+}
+
 int lstrcmpWithFlags(LPCWSTR text1, LPCWSTR text2, DWORD flags)
 {
     if (!text1 || !text2)
@@ -164,14 +191,20 @@ int CompareStringW(LCID locale, DWORD flags, LPCWSTR text1, int count1, LPCWSTR 
         SetLastError(nls::errorInvalidParameter);
         return 0;
     }
-    const icu::Collator* collator = collatorCache().find(*localeName, flags & collatorFlags);
-    if (!collator) {
-        SetLastError(nls::errorInvalidParameter);
-        return 0;
-    }
     std::u16string_view first = textOf(text1, count1);
     std::u16string_view second = textOf(text2, count2);
     if (first.size() > INT32_MAX || second.size() > INT32_MAX) {
+        SetLastError(nls::errorInvalidParameter);
+        return 0;
+    }
+    // "Has it a name?" asks this of every named object, and the answer
+    // seldom needs the collator, which is costly to make.
+    if (first.empty() || second.empty()) {
+        if (const int order = orderAgainstEmpty(first, second); order != 2)
+            return toResult(order);
+    }
+    const icu::Collator* collator = collatorCache().find(*localeName, flags & collatorFlags);
+    if (!collator) {
         SetLastError(nls::errorInvalidParameter);
         return 0;
     }

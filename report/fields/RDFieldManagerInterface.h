@@ -227,9 +227,9 @@ public:
     // groups and the running totals attach their conditions.
     [[nodiscard]] virtual uint32_t finishLoading() = 0;
     // While every formula of the report compiles: each reference to a
-    // formula by name is found through an index built once at the start
-    // rather than by a scan of every formula, until endFormulaLookups. A
-    // manager without such an index has nothing to do.
+    // formula by name is found through an index built once, at the first
+    // such reference, rather than by a scan of every formula, until
+    // endFormulaLookups. A manager without such an index has nothing to do.
     virtual void beginFormulaLookups() {}
     virtual void endFormulaLookups() {}
     // Deletes the format formulas nothing uses any more, unless the

@@ -485,6 +485,43 @@ TEST_F(FieldManagerQueriesTest, TheSortedFormulaIndexHoldsItsFormulasAndFindsThe
         EXPECT_EQ(formula->getHoldCount(), 0);
 }
 
+// The index of a compile of every formula is built at its first lookup by
+// name, so that a compile that looks up none (a report whose formulas name
+// no other) sorts no names; it is built once, and goes at the end.
+TEST_F(FieldManagerQueriesTest, TheFormulaIndexOfACompileIsBuiltAtItsFirstLookUp)
+{
+    RDFieldManager& fields = *m_report.fields;
+    RDFormulaFieldDefinition* total = addFormula(u"Total", RDFormulaFieldDefinition::ReportFormula);
+    RDFormulaFieldDefinition* tax = addFormula(u"Tax", RDFormulaFieldDefinition::ReportFormula);
+    fields.beginFormulaLookups();
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 0);
+    EXPECT_EQ(total->getHoldCount(), 0);
+    // A formula made before the first lookup is in the index too.
+    RDFormulaFieldDefinition* later = addFormula(u"Later", RDFormulaFieldDefinition::ReportFormula);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"TAX"), tax);
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 3);
+    EXPECT_EQ(total->getHoldCount(), 1);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"later"), later);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"total"), total);
+    EXPECT_EQ(total->getHoldCount(), 1);
+    // A formula added empties the index, and the compile scans from then on.
+    RDFormulaFieldDefinition* last = addFormula(u"Last", RDFormulaFieldDefinition::ReportFormula);
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 0);
+    EXPECT_EQ(fields.findFormulaFieldByName(u"last"), last);
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 0);
+    fields.endFormulaLookups();
+    EXPECT_EQ(total->getHoldCount(), 0);
+
+    // A compile without a lookup by name builds no index.
+    fields.beginFormulaLookups();
+    EXPECT_EQ(fields.findFormulaFieldByName(CString()), nullptr);
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 0);
+    fields.endFormulaLookups();
+    // Nor does a lookup outside a compile.
+    EXPECT_EQ(fields.findFormulaFieldByName(u"tax"), tax);
+    EXPECT_EQ(fields.getSortedFormulaFields().getSize(), 0);
+}
+
 TEST_F(FieldManagerQueriesTest, AnIndexedFormulaDeletedFirstIsForgottenByItsEntry)
 {
     RDFormulaFieldDefinition* kept = addFormula(u"kept", RDFormulaFieldDefinition::ReportFormula);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -145,6 +149,41 @@ TEST(ParseTreeWalkGuardTest, TheStackLeftOnTheThreadStopsAWalkThatItsOwnLimitsWo
         EXPECT_LE(refusedAt, row.most);
     }
     SetFormulaTreeLimits(previous);
+}
+
+// The bounds of the calling thread's stack as the thread library gives them.
+bool libraryStackBounds(uintptr_t& low, uintptr_t& high)
+{
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0)
+        return false;
+    void* stack = nullptr;
+    size_t size = 0;
+    const bool got = pthread_attr_getstack(&attributes, &stack, &size) == 0;
+    pthread_attr_destroy(&attributes);
+    low = reinterpret_cast<uintptr_t>(stack);
+    high = low + size;
+    return got;
+}
+
+// On the main thread the guards compute the bounds the thread library
+// reads from the process's memory map; on another they ask it.
+TEST(ParseTreeWalkGuardTest, TheStackBoundsAreTheThreadLibrarysOnTheMainThreadAndOnOthers)
+{
+    const auto expectLibrarys = [] {
+        uintptr_t low = 0, high = 0, libraryLow = 0, libraryHigh = 0;
+        ASSERT_TRUE(ParseTreeWalkStackBounds(low, high));
+        ASSERT_TRUE(libraryStackBounds(libraryLow, libraryHigh));
+        EXPECT_EQ(low, libraryLow);
+        EXPECT_EQ(high, libraryHigh);
+        const auto here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+        EXPECT_LT(low, here);
+        EXPECT_GT(high, here);
+    };
+    ASSERT_EQ(getpid(), gettid()) << "the test runs on the main thread";
+    expectLibrarys();
+    std::thread other(expectLibrarys);
+    other.join();
 }
 
 } // namespace

@@ -534,6 +534,9 @@ TEST_F(ManagerCopyTest, AMissingOrBrokenManagerLeavesTheFormulaInterfaceWorking)
         EXPECT_FALSE(manager.isLoaded());
         EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
 
+        // The engines load the module on its first use, which leaves the
+        // current error as it found it.
+        ClearCurrentError();
         uint32_t status = 1;
         TestFormulaInterface owner;
         std::unique_ptr<FormulaEngines> engines = CreateFormulaEngines(owner, 0, status);
@@ -542,12 +545,131 @@ TEST_F(ManagerCopyTest, AMissingOrBrokenManagerLeavesTheFormulaInterfaceWorking)
         EXPECT_EQ(GetCurrentError().getCode(), Status::Ok);
         FLUserFunctionManager* functions = engines->getUserFunctionManager();
         EXPECT_EQ(functions->getLoadStatus(), c.status);
+        EXPECT_EQ(GetCurrentError().getCode(), Status::Ok);
         EXPECT_EQ(functions->getNUserFunctions(), 0);
         EXPECT_EQ(functions->getWordsLibraryStatus(), UF_WORDS_LIBRARY_NOT_FOUND);
         EXPECT_EQ(functions->startJob(1), Status::Ok);
         EXPECT_EQ(functions->endJob(1), Status::Ok);
         EXPECT_NE(engines->getVariableManager(), nullptr);
     }
+}
+
+// A formula interface's engines load the manager module on their first
+// need of it, not as they are made: a report whose formulas call no
+// library function maps neither the module nor its libraries.
+TEST_F(UserFunctionManagerTest, EnginesLoadTheModuleOnTheFirstLookUpNotWhenMade)
+{
+    // The fixture's own manager is initialised; the engines' is another.
+    m_owned.reset();
+    UnloadUserFunctionManagerDLL();
+    const std::filesystem::path library = userLibraryFolder() / "xpltest.so";
+    uint32_t status = 1;
+    TestFormulaInterface owner;
+    std::unique_ptr<FormulaEngines> engines = CreateFormulaEngines(owner, 0, status);
+    ASSERT_NE(engines, nullptr);
+    EXPECT_EQ(status, Status::Ok);
+    FLUserFunctionManager& functions = *engines->getUserFunctionManager();
+    EXPECT_TRUE(functions.waitsForFirstUse());
+    EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+    EXPECT_FALSE(isLoadedModule(library));
+    // Asking what is in use loads nothing while no module is loaded.
+    UFUsedFunctionsInUFLArray list;
+    bool usesFunctions = true;
+    ASSERT_EQ(functions.collectUsedFunctions(list, usesFunctions), Status::Ok);
+    EXPECT_EQ(list.getSize(), 0);
+    EXPECT_FALSE(usesFunctions);
+    EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+
+    const uint16_t index = indexOf(functions, u"Echo1");
+    EXPECT_FALSE(functions.waitsForFirstUse());
+    EXPECT_TRUE(functions.isLoaded());
+    ASSERT_NE(GetUserFunctionManagerDLL(), nullptr);
+    EXPECT_TRUE(isLoadedModule(GetUserFunctionManagerDLL()->getPath().ToUtf8()));
+    EXPECT_TRUE(isLoadedModule(library));
+    EXPECT_EQ(functions.getLoadStatus(), Status::Ok);
+    EXPECT_GT(functions.getNUserFunctions(), index);
+    engines.reset();
+}
+
+TEST_F(UserFunctionManagerTest, EveryCallThatNeedsTheModuleLoadsItFirst)
+{
+    m_owned.reset();
+    using Use = std::function<void(FLUserFunctionManager&)>;
+    const struct {
+        const char* what;
+        Use use;
+    } uses[] = {
+        {"the count of functions", [](FLUserFunctionManager& m) { EXPECT_GT(m.getNUserFunctions(), 0); }},
+        {"a function's description", [](FLUserFunctionManager& m) { EXPECT_NE(m.getFunctionInfo(0), nullptr); }},
+        {"a function's text", [](FLUserFunctionManager& m) { (void)m.getUserFunctionText(0); }},
+        {"a function's template",
+            [](FLUserFunctionManager& m) { EXPECT_FALSE(m.getUserFunctionTemplate(0).IsEmpty()); }},
+        {"a function's library",
+            [](FLUserFunctionManager& m) { EXPECT_FALSE(m.getUserFunctionModuleName(0).IsEmpty()); }},
+        {"the words library", [](FLUserFunctionManager& m) { EXPECT_EQ(m.getWordsLibraryStatus(), 0); }},
+        {"a job", [](FLUserFunctionManager& m) {
+             EXPECT_EQ(m.startJob(3), Status::Ok);
+             EXPECT_EQ(m.endJob(3), Status::Ok);
+         }},
+        {"the load's status", [](FLUserFunctionManager& m) { EXPECT_EQ(m.getLoadStatus(), Status::Ok); }},
+    };
+    for (const auto& use : uses) {
+        SCOPED_TRACE(use.what);
+        UnloadUserFunctionManagerDLL();
+        FLUserFunctionManager manager;
+        manager.initializeOnFirstUse(0);
+        EXPECT_TRUE(manager.waitsForFirstUse());
+        EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+        use.use(manager);
+        EXPECT_FALSE(manager.waitsForFirstUse());
+        EXPECT_TRUE(manager.isLoaded());
+        EXPECT_NE(GetUserFunctionManagerDLL(), nullptr);
+    }
+}
+
+// A library function's name may name no formula once a formula interface
+// is set up, as when its engines loaded the module as they were made.
+TEST_F(UserFunctionManagerTest, ALibraryFunctionsNameIsKnownOnceAnInterfaceIsSetUp)
+{
+    m_owned.reset();
+    UnloadUserFunctionManagerDLL();
+    EXPECT_FALSE(IsLoadedUserFunctionName(u"Echo1"));
+    EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+    uint32_t status = 1;
+    TestFormulaInterface owner;
+    std::unique_ptr<FormulaEngines> engines = CreateFormulaEngines(owner, 0, status);
+    ASSERT_NE(engines, nullptr);
+    EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+    EXPECT_TRUE(IsLoadedUserFunctionName(u"ECHO1"));
+    EXPECT_FALSE(IsLoadedUserFunctionName(u"NoSuchFunction"));
+    EXPECT_FALSE(engines->getUserFunctionManager()->waitsForFirstUse());
+    engines.reset();
+    // A manager gone while it waited is forgotten by the question.
+    UnloadUserFunctionManagerDLL();
+    {
+        FLUserFunctionManager gone;
+        gone.initializeOnFirstUse(0);
+    }
+    EXPECT_FALSE(IsLoadedUserFunctionName(u"Echo1"));
+    EXPECT_EQ(GetUserFunctionManagerDLL(), nullptr);
+}
+
+TEST_F(ManagerCopyTest, AFirstUseWithoutTheModuleLeavesTheErrorItFound)
+{
+    UnloadUserFunctionManagerDLL();
+    SetUserFunctionManagerSearchFolders(CString::FromUtf8(m_folder.path().string()));
+    FLUserFunctionManager manager;
+    manager.initializeOnFirstUse(0);
+    ClearCurrentError();
+    (void)ReportError(Status::InvalidTlvRecord);
+    uint16_t index = 7;
+    EXPECT_FALSE(manager.lookUpFunction(u"Echo1", index));
+    EXPECT_EQ(GetCurrentError().getCode(), Status::InvalidTlvRecord);
+    EXPECT_FALSE(manager.waitsForFirstUse());
+    EXPECT_FALSE(manager.isLoaded());
+    EXPECT_EQ(manager.getLoadStatus(), UserFunctionStatus::ManagerNotFound);
+    EXPECT_EQ(manager.getNUserFunctions(), 0);
+    ClearCurrentError();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "foundation/codecs/Rijndael.h"
+#include "foundation/codecs/RijndaelInstructions.h"
 
 #include "tests/foundation/codecs/CipherPath.h"
 #include "tests/foundation/codecs/HexBytes.h"
@@ -246,5 +247,22 @@ TEST_P(RijndaelPathTest, FeedbackRunsOfAnInvalidCipherWriteZeros)
 
 INSTANTIATE_TEST_SUITE_P(Paths, RijndaelPathTest, ::testing::ValuesIn(cipherPaths),
     [](const ::testing::TestParamInfo<CipherPath>& info) { return cipherPathName(info.param); });
+
+} // namespace
+
+namespace {
+
+// The processor is asked for the AES instructions by the cipher itself, as
+// the run-time library's probe (which ran at every start of a program that
+// linked it) answers.
+TEST(RijndaelInstructionsTest, TheProcessorIsAskedAsTheRunTimeLibraryAsksIt)
+{
+#if RIJNDAEL_INSTRUCTIONS
+    __builtin_cpu_init();
+    EXPECT_EQ(RijndaelInstructions::processorHasThem(), __builtin_cpu_supports("aes") != 0);
+#else
+    EXPECT_FALSE(RijndaelInstructions::processorHasThem());
+#endif
+}
 
 } // namespace

@@ -113,6 +113,47 @@ TEST(StringComparisonTest, LocalesTailorTheOrder)
     });
 }
 
+// A text against the empty one is answered without a collator where the
+// text has a letter or digit of ASCII: the answer must be the collator's,
+// which the same texts each followed by a completely ignorable character
+// (U+0001, which no flag or locale weighs) get from it.
+TEST(StringComparisonTest, ATextAgainstTheEmptyOneGetsTheCollatorsAnswer)
+{
+    const LCID locales[] = {English, 0x041D, 0x041F, 0x040A, 0x040E, 0x0427, 0x0411, 0x0407, 0x007F};
+    const DWORD flagSets[] = {0, NORM_IGNORECASE, NORM_IGNORENONSPACE, NORM_IGNORESYMBOLS, SORT_STRINGSORT,
+        NORM_IGNOREKANATYPE | NORM_IGNOREWIDTH, NORM_IGNORECASE | NORM_IGNORESYMBOLS | SORT_STRINGSORT,
+        NORM_IGNORENONSPACE | NORM_IGNORECASE | NORM_IGNORESYMBOLS};
+    const char16_t* const texts[] = {u"a", u"Z", u"0", u"9z", u"-a", u"a'", u"'-x", u" x", u"\u00FFa",
+        u"\u3042a", u"A-B", u"\u0001a", u"\u0001", u" ", u"-", u"'", u"\u00E9", u"\u200B", u""};
+    for (LCID locale : locales) {
+        for (DWORD flags : flagSets) {
+            for (const char16_t* text : texts) {
+                testing::Message units;
+                for (const char16_t* unit = text; *unit; ++unit)
+                    units << " " << std::hex << static_cast<unsigned>(*unit);
+                SCOPED_TRACE(testing::Message() << std::hex << "locale 0x" << locale << " flags 0x" << flags
+                                                << " text" << units);
+                const std::u16string marked = std::u16string(text) + u"\u0001";
+                const int collated = CompareStringW(locale, flags, marked.c_str(), -1, u"\u0001", -1);
+                ASSERT_NE(collated, 0);
+                EXPECT_EQ(CompareStringW(locale, flags, text, -1, u"", -1), collated);
+                EXPECT_EQ(CompareStringW(locale, flags, u"", -1, text, -1), 4 - collated);
+                EXPECT_EQ(CompareStringW(locale, flags, text, -1, u"abc", 0), collated) << "counted, empty";
+            }
+        }
+    }
+    // The ignorable character the answers above are checked with is
+    // ignored by every collator here.
+    EXPECT_EQ(CompareStringW(English, 0, u"\u0001", -1, u"", -1), Equal);
+    EXPECT_EQ(CompareStringW(English, 0, u"a\u0001", -1, u"a", -1), Equal);
+    // Failures come before any answer.
+    SetLastError(0);
+    EXPECT_EQ(CompareStringW(English, 0x40, u"a", -1, u"", -1), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_FLAGS);
+    EXPECT_EQ(CompareStringW(0x7777, 0, u"", -1, u"", -1), 0);
+    EXPECT_EQ(GetLastError(), 87u);
+}
+
 TEST(StringComparisonTest, CountedTextsAndDefaults)
 {
     EXPECT_EQ(CompareStringW(English, 0, u"abcdef", 3, u"abc", -1), Equal);

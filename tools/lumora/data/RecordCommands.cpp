@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,28 @@ HRESULT readStreamBytes(const std::string& file, const std::vector<std::u16strin
     return hr;
 }
 
+// The standard output as a stream, written through the C library's stream as
+// std::cout is: <iostream> made every start of the program set up the eight
+// standard streams and their locales, for the one command that prints so.
+class StandardOutputBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type ch) override
+    {
+        if (traits_type::eq_int_type(ch, traits_type::eof()))
+            return traits_type::not_eof(ch);
+        return std::fputc(traits_type::to_char_type(ch), stdout) == EOF ? traits_type::eof() : ch;
+    }
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<size_t>(count), stdout));
+    }
+    int sync() override { return std::fflush(stdout) == 0 ? 0 : -1; }
+};
+
 int records(const std::string& file, const std::string& path, size_t shownDataBytes)
 {
+    StandardOutputBuffer outputBuffer;
+    std::ostream out(&outputBuffer);
     const std::vector<std::u16string> parts = SplitStreamPath(path);
     if (parts.empty()) {
         ReportCommandError("the stream path is empty");
@@ -152,10 +173,10 @@ int records(const std::string& file, const std::string& path, size_t shownDataBy
     }
     // Read first, so that a stream that is not there is said to be missing.
     if (const char* holds = ownFormatOf(parts)) {
-        std::cout << shownFile << ": " << shownPath << "\n  not a record archive: a stream of its own format, "
+        out << shownFile << ": " << shownPath << "\n  not a record archive: a stream of its own format, "
                   << holds << '\n';
-        std::cout.flush();
-        return std::cout ? 0 : 1;
+        out.flush();
+        return out ? 0 : 1;
     }
     RecordTreePrinter printer;
     RecordTreeDamage damage;
@@ -176,10 +197,10 @@ int records(const std::string& file, const std::string& path, size_t shownDataBy
         }
         return 1;
     }
-    std::cout << shownFile << ": " << shownPath << '\n';
-    printer.print(std::cout, shownDataBytes);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    out << shownFile << ": " << shownPath << '\n';
+    printer.print(out, shownDataBytes);
+    out.flush();
+    return out ? 0 : 1;
 }
 
 } // namespace

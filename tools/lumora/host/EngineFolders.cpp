@@ -2,6 +2,7 @@
 
 #include "formula/userfunctions/FLUserFunctionManagerDLL.h"
 #include "foundation/codecs/ImplodeLibrary.h"
+#include "platform/kernel/Module.h"
 #include "platform/mfc/CString.h"
 
 #include <unistd.h>
@@ -12,11 +13,9 @@ namespace {
 
 std::string programFolder()
 {
-    std::vector<char> buffer(4096);
-    ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
-    if (length <= 0)
+    const std::string& path = RunningProgramPath();
+    if (path.empty())
         return ".";
-    std::string path(buffer.data(), static_cast<size_t>(length));
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }

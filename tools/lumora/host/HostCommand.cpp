@@ -6,12 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -28,12 +29,29 @@ struct OperandCounts {
     std::vector<std::string> required;
 };
 
+// The next word of `text` from `at` on, as a stream reads one: the blanks
+// before it skipped; false at the end. Not a string stream: its first use
+// sets up the standard library's locales, which no other part of a command
+// that reads a report needs.
+bool nextWord(std::string_view text, size_t& at, std::string& word)
+{
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const size_t start = text.find_first_not_of(blanks, at);
+    if (start == std::string_view::npos)
+        return false;
+    const size_t end = std::min(text.find_first_of(blanks, start), text.size());
+    word.assign(text.substr(start, end - start));
+    at = end;
+    return true;
+}
+
 OperandCounts countOperands(const char* operands)
 {
     OperandCounts counts;
-    std::istringstream words(operands);
+    const std::string_view text(operands);
+    size_t at = 0;
     std::string word;
-    while (words >> word) {
+    while (nextWord(text, at, word)) {
         const bool optional = word.front() == '[';
         const bool repeated = word.size() > 3 && word.find("...") != std::string::npos;
         if (!optional) {
@@ -60,10 +78,10 @@ const CommandOption* findOption(const std::vector<CommandOption>& options, const
 // `indent` spaces.
 void appendWrapped(std::string& out, const std::string& text, size_t indent)
 {
-    std::istringstream words(text);
+    size_t at = 0;
     std::string word;
     size_t column = 0;
-    while (words >> word) {
+    while (nextWord(text, at, word)) {
         if (column != 0 && column + 1 + word.size() > HelpWidth) {
             out += '\n';
             column = 0;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +190,21 @@ TEST_F(RecordsCommandTest, PrintsTheTreeOfAPlainArchive)
     const RecordsRun run = records();
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, heading() + plainTree);
+}
+
+// The tree goes to the standard output through the C library's stream, as
+// std::cout wrote it: one that cannot be written fails the command.
+TEST_F(RecordsCommandTest, ATreeThatCannotReachTheOutputFails)
+{
+    writeCompoundFile(plainArchive(writeRecords));
+    const std::string program = "'" + (testpaths::programFolder() / "lumora").string() + "'";
+    const std::string records = program + " records '" + fileName() + "' Reports/Contents";
+    const int full = std::system((records + " >/dev/full 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(full));
+    EXPECT_EQ(WEXITSTATUS(full), 1);
+    const int written = std::system((records + " >/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(written));
+    EXPECT_EQ(WEXITSTATUS(written), 0);
 }
 
 TEST_F(RecordsCommandTest, DeciphersAndInflatesTheBodyAfterTheHeaderRecord)

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,19 +35,49 @@ protected:
 };
 
 // Libraries that neither the version report nor the description of a
-// report without objects has a use for, by the start of their soname. The
-// description does not ask for the report's printer, which would ask the
-// print system (CUPS) and make a device context (cairo), and lays out no
-// text, so neither the font libraries nor HarfBuzz (with GLib, Graphite,
-// PCRE2 and libpng beneath them) are mapped.
+// report without objects has a use for, by the start of their file's name.
+// The description does not ask for the report's printer, which would ask
+// the print system (CUPS) and make a device context (cairo), and lays out
+// no text, so neither the font libraries nor HarfBuzz (with GLib, Graphite,
+// PCRE2 and libpng beneath them) are mapped; it reads no XML, so neither
+// libxml2 nor liblzma beneath it, and its formulas call no library function,
+// so neither the user function manager (ufmanager.so) nor its libraries
+// (ufl/xpl*.so).
 constexpr const char* unusedAtStart[] = {"libcups.so", "libtiff.so", "libtidy.so", "libodbc.so", "libcairo.so",
     "libjpeg.so", "libsqlite3.so", "libfontconfig.so", "libfreetype.so", "libharfbuzz.so", "libglib-2.0.so",
-    "libgraphite2.so", "libpcre2-8.so", "libpng16.so"};
+    "libgraphite2.so", "libpcre2-8.so", "libpng16.so", "libxml2.so", "liblzma.so", "ufmanager.so", "xpl"};
+
+// The file names of the shared objects the trace says were mapped, without
+// their folders: lines "file=NAME [0];  needed by ..." and "file=PATH [0];
+// dynamically loaded by ...".
+std::vector<std::string> mappedFiles(const std::string& trace)
+{
+    std::vector<std::string> files;
+    for (size_t at = trace.find("file="); at != std::string::npos; at = trace.find("file=", at + 1)) {
+        const size_t end = trace.find_first_of(" \n", at);
+        const size_t line = trace.find('\n', at);
+        const std::string rest = trace.substr(at, line == std::string::npos ? std::string::npos : line - at);
+        if (rest.find("needed by") == std::string::npos && rest.find("dynamically loaded by") == std::string::npos)
+            continue;
+        const std::string path = trace.substr(at + 5, end - at - 5);
+        files.push_back(path.substr(path.rfind('/') + 1));
+    }
+    return files;
+}
+
+bool mapsFileStartingWith(const std::string& trace, const std::string& start)
+{
+    for (const std::string& file : mappedFiles(trace)) {
+        if (file.rfind(start, 0) == 0)
+            return true;
+    }
+    return false;
+}
 
 void expectNoneLoaded(const std::string& trace)
 {
     for (const char* library : unusedAtStart)
-        EXPECT_EQ(trace.find(std::string("file=") + library), std::string::npos) << library << " loaded:\n" << trace;
+        EXPECT_FALSE(mapsFileStartingWith(trace, library)) << library << " loaded:\n" << trace;
 }
 
 TEST_F(StartLibrariesTest, VersionLoadsNoLibraryItDoesNotUse)
@@ -63,6 +95,26 @@ TEST_F(StartLibrariesTest, InfoOfABlankReportLoadsNoLibraryItDoesNotUse)
     // The trace is of a description at all, not of a refusal.
     EXPECT_NE(trace.find("area pairs: 3"), std::string::npos) << trace;
     expectNoneLoaded(trace);
+}
+
+// What a start leaves unloaded is opened where a command first needs it.
+TEST_F(StartLibrariesTest, AFormulaCallingALibraryFunctionLoadsTheManagerAndItsLibrariesThen)
+{
+    const std::string plain = loaderTrace("formula eval '1 + 1'");
+    EXPECT_NE(plain.find("number: 2"), std::string::npos) << plain;
+    EXPECT_FALSE(mapsFileStartingWith(plain, "ufmanager.so")) << plain;
+    const std::string words = loaderTrace("formula eval 'ToWords(12)'");
+    EXPECT_NE(words.find("twelve"), std::string::npos) << words;
+    EXPECT_TRUE(mapsFileStartingWith(words, "ufmanager.so")) << words;
+    EXPECT_TRUE(mapsFileStartingWith(words, "xplwords.so")) << words;
+}
+
+TEST_F(StartLibrariesTest, ReadingACubeDescriptionLoadsLibxml2Then)
+{
+    const std::string trace =
+        loaderTrace("cube " + storagetest::Quoted((std::filesystem::path(LUMORA_SAMPLE_CUBES) / "sales.xml").string()));
+    EXPECT_NE(trace.find("cube Sales over order_lines"), std::string::npos) << trace;
+    EXPECT_TRUE(mapsFileStartingWith(trace, "libxml2.so")) << trace;
 }
 
 } // namespace
