@@ -124,6 +124,12 @@ function(lumora_add_test target)
   add_executable(${target} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   lumora_link_engine(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
   lumora_warnings(${target})
+  # A Release build is made for the engine as the optimiser compiles it, which
+  # the tests call; their own code compiles without optimisation, as in the
+  # sanitizer builds, where optimising it took three quarters of the build.
+  if(CMAKE_BUILD_TYPE STREQUAL "Release")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   target_precompile_headers(${target} PRIVATE ${LUMORA_TEST_PRECOMPILED_HEADERS})
   lumora_compile_in_batches(${target} ${LUMORA_UNITY_TESTS} ${LUMORA_TEST_BATCH_SIZE})
   # clang refuses a precompiled header whose headers' times differ from the
