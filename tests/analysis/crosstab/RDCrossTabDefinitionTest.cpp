@@ -292,11 +292,14 @@ TEST_F(CrossTabDefinitionTest, ASavedGridOfOtherSummariesIsDropped)
         if (!c.usable) {
             EXPECT_TRUE(sources.lastRegenerate);
         }
-        // Back to the saved summaries for the next case.
+        // Back to the saved summaries for the next case. They are new
+        // objects, which the saved grid names: the old ones' memory may
+        // hold them by now, in any order, and would pass for them.
         while (definition.getSummaryCount() > 0)
             ASSERT_EQ(definition.removeSummary(0), Status::Ok);
         ASSERT_EQ(definition.addSummary(amount, 0, nullptr, 0, 0, 0), Status::Ok);
         ASSERT_EQ(definition.addSummary(quantity, 0, nullptr, 0, 0, 0), Status::Ok);
+        grids.saved = {definition.getSummaryField(0), definition.getSummaryField(1)};
     }
 }
 
