@@ -1,6 +1,7 @@
 #include "platform/base/BesideFiles.h"
 
 #include "platform/base/ProcessCancel.h"
+#include "platform/base/RegularFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,11 +50,6 @@ bool isBesideName(const char* entry, const std::string& name)
     return false;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Removes `path` when it is a regular file no process holds. The lock taken
 // here keeps a writer from taking the file meanwhile; the name is checked
 // again under it, so a file put at the name since is left alone.
@@ -65,7 +61,7 @@ void removeWhenStale(int folder, const char* path)
     struct stat opened {};
     struct stat named {};
     if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::fstatat(folder, path, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named))
+        ::fstatat(folder, path, &named, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(opened, named))
         ::unlinkat(folder, path, 0);
     ::close(fd);
 }
@@ -218,7 +214,7 @@ int CheckFileMade(int descriptor, const char* path)
         return errno;
     if (::lstat(path, &named) != 0)
         return errno == ENOENT ? ESTALE : errno;
-    return sameFile(made, named) ? 0 : ESTALE;
+    return IsSameFile(made, named) ? 0 : ESTALE;
 }
 
 void RemoveFileMade(int descriptor, const char* path)

@@ -5,6 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+bool IsSameFile(const struct stat& first, const struct stat& second)
+{
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 const char* NonRegularFileKind(unsigned mode)
 {
     if (S_ISREG(mode))

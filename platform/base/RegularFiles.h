@@ -5,6 +5,11 @@
 // a socket holds nothing to read. The open never waits and never takes a
 // terminal.
 
+struct stat;
+
+// Whether two stat results describe one file: the same device and inode.
+bool IsSameFile(const struct stat& first, const struct stat& second);
+
 // What a file of `mode` is when it is no regular file ("a folder", "a
 // FIFO", "a device", "a socket", "not a plain file"); null for a regular
 // file.

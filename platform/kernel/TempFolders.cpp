@@ -1,5 +1,7 @@
 #include "platform/kernel/TempFolders.h"
 
+#include "platform/base/RegularFiles.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -16,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
 
 // The number of the process a folder "<pid>" belongs to; 0 for any other name.
 pid_t processOfFolder(const char* name)
@@ -73,7 +70,7 @@ void removeLeftFolder(int parent, const char* name)
     struct stat opened {};
     struct stat named {};
     if (::flock(folder, LOCK_EX | LOCK_NB) == 0 && ::fstat(folder, &opened) == 0 &&
-        ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(opened, named)) {
+        ::fstatat(parent, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && IsSameFile(opened, named)) {
         removeFilesOf(folder);
         (void)::unlinkat(parent, name, AT_REMOVEDIR);
     }
@@ -131,7 +128,7 @@ void releaseFoldersNoLongerHeld()
 bool isHeld(const struct stat& folder)
 {
     return std::any_of(heldFolders().begin(), heldFolders().end(),
-        [&folder](const HeldFolder& held) { return sameFile(held.identity, folder); });
+        [&folder](const HeldFolder& held) { return IsSameFile(held.identity, folder); });
 }
 
 constexpr int HoldAttempts = 100;
@@ -192,7 +189,7 @@ int holdOwnFolder(int userFolder, const char* own)
             return cause;
         }
         if (::fstat(folder, &held.identity) != 0 || ::fstatat(userFolder, own, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !sameFile(held.identity, named)) {
+            !IsSameFile(held.identity, named)) {
             ::close(folder);
             continue;
         }

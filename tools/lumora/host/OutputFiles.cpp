@@ -1,5 +1,6 @@
 #include "tools/lumora/host/OutputFiles.h"
 
+#include "platform/base/RegularFiles.h"
 #include "report/definition/RDDataInterfaceBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -25,8 +26,7 @@ bool sameFile(const std::string& first, const std::string& second)
 {
     struct stat one = {};
     struct stat other = {};
-    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev
-        && one.st_ino == other.st_ino;
+    return ::stat(first.c_str(), &one) == 0 && ::stat(second.c_str(), &other) == 0 && IsSameFile(one, other);
 }
 
 // The operand `place` names (from the end when negative); none past the
