@@ -1,6 +1,7 @@
 #include "database/olap/OlapDimensionTexts.h"
 
 #include "database/olap/OlapMemberTexts.h"
+#include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapUndoScope.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -68,6 +69,27 @@ public:
 
 private:
     IOlapMember* m_member;
+};
+
+// An axis member of the component, whose texts sit at other positions.
+class ComponentAxisMember final : public OlapMemberTextSource {
+public:
+    explicit ComponentAxisMember(IOlapAxisMember* member) : m_member(member) {}
+    HRESULT text(int position, CString& out) override
+    {
+        BSTR value = nullptr;
+        HRESULT result = E_INVALIDARG;
+        if (position == 17)
+            result = m_member->getName(&value);
+        else if (position == 20)
+            result = m_member->getCaption(&value);
+        else if (position == 21)
+            result = m_member->getUniqueName(&value);
+        return takeText(result, value, out);
+    }
+
+private:
+    IOlapAxisMember* m_member;
 };
 
 class ComponentCursor final : public OlapSelectionCursor {
@@ -185,6 +207,25 @@ uint32_t GetMemberDisplayText(IOlapMember* member, int32_t mode, CString& text)
         return ReportError(Status::NotSupported);
     ComponentMember read(member);
     return GetOlapMemberDisplayText(read, mode, text);
+}
+
+uint32_t GetAxisMemberDisplayText(IOlapAxisMember* member, int32_t mode, CString& text)
+{
+    if (!member)
+        return ReportError(Status::NotSupported);
+    ComponentAxisMember read(member);
+    return GetOlapMemberDisplayText(read, mode, text, true);
+}
+
+uint32_t GetAxisMemberDisplayTextForGrid(IOlapDimension* dimension, IOlapAxisMember* member, CString& text,
+    IOlapView* gridView, bool captionDefault)
+{
+    ComPtr<IOlapDimension> mapped;
+    if (const uint32_t status = MapDimensionToGridView(gridView, dimension, mapped))
+        return status;
+    int32_t mode = 0;
+    GetDimensionDisplayMode(mapped.get(), mode, captionDefault);
+    return GetAxisMemberDisplayText(member, mode, text);
 }
 
 uint32_t GetMemberDisplayTextForDimension(IOlapDimension* dimension, IOlapMember* member, CString& text,

@@ -5,6 +5,7 @@
 // the range of levels its selection covers. Level and selection reads run
 // inside an undo scope on the caller's undo manager.
 #include "engines/olap/IOlapComponent.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CString.h"
 
@@ -33,6 +34,15 @@ void GetDimensionDisplayMode(IOlapDimension* dimension, int32_t& mode, bool capt
     CString& text, bool captionDefault);
 [[nodiscard]] uint32_t GetMemberDisplayTextByName(IOlapDimension* dimension, const CString& member, CString& text,
     bool captionDefault);
+
+// The text of an axis member under `mode` (1 caption, 2 name, 3 both, 4
+// unique name); `text` unchanged for another mode.
+[[nodiscard]] uint32_t GetAxisMemberDisplayText(IOlapAxisMember* member, int32_t mode, CString& text);
+// Under the mode of the grid view's counterpart of `dimension` (a dimension
+// of a view below the grid's shows as the grid shows it): 31776 when the
+// dimension's view cannot be read.
+[[nodiscard]] uint32_t GetAxisMemberDisplayTextForGrid(IOlapDimension* dimension, IOlapAxisMember* member,
+    CString& text, IOlapView* gridView, bool captionDefault);
 
 // The level number of the member named.
 [[nodiscard]] uint32_t GetMemberLevelNumber(IOlapDimension* dimension, const CString& member, int32_t& level,

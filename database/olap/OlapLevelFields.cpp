@@ -15,8 +15,6 @@ void FindLongLevelField(const RDDatabaseFieldDefinition* field, RDFieldDefinitio
     CString longName;
     BuildLevelFieldName(dimension, level, longName, true);
     RDFieldDefinition* found = nullptr;
-    if (field->getFieldManager()->findOrCreateDatabaseFieldByName(field->getTableName() + u"." + longName, found) ==
-            0 &&
-        found)
+    if (field->getFieldManager()->getOrCreateDatabaseField(longName, field->getTableName(), found) == 0 && found)
         longField = found;
 }

@@ -156,6 +156,25 @@ uint32_t MapDimensionToGridView(IOlapView* gridView, IOlapDimension* dimension, 
     return FindOlapViewDimension(gridView, text2, mapped);
 }
 
+uint32_t GetFirstRowDimensionObject(IOlapView* view, ComPtr<IOlapLevelList>& object)
+{
+    ComPtr<IOlapDimensionList> rows;
+    ComPtr<IOlapDimensionList> columns;
+    if (const uint32_t status = GetOlapAxisDimensionLists(view, rows, columns))
+        return status;
+    LONG count = 0;
+    ComPtr<IOlapDimension> first;
+    if (FAILED(rows->getCount(&count)) || count < 1 || FAILED(rows->getItem(indexVariant(VT_I4, 1), first.out())))
+        return ReportError(OlapStatus::MetaDataFailed);
+    ComPtr<IOlapDescriptor> descriptor;
+    if (const uint32_t status = GetOlapDescriptor(first.get(), descriptor))
+        return status;
+    ComPtr<IOlapCubeDimension> described;
+    if (FAILED(descriptor->getCubeDimension(described.out())) || FAILED(described->getLevels(object.out())))
+        return ReportError(OlapStatus::MetaDataFailed);
+    return Status::Ok;
+}
+
 uint32_t SelectMemberListExcept(IOlapDimension* dimension, int32_t excluded)
 {
     ComPtr<IOlapMemberList> list;

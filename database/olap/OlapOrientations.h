@@ -40,6 +40,10 @@ inline ComPtr<IOlapDimensionList> GetOlapColumnDimensionList(IOlapView* view)
 [[nodiscard]] uint32_t MapDimensionToGridView(IOlapView* gridView, IOlapDimension* dimension,
     ComPtr<IOlapDimension>& mapped);
 
+// The levels of the first dimension on the view's rows, as the cube
+// describes that dimension; 31779 when the rows are empty or a read fails.
+[[nodiscard]] uint32_t GetFirstRowDimensionObject(IOlapView* view, ComPtr<IOlapLevelList>& object);
+
 // Adds every member of the dimension's member list but the one at
 // `excluded` (1-based) to its selection.
 [[nodiscard]] uint32_t SelectMemberListExcept(IOlapDimension* dimension, int32_t excluded);

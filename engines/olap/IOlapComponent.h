@@ -48,6 +48,8 @@ constexpr IID IID_IOlapUndoManager = OlapComponentGuid(0x114);
 constexpr IID IID_IOlapConnectionParser = OlapComponentGuid(0x115);
 constexpr IID IID_IOlapConnectionParts = OlapComponentGuid(0x116);
 constexpr IID IID_IOlapConnectionPart = OlapComponentGuid(0x117);
+constexpr IID IID_IOlapCubeDimension = OlapComponentGuid(0x118);
+constexpr IID IID_IOlapLevelList = OlapComponentGuid(0x119);
 
 // Source kinds of a view.
 constexpr LONG OlapSourceNone = 0;
@@ -130,12 +132,16 @@ protected:
     ~IOlapDimension() = default;
 };
 
+struct IOlapCubeDimension;
+
 // Text 1 the caption, text 2 the name, text 3 the identifying text; the
 // related object is the cube the dimension comes from.
 struct IOlapDescriptor : IUnknown {
     virtual HRESULT getText1(BSTR* text) = 0;
     virtual HRESULT getText2(BSTR* text) = 0;
     virtual HRESULT getText3(BSTR* text) = 0;
+    // The dimension as the cube describes it, whichever view shows it.
+    virtual HRESULT getCubeDimension(IOlapCubeDimension** dimension) = 0;
     virtual HRESULT getRelatedObject(IUnknown** object) = 0;
 
 protected:
@@ -190,6 +196,26 @@ struct IOlapLevel : IUnknown {
 
 protected:
     ~IOlapLevel() = default;
+};
+
+struct IOlapLevelList;
+
+struct IOlapCubeDimension : IUnknown {
+    virtual HRESULT getName(BSTR* name) = 0;
+    // Its levels, the top level first.
+    virtual HRESULT getLevels(IOlapLevelList** levels) = 0;
+
+protected:
+    ~IOlapCubeDimension() = default;
+};
+
+struct IOlapLevelList : IUnknown {
+    virtual HRESULT getCount(LONG* count) = 0;
+    // VT_I2 or VT_I4, 1-based.
+    virtual HRESULT getItem(const VARIANT& index, IOlapLevel** level) = 0;
+
+protected:
+    ~IOlapLevelList() = default;
 };
 
 struct IOlapSelectedMembers;

@@ -7,6 +7,7 @@
 #include "engines/olap/IOlapComponent.h"
 
 constexpr IID IID_IOlapDimensionLevels = OlapComponentGuid(0x180);
+constexpr IID IID_IOlapAxisMember = OlapComponentGuid(0x181);
 
 struct IOlapDimensionLevels : IUnknown {
     // E_INVALIDARG for a level below 0 or past the dimension's levels.
@@ -17,4 +18,16 @@ struct IOlapDimensionLevels : IUnknown {
 
 protected:
     ~IOlapDimensionLevels() = default;
+};
+
+// A member as an axis position shows it, answered by a dimension's members
+// beside IOlapMember. Its unique name is its identifying text qualified by
+// the dimension ("[Time].[2020].[Q2]"), as a cell set names its positions.
+struct IOlapAxisMember : IUnknown {
+    virtual HRESULT getName(BSTR* text) = 0;
+    virtual HRESULT getCaption(BSTR* text) = 0;
+    virtual HRESULT getUniqueName(BSTR* text) = 0;
+
+protected:
+    ~IOlapAxisMember() = default;
 };

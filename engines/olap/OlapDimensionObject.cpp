@@ -62,7 +62,43 @@ private:
     std::u16string m_name;
 };
 
-class Member final : public ComObject<ComInterface<IOlapMember, IID_IOlapMember>>, OnDimension {
+class LevelList final : public ComObject<ComInterface<IOlapLevelList, IID_IOlapLevelList>>, OnDimension {
+public:
+    using OnDimension::OnDimension;
+    HRESULT getCount(LONG* count) override { return HandOutNumber(static_cast<LONG>(levels().size()), count); }
+    HRESULT getItem(const VARIANT& index, IOlapLevel** level) override
+    {
+        if (!level)
+            return E_POINTER;
+        *level = nullptr;
+        size_t at = 0;
+        if (!ItemIndexOf(index, levels().size(), at))
+            return E_INVALIDARG;
+        return makeOut<IOlapLevel, Level>(level, static_cast<LONG>(at), CString::FromUtf8(levels()[at].name).str());
+    }
+
+private:
+    const std::vector<CubeLevel>& levels() const
+    {
+        return m_dimension->data().description().dimensions[m_dimension->index()].levels;
+    }
+};
+
+class DescribedDimension final : public ComObject<ComInterface<IOlapCubeDimension, IID_IOlapCubeDimension>>,
+                            OnDimension {
+public:
+    using OnDimension::OnDimension;
+    HRESULT getName(BSTR* name) override { return HandOutText(dimensionName(), name); }
+    HRESULT getLevels(IOlapLevelList** levels) override
+    {
+        return makeOut<IOlapLevelList, LevelList>(levels, m_dimension.get());
+    }
+};
+
+// Also an axis member: a member names the same texts wherever it stands.
+class Member final : public ComObject<ComInterface<IOlapMember, IID_IOlapMember>,
+                         ComInterface<IOlapAxisMember, IID_IOlapAxisMember>>,
+                     OnDimension {
 public:
     Member(DimensionObject* dimension, size_t member) : OnDimension(dimension), m_member(member) {}
     const DimensionObject* dimension() const { return m_dimension.get(); }
@@ -122,6 +158,13 @@ public:
         if (const HRESULT result = current(member); FAILED(result))
             return result;
         return HandOutText(member->values.back().empty() ? u"(none)" : member->values.back(), text);
+    }
+    HRESULT getUniqueName(BSTR* text) override
+    {
+        const CubeMember* member = nullptr;
+        if (const HRESULT result = current(member); FAILED(result))
+            return result;
+        return HandOutText(u"[" + dimensionName() + u"]." + CubeData::identifier(*member), text);
     }
 
 private:
@@ -213,6 +256,10 @@ public:
     {
         return HandOutText(CString::FromUtf8(m_dimension->data().description().name).str() + u".[" + name() + u"]",
             text);
+    }
+    HRESULT getCubeDimension(IOlapCubeDimension** dimension) override
+    {
+        return makeOut<IOlapCubeDimension, DescribedDimension>(dimension, m_dimension.get());
     }
     HRESULT getRelatedObject(IUnknown** object) override
     {

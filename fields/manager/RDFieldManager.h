@@ -404,6 +404,11 @@ public:
     // the name for an empty name or a column the database does not have,
     // 28962 with the database's failure as cause otherwise.
     [[nodiscard]] uint32_t findOrCreateDatabaseFieldByName(const CString& name, RDFieldDefinition*& field);
+    // The same for field `fieldName` of the table of `tableAlias` (an alias
+    // no table has names the database's only table when its single-table
+    // setting is on).
+    [[nodiscard]] uint32_t getOrCreateDatabaseField(const CString& fieldName, const CString& tableAlias,
+        RDFieldDefinition*& field);
     // The same for the formula language.
     [[nodiscard]] uint32_t findDatabaseFieldForFormula(const CString& name, RDFieldDefinitionInterface*& field) override;
     // By formula name without braces: findFieldForFormula (status 0, none

@@ -136,6 +136,12 @@ uint32_t RDFieldManager::findOrCreateDatabaseFieldByName(const CString& name, RD
     return status;
 }
 
+uint32_t RDFieldManager::getOrCreateDatabaseField(const CString& fieldName, const CString& tableAlias,
+    RDFieldDefinition*& field)
+{
+    return findOrCreateDatabaseFieldByName(tableAlias + u"." + fieldName, field);
+}
+
 uint32_t RDFieldManager::findDatabaseFieldForFormula(const CString& name, RDFieldDefinitionInterface*& field)
 {
     RDFieldDefinition* found = nullptr;

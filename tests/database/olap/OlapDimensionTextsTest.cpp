@@ -1,8 +1,10 @@
 #include "database/olap/OlapDimensionTexts.h"
 
+#include "database/olap/OlapMemberTexts.h"
 #include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "database/olap/OlapUndoScope.h"
+#include "engines/olap/IOlapDimensionLevels.h"
 #include "foundation/errors/StatusCodes.h"
 #include "tests/database/olap/OlapStandInFixture.h"
 
@@ -24,8 +26,154 @@ protected:
         ((*m_undo).*read)(&value);
         return value;
     }
+    // The member of `dimension` at `path`, as an axis shows it.
+    static ComPtr<IOlapAxisMember> axisMember(IOlapDimension* dimension, const char16_t* path)
+    {
+        ComPtr<IOlapMemberCollection> members;
+        ComPtr<IOlapMember> member;
+        EXPECT_EQ(dimension->getMembers(members.out()), S_OK);
+        EXPECT_EQ(members->getMember(path, member.out()), S_OK);
+        return member ? ComPtr<IOlapAxisMember>::query(member.get(), IID_IOlapAxisMember) : ComPtr<IOlapAxisMember>();
+    }
+    static void moveTo(IOlapView* view, IOlapDimension* dimension, SHORT orientation, LONG position)
+    {
+        VARIANT moved;
+        VariantInit(&moved);
+        moved.vt = VT_UNKNOWN;
+        moved.punkVal = dimension;
+        VARIANT where;
+        VariantInit(&where);
+        where.vt = VT_I2;
+        where.iVal = orientation;
+        ASSERT_EQ(view->moveDimension(moved, where, position), S_OK);
+    }
+    // The names of the levels in `list`, top first.
+    static std::vector<CString> levelNames(IOlapLevelList* list)
+    {
+        std::vector<CString> names;
+        LONG count = 0;
+        EXPECT_EQ(list->getCount(&count), S_OK);
+        for (LONG i = 1; i <= count; ++i) {
+            VARIANT at;
+            VariantInit(&at);
+            at.vt = VT_I4;
+            at.lVal = i;
+            ComPtr<IOlapLevel> level;
+            EXPECT_EQ(list->getItem(at, level.out()), S_OK);
+            BSTR name = nullptr;
+            LONG number = -1;
+            EXPECT_EQ(level->getNumber(&number), S_OK);
+            EXPECT_EQ(number, i - 1);
+            EXPECT_EQ(level->getName(&name), S_OK);
+            names.emplace_back(name ? name : u"");
+            SysFreeString(name);
+        }
+        return names;
+    }
     ComPtr<IOlapView> m_view = ComPtr<IOlapView>();
 };
+
+TEST_F(OlapDimensionTextsTest, TheFirstRowDimensionGivesItsLevelsAsTheCubeDescribesThem)
+{
+    m_view = cubeView();
+    ComPtr<IOlapLevelList> levels;
+    ASSERT_EQ(GetFirstRowDimensionObject(m_view.get(), levels), Status::Ok);
+    ASSERT_TRUE(levels);
+    EXPECT_EQ(levelNames(levels.get()), (std::vector<CString>{u"Year", u"Quarter", u"Month"}));
+
+    // Geography put before Time on the rows comes first.
+    moveTo(m_view.get(), dimensionNamed(u"Geography").get(), OlapRows, 1);
+    ASSERT_EQ(GetFirstRowDimensionObject(m_view.get(), levels), Status::Ok);
+    EXPECT_EQ(levelNames(levels.get()), (std::vector<CString>{u"Country", u"City"}));
+
+    // A view over the grid's view answers for its own rows.
+    ComPtr<IOlapView> grid = newView();
+    ASSERT_EQ(AttachOlapViewSource(m_view.get(), grid.get()), Status::Ok);
+    ASSERT_EQ(GetFirstRowDimensionObject(grid.get(), levels), Status::Ok);
+    EXPECT_EQ(levelNames(levels.get()).size(), 2u);
+
+    // Rows left empty, and no view at all, are a failed read.
+    for (const char16_t* name : {u"Geography", u"Time"})
+        moveTo(m_view.get(), dimensionNamed(name).get(), OlapSlicer, -1);
+    EXPECT_EQ(GetFirstRowDimensionObject(m_view.get(), levels), OlapStatus::MetaDataFailed);
+    EXPECT_TRUE(GetCurrentError());
+    ClearCurrentError();
+    EXPECT_EQ(GetFirstRowDimensionObject(nullptr, levels), OlapStatus::MetaDataFailed);
+}
+
+TEST_F(OlapDimensionTextsTest, AxisMembersShowTheTextsTheirDimensionsModeChooses)
+{
+    m_view = cubeView();
+    ComPtr<IOlapDimension> time = dimensionNamed(u"Time");
+    ASSERT_TRUE(time);
+    ComPtr<IOlapAxisMember> member = axisMember(time.get(), u"[2020].[Q2]");
+    ASSERT_TRUE(member);
+    struct Case {
+        const char16_t* setting;
+        bool captionDefault;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"<AxisInfo MemberDisplayValue=\"2\"/>", false, u"Q2"},
+        {u"<AxisInfo MemberDisplayValue=\"4\"/>", true, u"[Time].[2020].[Q2]"},
+        // A missing or empty mode keeps the default: the caption or the unique name.
+        {u"<AxisInfo/>", true, u"Q2"},
+        {u"<AxisInfo/>", false, u"[Time].[2020].[Q2]"},
+        {u"<AxisInfo MemberDisplayValue=\"\"/>", false, u"[Time].[2020].[Q2]"},
+        {u"", true, u"Q2"},
+        // A mode of no meaning leaves the text.
+        {u"<AxisInfo MemberDisplayValue=\"5\"/>", true, u"kept"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(time->setDisplaySettings(c.setting), S_OK);
+        int32_t mode = 0;
+        GetDimensionDisplayMode(time.get(), mode, c.captionDefault);
+        CString text(u"kept");
+        EXPECT_EQ(GetAxisMemberDisplayText(member.get(), mode, text), Status::Ok);
+        EXPECT_EQ(text, c.expected) << CString(c.setting).ToUtf8();
+    }
+    // Both texts, the caption first; a year's name is its value.
+    SetDimensionDisplayMode(time.get(), 3);
+    CString text;
+    EXPECT_EQ(GetAxisMemberDisplayText(axisMember(time.get(), u"[2021]").get(), OlapDisplayCaptionAndName, text),
+        Status::Ok);
+    EXPECT_EQ(text, u"2021 : 2021");
+    EXPECT_EQ(GetAxisMemberDisplayText(nullptr, 1, text), Status::NotSupported);
+    ClearCurrentError();
+}
+
+TEST_F(OlapDimensionTextsTest, AnAxisMemberShowsAsTheGridsOwnDimensionSays)
+{
+    m_view = cubeView();
+    ComPtr<IOlapView> grid = newView();
+    ASSERT_EQ(AttachOlapViewSource(m_view.get(), grid.get()), Status::Ok);
+    ComPtr<IOlapDimension> below = dimensionNamed(u"Time");
+    ComPtr<IOlapDimension> own;
+    ASSERT_EQ(FindOlapViewDimension(grid.get(), CString(u"Time"), own), Status::Ok);
+    ASSERT_TRUE(own);
+    SetDimensionDisplayMode(below.get(), 2);
+    SetDimensionDisplayMode(own.get(), 4);
+    ComPtr<IOlapAxisMember> member = axisMember(below.get(), u"[2020].[Q2]");
+    struct Case {
+        IOlapDimension* dimension;
+        IOlapView* gridView;
+        const char16_t* expected;
+    };
+    // Whichever view's dimension is given, the grid's mode decides; the
+    // view below shows by its own when it is the grid.
+    const Case cases[] = {{below.get(), grid.get(), u"[Time].[2020].[Q2]"},
+        {own.get(), grid.get(), u"[Time].[2020].[Q2]"}, {below.get(), m_view.get(), u"Q2"}};
+    for (const Case& c : cases) {
+        CString text;
+        EXPECT_EQ(GetAxisMemberDisplayTextForGrid(c.dimension, member.get(), text, c.gridView, true), Status::Ok);
+        EXPECT_EQ(text, c.expected);
+    }
+    CString text(u"kept");
+    EXPECT_EQ(GetAxisMemberDisplayTextForGrid(nullptr, member.get(), text, grid.get(), true),
+        OlapStatus::OpenCubeFailed);
+    EXPECT_EQ(text, u"kept");
+    ClearCurrentError();
+}
 
 TEST_F(OlapDimensionTextsTest, DimensionsAreFoundByEitherDescriptorTextOnEveryOrientation)
 {
