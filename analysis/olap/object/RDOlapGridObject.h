@@ -180,10 +180,11 @@ public:
     // a view not yet bound is bound on the grid's own cube first.
     [[nodiscard]] uint32_t changeCube(RDOlapCubeInfo* cubeInfo);
     // For the command that updates every OLAP grid's location after a cube
-    // moved: the grid moved to `cubeInfo`, its instances dropped and its
-    // heading brought in line. A missing dimension (31796) does not stop
-    // the instances or the heading; the heading's failure comes first, then
-    // 31796. Any other failure of the move is returned at once.
+    // moved: the grid moved to `cubeInfo`, its instances dropped, its
+    // heading brought in line and the charts on it refreshed. A missing
+    // dimension (31796) stops none of these; the heading's failure comes
+    // first, then the charts', then 31796. Any other failure of the move is
+    // returned at once.
     [[nodiscard]] uint32_t updateLocation(RDOlapCubeInfo* cubeInfo);
     // The document's instances and value grids of this grid go.
     void dropFetchedData() override;

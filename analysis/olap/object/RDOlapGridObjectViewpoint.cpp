@@ -96,6 +96,9 @@ uint32_t RDOlapGridObject::updateLocation(RDOlapCubeInfo* cubeInfo)
     if (m_sectionHeading)
         if (const uint32_t status = m_sectionHeading->followRelocatedGrid())
             return status;
+    // The charts on the grid made their queries on the cube it left.
+    if (const uint32_t status = refreshDependentCharts(false))
+        return status;
     if (moved)
         return SetCurrentError(pending);
     ClearCurrentError();

@@ -1,8 +1,13 @@
 // Every OLAP grid on a cube that moved re-pointed at its new place: the
 // grids on the old location, and only those, take the new cube information
 // and read from the cube there.
+#include "analysis/object/OlapDependentChartRefresh.h"
+#include "analysis/object/RDAnalysisObject.h"
+#include "analysis/object/RDAnalysisObjectDefinition.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
+#include "analysis/valuegrid/OlapValueGridFilling.h"
+#include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "commands/RDUpdateAllOLAPGridLocations.h"
 #include "database/olap/OlapViewChain.h"
 #include "report/definition/RDOlapGridRefresh.h"
@@ -11,12 +16,33 @@
 #include "report/olap/RDOLAPCubeManager.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
 #include "tests/support/TemporaryFolder.h"
+#include "totals/valuegrids/DSGridValueBase.h"
 
 #include <filesystem>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Members of Time and Geography, and sales by year ten times as high in the
+// database the cube moved to as in the one it left.
+class PlacedFacts final : public olap::RowSource {
+public:
+    HRESULT readRows(const std::u16string& database, const std::u16string& select, size_t columns,
+        olap::Rows& rows) override
+    {
+        if (select.find(u"SUM(") == std::u16string::npos) {
+            rows = columns == 3 ? olap::Rows{{u"2020", u"Q1", u"01"}, {u"2021", u"Q2", u"04"}}
+                                : olap::Rows{{u"Canada", u"Toronto"}, {u"France", u"Paris"}};
+            return S_OK;
+        }
+        const bool moved = database.find(u"new") != std::u16string::npos;
+        rows.clear();
+        if (columns == 4)
+            rows = {{u"2020", u"Q1", u"01", moved ? u"70" : u"7"}, {u"2021", u"Q2", u"04", moved ? u"30" : u"3"}};
+        return S_OK;
+    }
+};
 
 class OlapGridLocationsTest : public olapviewtest::OlapGridFixture {
 protected:
@@ -37,10 +63,13 @@ protected:
     }
     // A cube information of the report's list on the cube described at
     // `path`, named by that path and the cube's name.
-    RDOlapCubeInfo* listedCube(const fs::path& path, ComPtr<IOlapCube>& opened)
+    RDOlapCubeInfo* listedCube(const fs::path& path, ComPtr<IOlapCube>& opened,
+        const char16_t* database = u"unused.sqlite")
     {
-        ComPtr<IOlapView> unused;
-        olaptest::SalesCube::open(CString::FromUtf8(path.string()).str(), opened, unused);
+        EXPECT_EQ(CreateOlapComponentObject(CLSID_OlapCube, CLSCTX_INPROC_SERVER, IID_IOlapCube,
+                      reinterpret_cast<void**>(opened.out())),
+            S_OK);
+        EXPECT_EQ(opened->open(CString::FromUtf8(path.string()).GetString(), database), S_OK);
         RDOLAPCubeManager* manager = report.definition->getOlapCubeManager();
         auto* listed = new RDOlapCubeInfo(manager);
         const CString server = CString::FromUtf8(path.string());
@@ -119,6 +148,46 @@ TEST_F(OlapGridLocationsTest, BothGridsOnTheMovedCubeReadFromItsNewPlace)
     ASSERT_EQ(report.definition->refreshOlapGrids(), 0u);
     for (const Case& c : cases)
         EXPECT_EQ(cubeReadBy(*c.grid), c.reads);
+}
+
+TEST_F(OlapGridLocationsTest, AChartOnAMovedGridShowsTheDataOfTheCubesNewPlace)
+{
+    PlacedFacts facts;
+    olap::InstallRowSource(&facts);
+    const RDOlapDependentChartRefresh previous = SetOlapDependentChartRefresh(nullptr);
+    InstallOlapDependentChartRefresh();
+    ComPtr<IOlapCube> oldCube;
+    RDOlapCubeInfo* before = listedCube(oldPath, oldCube, u"old.sqlite");
+    RDOlapGridObject* object = gridOn(before, u"Geography", u"Time");
+    ASSERT_EQ(report.definition->refreshOlapGrids(), 0u);
+    auto* definition = new RDAnalysisObjectDefinition(report.definition);
+    auto* chart = new RDOlapValueGridDefinition(report.definition);
+    definition->setValueGridDefinition(chart);
+    ASSERT_GE(section->addObject(new RDAnalysisObject(section, definition)), 0);
+    chart->setGridObject(object);
+    chart->setDimensionNames({u"Time", u""});
+    chart->setDimensionLevels({1, 0});
+    const auto yearlySales = [&] {
+        DSChartValueGrid values(nullptr);
+        EXPECT_EQ(FillOlapValueGrid(*chart, {}, values), Status::Ok);
+        std::vector<double> sales;
+        for (int32_t r = 0; r < values.getNumberOfRows(); ++r)
+            sales.push_back(values.getNumberPointer(r, 0, 0) ? *values.getNumberPointer(r, 0, 0) : -1);
+        return sales;
+    };
+    ASSERT_EQ(yearlySales(), (std::vector<double>{7, 3}));
+
+    fs::create_directories(newPath.parent_path());
+    fs::rename(oldPath, newPath);
+    ComPtr<IOlapCube> newCube;
+    RDOlapCubeInfo* after = listedCube(newPath, newCube, u"new.sqlite");
+    report.definition->setChangingStructure(false);
+    RDUpdateAllOLAPGridLocations command(report.document, CString::FromUtf8(oldPath.string()), u"Sales", after);
+    ASSERT_EQ(command.perform(), 0u);
+    EXPECT_EQ(yearlySales(), (std::vector<double>{70, 30})) << "the chart reads the moved cube";
+    chart->setGridObject(nullptr);
+    SetOlapDependentChartRefresh(previous);
+    olap::InstallRowSource(nullptr);
 }
 
 } // namespace
