@@ -19,14 +19,14 @@ BOOL RDApplyReportStyleCommand::isUndoable() const
 
 uint32_t RDApplyReportStyleCommand::setup()
 {
-    if (m_style < 0 || m_style > RDReportStyle::LastStyle || !getDefinition())
+    if (m_style < 0 || m_style > RDReportStyle::LastStyle || !getReportDefinition())
         return ReportError(Status::NotSupported);
     return 0;
 }
 
 uint32_t RDApplyReportStyleCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     definition->setReportStyle(m_style);
     return definition->applyReportStyle();
 }

@@ -2,7 +2,7 @@
 // Gives the report a format style (0 to 9) and rebuilds its decoration.
 // The style rewrites lines, boxes, fields and formats all over the report,
 // so the command cannot be undone: running it clears the history.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 class RDApplyReportStyleCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDApplyReportStyleCommand)

@@ -16,7 +16,7 @@ RDChangeFieldTextCommand::RDChangeFieldTextCommand(RDReportDocument* document, R
 
 uint32_t RDChangeFieldTextCommand::setText(const CString& text, uint32_t syntax)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_field)
         return ReportError(Status::NotSupported);
     switch (m_field->getFieldKind()) {
@@ -57,7 +57,7 @@ RDRenameFieldCommand::RDRenameFieldCommand(RDReportDocument* document, RDFieldDe
 
 uint32_t RDRenameFieldCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_field)
         return ReportError(Status::NotSupported);
     m_oldName = m_field->getName();
@@ -66,5 +66,5 @@ uint32_t RDRenameFieldCommand::perform()
 
 uint32_t RDRenameFieldCommand::undo()
 {
-    return getDefinition()->renameNamedField(m_field, m_oldName);
+    return getReportDefinition()->renameNamedField(m_field, m_oldName);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Commands on formulas and named fields.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 #include "platform/mfc/CString.h"
 
 class RDFieldDefinitionInterface;
@@ -12,6 +12,7 @@ class RDChangeFieldTextCommand : public RDReportCommand {
 public:
     RDChangeFieldTextCommand(RDReportDocument* document, RDFieldDefinitionInterface* field, const CString& text,
         uint32_t syntax);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -31,6 +32,7 @@ class RDRenameFieldCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDRenameFieldCommand)
 public:
     RDRenameFieldCommand(RDReportDocument* document, RDFieldDefinitionInterface* field, const CString& name);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

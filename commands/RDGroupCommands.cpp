@@ -24,7 +24,7 @@ RDInsertGroupCommand::~RDInsertGroupCommand()
 
 uint32_t RDInsertGroupCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_pair)
         return ReportError(Status::NotSupported);
     if (!definition->insertGroupAreaPair(m_pair, true))
@@ -35,7 +35,7 @@ uint32_t RDInsertGroupCommand::perform()
 
 uint32_t RDInsertGroupCommand::undo()
 {
-    if (uint32_t status = getDefinition()->deleteGroupAreaPair(m_pair, true))
+    if (uint32_t status = getReportDefinition()->deleteGroupAreaPair(m_pair, true))
         return status;
     m_inReport = false;
     return 0;
@@ -54,7 +54,7 @@ RDDeleteGroupCommand::~RDDeleteGroupCommand()
 
 uint32_t RDDeleteGroupCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_pair)
         return ReportError(Status::NotSupported);
     m_groupIndex = m_pair->getAreaPairCode().getGroupIndex();
@@ -66,12 +66,12 @@ uint32_t RDDeleteGroupCommand::perform()
 
 uint32_t RDDeleteGroupCommand::undo()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition->restoreGroupAreaPair(m_pair, m_groupIndex))
         return ReportError(Status::MemoryFull);
     m_inReport = true;
-    getReportDocument()->fireChange(nullptr, RDEditHints::GroupAreaPairs, nullptr);
-    getReportDocument()->setModified(TRUE, FALSE);
+    getDocument()->fireChange(nullptr, RDEditHints::GroupAreaPairs, nullptr);
+    getDocument()->setModified(TRUE, FALSE);
     return 0;
 }
 
@@ -82,7 +82,7 @@ RDReorderGroupsCommand::RDReorderGroupsCommand(RDReportDocument* document, std::
 
 uint32_t RDReorderGroupsCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     m_oldOrder.clear();
@@ -93,5 +93,5 @@ uint32_t RDReorderGroupsCommand::perform()
 
 uint32_t RDReorderGroupsCommand::undo()
 {
-    return getDefinition()->reorderGroups(m_oldOrder);
+    return getReportDefinition()->reorderGroups(m_oldOrder);
 }

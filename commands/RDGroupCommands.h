@@ -1,6 +1,6 @@
 #pragma once
 // Commands on group area pairs.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 #include <vector>
 
@@ -13,6 +13,7 @@ class RDInsertGroupCommand : public RDReportCommand {
 public:
     RDInsertGroupCommand(RDReportDocument* document, RDGroupAreaPair* pair);
     ~RDInsertGroupCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -28,6 +29,7 @@ class RDDeleteGroupCommand : public RDReportCommand {
 public:
     RDDeleteGroupCommand(RDReportDocument* document, RDGroupAreaPair* pair);
     ~RDDeleteGroupCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -42,6 +44,7 @@ class RDReorderGroupsCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDReorderGroupsCommand)
 public:
     RDReorderGroupsCommand(RDReportDocument* document, std::vector<RDGroupAreaPair*> newOrder);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

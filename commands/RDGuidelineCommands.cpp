@@ -19,7 +19,7 @@ RDAddVerticalGuidelineCommand::RDAddVerticalGuidelineCommand(RDReportDocument* d
 
 uint32_t RDAddVerticalGuidelineCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     RDGuideline* guideline = definition->addVerticalGuideline(m_position);
@@ -31,7 +31,7 @@ uint32_t RDAddVerticalGuidelineCommand::perform()
 
 uint32_t RDAddVerticalGuidelineCommand::undo()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition->removeVerticalGuideline(definition->getVerticalGuidelineAt(m_index)))
         return ReportError(Status::NotSupported);
     return 0;
@@ -44,7 +44,7 @@ RDRemoveVerticalGuidelineCommand::RDRemoveVerticalGuidelineCommand(RDReportDocum
 
 uint32_t RDRemoveVerticalGuidelineCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     RDGuideline* guideline = definition ? definition->getVerticalGuidelineAt(m_index) : nullptr;
     if (!guideline)
         return ReportError(Status::NotSupported);
@@ -62,7 +62,7 @@ uint32_t RDRemoveVerticalGuidelineCommand::perform()
 
 uint32_t RDRemoveVerticalGuidelineCommand::undo()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     RDGuideline* guideline = definition->addVerticalGuideline(m_position);
     if (!guideline)
         return ReportError(Status::MemoryFull);
@@ -84,7 +84,7 @@ RDMoveHorzGuidelineCommand::RDMoveHorzGuidelineCommand(RDReportDocument* documen
 
 uint32_t RDMoveHorzGuidelineCommand::moveTo(int32_t position)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     RDGuideline* guideline = m_section ? m_section->getGuidelineAt(m_index) : nullptr;
     if (!definition || !guideline)
         return ReportError(Status::NotSupported);
@@ -106,6 +106,6 @@ uint32_t RDMoveHorzGuidelineCommand::undo()
     if (uint32_t status = moveTo(m_oldPosition))
         return status;
     // The move grew the section to hold what it shifted down.
-    getDefinition()->changeSectionHeight(m_section, m_oldHeight, true);
+    getReportDefinition()->changeSectionHeight(m_section, m_oldHeight, true);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Commands on the report's vertical guidelines. A guideline is named by its
 // place in the report's ruler, since undo and redo make it anew.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 #include <vector>
 
@@ -12,6 +12,7 @@ class RDAddVerticalGuidelineCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDAddVerticalGuidelineCommand)
 public:
     RDAddVerticalGuidelineCommand(RDReportDocument* document, int32_t position);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -26,6 +27,7 @@ class RDRemoveVerticalGuidelineCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDRemoveVerticalGuidelineCommand)
 public:
     RDRemoveVerticalGuidelineCommand(RDReportDocument* document, int32_t index);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -42,6 +44,7 @@ class RDMoveHorzGuidelineCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDMoveHorzGuidelineCommand)
 public:
     RDMoveHorzGuidelineCommand(RDReportDocument* document, RDSection* section, int32_t index, int32_t position);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

@@ -12,29 +12,43 @@
 
 IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDDeleteObjectCommand, RDReportCommand)
-IMPLEMENT_DYNAMIC(RDMoveObjectCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDMoveObjectCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectOrderCommand, RDReportCommand)
-IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
 
 namespace {
 constexpr uint32_t AppendIndex = 0xFFFF;
 }
 
-void RDObjectPlacement::take(const RDReportObject& object, RDSection* target)
+void RDObjectPlacement::take(const RDReportDefinition& definition, const RDReportObject& object,
+    const RDSection* target)
 {
-    section = object.getSection();
+    auto indexOf = [&definition](const RDSection* section) {
+        int32_t found = section ? definition.getSectionIndex(section) : -1;
+        return found < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(found);
+    };
+    const RDSection* section = object.getSection();
+    sectionIndex = indexOf(section);
     index = section ? section->getReportObjectIndex(&object) : -1;
     bounds = object.getBounds();
     heights.clear();
-    for (RDSection* touched : {section, target}) {
-        if (touched && (heights.empty() || heights.front().first != touched))
-            heights.emplace_back(touched, touched->getHeight());
+    for (const RDSection* touched : {section, target}) {
+        uint16_t touchedIndex = indexOf(touched);
+        if (touchedIndex != 0xFFFF && (heights.empty() || heights.front().first != touchedIndex))
+            heights.emplace_back(touchedIndex, touched->getHeight());
     }
+}
+
+RDSection* RDObjectPlacement::getSection(const RDReportDefinition& definition) const
+{
+    const RDSectionList& sections = definition.getSections();
+    return sectionIndex < sections.getSize() ? sections.section(sectionIndex) : nullptr;
 }
 
 uint32_t RDObjectPlacement::restore(RDReportDefinition& definition, RDReportObject& object) const
 {
+    RDSection* section = getSection(definition);
     if (!section)
         return ReportError(Status::NotSupported);
     if (uint32_t status = definition.changeObjectBoundsAndSection(&object, section, bounds, 0))
@@ -44,8 +58,11 @@ uint32_t RDObjectPlacement::restore(RDReportDefinition& definition, RDReportObje
         if (section->insertObjectAt(&object, index) == 0)
             return ReportError(Status::MemoryFull);
     }
-    for (const auto& [touched, height] : heights)
-        definition.changeSectionHeight(touched, height, true);
+    const RDSectionList& sections = definition.getSections();
+    for (const auto& [touched, height] : heights) {
+        if (touched < sections.getSize())
+            definition.changeSectionHeight(sections.section(touched), height, true);
+    }
     return 0;
 }
 
@@ -63,7 +80,7 @@ RDInsertObjectCommand::~RDInsertObjectCommand()
 
 uint32_t RDInsertObjectCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_object)
         return ReportError(Status::NotSupported);
     if (uint32_t status = definition->insertReportObject(m_object, m_section, m_bounds, m_index))
@@ -74,7 +91,7 @@ uint32_t RDInsertObjectCommand::perform()
 
 uint32_t RDInsertObjectCommand::undo()
 {
-    if (uint32_t status = getDefinition()->removeReportObject(m_object, false, true))
+    if (uint32_t status = getReportDefinition()->removeReportObject(m_object, false, true))
         return status;
     m_inReport = false;
     return 0;
@@ -93,10 +110,10 @@ RDDeleteObjectCommand::~RDDeleteObjectCommand()
 
 uint32_t RDDeleteObjectCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_object || !m_object->getSection())
         return ReportError(Status::NotSupported);
-    m_placement.take(*m_object, nullptr);
+    m_placement.take(*definition, *m_object, nullptr);
     m_guidelines = RDGuidelinePositions();
     m_object->getGuidelinePositions(m_guidelines);
     if (uint32_t status = definition->removeReportObject(m_object, false, true))
@@ -108,8 +125,9 @@ uint32_t RDDeleteObjectCommand::perform()
 uint32_t RDDeleteObjectCommand::undo()
 {
     uint32_t index = static_cast<uint32_t>(m_placement.index);
-    if (uint32_t status =
-            getDefinition()->insertReportObject(m_object, m_placement.section, m_placement.bounds, index))
+    RDReportDefinition* definition = getReportDefinition();
+    if (uint32_t status = definition->insertReportObject(m_object, m_placement.getSection(*definition),
+            m_placement.bounds, index))
         return status;
     m_inReport = true;
     (void)m_object->attachToGuidelinesAt(m_guidelines);
@@ -118,8 +136,8 @@ uint32_t RDDeleteObjectCommand::undo()
 
 RDMoveObjectCommand::RDMoveObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section,
     const RECT& target, bool keepSize, uint32_t index)
-    : RDReportCommand(document), m_object(object), m_section(section), m_target(target), m_keepSize(keepSize),
-      m_index(index)
+    : RDChangeObjectCommand(document, -1, object), m_sectionIndex(getSectionIndex(section)), m_target(target),
+      m_keepSize(keepSize), m_index(index)
 {
 }
 
@@ -137,18 +155,27 @@ RDMoveObjectCommand* RDMoveObjectCommand::toBounds(RDReportDocument* document, R
 
 uint32_t RDMoveObjectCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
-    if (!definition || !m_object || !m_section)
+    RDReportDefinition* definition = getReportDefinition();
+    RDReportObject* object = getTargetObject();
+    RDSection* section = getSectionAt(m_sectionIndex);
+    if (!definition || !object || !section)
         return ReportError(Status::NotSupported);
-    m_placement.take(*m_object, m_section);
-    if (m_keepSize)
-        return definition->moveReportObject(m_object, m_section, m_target.left, m_target.top, m_index, 0);
-    return definition->changeObjectBoundsAndSection(m_object, m_section, m_target, 0);
+    m_placement.take(*definition, *object, section);
+    uint32_t status = m_keepSize
+        ? definition->moveReportObject(object, section, m_target.left, m_target.top, m_index, 0)
+        : definition->changeObjectBoundsAndSection(object, section, m_target, 0);
+    (void)retarget(object);
+    return status;
 }
 
 uint32_t RDMoveObjectCommand::undo()
 {
-    return m_placement.restore(*getDefinition(), *m_object);
+    RDReportObject* object = getTargetObject();
+    if (!object)
+        return ReportError(Status::NotSupported);
+    uint32_t status = m_placement.restore(*getReportDefinition(), *object);
+    (void)retarget(object);
+    return status;
 }
 
 RDChangeObjectOrderCommand::RDChangeObjectOrderCommand(RDReportDocument* document, RDReportObject* object,
@@ -159,22 +186,22 @@ RDChangeObjectOrderCommand::RDChangeObjectOrderCommand(RDReportDocument* documen
 
 uint32_t RDChangeObjectOrderCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_object || !m_object->getSection())
         return ReportError(Status::NotSupported);
-    m_placement.take(*m_object, nullptr);
+    m_placement.take(*definition, *m_object, nullptr);
     (void)definition->moveObjectOrder(m_object, m_mode);
     return 0;
 }
 
 uint32_t RDChangeObjectOrderCommand::undo()
 {
-    return m_placement.restore(*getDefinition(), *m_object);
+    return m_placement.restore(*getReportDefinition(), *m_object);
 }
 
 RDChangeObjectFormatCommand::RDChangeObjectFormatCommand(RDReportDocument* document, RDReportObject* object,
     const RDReportObjectFormatInterface& format)
-    : RDReportCommand(document), m_object(object), m_format(format.clone())
+    : RDChangeObjectCommand(document, -1, object), m_format(format.clone())
 {
 }
 
@@ -188,22 +215,31 @@ uint32_t RDChangeObjectFormatCommand::setup()
 {
     if (!m_format)
         return ReportError(Status::MemoryFull);
-    const RDReportObjectFormatInterface* current = m_object ? m_object->getDesignObjectFormat() : nullptr;
+    RDReportObject* object = getTargetObject();
+    const RDReportObjectFormatInterface* current = object ? object->getDesignObjectFormat() : nullptr;
     if (!current)
         return ReportError(Status::NotSupported);
     m_oldFormat = current->clone();
     return m_oldFormat ? 0 : ReportError(Status::MemoryFull);
 }
 
+uint32_t RDChangeObjectFormatCommand::apply(const RDReportObjectFormatInterface& format)
+{
+    RDReportDefinition* definition = getReportDefinition();
+    RDReportObject* object = getTargetObject();
+    if (!definition || !object)
+        return ReportError(Status::NotSupported);
+    return definition->changeObjectFormat(object, format);
+}
+
 uint32_t RDChangeObjectFormatCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
-    return definition ? definition->changeObjectFormat(m_object, *m_format) : ReportError(Status::NotSupported);
+    return apply(*m_format);
 }
 
 uint32_t RDChangeObjectFormatCommand::undo()
 {
-    return getDefinition()->changeObjectFormat(m_object, *m_oldFormat);
+    return apply(*m_oldFormat);
 }
 
 RDChangeObjectFontsCommand::RDChangeObjectFontsCommand(RDReportDocument* document,
@@ -214,14 +250,14 @@ RDChangeObjectFontsCommand::RDChangeObjectFontsCommand(RDReportDocument* documen
 
 uint32_t RDChangeObjectFontsCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     m_before.clear();
     for (RDReportObject* object : m_objects) {
         if (LogicalFont* font = object ? object->getTextFont() : nullptr) {
             Before before{object, font, {}};
-            before.placement.take(*object, nullptr);
+            before.placement.take(*definition, *object, nullptr);
             m_before.push_back(std::move(before));
         }
     }
@@ -230,7 +266,7 @@ uint32_t RDChangeObjectFontsCommand::perform()
 
 uint32_t RDChangeObjectFontsCommand::undo()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     for (auto before = m_before.rbegin(); before != m_before.rend(); ++before) {
         RDReportObject* object = before->object;
         if (object->getTextFont() != before->font) {

@@ -1,6 +1,7 @@
 #pragma once
 // Commands on report objects.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDChangeObjectCommand.h"
+#include "commands/framework/RDReportCommand.h"
 #include "platform/base/WinTypes.h"
 #include "report/editing/RDFontChange.h"
 #include "report/sections/RDGuideline.h"
@@ -13,15 +14,17 @@ class RDReportObject;
 class RDReportObjectFormatInterface;
 class RDSection;
 
-// Where an object is: its section, its place in the section's drawing
-// order and its bounds, with the heights of the sections a move can grow.
+// Where an object is: its section (by index in the definition's section
+// list), its place in the section's drawing order and its bounds, with the
+// heights of the sections a move can grow.
 struct RDObjectPlacement {
-    RDSection* section = nullptr;
+    uint16_t sectionIndex = 0xFFFF;
     int32_t index = -1;
     RECT bounds{0, 0, 0, 0};
-    std::vector<std::pair<RDSection*, int32_t>> heights;
+    std::vector<std::pair<uint16_t, int32_t>> heights;
 
-    void take(const RDReportObject& object, RDSection* target);
+    void take(const RDReportDefinition& definition, const RDReportObject& object, const RDSection* target);
+    RDSection* getSection(const RDReportDefinition& definition) const;
     // Moves the object back and gives the sections their heights again.
     [[nodiscard]] uint32_t restore(RDReportDefinition& definition, RDReportObject& object) const;
 };
@@ -34,6 +37,7 @@ public:
     RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& bounds,
         uint32_t index = 0xFFFF);
     ~RDInsertObjectCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -52,6 +56,7 @@ class RDDeleteObjectCommand : public RDReportCommand {
 public:
     RDDeleteObjectCommand(RDReportDocument* document, RDReportObject* object);
     ~RDDeleteObjectCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -64,7 +69,9 @@ private:
 
 // Moves an object to a point of a section (moveReportObject) or gives it
 // new bounds, possibly in another section (changeObjectBoundsAndSection).
-class RDMoveObjectCommand : public RDReportCommand {
+// The object and the section are found again by location and index in
+// each operation; after each the location follows the object.
+class RDMoveObjectCommand : public RDChangeObjectCommand {
     DECLARE_DYNAMIC(RDMoveObjectCommand)
 public:
     // To (x, y) of `section`, keeping the size; `index` 0xFFFF keeps the
@@ -74,6 +81,7 @@ public:
     // To `bounds` of `section`.
     static RDMoveObjectCommand* toBounds(RDReportDocument* document, RDReportObject* object, RDSection* section,
         const RECT& bounds);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -81,8 +89,7 @@ private:
     RDMoveObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& target,
         bool keepSize, uint32_t index);
 
-    RDReportObject* m_object;
-    RDSection* m_section;
+    uint16_t m_sectionIndex;
     RECT m_target;
     bool m_keepSize;
     uint32_t m_index;
@@ -95,6 +102,7 @@ class RDChangeObjectOrderCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDChangeObjectOrderCommand)
 public:
     RDChangeObjectOrderCommand(RDReportDocument* document, RDReportObject* object, int32_t mode);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -105,19 +113,23 @@ private:
 };
 
 // Gives an object a copy of an object format; undo gives the old one back.
-class RDChangeObjectFormatCommand : public RDReportCommand {
+// The object is found again by its location in each operation.
+class RDChangeObjectFormatCommand : public RDChangeObjectCommand {
     DECLARE_DYNAMIC(RDChangeObjectFormatCommand)
 public:
     // `format` is copied.
     RDChangeObjectFormatCommand(RDReportDocument* document, RDReportObject* object,
         const RDReportObjectFormatInterface& format);
     ~RDChangeObjectFormatCommand() override;
+    // 14596 when the object is gone or has no format of its own.
     [[nodiscard]] uint32_t setup() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
 private:
-    RDReportObject* m_object;
+    [[nodiscard]] uint32_t apply(const RDReportObjectFormatInterface& format);
+
     RDReportObjectFormatInterface* m_format;
     RDReportObjectFormatInterface* m_oldFormat = nullptr;
 };
@@ -130,6 +142,7 @@ class RDChangeObjectFontsCommand : public RDReportCommand {
 public:
     RDChangeObjectFontsCommand(RDReportDocument* document, std::vector<RDReportObject*> objects,
         const RDFontChange& change);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

@@ -42,7 +42,7 @@ RDChangeSectionHeightCommand::RDChangeSectionHeightCommand(RDReportDocument* doc
 
 uint32_t RDChangeSectionHeightCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_section)
         return ReportError(Status::NotSupported);
     m_oldHeight = m_section->getHeight();
@@ -52,7 +52,7 @@ uint32_t RDChangeSectionHeightCommand::perform()
 
 uint32_t RDChangeSectionHeightCommand::undo()
 {
-    getDefinition()->changeSectionHeight(m_section, m_oldHeight, true);
+    getReportDefinition()->changeSectionHeight(m_section, m_oldHeight, true);
     return 0;
 }
 
@@ -69,7 +69,7 @@ RDInsertSectionCommand::~RDInsertSectionCommand()
 
 uint32_t RDInsertSectionCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_section)
         return ReportError(Status::NotSupported);
     if (uint32_t status = definition->insertSection(m_section))
@@ -82,7 +82,7 @@ uint32_t RDInsertSectionCommand::undo()
 {
     RDArea* area = m_section->getArea();
     m_options.take(area);
-    if (uint32_t status = getDefinition()->removeSection(m_section, false))
+    if (uint32_t status = getReportDefinition()->removeSection(m_section, false))
         return status;
     m_inReport = false;
     return m_options.restore(area);
@@ -101,7 +101,7 @@ RDDeleteSectionCommand::~RDDeleteSectionCommand()
 
 uint32_t RDDeleteSectionCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_area)
         return ReportError(Status::NotSupported);
     // The objects stay in the section, so that undo brings them back with it.
@@ -116,7 +116,7 @@ uint32_t RDDeleteSectionCommand::undo()
 {
     // The section kept its number, which is its place in the area.
     m_section->setArea(m_area);
-    if (uint32_t status = getDefinition()->insertSection(m_section))
+    if (uint32_t status = getReportDefinition()->insertSection(m_section))
         return status;
     m_inReport = true;
     return m_options.restore(m_area);
@@ -129,7 +129,7 @@ RDShowHideSectionCommand::RDShowHideSectionCommand(RDReportDocument* document, R
 
 uint32_t RDShowHideSectionCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     return definition ? definition->showHideSection(m_section) : ReportError(Status::NotSupported);
 }
 
@@ -145,7 +145,7 @@ RDShowHideAreaCommand::RDShowHideAreaCommand(RDReportDocument* document, RDArea*
 
 uint32_t RDShowHideAreaCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     return definition ? definition->showHideArea(m_area) : ReportError(Status::NotSupported);
 }
 

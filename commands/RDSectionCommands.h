@@ -1,6 +1,6 @@
 #pragma once
 // Commands on sections and areas.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 #include "report/sections/RDSectionOptions.h"
 
@@ -30,6 +30,7 @@ class RDChangeSectionHeightCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDChangeSectionHeightCommand)
 public:
     RDChangeSectionHeightCommand(RDReportDocument* document, RDSection* section, int32_t height, bool force);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -47,6 +48,7 @@ class RDInsertSectionCommand : public RDReportCommand {
 public:
     RDInsertSectionCommand(RDReportDocument* document, RDSection* section);
     ~RDInsertSectionCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -63,6 +65,7 @@ class RDDeleteSectionCommand : public RDReportCommand {
 public:
     RDDeleteSectionCommand(RDReportDocument* document, RDSection* section);
     ~RDDeleteSectionCommand() override;
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -78,6 +81,7 @@ class RDShowHideSectionCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDShowHideSectionCommand)
 public:
     RDShowHideSectionCommand(RDReportDocument* document, RDSection* section);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -89,6 +93,7 @@ class RDShowHideAreaCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDShowHideAreaCommand)
 public:
     RDShowHideAreaCommand(RDReportDocument* document, RDArea* area);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

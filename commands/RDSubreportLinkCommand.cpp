@@ -19,7 +19,7 @@ RDChangeSubreportLinkCommand::RDChangeSubreportLinkCommand(RDReportDocument* doc
 
 uint32_t RDChangeSubreportLinkCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_object)
         return ReportError(Status::NotSupported);
     m_before.clear();
@@ -43,7 +43,7 @@ uint32_t RDChangeSubreportLinkCommand::undo()
         if (!links->addLink(link.parameterField, link.mainField, link.subreportField, -1))
             return ReportError(Status::MemoryFull);
     }
-    getReportDocument()->fireChange(nullptr, RDEditHints::SubreportLink, nullptr);
-    getReportDocument()->setModified(TRUE, FALSE);
+    getDocument()->fireChange(nullptr, RDEditHints::SubreportLink, nullptr);
+    getDocument()->setModified(TRUE, FALSE);
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Links a subreport's parameter field to a main-report field, or removes
 // the link; undo gives the subreport back the links it had.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 #include <vector>
 
@@ -14,6 +14,7 @@ public:
     RDChangeSubreportLinkCommand(RDReportDocument* document, RDSubreportObject* object,
         RDFieldDefinitionInterface* parameterField, RDFieldDefinitionInterface* mainField,
         RDFieldDefinitionInterface* subreportField, bool add);
+    BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 

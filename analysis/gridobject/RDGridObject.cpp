@@ -492,6 +492,25 @@ RDReportObject* RDGridObject::getObjectForRole(const RDGridObjectRole& role) con
     return cell && summaryWord < cell->getSummaryCount() ? cell->getSummaryObject(summaryWord) : nullptr;
 }
 
+bool RDGridObject::fillLocationPath(const RDReportObject* inner, RDObjectIdentity& location) const
+{
+    RDGridObjectRole role;
+    if (!getObjectRole(inner, role))
+        return false;
+    for (int32_t word = RDGridObjectRole::RowWord; word <= RDGridObjectRole::RoleWord; ++word)
+        location.words[word] = role.words[word];
+    location.words[6] = 0;
+    return true;
+}
+
+RDReportObject* RDGridObject::findByLocationPath(const RDObjectIdentity& location) const
+{
+    RDGridObjectRole role;
+    for (int32_t word = RDGridObjectRole::RowWord; word <= RDGridObjectRole::RoleWord; ++word)
+        role.words[word] = location.words[word];
+    return getObjectForRole(role);
+}
+
 // ---- records ----
 
 namespace {

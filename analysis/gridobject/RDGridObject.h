@@ -144,6 +144,10 @@ public:
     bool getObjectRole(const RDReportObject* object, RDGridObjectRole& role) const;
     RDReportObject* getObjectForRole(const RDGridObjectRole& role) const;
     bool ownsObject(const RDReportObject* object) const;
+    // Object locations name a held object by its role: path words 2 to 5
+    // are the role's row, column, summary and role words, the last word 0.
+    bool fillLocationPath(const RDReportObject* inner, RDObjectIdentity& location) const override;
+    RDReportObject* findByLocationPath(const RDObjectIdentity& location) const override;
 
     // ---- layout (RDGridObjectLayout.cpp) ----
     int32_t getRowHeadingWidth() const { return m_rowHeadingWidth; }

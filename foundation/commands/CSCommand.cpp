@@ -26,7 +26,8 @@ BOOL CSCommand::isNotUndoable() const
 
 void CSCommand::getName(CString& name) const
 {
-    UINT id = m_nameId == -1 ? DefaultCommandNameId : static_cast<UINT>(m_nameId);
+    // Ids kept in 16 bits come back as 0xFFFF for "no name".
+    UINT id = m_nameId == -1 || m_nameId == 0xFFFF ? DefaultCommandNameId : static_cast<UINT>(m_nameId);
     if (!name.LoadString(id) || name.IsEmpty())
         name = u"Command";
 }

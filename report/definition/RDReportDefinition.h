@@ -618,10 +618,13 @@ public:
     // `bottom`, 5 at the middle. Entry 2 is never filled here.
     std::array<int32_t, 8> getSnapPoints(const RECT& rectangle, int32_t baseline, const RDSection* section) const;
 
-    // Word 0 the section's index, word 1 on from the section; 1 when the
-    // object was found. A section missing from the list sets word 1 to -1.
-    int32_t getObjectIdentity(const RDReportObject* object, RDObjectIdentity& identity) const;
-    RDReportObject* getObjectByIdentity(const RDObjectIdentity& identity) const;
+    // Word 0 the section's index (0xFFFF when the object's section is not
+    // in the list, and then word 1 is -1), word 1 on from the section; 1
+    // when the object was found.
+    int32_t getObjectLocation(const RDReportObject* object, RDObjectIdentity& location) const;
+    // The object a location names; none when its section index names no
+    // section, its object index is negative or its path leads nowhere.
+    RDReportObject* findObjectAtLocation(const RDObjectIdentity& location) const;
 
     // Links the subreport's parameter field to a main-report field (`add`;
     // an existing link of that parameter field takes the new fields) or

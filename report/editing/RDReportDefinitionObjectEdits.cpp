@@ -266,25 +266,23 @@ int32_t RDReportDefinition::getWidestExtent() const
     return widest;
 }
 
-int32_t RDReportDefinition::getObjectIdentity(const RDReportObject* object, RDObjectIdentity& identity) const
+int32_t RDReportDefinition::getObjectLocation(const RDReportObject* object, RDObjectIdentity& location) const
 {
-    RDSection* section = object ? object->getSection() : nullptr;
-    if (!section)
-        return 0;
-    int32_t index = m_sections.find(section);
+    int32_t index = object && object->getSection() ? getSectionIndex(object->getSection()) : -1;
     if (index < 0) {
-        identity.words[1] = 0xFFFF;
+        location.words[0] = 0xFFFF;
+        location.words[1] = 0xFFFF;
         return 0;
     }
-    identity.words[0] = static_cast<uint16_t>(index);
-    return section->findObjectPath(object, identity) ? 1 : 0;
+    location.words[0] = static_cast<uint16_t>(index);
+    return object->getSection()->findObjectPath(object, location) ? 1 : 0;
 }
 
-RDReportObject* RDReportDefinition::getObjectByIdentity(const RDObjectIdentity& identity) const
+RDReportObject* RDReportDefinition::findObjectAtLocation(const RDObjectIdentity& location) const
 {
-    if (identity.words[0] >= m_sections.getSize() || static_cast<int16_t>(identity.words[1]) < 0)
+    if (static_cast<int16_t>(location.words[1]) < 0)
         return nullptr;
-    return resolveObject(identity);
+    return resolveObject(location);
 }
 
 int32_t RDReportDefinition::forEveryObject(const std::function<bool(RDReportObject&)>& test) const

@@ -59,12 +59,24 @@ public:
     RDGuidelineConnection* connection(int32_t index) const;
 };
 
-// Seven 16-bit words naming an object by position: the section's index in
-// the definition's section list, the object's index in the section, words
-// 2 to 5 for nested objects (0xFFFF when unused) and a seventh word.
+// Seven 16-bit words naming an object by position (the object location):
+// the section's index in the definition's section list, the object's index
+// in the section (of its container for a held object, -1 when not found),
+// four path words inside the container (0xFFFF when unused) and a last path
+// word (0 when unused). A reset location has only the last word 0.
 struct RDObjectIdentity {
     uint16_t words[7] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0};
     bool isEmpty() const { return words[0] == 0xFFFF && words[1] == 0xFFFF; }
+    // Whether words 2 to 6 name an object held inside the one of word 1.
+    bool hasInnerPath() const
+    {
+        return words[2] != 0xFFFF || words[3] != 0xFFFF || words[4] != 0xFFFF || words[5] != 0xFFFF || words[6] != 0;
+    }
+    void clearInnerPath()
+    {
+        words[2] = words[3] = words[4] = words[5] = 0xFFFF;
+        words[6] = 0;
+    }
 };
 
 class RDReportObject : public RDNamedObjectWithProxy {
@@ -262,6 +274,12 @@ public:
     virtual void visitFieldReferences(RDFieldReferenceVisitor& visitor);
     // The grid object holding this one; none for ordinary objects.
     virtual RDReportObject* getContainingGrid() const { return nullptr; }
+    // For an object that holds others (a grid): writes the path of `inner`
+    // among them into words 2 to 6 of `location`; false when `inner` is not
+    // one of them. Ordinary objects hold none.
+    virtual bool fillLocationPath(const RDReportObject*, RDObjectIdentity&) const { return false; }
+    // The held object that words 2 to 6 of `location` name, or none.
+    virtual RDReportObject* findByLocationPath(const RDObjectIdentity&) const { return nullptr; }
     // A grid's byte identifier, unique among the report's grids of its kind
     // (cross-tabs, OLAP grids); -1 for other objects, which ignore a new one.
     virtual int32_t getGridIdentifier() const { return -1; }

@@ -447,17 +447,23 @@ void RDSection::finishNaming()
 
 RDReportObject* RDSection::resolveObject(const RDObjectIdentity& identity) const
 {
-    for (int i = 2; i <= 5; ++i) {
-        if (identity.words[i] != 0xFFFF)
-            return nullptr;
-    }
-    return getObject(identity.words[1]);
+    RDReportObject* object = getObject(static_cast<int16_t>(identity.words[1]));
+    if (!object || !identity.hasInnerPath())
+        return object;
+    return object->findByLocationPath(identity);
 }
 
 int32_t RDSection::findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const
 {
     int32_t index = getReportObjectIndex(object);
-    if (index < 0)
+    if (index >= 0) {
+        identity.words[1] = static_cast<uint16_t>(index);
+        identity.clearInnerPath();
+        return 1;
+    }
+    const RDReportObject* container = object ? object->getContainingGrid() : nullptr;
+    index = container ? getReportObjectIndex(container) : -1;
+    if (index < 0 || !container->fillLocationPath(object, identity))
         return 0;
     identity.words[1] = static_cast<uint16_t>(index);
     return 1;

@@ -180,10 +180,14 @@ public:
     // The section and each of its objects take their generated names when
     // they have none yet (objects read without names, or converted).
     void finishNaming();
-    // The object an identity names from word 1 on; none when it names none.
+    // The object an identity names from word 1 on: the section's object at
+    // word 1, or the object that one holds at the path of words 2 to 6;
+    // none when it names none.
     RDReportObject* resolveObject(const RDObjectIdentity& identity) const;
-    // Writes the object's index into word 1 of the identity; 0 when the
-    // object is not one of the section's own.
+    // Writes words 1 to 6 of the identity: the object's index and no path
+    // for one of the section's own, its container's index and the path the
+    // container gives for one held inside another; 0 when the object is in
+    // neither way the section's.
     int32_t findObjectPath(const RDReportObject* object, RDObjectIdentity& identity) const;
     // The first field object showing the field, or none.
     RDReportObject* findFieldObject(const RDFieldDefinitionInterface* field) const;

@@ -107,16 +107,16 @@ TEST_F(ObjectEditsTest, IdentityNamesTheSectionAndTheObject)
     place(detail, RECT{0, 0, 100, 100});
     TestObject* second = place(detail, RECT{200, 0, 300, 100});
     RDObjectIdentity identity;
-    ASSERT_EQ(report.definition().getObjectIdentity(second, identity), 1);
+    ASSERT_EQ(report.definition().getObjectLocation(second, identity), 1);
     EXPECT_EQ(identity.words[0], report.definition().getSectionIndex(detail));
     EXPECT_EQ(identity.words[1], 1);
-    EXPECT_EQ(report.definition().getObjectByIdentity(identity), second);
+    EXPECT_EQ(report.definition().findObjectAtLocation(identity), second);
     identity.words[0] = 0x7FFF;
-    EXPECT_EQ(report.definition().getObjectByIdentity(identity), nullptr);
+    EXPECT_EQ(report.definition().findObjectAtLocation(identity), nullptr);
 
     TestObject loose(nullptr, RECT{});
     RDObjectIdentity untouched;
-    EXPECT_EQ(report.definition().getObjectIdentity(&loose, untouched), 0);
+    EXPECT_EQ(report.definition().getObjectLocation(&loose, untouched), 0);
     EXPECT_TRUE(untouched.isEmpty());
 }
 
