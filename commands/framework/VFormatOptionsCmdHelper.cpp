@@ -1,12 +1,16 @@
 #include "commands/framework/VFormatOptionsCmdHelper.h"
 
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "platform/mfc/CException.h"
 #include "report/records/RecordFormat.h"
+
+#include <new>
 
 namespace {
 
@@ -18,9 +22,23 @@ RDFieldManager* fieldManagerOf(RDReportDocument* document)
     return definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
 }
 
+// The format classes are creatable but not serial, which the archive's
+// class references refuse: the class goes in its plain legacy form.
+template <typename Operation> uint32_t runSafe(Operation&& operation)
+{
+    try {
+        operation();
+        return Status::Ok;
+    } catch (const CException& exception) {
+        return ErrorCodeFromException(exception);
+    } catch (const std::bad_alloc&) {
+        return ErrorCodeFromException(CMemoryException());
+    }
+}
+
 uint32_t storeFormat(CSArchive& archive, RDFormatOptionsBase& format)
 {
-    if (uint32_t status = archive.writeClassSafe(format.GetRuntimeClass()))
+    if (uint32_t status = runSafe([&] { format.GetRuntimeClass()->Store(archive); }))
         return status;
     return format.writeOptionValues(archive);
 }
@@ -67,7 +85,7 @@ std::unique_ptr<RDFormatOptionsBase> VFormatOptionsCmdHelper::createFormat(CSMem
     const CRuntimeClass* runtimeClass = nullptr;
     UINT schema = 0;
     std::unique_ptr<RDFormatOptionsBase> format;
-    if (archive.readClassSafe(runtimeClass, schema) == Status::Ok && runtimeClass) {
+    if (runSafe([&] { runtimeClass = CRuntimeClass::Load(archive, &schema); }) == Status::Ok && runtimeClass) {
         CObject* object = runtimeClass->CreateObject();
         format.reset(dynamic_cast<RDFormatOptionsBase*>(object));
         if (!format)
