@@ -43,6 +43,8 @@ void RDChangeObjectCommand::restoreReportPartBookmark(const RDReportPartBookmark
     }
     if (bookmark == object->getReportPartBookmark())
         return;
-    if (auto* copy = new (std::nothrow) RDReportPartBookmark(*bookmark))
+    // The copy belongs to the object there now, which may have replaced the
+    // one the bookmark was taken from.
+    if (auto* copy = new (std::nothrow) RDReportPartBookmark(*bookmark, object))
         object->setReportPartBookmark(copy);
 }

@@ -33,7 +33,12 @@ RDReportPartBookmark::RDReportPartBookmark(RDReportDefinition* definition, RDRep
 }
 
 RDReportPartBookmark::RDReportPartBookmark(const RDReportPartBookmark& other)
-    : CSObject(), m_definition(other.m_definition), m_object(other.m_object)
+    : RDReportPartBookmark(other, other.m_object)
+{
+}
+
+RDReportPartBookmark::RDReportPartBookmark(const RDReportPartBookmark& other, RDReportObject* object)
+    : CSObject(), m_definition(other.m_definition), m_object(object)
 {
     setReportURI(other.m_reportURI);
     setReportObjectName(other.m_reportObjectName);

@@ -50,6 +50,9 @@ public:
     // The other's definition and object, and its texts set through the
     // setters, so that the copy makes formulas of its own.
     RDReportPartBookmark(const RDReportPartBookmark& other);
+    // The same for `object`, which the copy belongs to: a bookmark put
+    // back on an object that replaced the one it was taken from.
+    RDReportPartBookmark(const RDReportPartBookmark& other, RDReportObject* object);
     RDReportPartBookmark& operator=(const RDReportPartBookmark&) = delete;
     ~RDReportPartBookmark() override;
 

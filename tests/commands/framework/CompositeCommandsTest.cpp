@@ -158,6 +158,25 @@ TEST_F(CompositeCommandsTest, EachKindRunsItsChildrenInItsOrder)
     }
 }
 
+TEST_F(CompositeCommandsTest, TheMultipleObjectMoveIsListedAfterItsKind)
+{
+    EditedReport report;
+    RDReportDocument* document = report.report.document;
+    using Move = RDMoveMultipleObjectsCommand;
+    for (Move::Kind kind : {Move::Move, Move::Resize}) {
+        auto* composite = new Move(document, kind);
+        ASSERT_TRUE(composite->addCommand(new RDChangeSectionHeightCommand(document, report.detail(),
+            3000 + 200 * kind, true)));
+        ASSERT_EQ(document->executeCommand(composite), Status::Ok);
+    }
+    CString name;
+    ASSERT_TRUE(document->getUndoName(name));
+    EXPECT_EQ(name, u"Resize Objects");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    ASSERT_TRUE(document->getUndoName(name));
+    EXPECT_EQ(name, u"Move Objects");
+}
+
 // Children that change the report, the third failing in perform.
 class FailingPerform : public RDReportCommand {
 public:

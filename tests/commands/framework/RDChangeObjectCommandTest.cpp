@@ -260,7 +260,8 @@ TEST_F(ChangeObjectCommandTest, TheBookmarkIsPutBackAsTheHyperlinkKindAsks)
         auto* own = new RDReportPartBookmark(&report.definition(), object);
         own->setReportURI(u"own");
         object->setReportPartBookmark(own);
-        RDReportPartBookmark other(&report.definition(), object);
+        // Taken from another object, as a saved bookmark of an object since replaced is.
+        RDReportPartBookmark other(&report.definition(), place(report.detail(), RECT{0, 300, 100, 400}));
         other.setReportURI(u"other");
         ProbeCommand probe(document, object);
         ASSERT_NE(probe.getSavedReportPartBookmark(), nullptr);
@@ -274,6 +275,7 @@ TEST_F(ChangeObjectCommandTest, TheBookmarkIsPutBackAsTheHyperlinkKindAsks)
         if (c.with == Case::Other) {
             EXPECT_NE(now, &other);
             EXPECT_EQ(now->getReportURI(), u"other");
+            EXPECT_EQ(now->getReportObject(), object) << "the copy belongs to the object it is put on";
         }
     }
     EditedReport report;
