@@ -49,11 +49,11 @@ void RDMultipleCommandCommand::takeBack(Step reverse, Order order, int32_t first
     }
 }
 
-uint32_t RDMultipleCommandCommand::runChildren(Step step, Step reverse, Order order, int32_t first)
+uint32_t RDMultipleCommandCommand::runChildren(Step step, Step reverse, Order order)
 {
-    for (int32_t position = first; position < getCommandCount(); ++position) {
+    for (int32_t position = 0; position < getCommandCount(); ++position) {
         if (uint32_t status = (getCommand(childIndex(order, position))->*step)()) {
-            takeBack(reverse, order, first, position - first);
+            takeBack(reverse, order, 0, position);
             return status;
         }
     }

@@ -47,10 +47,9 @@ public:
 protected:
     using Step = uint32_t (CSCommand::*)();
     enum class Order { FirstToLast, LastToFirst };
-    // Runs `step` on children `first` to the last in `order` (`first`
-    // counts in that order); at a failure takes back, with `reverse`, the
-    // children this call ran, and returns the failure.
-    [[nodiscard]] uint32_t runChildren(Step step, Step reverse, Order order, int32_t first = 0);
+    // Runs `step` on every child in `order`; at a failure takes back, with
+    // `reverse`, the children it ran, and returns the failure.
+    [[nodiscard]] uint32_t runChildren(Step step, Step reverse, Order order);
     // Takes back the children at positions `count` - 1 down to 0 of `order`
     // from position `first` on, with `reverse`.
     void takeBack(Step reverse, Order order, int32_t first, int32_t count);

@@ -8,6 +8,7 @@
 #include "commands/RDObjectCommands.h"
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDChangeObjectCommand.h"
+#include "commands/framework/RDObjectLocationArray.h"
 #include "commands/framework/VFormatOptionsCmdHelper.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -281,6 +282,27 @@ TEST_F(ChangeObjectCommandTest, TheBookmarkIsPutBackAsTheHyperlinkKindAsks)
     EditedReport report;
     ProbeCommand probe(report.report.document, place(report.detail(), RECT{0, 0, 10, 10}));
     EXPECT_EQ(probe.getSavedReportPartBookmark(), nullptr) << "an object without a bookmark";
+}
+
+TEST_F(ChangeObjectCommandTest, ALocationArrayRemembersSeveralObjects)
+{
+    EditedReport report;
+    ProbeCommand probe(report.report.document, nullptr);
+    TestObject* objects[] = {place(report.detail(), RECT{0, 0, 10, 10}), place(report.detail(), RECT{20, 0, 30, 10})};
+    RDObjectLocationArray locations;
+    EXPECT_EQ(locations.getCount(), 0);
+    ASSERT_TRUE(locations.allocate(3));
+    ASSERT_EQ(locations.getCount(), 3);
+    for (uint16_t i = 0; i < 2; ++i)
+        ASSERT_NE(probe.getObjectLocation(objects[i], locations.at(i)), 0);
+    EXPECT_EQ(probe.getObjectAtLocation(locations.at(0)), objects[0]);
+    EXPECT_EQ(probe.getObjectAtLocation(locations.at(1)), objects[1]);
+    EXPECT_TRUE(locations.at(2).isEmpty()) << "a new location names nothing";
+    EXPECT_EQ(probe.getObjectAtLocation(locations.at(2)), nullptr);
+    ASSERT_TRUE(locations.allocate(1));
+    EXPECT_TRUE(locations.at(0).isEmpty()) << "allocating again starts afresh";
+    locations.free();
+    EXPECT_EQ(locations.getCount(), 0);
 }
 
 class FormatImagesTest : public ReportTest {
