@@ -9,6 +9,8 @@ class RDInvalidateDataSourcesData : public RDChangeData {
     DECLARE_DYNAMIC(RDInvalidateDataSourcesData)
 public:
     explicit RDInvalidateDataSourcesData(RDReportDocument* document) : m_document(document) {}
+    GUID getDualIID() const override;
+    CSDoc* getDocument() const override;
     RDReportDocument* getReportDocument() const { return m_document; }
 
 private:

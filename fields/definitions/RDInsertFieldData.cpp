@@ -1,4 +1,27 @@
 #include "fields/definitions/RDInsertFieldData.h"
 
-IMPLEMENT_DYNAMIC(RDInsertFieldData, CSChangeData)
-IMPLEMENT_DYNAMIC(RDClearFieldData, CSChangeData)
+#include "fields/definitions/RDFieldDefinition.h"
+#include "typelib/Lumora.h"
+
+IMPLEMENT_DYNAMIC(RDInsertFieldData, RDChangeData)
+IMPLEMENT_DYNAMIC(RDClearFieldData, RDChangeData)
+
+GUID RDInsertFieldData::getDualIID() const
+{
+    return IID_IDRUpdateUsingFieldData;
+}
+
+CSDoc* RDInsertFieldData::getDocument() const
+{
+    return m_field ? m_field->getDocument() : nullptr;
+}
+
+GUID RDClearFieldData::getDualIID() const
+{
+    return IID_IDRUpdateNotUsingFieldData;
+}
+
+CSDoc* RDClearFieldData::getDocument() const
+{
+    return m_field ? m_field->getDocument() : nullptr;
+}

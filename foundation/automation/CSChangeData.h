@@ -13,6 +13,12 @@ public:
     uint16_t getFlag() const { return m_flag; }
     void setFlag(uint16_t flag) { m_flag = flag; }
 
+    // The record as a change listener receives it: a counted object of its
+    // own answering `iid`, valid past the notification (its getters refuse
+    // once the record is gone). E_NOINTERFACE here: a record without a data
+    // interface reaches listeners as its hint alone.
+    virtual HRESULT queryInterface(REFIID iid, void** object);
+
 private:
     uint16_t m_flag = 0;
 };

@@ -151,6 +151,12 @@ public:
     HBITMAP getPreviewPicture() const { return m_previewPicture; }
     void setModified(BOOL flag, BOOL keepStamp) override;
     BOOL removeSubDocumentAndStorage(CSDoc* subDocument) override;
+    // The base's broadcast to the views, then (unless held back) the change
+    // listeners: the designer host's command-update sinks, each through its
+    // first method with the hint and, for the hints whose row in the hint
+    // table says so, the record's IUnknown (null otherwise), until one
+    // answers non-zero. Nothing while changes are suspended.
+    void fireChange(CView* sender, int32_t hint, CSChangeData* record) override;
     BOOL isSupportedVersion(uint16_t version) const override;
     BOOL handleError(uint32_t status, uint16_t& handled) override;
     BOOL reportError(uint32_t status) override;
@@ -502,6 +508,10 @@ public:
     CSConnectionPoint& getReportSourceEventsConnPt() { return m_xLumoraReportSourceEventsCP; }
     CSConnectionPoint& getReportExportEventsConnPt() { return m_xLumoraReportExportEventsCP; }
     CSConnectionPoint& getCommandUpdateConnPt() { return m_xCommandUpdateConnPt; }
+    // Holds the change listeners' notifications back (the views still hear
+    // of every change).
+    void setListenerNotificationsHeld(bool held) { m_listenerNotificationsHeld = held ? 1 : 0; }
+    bool areListenerNotificationsHeld() const { return m_listenerNotificationsHeld != 0; }
 
 private:
     // The report events of the type library. A sink without that interface
@@ -630,6 +640,7 @@ private:
     // Counted; only the root document's is used.
     IUnknown* m_repositoryObject = nullptr;
     uint16_t m_changeFlag = 0;
+    uint16_t m_listenerNotificationsHeld = 0;
     RDDesignerHostInterface* m_designerHost = nullptr;
     uint16_t m_parametersChanged = 0;
     CString m_modifiedTemporaryFilePath;

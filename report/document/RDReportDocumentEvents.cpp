@@ -8,6 +8,7 @@
 #include "platform/mfc/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"
 #include "report/document/ReportEventInterfaces.h"
+#include "report/editing/RDEditHints.h"
 #include "typelib/Lumora.h"
 
 GUID RDReportDocument::XEventConnPt::GetIID() const
@@ -36,6 +37,23 @@ GUID RDReportDocument::XLumoraReportExportEventsCP::GetIID() const
 GUID RDReportDocument::XCommandUpdateConnPt::GetIID() const
 {
     return IID_ICommandUpdateEvent;
+}
+
+void RDReportDocument::fireChange(CView* sender, int32_t hint, CSChangeData* record)
+{
+    if (areChangesSuspended())
+        return;
+    CSDoc::fireChange(sender, hint, record);
+    if (m_listenerNotificationsHeld)
+        return;
+    // One request per notification; what a listener keeps past it is the
+    // record's counted reference, never the record.
+    IUnknown* unknown = nullptr;
+    if (record && RDEditHints::reachesListeners(hint))
+        (void)record->queryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    (void)fireCommandUpdateB(hint, unknown);
+    if (unknown)
+        unknown->Release();
 }
 
 void RDReportDocument::invalidatePages(bool regenerate)

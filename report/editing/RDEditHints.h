@@ -1,9 +1,29 @@
 #pragma once
 // The view-update hints of the definition's editing operations: the number
-// a view receives with the change record of each kind of change.
+// a view receives with the change record of each kind of change, and the
+// one table of every hint a report document tells its change listeners.
 #include <cstdint>
+#include <span>
 
 namespace RDEditHints {
+
+struct HintEntry {
+    int32_t hint;
+    // The class of the record the firing operations build; null for none.
+    const char* record;
+    // Whether any operation fires the hint.
+    bool fired;
+    // Whether the document hands the record's IUnknown to its listeners
+    // with the hint; otherwise they get the hint with a null pointer.
+    bool toListeners;
+};
+
+// Every hint from 1000 to 1081 and from 2000 to 2005, in order.
+std::span<const HintEntry> table();
+// The row of `hint`; null for a hint outside the table.
+const HintEntry* findHint(int32_t hint);
+// Whether listeners receive the record with `hint` (false outside the table).
+bool reachesListeners(int32_t hint);
 
 constexpr int32_t SectionHeight = 1000;
 constexpr int32_t ObjectInserted = 1001;

@@ -69,10 +69,34 @@ public:
     }
 
 private:
+    static std::string guidKey(const Guid& guid)
+    {
+        std::string key = std::to_string(guid.data1) + "-" + std::to_string(guid.data2) + "-" + std::to_string(guid.data3);
+        for (uint8_t byte : guid.data4)
+            key += "-" + std::to_string(byte);
+        return key;
+    }
+
     void indexTypes()
     {
+        // Hosts tell interfaces apart by id alone, so no two declarations
+        // (nor a declaration and the library) may share one.
+        std::map<std::string, std::string> guids = {{guidKey(m_library.guid), m_library.name}};
+        bool outsideSeen = false;
         for (size_t i = 0; i < m_library.types.size(); ++i) {
             Type& type = m_library.types[i];
+            if (type.hasGuid) {
+                auto taken = guids.emplace(guidKey(type.guid), type.name);
+                if (!taken.second)
+                    throw SourceError(type.line, "the uuid of " + type.name + " is that of " + taken.first->second);
+            }
+            if (type.notInLibrary && (type.kind != TypeKind::Interface || type.baseName != "IUnknown"))
+                throw SourceError(type.line, "only an interface derived from IUnknown can be notinlibrary");
+            // The tables number the library's types in source order; those
+            // kept out come last so that the numbers need no second count.
+            if (outsideSeen && !type.notInLibrary)
+                throw SourceError(type.line, type.name + " must be declared before the notinlibrary interfaces");
+            outsideSeen = outsideSeen || type.notInLibrary;
             if (type.name == m_library.name || !m_typeIndexes.emplace(lower(type.name), static_cast<int>(i)).second)
                 throw SourceError(type.line, "the name " + type.name + " is declared twice (names ignore case)");
             if (findBaseType(type.name) || type.name == "SAFEARRAY" || type.name == "HRESULT" || type.name == "void")
@@ -96,6 +120,7 @@ private:
 
     void checkType(Type& type)
     {
+        m_current = &type;
         switch (type.kind) {
         case TypeKind::Enumeration:
             if (type.constants.empty())
@@ -122,6 +147,7 @@ private:
             if (implemented.typeIndex < 0)
                 throw SourceError(implemented.line, "unknown interface " + implemented.name);
             const Type& target = m_library.types[static_cast<size_t>(implemented.typeIndex)];
+            checkInLibrary(target, implemented.line);
             bool isDisp = target.kind == TypeKind::DispInterface;
             if (!isInterface(target) || isDisp != implemented.dispinterface)
                 throw SourceError(implemented.line,
@@ -189,6 +215,13 @@ private:
         }
     }
 
+    // The library's tables cannot point to a type they leave out.
+    void checkInLibrary(const Type& target, int line) const
+    {
+        if (target.notInLibrary && !m_current->notInLibrary)
+            throw SourceError(line, target.name + " is notinlibrary; " + m_current->name + " cannot refer to it");
+    }
+
     // Resolves `ref` (a parameter's or a result's type) to its automation
     // form. Returns whether it is a pointer to a value.
     bool resolveType(TypeRef& ref)
@@ -213,6 +246,7 @@ private:
             if (ref.typeIndex < 0)
                 throw SourceError(ref.line, "unknown type " + ref.name);
             const Type& target = m_library.types[static_cast<size_t>(ref.typeIndex)];
+            checkInLibrary(target, ref.line);
             switch (target.kind) {
             case TypeKind::Enumeration:
                 ref.vt = vt::I4;
@@ -346,6 +380,7 @@ private:
     }
 
     Library& m_library;
+    const Type* m_current = nullptr;
     std::map<std::string, int> m_typeIndexes;
     std::map<std::string, int32_t> m_constants;
 };

@@ -605,7 +605,12 @@ EmittedLibrary EmitLibrary(const Library& library, const std::string& sourceName
     emitted.header = emitter.header();
     for (const Type& type : library.types)
         emitted.typeHeaders.push_back({type.name + ".h", emitter.typeHeader(type)});
-    emitted.source = emitter.source(headerInclude);
+    // The checker keeps the notinlibrary interfaces last and unreferenced,
+    // so the tables of the others keep their numbers without them.
+    Library inTables = library;
+    while (!inTables.types.empty() && inTables.types.back().notInLibrary)
+        inTables.types.pop_back();
+    emitted.source = Emitter(inTables, sourceName, typeFolder).source(headerInclude);
     return emitted;
 }
 

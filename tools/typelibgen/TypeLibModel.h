@@ -130,6 +130,9 @@ struct Type {
     bool oleautomation = false;
     bool restricted = false;
     bool appobject = false;
+    // A custom interface that gets its C++ declaration but no entry in the
+    // library's tables (hosts reach it by its id alone).
+    bool notInLibrary = false;
     std::vector<Method> methods;    // own methods, in source order
     std::vector<Constant> constants;
     std::vector<Implemented> implemented;

@@ -199,7 +199,7 @@ private:
         if (m_token.kind != TokenKind::Name)
             return false;
         static const char* const keywords[] = {"uuid", "helpstring", "helpcontext", "hidden", "nonextensible",
-            "noncreatable", "oleautomation", "restricted", "appobject"};
+            "noncreatable", "oleautomation", "restricted", "appobject", "notinlibrary"};
         bool known = false;
         for (const char* keyword : keywords)
             known = known || m_token.text == keyword;
@@ -227,6 +227,8 @@ private:
             type.oleautomation = true;
         } else if (keyword == "restricted") {
             type.restricted = true;
+        } else if (keyword == "notinlibrary") {
+            type.notInLibrary = true;
         } else {
             type.appobject = true;
         }

@@ -313,7 +313,7 @@ TEST_F(EditHintsTest, RecordsDescribeTheStateBeforeTheChange)
             recordedSection = height->getSection();
             recordedHeight = height->getOldHeight();
         } else if (auto* bounds = dynamic_cast<RDChangeObjectBoundsData*>(record)) {
-            recordedSection = bounds->getOldSection();
+            recordedSection = bounds->getSection();
             recordedBounds = bounds->getOldBounds();
         } else if (auto* name = dynamic_cast<RDChangeFormulaNameData*>(record)) {
             recordedName = name->getOldName();

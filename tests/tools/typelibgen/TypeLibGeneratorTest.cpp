@@ -103,6 +103,17 @@ const Fault faults[] = {
         header + dual("") + dual("", "IOther", "IDispatch", guid3) + "coclass C { uuid " + guid4
             + ";\n [default] interface IThing;\n [default] interface IOther;\n [default, source] interface IOther; }",
         13, "a second default interface"},
+    {"uuid of another type", header + dual("") + "dispinterface E { uuid " + guid2 + "; }", 8, "is that of IThing"},
+    {"uuid of the library", header + "dispinterface E { uuid 11111111-2222-3333-4444-555555555555; }", 5,
+        "is that of L"},
+    {"notinlibrary dual", header + "dual interface I : IDispatch { uuid " + guid2 + "; notinlibrary; }", 5,
+        "only an interface derived from IUnknown"},
+    {"library type after a notinlibrary one",
+        header + "interface I : IUnknown { uuid " + guid2 + "; notinlibrary; }\n" + dual("", "IThing", "IDispatch", guid3),
+        6, "must be declared before the notinlibrary"},
+    {"library type naming a notinlibrary one",
+        header + dual(" [id(1)] HRESULT Go([out] IOut** out);\n")
+            + "interface IOut : IUnknown { uuid " + guid3 + "; notinlibrary; }", 7, "IOut is notinlibrary"},
     {"dispinterface named as interface",
         header + "dispinterface E { uuid " + guid2 + "; }\ncoclass C { uuid " + guid3 + ";\n interface E; }", 7,
         "is not an interface"},
@@ -189,6 +200,22 @@ TEST(TypeLibEmitterTest, DeclaresInterfacesInSourceOrderWithPropertyNames)
     };
     for (const char* text : tables)
         EXPECT_NE(emitted.source.find(text), std::string::npos) << text << "\n---\n" << emitted.source;
+}
+
+TEST(TypeLibEmitterTest, ANotInLibraryInterfaceIsDeclaredButLeftOutOfTheTables)
+{
+    EmittedLibrary emitted = emit(header + dual(" [id(1)] HRESULT Go();\n")
+        + "interface IData : IUnknown {\n uuid " + guid3 + ";\n notinlibrary;\n"
+          " HRESULT GetThing([out] IThing** thing);\n HRESULT GetSize([out] long* size);\n}\n");
+    const std::string data = headerNamed(emitted, "IData.h");
+    EXPECT_NE(data.find("constexpr IID IID_IData = {0x11111111, 0x2222, 0x3333, {0x44, 0x44, 0x55, 0x55, 0x55, 0x55, "
+                        "0x55, 0x57}};"), std::string::npos) << data;
+    EXPECT_NE(data.find("struct IData : IUnknown {\n    virtual HRESULT GetThing(IThing** thing) = 0;\n"
+                        "    virtual HRESULT GetSize(LONG* size) = 0;\n"), std::string::npos) << data;
+    EXPECT_NE(emitted.header.find("#include \"typelib/Test/IData.h\""), std::string::npos) << emitted.header;
+    EXPECT_EQ(emitted.source.find("IData"), std::string::npos) << emitted.source;
+    EXPECT_EQ(emitted.source.find("GetThing"), std::string::npos) << emitted.source;
+    EXPECT_NE(emitted.source.find("types, 1, typesByGuid"), std::string::npos) << emitted.source;
 }
 
 TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)

@@ -1,0 +1,3 @@
+#include "data/sources/RDGroupingInvalidatedData.h"
+
+IMPLEMENT_DYNAMIC(RDGroupingInvalidatedData, CSChangeData)

@@ -1,0 +1,11 @@
+#include "report/editing/RDChangeSelectionData.h"
+
+#include "typelib/Lumora.h"
+
+IMPLEMENT_DYNAMIC(RDChangeSelectionObjects, RDChangeData)
+IMPLEMENT_DYNAMIC(RDUpdateSelectionData, RDChangeData)
+
+GUID RDChangeSelectionObjects::getDualIID() const
+{
+    return IID_IDRChangeSelectionObjects;
+}
