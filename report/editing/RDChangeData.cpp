@@ -9,6 +9,8 @@
 #include "report/sections/RDSection.h"
 #include "typelib/Lumora.h"
 
+#include <new>
+
 IMPLEMENT_DYNAMIC(RDChangeData, CSChangeData)
 IMPLEMENT_DYNAMIC(RDChangeSubAndMainReport, RDChangeData)
 IMPLEMENT_DYNAMIC(RDInsertObjectData, RDChangeSubAndMainReport)
