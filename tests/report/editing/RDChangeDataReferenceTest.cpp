@@ -281,6 +281,40 @@ TEST_F(ChangeDataReferenceTest, TheGettersReadTheRecordsValues)
     SysFreeString(oldText);
     formulaText->Release();
 
+    // An SQL expression's text says nothing of a syntax.
+    document()->setLastFormulaSyntax(0);
+    RDChangeSQLExpressionTextData sql(&report.definition(), formula, u"Old SQL");
+    IDRChangeSQLExpressionTextData* sqlText = nullptr;
+    ASSERT_EQ(sql.queryInterface(IID_IDRChangeSQLExpressionTextData, reinterpret_cast<void**>(&sqlText)), S_OK);
+    EXPECT_EQ(sqlText->GetOldText(&oldText), S_OK);
+    EXPECT_EQ(std::u16string(oldText), u"Old SQL");
+    EXPECT_EQ(document()->getLastFormulaSyntax(), 0u);
+    SysFreeString(oldText);
+    sqlText->Release();
+
+    RDInsertObjectData inserted(&report.definition(), object, detail(), RECT{9, 10, 11, 12}, 7);
+    IDRInsertObjectData* insertion = nullptr;
+    ASSERT_EQ(inserted.queryInterface(IID_IDRInsertObjectData, reinterpret_cast<void**>(&insertion)), S_OK);
+    EXPECT_EQ(insertion->GetBounds(&edges[0], &edges[1], &edges[2], &edges[3]), S_OK);
+    EXPECT_EQ(std::vector<LONG>(edges, edges + 4), (std::vector<LONG>{9, 10, 11, 12}));
+    SHORT flag = 0;
+    EXPECT_EQ(insertion->GetFlag(&flag), S_OK);
+    EXPECT_EQ(flag, 7);
+    insertion->Release();
+
+    RDChangePromptVarTextData prompt(formula, u"Which year?", u"2024");
+    IDRChangeParameterFieldTextData* promptText = nullptr;
+    ASSERT_EQ(prompt.queryInterface(IID_IDRChangeParameterFieldTextData, reinterpret_cast<void**>(&promptText)),
+        S_OK);
+    BSTR texts[2] = {};
+    EXPECT_EQ(promptText->GetOldPromptText(&texts[0]), S_OK);
+    EXPECT_EQ(promptText->GetValueText(&texts[1]), S_OK);
+    EXPECT_EQ(std::u16string(texts[0]), u"Which year?");
+    EXPECT_EQ(std::u16string(texts[1]), u"2024");
+    SysFreeString(texts[0]);
+    SysFreeString(texts[1]);
+    promptText->Release();
+
     RDChangeNameData name(detail(), u"Section A");
     IDRChangeNameData* renamed = nullptr;
     ASSERT_EQ(name.queryInterface(IID_IDRChangeNameData, reinterpret_cast<void**>(&renamed)), S_OK);
