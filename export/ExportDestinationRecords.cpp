@@ -63,15 +63,15 @@ uint32_t CreateIntermediateFilesRecord(
         }
         const uint32_t nameArray = table.addHandleArray(names);
         const uint32_t handle = table.addRecord(XR_INTERMEDIATE_FILES_SIZE);
-        table.set(handle, XR_IntermediateFiles_fileCount, 2, static_cast<uint32_t>(names.size()));
-        table.set(handle, XR_IntermediateFiles_fileNames, 4, nameArray);
-        table.set(handle, XR_IntermediateFiles_job, 4, job);
+        table.set(handle, XR_ExportIntermediateFilesRecord_fileCount, 2, static_cast<uint32_t>(names.size()));
+        table.set(handle, XR_ExportIntermediateFilesRecord_fileNames, 4, nameArray);
+        table.set(handle, XR_ExportIntermediateFilesRecord_job, 4, job);
         if (anyOurs) {
             const XRCallback all[] = {reinterpret_cast<XRCallback>(entries.entry0),
                 reinterpret_cast<XRCallback>(entries.entry1), reinterpret_cast<XRCallback>(entries.entry2),
                 reinterpret_cast<XRCallback>(entries.entry3), reinterpret_cast<XRCallback>(entries.entry4)};
-            const uint32_t offsets[] = {XR_IntermediateFiles_entry0, XR_IntermediateFiles_entry1,
-                XR_IntermediateFiles_entry2, XR_IntermediateFiles_entry3, XR_IntermediateFiles_entry4};
+            const uint32_t offsets[] = {XR_ExportIntermediateFilesRecord_entry0, XR_ExportIntermediateFilesRecord_entry1,
+                XR_ExportIntermediateFilesRecord_entry2, XR_ExportIntermediateFilesRecord_entry3, XR_ExportIntermediateFilesRecord_entry4};
             for (size_t i = 0; i < 5; ++i)
                 table.set(handle, offsets[i], 4, all[i] ? table.addEntry(all[i]) : 0);
         }
@@ -154,14 +154,14 @@ uint32_t CreateDestinationRecord(TableBuilder& table, uint32_t* record, uint32_t
         }
         const uint32_t array = table.addHandleArray(descriptions);
         const uint32_t handle = table.addRecord(XR_DESTINATION_RECORD_SIZE);
-        table.set(handle, XR_DestinationRecord_formatIndex, 4, formatIndex);
-        table.set(handle, XR_DestinationRecord_formatInstance, 4, formatInstance);
-        table.set(handle, XR_DestinationRecord_itemCount, 2, static_cast<uint32_t>(descriptions.size()));
-        table.set(handle, XR_DestinationRecord_items, 4, array);
-        table.set(handle, XR_DestinationRecord_reportName, 4, table.addWideString(report.reportName));
-        table.set(handle, XR_DestinationRecord_reportPath, 4, table.addWideString(report.reportPath));
-        table.set(handle, XR_DestinationRecord_comments, 4, optionalString(table, report.comments.get()));
-        table.set(handle, XR_DestinationRecord_one, 4, 1);
+        table.set(handle, XR_ExportDestinationRecord_formatIndex, 4, formatIndex);
+        table.set(handle, XR_ExportDestinationRecord_formatInstance, 4, formatInstance);
+        table.set(handle, XR_ExportDestinationRecord_itemCount, 2, static_cast<uint32_t>(descriptions.size()));
+        table.set(handle, XR_ExportDestinationRecord_items, 4, array);
+        table.set(handle, XR_ExportDestinationRecord_reportName, 4, table.addWideString(report.reportName));
+        table.set(handle, XR_ExportDestinationRecord_reportPath, 4, table.addWideString(report.reportPath));
+        table.set(handle, XR_ExportDestinationRecord_comments, 4, optionalString(table, report.comments.get()));
+        table.set(handle, XR_ExportDestinationRecord_one, 4, 1);
         *record = handle;
         return XR_OK;
     } catch (const std::bad_alloc&) {

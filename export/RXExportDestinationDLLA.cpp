@@ -91,7 +91,7 @@ bool NarrowDestinationRecord(const XRObjectTable* wide, uint32_t record, TableBu
         return false;
     std::vector<uint32_t> items;
     if (!exportlibs::ResolveHandleArray(
-            wide, view.u(XR_DestinationRecord_items, 4), view.u(XR_DestinationRecord_itemCount, 2), items))
+            wide, view.u(XR_ExportDestinationRecord_items, 4), view.u(XR_ExportDestinationRecord_itemCount, 2), items))
         return false;
     for (uint32_t& item : items) {
         const RecordView description(exportlibs::ResolveBlock(wide, item));
@@ -108,9 +108,9 @@ bool NarrowDestinationRecord(const XRObjectTable* wide, uint32_t record, TableBu
     }
     const uint32_t array = out.addHandleArray(items);
     root = copyRecord(view, out);
-    out.set(root, XR_DestinationRecord_items, 4, array);
+    out.set(root, XR_ExportDestinationRecord_items, 4, array);
     return convertFields(wide, view, out, root,
-        {XR_DestinationRecord_reportName, XR_DestinationRecord_reportPath, XR_DestinationRecord_comments},
+        {XR_ExportDestinationRecord_reportName, XR_ExportDestinationRecord_reportPath, XR_ExportDestinationRecord_comments},
         narrowString);
 }
 
@@ -121,11 +121,11 @@ bool NarrowIntermediateFiles(const XRObjectTable* wide, uint32_t record, TableBu
         return false;
     copyEntries(wide, out);
     uint32_t names = 0;
-    if (!convertArray(wide, view.u(XR_IntermediateFiles_fileNames, 4), view.u(XR_IntermediateFiles_fileCount, 2), out,
+    if (!convertArray(wide, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4), view.u(XR_ExportIntermediateFilesRecord_fileCount, 2), out,
             names, narrowString))
         return false;
     root = copyRecord(view, out);
-    out.set(root, XR_IntermediateFiles_fileNames, 4, names);
+    out.set(root, XR_ExportIntermediateFilesRecord_fileNames, 4, names);
     return true;
 }
 

@@ -17,8 +17,8 @@ public:
     static constexpr uint16_t RecordTag = 223;
     static constexpr uint16_t EndRecordTag = 224;
     // The options' option words that hold the two cross-tab options.
-    static constexpr int32_t SuppressSubtotalWord = 0;
-    static constexpr int32_t SuppressLabelWord = 1;
+    static constexpr int32_t EnableSuppressSubtotal = 0;
+    static constexpr int32_t EnableSuppressLabel = 1;
 
     RDCrossTabGroupCondition() = default;
 
@@ -35,8 +35,8 @@ public:
     // A heading that shows a group-name field keeps it (1); any other is
     // bound to the options' group-name field.
     [[nodiscard]] uint32_t assignHeadingField(RDReportObject& heading) override;
-    bool isSubtotalSuppressed() const override { return m_options.getOptionWord(SuppressSubtotalWord) != 0; }
-    bool isLabelSuppressed() const override { return m_options.getOptionWord(SuppressLabelWord) != 0; }
+    bool isSubtotalSuppressed() const override { return m_options.getOptionWord(EnableSuppressSubtotal) != 0; }
+    bool isLabelSuppressed() const override { return m_options.getOptionWord(EnableSuppressLabel) != 0; }
     int32_t isSpecifiedOrder() const override
     {
         return m_options.getSortDirection() == RDGroupOptions::SpecifiedOrder ? 1 : 0;
@@ -53,8 +53,8 @@ public:
 
     RDGroupOptions& getOptions() { return m_options; }
     const RDGroupOptions& getOptions() const { return m_options; }
-    void setSubtotalSuppressed(bool on) { m_options.setOptionWord(SuppressSubtotalWord, on ? 1 : 0); }
-    void setLabelSuppressed(bool on) { m_options.setOptionWord(SuppressLabelWord, on ? 1 : 0); }
+    void setSubtotalSuppressed(bool on) { m_options.setOptionWord(EnableSuppressSubtotal, on ? 1 : 0); }
+    void setLabelSuppressed(bool on) { m_options.setOptionWord(EnableSuppressLabel, on ? 1 : 0); }
     int16_t getTotalFlag() const { return m_totalFlag; }
     void setTotalFlag(int16_t flag) { m_totalFlag = flag; }
     int16_t getTypeValue() const { return m_typeValue; }

@@ -258,7 +258,7 @@ int16_t DSChartBridge::writeChartStream(CSDoc& document, uint32_t number, const 
     if (!saved.ok())
         return 0;
     BorrowedBytes source(saved.bytes(), saved.length());
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, StreamCreateMode, ChartStreamPrefix,
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, StreamCreateMode, ChartStreamPrefix,
         nullptr);
     if (!source.ready() || !stream)
         return 0;
@@ -282,7 +282,7 @@ int16_t DSChartBridge::readChartStream(CSDoc& document, uint32_t number, bool cu
         warnImplodeMissing(getDefinition());
         return 0;
     }
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, StreamReadMode, ChartStreamPrefix,
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, StreamReadMode, ChartStreamPrefix,
         nullptr);
     if (!stream) {
         ClearCurrentError();

@@ -422,7 +422,7 @@ RDAreaPair* DSReportDefinitionInterface::getAreaPairForLevel(uint16_t level) con
     return level > deepest ? m_detailPair : nullptr;
 }
 
-RDSection* DSReportDefinitionInterface::getScopedSection(uint32_t kind, int32_t sectionIndex, int32_t groupIndex,
+RDSection* DSReportDefinitionInterface::getAreaSection(uint32_t kind, int32_t sectionIndex, int32_t groupIndex,
     bool header) const
 {
     RDAreaPair* pair = nullptr;

@@ -41,7 +41,7 @@ class RDReportOptions;
 class DSReportDefinitionInterface : public CSObject {
     DECLARE_DYNAMIC(DSReportDefinitionInterface)
 public:
-    // The kinds of getScopedSection.
+    // The kinds of getAreaSection.
     static constexpr uint32_t PageSection = 1;
     static constexpr uint32_t ReportSection = 2;
     static constexpr uint32_t GroupSection = 3;
@@ -112,7 +112,7 @@ public:
     // The section `sectionIndex` of the header (or footer) area of the page
     // (1), report (2), scoped group `groupIndex` (3) or detail (4) pair;
     // none otherwise.
-    RDSection* getScopedSection(uint32_t kind, int32_t sectionIndex, int32_t groupIndex, bool header) const;
+    RDSection* getAreaSection(uint32_t kind, int32_t sectionIndex, int32_t groupIndex, bool header) const;
     int32_t findSection(const RDSection* section) const;
     // The condition fields of the groups of levels `first` to `last`;
     // none when `last` is the detail level. False when the list cannot grow.

@@ -281,7 +281,7 @@ uint32_t DSDataSource::loadOldConstantValues()
         return Status::Ok;
     CSDoc* document = savedDataDocument();
     std::unique_ptr<CSOleStreamFile> stream = document
-        ? document->openNamedStream(body.constantStreamNumber, StreamRead, DSSavedStreams::ConstantRecordsName,
+        ? document->openNumberedStream(body.constantStreamNumber, StreamRead, DSSavedStreams::ConstantRecordsName,
               savedDataStorage())
         : nullptr;
     if (!stream)

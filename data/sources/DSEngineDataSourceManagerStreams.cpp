@@ -303,7 +303,7 @@ uint32_t DSEngineDataSourceManager::LoadDataSources(uint32_t streamNumber, uint1
     const bool spent =
         std::find(m_streamsToRemove.begin(), m_streamsToRemove.end(), stream) != m_streamsToRemove.end();
     std::unique_ptr<CSOleStreamFile> file = document && !spent
-        ? document->openNamedStream(streamNumber, managerStreamRead, managerStreamBase, getStorage())
+        ? document->openNumberedStream(streamNumber, managerStreamRead, managerStreamBase, getStorage())
         : nullptr;
     if (!file) {
         loaded = false;
@@ -396,7 +396,7 @@ uint32_t DSEngineDataSourceManager::StoreDataSources(uint32_t streamNumber, uint
     const std::vector<DSNamedStream> marked = m_streamsToRemove;
     removeMarkedStreams(storage);
     std::unique_ptr<CSOleStreamFile> file =
-        document->openNamedStream(streamNumber, managerStreamCreate, managerStreamBase, storage);
+        document->openNumberedStream(streamNumber, managerStreamCreate, managerStreamBase, storage);
     if (!file) {
         m_streamsToRemove = marked;
         return ReportError(Status::AccessDenied);
@@ -426,7 +426,7 @@ uint32_t DSEngineDataSourceManager::loadV60DataSource(uint32_t streamNumber, int
     DSDataSourceStreams entry(static_cast<uint16_t>(index));
     const CString name = entry.dataSourceStreamName();
     std::unique_ptr<CSOleStreamFile> file =
-        document ? document->openNamedStream(streamNumber, managerStreamRead, name, getStorage()) : nullptr;
+        document ? document->openNumberedStream(streamNumber, managerStreamRead, name, getStorage()) : nullptr;
     if (!file)
         return ReportError(Status::FileNotFound);
     if (m_dataSets.empty()) {

@@ -25,7 +25,7 @@ constexpr DWORD createMode = 0x1011;
 bool copyStreamBytes(RDReportDocument& document, IStorage* storage, const DSNamedStream& name,
     uint32_t& budget, std::vector<uint8_t>& bytes)
 {
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(name.number, readMode, name.baseName, storage);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(name.number, readMode, name.baseName, storage);
     if (!file)
         return false;
     const uint32_t length = file->getLength();
@@ -82,7 +82,7 @@ uint32_t DSStoredDataSource::store(CSRecordArchive& archive)
         if (!document || !storage)
             break;
         const uint32_t number = document->nextObjectNumber();
-        std::unique_ptr<CSOleStreamFile> file = document->openNamedStream(number, createMode, stream.name.baseName,
+        std::unique_ptr<CSOleStreamFile> file = document->openNumberedStream(number, createMode, stream.name.baseName,
             storage);
         if (!file)
             return ReportError(Status::FileNotFound);

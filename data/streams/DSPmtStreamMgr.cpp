@@ -18,7 +18,7 @@ constexpr DWORD ReadStreamFlags = 0x10;
 constexpr DWORD CreateStreamFlags = 0x1011;
 
 // Closes and deletes the holder's stream; the status of the close.
-uint32_t closeHeldStream(DSPmtStreamMgr::Holder& holder)
+uint32_t closeHeldStream(DSPmtStreamMgr::DSPermStreamFileHolder& holder)
 {
     uint32_t status = Status::Ok;
     if (holder.file) {
@@ -36,14 +36,14 @@ uint32_t closeHeldStream(DSPmtStreamMgr::Holder& holder)
 
 } // namespace
 
-DSPmtStreamMgr::Holder::Holder() = default;
-DSPmtStreamMgr::Holder::~Holder() = default;
+DSPmtStreamMgr::DSPermStreamFileHolder::DSPermStreamFileHolder() = default;
+DSPmtStreamMgr::DSPermStreamFileHolder::~DSPermStreamFileHolder() = default;
 
 DSPmtStreamMgr::DSPmtStreamMgr(CSDoc* document) : m_document(document) {}
 
 DSPmtStreamMgr::~DSPmtStreamMgr() = default;
 
-DSPmtStreamMgr::Holder* DSPmtStreamMgr::findHolder(uint32_t number, const CString& name, IStorage* storage) const
+DSPmtStreamMgr::DSPermStreamFileHolder* DSPmtStreamMgr::findHolder(uint32_t number, const CString& name, IStorage* storage) const
 {
     for (const auto& holder : m_holders)
         if (holder->number == number && holder->name == name && (!holder->file || (storage && holder->storage == storage)))
@@ -51,12 +51,12 @@ DSPmtStreamMgr::Holder* DSPmtStreamMgr::findHolder(uint32_t number, const CStrin
     return nullptr;
 }
 
-DSPmtStreamMgr::Holder* DSPmtStreamMgr::findOrCreateHolder(uint32_t number, const CString& name)
+DSPmtStreamMgr::DSPermStreamFileHolder* DSPmtStreamMgr::findOrCreateHolder(uint32_t number, const CString& name)
 {
-    if (Holder* found = findHolder(number, name, nullptr))
+    if (DSPermStreamFileHolder* found = findHolder(number, name, nullptr))
         return found;
     try {
-        auto holder = std::make_unique<Holder>();
+        auto holder = std::make_unique<DSPermStreamFileHolder>();
         holder->number = number;
         holder->name = name;
         m_holders.push_back(std::move(holder));
@@ -73,7 +73,7 @@ CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name,
         document = m_document;
     if (!storage && document)
         storage = document->getRootStorage();
-    Holder* holder = findHolder(number, name, storage);
+    DSPermStreamFileHolder* holder = findHolder(number, name, storage);
     if (!holder)
         holder = findOrCreateHolder(number, name);
     if (!holder)
@@ -81,7 +81,7 @@ CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name,
     if (!holder->file) {
         if ((mode != ReadMode && mode != CreateMode) || !document || !storage)
             return nullptr;
-        std::unique_ptr<CSOleStreamFile> file = document->openNamedStream(number,
+        std::unique_ptr<CSOleStreamFile> file = document->openNumberedStream(number,
             mode == ReadMode ? ReadStreamFlags : CreateStreamFlags, name.GetString(), storage);
         if (!file)
             return nullptr;
@@ -94,7 +94,7 @@ CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name,
 
 uint32_t DSPmtStreamMgr::addRef(uint32_t number, const CString& name, IStorage* storage)
 {
-    Holder* holder = findHolder(number, name, storage);
+    DSPermStreamFileHolder* holder = findHolder(number, name, storage);
     if (!holder)
         holder = findOrCreateHolder(number, name);
     if (!holder)
@@ -110,7 +110,7 @@ uint32_t DSPmtStreamMgr::getObjectNumber(uint32_t number, const CString& name, I
         document = m_document;
     if (fresh)
         number = 0;
-    Holder* holder = findHolder(number, name, storage);
+    DSPermStreamFileHolder* holder = findHolder(number, name, storage);
     if (!holder)
         holder = findOrCreateHolder(number, name);
     if (!holder)
@@ -125,7 +125,7 @@ uint32_t DSPmtStreamMgr::releasePermStream(uint32_t number, const CString& name,
 {
     if (!document)
         document = m_document;
-    Holder* holder = findHolder(number, name, storage);
+    DSPermStreamFileHolder* holder = findHolder(number, name, storage);
     if (!holder)
         return ReportError(Status::NotSupported);
     if (holder->openCount > 0 && --holder->openCount == 0) {

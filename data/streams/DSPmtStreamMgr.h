@@ -22,11 +22,11 @@ public:
     static constexpr uint16_t ReadMode = 0;
     static constexpr uint16_t CreateMode = 1;
 
-    struct Holder {
-        Holder();
-        ~Holder();
-        Holder(const Holder&) = delete;
-        Holder& operator=(const Holder&) = delete;
+    struct DSPermStreamFileHolder {
+        DSPermStreamFileHolder();
+        ~DSPermStreamFileHolder();
+        DSPermStreamFileHolder(const DSPermStreamFileHolder&) = delete;
+        DSPermStreamFileHolder& operator=(const DSPermStreamFileHolder&) = delete;
         std::unique_ptr<CSOleStreamFile> file; // none while closed
         uint32_t number = 0;
         CString name;
@@ -47,10 +47,10 @@ public:
 
     // The first holder of (number, name) that is closed or, when `storage`
     // is given, open in it; null when none.
-    Holder* findHolder(uint32_t number, const CString& name, IStorage* storage) const;
+    DSPermStreamFileHolder* findHolder(uint32_t number, const CString& name, IStorage* storage) const;
     // The closed holder of (number, name), made when there is none; null
     // when it cannot be made.
-    Holder* findOrCreateHolder(uint32_t number, const CString& name);
+    DSPermStreamFileHolder* findOrCreateHolder(uint32_t number, const CString& name);
 
     // The stream (number, name) of `storage` (the document's root storage
     // when none), opened for reading (mode 0) or created (mode 1) unless
@@ -79,11 +79,11 @@ public:
     [[nodiscard]] uint32_t closeWritten();
 
     size_t getHolderCount() const { return m_holders.size(); }
-    const Holder* getHolder(size_t index) const { return index < m_holders.size() ? m_holders[index].get() : nullptr; }
+    const DSPermStreamFileHolder* getHolder(size_t index) const { return index < m_holders.size() ? m_holders[index].get() : nullptr; }
 
 private:
     [[nodiscard]] uint32_t closeHolders(bool writtenOnly);
 
-    std::vector<std::unique_ptr<Holder>> m_holders;
+    std::vector<std::unique_ptr<DSPermStreamFileHolder>> m_holders;
     CSDoc* m_document;
 };

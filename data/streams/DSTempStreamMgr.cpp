@@ -32,7 +32,7 @@ CSFileBase* DSTempStreamMgr::getTempStream(uint32_t kind, uint32_t& length, uint
     if (!file)
         return nullptr;
     try {
-        auto holder = std::make_unique<Holder>();
+        auto holder = std::make_unique<DSTempStreamFileHolder>();
         holder->file = file;
         holder->kind = kind;
         holder->index = index;
@@ -49,7 +49,7 @@ CSFileBase* DSTempStreamMgr::getTempStream(uint32_t kind, uint32_t& length, uint
 uint16_t DSTempStreamMgr::releaseTempStream(CSFileBase* file, bool destroy)
 {
     for (auto position = m_holders.begin(); position != m_holders.end(); ++position) {
-        Holder& holder = **position;
+        DSTempStreamFileHolder& holder = **position;
         if (holder.file != file)
             continue;
         if (holder.useCount > 0)
@@ -77,7 +77,7 @@ bool DSTempStreamMgr::isDocumentClosing() const
     return m_streams && m_streams->isDocumentClosing();
 }
 
-const DSTempStreamMgr::Holder* DSTempStreamMgr::holderOf(const CSFileBase* file) const
+const DSTempStreamMgr::DSTempStreamFileHolder* DSTempStreamMgr::holderOf(const CSFileBase* file) const
 {
     for (const auto& holder : m_holders)
         if (holder->file == file)
@@ -87,13 +87,13 @@ const DSTempStreamMgr::Holder* DSTempStreamMgr::holderOf(const CSFileBase* file)
 
 uint16_t DSTempStreamMgr::getUseCount(const CSFileBase* file) const
 {
-    const Holder* holder = holderOf(file);
+    const DSTempStreamFileHolder* holder = holderOf(file);
     return holder ? holder->useCount : 0;
 }
 
 bool DSTempStreamMgr::getIndex(const CSFileBase* file, uint16_t& index) const
 {
-    const Holder* holder = holderOf(file);
+    const DSTempStreamFileHolder* holder = holderOf(file);
     if (!holder)
         return false;
     index = holder->index;

@@ -44,14 +44,14 @@ public:
     size_t getStreamCount() const { return m_holders.size(); }
 
 private:
-    struct Holder {
+    struct DSTempStreamFileHolder {
         CSFileBase* file = nullptr; // the document manager's
         uint32_t kind = 0;
         uint16_t index = 0;
         uint16_t useCount = 0;
     };
-    const Holder* holderOf(const CSFileBase* file) const;
+    const DSTempStreamFileHolder* holderOf(const CSFileBase* file) const;
 
-    std::vector<std::unique_ptr<Holder>> m_holders;
+    std::vector<std::unique_ptr<DSTempStreamFileHolder>> m_holders;
     RDTempStreamMgr* m_streams;
 };

@@ -132,28 +132,28 @@ typedef struct XRBytes {
 // Handed to ExportToDestination: the intermediate files and the job's
 // entries (all 0 when no file is the engine's to hand over).
 #define XR_INTERMEDIATE_FILES_FIELDS(F) \
-    F(IntermediateFiles, size, 0, 2) \
-    F(IntermediateFiles, fileCount, 2, 2) \
-    F(IntermediateFiles, fileNames, 4, 4) \
-    F(IntermediateFiles, job, 8, 4) \
-    F(IntermediateFiles, entry0, 12, 4) \
-    F(IntermediateFiles, entry1, 16, 4) \
-    F(IntermediateFiles, entry2, 20, 4) \
-    F(IntermediateFiles, entry3, 24, 4) \
-    F(IntermediateFiles, entry4, 28, 4)
+    F(ExportIntermediateFilesRecord, size, 0, 2) \
+    F(ExportIntermediateFilesRecord, fileCount, 2, 2) \
+    F(ExportIntermediateFilesRecord, fileNames, 4, 4) \
+    F(ExportIntermediateFilesRecord, job, 8, 4) \
+    F(ExportIntermediateFilesRecord, entry0, 12, 4) \
+    F(ExportIntermediateFilesRecord, entry1, 16, 4) \
+    F(ExportIntermediateFilesRecord, entry2, 20, 4) \
+    F(ExportIntermediateFilesRecord, entry3, 24, 4) \
+    F(ExportIntermediateFilesRecord, entry4, 28, 4)
 #define XR_INTERMEDIATE_FILES_SIZE 32
 
 // Handed to InitExportDestination.
 #define XR_DESTINATION_RECORD_FIELDS(F) \
-    F(DestinationRecord, size, 0, 2) \
-    F(DestinationRecord, formatIndex, 2, 4) \
-    F(DestinationRecord, formatInstance, 6, 4) \
-    F(DestinationRecord, itemCount, 10, 2) \
-    F(DestinationRecord, items, 12, 4) \
-    F(DestinationRecord, reportName, 16, 4) \
-    F(DestinationRecord, reportPath, 20, 4) \
-    F(DestinationRecord, comments, 24, 4) \
-    F(DestinationRecord, one, 28, 4)
+    F(ExportDestinationRecord, size, 0, 2) \
+    F(ExportDestinationRecord, formatIndex, 2, 4) \
+    F(ExportDestinationRecord, formatInstance, 6, 4) \
+    F(ExportDestinationRecord, itemCount, 10, 2) \
+    F(ExportDestinationRecord, items, 12, 4) \
+    F(ExportDestinationRecord, reportName, 16, 4) \
+    F(ExportDestinationRecord, reportPath, 20, 4) \
+    F(ExportDestinationRecord, comments, 24, 4) \
+    F(ExportDestinationRecord, one, 28, 4)
 #define XR_DESTINATION_RECORD_SIZE 32
 
 // One per output item of the format, in the item list's order.

@@ -29,8 +29,8 @@ inline constexpr FieldLayout DestinationEntryLayout[] = {XR_DESTINATION_ENTRY_FI
 inline constexpr FieldLayout OutputItemListLayout[] = {XR_OUTPUT_ITEM_LIST_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout OutputItemLayout[] = {XR_OUTPUT_ITEM_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout DestinationInfoLayout[] = {XR_DESTINATION_INFO_FIELDS(XR_FIELD_LAYOUT)};
-inline constexpr FieldLayout IntermediateFilesLayout[] = {XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_LAYOUT)};
-inline constexpr FieldLayout DestinationRecordLayout[] = {XR_DESTINATION_RECORD_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout ExportIntermediateFilesRecordLayout[] = {XR_INTERMEDIATE_FILES_FIELDS(XR_FIELD_LAYOUT)};
+inline constexpr FieldLayout ExportDestinationRecordLayout[] = {XR_DESTINATION_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout ItemDescriptionLayout[] = {XR_ITEM_DESCRIPTION_FIELDS(XR_FIELD_LAYOUT)};
 inline constexpr FieldLayout CallbackRecordLayout[] = {XR_CALLBACK_RECORD_FIELDS(XR_FIELD_LAYOUT)};
 #undef XR_FIELD_LAYOUT
@@ -55,8 +55,8 @@ static_assert(IsPacked(DestinationEntryLayout, XR_DESTINATION_ENTRY_SIZE));
 static_assert(IsPacked(OutputItemListLayout, XR_OUTPUT_ITEM_LIST_SIZE));
 static_assert(IsPacked(OutputItemLayout, XR_OUTPUT_ITEM_SIZE));
 static_assert(IsPacked(DestinationInfoLayout, XR_DESTINATION_INFO_SIZE));
-static_assert(IsPacked(IntermediateFilesLayout, XR_INTERMEDIATE_FILES_SIZE));
-static_assert(IsPacked(DestinationRecordLayout, XR_DESTINATION_RECORD_SIZE));
+static_assert(IsPacked(ExportIntermediateFilesRecordLayout, XR_INTERMEDIATE_FILES_SIZE));
+static_assert(IsPacked(ExportDestinationRecordLayout, XR_DESTINATION_RECORD_SIZE));
 static_assert(IsPacked(ItemDescriptionLayout, XR_ITEM_DESCRIPTION_SIZE));
 static_assert(IsPacked(CallbackRecordLayout, XR_CALLBACK_RECORD_SIZE));
 

@@ -136,57 +136,57 @@
 // Display records: a field's format as a field object shows it, without
 // formulas. Reserved bytes are not filled.
 #define XR_NUMBER_DISPLAY_FIELDS(F) \
-    F(NumberDisplay, size, 0, 2) \
-    F(NumberDisplay, zero, 2, 4) \
-    F(NumberDisplay, alignment, 6, 2) \
-    F(NumberDisplay, suppressIfZero, 8, 4) \
-    F(NumberDisplay, negativeType, 12, 2) \
-    F(NumberDisplay, thousandsSeparators, 14, 4) \
-    F(NumberDisplay, useLeadingZero, 18, 4) \
-    F(NumberDisplay, decimalPlaces, 22, 2) \
-    F(NumberDisplay, roundingType, 24, 2) \
-    F(NumberDisplay, currencySymbolType, 26, 2) \
-    F(NumberDisplay, reserved28, 28, 4) \
-    F(NumberDisplay, useOneSymbolPerPage, 32, 4) \
-    F(NumberDisplay, currencyLeading, 36, 4) \
-    F(NumberDisplay, currencyInsideNegative, 40, 4) \
-    F(NumberDisplay, thousandSymbol, 44, 2) \
-    F(NumberDisplay, decimalSymbol, 46, 2) \
-    F(NumberDisplay, currencySymbol, 48, 4) \
-    F(NumberDisplay, reserved52, 52, 8)
+    F(ExportNumberDisplayRecord, size, 0, 2) \
+    F(ExportNumberDisplayRecord, zero, 2, 4) \
+    F(ExportNumberDisplayRecord, alignment, 6, 2) \
+    F(ExportNumberDisplayRecord, suppressIfZero, 8, 4) \
+    F(ExportNumberDisplayRecord, negativeType, 12, 2) \
+    F(ExportNumberDisplayRecord, thousandsSeparators, 14, 4) \
+    F(ExportNumberDisplayRecord, useLeadingZero, 18, 4) \
+    F(ExportNumberDisplayRecord, decimalPlaces, 22, 2) \
+    F(ExportNumberDisplayRecord, roundingType, 24, 2) \
+    F(ExportNumberDisplayRecord, currencySymbolType, 26, 2) \
+    F(ExportNumberDisplayRecord, reserved28, 28, 4) \
+    F(ExportNumberDisplayRecord, useOneSymbolPerPage, 32, 4) \
+    F(ExportNumberDisplayRecord, currencyLeading, 36, 4) \
+    F(ExportNumberDisplayRecord, currencyInsideNegative, 40, 4) \
+    F(ExportNumberDisplayRecord, thousandSymbol, 44, 2) \
+    F(ExportNumberDisplayRecord, decimalSymbol, 46, 2) \
+    F(ExportNumberDisplayRecord, currencySymbol, 48, 4) \
+    F(ExportNumberDisplayRecord, reserved52, 52, 8)
 #define XR_NUMBER_DISPLAY_SIZE 60
 
 #define XR_BOOLEAN_DISPLAY_FIELDS(F) \
-    F(BooleanDisplay, size, 0, 2) \
-    F(BooleanDisplay, reserved2, 2, 2) \
-    F(BooleanDisplay, zero, 4, 4) \
-    F(BooleanDisplay, alignment, 8, 2) \
-    F(BooleanDisplay, outputType, 10, 2) \
-    F(BooleanDisplay, reserved12, 12, 4)
+    F(ExportBooleanDisplayRecord, size, 0, 2) \
+    F(ExportBooleanDisplayRecord, reserved2, 2, 2) \
+    F(ExportBooleanDisplayRecord, zero, 4, 4) \
+    F(ExportBooleanDisplayRecord, alignment, 8, 2) \
+    F(ExportBooleanDisplayRecord, outputType, 10, 2) \
+    F(ExportBooleanDisplayRecord, reserved12, 12, 4)
 #define XR_BOOLEAN_DISPLAY_SIZE 16
 
 // Also for time and date-time fields, from the date sub-format.
 #define XR_DATE_DISPLAY_FIELDS(F) \
-    F(DateDisplay, size, 0, 2) \
-    F(DateDisplay, zero, 2, 4) \
-    F(DateDisplay, alignment, 6, 2) \
-    F(DateDisplay, dateOrder, 8, 2) \
-    F(DateDisplay, dayType, 10, 2) \
-    F(DateDisplay, monthType, 12, 2) \
-    F(DateDisplay, yearType, 14, 2) \
-    F(DateDisplay, firstSeparator, 16, 4) \
-    F(DateDisplay, secondSeparator, 20, 4)
+    F(ExportDateDisplayRecord, size, 0, 2) \
+    F(ExportDateDisplayRecord, zero, 2, 4) \
+    F(ExportDateDisplayRecord, alignment, 6, 2) \
+    F(ExportDateDisplayRecord, dateOrder, 8, 2) \
+    F(ExportDateDisplayRecord, dayType, 10, 2) \
+    F(ExportDateDisplayRecord, monthType, 12, 2) \
+    F(ExportDateDisplayRecord, yearType, 14, 2) \
+    F(ExportDateDisplayRecord, firstSeparator, 16, 4) \
+    F(ExportDateDisplayRecord, secondSeparator, 20, 4)
 #define XR_DATE_DISPLAY_SIZE 24
 
 #define XR_STRING_DISPLAY_FIELDS(F) \
-    F(StringDisplay, size, 0, 2) \
-    F(StringDisplay, reserved2, 2, 2) \
-    F(StringDisplay, zero, 4, 4) \
-    F(StringDisplay, alignment, 8, 2) \
-    F(StringDisplay, reserved10, 10, 2) \
-    F(StringDisplay, canGrow, 12, 4) \
-    F(StringDisplay, zero16, 16, 2) \
-    F(StringDisplay, reserved18, 18, 6)
+    F(ExportStringDisplayRecord, size, 0, 2) \
+    F(ExportStringDisplayRecord, reserved2, 2, 2) \
+    F(ExportStringDisplayRecord, zero, 4, 4) \
+    F(ExportStringDisplayRecord, alignment, 8, 2) \
+    F(ExportStringDisplayRecord, reserved10, 10, 2) \
+    F(ExportStringDisplayRecord, canGrow, 12, 4) \
+    F(ExportStringDisplayRecord, zero16, 16, 2) \
+    F(ExportStringDisplayRecord, reserved18, 18, 6)
 #define XR_STRING_DISPLAY_SIZE 24
 
 // A font as the platform's logical font (92 bytes at offset 6; the face
@@ -267,15 +267,15 @@
 // The formats of a field: a field's record holds the common format and
 // the one typed format of its value type; the default record all seven.
 #define XR_FIELD_FORMAT_FIELDS(F) \
-    F(FieldFormat, size, 0, 2) \
-    F(FieldFormat, zero, 2, 4) \
-    F(FieldFormat, common, 6, 4) \
-    F(FieldFormat, number, 10, 4) \
-    F(FieldFormat, boolean, 14, 4) \
-    F(FieldFormat, date, 18, 4) \
-    F(FieldFormat, time, 22, 4) \
-    F(FieldFormat, dateTime, 26, 4) \
-    F(FieldFormat, string, 30, 4)
+    F(ExportFieldFormatRecord, size, 0, 2) \
+    F(ExportFieldFormatRecord, zero, 2, 4) \
+    F(ExportFieldFormatRecord, common, 6, 4) \
+    F(ExportFieldFormatRecord, number, 10, 4) \
+    F(ExportFieldFormatRecord, boolean, 14, 4) \
+    F(ExportFieldFormatRecord, date, 18, 4) \
+    F(ExportFieldFormatRecord, time, 22, 4) \
+    F(ExportFieldFormatRecord, dateTime, 26, 4) \
+    F(ExportFieldFormatRecord, string, 30, 4)
 #define XR_FIELD_FORMAT_SIZE 34
 
 #define XR_FIELD_FORMAT_INFO_FIELDS(F) \
@@ -304,59 +304,59 @@
 // How a section or area behaves; each flag has its formula field at 46
 // on, in the order of the flags.
 #define XR_SECTION_OPTIONS_FIELDS(F) \
-    F(SectionOptions, size, 0, 2) \
-    F(SectionOptions, zero, 2, 4) \
-    F(SectionOptions, visible, 6, 4) \
-    F(SectionOptions, newPageBefore, 10, 4) \
-    F(SectionOptions, newPageAfter, 14, 4) \
-    F(SectionOptions, keepTogether, 18, 4) \
-    F(SectionOptions, suppressIfBlank, 22, 4) \
-    F(SectionOptions, resetPageNumberAfter, 26, 4) \
-    F(SectionOptions, printAtBottomOfPage, 30, 4) \
-    F(SectionOptions, showArea, 34, 4) \
-    F(SectionOptions, underlaySection, 38, 4) \
-    F(SectionOptions, backColour, 42, 4) \
-    F(SectionOptions, visibleFormula, 46, 4) \
-    F(SectionOptions, newPageBeforeFormula, 50, 4) \
-    F(SectionOptions, newPageAfterFormula, 54, 4) \
-    F(SectionOptions, keepTogetherFormula, 58, 4) \
-    F(SectionOptions, suppressIfBlankFormula, 62, 4) \
-    F(SectionOptions, resetPageNumberAfterFormula, 66, 4) \
-    F(SectionOptions, printAtBottomOfPageFormula, 70, 4) \
-    F(SectionOptions, showAreaFormula, 74, 4) \
-    F(SectionOptions, underlaySectionFormula, 78, 4) \
-    F(SectionOptions, backColourFormula, 82, 4)
+    F(ExportSectionOptionsRecord, size, 0, 2) \
+    F(ExportSectionOptionsRecord, zero, 2, 4) \
+    F(ExportSectionOptionsRecord, visible, 6, 4) \
+    F(ExportSectionOptionsRecord, newPageBefore, 10, 4) \
+    F(ExportSectionOptionsRecord, newPageAfter, 14, 4) \
+    F(ExportSectionOptionsRecord, keepTogether, 18, 4) \
+    F(ExportSectionOptionsRecord, suppressIfBlank, 22, 4) \
+    F(ExportSectionOptionsRecord, resetPageNumberAfter, 26, 4) \
+    F(ExportSectionOptionsRecord, printAtBottomOfPage, 30, 4) \
+    F(ExportSectionOptionsRecord, showArea, 34, 4) \
+    F(ExportSectionOptionsRecord, underlaySection, 38, 4) \
+    F(ExportSectionOptionsRecord, backColour, 42, 4) \
+    F(ExportSectionOptionsRecord, visibleFormula, 46, 4) \
+    F(ExportSectionOptionsRecord, newPageBeforeFormula, 50, 4) \
+    F(ExportSectionOptionsRecord, newPageAfterFormula, 54, 4) \
+    F(ExportSectionOptionsRecord, keepTogetherFormula, 58, 4) \
+    F(ExportSectionOptionsRecord, suppressIfBlankFormula, 62, 4) \
+    F(ExportSectionOptionsRecord, resetPageNumberAfterFormula, 66, 4) \
+    F(ExportSectionOptionsRecord, printAtBottomOfPageFormula, 70, 4) \
+    F(ExportSectionOptionsRecord, showAreaFormula, 74, 4) \
+    F(ExportSectionOptionsRecord, underlaySectionFormula, 78, 4) \
+    F(ExportSectionOptionsRecord, backColourFormula, 82, 4)
 #define XR_SECTION_OPTIONS_SIZE 86
 
 // A section: its height, options and objects.
 #define XR_SECTION_FIELDS(F) \
-    F(Section, size, 0, 2) \
-    F(Section, zero, 2, 4) \
-    F(Section, height, 6, 2) \
-    F(Section, options, 8, 4) \
-    F(Section, objectCount, 12, 2) \
-    F(Section, objects, 14, 4) \
-    F(Section, xmlTags, 18, 4)
+    F(ExportSectionRecord, size, 0, 2) \
+    F(ExportSectionRecord, zero, 2, 4) \
+    F(ExportSectionRecord, height, 6, 2) \
+    F(ExportSectionRecord, options, 8, 4) \
+    F(ExportSectionRecord, objectCount, 12, 2) \
+    F(ExportSectionRecord, objects, 14, 4) \
+    F(ExportSectionRecord, xmlTags, 18, 4)
 #define XR_SECTION_SIZE 22
 
 // A report object: its place (low 16 bits, then whole), formats, kind.
 #define XR_OBJECT_FIELDS(F) \
-    F(Object, size, 0, 2) \
-    F(Object, zero, 2, 4) \
-    F(Object, top16, 6, 2) \
-    F(Object, left16, 8, 2) \
-    F(Object, width16, 10, 2) \
-    F(Object, height16, 12, 2) \
-    F(Object, format, 14, 4) \
-    F(Object, border, 18, 4) \
-    F(Object, kind, 22, 2) \
-    F(Object, kindRecord, 24, 4) \
-    F(Object, xmlTags, 28, 4) \
-    F(Object, name, 32, 4) \
-    F(Object, top, 36, 4) \
-    F(Object, left, 40, 4) \
-    F(Object, width, 44, 4) \
-    F(Object, height, 48, 4)
+    F(ExportObjectRecord, size, 0, 2) \
+    F(ExportObjectRecord, zero, 2, 4) \
+    F(ExportObjectRecord, top16, 6, 2) \
+    F(ExportObjectRecord, left16, 8, 2) \
+    F(ExportObjectRecord, width16, 10, 2) \
+    F(ExportObjectRecord, height16, 12, 2) \
+    F(ExportObjectRecord, format, 14, 4) \
+    F(ExportObjectRecord, border, 18, 4) \
+    F(ExportObjectRecord, kind, 22, 2) \
+    F(ExportObjectRecord, kindRecord, 24, 4) \
+    F(ExportObjectRecord, xmlTags, 28, 4) \
+    F(ExportObjectRecord, name, 32, 4) \
+    F(ExportObjectRecord, top, 36, 4) \
+    F(ExportObjectRecord, left, 40, 4) \
+    F(ExportObjectRecord, width, 44, 4) \
+    F(ExportObjectRecord, height, 48, 4)
 #define XR_OBJECT_SIZE 52
 
 #define XR_OBJECT_FORMAT_FIELDS(F) \
@@ -386,26 +386,26 @@
 
 // Line styles: 0 none, 1 single, 2 double, 3 dashed, 4 dotted.
 #define XR_BORDER_FIELDS(F) \
-    F(Border, size, 0, 2) \
-    F(Border, zero, 2, 4) \
-    F(Border, top, 6, 2) \
-    F(Border, left, 8, 2) \
-    F(Border, right, 10, 2) \
-    F(Border, bottom, 12, 2) \
-    F(Border, tightHorizontal, 14, 4) \
-    F(Border, tightVertical, 18, 4) \
-    F(Border, dropShadow, 22, 4) \
-    F(Border, borderColour, 26, 4) \
-    F(Border, backColour, 30, 4) \
-    F(Border, topFormula, 34, 4) \
-    F(Border, leftFormula, 38, 4) \
-    F(Border, rightFormula, 42, 4) \
-    F(Border, bottomFormula, 46, 4) \
-    F(Border, tightHorizontalFormula, 50, 4) \
-    F(Border, zero54, 54, 4) \
-    F(Border, dropShadowFormula, 58, 4) \
-    F(Border, borderColourFormula, 62, 4) \
-    F(Border, backColourFormula, 66, 4)
+    F(ExportBorderRecord, size, 0, 2) \
+    F(ExportBorderRecord, zero, 2, 4) \
+    F(ExportBorderRecord, top, 6, 2) \
+    F(ExportBorderRecord, left, 8, 2) \
+    F(ExportBorderRecord, right, 10, 2) \
+    F(ExportBorderRecord, bottom, 12, 2) \
+    F(ExportBorderRecord, tightHorizontal, 14, 4) \
+    F(ExportBorderRecord, tightVertical, 18, 4) \
+    F(ExportBorderRecord, dropShadow, 22, 4) \
+    F(ExportBorderRecord, borderColour, 26, 4) \
+    F(ExportBorderRecord, backColour, 30, 4) \
+    F(ExportBorderRecord, topFormula, 34, 4) \
+    F(ExportBorderRecord, leftFormula, 38, 4) \
+    F(ExportBorderRecord, rightFormula, 42, 4) \
+    F(ExportBorderRecord, bottomFormula, 46, 4) \
+    F(ExportBorderRecord, tightHorizontalFormula, 50, 4) \
+    F(ExportBorderRecord, zero54, 54, 4) \
+    F(ExportBorderRecord, dropShadowFormula, 58, 4) \
+    F(ExportBorderRecord, borderColourFormula, 62, 4) \
+    F(ExportBorderRecord, backColourFormula, 66, 4)
 #define XR_BORDER_SIZE 70
 
 // The kind record of BLOB field, OLE, chart and map objects.
@@ -528,27 +528,27 @@
 // heading records (entry 0 the grand total, then one per grouping), its
 // summaries' field definitions, its 20 grid lines and options.
 #define XR_GRID_OBJECT_FIELDS(F) \
-    F(GridObject, size, 0, 2) \
-    F(GridObject, zero, 2, 4) \
-    F(GridObject, rowHeadingCount, 6, 2) \
-    F(GridObject, rowHeadings, 8, 4) \
-    F(GridObject, columnHeadingCount, 12, 2) \
-    F(GridObject, columnHeadings, 14, 4) \
-    F(GridObject, firstSummary, 18, 4) \
-    F(GridObject, summaryCount, 22, 2) \
-    F(GridObject, summaries, 24, 4) \
-    F(GridObject, showGrid, 28, 4) \
-    F(GridObject, lineCount, 32, 2) \
-    F(GridObject, lines, 34, 4) \
-    F(GridObject, hasHeadingObject, 38, 4) \
-    F(GridObject, headingObject, 42, 4) \
-    F(GridObject, olap, 46, 4) \
-    F(GridObject, styleWord14, 50, 4) \
-    F(GridObject, styleWord15, 54, 4) \
-    F(GridObject, suppressEmptyRows, 58, 4) \
-    F(GridObject, suppressEmptyColumns, 62, 4) \
-    F(GridObject, layoutMode, 66, 2) \
-    F(GridObject, layoutValue, 68, 4)
+    F(ExportGridObjectRecord, size, 0, 2) \
+    F(ExportGridObjectRecord, zero, 2, 4) \
+    F(ExportGridObjectRecord, rowHeadingCount, 6, 2) \
+    F(ExportGridObjectRecord, rowHeadings, 8, 4) \
+    F(ExportGridObjectRecord, columnHeadingCount, 12, 2) \
+    F(ExportGridObjectRecord, columnHeadings, 14, 4) \
+    F(ExportGridObjectRecord, firstSummary, 18, 4) \
+    F(ExportGridObjectRecord, summaryCount, 22, 2) \
+    F(ExportGridObjectRecord, summaries, 24, 4) \
+    F(ExportGridObjectRecord, showGrid, 28, 4) \
+    F(ExportGridObjectRecord, lineCount, 32, 2) \
+    F(ExportGridObjectRecord, lines, 34, 4) \
+    F(ExportGridObjectRecord, hasHeadingObject, 38, 4) \
+    F(ExportGridObjectRecord, headingObject, 42, 4) \
+    F(ExportGridObjectRecord, olap, 46, 4) \
+    F(ExportGridObjectRecord, styleWord14, 50, 4) \
+    F(ExportGridObjectRecord, styleWord15, 54, 4) \
+    F(ExportGridObjectRecord, suppressEmptyRows, 58, 4) \
+    F(ExportGridObjectRecord, suppressEmptyColumns, 62, 4) \
+    F(ExportGridObjectRecord, layoutMode, 66, 2) \
+    F(ExportGridObjectRecord, layoutValue, 68, 4)
 #define XR_GRID_OBJECT_SIZE 72
 #define XR_GRID_LINE_COUNT 20
 
@@ -589,94 +589,94 @@
 // heading rows first, each a row of cell slots (summaries x columns,
 // heading columns first).
 #define XR_GRID_FIELDS(F) \
-    F(Grid, size, 0, 2) \
-    F(Grid, zero, 2, 4) \
-    F(Grid, rowCount, 6, 2) \
-    F(Grid, columnCount, 8, 2) \
-    F(Grid, rows, 10, 4) \
-    F(Grid, objectListCount, 14, 2) \
-    F(Grid, objectLists, 16, 4) \
-    F(Grid, levelRows, 20, 2) \
-    F(Grid, value22, 22, 4) \
-    F(Grid, value26, 26, 4) \
-    F(Grid, reserved30, 30, 2) \
-    F(Grid, reserved32, 32, 2) \
-    F(Grid, rowSpans, 34, 4) \
-    F(Grid, columnSpans, 38, 4) \
-    F(Grid, one, 42, 4)
+    F(ExportGridRecord, size, 0, 2) \
+    F(ExportGridRecord, zero, 2, 4) \
+    F(ExportGridRecord, rowCount, 6, 2) \
+    F(ExportGridRecord, columnCount, 8, 2) \
+    F(ExportGridRecord, rows, 10, 4) \
+    F(ExportGridRecord, objectListCount, 14, 2) \
+    F(ExportGridRecord, objectLists, 16, 4) \
+    F(ExportGridRecord, levelRows, 20, 2) \
+    F(ExportGridRecord, value22, 22, 4) \
+    F(ExportGridRecord, value26, 26, 4) \
+    F(ExportGridRecord, reserved30, 30, 2) \
+    F(ExportGridRecord, reserved32, 32, 2) \
+    F(ExportGridRecord, rowSpans, 34, 4) \
+    F(ExportGridRecord, columnSpans, 38, 4) \
+    F(ExportGridRecord, one, 42, 4)
 #define XR_GRID_SIZE 46
 
 // Row kinds: 0 data, 1 subtotal, 2 suppressed, 3 grand total, 4 heading.
 #define XR_GRID_ROW_FIELDS(F) \
-    F(GridRow, size, 0, 2) \
-    F(GridRow, zero, 2, 4) \
-    F(GridRow, height, 6, 2) \
-    F(GridRow, cells, 8, 4) \
-    F(GridRow, level, 12, 4) \
-    F(GridRow, value, 16, 2) \
-    F(GridRow, kind, 18, 2) \
-    F(GridRow, cellCount, 20, 4)
+    F(ExportGridRowRecord, size, 0, 2) \
+    F(ExportGridRowRecord, zero, 2, 4) \
+    F(ExportGridRowRecord, height, 6, 2) \
+    F(ExportGridRowRecord, cells, 8, 4) \
+    F(ExportGridRowRecord, level, 12, 4) \
+    F(ExportGridRowRecord, value, 16, 2) \
+    F(ExportGridRowRecord, kind, 18, 2) \
+    F(ExportGridRowRecord, cellCount, 20, 4)
 #define XR_GRID_ROW_SIZE 24
 
 // A slot without a cell is 0 in the row's array. The value: a heading
 // cell's text, a data cell's value bytes as the totaller holds them (the
 // summary's value type says how to read them), 0 for none.
 #define XR_GRID_CELL_FIELDS(F) \
-    F(GridCell, size, 0, 2) \
-    F(GridCell, zero, 2, 4) \
-    F(GridCell, left16, 6, 2) \
-    F(GridCell, top, 8, 2) \
-    F(GridCell, width, 10, 2) \
-    F(GridCell, height, 12, 2) \
-    F(GridCell, object, 14, 4) \
-    F(GridCell, value, 18, 4) \
-    F(GridCell, left, 22, 4) \
-    F(GridCell, span, 26, 4) \
-    F(GridCell, grouping, 30, 2) \
-    F(GridCell, kind, 32, 2)
+    F(ExportGridCellRecord, size, 0, 2) \
+    F(ExportGridCellRecord, zero, 2, 4) \
+    F(ExportGridCellRecord, left16, 6, 2) \
+    F(ExportGridCellRecord, top, 8, 2) \
+    F(ExportGridCellRecord, width, 10, 2) \
+    F(ExportGridCellRecord, height, 12, 2) \
+    F(ExportGridCellRecord, object, 14, 4) \
+    F(ExportGridCellRecord, value, 18, 4) \
+    F(ExportGridCellRecord, left, 22, 4) \
+    F(ExportGridCellRecord, span, 26, 4) \
+    F(ExportGridCellRecord, grouping, 30, 2) \
+    F(ExportGridCellRecord, kind, 32, 2)
 #define XR_GRID_CELL_SIZE 34
 
 // The root of the report tree: names, the printer, margins, formulas, sort
 // fields, areas (or older-version areas below library version 0x500).
 #define XR_REPORT_FIELDS(F) \
-    F(Report, size, 0, 2) \
-    F(Report, zero, 2, 4) \
-    F(Report, name, 6, 4) \
-    F(Report, path, 10, 4) \
-    F(Report, comments, 14, 4) \
-    F(Report, documentWord, 18, 2) \
-    F(Report, driver, 20, 4) \
-    F(Report, device, 24, 4) \
-    F(Report, port, 28, 4) \
-    F(Report, devMode, 32, 4) \
-    F(Report, rightMargin, 36, 2) \
-    F(Report, leftMargin, 38, 2) \
-    F(Report, bottomMargin, 40, 2) \
-    F(Report, topMargin, 42, 2) \
-    F(Report, olderAreaCount, 44, 2) \
-    F(Report, definitionWord, 46, 2) \
-    F(Report, olderAreas, 48, 4) \
-    F(Report, recordSelection, 52, 4) \
-    F(Report, groupSelection, 56, 4) \
-    F(Report, recordSortCount, 60, 2) \
-    F(Report, recordSortFields, 62, 4) \
-    F(Report, groupSortCount, 66, 2) \
-    F(Report, groupSortFields, 68, 4) \
-    F(Report, areaCount, 72, 2) \
-    F(Report, areas, 74, 4) \
-    F(Report, multiColumn, 78, 4) \
-    F(Report, version, 82, 4) \
-    F(Report, recordSorts, 86, 4) \
-    F(Report, groupSorts, 90, 4) \
-    F(Report, one94, 94, 4) \
-    F(Report, definitionValue, 98, 4) \
-    F(Report, definitionValue2, 102, 4) \
-    F(Report, xmlTags, 106, 4) \
-    F(Report, one110, 110, 4) \
-    F(Report, definitionWord2, 114, 2) \
-    F(Report, definitionText, 116, 4) \
-    F(Report, bufferSize, 120, 4) \
-    F(Report, tempFolder, 124, 4)
+    F(ExportReportRecord, size, 0, 2) \
+    F(ExportReportRecord, zero, 2, 4) \
+    F(ExportReportRecord, name, 6, 4) \
+    F(ExportReportRecord, path, 10, 4) \
+    F(ExportReportRecord, comments, 14, 4) \
+    F(ExportReportRecord, documentWord, 18, 2) \
+    F(ExportReportRecord, driver, 20, 4) \
+    F(ExportReportRecord, device, 24, 4) \
+    F(ExportReportRecord, port, 28, 4) \
+    F(ExportReportRecord, devMode, 32, 4) \
+    F(ExportReportRecord, rightMargin, 36, 2) \
+    F(ExportReportRecord, leftMargin, 38, 2) \
+    F(ExportReportRecord, bottomMargin, 40, 2) \
+    F(ExportReportRecord, topMargin, 42, 2) \
+    F(ExportReportRecord, olderAreaCount, 44, 2) \
+    F(ExportReportRecord, definitionWord, 46, 2) \
+    F(ExportReportRecord, olderAreas, 48, 4) \
+    F(ExportReportRecord, recordSelection, 52, 4) \
+    F(ExportReportRecord, groupSelection, 56, 4) \
+    F(ExportReportRecord, recordSortCount, 60, 2) \
+    F(ExportReportRecord, recordSortFields, 62, 4) \
+    F(ExportReportRecord, groupSortCount, 66, 2) \
+    F(ExportReportRecord, groupSortFields, 68, 4) \
+    F(ExportReportRecord, areaCount, 72, 2) \
+    F(ExportReportRecord, areas, 74, 4) \
+    F(ExportReportRecord, multiColumn, 78, 4) \
+    F(ExportReportRecord, version, 82, 4) \
+    F(ExportReportRecord, recordSorts, 86, 4) \
+    F(ExportReportRecord, groupSorts, 90, 4) \
+    F(ExportReportRecord, one94, 94, 4) \
+    F(ExportReportRecord, definitionValue, 98, 4) \
+    F(ExportReportRecord, definitionValue2, 102, 4) \
+    F(ExportReportRecord, xmlTags, 106, 4) \
+    F(ExportReportRecord, one110, 110, 4) \
+    F(ExportReportRecord, definitionWord2, 114, 2) \
+    F(ExportReportRecord, definitionText, 116, 4) \
+    F(ExportReportRecord, bufferSize, 120, 4) \
+    F(ExportReportRecord, tempFolder, 124, 4)
 #define XR_REPORT_SIZE 128
 
 #define XR_SORT_FIELDS(F) \
@@ -701,15 +701,15 @@
 // Area kinds: 0 report header, 1 page header, 2 group header, 3 details,
 // 4 group footer, 6 page footer, 7 report footer.
 #define XR_AREA_FIELDS(F) \
-    F(Area, size, 0, 2) \
-    F(Area, zero, 2, 4) \
-    F(Area, kind, 6, 2) \
-    F(Area, kindRecord, 8, 4) \
-    F(Area, options, 12, 4) \
-    F(Area, sectionCount, 16, 2) \
-    F(Area, sections, 18, 4) \
-    F(Area, link, 22, 4) \
-    F(Area, xmlTags, 26, 4)
+    F(ExportAreaRecord, size, 0, 2) \
+    F(ExportAreaRecord, zero, 2, 4) \
+    F(ExportAreaRecord, kind, 6, 2) \
+    F(ExportAreaRecord, kindRecord, 8, 4) \
+    F(ExportAreaRecord, options, 12, 4) \
+    F(ExportAreaRecord, sectionCount, 16, 2) \
+    F(ExportAreaRecord, sections, 18, 4) \
+    F(ExportAreaRecord, link, 22, 4) \
+    F(ExportAreaRecord, xmlTags, 26, 4)
 #define XR_AREA_SIZE 30
 
 #define XR_GROUP_FIELDS(F) \
@@ -742,21 +742,21 @@
 // A value as the value services formatted it; the texts point into the
 // formatted value and are valid until the next call.
 #define XR_FORMATTED_VALUE_FIELDS(F) \
-    F(FormattedValue, size, 0, 2) \
-    F(FormattedValue, first, 2, 4) \
-    F(FormattedValue, second, 6, 4) \
-    F(FormattedValue, third, 10, 4) \
-    F(FormattedValue, empty14, 14, 4) \
-    F(FormattedValue, seventh, 18, 4) \
-    F(FormattedValue, eighth, 22, 4) \
-    F(FormattedValue, text, 26, 4) \
-    F(FormattedValue, layoutKind, 30, 2) \
-    F(FormattedValue, ninth, 32, 4) \
-    F(FormattedValue, tenth, 36, 4) \
-    F(FormattedValue, empty40, 40, 4) \
-    F(FormattedValue, fourth, 44, 4) \
-    F(FormattedValue, fifth, 48, 4) \
-    F(FormattedValue, sixth, 52, 4)
+    F(ExportFormattedValueRecord, size, 0, 2) \
+    F(ExportFormattedValueRecord, first, 2, 4) \
+    F(ExportFormattedValueRecord, second, 6, 4) \
+    F(ExportFormattedValueRecord, third, 10, 4) \
+    F(ExportFormattedValueRecord, empty14, 14, 4) \
+    F(ExportFormattedValueRecord, seventh, 18, 4) \
+    F(ExportFormattedValueRecord, eighth, 22, 4) \
+    F(ExportFormattedValueRecord, text, 26, 4) \
+    F(ExportFormattedValueRecord, layoutKind, 30, 2) \
+    F(ExportFormattedValueRecord, ninth, 32, 4) \
+    F(ExportFormattedValueRecord, tenth, 36, 4) \
+    F(ExportFormattedValueRecord, empty40, 40, 4) \
+    F(ExportFormattedValueRecord, fourth, 44, 4) \
+    F(ExportFormattedValueRecord, fifth, 48, 4) \
+    F(ExportFormattedValueRecord, sixth, 52, 4)
 #define XR_FORMATTED_VALUE_SIZE 56
 
 #define XR_RECORD_POSITION_FIELDS(F) \
@@ -790,29 +790,29 @@
 
 // The kind record of the detail area.
 #define XR_DETAIL_FIELDS(F) \
-    F(Detail, size, 0, 2) \
-    F(Detail, zero, 2, 4) \
-    F(Detail, value, 6, 2) \
-    F(Detail, definitionKind2, 8, 4) \
-    F(Detail, zero12, 12, 14) \
-    F(Detail, text26, 26, 4) \
-    F(Detail, text30, 30, 4) \
-    F(Detail, grid, 34, 4)
+    F(ExportDetailRecord, size, 0, 2) \
+    F(ExportDetailRecord, zero, 2, 4) \
+    F(ExportDetailRecord, value, 6, 2) \
+    F(ExportDetailRecord, definitionKind2, 8, 4) \
+    F(ExportDetailRecord, zero12, 12, 14) \
+    F(ExportDetailRecord, text26, 26, 4) \
+    F(ExportDetailRecord, text30, 30, 4) \
+    F(ExportDetailRecord, grid, 34, 4)
 #define XR_DETAIL_SIZE 38
 
 // An area as format libraries below version 0x500 see it: lines of field
 // and text objects, and pictures.
 #define XR_OLDER_AREA_FIELDS(F) \
-    F(OlderArea, size, 0, 2) \
-    F(OlderArea, zero, 2, 4) \
-    F(OlderArea, kind, 6, 2) \
-    F(OlderArea, kindRecord, 8, 4) \
-    F(OlderArea, height, 12, 2) \
-    F(OlderArea, options, 14, 4) \
-    F(OlderArea, lineCount, 18, 2) \
-    F(OlderArea, lines, 20, 4) \
-    F(OlderArea, pictureCount, 24, 2) \
-    F(OlderArea, pictures, 26, 4)
+    F(ExportOlderAreaRecord, size, 0, 2) \
+    F(ExportOlderAreaRecord, zero, 2, 4) \
+    F(ExportOlderAreaRecord, kind, 6, 2) \
+    F(ExportOlderAreaRecord, kindRecord, 8, 4) \
+    F(ExportOlderAreaRecord, height, 12, 2) \
+    F(ExportOlderAreaRecord, options, 14, 4) \
+    F(ExportOlderAreaRecord, lineCount, 18, 2) \
+    F(ExportOlderAreaRecord, lines, 20, 4) \
+    F(ExportOlderAreaRecord, pictureCount, 24, 2) \
+    F(ExportOlderAreaRecord, pictures, 26, 4)
 #define XR_OLDER_AREA_SIZE 30
 // clang-format on
 

@@ -325,12 +325,12 @@ struct TypedSlot {
     uint32_t size;
 };
 constexpr TypedSlot TypedSlots[] = {
-    {ExportFormatKind::Number, XR_FieldFormat_number, XR_NUMBER_FORMAT_SIZE},
-    {ExportFormatKind::Boolean, XR_FieldFormat_boolean, XR_BOOLEAN_FORMAT_SIZE},
-    {ExportFormatKind::Date, XR_FieldFormat_date, XR_DATE_FORMAT_SIZE},
-    {ExportFormatKind::Time, XR_FieldFormat_time, XR_TIME_FORMAT_SIZE},
-    {ExportFormatKind::DateTime, XR_FieldFormat_dateTime, XR_DATE_TIME_FORMAT_SIZE},
-    {ExportFormatKind::String, XR_FieldFormat_string, XR_STRING_FORMAT_SIZE},
+    {ExportFormatKind::Number, XR_ExportFieldFormatRecord_number, XR_NUMBER_FORMAT_SIZE},
+    {ExportFormatKind::Boolean, XR_ExportFieldFormatRecord_boolean, XR_BOOLEAN_FORMAT_SIZE},
+    {ExportFormatKind::Date, XR_ExportFieldFormatRecord_date, XR_DATE_FORMAT_SIZE},
+    {ExportFormatKind::Time, XR_ExportFieldFormatRecord_time, XR_TIME_FORMAT_SIZE},
+    {ExportFormatKind::DateTime, XR_ExportFieldFormatRecord_dateTime, XR_DATE_TIME_FORMAT_SIZE},
+    {ExportFormatKind::String, XR_ExportFieldFormatRecord_string, XR_STRING_FORMAT_SIZE},
 };
 
 template <typename SubFormat> const SubFormat* subFormat(const RDFieldFormatInstance& format, int32_t slot)
@@ -389,7 +389,7 @@ uint32_t CreateFieldFormatRecord(std::unique_ptr<ExportRecord>& out, const RDFie
                 source && FillCommonFormatRecord(*common, *source, true) != Status::Ok)
                 return XR_NO_MEMORY;
         }
-        if (record->setRecord(XR_FieldFormat_common, std::move(common)) != Status::Ok)
+        if (record->setRecord(XR_ExportFieldFormatRecord_common, std::move(common)) != Status::Ok)
             return XR_NO_MEMORY;
         for (const TypedSlot& slot : TypedSlots) {
             if (format && slot.kind != ExportFormatKindOf(valueType))
@@ -411,7 +411,7 @@ uint32_t CreateFieldFormatRecord(std::unique_ptr<ExportRecord>& out, const RDFie
 
 uint32_t FillFieldFormatRecord(ExportRecord& record, const RDFieldFormatInstance& format, int32_t valueType)
 {
-    if (ExportRecord* common = record.getRecord(XR_FieldFormat_common)) {
+    if (ExportRecord* common = record.getRecord(XR_ExportFieldFormatRecord_common)) {
         if (const auto* source = subFormat<RDCommonFieldFormatInstance>(format, RDFieldFormatInstance::CommonSlot);
             source && FillCommonFormatRecord(*common, *source, false) != Status::Ok)
             return XR_NO_MEMORY;
@@ -532,33 +532,33 @@ uint32_t fillNumberDisplay(ExportRecord& record, const RDNumericFieldFormatInsta
     const int32_t position = format.getCurrencyPositionType();
     const CString& thousand = format.getThousandSymbol();
     const CString& decimal = format.getDecimalSymbol();
-    record.set(XR_NumberDisplay_alignment, 2, alignment);
-    record.setSigned16(XR_NumberDisplay_suppressIfZero, format.getSuppressIfZero());
-    record.set(XR_NumberDisplay_negativeType, 2,
+    record.set(XR_ExportNumberDisplayRecord_alignment, 2, alignment);
+    record.setSigned16(XR_ExportNumberDisplayRecord_suppressIfZero, format.getSuppressIfZero());
+    record.set(XR_ExportNumberDisplayRecord_negativeType, 2,
         negative == 1 || negative == 2 ? static_cast<uint32_t>(negative) : (negative == 0 || negative == 3 ? 3 : 0));
-    record.setSigned16(XR_NumberDisplay_thousandsSeparators, format.getUseThousandsSeparators());
-    record.setSigned16(XR_NumberDisplay_useLeadingZero, format.getUseLeadingZero());
-    record.set(XR_NumberDisplay_decimalPlaces, 2, format.getDecimalPlaces());
-    record.set(XR_NumberDisplay_roundingType, 2, ExportRoundingType(format.getRoundingType()));
-    record.set(XR_NumberDisplay_currencySymbolType, 2, in16(format.getCurrencySymbolType()));
-    record.setSigned16(XR_NumberDisplay_useOneSymbolPerPage, format.getUseOneSymbolPerPage());
-    record.set(XR_NumberDisplay_currencyLeading, 4, position == 0 || position == 1 ? 1 : 0);
-    record.set(XR_NumberDisplay_currencyInsideNegative, 4, position == 0 || position == 2 ? 1 : 0);
-    record.set(XR_NumberDisplay_thousandSymbol, 2, thousand.GetLength() > 0 ? thousand.str()[0] : 0);
-    record.set(XR_NumberDisplay_decimalSymbol, 2, decimal.GetLength() > 0 ? decimal.str()[0] : 0);
-    return record.setText(XR_NumberDisplay_currencySymbol, format.getCurrencySymbol());
+    record.setSigned16(XR_ExportNumberDisplayRecord_thousandsSeparators, format.getUseThousandsSeparators());
+    record.setSigned16(XR_ExportNumberDisplayRecord_useLeadingZero, format.getUseLeadingZero());
+    record.set(XR_ExportNumberDisplayRecord_decimalPlaces, 2, format.getDecimalPlaces());
+    record.set(XR_ExportNumberDisplayRecord_roundingType, 2, ExportRoundingType(format.getRoundingType()));
+    record.set(XR_ExportNumberDisplayRecord_currencySymbolType, 2, in16(format.getCurrencySymbolType()));
+    record.setSigned16(XR_ExportNumberDisplayRecord_useOneSymbolPerPage, format.getUseOneSymbolPerPage());
+    record.set(XR_ExportNumberDisplayRecord_currencyLeading, 4, position == 0 || position == 1 ? 1 : 0);
+    record.set(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4, position == 0 || position == 2 ? 1 : 0);
+    record.set(XR_ExportNumberDisplayRecord_thousandSymbol, 2, thousand.GetLength() > 0 ? thousand.str()[0] : 0);
+    record.set(XR_ExportNumberDisplayRecord_decimalSymbol, 2, decimal.GetLength() > 0 ? decimal.str()[0] : 0);
+    return record.setText(XR_ExportNumberDisplayRecord_currencySymbol, format.getCurrencySymbol());
 }
 
 uint32_t fillDateDisplay(ExportRecord& record, const RDDateFieldFormatInstance& format, uint32_t alignment)
 {
-    record.set(XR_DateDisplay_alignment, 2, alignment);
-    record.set(XR_DateDisplay_dateOrder, 2, in16(format.getDateOrder()));
-    record.set(XR_DateDisplay_dayType, 2, in16(format.getDayType()));
-    record.set(XR_DateDisplay_monthType, 2, in16(format.getMonthType()));
-    record.set(XR_DateDisplay_yearType, 2, in16(format.getYearType()));
-    if (record.setText(XR_DateDisplay_firstSeparator, format.getFirstSeparator()) != Status::Ok)
+    record.set(XR_ExportDateDisplayRecord_alignment, 2, alignment);
+    record.set(XR_ExportDateDisplayRecord_dateOrder, 2, in16(format.getDateOrder()));
+    record.set(XR_ExportDateDisplayRecord_dayType, 2, in16(format.getDayType()));
+    record.set(XR_ExportDateDisplayRecord_monthType, 2, in16(format.getMonthType()));
+    record.set(XR_ExportDateDisplayRecord_yearType, 2, in16(format.getYearType()));
+    if (record.setText(XR_ExportDateDisplayRecord_firstSeparator, format.getFirstSeparator()) != Status::Ok)
         return XR_NO_MEMORY;
-    return record.setText(XR_DateDisplay_secondSeparator, format.getSecondSeparator());
+    return record.setText(XR_ExportDateDisplayRecord_secondSeparator, format.getSecondSeparator());
 }
 
 } // namespace
@@ -573,8 +573,8 @@ uint32_t createDisplayRecord(std::unique_ptr<ExportRecord>& out, const RDReportO
     uint32_t status = Status::Ok;
     if (dynamic_cast<const RDTextObject*>(object)) {
         record = std::make_unique<ExportRecord>(XR_STRING_DISPLAY_SIZE);
-        record->set(XR_StringDisplay_alignment, 2, alignmentOf(objectFormat, false));
-        record->setSigned16(XR_StringDisplay_canGrow, objectFormat && objectFormat->canGrow() ? 1 : 0);
+        record->set(XR_ExportStringDisplayRecord_alignment, 2, alignmentOf(objectFormat, false));
+        record->setSigned16(XR_ExportStringDisplayRecord_canGrow, objectFormat && objectFormat->canGrow() ? 1 : 0);
         out = std::move(record);
         return Status::Ok;
     }
@@ -599,8 +599,8 @@ uint32_t createDisplayRecord(std::unique_ptr<ExportRecord>& out, const RDReportO
         if (!boolean)
             return Status::Ok;
         record = std::make_unique<ExportRecord>(XR_BOOLEAN_DISPLAY_SIZE);
-        record->set(XR_BooleanDisplay_alignment, 2, alignment);
-        record->set(XR_BooleanDisplay_outputType, 2, in16(boolean->getOutputType()));
+        record->set(XR_ExportBooleanDisplayRecord_alignment, 2, alignment);
+        record->set(XR_ExportBooleanDisplayRecord_outputType, 2, in16(boolean->getOutputType()));
         break;
     }
     case ExportFormatKind::Date:
@@ -615,8 +615,8 @@ uint32_t createDisplayRecord(std::unique_ptr<ExportRecord>& out, const RDReportO
     }
     case ExportFormatKind::String:
         record = std::make_unique<ExportRecord>(XR_STRING_DISPLAY_SIZE);
-        record->set(XR_StringDisplay_alignment, 2, alignment);
-        record->setSigned16(XR_StringDisplay_canGrow, objectFormat && objectFormat->canGrow() ? 1 : 0);
+        record->set(XR_ExportStringDisplayRecord_alignment, 2, alignment);
+        record->setSigned16(XR_ExportStringDisplayRecord_canGrow, objectFormat && objectFormat->canGrow() ? 1 : 0);
         break;
     case ExportFormatKind::None:
         return Status::Ok;
@@ -647,23 +647,23 @@ bool ApplyNumberDisplayRecord(const XRObjectTable* table, uint32_t record, RDNum
     const exportlibs::RecordView view = viewOf(table, record, XR_NUMBER_DISPLAY_SIZE);
     if (!view.valid())
         return false;
-    format.setSuppressIfZero(static_cast<uint16_t>(view.u(XR_NumberDisplay_suppressIfZero, 4)));
-    const uint32_t negative = view.u(XR_NumberDisplay_negativeType, 2);
+    format.setSuppressIfZero(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_suppressIfZero, 4)));
+    const uint32_t negative = view.u(XR_ExportNumberDisplayRecord_negativeType, 2);
     format.setNegativeType(negative >= 1 && negative <= 3 ? static_cast<int32_t>(negative) : 0);
-    format.setUseThousandsSeparators(static_cast<uint16_t>(view.u(XR_NumberDisplay_thousandsSeparators, 4)));
-    format.setUseLeadingZero(static_cast<uint16_t>(view.u(XR_NumberDisplay_useLeadingZero, 4)));
-    format.setDecimalPlaces(static_cast<uint16_t>(view.u(XR_NumberDisplay_decimalPlaces, 2)));
-    if (int32_t rounding = 0; RoundingTypeOfExport(view.u(XR_NumberDisplay_roundingType, 2), rounding))
+    format.setUseThousandsSeparators(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_thousandsSeparators, 4)));
+    format.setUseLeadingZero(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_useLeadingZero, 4)));
+    format.setDecimalPlaces(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_decimalPlaces, 2)));
+    if (int32_t rounding = 0; RoundingTypeOfExport(view.u(XR_ExportNumberDisplayRecord_roundingType, 2), rounding))
         format.setRoundingType(rounding);
-    format.setCurrencySymbolType(signed16(view.u(XR_NumberDisplay_currencySymbolType, 2)));
-    format.setUseOneSymbolPerPage(static_cast<uint16_t>(view.u(XR_NumberDisplay_useOneSymbolPerPage, 4)));
+    format.setCurrencySymbolType(signed16(view.u(XR_ExportNumberDisplayRecord_currencySymbolType, 2)));
+    format.setUseOneSymbolPerPage(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_useOneSymbolPerPage, 4)));
     format.setCurrencyPositionType(currencyPosition(
-        view.u(XR_NumberDisplay_currencyLeading, 4) != 0, view.u(XR_NumberDisplay_currencyInsideNegative, 4) != 0));
-    const char16_t thousand[] = {static_cast<char16_t>(view.u(XR_NumberDisplay_thousandSymbol, 2)), 0};
-    const char16_t decimal[] = {static_cast<char16_t>(view.u(XR_NumberDisplay_decimalSymbol, 2)), 0};
+        view.u(XR_ExportNumberDisplayRecord_currencyLeading, 4) != 0, view.u(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4) != 0));
+    const char16_t thousand[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_thousandSymbol, 2)), 0};
+    const char16_t decimal[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_decimalSymbol, 2)), 0};
     format.setThousandSymbol(CString(thousand));
     format.setDecimalSymbol(CString(decimal));
-    format.setCurrencySymbol(textOf(table, view, XR_NumberDisplay_currencySymbol));
+    format.setCurrencySymbol(textOf(table, view, XR_ExportNumberDisplayRecord_currencySymbol));
     return true;
 }
 
@@ -672,7 +672,7 @@ bool ApplyBooleanDisplayRecord(const XRObjectTable* table, uint32_t record, RDBo
     const exportlibs::RecordView view = viewOf(table, record, XR_BOOLEAN_DISPLAY_SIZE);
     if (!view.valid())
         return false;
-    format.setOutputType(signed16(view.u(XR_BooleanDisplay_outputType, 2)));
+    format.setOutputType(signed16(view.u(XR_ExportBooleanDisplayRecord_outputType, 2)));
     return true;
 }
 
@@ -681,12 +681,12 @@ bool ApplyDateDisplayRecord(const XRObjectTable* table, uint32_t record, RDDateF
     const exportlibs::RecordView view = viewOf(table, record, XR_DATE_DISPLAY_SIZE);
     if (!view.valid())
         return false;
-    format.setDateOrder(signed16(view.u(XR_DateDisplay_dateOrder, 2)));
-    format.setYearType(signed16(view.u(XR_DateDisplay_yearType, 2)));
-    format.setMonthType(signed16(view.u(XR_DateDisplay_monthType, 2)));
-    format.setDayType(signed16(view.u(XR_DateDisplay_dayType, 2)));
-    format.setFirstSeparator(textOf(table, view, XR_DateDisplay_firstSeparator));
-    format.setSecondSeparator(textOf(table, view, XR_DateDisplay_secondSeparator));
+    format.setDateOrder(signed16(view.u(XR_ExportDateDisplayRecord_dateOrder, 2)));
+    format.setYearType(signed16(view.u(XR_ExportDateDisplayRecord_yearType, 2)));
+    format.setMonthType(signed16(view.u(XR_ExportDateDisplayRecord_monthType, 2)));
+    format.setDayType(signed16(view.u(XR_ExportDateDisplayRecord_dayType, 2)));
+    format.setFirstSeparator(textOf(table, view, XR_ExportDateDisplayRecord_firstSeparator));
+    format.setSecondSeparator(textOf(table, view, XR_ExportDateDisplayRecord_secondSeparator));
     return true;
 }
 
@@ -695,6 +695,6 @@ bool ApplyStringDisplayRecord(const XRObjectTable* table, uint32_t record, RDStr
     const exportlibs::RecordView view = viewOf(table, record, XR_STRING_DISPLAY_SIZE);
     if (!view.valid())
         return false;
-    format.setWordWrap(view.u(XR_StringDisplay_canGrow, 4) != 0 ? 1 : 0);
+    format.setWordWrap(view.u(XR_ExportStringDisplayRecord_canGrow, 4) != 0 ? 1 : 0);
     return true;
 }

@@ -26,8 +26,8 @@ uint32_t gridLines(ExportRecord& record, const RDGridStyle* style)
         entry->setSigned16(XR_GridLine_shown, static_cast<int16_t>(line.shown));
         lines.push_back(std::move(entry));
     }
-    record.set(XR_GridObject_lineCount, 2, XR_GRID_LINE_COUNT);
-    return record.setRecordArray(XR_GridObject_lines, std::move(lines));
+    record.set(XR_ExportGridObjectRecord_lineCount, 2, XR_GRID_LINE_COUNT);
+    return record.setRecordArray(XR_ExportGridObjectRecord_lines, std::move(lines));
 }
 
 uint32_t summaryFields(ExportRecord& record, const RDGridObjectDefinition& definition, ExportRecordContext& context)
@@ -47,13 +47,13 @@ uint32_t summaryFields(ExportRecord& record, const RDGridObjectDefinition& defin
     }
     if (!summaries.empty()) {
         summaries.front()->addUse();
-        if (const uint32_t status = record.setShared(XR_GridObject_firstSummary, summaries.front())) {
+        if (const uint32_t status = record.setShared(XR_ExportGridObjectRecord_firstSummary, summaries.front())) {
             releaseAll();
             return status;
         }
     }
-    record.set(XR_GridObject_summaryCount, 2, static_cast<uint32_t>(summaries.size()));
-    return record.setSharedArray(XR_GridObject_summaries, std::move(summaries));
+    record.set(XR_ExportGridObjectRecord_summaryCount, 2, static_cast<uint32_t>(summaries.size()));
+    return record.setSharedArray(XR_ExportGridObjectRecord_summaries, std::move(summaries));
 }
 
 } // namespace
@@ -63,14 +63,14 @@ uint32_t FillGridObjectDesign(ExportRecord& record, const RDGridObjectDefinition
     if (const uint32_t status = summaryFields(record, definition, context))
         return status;
     const RDGridStyle* style = definition.getStyle();
-    record.set(XR_GridObject_showGrid, 4, style && (style->showGridLines || style->showGrid) ? 1 : 0);
+    record.set(XR_ExportGridObjectRecord_showGrid, 4, style && (style->showGridLines || style->showGrid) ? 1 : 0);
     if (const uint32_t status = gridLines(record, style))
         return status;
     // Words 14 and 15: the total rows before the rows they total, the
     // total columns before theirs.
-    record.setSigned16(XR_GridObject_styleWord14, style && style->isColumnTotalsOnTop() ? 1 : 0);
-    record.setSigned16(XR_GridObject_styleWord15, style && style->isRowTotalsOnLeft() ? 1 : 0);
-    record.set(XR_GridObject_suppressEmptyRows, 4, style ? style->suppressEmptyRows : 0);
-    record.set(XR_GridObject_suppressEmptyColumns, 4, style ? style->suppressEmptyColumns : 0);
+    record.setSigned16(XR_ExportGridObjectRecord_styleWord14, style && style->isColumnTotalsOnTop() ? 1 : 0);
+    record.setSigned16(XR_ExportGridObjectRecord_styleWord15, style && style->isRowTotalsOnLeft() ? 1 : 0);
+    record.set(XR_ExportGridObjectRecord_suppressEmptyRows, 4, style ? style->suppressEmptyRows : 0);
+    record.set(XR_ExportGridObjectRecord_suppressEmptyColumns, 4, style ? style->suppressEmptyColumns : 0);
     return Status::Ok;
 }

@@ -154,7 +154,7 @@ public:
             std::unique_ptr<ExportRecord> row;
             if (const uint32_t status = dataRow(row, rowCells.emplace_back(), *gridRow))
                 return status;
-            if (row->get(XR_GridRow_level, 4) != 0)
+            if (row->get(XR_ExportGridRowRecord_level, 4) != 0)
                 ++levelRows;
             rows.push_back(std::move(row));
         }
@@ -167,18 +167,18 @@ public:
         if (m_suppressEmptyColumns)
             markEmptyColumns(rowCells);
         for (size_t r = 0; r < rows.size(); ++r)
-            if (const uint32_t status = rows[r]->setRecordArray(XR_GridRow_cells, std::move(rowCells[r])))
+            if (const uint32_t status = rows[r]->setRecordArray(XR_ExportGridRowRecord_cells, std::move(rowCells[r])))
                 return status;
-        record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-        record.set(XR_Grid_columnCount, 2,
+        record.set(XR_ExportGridRecord_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
+        record.set(XR_ExportGridRecord_columnCount, 2,
             static_cast<uint32_t>(m_columns.size() + m_headingColumns + m_extraColumn) & 0xFFFF);
-        record.set(XR_Grid_levelRows, 2, levelRows & 0xFFFF);
+        record.set(XR_ExportGridRecord_levelRows, 2, levelRows & 0xFFFF);
         // The cross-tab style's two grand-total options, in their order.
         const RDCrossTabStyle* style = m_definition.getCrossTabStyle();
-        record.setSigned16(XR_Grid_value22, style ? static_cast<int16_t>(style->suppressRowGrandTotals) : 0);
-        record.setSigned16(XR_Grid_value26, style ? static_cast<int16_t>(style->suppressColumnGrandTotals) : 0);
-        record.set(XR_Grid_one, 4, 1);
-        return record.setRecordArray(XR_Grid_rows, std::move(rows));
+        record.setSigned16(XR_ExportGridRecord_value22, style ? static_cast<int16_t>(style->suppressRowGrandTotals) : 0);
+        record.setSigned16(XR_ExportGridRecord_value26, style ? static_cast<int16_t>(style->suppressColumnGrandTotals) : 0);
+        record.set(XR_ExportGridRecord_one, 4, 1);
+        return record.setRecordArray(XR_ExportGridRecord_rows, std::move(rows));
     }
 
 private:
@@ -225,9 +225,9 @@ private:
     static std::unique_ptr<ExportRecord> cell(uint16_t kind, int32_t span, uint32_t grouping)
     {
         auto record = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
-        record->set(XR_GridCell_kind, 2, kind);
-        record->set(XR_GridCell_span, 4, static_cast<uint32_t>(span));
-        record->set(XR_GridCell_grouping, 2, grouping & 0xFFFF);
+        record->set(XR_ExportGridCellRecord_kind, 2, kind);
+        record->set(XR_ExportGridCellRecord_span, 4, static_cast<uint32_t>(span));
+        record->set(XR_ExportGridCellRecord_grouping, 2, grouping & 0xFFFF);
         return record;
     }
 
@@ -252,11 +252,11 @@ private:
     {
         const RDCrossTabColumn* grouping = h < m_columnLevels ? m_definition.column(h + 1) : nullptr;
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_GridRow_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
-        row->set(XR_GridRow_level, 4, static_cast<uint32_t>(static_cast<int32_t>(typeValueOf(h, false))));
-        row->set(XR_GridRow_value, 2, static_cast<uint32_t>(h + 1));
-        row->set(XR_GridRow_kind, 2, headingRowKind(h));
-        row->set(XR_GridRow_cellCount, 4, slotCount());
+        row->set(XR_ExportGridRowRecord_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_level, 4, static_cast<uint32_t>(static_cast<int32_t>(typeValueOf(h, false))));
+        row->set(XR_ExportGridRowRecord_value, 2, static_cast<uint32_t>(h + 1));
+        row->set(XR_ExportGridRowRecord_kind, 2, headingRowKind(h));
+        row->set(XR_ExportGridRowRecord_cellCount, 4, slotCount());
         return row;
     }
 
@@ -269,8 +269,8 @@ private:
             if (type == 0)
                 continue;
             auto label = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
-            label->setSigned16(XR_GridCell_span, type);
-            label->set(XR_GridCell_kind, 2, LabelKind);
+            label->setSigned16(XR_ExportGridCellRecord_span, type);
+            label->set(XR_ExportGridCellRecord_kind, 2, LabelKind);
             cells[static_cast<size_t>(g) * static_cast<size_t>(m_summaryCount)] = std::move(label);
         }
     }
@@ -287,7 +287,7 @@ private:
             if (grouping != h + 1 && !(grouping == 0 && h == 0))
                 continue;
             auto heading = cell(headingRowKind(h), 1, static_cast<uint32_t>(grouping));
-            if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(column, false)))
+            if (const uint32_t status = heading->setText(XR_ExportGridCellRecord_value, headingText(column, false)))
                 return status;
             place(*heading, m_layout->columnHeading(m_columns[c]));
             if (const uint32_t status
@@ -310,24 +310,24 @@ private:
             static_cast<void>(column->getSummaryLabelBounds(i, bounds));
         out = cell(kind, span, grouping);
         setLeft(*out, bounds.left);
-        out->set(XR_GridCell_top, 2, Low16(bounds.top));
-        out->set(XR_GridCell_width, 2, static_cast<uint32_t>(bounds.width) & 0xFFFF);
-        out->set(XR_GridCell_height, 2, static_cast<uint32_t>(bounds.height) & 0xFFFF);
-        return out->setText(XR_GridCell_value, staticText(label));
+        out->set(XR_ExportGridCellRecord_top, 2, Low16(bounds.top));
+        out->set(XR_ExportGridCellRecord_width, 2, static_cast<uint32_t>(bounds.width) & 0xFFFF);
+        out->set(XR_ExportGridCellRecord_height, 2, static_cast<uint32_t>(bounds.height) & 0xFFFF);
+        return out->setText(XR_ExportGridCellRecord_value, staticText(label));
     }
 
     static void setLeft(ExportRecord& cell, int32_t left)
     {
-        cell.set(XR_GridCell_left16, 2, static_cast<uint32_t>(left) & 0xFFFF);
-        cell.set(XR_GridCell_left, 4, static_cast<uint32_t>(left));
+        cell.set(XR_ExportGridCellRecord_left16, 2, static_cast<uint32_t>(left) & 0xFFFF);
+        cell.set(XR_ExportGridCellRecord_left, 4, static_cast<uint32_t>(left));
     }
 
     static void place(ExportRecord& cell, const ExportGridBox& box)
     {
         setLeft(cell, box.left);
-        cell.set(XR_GridCell_top, 2, Low16(box.top));
-        cell.set(XR_GridCell_width, 2, Low16(box.width));
-        cell.set(XR_GridCell_height, 2, Low16(box.height));
+        cell.set(XR_ExportGridCellRecord_top, 2, Low16(box.top));
+        cell.set(XR_ExportGridCellRecord_width, 2, Low16(box.width));
+        cell.set(XR_ExportGridCellRecord_height, 2, Low16(box.height));
     }
 
     // The object record of what the cell shows; its background, where the
@@ -341,14 +341,14 @@ private:
         std::unique_ptr<ExportRecord> record;
         if (const uint32_t status = CreateObjectRecord(record, object, *m_context))
             return status;
-        if (ExportRecord* border = record->getRecord(XR_Object_border);
-            border && border->get(XR_Border_backColour, 4) == RDGridGroup::NoColour)
+        if (ExportRecord* border = record->getRecord(XR_ExportObjectRecord_border);
+            border && border->get(XR_ExportBorderRecord_backColour, 4) == RDGridGroup::NoColour)
             for (const RDGridGroup* group : groups)
                 if (group && group->getColour() != RDGridGroup::NoColour) {
-                    border->set(XR_Border_backColour, 4, group->getColour());
+                    border->set(XR_ExportBorderRecord_backColour, 4, group->getColour());
                     break;
                 }
-        return cell.setRecord(XR_GridCell_object, std::move(record));
+        return cell.setRecord(XR_ExportGridCellRecord_object, std::move(record));
     }
 
     // The definition row (column) of a value-grid row (column).
@@ -375,10 +375,10 @@ private:
     {
         const RDCrossTabColumn* inner = m_definition.column(m_columnLevels);
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_GridRow_height, 2, static_cast<uint32_t>(inner ? inner->getHeadingAreaHeight() : 0) & 0xFFFF);
-        row->set(XR_GridRow_value, 2, static_cast<uint32_t>(m_headingRows - 1));
-        row->set(XR_GridRow_kind, 2, DataKind);
-        row->set(XR_GridRow_cellCount, 4, slotCount());
+        row->set(XR_ExportGridRowRecord_height, 2, static_cast<uint32_t>(inner ? inner->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_value, 2, static_cast<uint32_t>(m_headingRows - 1));
+        row->set(XR_ExportGridRowRecord_kind, 2, DataKind);
+        row->set(XR_ExportGridRowRecord_cellCount, 4, slotCount());
         return row;
     }
 
@@ -406,10 +406,10 @@ private:
                 if (const uint32_t status = labelCell(label, nullptr, m_definition.column(grouping), i, kind, span,
                         column.getIndex()))
                     return status;
-                label->set(XR_GridCell_top, 2, Low16(top));
+                label->set(XR_ExportGridCellRecord_top, 2, Low16(top));
                 if (const ExportRecord* below = firstDataRow ? (*firstDataRow)[dataSlot(c, i)].get() : nullptr) {
-                    setLeft(*label, static_cast<int32_t>(below->get(XR_GridCell_left, 4)));
-                    label->set(XR_GridCell_width, 2, below->get(XR_GridCell_width, 2));
+                    setLeft(*label, static_cast<int32_t>(below->get(XR_ExportGridCellRecord_left, 4)));
+                    label->set(XR_ExportGridCellRecord_width, 2, below->get(XR_ExportGridCellRecord_width, 2));
                 }
                 const RDCrossTabColumn* owner = m_definition.column(grouping);
                 if (const uint32_t status = showObject(*label, owner ? owner->getSummaryLabel(i) : nullptr, {owner}))
@@ -471,8 +471,8 @@ private:
             for (Records& cells : rowCells)
                 for (int32_t i = 0; i < m_summaryCount; ++i)
                     if (auto& slot = cells[dataSlot(c, i)]) {
-                        slot->set(XR_GridCell_span, 4, 1);
-                        slot->set(XR_GridCell_kind, 2, SuppressedKind);
+                        slot->set(XR_ExportGridCellRecord_span, 4, 1);
+                        slot->set(XR_ExportGridCellRecord_kind, 2, SuppressedKind);
                     }
         }
     }
@@ -496,14 +496,14 @@ private:
             level = 1;
         }
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_GridRow_height, 2, Low16(m_layout->rowBand(gridRow.getIndex()).second));
-        row->set(XR_GridRow_level, 4, level);
-        row->set(XR_GridRow_value, 2, gridRow.getIndex());
-        row->set(XR_GridRow_kind, 2, kind);
-        row->set(XR_GridRow_cellCount, 4, slotCount());
+        row->set(XR_ExportGridRowRecord_height, 2, Low16(m_layout->rowBand(gridRow.getIndex()).second));
+        row->set(XR_ExportGridRowRecord_level, 4, level);
+        row->set(XR_ExportGridRowRecord_value, 2, gridRow.getIndex());
+        row->set(XR_ExportGridRowRecord_kind, 2, kind);
+        row->set(XR_ExportGridRowRecord_cellCount, 4, slotCount());
         cells.resize(slotCount());
         auto heading = cell(kind, static_cast<int32_t>(level), static_cast<uint32_t>(grouping));
-        if (const uint32_t status = heading->setText(XR_GridCell_value, headingText(gridRow, true)))
+        if (const uint32_t status = heading->setText(XR_ExportGridCellRecord_value, headingText(gridRow, true)))
             return status;
         place(*heading, m_layout->rowHeading(gridRow.getIndex()));
         if (const uint32_t status = showObject(*heading, headingObjectOf(gridRow, true), {definitionOf(gridRow, true)}))
@@ -524,7 +524,7 @@ private:
                 if (const void* bytes = valueOf(gridRow, m_columns[c], i)) {
                     const size_t width = FixedValueSize(m_summaries.getAt(static_cast<uint16_t>(i))->getResultType());
                     if (const uint32_t status
-                        = data->setBytes(XR_GridCell_value, static_cast<const uint8_t*>(bytes), width))
+                        = data->setBytes(XR_ExportGridCellRecord_value, static_cast<const uint8_t*>(bytes), width))
                         return status;
                 }
                 cells[dataSlot(c, i)] = std::move(data);
@@ -538,8 +538,8 @@ private:
                 = labelCell(label, m_definition.row(grouping), nullptr, i, DataKind, 0, gridRow.getIndex()))
                 return status;
             if (const auto& first = cells[dataSlot(0, i)]; first && !m_columns.empty()) {
-                label->set(XR_GridCell_top, 2, first->get(XR_GridCell_top, 2));
-                label->set(XR_GridCell_height, 2, first->get(XR_GridCell_height, 2));
+                label->set(XR_ExportGridCellRecord_top, 2, first->get(XR_ExportGridCellRecord_top, 2));
+                label->set(XR_ExportGridCellRecord_height, 2, first->get(XR_ExportGridCellRecord_height, 2));
             }
             const RDCrossTabRow* owner = m_definition.row(grouping);
             if (const uint32_t status = showObject(*label, owner ? owner->getSummaryLabel(i) : nullptr, {owner}))
@@ -594,15 +594,15 @@ uint32_t CreateGridObjectRecord(
             columnGroups.push_back(definition->column(i + 1));
         }
         if (const uint32_t status = headingArray(
-                *record, XR_GridObject_rowHeadingCount, XR_GridObject_rowHeadings, rows, rowGroups, context))
+                *record, XR_ExportGridObjectRecord_rowHeadingCount, XR_ExportGridObjectRecord_rowHeadings, rows, rowGroups, context))
             return status;
-        if (const uint32_t status = headingArray(*record, XR_GridObject_columnHeadingCount,
-                XR_GridObject_columnHeadings, columns, columnGroups, context))
+        if (const uint32_t status = headingArray(*record, XR_ExportGridObjectRecord_columnHeadingCount,
+                XR_ExportGridObjectRecord_columnHeadings, columns, columnGroups, context))
             return status;
         if (const uint32_t status = FillGridObjectDesign(*record, *definition, context))
             return status;
-        record->set(XR_GridObject_layoutMode, 2, summaryLayoutMode(*definition));
-        record->set(XR_GridObject_layoutValue, 4, static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
+        record->set(XR_ExportGridObjectRecord_layoutMode, 2, summaryLayoutMode(*definition));
+        record->set(XR_ExportGridObjectRecord_layoutValue, 4, static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

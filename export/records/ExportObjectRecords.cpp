@@ -106,22 +106,22 @@ uint32_t fillBorder(ExportRecord& record, const RDReportObject& object)
     if (!border)
         return Status::Ok;
     using Slot = RDAdornmentType::Slot;
-    record.set(XR_Border_top, 2, styleOf(border->getTopLineStyle()));
-    record.set(XR_Border_left, 2, styleOf(border->getLeftLineStyle()));
-    record.set(XR_Border_right, 2, styleOf(border->getRightLineStyle()));
-    record.set(XR_Border_bottom, 2, styleOf(border->getBottomLineStyle()));
-    record.set(XR_Border_tightHorizontal, 4, border->getTightHorizontal());
-    record.set(XR_Border_dropShadow, 4, border->getHasDropShadow());
-    record.set(XR_Border_borderColour, 4, border->getBorderColor());
-    record.set(XR_Border_backColour, 4, border->getBackColor());
+    record.set(XR_ExportBorderRecord_top, 2, styleOf(border->getTopLineStyle()));
+    record.set(XR_ExportBorderRecord_left, 2, styleOf(border->getLeftLineStyle()));
+    record.set(XR_ExportBorderRecord_right, 2, styleOf(border->getRightLineStyle()));
+    record.set(XR_ExportBorderRecord_bottom, 2, styleOf(border->getBottomLineStyle()));
+    record.set(XR_ExportBorderRecord_tightHorizontal, 4, border->getTightHorizontal());
+    record.set(XR_ExportBorderRecord_dropShadow, 4, border->getHasDropShadow());
+    record.set(XR_ExportBorderRecord_borderColour, 4, border->getBorderColor());
+    record.set(XR_ExportBorderRecord_backColour, 4, border->getBackColor());
     const struct {
         uint32_t offset;
         Slot slot;
-    } formulas[] = {{XR_Border_topFormula, Slot::TopSlot}, {XR_Border_leftFormula, Slot::LeftSlot},
-        {XR_Border_rightFormula, Slot::RightSlot}, {XR_Border_bottomFormula, Slot::BottomSlot},
-        {XR_Border_tightHorizontalFormula, Slot::TightHorizontalSlot},
-        {XR_Border_dropShadowFormula, Slot::DropShadowSlot}, {XR_Border_borderColourFormula, Slot::BorderColorSlot},
-        {XR_Border_backColourFormula, Slot::BackColorSlot}};
+    } formulas[] = {{XR_ExportBorderRecord_topFormula, Slot::TopSlot}, {XR_ExportBorderRecord_leftFormula, Slot::LeftSlot},
+        {XR_ExportBorderRecord_rightFormula, Slot::RightSlot}, {XR_ExportBorderRecord_bottomFormula, Slot::BottomSlot},
+        {XR_ExportBorderRecord_tightHorizontalFormula, Slot::TightHorizontalSlot},
+        {XR_ExportBorderRecord_dropShadowFormula, Slot::DropShadowSlot}, {XR_ExportBorderRecord_borderColourFormula, Slot::BorderColorSlot},
+        {XR_ExportBorderRecord_backColourFormula, Slot::BackColorSlot}};
     for (const auto& each : formulas) {
         if (formulaText(record, each.offset, border->getFormula(each.slot)) != Status::Ok)
             return XR_NO_MEMORY;
@@ -243,7 +243,7 @@ uint32_t attachKindRecord(
         ExportFieldFormatInfoRecord* info = nullptr;
         if ((status = GetFieldFormatInfoRecord(info, &object, context)) != Status::Ok)
             return status;
-        return record.setShared(XR_Object_kindRecord, info);
+        return record.setShared(XR_ExportObjectRecord_kindRecord, info);
     }
     case ExportObjectKind::Text:
         status = CreateTextRecord(kindRecord, dynamic_cast<const RDTextObject*>(&object), context);
@@ -276,7 +276,7 @@ uint32_t attachKindRecord(
     }
     if (status != Status::Ok)
         return status;
-    return record.setRecord(XR_Object_kindRecord, std::move(kindRecord));
+    return record.setRecord(XR_ExportObjectRecord_kindRecord, std::move(kindRecord));
 }
 
 } // namespace
@@ -399,29 +399,29 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
         const POINT at = object->getTopLeft();
         const int32_t width = object->getWidth();
         const int32_t height = object->getHeight();
-        record->set(XR_Object_top16, 2, Low16(at.y));
-        record->set(XR_Object_left16, 2, Low16(at.x));
-        record->set(XR_Object_width16, 2, Low16(width));
-        record->set(XR_Object_height16, 2, Low16(height));
-        record->set(XR_Object_top, 4, static_cast<uint32_t>(at.y));
-        record->set(XR_Object_left, 4, static_cast<uint32_t>(at.x));
-        record->set(XR_Object_width, 4, static_cast<uint32_t>(width));
-        record->set(XR_Object_height, 4, static_cast<uint32_t>(height));
+        record->set(XR_ExportObjectRecord_top16, 2, Low16(at.y));
+        record->set(XR_ExportObjectRecord_left16, 2, Low16(at.x));
+        record->set(XR_ExportObjectRecord_width16, 2, Low16(width));
+        record->set(XR_ExportObjectRecord_height16, 2, Low16(height));
+        record->set(XR_ExportObjectRecord_top, 4, static_cast<uint32_t>(at.y));
+        record->set(XR_ExportObjectRecord_left, 4, static_cast<uint32_t>(at.x));
+        record->set(XR_ExportObjectRecord_width, 4, static_cast<uint32_t>(width));
+        record->set(XR_ExportObjectRecord_height, 4, static_cast<uint32_t>(height));
         std::unique_ptr<ExportRecord> format, border;
         if (CreateObjectFormatRecord(format, object) != Status::Ok || CreateBorderRecord(border, object) != Status::Ok
-            || record->setRecord(XR_Object_format, std::move(format)) != Status::Ok
-            || record->setRecord(XR_Object_border, std::move(border)) != Status::Ok)
+            || record->setRecord(XR_ExportObjectRecord_format, std::move(format)) != Status::Ok
+            || record->setRecord(XR_ExportObjectRecord_border, std::move(border)) != Status::Ok)
             return XR_NO_MEMORY;
         const CString name = const_cast<RDReportObject*>(object)->getName();
-        if (record->setText(XR_Object_name, name) != Status::Ok)
+        if (record->setText(XR_ExportObjectRecord_name, name) != Status::Ok)
             return XR_NO_MEMORY;
         ExportObjectKind kind = ExportObjectKind::Field;
         if (ExportObjectKindOf(*object, kind)) {
-            record->set(XR_Object_kind, 2, static_cast<uint32_t>(kind));
+            record->set(XR_ExportObjectRecord_kind, 2, static_cast<uint32_t>(kind));
             if (const uint32_t status = attachKindRecord(*record, kind, *object, context))
                 return status;
         }
-        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Object_xmlTags, object->getXmlTag(), context))
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_ExportObjectRecord_xmlTags, object->getXmlTag(), context))
             return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
@@ -439,11 +439,11 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
     try {
         auto record = std::make_unique<ExportRecord>(XR_SECTION_SIZE);
         record->setSubject(section);
-        record->set(XR_Section_height, 2, Low16(section->getHeight()));
+        record->set(XR_ExportSectionRecord_height, 2, Low16(section->getHeight()));
         std::unique_ptr<ExportRecord> options;
         if (const uint32_t status = CreateSectionOptionsRecord(options, &section->getSectionOptions(), place, context))
             return status;
-        if (record->setRecord(XR_Section_options, std::move(options)) != Status::Ok)
+        if (record->setRecord(XR_ExportSectionRecord_options, std::move(options)) != Status::Ok)
             return XR_NO_MEMORY;
         std::vector<std::unique_ptr<ExportRecord>> objects;
         for (int32_t i = 0; i < section->getObjectCount(); ++i) {
@@ -452,10 +452,10 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
                 return status;
             objects.push_back(std::move(made));
         }
-        record->set(XR_Section_objectCount, 2, static_cast<uint32_t>(objects.size()));
-        if (record->setRecordArray(XR_Section_objects, std::move(objects)) != Status::Ok)
+        record->set(XR_ExportSectionRecord_objectCount, 2, static_cast<uint32_t>(objects.size()));
+        if (record->setRecordArray(XR_ExportSectionRecord_objects, std::move(objects)) != Status::Ok)
             return XR_NO_MEMORY;
-        if (const uint32_t status = AttachXmlTagRecord(*record, XR_Section_xmlTags, section->getXmlTag(), context))
+        if (const uint32_t status = AttachXmlTagRecord(*record, XR_ExportSectionRecord_xmlTags, section->getXmlTag(), context))
             return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {

@@ -44,12 +44,12 @@ const RDFieldDefinition* olapDimensionOf(const RDGridGroup* group)
 // the first of `groups` that has one.
 void fillOlapBackground(ExportRecord& objectRecord, std::initializer_list<const RDGridGroup*> groups)
 {
-    ExportRecord* border = objectRecord.getRecord(XR_Object_border);
-    if (!border || border->get(XR_Border_backColour, 4) != RDGridGroup::NoColour)
+    ExportRecord* border = objectRecord.getRecord(XR_ExportObjectRecord_border);
+    if (!border || border->get(XR_ExportBorderRecord_backColour, 4) != RDGridGroup::NoColour)
         return;
     for (const RDGridGroup* group : groups)
         if (group && group->getColour() != RDGridGroup::NoColour) {
-            border->set(XR_Border_backColour, 4, group->getColour());
+            border->set(XR_ExportBorderRecord_backColour, 4, group->getColour());
             return;
         }
 }
@@ -62,7 +62,7 @@ uint32_t setOlapStaticText(ExportRecord& cell, const RDReportObject* shown)
     CString plain;
     if (!text || !text->getPlainText(plain) || plain.IsEmpty())
         return Status::Ok;
-    return cell.setText(XR_GridCell_value, plain);
+    return cell.setText(XR_ExportGridCellRecord_value, plain);
 }
 
 // The grid's section heading when it shows something: placed, with at
@@ -93,9 +93,9 @@ uint32_t olapHeadingArray(ExportRecord& record, const RDGridObjectDefinition& de
         heading->set(XR_GridHeading_gridValue, 4, group ? group->getColour() : OlapNoColour);
         headings.push_back(std::move(heading));
     }
-    record.set(rows ? XR_GridObject_rowHeadingCount : XR_GridObject_columnHeadingCount, 2,
+    record.set(rows ? XR_ExportGridObjectRecord_rowHeadingCount : XR_ExportGridObjectRecord_columnHeadingCount, 2,
         static_cast<uint32_t>(headings.size()));
-    return record.setRecordArray(rows ? XR_GridObject_rowHeadings : XR_GridObject_columnHeadings, std::move(headings));
+    return record.setRecordArray(rows ? XR_ExportGridObjectRecord_rowHeadings : XR_ExportGridObjectRecord_columnHeadings, std::move(headings));
 }
 
 class OlapGridRecordBuilder {
@@ -134,15 +134,15 @@ public:
                 return status;
             rows.push_back(std::move(row));
         }
-        record.set(XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-        record.set(XR_Grid_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
-        record.set(XR_Grid_one, 4, 1);
+        record.set(XR_ExportGridRecord_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
+        record.set(XR_ExportGridRecord_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
+        record.set(XR_ExportGridRecord_one, 4, 1);
         for (bool row : {true, false})
             if (const uint32_t status = spans(record, row))
                 return status;
         if (const uint32_t status = objectLists(record))
             return status;
-        return record.setRecordArray(XR_Grid_rows, std::move(rows));
+        return record.setRecordArray(XR_ExportGridRecord_rows, std::move(rows));
     }
 
 private:
@@ -213,8 +213,8 @@ private:
                 return status;
             lists.push_back(std::move(list));
         }
-        record.set(XR_Grid_objectListCount, 2, static_cast<uint32_t>(lists.size()) & 0xFFFF);
-        return record.setRecordArray(XR_Grid_objectLists, std::move(lists));
+        record.set(XR_ExportGridRecord_objectListCount, 2, static_cast<uint32_t>(lists.size()) & 0xFFFF);
+        return record.setRecordArray(XR_ExportGridRecord_objectLists, std::move(lists));
     }
 
     // Per dimension of the axis, a u16 of how many of its members the
@@ -229,7 +229,7 @@ private:
             words.push_back(static_cast<uint8_t>(word & 0xFF));
             words.push_back(static_cast<uint8_t>(word >> 8));
         }
-        return record.setBytes(row ? XR_Grid_rowSpans : XR_Grid_columnSpans, words.data(), words.size());
+        return record.setBytes(row ? XR_ExportGridRecord_rowSpans : XR_ExportGridRecord_columnSpans, words.data(), words.size());
     }
 
     uint32_t slotCount() const { return static_cast<uint32_t>(m_headingColumns + m_columns.size()); }
@@ -245,19 +245,19 @@ private:
     static std::unique_ptr<ExportRecord> emptyRow(uint32_t value, uint32_t height, uint32_t slots)
     {
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_GridRow_height, 2, height & 0xFFFF);
-        row->set(XR_GridRow_value, 2, value & 0xFFFF);
-        row->set(XR_GridRow_cellCount, 4, slots);
+        row->set(XR_ExportGridRowRecord_height, 2, height & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_value, 2, value & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_cellCount, 4, slots);
         return row;
     }
 
     static void place(ExportRecord& cell, const ExportGridBox& box)
     {
-        cell.set(XR_GridCell_left16, 2, static_cast<uint32_t>(box.left) & 0xFFFF);
-        cell.set(XR_GridCell_left, 4, static_cast<uint32_t>(box.left));
-        cell.set(XR_GridCell_top, 2, Low16(box.top));
-        cell.set(XR_GridCell_width, 2, Low16(box.width));
-        cell.set(XR_GridCell_height, 2, Low16(box.height));
+        cell.set(XR_ExportGridCellRecord_left16, 2, static_cast<uint32_t>(box.left) & 0xFFFF);
+        cell.set(XR_ExportGridCellRecord_left, 4, static_cast<uint32_t>(box.left));
+        cell.set(XR_ExportGridCellRecord_top, 2, Low16(box.top));
+        cell.set(XR_ExportGridCellRecord_width, 2, Low16(box.width));
+        cell.set(XR_ExportGridCellRecord_height, 2, Low16(box.height));
     }
 
     // A heading cell spanning `span` shown rows (columns): the member's
@@ -267,16 +267,16 @@ private:
         const ExportGridBox& box, int32_t span = 1) const
     {
         out = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
-        out->set(XR_GridCell_span, 4, static_cast<uint32_t>(span));
-        out->set(XR_GridCell_grouping, 2, static_cast<uint32_t>(grouping + 1));
+        out->set(XR_ExportGridCellRecord_span, 4, static_cast<uint32_t>(span));
+        out->set(XR_ExportGridCellRecord_grouping, 2, static_cast<uint32_t>(grouping + 1));
         place(*out, box);
         const RDGridGroup* definition = row ? static_cast<const RDGridGroup*>(m_definition.getRowGrouping(grouping))
                                             : static_cast<const RDGridGroup*>(m_definition.getColumnGrouping(grouping));
         const RDReportObject* shown = definition ? definition->getHeading() : nullptr;
         if (const uint32_t status = setOlapStaticText(*out, shown))
             return status;
-        if (!group.getText(2).IsEmpty() || !out->getText(XR_GridCell_value))
-            if (const uint32_t status = out->setText(XR_GridCell_value, group.getText(2)))
+        if (!group.getText(2).IsEmpty() || !out->getText(XR_ExportGridCellRecord_value))
+            if (const uint32_t status = out->setText(XR_ExportGridCellRecord_value, group.getText(2)))
                 return status;
         if (!shown || !m_context)
             return Status::Ok;
@@ -284,7 +284,7 @@ private:
         if (const uint32_t status = CreateObjectRecord(object, shown, *m_context))
             return status;
         fillOlapBackground(*object, {definition});
-        return out->setRecord(XR_GridCell_object, std::move(object));
+        return out->setRecord(XR_ExportGridCellRecord_object, std::move(object));
     }
 
     // A data cell's object record: the first summary's object of the
@@ -307,7 +307,7 @@ private:
         if (const uint32_t status = CreateObjectRecord(record, shown, *m_context))
             return status;
         fillOlapBackground(*record, {m_definition.getRowGrouping(rowGrouping), m_definition.getColumnGrouping(columnGrouping)});
-        return data.setRecord(XR_GridCell_object, std::move(record));
+        return data.setRecord(XR_ExportGridCellRecord_object, std::move(record));
     }
 
     uint32_t headingRow(std::unique_ptr<ExportRecord>& out, int32_t h) const
@@ -336,7 +336,7 @@ private:
                     return status;
             }
         }
-        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
+        if (const uint32_t status = row->setRecordArray(XR_ExportGridRowRecord_cells, std::move(cells)))
             return status;
         out = std::move(row);
         return Status::Ok;
@@ -364,7 +364,7 @@ private:
             }
         for (size_t c = 0; c < m_columns.size(); ++c) {
             auto data = std::make_unique<ExportRecord>(XR_GRID_CELL_SIZE);
-            data->set(XR_GridCell_grouping, 2, gridRow.getIndex());
+            data->set(XR_ExportGridCellRecord_grouping, 2, gridRow.getIndex());
             place(*data, m_layout->dataCell(gridRow.getIndex(), m_columns[c], 0));
             const DSGridColumn& column = *m_grid.getColumn(m_columns[c], false);
             if (const uint32_t status = showCellObject(*data, grouping, groupingOf(column, false)))
@@ -373,11 +373,11 @@ private:
             const void* value = nullptr;
             if (cell && cell->getColumnIndex() == m_columns[c] && cell->getValue(nullptr, value) == Status::Ok && value)
                 if (const uint32_t status
-                    = data->setBytes(XR_GridCell_value, static_cast<const uint8_t*>(value), sizeof(double)))
+                    = data->setBytes(XR_ExportGridCellRecord_value, static_cast<const uint8_t*>(value), sizeof(double)))
                     return status;
             cells[m_headingColumns + c] = std::move(data);
         }
-        if (const uint32_t status = row->setRecordArray(XR_GridRow_cells, std::move(cells)))
+        if (const uint32_t status = row->setRecordArray(XR_ExportGridRowRecord_cells, std::move(cells)))
             return status;
         out = std::move(row);
         return Status::Ok;
@@ -415,13 +415,13 @@ uint32_t CreateGridObjectRecord(
                 return status;
         if (const uint32_t status = FillGridObjectDesign(*record, *definition, context))
             return status;
-        record->set(XR_GridObject_olap, 4, 1);
+        record->set(XR_ExportGridObjectRecord_olap, 4, 1);
         if (const RDOlapGridSectionHeadingObject* heading = shownHeadingOf(object)) {
             std::unique_ptr<ExportRecord> headingRecord;
             if (const uint32_t status = CreateObjectRecord(headingRecord, heading, context))
                 return status;
-            record->set(XR_GridObject_hasHeadingObject, 4, 1);
-            if (const uint32_t status = record->setRecord(XR_GridObject_headingObject, std::move(headingRecord)))
+            record->set(XR_ExportGridObjectRecord_hasHeadingObject, 4, 1);
+            if (const uint32_t status = record->setRecord(XR_ExportGridObjectRecord_headingObject, std::move(headingRecord)))
                 return status;
         }
         out = std::move(record);

@@ -52,7 +52,7 @@ struct Builder {
 
     uint32_t setOptions(std::unique_ptr<ExportRecord> options)
     {
-        return record.setRecord(XR_OlderArea_options, std::move(options));
+        return record.setRecord(XR_ExportOlderAreaRecord_options, std::move(options));
     }
 
     // The counts, the lines of the shown sections and their union options;
@@ -100,7 +100,7 @@ struct Builder {
             }
             offset += section->getHeight();
         }
-        record.set(XR_OlderArea_height, 2, Low16(offset));
+        record.set(XR_ExportOlderAreaRecord_height, 2, Low16(offset));
         std::unique_ptr<ExportRecord> options;
         if (const uint32_t status = CreateUnionSectionOptionsRecord(options, nullptr, shown, false))
             return status;
@@ -145,7 +145,7 @@ struct Builder {
         if (!area || area->getSectionCount() == 0)
             return XR_BAD_ARGUMENT;
         const OlderAreaKind kind = OlderAreaKindOf(pair.getKind(), header, context);
-        record.set(XR_OlderArea_kind, 2, kind.code);
+        record.set(XR_ExportOlderAreaRecord_kind, 2, kind.code);
         std::unique_ptr<ExportRecord> kindRecord;
         uint32_t status = Status::Ok;
         if (kind.code == 2 || kind.code == 4)
@@ -154,7 +154,7 @@ struct Builder {
             status = CreateDetailRecord(kindRecord, &definition, 1, context);
         if (status != Status::Ok)
             return status;
-        if (record.setRecord(XR_OlderArea_kindRecord, std::move(kindRecord)) != Status::Ok)
+        if (record.setRecord(XR_ExportOlderAreaRecord_kindRecord, std::move(kindRecord)) != Status::Ok)
             return XR_NO_MEMORY;
         for (int32_t i = 0; i < area->getSectionCount(); ++i) {
             if (const RDSection* section = area->getSection(i))
@@ -171,10 +171,10 @@ struct Builder {
             return status;
         if (pictureReady && (status = buildPictures()))
             return status;
-        record.set(XR_OlderArea_lineCount, 2, static_cast<uint32_t>(lines.size()));
-        record.set(XR_OlderArea_pictureCount, 2, static_cast<uint32_t>(pictures.size()));
-        if (record.setRecordArray(XR_OlderArea_lines, std::move(lines)) != Status::Ok
-            || record.setRecordArray(XR_OlderArea_pictures, std::move(pictures)) != Status::Ok)
+        record.set(XR_ExportOlderAreaRecord_lineCount, 2, static_cast<uint32_t>(lines.size()));
+        record.set(XR_ExportOlderAreaRecord_pictureCount, 2, static_cast<uint32_t>(pictures.size()));
+        if (record.setRecordArray(XR_ExportOlderAreaRecord_lines, std::move(lines)) != Status::Ok
+            || record.setRecordArray(XR_ExportOlderAreaRecord_pictures, std::move(pictures)) != Status::Ok)
             return XR_NO_MEMORY;
         return Status::Ok;
     }
@@ -219,9 +219,9 @@ uint32_t CreateDetailRecord(
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_DETAIL_SIZE);
-        record->set(XR_Detail_value, 2, value);
+        record->set(XR_ExportDetailRecord_value, 2, value);
         const RDReportDocument* document = definition->getDocument();
-        record->set(XR_Detail_definitionKind2, 4, document && document->getReportKind() == GridDefinitionKind ? 1 : 0);
+        record->set(XR_ExportDetailRecord_definitionKind2, 4, document && document->getReportKind() == GridDefinitionKind ? 1 : 0);
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -263,10 +263,10 @@ uint32_t CreateExtraSubreportEntry(std::unique_ptr<ExportRecord>& out, uint16_t 
     out.reset();
     try {
         auto record = std::make_unique<ExportRecord>(XR_OLDER_AREA_SIZE);
-        record->set(XR_OlderArea_kind, 2, which ? 6 : 1);
+        record->set(XR_ExportOlderAreaRecord_kind, 2, which ? 6 : 1);
         std::unique_ptr<ExportRecord> empty;
         if (CreateUnionSectionOptionsRecord(empty, nullptr, {}, true) != Status::Ok
-            || record->setRecord(XR_OlderArea_options, std::move(empty)) != Status::Ok)
+            || record->setRecord(XR_ExportOlderAreaRecord_options, std::move(empty)) != Status::Ok)
             return XR_NO_MEMORY;
         out = std::move(record);
     } catch (const std::bad_alloc&) {

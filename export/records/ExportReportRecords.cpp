@@ -145,11 +145,11 @@ uint32_t printerFields(ExportRecord& record, RDReportDefinition& definition)
     DevModePtr devmode;
     if (!printer->getSettings(driver, device, port, devmode))
         return Status::Ok;
-    if (record.setText(XR_Report_driver, driver) != Status::Ok || record.setText(XR_Report_device, device) != Status::Ok
-        || record.setText(XR_Report_port, port) != Status::Ok)
+    if (record.setText(XR_ExportReportRecord_driver, driver) != Status::Ok || record.setText(XR_ExportReportRecord_device, device) != Status::Ok
+        || record.setText(XR_ExportReportRecord_port, port) != Status::Ok)
         return XR_NO_MEMORY;
     if (devmode && IsUsableDevMode(devmode.get())
-        && record.setBytes(XR_Report_devMode, reinterpret_cast<const uint8_t*>(devmode.get()), DevModeBytes(*devmode))
+        && record.setBytes(XR_ExportReportRecord_devMode, reinterpret_cast<const uint8_t*>(devmode.get()), DevModeBytes(*devmode))
             != Status::Ok)
         return XR_NO_MEMORY;
     return Status::Ok;
@@ -163,7 +163,7 @@ uint32_t tempFolderField(ExportRecord& record)
     TempFolderFailure failure;
     if (!EngineTempFolderPath(TempFileUse::Scratch, folder, failure))
         return Status::Ok;
-    return record.setText(XR_Report_tempFolder, CString::FromUtf8(folder));
+    return record.setText(XR_ExportReportRecord_tempFolder, CString::FromUtf8(folder));
 }
 
 uint32_t areaRecords(ExportRecord& record, const RDReportDefinition& definition, bool subreport,
@@ -171,8 +171,8 @@ uint32_t areaRecords(ExportRecord& record, const RDReportDefinition& definition,
 {
     const auto areas = areasWithSections(definition);
     const auto count = static_cast<uint32_t>(areas.size());
-    record.set(XR_Report_areaCount, 2, count);
-    record.set(XR_Report_olderAreaCount, 2, count + (subreport ? 2 : 0));
+    record.set(XR_ExportReportRecord_areaCount, 2, count);
+    record.set(XR_ExportReportRecord_olderAreaCount, 2, count + (subreport ? 2 : 0));
     std::vector<std::unique_ptr<ExportRecord>> made;
     const bool older = context.libraryVersion < OlderLibraryVersion;
     for (const auto& [pair, header] : areas) {
@@ -186,8 +186,8 @@ uint32_t areaRecords(ExportRecord& record, const RDReportDefinition& definition,
     if (!older) {
         std::unique_ptr<ExportRecord> multiColumn;
         if (multiColumnRecord(multiColumn, definition.getMultiColumnInfo()) != Status::Ok
-            || record.setRecordArray(XR_Report_areas, std::move(made)) != Status::Ok
-            || record.setRecord(XR_Report_multiColumn, std::move(multiColumn)) != Status::Ok)
+            || record.setRecordArray(XR_ExportReportRecord_areas, std::move(made)) != Status::Ok
+            || record.setRecord(XR_ExportReportRecord_multiColumn, std::move(multiColumn)) != Status::Ok)
             return XR_NO_MEMORY;
         return Status::Ok;
     }
@@ -199,24 +199,24 @@ uint32_t areaRecords(ExportRecord& record, const RDReportDefinition& definition,
             made.push_back(std::move(extra));
         }
     }
-    return record.setRecordArray(XR_Report_olderAreas, std::move(made));
+    return record.setRecordArray(XR_ExportReportRecord_olderAreas, std::move(made));
 }
 
 // What the main report's and a subreport's records share.
 uint32_t fillReport(ExportRecord& record, const RDReportDocument& document, RDReportDefinition& definition,
     bool subreport, ExportRecordContext& context)
 {
-    record.set(XR_Report_one94, 4, 1);
-    record.set(XR_Report_one110, 4, 1);
-    record.set(XR_Report_bufferSize, 4, ReportBufferSize);
-    record.set(XR_Report_version, 4,
+    record.set(XR_ExportReportRecord_one94, 4, 1);
+    record.set(XR_ExportReportRecord_one110, 4, 1);
+    record.set(XR_ExportReportRecord_bufferSize, 4, ReportBufferSize);
+    record.set(XR_ExportReportRecord_version, 4,
         (static_cast<uint32_t>(document.getVersionMajor()) << 16) | document.getVersionMinor());
-    record.set(XR_Report_documentWord, 2, Low16(document.getReportKind()));
-    record.set(XR_Report_definitionWord, 2, definition.getCompatibilityFlag());
-    record.setSigned16(XR_Report_definitionValue, static_cast<int16_t>(definition.getTextCompatibility()));
-    record.setSigned16(XR_Report_definitionValue2, static_cast<int16_t>(definition.getReportObjectSwitch()));
-    record.set(XR_Report_definitionWord2, 2, definition.getXmlOption());
-    if (record.setText(XR_Report_definitionText, definition.getXmlText()) != Status::Ok)
+    record.set(XR_ExportReportRecord_documentWord, 2, Low16(document.getReportKind()));
+    record.set(XR_ExportReportRecord_definitionWord, 2, definition.getCompatibilityFlag());
+    record.setSigned16(XR_ExportReportRecord_definitionValue, static_cast<int16_t>(definition.getTextCompatibility()));
+    record.setSigned16(XR_ExportReportRecord_definitionValue2, static_cast<int16_t>(definition.getReportObjectSwitch()));
+    record.set(XR_ExportReportRecord_definitionWord2, 2, definition.getXmlOption());
+    if (record.setText(XR_ExportReportRecord_definitionText, definition.getXmlText()) != Status::Ok)
         return XR_NO_MEMORY;
     std::array<int32_t, 4> margins{};
     margins.fill(RDReportDefinition::NotSet);
@@ -225,32 +225,32 @@ uint32_t fillReport(ExportRecord& record, const RDReportDocument& document, RDRe
         if (margin == 0 || margin == RDReportDefinition::NotSet)
             margin = DefaultMargin;
     }
-    record.set(XR_Report_leftMargin, 2, Low16(margins[0]));
-    record.set(XR_Report_topMargin, 2, Low16(margins[1]));
-    record.set(XR_Report_rightMargin, 2, Low16(margins[2]));
-    record.set(XR_Report_bottomMargin, 2, Low16(margins[3]));
+    record.set(XR_ExportReportRecord_leftMargin, 2, Low16(margins[0]));
+    record.set(XR_ExportReportRecord_topMargin, 2, Low16(margins[1]));
+    record.set(XR_ExportReportRecord_rightMargin, 2, Low16(margins[2]));
+    record.set(XR_ExportReportRecord_bottomMargin, 2, Low16(margins[3]));
     if (context.libraryVersion < OlderLibraryVersion) {
         SearchOlderReportGrid(&definition, context);
         if (context.firstGrid)
-            record.set(XR_Report_documentWord, 2, GridReportWord);
+            record.set(XR_ExportReportRecord_documentWord, 2, GridReportWord);
     }
-    uint32_t status = fieldRecord(record, XR_Report_recordSelection,
+    uint32_t status = fieldRecord(record, XR_ExportReportRecord_recordSelection,
         definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection), context);
     if (status == Status::Ok)
-        status = fieldRecord(record, XR_Report_groupSelection,
+        status = fieldRecord(record, XR_ExportReportRecord_groupSelection,
             definition.getSelectionFormula(RDFieldDefinitionInterface::GroupSelection), context);
     if (status == Status::Ok)
         status = sortList(
             record, definition.getNRecordSortFields(), [&](int32_t i) { return definition.getRecordSortField(i); },
-            XR_Report_recordSortCount, XR_Report_recordSortFields, XR_Report_recordSorts, context);
+            XR_ExportReportRecord_recordSortCount, XR_ExportReportRecord_recordSortFields, XR_ExportReportRecord_recordSorts, context);
     if (status == Status::Ok)
         status = sortList(
             record, definition.getNGroupSortFields(), [&](int32_t i) { return definition.getGroupSortField(i); },
-            XR_Report_groupSortCount, XR_Report_groupSortFields, XR_Report_groupSorts, context);
+            XR_ExportReportRecord_groupSortCount, XR_ExportReportRecord_groupSortFields, XR_ExportReportRecord_groupSorts, context);
     if (status == Status::Ok)
         status = areaRecords(record, definition, subreport, context);
     if (status == Status::Ok)
-        status = AttachXmlTagRecord(record, XR_Report_xmlTags, definition.getXmlTag(), context);
+        status = AttachXmlTagRecord(record, XR_ExportReportRecord_xmlTags, definition.getXmlTag(), context);
     return status;
 }
 
@@ -328,7 +328,7 @@ uint32_t CreateAreaRecord(
     try {
         auto record = std::make_unique<ExportRecord>(XR_AREA_SIZE);
         record->setSubject(area);
-        record->set(XR_Area_kind, 2, kind);
+        record->set(XR_ExportAreaRecord_kind, 2, kind);
         std::unique_ptr<ExportRecord> kindRecord;
         uint32_t status = Status::Ok;
         if (kind == 2 || kind == 4)
@@ -337,12 +337,12 @@ uint32_t CreateAreaRecord(
             status = CreateDetailRecord(kindRecord, pair->getReportDefinition(), 1, context);
         if (status != Status::Ok)
             return status;
-        if (record->setRecord(XR_Area_kindRecord, std::move(kindRecord)) != Status::Ok)
+        if (record->setRecord(XR_ExportAreaRecord_kindRecord, std::move(kindRecord)) != Status::Ok)
             return XR_NO_MEMORY;
         std::unique_ptr<ExportRecord> options;
         if ((status = CreateSectionOptionsRecord(options, &area->getAreaOptions(), placeOf(*pair, true), context)))
             return status;
-        if (record->setRecord(XR_Area_options, std::move(options)) != Status::Ok)
+        if (record->setRecord(XR_ExportAreaRecord_options, std::move(options)) != Status::Ok)
             return XR_NO_MEMORY;
         std::vector<std::unique_ptr<ExportRecord>> sections;
         for (int32_t i = 0; i < area->getSectionCount(); ++i) {
@@ -351,16 +351,16 @@ uint32_t CreateAreaRecord(
                 return status;
             sections.push_back(std::move(section));
         }
-        record->set(XR_Area_sectionCount, 2, static_cast<uint32_t>(sections.size()));
-        if (record->setRecordArray(XR_Area_sections, std::move(sections)) != Status::Ok)
+        record->set(XR_ExportAreaRecord_sectionCount, 2, static_cast<uint32_t>(sections.size()));
+        if (record->setRecordArray(XR_ExportAreaRecord_sections, std::move(sections)) != Status::Ok)
             return XR_NO_MEMORY;
         auto link = std::make_unique<ExportRecord>(XR_AREA_LINK_SIZE);
         link->set(XR_AreaLink_pairKind, 2, ExportAreaPairKindOf(*pair));
         if ((status = AttachXmlTagRecord(*link, XR_AreaLink_xmlTags, pair->getXmlTag(), context)))
             return status;
-        if (record->setRecord(XR_Area_link, std::move(link)) != Status::Ok)
+        if (record->setRecord(XR_ExportAreaRecord_link, std::move(link)) != Status::Ok)
             return XR_NO_MEMORY;
-        if ((status = AttachXmlTagRecord(*record, XR_Area_xmlTags, area->getXmlTag(), context)))
+        if ((status = AttachXmlTagRecord(*record, XR_ExportAreaRecord_xmlTags, area->getXmlTag(), context)))
             return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
@@ -380,9 +380,9 @@ uint32_t CreateReportRecord(std::unique_ptr<ExportRecord>& out, const RDReportDo
         auto record = std::make_unique<ExportRecord>(XR_REPORT_SIZE);
         CString comments;
         document->getCommentsProperty(comments);
-        if (record->setText(XR_Report_name, name) != Status::Ok || tempFolderField(*record) != Status::Ok
-            || record->setText(XR_Report_path, document->GetPathName()) != Status::Ok
-            || record->setText(XR_Report_comments, comments) != Status::Ok
+        if (record->setText(XR_ExportReportRecord_name, name) != Status::Ok || tempFolderField(*record) != Status::Ok
+            || record->setText(XR_ExportReportRecord_path, document->GetPathName()) != Status::Ok
+            || record->setText(XR_ExportReportRecord_comments, comments) != Status::Ok
             || printerFields(*record, *definition) != Status::Ok)
             return XR_NO_MEMORY;
         if (const uint32_t status = fillReport(*record, *document, *definition, false, context))
@@ -404,9 +404,9 @@ uint32_t CreateSubreportReportRecord(
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportRecord>(XR_REPORT_SIZE);
-        if (record->setText(XR_Report_name, u"") != Status::Ok || tempFolderField(*record) != Status::Ok
-            || record->setText(XR_Report_path, subreport->getSubreportName()) != Status::Ok
-            || record->setText(XR_Report_comments, u"") != Status::Ok)
+        if (record->setText(XR_ExportReportRecord_name, u"") != Status::Ok || tempFolderField(*record) != Status::Ok
+            || record->setText(XR_ExportReportRecord_path, subreport->getSubreportName()) != Status::Ok
+            || record->setText(XR_ExportReportRecord_comments, u"") != Status::Ok)
             return XR_NO_MEMORY;
         if (const uint32_t status = fillReport(*record, *document, *definition, true, context))
             return status;

@@ -28,19 +28,19 @@ struct SectionFlag {
 };
 // The record's flags in order, with their formula fields and ids.
 constexpr SectionFlag SectionFlags[] = {
-    {XR_SectionOptions_visible, XR_SectionOptions_visibleFormula, RDSectionOptions::PrintedFormula},
-    {XR_SectionOptions_newPageBefore, XR_SectionOptions_newPageBeforeFormula, RDSectionOptions::NewPageBeforeFormula},
-    {XR_SectionOptions_newPageAfter, XR_SectionOptions_newPageAfterFormula, RDSectionOptions::NewPageAfterFormula},
-    {XR_SectionOptions_keepTogether, XR_SectionOptions_keepTogetherFormula, RDSectionOptions::KeepTogetherFormula},
-    {XR_SectionOptions_suppressIfBlank, XR_SectionOptions_suppressIfBlankFormula,
+    {XR_ExportSectionOptionsRecord_visible, XR_ExportSectionOptionsRecord_visibleFormula, RDSectionOptions::PrintedFormula},
+    {XR_ExportSectionOptionsRecord_newPageBefore, XR_ExportSectionOptionsRecord_newPageBeforeFormula, RDSectionOptions::NewPageBeforeFormula},
+    {XR_ExportSectionOptionsRecord_newPageAfter, XR_ExportSectionOptionsRecord_newPageAfterFormula, RDSectionOptions::NewPageAfterFormula},
+    {XR_ExportSectionOptionsRecord_keepTogether, XR_ExportSectionOptionsRecord_keepTogetherFormula, RDSectionOptions::KeepTogetherFormula},
+    {XR_ExportSectionOptionsRecord_suppressIfBlank, XR_ExportSectionOptionsRecord_suppressIfBlankFormula,
         RDSectionOptions::SuppressBlankFormula},
-    {XR_SectionOptions_resetPageNumberAfter, XR_SectionOptions_resetPageNumberAfterFormula,
+    {XR_ExportSectionOptionsRecord_resetPageNumberAfter, XR_ExportSectionOptionsRecord_resetPageNumberAfterFormula,
         RDSectionOptions::ResetPageNumberFormula},
-    {XR_SectionOptions_printAtBottomOfPage, XR_SectionOptions_printAtBottomOfPageFormula,
+    {XR_ExportSectionOptionsRecord_printAtBottomOfPage, XR_ExportSectionOptionsRecord_printAtBottomOfPageFormula,
         RDSectionOptions::PrintAtBottomFormula},
-    {XR_SectionOptions_showArea, XR_SectionOptions_showAreaFormula, RDSectionOptions::DrillDownVisibleFormula},
-    {XR_SectionOptions_underlaySection, XR_SectionOptions_underlaySectionFormula, RDSectionOptions::UnderlayFormula},
-    {XR_SectionOptions_backColour, XR_SectionOptions_backColourFormula, RDSectionOptions::BackColourFormula},
+    {XR_ExportSectionOptionsRecord_showArea, XR_ExportSectionOptionsRecord_showAreaFormula, RDSectionOptions::DrillDownVisibleFormula},
+    {XR_ExportSectionOptionsRecord_underlaySection, XR_ExportSectionOptionsRecord_underlaySectionFormula, RDSectionOptions::UnderlayFormula},
+    {XR_ExportSectionOptionsRecord_backColour, XR_ExportSectionOptionsRecord_backColourFormula, RDSectionOptions::BackColourFormula},
 };
 
 void fillValues(ExportRecord& record, const RDSectionOptionsInstance& options)
@@ -50,7 +50,7 @@ void fillValues(ExportRecord& record, const RDSectionOptionsInstance& options)
         options.underlaySection};
     for (size_t i = 0; i < std::size(flags); ++i)
         record.setSigned16(SectionFlags[i].offset, flags[i]);
-    record.set(XR_SectionOptions_backColour, 4, options.backColour);
+    record.set(XR_ExportSectionOptionsRecord_backColour, 4, options.backColour);
 }
 
 // Sets a flag to `value` and drops its formula.
@@ -112,17 +112,17 @@ void AdjustSectionOptionsForDrillDown(ExportRecord& record, const ExportSectionP
     switch (place.areaPairKind) {
     case RDSectionOptionsInstance::ReportKind:
     case RDSectionOptionsInstance::PageKind:
-        force(record, XR_SectionOptions_visible, XR_SectionOptions_visibleFormula, 0);
+        force(record, XR_ExportSectionOptionsRecord_visible, XR_ExportSectionOptionsRecord_visibleFormula, 0);
         break;
     case RDSectionOptionsInstance::GroupKind:
         if (depthLimit - 1 > place.groupNumber)
-            force(record, XR_SectionOptions_visible, XR_SectionOptions_visibleFormula, 0);
+            force(record, XR_ExportSectionOptionsRecord_visible, XR_ExportSectionOptionsRecord_visibleFormula, 0);
         else if (place.areaRecord && depthLimit >= place.groupNumber)
-            force(record, XR_SectionOptions_showArea, XR_SectionOptions_showAreaFormula, 1);
+            force(record, XR_ExportSectionOptionsRecord_showArea, XR_ExportSectionOptionsRecord_showAreaFormula, 1);
         break;
     case RDSectionOptionsInstance::DetailKind:
         if (place.areaRecord && depthLimit >= place.detailLevel)
-            force(record, XR_SectionOptions_showArea, XR_SectionOptions_showAreaFormula, 1);
+            force(record, XR_ExportSectionOptionsRecord_showArea, XR_ExportSectionOptionsRecord_showAreaFormula, 1);
         break;
     default:
         break;
@@ -141,11 +141,11 @@ uint32_t CreateUnionSectionOptionsRecord(std::unique_ptr<ExportRecord>& out, con
         }
         const RDSection* own = section;
         if (own) {
-            record->set(XR_SectionOptions_visible, 4, 1);
+            record->set(XR_ExportSectionOptionsRecord_visible, 4, 1);
         } else {
             for (const RDSection* each : sections) {
                 if (const int16_t visible = each->getSectionOptions().visible) {
-                    record->setSigned16(XR_SectionOptions_visible, visible);
+                    record->setSigned16(XR_ExportSectionOptionsRecord_visible, visible);
                     break;
                 }
             }
@@ -158,18 +158,18 @@ uint32_t CreateUnionSectionOptionsRecord(std::unique_ptr<ExportRecord>& out, con
             return first.*flag || (areaOptions && areaOptions->*flag) ? 1u : 0u;
         };
         const RDSectionOptions& pageBreakSource = section ? options : sections.front()->getSectionOptions();
-        record->set(XR_SectionOptions_newPageBefore, 4, either(&RDSectionOptionsInstance::newPageBefore, pageBreakSource));
-        record->set(XR_SectionOptions_newPageAfter, 4, either(&RDSectionOptionsInstance::newPageAfter, options));
-        record->set(XR_SectionOptions_keepTogether, 4, either(&RDSectionOptionsInstance::keepTogether, options));
+        record->set(XR_ExportSectionOptionsRecord_newPageBefore, 4, either(&RDSectionOptionsInstance::newPageBefore, pageBreakSource));
+        record->set(XR_ExportSectionOptionsRecord_newPageAfter, 4, either(&RDSectionOptionsInstance::newPageAfter, options));
+        record->set(XR_ExportSectionOptionsRecord_keepTogether, 4, either(&RDSectionOptionsInstance::keepTogether, options));
         record->set(
-            XR_SectionOptions_suppressIfBlank, 4, either(&RDSectionOptionsInstance::suppressBlankSection, options));
-        record->set(XR_SectionOptions_resetPageNumberAfter, 4,
+            XR_ExportSectionOptionsRecord_suppressIfBlank, 4, either(&RDSectionOptionsInstance::suppressBlankSection, options));
+        record->set(XR_ExportSectionOptionsRecord_resetPageNumberAfter, 4,
             either(&RDSectionOptionsInstance::resetPageNumberAfter, options));
         record->set(
-            XR_SectionOptions_printAtBottomOfPage, 4, either(&RDSectionOptionsInstance::printAtBottomOfPage, options));
-        record->setSigned16(XR_SectionOptions_showArea, areaOptions ? areaOptions->showArea : 0);
-        record->setSigned16(XR_SectionOptions_underlaySection, options.underlaySection);
-        record->set(XR_SectionOptions_backColour, 4, options.backColour);
+            XR_ExportSectionOptionsRecord_printAtBottomOfPage, 4, either(&RDSectionOptionsInstance::printAtBottomOfPage, options));
+        record->setSigned16(XR_ExportSectionOptionsRecord_showArea, areaOptions ? areaOptions->showArea : 0);
+        record->setSigned16(XR_ExportSectionOptionsRecord_underlaySection, options.underlaySection);
+        record->set(XR_ExportSectionOptionsRecord_backColour, 4, options.backColour);
         for (const SectionFlag& flag : SectionFlags) {
             const RDFieldDefinitionInterface* formula = options.getConditionFormula(flag.formulaId);
             if (formula && record->setText(flag.formulaOffset, formula->getFormulaText()) != Status::Ok)

@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr uint32_t TextFields[] = {XR_FormattedValue_second, XR_FormattedValue_empty14, XR_FormattedValue_eighth,
-    XR_FormattedValue_text, XR_FormattedValue_tenth, XR_FormattedValue_empty40, XR_FormattedValue_fifth};
+constexpr uint32_t TextFields[] = {XR_ExportFormattedValueRecord_second, XR_ExportFormattedValueRecord_empty14, XR_ExportFormattedValueRecord_eighth,
+    XR_ExportFormattedValueRecord_text, XR_ExportFormattedValueRecord_tenth, XR_ExportFormattedValueRecord_empty40, XR_ExportFormattedValueRecord_fifth};
 
 void clearNumbers(ExportRecord& record)
 {
     for (uint32_t offset = 2; offset + 4 <= XR_FORMATTED_VALUE_SIZE; offset += 4)
         record.set(offset, 4, 0);
-    record.set(XR_FormattedValue_third, 4, 1);
-    record.set(XR_FormattedValue_sixth, 4, 1);
+    record.set(XR_ExportFormattedValueRecord_third, 4, 1);
+    record.set(XR_ExportFormattedValueRecord_sixth, 4, 1);
 }
 
 void clear(ExportRecord& record)
@@ -58,21 +58,21 @@ uint32_t fill(ExportRecord& record, const NumberTextParts& parts, uint32_t align
 {
     for (uint32_t offset : TextFields)
         record.set(offset, 4, 0);
-    record.set(XR_FormattedValue_first, 4, length(parts.fixedLeadingReserve));
-    record.setSigned16(XR_FormattedValue_third, static_cast<int16_t>(parts.fixedLeadingOutsideSign));
-    record.set(XR_FormattedValue_fourth, 4, length(parts.fixedTrailingReserve));
-    record.setSigned16(XR_FormattedValue_sixth, static_cast<int16_t>(parts.fixedTrailingOutsideSign));
-    record.set(XR_FormattedValue_seventh, 4, length(parts.floatingLeadingReserve));
-    record.set(XR_FormattedValue_ninth, 4, length(parts.floatingTrailingReserve));
-    record.set(XR_FormattedValue_layoutKind, 2, alignment <= 3 ? alignment : 0);
+    record.set(XR_ExportFormattedValueRecord_first, 4, length(parts.fixedLeadingReserve));
+    record.setSigned16(XR_ExportFormattedValueRecord_third, static_cast<int16_t>(parts.fixedLeadingOutsideSign));
+    record.set(XR_ExportFormattedValueRecord_fourth, 4, length(parts.fixedTrailingReserve));
+    record.setSigned16(XR_ExportFormattedValueRecord_sixth, static_cast<int16_t>(parts.fixedTrailingOutsideSign));
+    record.set(XR_ExportFormattedValueRecord_seventh, 4, length(parts.floatingLeadingReserve));
+    record.set(XR_ExportFormattedValueRecord_ninth, 4, length(parts.floatingTrailingReserve));
+    record.set(XR_ExportFormattedValueRecord_layoutKind, 2, alignment <= 3 ? alignment : 0);
     try {
-        if (record.setText(XR_FormattedValue_second, parts.fixedLeadingText.c_str()) != Status::Ok
-            || record.setText(XR_FormattedValue_fifth, parts.fixedTrailingText.c_str()) != Status::Ok
-            || record.setText(XR_FormattedValue_eighth, parts.floatingLeadingText.c_str()) != Status::Ok
-            || record.setText(XR_FormattedValue_tenth, parts.floatingTrailingText.c_str()) != Status::Ok
-            || record.setText(XR_FormattedValue_empty14, u"") != Status::Ok
-            || record.setText(XR_FormattedValue_empty40, u"") != Status::Ok
-            || record.setText(XR_FormattedValue_text, first) != Status::Ok)
+        if (record.setText(XR_ExportFormattedValueRecord_second, parts.fixedLeadingText.c_str()) != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_fifth, parts.fixedTrailingText.c_str()) != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_eighth, parts.floatingLeadingText.c_str()) != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_tenth, parts.floatingTrailingText.c_str()) != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_empty14, u"") != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_empty40, u"") != Status::Ok
+            || record.setText(XR_ExportFormattedValueRecord_text, first) != Status::Ok)
             return XR_NO_MEMORY;
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;
@@ -115,7 +115,7 @@ bool holdsTextOnlyFill(const ExportRecord& record)
     if (record.bytes() != bytes)
         return false;
     for (uint32_t offset : TextFields) {
-        if (offset == XR_FormattedValue_text)
+        if (offset == XR_ExportFormattedValueRecord_text)
             continue;
         const std::u16string* text = record.getText(offset);
         if (!text || !text->empty())
@@ -149,18 +149,18 @@ uint32_t fillText(ExportRecord& record, const char16_t* text, SetText setText)
 
 uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
 {
-    return fillText(record, text, [&] { return record.setText(XR_FormattedValue_text, text); });
+    return fillText(record, text, [&] { return record.setText(XR_ExportFormattedValueRecord_text, text); });
 }
 
 uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text)
 {
-    return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_FormattedValue_text, text); });
+    return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_ExportFormattedValueRecord_text, text); });
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)
 {
     clear(record);
-    return record.setBytes(XR_FormattedValue_text, static_cast<const uint8_t*>(raw), size);
+    return record.setBytes(XR_ExportFormattedValueRecord_text, static_cast<const uint8_t*>(raw), size);
 }
 
 uint32_t CreateRecordPositionRecord(std::unique_ptr<ExportRecord>& out)

@@ -35,7 +35,7 @@ inline uint32_t RepublishFormattedValueText(
     // A record written to since its fill may hold more than its text.
     if (!record.isUnchangedSinceMark())
         return 0;
-    const uint32_t handle = record.republishText(table, blocks, XR_FormattedValue_text, text);
+    const uint32_t handle = record.republishText(table, blocks, XR_ExportFormattedValueRecord_text, text);
     if (handle)
         record.mark();
     return handle;

@@ -120,25 +120,25 @@ void applyFieldFormatRecord(const XRObjectTable* table, uint32_t record, RDField
         const int32_t slot = type == Field::CurrencyType ? RDFieldFormatInstance::CurrencySlot
                                                           : RDFieldFormatInstance::NumericSlot;
         if (auto* number = dynamic_cast<RDNumericFieldFormatInstance*>(format.getSubFormat(slot)))
-            (void)ApplyNumberFormatRecord(table, sub(XR_FieldFormat_number), *number, NumberRecordTarget::FieldElement);
+            (void)ApplyNumberFormatRecord(table, sub(XR_ExportFieldFormatRecord_number), *number, NumberRecordTarget::FieldElement);
     } else if (type == Field::BooleanType) {
         if (auto* boolean = dynamic_cast<RDBooleanFieldFormatInstance*>(
                 format.getSubFormat(RDFieldFormatInstance::BooleanSlot)))
-            (void)ApplyBooleanFormatRecord(table, sub(XR_FieldFormat_boolean), *boolean);
+            (void)ApplyBooleanFormatRecord(table, sub(XR_ExportFieldFormatRecord_boolean), *boolean);
     } else if (type == Field::DateType) {
         if (auto* date = dynamic_cast<RDDateFieldFormatInstance*>(format.getSubFormat(RDFieldFormatInstance::DateSlot)))
-            (void)ApplyDateFormatRecord(table, sub(XR_FieldFormat_date), *date);
+            (void)ApplyDateFormatRecord(table, sub(XR_ExportFieldFormatRecord_date), *date);
     } else if (type == Field::TimeType) {
         if (auto* time = dynamic_cast<RDTimeFieldFormatInstance*>(format.getSubFormat(RDFieldFormatInstance::TimeSlot)))
-            (void)ApplyTimeFormatRecord(table, sub(XR_FieldFormat_time), *time);
+            (void)ApplyTimeFormatRecord(table, sub(XR_ExportFieldFormatRecord_time), *time);
     } else if (type == Field::DateTimeType) {
         if (auto* both = dynamic_cast<RDDateTimeFieldFormatInstance*>(
                 format.getSubFormat(RDFieldFormatInstance::DateTimeSlot)))
-            (void)ApplyDateTimeFormatRecord(table, sub(XR_FieldFormat_dateTime), *both);
+            (void)ApplyDateTimeFormatRecord(table, sub(XR_ExportFieldFormatRecord_dateTime), *both);
     } else if (isStringType(type)) {
         if (auto* text = dynamic_cast<RDStringFieldFormatInstance*>(
                 format.getSubFormat(RDFieldFormatInstance::StringSlot)))
-            (void)ApplyStringFormatRecord(table, sub(XR_FieldFormat_string), *text);
+            (void)ApplyStringFormatRecord(table, sub(XR_ExportFieldFormatRecord_string), *text);
     }
 }
 

@@ -26,7 +26,7 @@ void registerObject(PFFormattedReportObjectBase* object)
     PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
     if (!object || !indexes)
         return;
-    indexes->addReportObject(object->reportObject);
+    indexes->addDrawingObject(object->reportObject);
     indexes->addObjectFormat(object->getObjectFormat());
     indexes->addAdornment(object->getBorder());
     if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(object))

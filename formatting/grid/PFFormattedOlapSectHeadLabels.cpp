@@ -222,7 +222,7 @@ void PFFormattedOlapSectHeadObject::registerSharedInstances()
     PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
     if (!indexes)
         return;
-    indexes->addReportObject(reportObject);
+    indexes->addDrawingObject(reportObject);
     indexes->addObjectFormat(getObjectFormat());
     indexes->addAdornment(getBorder());
     for (int32_t r = 0; r < rows.getSize(); ++r) {
@@ -232,7 +232,7 @@ void PFFormattedOlapSectHeadObject::registerSharedInstances()
             if (!label->isVisible())
                 continue;
             label->registerSharedInstances();
-            indexes->addReportObject(label->reportObject);
+            indexes->addDrawingObject(label->reportObject);
             indexes->addObjectFormat(label->getObjectFormat());
             indexes->addAdornment(label->getBorder());
         }

@@ -416,10 +416,10 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset, bool switchCheck)
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    const bool valuesIncluded = (settings.valueFormat & PFValueFormat::IncludeFieldValues) != 0;
+    const bool valuesIncluded = (settings.valueFormat & LMValueFormatType::lmIncludeFieldValues) != 0;
     const bool visible = isVisible();
     const uint16_t savedForm = archive.getWriteStringForm();
-    const bool checkOff = switchCheck && (settings.valueFormat & PFValueFormat::ArchiveCheckOff) != 0;
+    const bool checkOff = switchCheck && (settings.valueFormat & LMValueFormatType::ArchiveCheckOff) != 0;
     if (checkOff)
         archive.setWriteStringForm(0);
     const auto finish = [&](uint32_t status) {
@@ -434,9 +434,9 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
         status = WriteGridPlace(archive, gridPlace, tag);
     PFObjectRecordIndexes* indexes = settings.indexes;
     if (!status)
-        status = archive.writePackedWord(indexes ? indexes->fieldFormatIndex(fieldFormat) : 0u);
+        status = archive.writePackedWord(indexes ? indexes->getFieldFormatIndex(fieldFormat) : 0u);
     if (!status)
-        status = archive.writePackedWord(indexes ? indexes->fontColourIndex(fontColour) : 0u);
+        status = archive.writePackedWord(indexes ? indexes->getFontColourIndex(fontColour) : 0u);
     bool noLines = false;
     const int32_t lines = visible ? getLineCount(noLines) : 0;
     if (!status)
@@ -464,7 +464,7 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
 uint32_t PFFormattedFieldObjectBase::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
 {
     const uint32_t options = CurrentObjectRecordSettings().valueFormat;
-    if (!isVisible() && (options & PFValueFormat::IncludeHiddenFields) == 0)
+    if (!isVisible() && (options & LMValueFormatType::lmIncludeHiddenFields) == 0)
         return 0;
     return writeFieldRecord(archive, FieldRecord, nullptr, xOffset, yOffset, true);
 }

@@ -37,7 +37,7 @@ public:
     uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) override
     {
         PFObjectRecordIndexes* indexes = CurrentObjectRecordSettings().indexes;
-        index = indexes ? static_cast<uint16_t>(indexes->fontColourIndex(&fontColour)) : 0;
+        index = indexes ? static_cast<uint16_t>(indexes->getFontColourIndex(&fontColour)) : 0;
         return 0;
     }
 };
@@ -397,7 +397,7 @@ void PFFormattedStringFieldObject::registerSharedInstances()
 {
     PFFormattedFieldObjectBase::registerSharedInstances();
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    if (!settings.indexes || (settings.valueFormat & PFValueFormat::AllowComplexFieldFormatting) == 0
+    if (!settings.indexes || (settings.valueFormat & LMValueFormatType::lmAllowComplexFieldFormatting) == 0
         || !textDefinition)
         return;
     for (int32_t p = 0; p < textDefinition->getParagraphCount(); ++p) {
@@ -411,7 +411,7 @@ uint32_t PFFormattedStringFieldObject::writeComplexRecord(CSRecordArchive& archi
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset)
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    const bool valuesIncluded = (settings.valueFormat & PFValueFormat::IncludeFieldValues) != 0;
+    const bool valuesIncluded = (settings.valueFormat & LMValueFormatType::lmIncludeFieldValues) != 0;
     uint32_t status = archive.beginRecord(tag, StringRecordVersion, valuesIncluded ? 4 : 2);
     if (!status)
         status = writeCommonPart(archive, xOffset, yOffset);
@@ -458,7 +458,7 @@ uint32_t PFFormattedStringFieldObject::writeToArchive(CSRecordArchive& archive, 
     if (!isVisible() || !hasContent())
         return 0;
     const uint32_t options = CurrentObjectRecordSettings().valueFormat;
-    if ((options & PFValueFormat::AllowComplexFieldFormatting) && !isUniformInFieldFont())
+    if ((options & LMValueFormatType::lmAllowComplexFieldFormatting) && !isUniformInFieldFont())
         return writeComplexRecord(archive, ComplexStringRecord, ComplexStringEndRecord, nullptr, xOffset, yOffset);
     return writeFieldRecord(archive, FieldRecord, nullptr, xOffset, yOffset, true);
 }
@@ -469,7 +469,7 @@ uint32_t PFFormattedStringFieldObject::writeInGridRecord(CSRecordArchive& archiv
     if (!isVisible() || !hasContent())
         return 0;
     const uint32_t place[2] = {row, column};
-    if (CurrentObjectRecordSettings().valueFormat & PFValueFormat::AllowComplexFieldFormatting)
+    if (CurrentObjectRecordSettings().valueFormat & LMValueFormatType::lmAllowComplexFieldFormatting)
         return writeComplexRecord(archive, ComplexStringInGridRecord, ComplexStringInGridEndRecord, place, xOffset,
             yOffset);
     return writeFieldRecord(archive, FieldInGridRecord, place, xOffset, yOffset, false);

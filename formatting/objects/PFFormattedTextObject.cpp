@@ -625,7 +625,7 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
     const uint16_t savedForm = archive.getWriteStringForm();
-    const bool checkOff = (settings.valueFormat & PFValueFormat::ArchiveCheckOff) != 0;
+    const bool checkOff = (settings.valueFormat & LMValueFormatType::ArchiveCheckOff) != 0;
     if (checkOff)
         archive.setWriteStringForm(0);
     PFObjectRecordIndexes* indexes = settings.indexes;
@@ -638,8 +638,8 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
     const int32_t firstLine = tag == FieldTextRecord ? 1 : lineIndex + 1;
     uint32_t status = archive.beginRecord(tag, TextRecordVersion, 2);
     if (!status)
-        status = WriteCommonRecord(archive, flags, indexes ? indexes->objectFormatIndex(getObjectFormat()) : 0,
-            indexes ? indexes->borderIndex(getBorder()) : 0, indexes ? indexes->reportObjectIndex(reportObject) : 0,
+        status = WriteCommonRecord(archive, flags, indexes ? indexes->getObjectFormatIndex(getObjectFormat()) : 0,
+            indexes ? indexes->getAdornmentIndex(getBorder()) : 0, indexes ? indexes->getDrawingObjectIndex(reportObject) : 0,
             RECT{x + xOffset, y + yOffset, x + xOffset + width, y + yOffset + height});
     // Line numbers follow the page's wide-number rule, as grid places do.
     if (!status)
@@ -668,7 +668,7 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
                 explicit Indexer(PFObjectRecordIndexes* given) : m_indexes(given) {}
                 uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) override
                 {
-                    index = m_indexes ? static_cast<uint16_t>(m_indexes->fontColourIndex(&fontColour)) : 0;
+                    index = m_indexes ? static_cast<uint16_t>(m_indexes->getFontColourIndex(&fontColour)) : 0;
                     return 0;
                 }
 

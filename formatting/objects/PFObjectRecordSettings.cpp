@@ -86,9 +86,9 @@ uint32_t WriteObjectCommonRecord(CSRecordArchive& archive, const PFFormattedRepo
         flags |= PFCommonHeader::ContinuesOnNextPage;
     if (object.isVisible())
         flags |= PFCommonHeader::Visible;
-    const uint32_t formatIndex = indexes ? indexes->objectFormatIndex(object.getObjectFormat()) : 0;
-    const uint32_t borderIndex = indexes ? indexes->borderIndex(object.getBorder()) : 0;
-    const uint32_t objectIndex = indexes ? indexes->reportObjectIndex(object.reportObject) : 0;
+    const uint32_t formatIndex = indexes ? indexes->getObjectFormatIndex(object.getObjectFormat()) : 0;
+    const uint32_t borderIndex = indexes ? indexes->getAdornmentIndex(object.getBorder()) : 0;
+    const uint32_t objectIndex = indexes ? indexes->getDrawingObjectIndex(object.reportObject) : 0;
     const RECT geometry{object.x + xOffset, object.y + yOffset, object.x + xOffset + object.width,
         object.y + yOffset + object.height};
     return WriteCommonRecord(archive, flags, formatIndex, borderIndex, objectIndex, geometry);

@@ -25,30 +25,30 @@ class RDTextDefinition;
 class RDUseCountedFormat;
 class LogicalFont;
 
-namespace PFValueFormat {
-constexpr uint32_t IncludeFieldValues = 0x01;
-constexpr uint32_t IncludeHiddenFields = 0x02;
-constexpr uint32_t AllowComplexFieldFormatting = 0x04;
+namespace LMValueFormatType {
+constexpr uint32_t lmIncludeFieldValues = 0x01;
+constexpr uint32_t lmIncludeHiddenFields = 0x02;
+constexpr uint32_t lmAllowComplexFieldFormatting = 0x04;
 // Strings carry their byte count, except inside the records of field and
 // text objects, which keep bare strings.
 constexpr uint32_t ArchiveCheckOff = 0x20;
-} // namespace PFValueFormat
+} // namespace LMValueFormatType
 
 class PFObjectRecordIndexes {
 public:
     virtual ~PFObjectRecordIndexes() = default;
-    virtual uint32_t objectFormatIndex(const RDReportObjectFormatInstance* format) = 0;
-    virtual uint32_t borderIndex(const RDAdornmentTypeInstance* border) = 0;
-    virtual uint32_t reportObjectIndex(const RDReportObject* object) = 0;
-    virtual uint32_t fieldFormatIndex(const RDUseCountedFormat* format) = 0;
-    virtual uint32_t fontColourIndex(const RDFontColourInstance* fontColour) = 0;
+    virtual uint32_t getObjectFormatIndex(const RDReportObjectFormatInstance* format) = 0;
+    virtual uint32_t getAdornmentIndex(const RDAdornmentTypeInstance* border) = 0;
+    virtual uint32_t getDrawingObjectIndex(const RDReportObject* object) = 0;
+    virtual uint32_t getFieldFormatIndex(const RDUseCountedFormat* format) = 0;
+    virtual uint32_t getFontColourIndex(const RDFontColourInstance* fontColour) = 0;
     // Registration before the records are written (the shared lists grow).
     virtual void addFontColour(const RDFontColourInstance*) {}
     virtual void addFieldFormat(const RDUseCountedFormat*) {}
     virtual void addGridLineType(const RDLineInGridObjectInfo&) {}
     // What an object inside another (a grid's cell or label) names in its
     // record.
-    virtual void addReportObject(const RDReportObject*) {}
+    virtual void addDrawingObject(const RDReportObject*) {}
     virtual void addObjectFormat(const RDReportObjectFormatInstance*) {}
     virtual void addAdornment(const RDAdornmentTypeInstance*) {}
     // The index of a registered grid line type; false when it was not

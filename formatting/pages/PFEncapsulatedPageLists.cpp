@@ -133,14 +133,14 @@ CString PFGroupPathText(const std::vector<int32_t>& path)
 
 PFEncapsulatedPageLists::PFEncapsulatedPageLists()
 {
-    m_options[PFPageOption::Image] = PFPageOption::ImageVersion;
-    m_options[PFPageOption::ValueFormat] = PFValueFormat::AllowComplexFieldFormatting;
-    m_options[PFPageOption::Extras] = PFPageExtras::CssClasses;
+    m_options[EPOptionImage] = EPOptionImageVersion;
+    m_options[EPOptionValueFormat] = LMValueFormatType::lmAllowComplexFieldFormatting;
+    m_options[EPOptionCssClass] = PFPageExtras::CssClasses;
 }
 
 PFEncapsulatedPageLists::~PFEncapsulatedPageLists()
 {
-    for (RDLineInGridObjectInfo* line : m_gridLines)
+    for (RDLineInGridObjectInfo* line : m_gridLineTypes)
         delete line;
 }
 
@@ -200,16 +200,16 @@ void PFEncapsulatedPageLists::addCssClass(const CString& text)
         m_cssClasses.push_back(text);
 }
 
-void PFEncapsulatedPageLists::addReportObject(const RDReportObject* object)
+void PFEncapsulatedPageLists::addDrawingObject(const RDReportObject* object)
 {
     if (!object)
         return;
     const RDReportDefinition* definition = object->getReportDefinition();
-    auto holder = std::find_if(m_objectHolders.begin(), m_objectHolders.end(),
-        [&](const ObjectHolder& h) { return h.definition == definition; });
-    if (holder == m_objectHolders.end()) {
-        m_objectHolders.push_back(ObjectHolder{definition, {}});
-        holder = m_objectHolders.end() - 1;
+    auto holder = std::find_if(m_drawingObjectHolders.begin(), m_drawingObjectHolders.end(),
+        [&](const EPReportObjectHolder& h) { return h.definition == definition; });
+    if (holder == m_drawingObjectHolders.end()) {
+        m_drawingObjectHolders.push_back(EPReportObjectHolder{definition, {}});
+        holder = m_drawingObjectHolders.end() - 1;
     }
     epfAppendOnce(holder->objects, object);
 }
@@ -220,9 +220,9 @@ void PFEncapsulatedPageLists::addSection(const RDSection* section)
         return;
     const RDReportDefinition* definition = section->getReportDefinition();
     auto holder = std::find_if(m_sectionHolders.begin(), m_sectionHolders.end(),
-        [&](const SectionHolder& h) { return h.definition == definition; });
+        [&](const EPSectionFolder& h) { return h.definition == definition; });
     if (holder == m_sectionHolders.end()) {
-        m_sectionHolders.push_back(SectionHolder{definition, {}});
+        m_sectionHolders.push_back(EPSectionFolder{definition, {}});
         holder = m_sectionHolders.end() - 1;
     }
     epfAppendOnce(holder->sections, section);
@@ -230,16 +230,16 @@ void PFEncapsulatedPageLists::addSection(const RDSection* section)
 
 void PFEncapsulatedPageLists::addGridLineType(const RDLineInGridObjectInfo& line)
 {
-    for (const RDLineInGridObjectInfo* listed : m_gridLines) {
+    for (const RDLineInGridObjectInfo* listed : m_gridLineTypes) {
         if (*listed == line)
             return;
     }
-    m_gridLines.push_back(new RDLineInGridObjectInfo(line));
+    m_gridLineTypes.push_back(new RDLineInGridObjectInfo(line));
 }
 
-void PFEncapsulatedPageLists::addTotallerNode(PFTotallerNodeRef node)
+void PFEncapsulatedPageLists::addTotallerNode(EPTotallerNodeID node)
 {
-    m_nodes.push_back(std::move(node));
+    m_totallerNodes.push_back(std::move(node));
     m_nodesReduced = false;
 }
 
@@ -247,17 +247,17 @@ void PFEncapsulatedPageLists::addImageObject(const RDReportDefinition* definitio
 {
     if (!object)
         return;
-    auto holder = std::find_if(m_imageHolders.begin(), m_imageHolders.end(),
-        [&](const ImageHolder& h) { return h.definition == definition; });
-    if (holder == m_imageHolders.end()) {
-        m_imageHolders.push_back(ImageHolder{definition, {}});
-        holder = m_imageHolders.end() - 1;
+    auto holder = std::find_if(m_imageObjectHolders.begin(), m_imageObjectHolders.end(),
+        [&](const EPImageObjectHolder& h) { return h.definition == definition; });
+    if (holder == m_imageObjectHolders.end()) {
+        m_imageObjectHolders.push_back(EPImageObjectHolder{definition, {}});
+        holder = m_imageObjectHolders.end() - 1;
     }
     if (std::find(holder->objects.begin(), holder->objects.end(), object) == holder->objects.end())
         holder->objects.push_back(object);
 }
 
-int32_t PFEncapsulatedPageLists::imageObjectCount(const RDReportDefinition* definition) const
+int32_t PFEncapsulatedPageLists::getImageObjectCount(const RDReportDefinition* definition) const
 {
     return static_cast<int32_t>(imageObjects(definition).size());
 }
@@ -266,7 +266,7 @@ const std::vector<PFFormattedReportObjectBase*>& PFEncapsulatedPageLists::imageO
     const RDReportDefinition* definition) const
 {
     static const std::vector<PFFormattedReportObjectBase*> none;
-    for (const ImageHolder& holder : m_imageHolders) {
+    for (const EPImageObjectHolder& holder : m_imageObjectHolders) {
         if (holder.definition == definition)
             return holder.objects;
     }
@@ -277,27 +277,27 @@ void PFEncapsulatedPageLists::addSubreportInstance(const PFSubreportPageInstance
 {
     if (!instance.instance)
         return;
-    for (const PFSubreportPageInstance& listed : m_subreports) {
+    for (const PFSubreportPageInstance& listed : m_subreportInstances) {
         if (listed.instance == instance.instance)
             return;
     }
-    if (m_subreports.empty() || m_subreports.back().definition == instance.definition) {
-        m_subreports.push_back(instance);
+    if (m_subreportInstances.empty() || m_subreportInstances.back().definition == instance.definition) {
+        m_subreportInstances.push_back(instance);
         return;
     }
-    for (size_t i = m_subreports.size(); i-- > 0;) {
-        if (m_subreports[i].definition == instance.definition) {
-            m_subreports.insert(m_subreports.begin() + static_cast<long>(i) + 1, instance);
+    for (size_t i = m_subreportInstances.size(); i-- > 0;) {
+        if (m_subreportInstances[i].definition == instance.definition) {
+            m_subreportInstances.insert(m_subreportInstances.begin() + static_cast<long>(i) + 1, instance);
             return;
         }
     }
-    m_subreports.push_back(instance);
+    m_subreportInstances.push_back(instance);
 }
 
 uint32_t PFEncapsulatedPageLists::subreportInstanceIndex(const void* instance)
 {
-    for (size_t i = 0; i < m_subreports.size(); ++i) {
-        if (m_subreports[i].instance == instance) {
+    for (size_t i = 0; i < m_subreportInstances.size(); ++i) {
+        if (m_subreportInstances[i].instance == instance) {
             if (i > kLargestPackedIndex)
                 fail(11, u"instance", u"index " + epfDecimal(static_cast<int64_t>(i)) + u" does not fit a packed word");
             return static_cast<uint32_t>(i);
@@ -353,35 +353,35 @@ uint32_t PFEncapsulatedPageLists::lookUp(const std::unordered_map<const void*, u
     return found->second;
 }
 
-uint32_t PFEncapsulatedPageLists::objectFormatIndex(const RDReportObjectFormatInstance* format)
+uint32_t PFEncapsulatedPageLists::getObjectFormatIndex(const RDReportObjectFormatInstance* format)
 {
     return lookUp(m_objectFormatIndex, format, 0, u"object format", u"an object format");
 }
 
-uint32_t PFEncapsulatedPageLists::borderIndex(const RDAdornmentTypeInstance* border)
+uint32_t PFEncapsulatedPageLists::getAdornmentIndex(const RDAdornmentTypeInstance* border)
 {
     return lookUp(m_adornmentIndex, border, 0, u"border", u"a border");
 }
 
-uint32_t PFEncapsulatedPageLists::fieldFormatIndex(const RDUseCountedFormat* format)
+uint32_t PFEncapsulatedPageLists::getFieldFormatIndex(const RDUseCountedFormat* format)
 {
     return lookUp(m_fieldFormatIndex, format, 0, u"field format", u"a field format");
 }
 
-uint32_t PFEncapsulatedPageLists::fontColourIndex(const RDFontColourInstance* fontColour)
+uint32_t PFEncapsulatedPageLists::getFontColourIndex(const RDFontColourInstance* fontColour)
 {
     return lookUp(m_fontColourIndex, fontColour, 0, u"font and colour", u"a font and colour");
 }
 
-uint32_t PFEncapsulatedPageLists::sectionOptionsIndex(const RDSectionOptionsInstance* options)
+uint32_t PFEncapsulatedPageLists::getSectionOptionsIndex(const RDSectionOptionsInstance* options)
 {
     return lookUp(m_sectionOptionsIndex, options, 46, u"section options", u"section options");
 }
 
-uint32_t PFEncapsulatedPageLists::reportObjectIndex(const RDReportObject* object)
+uint32_t PFEncapsulatedPageLists::getDrawingObjectIndex(const RDReportObject* object)
 {
     if (object) {
-        for (const ObjectHolder& holder : m_objectHolders) {
+        for (const EPReportObjectHolder& holder : m_drawingObjectHolders) {
             if (holder.definition != object->getReportDefinition())
                 continue;
             const auto found = std::find(holder.objects.begin(), holder.objects.end(), object);
@@ -400,7 +400,7 @@ uint32_t PFEncapsulatedPageLists::reportObjectIndex(const RDReportObject* object
 uint32_t PFEncapsulatedPageLists::sectionIndex(const RDSection* section)
 {
     if (section) {
-        for (const SectionHolder& holder : m_sectionHolders) {
+        for (const EPSectionFolder& holder : m_sectionHolders) {
             if (holder.definition != section->getReportDefinition())
                 continue;
             const auto found = std::find(holder.sections.begin(), holder.sections.end(), section);
@@ -414,8 +414,8 @@ uint32_t PFEncapsulatedPageLists::sectionIndex(const RDSection* section)
 
 bool PFEncapsulatedPageLists::findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index)
 {
-    for (size_t i = 0; i < m_gridLines.size(); ++i)
-        if (*m_gridLines[i] == line) {
+    for (size_t i = 0; i < m_gridLineTypes.size(); ++i)
+        if (*m_gridLineTypes[i] == line) {
             index = static_cast<uint32_t>(i);
             return true;
         }
@@ -423,27 +423,27 @@ bool PFEncapsulatedPageLists::findGridLineType(const RDLineInGridObjectInfo& lin
     return false;
 }
 
-uint32_t PFEncapsulatedPageLists::gridLineTypeIndex(const RDLineInGridObjectInfo& line)
+uint32_t PFEncapsulatedPageLists::getGridLineTypeIndex(const RDLineInGridObjectInfo& line)
 {
-    for (size_t i = 0; i < m_gridLines.size(); ++i) {
-        if (*m_gridLines[i] == line)
+    for (size_t i = 0; i < m_gridLineTypes.size(); ++i) {
+        if (*m_gridLineTypes[i] == line)
             return static_cast<uint32_t>(i);
     }
     fail(0, u"grid line type", u"a line type that was not registered");
     return 0;
 }
 
-uint32_t PFEncapsulatedPageLists::totallerNodeIndex(const void* section)
+uint32_t PFEncapsulatedPageLists::getTotallerNodeIndex(const void* section)
 {
-    const auto found = m_nodeIndex.find(section);
-    if (found == m_nodeIndex.end()) {
+    const auto found = m_totallerNodeIndex.find(section);
+    if (found == m_totallerNodeIndex.end()) {
         fail(46, u"totaller node", u"a section without a registered node reference");
         return 0;
     }
     return found->second;
 }
 
-int32_t PFEncapsulatedPageLists::cssClassIndex(const CString& text) const
+int32_t PFEncapsulatedPageLists::getCssClassIndex(const CString& text) const
 {
     const auto found = std::find(m_cssClasses.begin(), m_cssClasses.end(), text);
     return found == m_cssClasses.end() ? -1 : static_cast<int32_t>(found - m_cssClasses.begin());
@@ -451,7 +451,7 @@ int32_t PFEncapsulatedPageLists::cssClassIndex(const CString& text) const
 
 int32_t PFEncapsulatedPageLists::reportObjectCount(const RDReportDefinition* definition) const
 {
-    for (const ObjectHolder& holder : m_objectHolders) {
+    for (const EPReportObjectHolder& holder : m_drawingObjectHolders) {
         if (holder.definition == definition)
             return static_cast<int32_t>(holder.objects.size());
     }
@@ -528,7 +528,7 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
         if (const uint32_t status = fontColour->writePageRecord(archive))
             return epfWrap(kInstancesFailed, status);
     }
-    const bool allSubFormats = (getOption(PFPageOption::Extras) & PFPageExtras::AllSubFormats) != 0;
+    const bool allSubFormats = (getOption(EPOptionCssClass) & PFPageExtras::AllSubFormats) != 0;
     for (const RDUseCountedFormat* format : m_fieldFormats) {
         const auto* holder = dynamic_cast<const RDFieldFormatInstance*>(format);
         if (const uint32_t status = holder ? holder->writePageRecord(archive, allSubFormats) : 0)
@@ -547,7 +547,7 @@ uint32_t PFEncapsulatedPageLists::writeInstances(CSRecordArchive& archive, const
         if (const uint32_t status = options->writePageRecord(archive, strings))
             return epfWrap(kInstancesFailed, status);
     }
-    for (RDLineInGridObjectInfo* line : m_gridLines) {
+    for (RDLineInGridObjectInfo* line : m_gridLineTypes) {
         if (const uint32_t status = line->storeLineType(archive))
             return epfWrap(kInstancesFailed, status);
     }
@@ -598,7 +598,7 @@ uint32_t PFEncapsulatedPageLists::writePageOrigin(CSRecordArchive& archive, cons
     return epfWrap(kOriginFailed, status);
 }
 
-uint32_t PFEncapsulatedPageLists::writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
+uint32_t PFEncapsulatedPageLists::writeDrawingObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
     const DefinitionWriter& writeDefinition)
 {
     if (uint32_t status = archive.beginRecord(7, kListsVersion, 0); status || (status = archive.endRecord()))
@@ -609,14 +609,14 @@ uint32_t PFEncapsulatedPageLists::writeReportObjects(CSRecordArchive& archive, c
         explicit PageFonts(PFEncapsulatedPageLists& lists) : m_lists(lists) {}
         uint32_t getFontColourIndex(const RDFontColour& fontColour, uint16_t& index) override
         {
-            index = static_cast<uint16_t>(m_lists.fontColourIndex(&fontColour));
+            index = static_cast<uint16_t>(m_lists.getFontColourIndex(&fontColour));
             return m_lists.takeFailure();
         }
 
     private:
         PFEncapsulatedPageLists& m_lists;
     } fonts(*this);
-    for (const ObjectHolder& holder : m_objectHolders) {
+    for (const EPReportObjectHolder& holder : m_drawingObjectHolders) {
         if (holder.definition != definition)
             continue;
         for (const RDReportObject* object : holder.objects) {
@@ -634,7 +634,7 @@ uint32_t PFEncapsulatedPageLists::writeSections(CSRecordArchive& archive, const 
 {
     if (uint32_t status = archive.beginRecord(89, kListsVersion, 0); status || (status = archive.endRecord()))
         return status;
-    for (const SectionHolder& holder : m_sectionHolders) {
+    for (const EPSectionFolder& holder : m_sectionHolders) {
         if (holder.definition != definition)
             continue;
         for (const RDSection* section : holder.sections) {
@@ -649,9 +649,9 @@ uint32_t PFEncapsulatedPageLists::writeSections(CSRecordArchive& archive, const 
 uint32_t PFEncapsulatedPageLists::writeTotallerNodes(CSRecordArchive& archive)
 {
     if (!m_nodesReduced) {
-        std::vector<PFTotallerNodeRef> distinct;
-        m_nodeIndex.clear();
-        for (PFTotallerNodeRef& node : m_nodes) {
+        std::vector<EPTotallerNodeID> distinct;
+        m_totallerNodeIndex.clear();
+        for (EPTotallerNodeID& node : m_totallerNodes) {
             size_t found = distinct.size();
             for (size_t i = 0; i < distinct.size(); ++i) {
                 if (distinct[i].path == node.path) {
@@ -659,16 +659,16 @@ uint32_t PFEncapsulatedPageLists::writeTotallerNodes(CSRecordArchive& archive)
                     break;
                 }
             }
-            m_nodeIndex.emplace(node.section, static_cast<uint32_t>(found));
+            m_totallerNodeIndex.emplace(node.section, static_cast<uint32_t>(found));
             if (found == distinct.size())
                 distinct.push_back(std::move(node));
         }
-        m_nodes = std::move(distinct);
+        m_totallerNodes = std::move(distinct);
         m_nodesReduced = true;
     }
     if (uint32_t status = archive.beginRecord(74, kListsVersion, 0); status || (status = archive.endRecord()))
         return status;
-    for (const PFTotallerNodeRef& node : m_nodes) {
+    for (const EPTotallerNodeID& node : m_totallerNodes) {
         uint32_t status = archive.beginRecord(76, kListsVersion, 4);
         status = status ? status : writeIndex(archive, static_cast<uint32_t>(node.path.size()), 76, u"path length");
         for (size_t i = 0; !status && i < node.path.size(); ++i)

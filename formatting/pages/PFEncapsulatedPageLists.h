@@ -31,19 +31,17 @@ class RDReportDefinition;
 class RDSection;
 class RDSectionOptionsInstance;
 
-namespace PFPageOption {
-constexpr uint16_t Image = 1;
-constexpr uint16_t ValueFormat = 2;
-constexpr uint16_t PlaceHolder = 3;
-constexpr uint16_t ChartImageMode = 4;
-constexpr uint16_t MapImageMode = 5;
-constexpr uint16_t GraphicImageMode = 6;
-constexpr uint16_t BlobImageMode = 7;
-constexpr uint16_t Extras = 1004;
+constexpr uint16_t EPOptionImage = 1;
+constexpr uint16_t EPOptionValueFormat = 2;
+constexpr uint16_t EPOptionPlaceHolder = 3;
+constexpr uint16_t EPOptionChartImageMode = 4;
+constexpr uint16_t EPOptionMapImageMode = 5;
+constexpr uint16_t EPOptionGraphicImageMode = 6;
+constexpr uint16_t EPOptionBlobImageMode = 7;
+constexpr uint16_t EPOptionCssClass = 1004;
 // The only image format version the page's readers take; any other value
 // leaves the images out.
-constexpr uint32_t ImageVersion = 0x101;
-} // namespace PFPageOption
+constexpr uint32_t EPOptionImageVersion = 0x101;
 
 // Bits of option 1004.
 namespace PFPageExtras {
@@ -57,18 +55,18 @@ constexpr uint32_t WideNumbers = 0x04;
 } // namespace PFPageExtras
 
 // Bits of option 3.
-namespace PFPlaceHolder {
+namespace LMPlaceHolderType {
 // The total page count may stay unknown while pages are written.
-constexpr uint32_t DelayTotalPageCount = 0x01;
+constexpr uint32_t lmDelayTotalPageCountCalc = 0x01;
 // Placeholders are allowed, and the page is examined for report-part
 // targets: one bit, both meanings, since a page that may carry
 // placeholders is the one a report-part viewer asks for.
-constexpr uint32_t AllowPlaceholders = 0x02;
-} // namespace PFPlaceHolder
+constexpr uint32_t lmAllowPlaceHolders = 0x02;
+} // namespace LMPlaceHolderType
 
 // A reference from the page to a group (or detail) node of the totaller:
 // the path of group value indexes and its texts.
-struct PFTotallerNodeRef {
+struct EPTotallerNodeID {
     const void* section = nullptr;
     std::vector<int32_t> path;
     CString firstText;
@@ -134,9 +132,9 @@ public:
     bool hasOption(uint16_t key) const { return m_options.count(key) != 0; }
     // Every entry of the caller's options over the defaults.
     void copyOptions(const std::map<uint16_t, uint32_t>& options);
-    bool imagesWritten() const { return getOption(PFPageOption::Image) == PFPageOption::ImageVersion; }
-    bool wideNumbers() const { return (getOption(PFPageOption::Extras) & PFPageExtras::WideNumbers) != 0; }
-    bool cssClassesCollected() const { return (getOption(PFPageOption::Extras) & PFPageExtras::CssClasses) != 0; }
+    bool imagesWritten() const { return getOption(EPOptionImage) == EPOptionImageVersion; }
+    bool wideNumbers() const { return (getOption(EPOptionCssClass) & PFPageExtras::WideNumbers) != 0; }
+    bool cssClassesCollected() const { return (getOption(EPOptionCssClass) & PFPageExtras::CssClasses) != 0; }
 
     // ---- registration; a null instance adds nothing ----
     void addFontColour(const RDFontColourInstance* fontColour) override;
@@ -147,11 +145,11 @@ public:
     // A non-empty text once; only while CSS classes are collected.
     void addCssClass(const CString& text);
     // The report object in the holder of its report definition.
-    void addReportObject(const RDReportObject* object) override;
+    void addDrawingObject(const RDReportObject* object) override;
     void addSection(const RDSection* section);
     void addGridLineType(const RDLineInGridObjectInfo& line) override;
     // Appended; equal paths are merged when the references are written.
-    void addTotallerNode(PFTotallerNodeRef node);
+    void addTotallerNode(EPTotallerNodeID node);
     // A graphic object written as images, in the holder of its report
     // (its position there is its image index).
     void addImageObject(const RDReportDefinition* definition, PFFormattedReportObjectBase* object);
@@ -163,19 +161,19 @@ public:
     void reduce();
 
     // ---- indexes (PFObjectRecordIndexes); a failure is left behind ----
-    uint32_t objectFormatIndex(const RDReportObjectFormatInstance* format) override;
-    uint32_t borderIndex(const RDAdornmentTypeInstance* border) override;
-    uint32_t reportObjectIndex(const RDReportObject* object) override;
-    uint32_t fieldFormatIndex(const RDUseCountedFormat* format) override;
-    uint32_t fontColourIndex(const RDFontColourInstance* fontColour) override;
+    uint32_t getObjectFormatIndex(const RDReportObjectFormatInstance* format) override;
+    uint32_t getAdornmentIndex(const RDAdornmentTypeInstance* border) override;
+    uint32_t getDrawingObjectIndex(const RDReportObject* object) override;
+    uint32_t getFieldFormatIndex(const RDUseCountedFormat* format) override;
+    uint32_t getFontColourIndex(const RDFontColourInstance* fontColour) override;
     uint32_t sectionIndex(const RDSection* section);
-    uint32_t sectionOptionsIndex(const RDSectionOptionsInstance* options);
-    uint32_t gridLineTypeIndex(const RDLineInGridObjectInfo& line);
+    uint32_t getSectionOptionsIndex(const RDSectionOptionsInstance* options);
+    uint32_t getGridLineTypeIndex(const RDLineInGridObjectInfo& line);
     bool findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index) override;
-    uint32_t totallerNodeIndex(const void* section);
+    uint32_t getTotallerNodeIndex(const void* section);
     uint32_t subreportInstanceIndex(const void* instance);
     // -1 when absent (records 14 and 92 keep it).
-    int32_t cssClassIndex(const CString& text) const;
+    int32_t getCssClassIndex(const CString& text) const;
 
     // The first failure since the last take, as 14596 with its diagnostic
     // (0 when none); clears it.
@@ -206,7 +204,7 @@ public:
     // objects of `definition`: each object's own, or what `writeDefinition`
     // writes when one is given.
     using DefinitionWriter = std::function<uint32_t(CSRecordArchive&, const RDReportObject&)>;
-    [[nodiscard]] uint32_t writeReportObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
+    [[nodiscard]] uint32_t writeDrawingObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
         const DefinitionWriter& writeDefinition = nullptr);
     // Records 89 and 90 around records 91 of the sections of `definition`.
     [[nodiscard]] uint32_t writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const;
@@ -221,16 +219,16 @@ public:
     int32_t sectionOptionsCount() { return distinctCount(m_distinctSectionOptions); }
     int32_t fieldFormatCount() const { return static_cast<int32_t>(m_fieldFormats.size()); }
     int32_t cssClassCount() const { return static_cast<int32_t>(m_cssClasses.size()); }
-    int32_t totallerNodeCount() const { return static_cast<int32_t>(m_nodes.size()); }
-    const PFTotallerNodeRef& totallerNodeAt(int32_t index) const { return m_nodes[static_cast<size_t>(index)]; }
+    int32_t getTotallerNodeCount() const { return static_cast<int32_t>(m_totallerNodes.size()); }
+    const EPTotallerNodeID& getTotallerNodeAt(int32_t index) const { return m_totallerNodes[static_cast<size_t>(index)]; }
     int32_t reportObjectCount(const RDReportDefinition* definition) const;
-    int32_t imageObjectCount(const RDReportDefinition* definition) const;
+    int32_t getImageObjectCount(const RDReportDefinition* definition) const;
     // The image objects of a report; empty for none.
     const std::vector<PFFormattedReportObjectBase*>& imageObjects(const RDReportDefinition* definition) const;
-    int32_t subreportInstanceCount() const { return static_cast<int32_t>(m_subreports.size()); }
+    int32_t getSubreportInstanceCount() const { return static_cast<int32_t>(m_subreportInstances.size()); }
     const PFSubreportPageInstance& subreportInstanceAt(int32_t index) const
     {
-        return m_subreports[static_cast<size_t>(index)];
+        return m_subreportInstances[static_cast<size_t>(index)];
     }
 
 private:
@@ -269,25 +267,25 @@ private:
     std::unordered_map<const void*, uint32_t> m_sectionOptionsIndex;
     std::unordered_map<const void*, uint32_t> m_fieldFormatIndex;
     std::vector<CString> m_cssClasses;
-    struct ObjectHolder {
+    struct EPReportObjectHolder {
         const RDReportDefinition* definition;
         std::vector<const RDReportObject*> objects;
     };
-    struct SectionHolder {
+    struct EPSectionFolder {
         const RDReportDefinition* definition;
         std::vector<const RDSection*> sections;
     };
-    std::vector<ObjectHolder> m_objectHolders;
-    std::vector<SectionHolder> m_sectionHolders;
-    std::vector<RDLineInGridObjectInfo*> m_gridLines;
-    std::vector<PFTotallerNodeRef> m_nodes;
-    std::vector<PFSubreportPageInstance> m_subreports;
-    struct ImageHolder {
+    std::vector<EPReportObjectHolder> m_drawingObjectHolders;
+    std::vector<EPSectionFolder> m_sectionHolders;
+    std::vector<RDLineInGridObjectInfo*> m_gridLineTypes;
+    std::vector<EPTotallerNodeID> m_totallerNodes;
+    std::vector<PFSubreportPageInstance> m_subreportInstances;
+    struct EPImageObjectHolder {
         const RDReportDefinition* definition;
         std::vector<PFFormattedReportObjectBase*> objects;
     };
-    std::vector<ImageHolder> m_imageHolders;
-    std::unordered_map<const void*, uint32_t> m_nodeIndex;
+    std::vector<EPImageObjectHolder> m_imageObjectHolders;
+    std::unordered_map<const void*, uint32_t> m_totallerNodeIndex;
     bool m_nodesReduced = false;
     bool m_reduced = false;
     CString m_failure;

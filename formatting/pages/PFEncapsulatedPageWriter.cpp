@@ -31,11 +31,11 @@ uint32_t epfEmptyRecord(CSRecordArchive& archive, uint16_t tag)
 PFSectionWriteSettings epfSectionSettings(const PFEncapsulatedPageLists& lists,
     const PFEncapsulatedPageRequest& request, bool mainPage, bool allowPlaceholders)
 {
-    const uint32_t valueFormat = lists.getOption(PFPageOption::ValueFormat);
+    const uint32_t valueFormat = lists.getOption(EPOptionValueFormat);
     PFSectionWriteSettings settings;
     settings.mainPage = mainPage;
     settings.allowPlaceholders = allowPlaceholders;
-    settings.hiddenFieldsIncluded = (valueFormat & PFValueFormat::IncludeHiddenFields) != 0;
+    settings.hiddenFieldsIncluded = (valueFormat & LMValueFormatType::lmIncludeHiddenFields) != 0;
     settings.markedObjectsOnly = (valueFormat & 0x08) != 0;
     settings.isMarked = request.isMarked;
     return settings;
@@ -73,7 +73,7 @@ uint32_t epfWriteGeometry(CSRecordArchive& archive, PFFormattedPage& page, const
     const int32_t drawn = page.getContentWidth();
     if (request.printableWidth > 0 && drawn > request.printableWidth)
         contentWidth = (drawn + request.printableWidth - 1) / request.printableWidth * request.printableWidth;
-    const bool ownMarkOnly = (lists.getOption(PFPageOption::ValueFormat) & 0x08) != 0;
+    const bool ownMarkOnly = (lists.getOption(EPOptionValueFormat) & 0x08) != 0;
     lastPage = page.isLastPage != 0
             || (!ownMarkOnly && request.totalPageCountKnown && request.totalPageCount == page.pageNumber)
         ? 1
@@ -95,7 +95,7 @@ uint32_t epfWriteGeometry(CSRecordArchive& archive, PFFormattedPage& page, const
     status = status ? status : archive.writePackedLong(page.pageNumber);
     status = status ? status : archive.writePackedLong(request.lastKnownPage);
     status = status ? status : archive.writeByte(flags);
-    status = status ? status : archive.writePackedWord(static_cast<uint32_t>(lists.subreportInstanceCount()));
+    status = status ? status : archive.writePackedWord(static_cast<uint32_t>(lists.getSubreportInstanceCount()));
     status = status ? status : archive.writePackedLong(request.printableWidth);
     status = status ? status : archive.writePackedLong(request.printableHeight);
     return status ? status : archive.endRecord();
@@ -124,7 +124,7 @@ uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& l
     runs = 0;
     const RDReportDefinition* previous = nullptr;
     uint32_t status = 0;
-    for (int32_t i = 0; !status && i < lists.subreportInstanceCount(); ++i) {
+    for (int32_t i = 0; !status && i < lists.getSubreportInstanceCount(); ++i) {
         const PFSubreportPageInstance& instance = lists.subreportInstanceAt(i);
         if (i == 0 || instance.definition != previous) {
             if (i != 0)
@@ -134,11 +134,11 @@ uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& l
             status = status ? status : lists.writeIndex(archive, runs, 5, u"run");
             status = status ? status
                             : lists.writeIndex(archive,
-                                  static_cast<uint32_t>(lists.imageObjectCount(instance.definition)), 5,
+                                  static_cast<uint32_t>(lists.getImageObjectCount(instance.definition)), 5,
                                   u"image objects");
             status = status ? status : archive.writePackedWord(static_cast<uint32_t>(instance.groupCount));
             status = status ? status : archive.endRecord();
-            status = status ? status : lists.writeReportObjects(archive, instance.definition, request.writeDefinition);
+            status = status ? status : lists.writeDrawingObjects(archive, instance.definition, request.writeDefinition);
             previous = instance.definition;
         }
         // An instance without a page writes an empty one with index 0.
@@ -162,15 +162,15 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     const PFEncapsulatedPageRequest& request, PFEncapsulatedPageResult& result)
 {
     PFObjectRecordSettings settings;
-    settings.valueFormat = lists.getOption(PFPageOption::ValueFormat);
+    settings.valueFormat = lists.getOption(EPOptionValueFormat);
     settings.indexes = &lists;
     EpfSettingsScope scope(settings);
-    const uint32_t placeholderOptions = lists.getOption(PFPageOption::PlaceHolder);
+    const uint32_t placeholderOptions = lists.getOption(EPOptionPlaceHolder);
     // Option 3's bit 0x02 means both that placeholders are allowed and that
     // the page is examined for report-part targets: the objects written as
     // placeholders are those targets, and the page is a report-part page
     // when it has any.
-    const bool allowPlaceholders = (placeholderOptions & PFPlaceHolder::AllowPlaceholders) != 0;
+    const bool allowPlaceholders = (placeholderOptions & LMPlaceHolderType::lmAllowPlaceHolders) != 0;
     const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
 
     const PFSectionWriteSettings mainSettings = epfSectionSettings(lists, request, true, allowPlaceholders);
@@ -199,11 +199,11 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     status = archive.beginRecord(3, kWriterVersion, 1);
     status = status ? status : archive.writePackedWord(0u);
     status = status ? status
-                    : lists.writeIndex(archive, static_cast<uint32_t>(lists.imageObjectCount(request.definition)), 3,
+                    : lists.writeIndex(archive, static_cast<uint32_t>(lists.getImageObjectCount(request.definition)), 3,
                           u"image objects");
     status = status ? status : archive.writePackedWord(static_cast<uint32_t>(request.groupCount));
     status = status ? status : archive.endRecord();
-    status = status ? status : lists.writeReportObjects(archive, request.definition, request.writeDefinition);
+    status = status ? status : lists.writeDrawingObjects(archive, request.definition, request.writeDefinition);
     status = status ? status : lists.writeTotallerNodes(archive);
     status = status ? status : lists.writeSections(archive, request.definition);
     uint16_t lastPage = 0;
@@ -223,7 +223,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     status = status ? status
                     : PFWriteImageGroup(archive, lists, request.definition, 0, request.images, imageFlags);
     uint32_t run = 0;
-    for (int32_t i = 0; !status && i < lists.subreportInstanceCount(); ++i) {
+    for (int32_t i = 0; !status && i < lists.getSubreportInstanceCount(); ++i) {
         const RDReportDefinition* definition = lists.subreportInstanceAt(i).definition;
         if (i != 0 && definition == lists.subreportInstanceAt(i - 1).definition)
             continue;
@@ -259,7 +259,7 @@ uint32_t WriteEncapsulatedPage(PFFormattedPage* page, const PFEncapsulatedPageRe
     PFEncapsulatedPageArchive archive(file);
     PFEncapsulatedPageLists lists;
     lists.copyOptions(request.options);
-    if (lists.getOption(PFPageOption::ValueFormat) & PFValueFormat::ArchiveCheckOff)
+    if (lists.getOption(EPOptionValueFormat) & LMValueFormatType::ArchiveCheckOff)
         archive.setWriteStringForm(1);
 
     uint32_t status = 0;

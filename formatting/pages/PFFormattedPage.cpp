@@ -734,9 +734,9 @@ uint32_t PFFormattedPage::writeToArchive(CSRecordArchive& archive, PFEncapsulate
     const auto writeDrawing = [&](const PFFormattedDrawingObject* piece) -> uint32_t {
         if (!piece)
             return 0;
-        const uint32_t objectIndex = lists.reportObjectIndex(piece->drawingObject);
-        const uint32_t formatIndex = lists.objectFormatIndex(piece->getDesignFormat());
-        const uint32_t borderIndex = lists.borderIndex(piece->getDesignBorder());
+        const uint32_t objectIndex = lists.getDrawingObjectIndex(piece->drawingObject);
+        const uint32_t formatIndex = lists.getObjectFormatIndex(piece->getDesignFormat());
+        const uint32_t borderIndex = lists.getAdornmentIndex(piece->getDesignBorder());
         if (const uint32_t failure = lists.takeFailure())
             return failure;
         return piece->writeToArchive(archive, objectIndex, formatIndex, borderIndex);
@@ -753,12 +753,12 @@ uint32_t PFFormattedPage::writeToArchive(CSRecordArchive& archive, PFEncapsulate
         PFSectionWriteSettings indexed = settings;
         indexed.sectionIndex = lists.sectionIndex(section->section);
         if (section->getSectionOptions())
-            indexed.sectionOptionsIndex = lists.sectionOptionsIndex(section->getSectionOptions());
+            indexed.sectionOptionsIndex = lists.getSectionOptionsIndex(section->getSectionOptions());
         else
             lists.fail(46, u"section options", u"a section without resolved options");
         const uint8_t flags = section->recordFlags(settings.mainPage);
         if ((flags & 0x03) != 0 || (settings.mainPage && section->isDetailsArea()))
-            indexed.totallerNodeIndex = lists.totallerNodeIndex(section);
+            indexed.totallerNodeIndex = lists.getTotallerNodeIndex(section);
         status = lists.takeFailure();
         status = status ? status : section->writeToArchive(archive, indexed, groupCount);
         // An object that asked for an index that fails ends the page.

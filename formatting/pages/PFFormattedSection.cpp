@@ -680,12 +680,12 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
         // A placeholder refers to nothing shared.
         if (!isWrittenToPage(object, settings) || (settings.allowPlaceholders && object.canBePlaceholder()))
             continue;
-        lists.addReportObject(object.reportObject);
+        lists.addDrawingObject(object.reportObject);
         registerDefinitionFonts(lists, object.reportObject);
         if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object); picture && picture->isImageObject()) {
             // A picture's record carries its image index.
             lists.addImageObject(definition, picture);
-            picture->setImageIndex(static_cast<uint32_t>(lists.imageObjectCount(definition) - 1));
+            picture->setImageIndex(static_cast<uint32_t>(lists.getImageObjectCount(definition) - 1));
         } else if (dynamic_cast<PFPageImageSource*>(&object)) {
             lists.addImageObject(definition, &object);
         }
@@ -706,7 +706,7 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
     if (settings.mainPage && ((flags & 0x03) != 0 || isDetailsArea())) {
         // The group levels down to the section's own, each at the record
         // the section shows.
-        PFTotallerNodeRef node;
+        EPTotallerNodeID node;
         node.section = this;
         const uint16_t level = isDetailsArea() ? levelCount : static_cast<uint16_t>(getGroupNumber() + 1);
         for (uint16_t g = 0; g < level; ++g)

@@ -102,7 +102,7 @@ const RDAdornmentTypeInstance* PFFormattedDrawingObject::getDesignBorder() const
 
 void PFFormattedDrawingObject::registerSharedInstances(PFEncapsulatedPageLists& lists) const
 {
-    lists.addReportObject(drawingObject);
+    lists.addDrawingObject(drawingObject);
     lists.addObjectFormat(getDesignFormat());
     lists.addAdornment(getDesignBorder());
 }

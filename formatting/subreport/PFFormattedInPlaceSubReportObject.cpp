@@ -317,7 +317,7 @@ uint32_t PFFormattedInPlaceSubReportObject::writeToArchive(CSRecordArchive& arch
         status = WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
     if (!status)
         status = archive.writePackedWord(
-            settings.indexes && getFontColour() ? settings.indexes->fontColourIndex(getFontColour()) : 0u);
+            settings.indexes && getFontColour() ? settings.indexes->getFontColourIndex(getFontColour()) : 0u);
     if (!status)
         status = archive.writePackedWord(lists ? lists->subreportInstanceIndex(this) : 0u);
     if (!status)

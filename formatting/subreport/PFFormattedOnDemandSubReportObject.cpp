@@ -198,7 +198,7 @@ uint32_t PFFormattedOnDemandSubReportObject::writeToArchive(CSRecordArchive& arc
     PFObjectRecordIndexes* indexes = settings.indexes;
     uint32_t status = archive.beginRecord(CaptionPositionRecord, OnDemandRecordVersion, 2);
     if (!status)
-        status = archive.writePackedWord(indexes ? indexes->reportObjectIndex(reportObject) : 0u);
+        status = archive.writePackedWord(indexes ? indexes->getDrawingObjectIndex(reportObject) : 0u);
     if (!status)
         status = archive.writePackedLong(startPosition);
     if (!status)
@@ -208,7 +208,7 @@ uint32_t PFFormattedOnDemandSubReportObject::writeToArchive(CSRecordArchive& arc
     if (!status)
         status = WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
     if (!status)
-        status = archive.writePackedWord(indexes && getFontColour() ? indexes->fontColourIndex(getFontColour()) : 0u);
+        status = archive.writePackedWord(indexes && getFontColour() ? indexes->getFontColourIndex(getFontColour()) : 0u);
     if (!status)
         status = archive.writeString(caption);
     if (!status)

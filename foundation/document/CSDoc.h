@@ -325,7 +325,7 @@ public:
     // failure. A number at or above the object counter raises it unless the
     // counter has wrapped. After the wrap a create never replaces an
     // existing stream: it fails (14561 in the current error) instead.
-    std::unique_ptr<CSOleStreamFile> openNamedStream(uint32_t number, DWORD mode, LPCWSTR baseName,
+    std::unique_ptr<CSOleStreamFile> openNumberedStream(uint32_t number, DWORD mode, LPCWSTR baseName,
         IStorage* storage);
     // Creates a stream under a fresh object number: numbers whose stream
     // already exists (possible after the counter wrapped) are skipped. The
@@ -334,7 +334,7 @@ public:
         uint32_t& number);
     // Destroys the numbered stream in the root storage; false without a
     // root storage, for a name over 32 characters or when refused.
-    BOOL removeNamedStream(LPCWSTR baseName, uint32_t number);
+    BOOL destroyNumberedStream(LPCWSTR baseName, uint32_t number);
 
 protected:
     // Throws what a failed create or open of the "Contents" stream means: a

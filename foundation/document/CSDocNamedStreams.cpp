@@ -51,7 +51,7 @@ bool CSDoc::makeNamedStreamName(CString& name, LPCWSTR baseName, uint32_t number
     return true;
 }
 
-std::unique_ptr<CSOleStreamFile> CSDoc::openNamedStream(uint32_t number, DWORD mode, LPCWSTR baseName,
+std::unique_ptr<CSOleStreamFile> CSDoc::openNumberedStream(uint32_t number, DWORD mode, LPCWSTR baseName,
     IStorage* storage)
 {
     if (number >= m_nextObjectNumber && !m_objectCounterWrapped)
@@ -94,7 +94,7 @@ std::unique_ptr<CSOleStreamFile> CSDoc::createNewNamedStream(DWORD mode, LPCWSTR
     return nullptr;
 }
 
-BOOL CSDoc::removeNamedStream(LPCWSTR baseName, uint32_t number)
+BOOL CSDoc::destroyNumberedStream(LPCWSTR baseName, uint32_t number)
 {
     if (!m_lpRootStg)
         return FALSE;

@@ -79,10 +79,10 @@ uint32_t copyPreviousStream(CSDoc& document, IStorage* previous, uint32_t number
     CString name;
     if (!previous || !CSDoc::makeNamedStreamName(name, ImplodedPrefix, number) || !hasStream(previous, name))
         return Status::Ok;
-    std::unique_ptr<CSOleStreamFile> source = document.openNamedStream(number, ReadMode, ImplodedPrefix, previous);
+    std::unique_ptr<CSOleStreamFile> source = document.openNumberedStream(number, ReadMode, ImplodedPrefix, previous);
     if (!source)
         return Status::Ok;
-    std::unique_ptr<CSOleStreamFile> target = document.openNamedStream(number, CreateMode, ImplodedPrefix, nullptr);
+    std::unique_ptr<CSOleStreamFile> target = document.openNumberedStream(number, CreateMode, ImplodedPrefix, nullptr);
     if (!target)
         return ReportError(Status::MemoryFull);
     const uint32_t length = source->getLength();
@@ -104,7 +104,7 @@ uint32_t saveZlibStream(CSDoc& document, HGLOBAL picture, uint32_t zlibNumber)
     LockedPicture source(picture);
     if (!source.ready())
         return ReportError(Status::MemoryFull);
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(zlibNumber, CreateMode, ZlibPrefix, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(zlibNumber, CreateMode, ZlibPrefix, nullptr);
     if (!stream)
         return ReportError(Status::NoSystemResources);
     const PictureCipherSettings cipher = GetPictureCipherSettings();
@@ -123,7 +123,7 @@ uint32_t saveImplodedStream(CSDoc& document, HGLOBAL picture, uint32_t number, I
     LockedPicture source(picture);
     if (!source.ready())
         return ReportError(Status::MemoryFull);
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, CreateMode, ImplodedPrefix, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, CreateMode, ImplodedPrefix, nullptr);
     if (!stream)
         return ReportError(Status::MemoryFull);
     CSCompressor compressor(&source.file(), stream.get(), nullptr, 0);
@@ -132,14 +132,14 @@ uint32_t saveImplodedStream(CSDoc& document, HGLOBAL picture, uint32_t number, I
     const uint32_t status = failureStatus();
     // No half-written stream stays for an older reader to stumble on.
     stream.reset();
-    document.removeNamedStream(ImplodedPrefix, number);
+    document.destroyNumberedStream(ImplodedPrefix, number);
     return status;
 }
 
 uint32_t loadZlibStream(CSDoc& document, uint32_t zlibNumber, HGLOBAL& picture)
 {
     picture = nullptr;
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(zlibNumber, ReadMode, ZlibPrefix, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(zlibNumber, ReadMode, ZlibPrefix, nullptr);
     if (!stream) {
         ClearCurrentError();
         return Status::Ok;
@@ -157,7 +157,7 @@ uint32_t loadZlibStream(CSDoc& document, uint32_t zlibNumber, HGLOBAL& picture)
 uint32_t loadImplodedStream(CSDoc& document, uint32_t number, HGLOBAL& picture)
 {
     picture = nullptr;
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, ReadMode, ImplodedPrefix, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, ReadMode, ImplodedPrefix, nullptr);
     if (!stream) {
         ClearCurrentError();
         return Status::Ok;
@@ -171,8 +171,8 @@ uint32_t loadImplodedStream(CSDoc& document, uint32_t number, HGLOBAL& picture)
 
 bool removeStreams(CSDoc& document, uint32_t number, uint32_t zlibNumber)
 {
-    const bool imploded = document.removeNamedStream(ImplodedPrefix, number);
-    const bool zlib = document.removeNamedStream(ZlibPrefix, zlibNumber);
+    const bool imploded = document.destroyNumberedStream(ImplodedPrefix, number);
+    const bool zlib = document.destroyNumberedStream(ZlibPrefix, zlibNumber);
     return imploded && zlib;
 }
 

@@ -482,7 +482,7 @@ uint32_t RDReportDocument::readExternalDataStreams(CSRecordArchive& archive)
             return status;
         if (const uint32_t status = archive.readString(name))
             return status;
-        std::unique_ptr<CSOleStreamFile> source = openNamedStream(number, readExternalStream, name, nullptr);
+        std::unique_ptr<CSOleStreamFile> source = openNumberedStream(number, readExternalStream, name, nullptr);
         if (!source)
             continue;
         auto copy = std::unique_ptr<CSMemFile>(new (std::nothrow) CSMemFile);
@@ -822,7 +822,7 @@ uint32_t RDReportDocument::ReadSavedDataStreamTable(CSArchive& archive, uint16_t
 void RDReportDocument::removeDiscardedStreams()
 {
     for (const DiscardedStream& stream : m_discardedStreams)
-        (void)removeNamedStream(stream.baseName, stream.number);
+        (void)destroyNumberedStream(stream.baseName, stream.number);
     m_discardedStreams.clear();
 }
 
@@ -1057,7 +1057,7 @@ uint32_t RDReportDocument::writeExternalDataStreams(CSRecordArchive& archive, bo
     for (int32_t index : written) {
         const CString& name = m_externalDataStreamNames.getAt(index);
         const uint32_t number = nextObjectNumber();
-        std::unique_ptr<CSOleStreamFile> target = openNamedStream(number, createExternalStream, name, nullptr);
+        std::unique_ptr<CSOleStreamFile> target = openNumberedStream(number, createExternalStream, name, nullptr);
         if (!target)
             return ReportError(Status::FileNotFound);
         if (const uint32_t status = copyStream(*m_externalDataStreams.getAt(index), *target))

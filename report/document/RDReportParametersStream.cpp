@@ -49,13 +49,13 @@ uint32_t RDReportParametersStream::write(uint16_t savedDataFormat)
     const uint32_t status = writeSets(savedDataFormat);
     if (status == 0)
         return 0;
-    m_document.removeNamedStream(StreamPrefix, StreamNumber);
+    m_document.destroyNumberedStream(StreamPrefix, StreamNumber);
     return status == StoreFailed ? status : ReportError(StoreFailed, status);
 }
 
 uint32_t RDReportParametersStream::writeSets(uint16_t savedDataFormat)
 {
-    std::unique_ptr<CSOleStreamFile> stream = m_document.openNamedStream(StreamNumber, ParametersCreateMode, StreamPrefix,
+    std::unique_ptr<CSOleStreamFile> stream = m_document.openNumberedStream(StreamNumber, ParametersCreateMode, StreamPrefix,
         nullptr);
     if (!stream)
         return streamNotCreated();
@@ -113,7 +113,7 @@ uint32_t RDReportParametersStream::read(uint16_t savedDataFormat)
 // stream, which is not a failure: the report was saved without parameters.
 uint32_t RDReportParametersStream::openForReading(std::unique_ptr<CSOleStreamFile>& stream)
 {
-    stream = m_document.openNamedStream(StreamNumber, ParametersReadMode, StreamPrefix, nullptr);
+    stream = m_document.openNumberedStream(StreamNumber, ParametersReadMode, StreamPrefix, nullptr);
     if (!stream) {
         ClearCurrentError();
         return 0;
@@ -181,7 +181,7 @@ uint32_t RDReportParametersStream::readSets(uint16_t savedDataFormat)
                 return status;
         }
     }
-    m_document.removeNamedStream(StreamPrefix, StreamNumber);
+    m_document.destroyNumberedStream(StreamPrefix, StreamNumber);
     return 0;
 }
 
@@ -219,7 +219,7 @@ uint32_t RDReportParametersStream::readLegacySets()
     stream.reset();
     if (uint32_t status = m_host.adoptParameterSets(sets))
         return status;
-    m_document.removeNamedStream(StreamPrefix, StreamNumber);
+    m_document.destroyNumberedStream(StreamPrefix, StreamNumber);
     return 0;
 }
 

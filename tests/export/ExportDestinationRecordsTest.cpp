@@ -103,15 +103,15 @@ TEST(ExportDestinationRecordsTest, TheIntermediateFilesEntriesAreGivenOnlyForFil
         const XRObjectTable* built = table.table();
         const exportlibs::RecordView view(exportlibs::ResolveBlock(built, record));
         EXPECT_EQ(view.size(), 32u);
-        EXPECT_EQ(view.u(XR_IntermediateFiles_fileCount, 2), c.files.size());
-        EXPECT_EQ(view.u(XR_IntermediateFiles_job, 4), 9u);
-        for (uint32_t offset = XR_IntermediateFiles_entry0; offset <= XR_IntermediateFiles_entry4; offset += 4) {
+        EXPECT_EQ(view.u(XR_ExportIntermediateFilesRecord_fileCount, 2), c.files.size());
+        EXPECT_EQ(view.u(XR_ExportIntermediateFilesRecord_job, 4), 9u);
+        for (uint32_t offset = XR_ExportIntermediateFilesRecord_entry0; offset <= XR_ExportIntermediateFilesRecord_entry4; offset += 4) {
             const XRCallback entry = exportlibs::ResolveEntry(built, view.u(offset, 4));
             EXPECT_EQ(entry != nullptr, c.entries) << offset;
         }
         std::vector<uint32_t> names;
         ASSERT_TRUE(exportlibs::ResolveHandleArray(
-            built, view.u(XR_IntermediateFiles_fileNames, 4), static_cast<uint32_t>(c.files.size()), names));
+            built, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4), static_cast<uint32_t>(c.files.size()), names));
         for (size_t i = 0; i < names.size(); ++i) {
             std::u16string name;
             bool present = false;

@@ -88,14 +88,14 @@ uint32_t DSValueGridManager::store(CSRecordArchive& archive)
     const uint32_t previous = m_streamNumber;
     m_streamNumber = m_document.nextObjectNumber();
     if (const uint32_t status = writeGridStream()) {
-        m_document.removeNamedStream(getStreamName(), m_streamNumber);
+        m_document.destroyNumberedStream(getStreamName(), m_streamNumber);
         m_streamNumber = previous;
         return ReportError(StoreFailed, status);
     }
     // The grids now live in the new stream: the old ones can go.
     for (uint32_t old : {previous, m_staleNumber})
         if (old != 0 && old != m_streamNumber)
-            m_document.removeNamedStream(getStreamName(), old);
+            m_document.destroyNumberedStream(getStreamName(), old);
     m_staleNumber = 0;
     m_formatVersion = FormatVersion;
     m_storeVersion = m_store->getFormatWord();
@@ -110,7 +110,7 @@ uint32_t DSValueGridManager::store(CSRecordArchive& archive)
 uint32_t DSValueGridManager::writeGridStream()
 {
     std::unique_ptr<CSOleStreamFile> stream =
-        m_document.openNamedStream(m_streamNumber, StreamCreateMode, getStreamName(), nullptr);
+        m_document.openNumberedStream(m_streamNumber, StreamCreateMode, getStreamName(), nullptr);
     if (!stream)
         return ReportError(Status::MemoryFull);
     if (const uint32_t status = m_store->saveGrids(*stream, m_formatVersion, m_cipher))
@@ -186,7 +186,7 @@ void DSValueGridManager::loadOlderStream(uint16_t format, uint32_t number, uint1
 uint32_t DSValueGridManager::loadGridStream()
 {
     std::unique_ptr<CSOleStreamFile> stream =
-        m_document.openNamedStream(m_streamNumber, StreamReadMode, getStreamName(), nullptr);
+        m_document.openNumberedStream(m_streamNumber, StreamReadMode, getStreamName(), nullptr);
     if (!stream)
         return ReportError(Status::MemoryFull);
     DSSpilledValueGridManager* store = getGridStore(true);

@@ -156,7 +156,7 @@ uint32_t DSGridManager::store(CSRecordArchive& archive)
     if (uint32_t status = archive.endRecord())
         return status;
     if (uint32_t status = writeStream(number)) {
-        m_document.removeNamedStream(StreamName, number);
+        m_document.destroyNumberedStream(StreamName, number);
         return ReportError(StoreFailed, status);
     }
     if (uint32_t status = archive.beginRecord(CloseTag, RecordVersion, 0))

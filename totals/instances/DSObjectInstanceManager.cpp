@@ -272,7 +272,7 @@ uint32_t DSObjectInstanceManager::store(CSRecordArchive& archive)
         return status;
     if (loaded) {
         if (uint32_t status = writeStream()) {
-            m_document.removeNamedStream(StreamName, StreamNumber);
+            m_document.destroyNumberedStream(StreamName, StreamNumber);
             return ReportError(StoreFailed, status);
         }
     }

@@ -17,7 +17,7 @@ constexpr uint16_t StreamVersion = 0x700;
 
 uint32_t WriteSavedDataStream(CSDoc& document, const char16_t* name, uint32_t number, const SavedDataStreamBody& body)
 {
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, StreamCreateMode, name, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, StreamCreateMode, name, nullptr);
     if (!stream) {
         const uint32_t cause = GetCurrentError().getCode();
         return cause ? cause : Status::NotSupported;
@@ -36,7 +36,7 @@ uint32_t WriteSavedDataStream(CSDoc& document, const char16_t* name, uint32_t nu
 
 uint32_t ReadSavedDataStream(CSDoc& document, const char16_t* name, uint32_t number, const SavedDataStreamBody& body)
 {
-    std::unique_ptr<CSOleStreamFile> stream = document.openNamedStream(number, StreamReadMode, name, nullptr);
+    std::unique_ptr<CSOleStreamFile> stream = document.openNumberedStream(number, StreamReadMode, name, nullptr);
     if (!stream) {
         ClearCurrentError();
         return 0;

@@ -59,12 +59,12 @@ inline bool ReadDestinationRecord(const XRObjectTable* table, uint32_t record, u
     const RecordView view(ResolveBlock(table, record));
     if (!view.valid() || view.size() < XR_DESTINATION_RECORD_SIZE)
         return false;
-    formatIndex = view.u(XR_DestinationRecord_formatIndex, 4);
-    if (!ResolveWideString(table, view.u(XR_DestinationRecord_reportName, 4), reportName))
+    formatIndex = view.u(XR_ExportDestinationRecord_formatIndex, 4);
+    if (!ResolveWideString(table, view.u(XR_ExportDestinationRecord_reportName, 4), reportName))
         return false;
     std::vector<uint32_t> handles;
     if (!ResolveHandleArray(
-            table, view.u(XR_DestinationRecord_items, 4), view.u(XR_DestinationRecord_itemCount, 2), handles))
+            table, view.u(XR_ExportDestinationRecord_items, 4), view.u(XR_ExportDestinationRecord_itemCount, 2), handles))
         return false;
     for (uint32_t handle : handles) {
         const RecordView item(ResolveBlock(table, handle));

@@ -272,8 +272,8 @@ __attribute__((visibility("default"))) int32_t XRDExportToDestinationW(
     if (!record.valid() || record.size() < XR_INTERMEDIATE_FILES_SIZE)
         return fail(s, "the intermediate-files record is damaged");
     std::vector<uint32_t> names;
-    const uint32_t count = record.u(XR_IntermediateFiles_fileCount, 2);
-    if (!ResolveHandleArray(table, record.u(XR_IntermediateFiles_fileNames, 4), count, names))
+    const uint32_t count = record.u(XR_ExportIntermediateFilesRecord_fileCount, 2);
+    if (!ResolveHandleArray(table, record.u(XR_ExportIntermediateFilesRecord_fileNames, 4), count, names))
         return fail(s, "the intermediate-files record is damaged");
     const std::vector<std::string>& targets = found->second->targets;
     for (size_t i = 0; i < names.size() && i < targets.size(); ++i) {

@@ -82,9 +82,9 @@ bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std
         why = "a grid object record is missing or short";
         return false;
     }
-    const uint32_t rows = record.u(XR_GridObject_rowHeadingCount, 2);
-    const uint32_t columns = record.u(XR_GridObject_columnHeadingCount, 2);
-    const uint32_t summaries = record.u(XR_GridObject_summaryCount, 2);
+    const uint32_t rows = record.u(XR_ExportGridObjectRecord_rowHeadingCount, 2);
+    const uint32_t columns = record.u(XR_ExportGridObjectRecord_columnHeadingCount, 2);
+    const uint32_t summaries = record.u(XR_ExportGridObjectRecord_summaryCount, 2);
     // Entry 0 of each heading list is the grand total.
     if (rows == 0 || columns == 0 || rows - 1 > limits.maxGridGroupings || columns - 1 > limits.maxGridGroupings
         || summaries > limits.maxGridSummaries) {
@@ -95,7 +95,7 @@ bool readGrid(const XRObjectTable* table, uint32_t handle, ReportGrid& grid, std
     grid.rowGroupings = static_cast<uint16_t>(rows - 1);
     grid.columnGroupings = static_cast<uint16_t>(columns - 1);
     std::vector<uint32_t> definitions;
-    if (!ResolveHandleArray(table, record.u(XR_GridObject_summaries, 4), summaries, definitions)) {
+    if (!ResolveHandleArray(table, record.u(XR_ExportGridObjectRecord_summaries, 4), summaries, definitions)) {
         why = "a grid's summary list is missing or short";
         return false;
     }
@@ -130,11 +130,11 @@ std::u16string headingOfFormulaForm(std::u16string form)
 // still exports its shown value.
 void readFieldOf(const XRObjectTable* table, const RecordView& object, ReportObject& read)
 {
-    const RecordView objectFormat(ResolveBlock(table, object.u(XR_Object_format, 4)));
+    const RecordView objectFormat(ResolveBlock(table, object.u(XR_ExportObjectRecord_format, 4)));
     if (objectFormat.valid() && objectFormat.size() >= XR_OBJECT_FORMAT_SIZE)
         read.shownAsText = objectFormat.u(XR_ObjectFormat_displayString, 4) != 0
             || objectFormat.u(XR_ObjectFormat_displayStringFormula, 4) != 0;
-    const RecordView info(ResolveBlock(table, object.u(XR_Object_kindRecord, 4)));
+    const RecordView info(ResolveBlock(table, object.u(XR_ExportObjectRecord_kindRecord, 4)));
     if (!info.valid() || info.size() < XR_FIELD_FORMAT_INFO_SIZE)
         return;
     const RecordView definition(ResolveBlock(table, info.u(XR_FieldFormatInfo_definition, 4)));
@@ -147,7 +147,7 @@ void readFieldOf(const XRObjectTable* table, const RecordView& object, ReportObj
     const RecordView format(ResolveBlock(table, info.u(XR_FieldFormatInfo_format, 4)));
     if (!format.valid() || format.size() < XR_FIELD_FORMAT_SIZE)
         return;
-    const RecordView number(ResolveBlock(table, format.u(XR_FieldFormat_number, 4)));
+    const RecordView number(ResolveBlock(table, format.u(XR_ExportFieldFormatRecord_number, 4)));
     if (!number.valid() || number.size() < XR_NUMBER_FORMAT_SIZE)
         return;
     read.number.decimalPlaces = static_cast<uint16_t>(number.u(XR_NumberFormat_decimalPlaces, 2));
@@ -170,7 +170,7 @@ bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_
     bool& kept, std::string& why, const ReportLayoutLimits& limits, uint32_t depth, uint32_t& subreports)
 {
     kept = false;
-    const RecordView record(ResolveBlock(table, object.u(XR_Object_kindRecord, 4)));
+    const RecordView record(ResolveBlock(table, object.u(XR_ExportObjectRecord_kindRecord, 4)));
     if (!record.valid() || record.size() < XR_SUBREPORT_SIZE) {
         why = "a subreport record is missing or short";
         return false;
@@ -191,7 +191,7 @@ bool readSubreport(const XRObjectTable* table, const RecordView& object, uint32_
     if (!readLayout(table, record.u(XR_Subreport_report, 4), *layout, why, limits, depth + 1, subreports))
         return false;
     subreport.handle = handle;
-    subreport.left = static_cast<int32_t>(object.u(XR_Object_left, 4));
+    subreport.left = static_cast<int32_t>(object.u(XR_ExportObjectRecord_left, 4));
     subreport.layout = std::move(layout);
     kept = true;
     return true;
@@ -206,13 +206,13 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
         return false;
     }
     section.handle = handle;
-    const uint32_t count = record.u(XR_Section_objectCount, 2);
+    const uint32_t count = record.u(XR_ExportSectionRecord_objectCount, 2);
     if (count > limits.maxObjectsPerSection) {
         why = "a section holds more objects than the library takes";
         return false;
     }
     std::vector<uint32_t> objects;
-    if (!ResolveHandleArray(table, record.u(XR_Section_objects, 4), count, objects)) {
+    if (!ResolveHandleArray(table, record.u(XR_ExportSectionRecord_objects, 4), count, objects)) {
         why = "a section's object list is missing or short";
         return false;
     }
@@ -222,10 +222,10 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
             why = "an object record is missing or short";
             return false;
         }
-        const auto kind = static_cast<uint16_t>(object.u(XR_Object_kind, 2));
+        const auto kind = static_cast<uint16_t>(object.u(XR_ExportObjectRecord_kind, 2));
         if (kind == GridObjectKind) {
             ReportGrid grid;
-            if (!readGrid(table, object.u(XR_Object_kindRecord, 4), grid, why, limits))
+            if (!readGrid(table, object.u(XR_ExportObjectRecord_kindRecord, 4), grid, why, limits))
                 return false;
             section.grids.push_back(std::move(grid));
             continue;
@@ -244,11 +244,11 @@ bool readSection(const XRObjectTable* table, uint32_t handle, ReportSection& sec
         ReportObject& read = section.objects.emplace_back();
         read.handle = handleOfObject;
         read.kind = kind;
-        read.left = static_cast<int32_t>(object.u(XR_Object_left, 4));
-        read.width = static_cast<int32_t>(object.u(XR_Object_width, 4));
+        read.left = static_cast<int32_t>(object.u(XR_ExportObjectRecord_left, 4));
+        read.width = static_cast<int32_t>(object.u(XR_ExportObjectRecord_width, 4));
         if (kind == FieldObjectKind)
             readFieldOf(table, object, read);
-        else if (!ResolveWideString(table, object.u(XR_Object_name, 4), read.name))
+        else if (!ResolveWideString(table, object.u(XR_ExportObjectRecord_name, 4), read.name))
             read.name.clear();
     }
     std::stable_sort(section.objects.begin(), section.objects.end(),
@@ -271,13 +271,13 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
             why = "the report record is missing or short";
             return false;
         }
-        const uint32_t count = record.u(XR_Report_areaCount, 2);
+        const uint32_t count = record.u(XR_ExportReportRecord_areaCount, 2);
         if (count > limits.maxAreas) {
             why = "the report holds more areas than the library takes";
             return false;
         }
         std::vector<uint32_t> areas;
-        if (!ResolveHandleArray(table, record.u(XR_Report_areas, 4), count, areas)) {
+        if (!ResolveHandleArray(table, record.u(XR_ExportReportRecord_areas, 4), count, areas)) {
             why = "the report's area list is missing or short";
             return false;
         }
@@ -289,9 +289,9 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
             }
             ReportArea read;
             read.handle = handle;
-            read.kind = static_cast<uint16_t>(area.u(XR_Area_kind, 2));
+            read.kind = static_cast<uint16_t>(area.u(XR_ExportAreaRecord_kind, 2));
             if (read.kind == GroupHeaderArea || read.kind == GroupFooterArea) {
-                const RecordView group(ResolveBlock(table, area.u(XR_Area_kindRecord, 4)));
+                const RecordView group(ResolveBlock(table, area.u(XR_ExportAreaRecord_kindRecord, 4)));
                 if (!group.valid() || group.size() < XR_GROUP_SIZE || group.u(XR_Group_number, 2) == 0) {
                     why = "a group area's group record is missing or short";
                     return false;
@@ -299,13 +299,13 @@ bool readLayout(const XRObjectTable* table, uint32_t report, ReportLayout& layou
                 read.group = static_cast<uint16_t>(group.u(XR_Group_number, 2));
                 layout.groups = std::max(layout.groups, read.group);
             }
-            const uint32_t sectionCount = area.u(XR_Area_sectionCount, 2);
+            const uint32_t sectionCount = area.u(XR_ExportAreaRecord_sectionCount, 2);
             if (sectionCount > limits.maxSectionsPerArea) {
                 why = "an area holds more sections than the library takes";
                 return false;
             }
             std::vector<uint32_t> sections;
-            if (!ResolveHandleArray(table, area.u(XR_Area_sections, 4), sectionCount, sections)) {
+            if (!ResolveHandleArray(table, area.u(XR_ExportAreaRecord_sections, 4), sectionCount, sections)) {
                 why = "an area's section list is missing or short";
                 return false;
             }

@@ -41,13 +41,13 @@ bool readCells(const XRObjectTable* table, uint32_t record, const lmxfrecords::R
         why = "the grid record is missing or short";
         return false;
     }
-    const uint32_t rowCount = view.u(XR_Grid_rowCount, 2);
+    const uint32_t rowCount = view.u(XR_ExportGridRecord_rowCount, 2);
     if (rowCount > limits.maxRows) {
         why = "the grid has more rows than a sheet";
         return false;
     }
     std::vector<uint32_t> rowHandles;
-    if (!ResolveHandleArray(table, view.u(XR_Grid_rows, 4), rowCount, rowHandles)) {
+    if (!ResolveHandleArray(table, view.u(XR_ExportGridRecord_rows, 4), rowCount, rowHandles)) {
         why = "the grid's row list is missing or short";
         return false;
     }
@@ -61,14 +61,14 @@ bool readCells(const XRObjectTable* table, uint32_t record, const lmxfrecords::R
             why = "a grid row record is missing or short";
             return false;
         }
-        const uint32_t slots = row.u(XR_GridRow_cellCount, 4);
+        const uint32_t slots = row.u(XR_ExportGridRowRecord_cellCount, 4);
         cells += slots;
         if (slots > limits.maxSlots || cells > limits.maxCells) {
             why = "a grid row has more cells than the library takes";
             return false;
         }
         std::vector<uint32_t> cellHandles;
-        if (!ResolveHandleArray(table, row.u(XR_GridRow_cells, 4), slots, cellHandles)) {
+        if (!ResolveHandleArray(table, row.u(XR_ExportGridRowRecord_cells, 4), slots, cellHandles)) {
             why = "a grid row's cell list is missing or short";
             return false;
         }
@@ -81,7 +81,7 @@ bool readCells(const XRObjectTable* table, uint32_t record, const lmxfrecords::R
                 why = "a grid cell record is missing or short";
                 return false;
             }
-            const uint32_t value = cell.u(XR_GridCell_value, 4);
+            const uint32_t value = cell.u(XR_ExportGridCellRecord_value, 4);
             if (value == 0)
                 continue;
             if (r < headingRows || k < headingSlots) {

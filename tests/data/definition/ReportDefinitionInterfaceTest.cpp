@@ -260,7 +260,7 @@ TEST_F(DefinitionViewTest, ScopedSectionsByKind)
         {0, 0, 0, true, nullptr},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(all->getScopedSection(c.kind, c.sectionIndex, c.groupIndex, c.header), c.expected) << c.kind;
+        EXPECT_EQ(all->getAreaSection(c.kind, c.sectionIndex, c.groupIndex, c.header), c.expected) << c.kind;
     all->releaseUse();
 }
 

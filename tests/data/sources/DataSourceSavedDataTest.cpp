@@ -375,7 +375,7 @@ TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStor
     EXPECT_TRUE(old->isTotallerOnDisk());
     {
         // The older stream is there, but nothing here can convert it.
-        std::unique_ptr<CSOleStreamFile> element = m_document->openNamedStream(61, 0x1011,
+        std::unique_ptr<CSOleStreamFile> element = m_document->openNumberedStream(61, 0x1011,
             DSSavedStreams::TotallerName, m_storage);
         ASSERT_NE(element, nullptr);
         const uint8_t imploded[4] = {1, 2, 3, 4};

@@ -116,7 +116,7 @@ TEST_F(PermanentStreams, OneStreamMayBeOpenInTwoStoragesAndAClosedHolderMatchesA
     EXPECT_EQ(m_streams.findHolder(5, u"memovaluesstream", other.storage), nullptr) << "names compare exactly";
 
     ASSERT_EQ(m_streams.addRef(8, u"Closed", nullptr), Status::Ok);
-    const DSPmtStreamMgr::Holder* closed = m_streams.getHolder(2);
+    const DSPmtStreamMgr::DSPermStreamFileHolder* closed = m_streams.getHolder(2);
     EXPECT_EQ(m_streams.findHolder(8, u"Closed", m_root.storage), closed);
     EXPECT_EQ(m_streams.findHolder(8, u"Closed", other.storage), closed);
     EXPECT_EQ(m_streams.closeAll(), Status::Ok);
@@ -176,7 +176,7 @@ TEST_F(PermanentStreams, EndingASaveClosesTheWrittenStreamsAndKeepsTheReadOnesOp
     ASSERT_EQ(m_streams.addRef(8, u"FormulaRecordsStream", m_root.storage), Status::Ok);
 
     EXPECT_EQ(m_streams.closeWritten(), Status::Ok);
-    const DSPmtStreamMgr::Holder* kept = m_streams.findHolder(7, u"SavedRecordsStream", m_root.storage);
+    const DSPmtStreamMgr::DSPermStreamFileHolder* kept = m_streams.findHolder(7, u"SavedRecordsStream", m_root.storage);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->file.get(), read) << "the reader's stream stays usable";
     char bytes[5] = {};
@@ -184,7 +184,7 @@ TEST_F(PermanentStreams, EndingASaveClosesTheWrittenStreamsAndKeepsTheReadOnesOp
     ASSERT_EQ(read->seekToBegin(), Status::Ok);
     ASSERT_EQ(read->read(bytes, 5, got), Status::Ok);
     EXPECT_EQ(std::string(bytes, got), "batch");
-    const DSPmtStreamMgr::Holder* closed = m_streams.findHolder(8, u"FormulaRecordsStream", nullptr);
+    const DSPmtStreamMgr::DSPermStreamFileHolder* closed = m_streams.findHolder(8, u"FormulaRecordsStream", nullptr);
     ASSERT_NE(closed, nullptr);
     EXPECT_EQ(closed->file, nullptr) << "written: closed";
     EXPECT_EQ(closed->openCount, 1u) << "its users still count";

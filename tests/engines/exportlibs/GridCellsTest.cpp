@@ -116,7 +116,7 @@ TEST(GridCellsTest, DamagedGridRecordsAreRefusedWithTheirReason)
             "the grid record is missing or short"},
         {"more rows than its list",
             [](exportlibs::TableBuilder& table, uint32_t& record, lmxfxlsx::GridCellLimits&) {
-                table.set(record, XR_Grid_rowCount, 2, 40);
+                table.set(record, XR_ExportGridRecord_rowCount, 2, 40);
             },
             "row list"},
         {"more rows than a sheet takes",
@@ -130,8 +130,8 @@ TEST(GridCellsTest, DamagedGridRecordsAreRefusedWithTheirReason)
                 const XRBlock* grid = exportlibs::ResolveBlock(table.table(), record);
                 std::vector<uint32_t> rows;
                 ASSERT_TRUE(exportlibs::ResolveHandleArray(table.table(),
-                    exportlibs::ReadField(grid->bytes, grid->size, XR_Grid_rows, 4), 2, rows));
-                table.set(rows[1], XR_GridRow_cellCount, 4, 9);
+                    exportlibs::ReadField(grid->bytes, grid->size, XR_ExportGridRecord_rows, 4), 2, rows));
+                table.set(rows[1], XR_ExportGridRowRecord_cellCount, 4, 9);
             },
             "cell list"},
         {"a heading text that is no text",
@@ -139,11 +139,11 @@ TEST(GridCellsTest, DamagedGridRecordsAreRefusedWithTheirReason)
                 const XRBlock* grid = exportlibs::ResolveBlock(table.table(), record);
                 std::vector<uint32_t> rows, cells;
                 ASSERT_TRUE(exportlibs::ResolveHandleArray(table.table(),
-                    exportlibs::ReadField(grid->bytes, grid->size, XR_Grid_rows, 4), 2, rows));
+                    exportlibs::ReadField(grid->bytes, grid->size, XR_ExportGridRecord_rows, 4), 2, rows));
                 const XRBlock* row = exportlibs::ResolveBlock(table.table(), rows[0]);
                 ASSERT_TRUE(exportlibs::ResolveHandleArray(table.table(),
-                    exportlibs::ReadField(row->bytes, row->size, XR_GridRow_cells, 4), 2, cells));
-                table.set(cells[1], XR_GridCell_value, 4, 999);
+                    exportlibs::ReadField(row->bytes, row->size, XR_ExportGridRowRecord_cells, 4), 2, cells));
+                table.set(cells[1], XR_ExportGridCellRecord_value, 4, 999);
             },
             "heading's text"},
     };

@@ -47,19 +47,19 @@ inline uint32_t AddGridRecord(exportlibs::TableBuilder& table, const std::vector
                 value = table.addWideString(slot.text);
             else if (slot.kind == Slot::Kind::Bytes)
                 value = table.addBytes(slot.bytes);
-            table.set(cell, XR_GridCell_value, 4, value);
+            table.set(cell, XR_ExportGridCellRecord_value, 4, value);
             cells.push_back(cell);
         }
         const uint32_t record = table.addRecord(XR_GRID_ROW_SIZE);
-        table.set(record, XR_GridRow_cellCount, 4, static_cast<uint32_t>(row.size()));
-        table.set(record, XR_GridRow_cells, 4, cells.empty() ? 0 : table.addHandleArray(cells));
+        table.set(record, XR_ExportGridRowRecord_cellCount, 4, static_cast<uint32_t>(row.size()));
+        table.set(record, XR_ExportGridRowRecord_cells, 4, cells.empty() ? 0 : table.addHandleArray(cells));
         rowHandles.push_back(record);
     }
     const uint32_t record = table.addRecord(XR_GRID_SIZE);
-    table.set(record, XR_Grid_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-    table.set(record, XR_Grid_columnCount, 2, rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()) & 0xFFFF);
-    table.set(record, XR_Grid_rows, 4, rowHandles.empty() ? 0 : table.addHandleArray(rowHandles));
-    table.set(record, XR_Grid_one, 4, 1);
+    table.set(record, XR_ExportGridRecord_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
+    table.set(record, XR_ExportGridRecord_columnCount, 2, rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()) & 0xFFFF);
+    table.set(record, XR_ExportGridRecord_rows, 4, rowHandles.empty() ? 0 : table.addHandleArray(rowHandles));
+    table.set(record, XR_ExportGridRecord_one, 4, 1);
     return record;
 }
 

@@ -40,9 +40,9 @@ struct ReportTableMaker {
     uint32_t object(uint16_t kind, int32_t left)
     {
         const uint32_t handle = table.addRecord(XR_OBJECT_SIZE);
-        table.set(handle, XR_Object_kind, 2, kind);
-        table.set(handle, XR_Object_left, 4, static_cast<uint32_t>(left));
-        table.set(handle, XR_Object_width, 4, 1000);
+        table.set(handle, XR_ExportObjectRecord_kind, 2, kind);
+        table.set(handle, XR_ExportObjectRecord_left, 4, static_cast<uint32_t>(left));
+        table.set(handle, XR_ExportObjectRecord_width, 4, 1000);
         objects.push_back(handle);
         return handle;
     }
@@ -53,12 +53,12 @@ struct ReportTableMaker {
             table.set(summaries.back(), XR_FieldDefinition_valueType, 2, type);
         }
         gridRecord = table.addRecord(XR_GRID_OBJECT_SIZE);
-        table.set(gridRecord, XR_GridObject_rowHeadingCount, 2, 2);
-        table.set(gridRecord, XR_GridObject_columnHeadingCount, 2, 2);
-        table.set(gridRecord, XR_GridObject_summaryCount, 2, 2);
-        table.set(gridRecord, XR_GridObject_summaries, 4, table.addHandleArray(summaries));
+        table.set(gridRecord, XR_ExportGridObjectRecord_rowHeadingCount, 2, 2);
+        table.set(gridRecord, XR_ExportGridObjectRecord_columnHeadingCount, 2, 2);
+        table.set(gridRecord, XR_ExportGridObjectRecord_summaryCount, 2, 2);
+        table.set(gridRecord, XR_ExportGridObjectRecord_summaries, 4, table.addHandleArray(summaries));
         const uint32_t handle = object(lmxfrecords::GridObjectKind, 200);
-        table.set(handle, XR_Object_kindRecord, 4, gridRecord);
+        table.set(handle, XR_ExportObjectRecord_kindRecord, 4, gridRecord);
         return handle;
     }
     // A subreport object at `left` whose report has one detail section of
@@ -71,13 +71,13 @@ struct ReportTableMaker {
             subreportField = object(0, 0);
             subreportSection = section({subreportField});
             *report = table.addRecord(XR_REPORT_SIZE);
-            table.set(*report, XR_Report_areaCount, 2, 1);
-            table.set(*report, XR_Report_areas, 4,
+            table.set(*report, XR_ExportReportRecord_areaCount, 2, 1);
+            table.set(*report, XR_ExportReportRecord_areas, 4,
                 table.addHandleArray({area(lmxfrecords::DetailArea, subreportSection)}));
             table.set(record, XR_Subreport_report, 4, *report);
         }
         const uint32_t handle = object(lmxfrecords::SubreportObjectKind, left);
-        table.set(handle, XR_Object_kindRecord, 4, record);
+        table.set(handle, XR_ExportObjectRecord_kindRecord, 4, record);
         if (report)
             inPlaceRecord = record;
         return handle;
@@ -85,17 +85,17 @@ struct ReportTableMaker {
     uint32_t section(const std::vector<uint32_t>& members)
     {
         const uint32_t handle = table.addRecord(XR_SECTION_SIZE);
-        table.set(handle, XR_Section_objectCount, 2, static_cast<uint32_t>(members.size()));
-        table.set(handle, XR_Section_objects, 4, table.addHandleArray(members));
+        table.set(handle, XR_ExportSectionRecord_objectCount, 2, static_cast<uint32_t>(members.size()));
+        table.set(handle, XR_ExportSectionRecord_objects, 4, table.addHandleArray(members));
         return handle;
     }
     uint32_t area(uint16_t kind, uint32_t section, uint32_t kindRecord = 0)
     {
         const uint32_t handle = table.addRecord(XR_AREA_SIZE);
-        table.set(handle, XR_Area_kind, 2, kind);
-        table.set(handle, XR_Area_kindRecord, 4, kindRecord);
-        table.set(handle, XR_Area_sectionCount, 2, 1);
-        table.set(handle, XR_Area_sections, 4, table.addHandleArray({section}));
+        table.set(handle, XR_ExportAreaRecord_kind, 2, kind);
+        table.set(handle, XR_ExportAreaRecord_kindRecord, 4, kindRecord);
+        table.set(handle, XR_ExportAreaRecord_sectionCount, 2, 1);
+        table.set(handle, XR_ExportAreaRecord_sections, 4, table.addHandleArray({section}));
         return handle;
     }
     ReportTableMaker()
@@ -110,8 +110,8 @@ struct ReportTableMaker {
         inPlace = objects[objects.size() - 1];
         const uint32_t details = area(lmxfrecords::DetailArea, detailSection);
         report = table.addRecord(XR_REPORT_SIZE);
-        table.set(report, XR_Report_areaCount, 2, 3);
-        table.set(report, XR_Report_areas, 4, table.addHandleArray({pageHeader, groupHeader, details}));
+        table.set(report, XR_ExportReportRecord_areaCount, 2, 3);
+        table.set(report, XR_ExportReportRecord_areas, 4, table.addHandleArray({pageHeader, groupHeader, details}));
     }
 };
 
@@ -206,42 +206,42 @@ TEST(RecordExportLayoutTest, DetailObjectsGiveTheirFieldsNamesTypesAndNumberForm
             table.set(number, XR_NumberFormat_currencySymbolType, 2, field.symbolType);
             table.set(number, XR_NumberFormat_currencyPositionType, 2, field.position);
             table.set(number, XR_NumberFormat_currencySymbol, 4, table.addWideString(field.symbol));
-            table.set(format, XR_FieldFormat_number, 4, number);
+            table.set(format, XR_ExportFieldFormatRecord_number, 4, number);
         }
         const uint32_t info = table.addRecord(XR_FIELD_FORMAT_INFO_SIZE);
         table.set(info, XR_FieldFormatInfo_definition, 4, definition);
         table.set(info, XR_FieldFormatInfo_format, 4, format);
         const uint32_t object = table.addRecord(XR_OBJECT_SIZE);
-        table.set(object, XR_Object_kind, 2, lmxfrecords::FieldObjectKind);
-        table.set(object, XR_Object_kindRecord, 4, info);
-        table.set(object, XR_Object_left, 4, static_cast<uint32_t>(left));
+        table.set(object, XR_ExportObjectRecord_kind, 2, lmxfrecords::FieldObjectKind);
+        table.set(object, XR_ExportObjectRecord_kindRecord, 4, info);
+        table.set(object, XR_ExportObjectRecord_left, 4, static_cast<uint32_t>(left));
         if (field.displayString) {
             const uint32_t objectFormat = table.addRecord(XR_OBJECT_FORMAT_SIZE);
             table.set(objectFormat, XR_ObjectFormat_displayStringFormula, 4, table.addWideString(u"\"id\""));
-            table.set(object, XR_Object_format, 4, objectFormat);
+            table.set(object, XR_ExportObjectRecord_format, 4, objectFormat);
         }
         members.push_back(object);
         left += 1000;
     }
     const uint32_t text = table.addRecord(XR_OBJECT_SIZE);
-    table.set(text, XR_Object_kind, 2, lmxfrecords::TextObjectKind);
-    table.set(text, XR_Object_name, 4, table.addWideString(u"Text1"));
-    table.set(text, XR_Object_left, 4, static_cast<uint32_t>(left));
+    table.set(text, XR_ExportObjectRecord_kind, 2, lmxfrecords::TextObjectKind);
+    table.set(text, XR_ExportObjectRecord_name, 4, table.addWideString(u"Text1"));
+    table.set(text, XR_ExportObjectRecord_left, 4, static_cast<uint32_t>(left));
     const uint32_t bare = table.addRecord(XR_OBJECT_SIZE);
-    table.set(bare, XR_Object_kind, 2, lmxfrecords::FieldObjectKind);
-    table.set(bare, XR_Object_left, 4, static_cast<uint32_t>(left + 1000));
+    table.set(bare, XR_ExportObjectRecord_kind, 2, lmxfrecords::FieldObjectKind);
+    table.set(bare, XR_ExportObjectRecord_left, 4, static_cast<uint32_t>(left + 1000));
     members.push_back(text);
     members.push_back(bare);
     const uint32_t section = table.addRecord(XR_SECTION_SIZE);
-    table.set(section, XR_Section_objectCount, 2, static_cast<uint32_t>(members.size()));
-    table.set(section, XR_Section_objects, 4, table.addHandleArray(members));
+    table.set(section, XR_ExportSectionRecord_objectCount, 2, static_cast<uint32_t>(members.size()));
+    table.set(section, XR_ExportSectionRecord_objects, 4, table.addHandleArray(members));
     const uint32_t area = table.addRecord(XR_AREA_SIZE);
-    table.set(area, XR_Area_kind, 2, lmxfrecords::DetailArea);
-    table.set(area, XR_Area_sectionCount, 2, 1);
-    table.set(area, XR_Area_sections, 4, table.addHandleArray({section}));
+    table.set(area, XR_ExportAreaRecord_kind, 2, lmxfrecords::DetailArea);
+    table.set(area, XR_ExportAreaRecord_sectionCount, 2, 1);
+    table.set(area, XR_ExportAreaRecord_sections, 4, table.addHandleArray({section}));
     const uint32_t report = table.addRecord(XR_REPORT_SIZE);
-    table.set(report, XR_Report_areaCount, 2, 1);
-    table.set(report, XR_Report_areas, 4, table.addHandleArray({area}));
+    table.set(report, XR_ExportReportRecord_areaCount, 2, 1);
+    table.set(report, XR_ExportReportRecord_areas, 4, table.addHandleArray({area}));
 
     lmxfrecords::ReportLayout layout;
     std::string why;
@@ -293,7 +293,7 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
         {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
         {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
             "the report record is missing or short", {}},
-        {"areas past their list", [](ReportTableMaker& m) { m.table.set(m.report, XR_Report_areaCount, 2, 9); },
+        {"areas past their list", [](ReportTableMaker& m) { m.table.set(m.report, XR_ExportReportRecord_areaCount, 2, 9); },
             "the report's area list is missing or short", {}},
         {"too many areas", [](ReportTableMaker&) {}, "the report holds more areas than the library takes", small},
         {"short object", [](ReportTableMaker& m) { m.table.replace(m.objects[0], {}); },
@@ -301,7 +301,7 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
         {"group without number", [](ReportTableMaker& m) { m.table.set(m.groupRecord, XR_Group_number, 2, 0); },
             "a group area's group record is missing or short", {}},
         {"objects past their list",
-            [](ReportTableMaker& m) { m.table.set(m.detailSection, XR_Section_objectCount, 2, 40); },
+            [](ReportTableMaker& m) { m.table.set(m.detailSection, XR_ExportSectionRecord_objectCount, 2, 40); },
             "a section's object list is missing or short", {}},
         {"too many objects", [](ReportTableMaker&) {}, "a section holds more objects than the library takes",
             fewObjects},
@@ -311,12 +311,12 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
             [](ReportTableMaker& m) { m.table.replace(m.gridRecord, std::vector<uint8_t>(40, 0)); },
             "a grid object record is missing or short", {}},
         {"grid without its grand total",
-            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_GridObject_rowHeadingCount, 2, 0); },
+            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_ExportGridObjectRecord_rowHeadingCount, 2, 0); },
             "a grid object record holds more groupings or summaries than the library takes", {}},
         {"too many summaries", [](ReportTableMaker&) {},
             "a grid object record holds more groupings or summaries than the library takes", oneSummary},
         {"summaries past their list",
-            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_GridObject_summaryCount, 2, 5); },
+            [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_ExportGridObjectRecord_summaryCount, 2, 5); },
             "a grid's summary list is missing or short", {}},
         {"short summary definition", [](ReportTableMaker& m) { m.table.replace(m.summaries[1], {4, 0}); },
             "a grid summary's field definition is missing or short", {}},
@@ -329,9 +329,9 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
         // read without end.
         {"subreport within itself",
             [](ReportTableMaker& m) {
-                m.table.set(m.subreportSection, XR_Section_objects, 4,
+                m.table.set(m.subreportSection, XR_ExportSectionRecord_objects, 4,
                     m.table.addHandleArray({m.subreportField, m.inPlace}));
-                m.table.set(m.subreportSection, XR_Section_objectCount, 2, 2);
+                m.table.set(m.subreportSection, XR_ExportSectionRecord_objectCount, 2, 2);
             },
             "subreports are nested deeper than the library takes", {}},
         {"too many subreports", [](ReportTableMaker&) {}, "the report holds more subreports than the library takes",

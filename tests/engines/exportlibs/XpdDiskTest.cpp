@@ -59,9 +59,9 @@ uint32_t destinationRecord(TableBuilder& table, const std::vector<std::u16string
     }
     const uint32_t array = table.addHandleArray(items);
     const uint32_t record = table.addRecord(XR_DESTINATION_RECORD_SIZE);
-    table.set(record, XR_DestinationRecord_itemCount, 2, static_cast<uint32_t>(items.size()));
-    table.set(record, XR_DestinationRecord_items, 4, array);
-    table.set(record, XR_DestinationRecord_reportName, 4, table.addWideString(u"Sales"));
+    table.set(record, XR_ExportDestinationRecord_itemCount, 2, static_cast<uint32_t>(items.size()));
+    table.set(record, XR_ExportDestinationRecord_items, 4, array);
+    table.set(record, XR_ExportDestinationRecord_reportName, 4, table.addWideString(u"Sales"));
     return record;
 }
 
@@ -135,8 +135,8 @@ TEST(XpdDiskTest, EachItemIsWrittenToItsFileThroughAFileBesideIt)
     const uint32_t names = files.addHandleArray(
         {files.addWideString(first.u16string()), files.addWideString(second.u16string())});
     const uint32_t filesRecord = files.addRecord(XR_INTERMEDIATE_FILES_SIZE);
-    files.set(filesRecord, XR_IntermediateFiles_fileCount, 2, 2);
-    files.set(filesRecord, XR_IntermediateFiles_fileNames, 4, names);
+    files.set(filesRecord, XR_ExportIntermediateFilesRecord_fileCount, 2, 2);
+    files.set(filesRecord, XR_ExportIntermediateFilesRecord_fileNames, 4, names);
     EXPECT_EQ(exportTo(instance, files.table(), filesRecord), XR_OK);
     EXPECT_EQ(contents(target), "the new export");
     EXPECT_EQ(contents(folder.path() / "Sales-notes.txt"), "notes");
@@ -152,8 +152,8 @@ TEST(XpdDiskTest, EachItemIsWrittenToItsFileThroughAFileBesideIt)
     TableBuilder missing;
     const uint32_t missingNames = missing.addHandleArray({missing.addWideString(u"/nonexistent/intermediate")});
     const uint32_t missingRecord = missing.addRecord(XR_INTERMEDIATE_FILES_SIZE);
-    missing.set(missingRecord, XR_IntermediateFiles_fileCount, 2, 1);
-    missing.set(missingRecord, XR_IntermediateFiles_fileNames, 4, missingNames);
+    missing.set(missingRecord, XR_ExportIntermediateFilesRecord_fileCount, 2, 1);
+    missing.set(missingRecord, XR_ExportIntermediateFilesRecord_fileNames, 4, missingNames);
     EXPECT_EQ(exportTo(instance, missing.table(), missingRecord), XR_FAILED);
     auto errorText = library.entry<XRDGetErrorTextFunction>("XRDGetErrorTextW");
     ASSERT_TRUE(errorText);
@@ -179,15 +179,15 @@ TEST(XpdDiskTest, DamagedRecordsAreRefused)
         uint32_t offset;
         uint32_t value;
     } damages[] = {
-        {"an item count past the array", XR_DestinationRecord_itemCount, 5},
-        {"an array handle past the table", XR_DestinationRecord_items, 77},
+        {"an item count past the array", XR_ExportDestinationRecord_itemCount, 5},
+        {"an array handle past the table", XR_ExportDestinationRecord_items, 77},
         {"a short record", 0, 20},
     };
     for (const auto& d : damages) {
         SCOPED_TRACE(d.what);
         TableBuilder records;
         const uint32_t record = destinationRecord(records, {u"a.txt"});
-        records.set(record, d.offset, d.offset == XR_DestinationRecord_itemCount || d.offset == 0 ? 2 : 4, d.value);
+        records.set(record, d.offset, d.offset == XR_ExportDestinationRecord_itemCount || d.offset == 0 ? 2 : 4, d.value);
         uint32_t instance = 0;
         const XRObjectTable* infoTable = nullptr;
         uint32_t info = 0;

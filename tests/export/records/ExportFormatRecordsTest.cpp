@@ -87,11 +87,11 @@ TEST_F(FormatRecordsTest, AFieldsRecordHoldsTheCommonAndOnlyItsTypedFormat)
         int32_t valueType;
         uint32_t typedOffset; // 0: none
     };
-    const Case cases[] = {{0, XR_FieldFormat_number}, {6, XR_FieldFormat_number}, {7, XR_FieldFormat_number},
-        {8, XR_FieldFormat_boolean}, {9, XR_FieldFormat_date}, {10, XR_FieldFormat_time},
-        {11, XR_FieldFormat_string}, {13, XR_FieldFormat_string}, {15, XR_FieldFormat_dateTime}, {14, 0}};
-    const uint32_t typed[] = {XR_FieldFormat_number, XR_FieldFormat_boolean, XR_FieldFormat_date,
-        XR_FieldFormat_time, XR_FieldFormat_dateTime, XR_FieldFormat_string};
+    const Case cases[] = {{0, XR_ExportFieldFormatRecord_number}, {6, XR_ExportFieldFormatRecord_number}, {7, XR_ExportFieldFormatRecord_number},
+        {8, XR_ExportFieldFormatRecord_boolean}, {9, XR_ExportFieldFormatRecord_date}, {10, XR_ExportFieldFormatRecord_time},
+        {11, XR_ExportFieldFormatRecord_string}, {13, XR_ExportFieldFormatRecord_string}, {15, XR_ExportFieldFormatRecord_dateTime}, {14, 0}};
+    const uint32_t typed[] = {XR_ExportFieldFormatRecord_number, XR_ExportFieldFormatRecord_boolean, XR_ExportFieldFormatRecord_date,
+        XR_ExportFieldFormatRecord_time, XR_ExportFieldFormatRecord_dateTime, XR_ExportFieldFormatRecord_string};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valueType);
         RDFieldObject* object = fieldOf(c.valueType);
@@ -99,7 +99,7 @@ TEST_F(FormatRecordsTest, AFieldsRecordHoldsTheCommonAndOnlyItsTypedFormat)
         ASSERT_EQ(CreateFieldFormatRecord(record, &fieldFormatOf(*object), c.valueType), Status::Ok);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->size(), XR_FIELD_FORMAT_SIZE);
-        ASSERT_NE(record->getRecord(XR_FieldFormat_common), nullptr);
+        ASSERT_NE(record->getRecord(XR_ExportFieldFormatRecord_common), nullptr);
         for (uint32_t offset : typed)
             EXPECT_EQ(record->getRecord(offset) != nullptr, offset == c.typedOffset) << offset;
     }
@@ -116,7 +116,7 @@ TEST_F(FormatRecordsTest, ACurrencyFieldTakesTheCurrencySubFormat)
         format.getCurrencyFormat().setCurrencySymbol(CString(u"EUR"));
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateFieldFormatRecord(record, &format, valueType), Status::Ok);
-        const ExportRecord* number = record->getRecord(XR_FieldFormat_number);
+        const ExportRecord* number = record->getRecord(XR_ExportFieldFormatRecord_number);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->get(XR_NumberFormat_decimalPlaces, 2), valueType == 7 ? 4u : 1u);
         EXPECT_EQ(textAt(*number, XR_NumberFormat_currencySymbol), valueType == 7 ? u"EUR" : u"$");
@@ -124,7 +124,7 @@ TEST_F(FormatRecordsTest, ACurrencyFieldTakesTheCurrencySubFormat)
         ASSERT_EQ(CreateDisplayRecord(display, object), Status::Ok);
         ASSERT_NE(display, nullptr);
         EXPECT_EQ(display->size(), XR_NUMBER_DISPLAY_SIZE);
-        EXPECT_EQ(display->get(XR_NumberDisplay_decimalPlaces, 2), valueType == 7 ? 4u : 1u);
+        EXPECT_EQ(display->get(XR_ExportNumberDisplayRecord_decimalPlaces, 2), valueType == 7 ? 4u : 1u);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(FormatRecordsTest, TheZeroValueTextReachesALibraryUnlessItIsTheDefaultMar
         fieldFormatOf(*object).getNumericFormat().setZeroValueString(CString(c.text));
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateFieldFormatRecord(record, &fieldFormatOf(*object), 6), Status::Ok);
-        EXPECT_EQ(textAt(*record->getRecord(XR_FieldFormat_number), XR_NumberFormat_zeroValueString), c.stored);
+        EXPECT_EQ(textAt(*record->getRecord(XR_ExportFieldFormatRecord_number), XR_NumberFormat_zeroValueString), c.stored);
     }
 }
 
@@ -265,12 +265,12 @@ TEST_F(FormatRecordsTest, AComputedFormatRefillsTheValuesAndKeepsTheFormulas)
     number->setDecimalPlaces(4);
     number->setDecimalSymbol(CString(u","));
     ASSERT_EQ(FillFieldFormatRecord(*record, computed, 6), Status::Ok);
-    const ExportRecord* filled = record->getRecord(XR_FieldFormat_number);
+    const ExportRecord* filled = record->getRecord(XR_ExportFieldFormatRecord_number);
     EXPECT_EQ(filled->get(XR_NumberFormat_decimalPlaces, 2), 4u);
     EXPECT_EQ(textAt(*filled, XR_NumberFormat_decimalSymbol), u",");
     EXPECT_EQ(textAt(*filled, XR_NumberFormat_decimalPlacesFormula), u"4");
     // Only the typed records present are refilled.
-    EXPECT_EQ(record->getRecord(XR_FieldFormat_string), nullptr);
+    EXPECT_EQ(record->getRecord(XR_ExportFieldFormatRecord_string), nullptr);
 }
 
 TEST_F(FormatRecordsTest, ANumberRecordAppliesBackByItsTarget)
@@ -344,8 +344,8 @@ TEST_F(FormatRecordsTest, TheOtherFormatRecordsApplyBack)
     ASSERT_EQ(CreateFieldFormatRecord(stringRecord, &fieldFormatOf(*stringObject), 11), Status::Ok);
     exportlibs::TableBuilder table;
     ExportPublishedHandles handles;
-    const uint32_t dateHandle = dateRecord->getRecord(XR_FieldFormat_date)->publish(table, handles);
-    const uint32_t stringHandle = stringRecord->getRecord(XR_FieldFormat_string)->publish(table, handles);
+    const uint32_t dateHandle = dateRecord->getRecord(XR_ExportFieldFormatRecord_date)->publish(table, handles);
+    const uint32_t stringHandle = stringRecord->getRecord(XR_ExportFieldFormatRecord_string)->publish(table, handles);
     RDDateFieldFormatInstance dateTarget;
     ASSERT_TRUE(ApplyDateFormatRecord(table.table(), dateHandle, dateTarget));
     EXPECT_EQ(dateTarget.getDateOrder(), 2);

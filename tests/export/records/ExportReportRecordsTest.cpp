@@ -175,10 +175,10 @@ TEST_F(ReportRecordsTest, SharedFieldRecordsAreReleasedWithTheReportRecord)
     ASSERT_GE(m_report.definition->insertGroupSortField(0, new RDSortField(amount, RDSortField::Descending)), 0);
     std::unique_ptr<ExportRecord> record;
     ASSERT_EQ(CreateReportRecord(record, m_report.document, CString(u"Sales"), *m_context), Status::Ok);
-    const auto* fields = record->getSharedArray(XR_Report_recordSortFields);
+    const auto* fields = record->getSharedArray(XR_ExportReportRecord_recordSortFields);
     ASSERT_TRUE(fields && fields->size() == 1u);
     ExportSharedRecord* shared = fields->front();
-    ASSERT_EQ(record->getSharedArray(XR_Report_groupSortFields)->front(), shared);
+    ASSERT_EQ(record->getSharedArray(XR_ExportReportRecord_groupSortFields)->front(), shared);
     // The list, both field arrays and both sort records.
     EXPECT_EQ(shared->useCount(), 5u);
     record.reset();
@@ -307,7 +307,7 @@ TEST_F(ReportRecordsTest, TheOlderGridSearchPrefersFootersAndMakesAGridReport)
         EXPECT_EQ(context.firstGrid, c.expected < grids.size() ? grids[c.expected] : nullptr);
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateReportRecord(record, m_report.document, CString(u"Grid"), context), Status::Ok);
-        EXPECT_EQ(record->get(XR_Report_documentWord, 2), context.firstGrid ? 3u : 0u);
+        EXPECT_EQ(record->get(XR_ExportReportRecord_documentWord, 2), context.firstGrid ? 3u : 0u);
         for (RDCrossTabObject* grid : grids) {
             grid->getSection()->removeObject(grid);
             delete grid;
@@ -413,9 +413,9 @@ TEST_F(SubreportRecordsTest, ASubreportsReportRecordHasNoNameNoCommentAndNoPrint
     m_report.definition->setOwnPrinter(std::make_unique<UnPrinter>());
     std::unique_ptr<ExportRecord> record;
     ASSERT_EQ(CreateSubreportReportRecord(record, m_subreport, *m_context), Status::Ok);
-    for (uint32_t offset = XR_Report_driver; offset <= XR_Report_devMode; offset += 4)
+    for (uint32_t offset = XR_ExportReportRecord_driver; offset <= XR_ExportReportRecord_devMode; offset += 4)
         EXPECT_EQ(record->get(offset, 4), 0u) << offset;
-    EXPECT_EQ(record->getText(XR_Report_driver), nullptr);
+    EXPECT_EQ(record->getText(XR_ExportReportRecord_driver), nullptr);
     const std::string text = decoded(FieldRecordDump::Report, *record);
     const std::string report = linesOf(text, "report")[0];
     EXPECT_EQ(valueOf(report, "name"), "''");

@@ -73,10 +73,10 @@ TEST_F(SectionRecordsTest, ADrillDownHidesWhatLiesAboveItsDepthAndShowsTheAreasW
         context.groupDepthLimit = c.depth;
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateSectionOptionsRecord(record, &options, c.place, context), Status::Ok);
-        EXPECT_EQ(record->get(XR_SectionOptions_visible, 4), c.visible);
-        EXPECT_EQ(record->get(XR_SectionOptions_showArea, 4), c.showArea);
-        EXPECT_EQ(textAt(*record, XR_SectionOptions_visibleFormula), c.visibleFormula);
-        EXPECT_EQ(textAt(*record, XR_SectionOptions_showAreaFormula), c.showAreaFormula);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_visible, 4), c.visible);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_showArea, 4), c.showArea);
+        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_visibleFormula), c.visibleFormula);
+        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_showAreaFormula), c.showAreaFormula);
     }
     std::unique_ptr<ExportRecord> none;
     EXPECT_EQ(CreateSectionOptionsRecord(none, nullptr, {}, ExportRecordContext()),
@@ -273,13 +273,13 @@ TEST_F(SectionRecordsTest, AUnionRecordJoinsTheSectionsAndTheirArea)
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateUnionSectionOptionsRecord(record, c.section, c.sections, c.empty), Status::Ok);
         ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->get(XR_SectionOptions_visible, 4), c.visible);
-        EXPECT_EQ(record->get(XR_SectionOptions_keepTogether, 4), c.keepTogether);
-        EXPECT_EQ(record->get(XR_SectionOptions_newPageAfter, 4), c.newPageAfter) << "the area's own option counts";
-        EXPECT_EQ(record->get(XR_SectionOptions_showArea, 4), c.empty || c.sections.empty() ? 0u : 1u);
-        EXPECT_EQ(record->get(XR_SectionOptions_underlaySection, 4), c.underlay);
-        EXPECT_EQ(record->get(XR_SectionOptions_backColour, 4), c.colour);
-        EXPECT_EQ(textAt(*record, XR_SectionOptions_keepTogetherFormula), c.keepFormula);
-        EXPECT_EQ(textAt(*record, XR_SectionOptions_newPageAfterFormula), u"-") << "the area's formulas are not used";
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_visible, 4), c.visible);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_keepTogether, 4), c.keepTogether);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_newPageAfter, 4), c.newPageAfter) << "the area's own option counts";
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_showArea, 4), c.empty || c.sections.empty() ? 0u : 1u);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_underlaySection, 4), c.underlay);
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_backColour, 4), c.colour);
+        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_keepTogetherFormula), c.keepFormula);
+        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_newPageAfterFormula), u"-") << "the area's formulas are not used";
     }
 }

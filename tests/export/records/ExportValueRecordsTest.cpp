@@ -127,9 +127,9 @@ TEST(ExportValueRecordsTest, AValueTextFillsTheRecordAsAValueOfThatMainTextDoes)
                 ASSERT_EQ(FillFormattedValueText(*refilled, CString(u"an earlier and longer text")), Status::Ok);
             }
             if (c.before == Before::TextThenNumber) {
-                refilled->set(XR_FormattedValue_first, 4, 3);
+                refilled->set(XR_ExportFormattedValueRecord_first, 4, 3);
             } else if (c.before == Before::TextThenPartText) {
-                ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
+                ASSERT_EQ(refilled->setText(XR_ExportFormattedValueRecord_fifth, u" kr"), Status::Ok);
             }
             std::u16string given(c.text);
             ASSERT_EQ(byExchange ? FillFormattedValueText(*refilled, given) : FillFormattedValueText(*refilled, c.text),
@@ -175,9 +175,9 @@ TEST(ExportValueRecordsTest, AValueTextHandedOutInOneStepOnlyWhenTheRecordHoldsA
         ASSERT_EQ(FillFormattedValueText(*refilled, before), Status::Ok);
         const uint32_t handle = refilled->republish(table, blocks);
         if (c.between == Between::Number) {
-            refilled->set(XR_FormattedValue_first, 4, 3);
+            refilled->set(XR_ExportFormattedValueRecord_first, 4, 3);
         } else if (c.between == Between::PartText) {
-            ASSERT_EQ(refilled->setText(XR_FormattedValue_fifth, u" kr"), Status::Ok);
+            ASSERT_EQ(refilled->setText(XR_ExportFormattedValueRecord_fifth, u" kr"), Status::Ok);
         } else if (c.between == Between::Parts) {
             ASSERT_EQ(FillFormattedValueRecord(*refilled, withParts), Status::Ok);
         }
@@ -204,8 +204,8 @@ TEST(ExportValueRecordsTest, AValueTextHandedOutInOneStepOnlyWhenTheRecordHoldsA
         ASSERT_TRUE(view.valid());
         EXPECT_EQ(view.size(), fresh->size());
         std::u16string text;
-        EXPECT_TRUE(exportlibs::ResolveWideString(shown, view.u(XR_FormattedValue_text, 4), text));
+        EXPECT_TRUE(exportlibs::ResolveWideString(shown, view.u(XR_ExportFormattedValueRecord_text, 4), text));
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(view.u(XR_FormattedValue_first, 4), fresh->get(XR_FormattedValue_first, 4));
+        EXPECT_EQ(view.u(XR_ExportFormattedValueRecord_first, 4), fresh->get(XR_ExportFormattedValueRecord_first, 4));
     }
 }

@@ -120,7 +120,7 @@ protected:
         request.printableWidth = 12000;
         request.printableHeight = pageHeight;
         if (wide)
-            request.options[PFPageOption::Extras] = PFPageExtras::WideNumbers;
+            request.options[EPOptionCssClass] = PFPageExtras::WideNumbers;
         ClearCurrentError();
         const uint32_t writeStatus = WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result);
         lineCount = written->lines.getSize();

@@ -32,7 +32,7 @@ protected:
     // Registers what the object uses, the way the page writer does.
     void registerObject(PFFormattedStringFieldObject& object)
     {
-        lists.addReportObject(object.reportObject);
+        lists.addDrawingObject(object.reportObject);
         lists.addObjectFormat(object.getObjectFormat());
         lists.addAdornment(object.getBorder());
         object.registerSharedInstances();
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(EncapsulatedFieldRecordsTest, AFieldRecordKeepsBareStringsWhileThePageCountsThem)
 {
-    settings.valueFormat = PFValueFormat::ArchiveCheckOff;
+    settings.valueFormat = LMValueFormatType::ArchiveCheckOff;
     settings.indexes = &lists;
     auto field = formatted(u"ab");
     registerObject(*field);
@@ -99,7 +99,7 @@ TEST_F(EncapsulatedFieldRecordsTest, AFieldWhoseFontWasNotRegisteredFailsTheWrit
 {
     settings.indexes = &lists;
     auto field = formatted(u"x");
-    lists.addReportObject(field->reportObject);
+    lists.addDrawingObject(field->reportObject);
     lists.addObjectFormat(field->getObjectFormat());
     lists.addAdornment(field->getBorder());
     auto* file = new CSMemFile(1 << 12);
@@ -115,7 +115,7 @@ TEST_F(EncapsulatedFieldRecordsTest, AGridRowPast32767NeedsWideNumbers)
     registerObject(*field);
     for (const bool wide : {true, false}) {
         ClearCurrentError();
-        lists.setOption(PFPageOption::Extras, wide ? PFPageExtras::WideNumbers : 0);
+        lists.setOption(EPOptionCssClass, wide ? PFPageExtras::WideNumbers : 0);
         auto* file = new CSMemFile(1 << 12);
         PFEncapsulatedPageArchive archive(file);
         const uint32_t status = field->writeInGridRecord(archive, 40000, 3, 0, 0);

@@ -255,10 +255,10 @@ TEST_F(StringFieldTest, TheRecordFollowsVisibilityComplexFormattingAndTheGrid)
         int32_t tag;
     } cases[] = {
         {"plain string", 0, false, 1, 0, 48},
-        {"complex allowed, one run in the field font", PFValueFormat::AllowComplexFieldFormatting, false, 1, 0, 48},
-        {"complex allowed, interpreted text", PFValueFormat::AllowComplexFieldFormatting, false, 1, 2, 49},
-        {"hidden, hidden fields included", PFValueFormat::IncludeHiddenFields, false, 0, 0, -1},
-        {"grid cell, complex allowed, one run", PFValueFormat::AllowComplexFieldFormatting, true, 1, 0, 59},
+        {"complex allowed, one run in the field font", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 0, 48},
+        {"complex allowed, interpreted text", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 2, 49},
+        {"hidden, hidden fields included", LMValueFormatType::lmIncludeHiddenFields, false, 0, 0, -1},
+        {"grid cell, complex allowed, one run", LMValueFormatType::lmAllowComplexFieldFormatting, true, 1, 0, 59},
         {"grid cell", 0, true, 1, 0, 58},
     };
     for (const auto& c : cases) {
@@ -377,11 +377,11 @@ namespace {
 // Indexes that count what is registered and answer fixed indexes.
 class CountingIndexes : public PFObjectRecordIndexes {
 public:
-    uint32_t objectFormatIndex(const RDReportObjectFormatInstance*) override { return 3; }
-    uint32_t borderIndex(const RDAdornmentTypeInstance*) override { return 4; }
-    uint32_t reportObjectIndex(const RDReportObject*) override { return 5; }
-    uint32_t fieldFormatIndex(const RDUseCountedFormat*) override { return 6; }
-    uint32_t fontColourIndex(const RDFontColourInstance*) override { return 7; }
+    uint32_t getObjectFormatIndex(const RDReportObjectFormatInstance*) override { return 3; }
+    uint32_t getAdornmentIndex(const RDAdornmentTypeInstance*) override { return 4; }
+    uint32_t getDrawingObjectIndex(const RDReportObject*) override { return 5; }
+    uint32_t getFieldFormatIndex(const RDUseCountedFormat*) override { return 6; }
+    uint32_t getFontColourIndex(const RDFontColourInstance*) override { return 7; }
     void addFontColour(const RDFontColourInstance* fontColour) override { fontColours += fontColour ? 1 : 0; }
     void addFieldFormat(const RDUseCountedFormat* format) override { fieldFormats += format ? 1 : 0; }
     int32_t fontColours = 0;
@@ -394,7 +394,7 @@ TEST_F(StringFieldTest, AComplexStringRegistersItsRunsAndWritesItsLineCount)
     CountingIndexes indexes;
     settings.indexes = &indexes;
     settings.links.hasDefinition = false;
-    settings.valueFormat = PFValueFormat::AllowComplexFieldFormatting;
+    settings.valueFormat = LMValueFormatType::lmAllowComplexFieldFormatting;
     RDFieldObject* object = stringObject(SIZE{2880, 240}, 1);
     stringFormatOf(*object).setTextInterpretation(RDStringFieldFormatInstance::HtmlText);
     auto field = formatString(object, u"<i>two</i>", 20000);

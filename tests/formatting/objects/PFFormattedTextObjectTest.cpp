@@ -320,10 +320,10 @@ TEST_F(TextObjectTest, LineNumbersPast32767NeedWideNumbers)
         SCOPED_TRACE(c.lineCount);
         ClearCurrentError();
         PFEncapsulatedPageLists lists;
-        lists.setOption(PFPageOption::Extras, c.extras);
+        lists.setOption(EPOptionCssClass, c.extras);
         settings.indexes = &lists;
         auto text = formatText(object);
-        lists.addReportObject(text->reportObject);
+        lists.addDrawingObject(text->reportObject);
         lists.addObjectFormat(text->getObjectFormat());
         lists.addAdornment(text->getBorder());
         text->lineCount = c.lineCount;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 class DecodedImageProbe : public pagestest::ObjectProbe, public PFPageImageSource {
 public:
     DecodedImageProbe(PFFormattedSection* section, RECT bounds) : ObjectProbe(nullptr, section, bounds) {}
-    uint16_t imageOptionKey() const override { return PFPageOption::MapImageMode; }
+    uint16_t imageOptionKey() const override { return EPOptionMapImageMode; }
     // Stands in for a picture object's record (69), whose fields the
     // decoder leaves to the objects.
     uint32_t writeToArchive(CSRecordArchive& archive, int32_t, int32_t) override
@@ -85,7 +85,7 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
 
     PFEncapsulatedPageRequest prefixed;
     prefixed.printer.driverName = u"ab";
-    prefixed.options[PFPageOption::ValueFormat] = 0x20;
+    prefixed.options[EPOptionValueFormat] = 0x20;
     EXPECT_NE(decode(nullptr, prefixed, "prefixed").find("\"driver\": \"ab\""), std::string::npos);
 
     PFPageOrigin origin;
@@ -124,7 +124,7 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     uint16_t discard = 0;
     ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
     PFEncapsulatedPageRequest parts;
-    parts.options[PFPageOption::PlaceHolder] = PFPlaceHolder::AllowPlaceholders;
+    parts.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmAllowPlaceHolders;
     parts.printableWidth = 12000;
     parts.printableHeight = 15000;
     const std::string placed = decode(page, parts, "placeholder");

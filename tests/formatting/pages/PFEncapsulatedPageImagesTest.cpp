@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 class ImageProbe : public pagestest::ObjectProbe, public PFPageImageSource {
 public:
     ImageProbe(PFFormattedSection* section, RECT bounds) : ObjectProbe(nullptr, section, bounds) {}
-    uint16_t imageOptionKey() const override { return PFPageOption::ChartImageMode; }
+    uint16_t imageOptionKey() const override { return EPOptionChartImageMode; }
     bool canDrawIntoMetafile() const override { return metafiles; }
     uint32_t imageCacheKey() const override { return cacheKey; }
     bool supplyOwnBitmap(std::vector<uint8_t>& bitmap) override
@@ -163,9 +163,9 @@ TEST_F(PageImagesTest, TheImageModeChoosesTheRecords)
         {9, true, false, {70, 71}},
     };
     for (const Case& c : cases) {
-        request.options.erase(PFPageOption::ChartImageMode);
+        request.options.erase(EPOptionChartImageMode);
         if (c.mode >= 0)
-            request.options[PFPageOption::ChartImageMode] = static_cast<uint32_t>(c.mode);
+            request.options[EPOptionChartImageMode] = static_cast<uint32_t>(c.mode);
         m_probe->metafiles = c.metafiles;
         m_probe->continuesOnNextPage = c.split ? 1 : 0;
         EXPECT_EQ(tagsOf(images()), c.tags) << c.mode << " " << c.metafiles << " " << c.split;
@@ -233,7 +233,7 @@ TEST_F(PageImagesTest, TheBitmapOpensWithAFileHeaderAndTheMetafileConverts)
 
 TEST_F(PageImagesTest, TheMetafileHeaderIsInTwipsOfTheReference)
 {
-    request.options[PFPageOption::ChartImageMode] = PFImageModes::MetafileOnly;
+    request.options[EPOptionChartImageMode] = PFImageModes::MetafileOnly;
     const std::vector<ImageRecord> group = images();
     ASSERT_EQ(tagsOf(group), (std::vector<uint16_t>{70, 106, 71}));
     const std::vector<uint8_t> emf(group[1].content.begin() + 1, group[1].content.end());
@@ -263,7 +263,7 @@ TEST_F(PageImagesTest, MagnificationUpToTwelveAndAHalf)
         EXPECT_EQ(num, c.num) << c.numerator << "/" << c.denominator;
         EXPECT_EQ(den, c.den) << c.numerator << "/" << c.denominator;
     }
-    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
+    request.options[EPOptionChartImageMode] = PFImageModes::BitmapOnly;
     const uint32_t plain = littleAt(bitmapOf(images()[1]), 4);
     request.images.magnificationNumerator = 5;
     request.images.magnificationDenominator = 2;
@@ -273,7 +273,7 @@ TEST_F(PageImagesTest, MagnificationUpToTwelveAndAHalf)
 
 TEST_F(PageImagesTest, KeptColourDepthTakesTheObjectsOwnBitmapOrRendersInFull)
 {
-    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
+    request.options[EPOptionChartImageMode] = PFImageModes::BitmapOnly;
     request.images.keepColourDepth = true;
     EXPECT_EQ(bitmapOf(images()[1])[14], 24);
     m_probe->own.assign(44, 7);
@@ -288,7 +288,7 @@ TEST_F(PageImagesTest, ACachedPictureIsWrittenFromTheCache)
 {
     PFPageImageCache cache;
     request.images.cache = &cache;
-    request.options[PFPageOption::ChartImageMode] = PFImageModes::BitmapOnly;
+    request.options[EPOptionChartImageMode] = PFImageModes::BitmapOnly;
     m_probe->cacheKey = 7;
     const std::vector<uint8_t> first = bitmapOf(images()[1]);
     ASSERT_EQ(cache.size(), 1u);

@@ -77,7 +77,7 @@ TEST_F(PagePicturesTest, AnOleObjectIsTheReportsFirstImage)
 
     PFEncapsulatedPageRequest request;
     request.definition = m_report.definition;
-    request.options[PFPageOption::GraphicImageMode] = PFImageModes::BitmapOnly;
+    request.options[EPOptionGraphicImageMode] = PFImageModes::BitmapOnly;
     // The definition records of report objects are the caller's still.
     request.writeDefinition = [](CSRecordArchive& archive, const RDReportObject&) {
         uint32_t status = archive.beginRecord(45, 0x550, 2);

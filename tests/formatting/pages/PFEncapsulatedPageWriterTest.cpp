@@ -168,7 +168,7 @@ TEST_F(EncapsulatedPageTest, TheGroupTreeIsOfferedOnlyWhenEveryShownGroupAreaCan
 TEST_F(EncapsulatedPageTest, ImagesAreLeftOutUnlessTheFormatVersionIsTheOneReadersTake)
 {
     for (const uint32_t version : {0x100u, 0x201u, 0u}) {
-        request.options[PFPageOption::Image] = version;
+        request.options[EPOptionImage] = version;
         const PFEncapsulatedPageResult result = write(nullptr);
         const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
         EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{70}), 0) << version;
@@ -179,10 +179,10 @@ TEST_F(EncapsulatedPageTest, ImagesAreLeftOutUnlessTheFormatVersionIsTheOneReade
 TEST_F(EncapsulatedPageTest, TheLengthPrefixCountsTheBytesOfStringsOutsideFieldRecords)
 {
     request.printer.driverName = u"ab";
-    request.options[PFPageOption::ValueFormat] = 0x20;
+    request.options[EPOptionValueFormat] = 0x20;
     const PFEncapsulatedPageResult prefixed = write(nullptr);
     EXPECT_TRUE(epfContains(prefixed, {0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x00}));
-    request.options[PFPageOption::ValueFormat] = 0;
+    request.options[EPOptionValueFormat] = 0;
     const PFEncapsulatedPageResult bare = write(nullptr);
     EXPECT_FALSE(epfContains(bare, {0x00, 0x00, 0x00, 0x03, 0x61, 0x62, 0x00}));
     EXPECT_TRUE(epfContains(bare, {0x61, 0x62, 0x00}));
@@ -291,15 +291,15 @@ protected:
 
 TEST_F(SharedListsTest, TheDefaultsAreThoseOfTheFormat)
 {
-    EXPECT_EQ(lists.getOption(PFPageOption::Image), 0x101u);
-    EXPECT_EQ(lists.getOption(PFPageOption::ValueFormat), 4u);
-    EXPECT_EQ(lists.getOption(PFPageOption::Extras), 2u);
-    EXPECT_EQ(lists.getOption(PFPageOption::PlaceHolder), 0u);
-    EXPECT_FALSE(lists.hasOption(PFPageOption::PlaceHolder));
-    lists.copyOptions({{PFPageOption::Extras, 6}, {PFPageOption::ChartImageMode, 3}});
-    EXPECT_EQ(lists.getOption(PFPageOption::Image), 0x101u);
+    EXPECT_EQ(lists.getOption(EPOptionImage), 0x101u);
+    EXPECT_EQ(lists.getOption(EPOptionValueFormat), 4u);
+    EXPECT_EQ(lists.getOption(EPOptionCssClass), 2u);
+    EXPECT_EQ(lists.getOption(EPOptionPlaceHolder), 0u);
+    EXPECT_FALSE(lists.hasOption(EPOptionPlaceHolder));
+    lists.copyOptions({{EPOptionCssClass, 6}, {EPOptionChartImageMode, 3}});
+    EXPECT_EQ(lists.getOption(EPOptionImage), 0x101u);
     EXPECT_TRUE(lists.wideNumbers());
-    EXPECT_EQ(lists.getOption(PFPageOption::ChartImageMode), 3u);
+    EXPECT_EQ(lists.getOption(EPOptionChartImageMode), 3u);
 }
 
 TEST_F(SharedListsTest, EqualFontColoursShareOneRecord)
@@ -313,16 +313,16 @@ TEST_F(SharedListsTest, EqualFontColoursShareOneRecord)
     lists.addFontColour(&first);
     lists.reduce();
     EXPECT_EQ(lists.fontColourCount(), 2);
-    EXPECT_EQ(lists.fontColourIndex(&first), 0u);
-    EXPECT_EQ(lists.fontColourIndex(&second), 0u);
-    EXPECT_EQ(lists.fontColourIndex(&other), 1u);
+    EXPECT_EQ(lists.getFontColourIndex(&first), 0u);
+    EXPECT_EQ(lists.getFontColourIndex(&second), 0u);
+    EXPECT_EQ(lists.getFontColourIndex(&other), 1u);
     EXPECT_EQ(lists.takeFailure(), 0u);
     ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
     // Reduced again, every user keeps its index; a later one joins.
-    EXPECT_EQ(lists.fontColourIndex(&second), 0u);
+    EXPECT_EQ(lists.getFontColourIndex(&second), 0u);
     RDFontColourInstance late(nullptr, 0x445566);
     lists.addFontColour(&late);
-    EXPECT_EQ(lists.fontColourIndex(&late), 1u);
+    EXPECT_EQ(lists.getFontColourIndex(&late), 1u);
     EXPECT_EQ(lists.fontColourCount(), 2);
     EXPECT_EQ(lists.takeFailure(), 0u);
     const std::vector<uint16_t> expected = {13, 13};
@@ -339,11 +339,11 @@ TEST_F(SharedListsTest, AGridRegistersItsShownLinesOnceEachType)
     options.setLine(12, RDLineInGridObjectInfo(20, 1, 0x0000FF, 1));
     options.setLine(14, RDLineInGridObjectInfo(40, 2, 0x00FF00, 1));
     options.registerShownLines(lists);
-    EXPECT_EQ(lists.gridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x0000FF, 1)), 0u);
-    EXPECT_EQ(lists.gridLineTypeIndex(RDLineInGridObjectInfo(40, 2, 0x00FF00, 1)), 1u);
+    EXPECT_EQ(lists.getGridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x0000FF, 1)), 0u);
+    EXPECT_EQ(lists.getGridLineTypeIndex(RDLineInGridObjectInfo(40, 2, 0x00FF00, 1)), 1u);
     EXPECT_EQ(lists.takeFailure(), 0u);
     // A line not shown was not registered.
-    lists.gridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x000000, 0));
+    lists.getGridLineTypeIndex(RDLineInGridObjectInfo(20, 1, 0x000000, 0));
     EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
     ClearCurrentError();
     ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
@@ -384,8 +384,8 @@ TEST_F(SharedListsTest, FormatsABAPrimeReduceToTwoRecords)
     lists.addObjectFormat(&aPrime);
     lists.reduce();
     EXPECT_EQ(lists.objectFormatCount(), 2);
-    EXPECT_EQ(lists.objectFormatIndex(&aPrime), 0u);
-    EXPECT_EQ(lists.objectFormatIndex(&b), 1u);
+    EXPECT_EQ(lists.getObjectFormatIndex(&aPrime), 0u);
+    EXPECT_EQ(lists.getObjectFormatIndex(&b), 1u);
     ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
     const std::vector<uint16_t> expected = {14, 14};
     EXPECT_EQ(tagsWritten(), expected);
@@ -395,16 +395,16 @@ TEST_F(SharedListsTest, ClassNamesAreListedOnlyWhenAskedFor)
 {
     RDReportObjectFormatInstance styled;
     styled.setCssClass(u"total");
-    lists.setOption(PFPageOption::Extras, 0);
+    lists.setOption(EPOptionCssClass, 0);
     lists.addObjectFormat(&styled);
     EXPECT_EQ(lists.cssClassCount(), 0);
-    EXPECT_EQ(lists.cssClassIndex(u"total"), -1);
+    EXPECT_EQ(lists.getCssClassIndex(u"total"), -1);
     PFEncapsulatedPageLists collecting;
     collecting.addObjectFormat(&styled);
     collecting.addCssClass(u"");
     collecting.addCssClass(u"total");
     EXPECT_EQ(collecting.cssClassCount(), 1);
-    EXPECT_EQ(collecting.cssClassIndex(u"total"), 0);
+    EXPECT_EQ(collecting.getCssClassIndex(u"total"), 0);
     ASSERT_EQ(lists.writeInstances(archive, nullptr), 0u);
     ASSERT_EQ(collecting.writeInstances(archive, nullptr), 0u);
     const std::vector<uint16_t> expected = {14, 93, 14};
@@ -416,7 +416,7 @@ TEST_F(SharedListsTest, AnInstanceNeverRegisteredFailsNamingIt)
     RDFontColourInstance registered(nullptr, 1);
     RDFontColourInstance stranger(nullptr, 2);
     lists.addFontColour(&registered);
-    EXPECT_EQ(lists.fontColourIndex(&stranger), 0u);
+    EXPECT_EQ(lists.getFontColourIndex(&stranger), 0u);
     EXPECT_TRUE(lists.hasFailure());
     EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
     const CSErrorInfoRef chain = GetCurrentError();
@@ -424,15 +424,15 @@ TEST_F(SharedListsTest, AnInstanceNeverRegisteredFailsNamingIt)
     EXPECT_NE(chain->getDetail().str().find(u"font and colour"), std::u16string::npos);
     EXPECT_EQ(lists.takeFailure(), 0u);
     RDReportObjectFormatInstance format;
-    lists.objectFormatIndex(&format);
-    lists.borderIndex(nullptr);
+    lists.getObjectFormatIndex(&format);
+    lists.getAdornmentIndex(nullptr);
     EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
     const RDLineInGridObjectInfo line(20, 1, 0xFF, 1);
-    lists.gridLineTypeIndex(line);
+    lists.getGridLineTypeIndex(line);
     EXPECT_EQ(lists.takeFailure(), Status::NotSupported);
     lists.addGridLineType(line);
     lists.addGridLineType(RDLineInGridObjectInfo(20, 1, 0xFF, 1));
-    EXPECT_EQ(lists.gridLineTypeIndex(line), 0u);
+    EXPECT_EQ(lists.getGridLineTypeIndex(line), 0u);
     EXPECT_EQ(lists.takeFailure(), 0u);
 }
 
@@ -458,7 +458,7 @@ TEST_F(SharedListsTest, IndexesAndNumbersPastAPackedWord)
         auto* out = new CSMemFile(64);
         PFEncapsulatedPageArchive writer(out);
         PFEncapsulatedPageLists numbers;
-        numbers.setOption(PFPageOption::Extras, c.extras);
+        numbers.setOption(EPOptionCssClass, c.extras);
         const uint32_t status = c.number ? numbers.writeNumber(writer, c.value, 58, u"row")
                                          : numbers.writeIndex(writer, c.value, 48, u"font and colour");
         EXPECT_EQ(status, c.status) << c.value << " " << c.extras;
@@ -476,21 +476,21 @@ TEST_F(SharedListsTest, IndexesAndNumbersPastAPackedWord)
 TEST_F(SharedListsTest, EqualNodePathsAreOneReference)
 {
     int sections[3];
-    lists.addTotallerNode(PFTotallerNodeRef{&sections[0], {1, 2}, u"a", u""});
-    lists.addTotallerNode(PFTotallerNodeRef{&sections[1], {1, 3}, u"b", u""});
-    lists.addTotallerNode(PFTotallerNodeRef{&sections[2], {1, 2}, u"c", u""});
+    lists.addTotallerNode(EPTotallerNodeID{&sections[0], {1, 2}, u"a", u""});
+    lists.addTotallerNode(EPTotallerNodeID{&sections[1], {1, 3}, u"b", u""});
+    lists.addTotallerNode(EPTotallerNodeID{&sections[2], {1, 2}, u"c", u""});
     ASSERT_EQ(lists.writeTotallerNodes(archive), 0u);
-    EXPECT_EQ(lists.totallerNodeCount(), 2);
-    EXPECT_EQ(lists.totallerNodeIndex(&sections[2]), 0u);
-    EXPECT_EQ(lists.totallerNodeIndex(&sections[1]), 1u);
-    EXPECT_EQ(lists.totallerNodeAt(0).firstText, CString(u"a"));
+    EXPECT_EQ(lists.getTotallerNodeCount(), 2);
+    EXPECT_EQ(lists.getTotallerNodeIndex(&sections[2]), 0u);
+    EXPECT_EQ(lists.getTotallerNodeIndex(&sections[1]), 1u);
+    EXPECT_EQ(lists.getTotallerNodeAt(0).firstText, CString(u"a"));
     const std::vector<uint16_t> expected = {74, 76, 76, 75};
     EXPECT_EQ(tagsWritten(), expected);
 }
 
 TEST_F(SharedListsTest, ADefinitionWithoutHolderStillWritesItsBrackets)
 {
-    ASSERT_EQ(lists.writeReportObjects(archive, nullptr, nullptr), 0u);
+    ASSERT_EQ(lists.writeDrawingObjects(archive, nullptr, nullptr), 0u);
     ASSERT_EQ(lists.writeSections(archive, nullptr), 0u);
     const std::vector<uint16_t> expected = {7, 8, 89, 90};
     EXPECT_EQ(tagsWritten(), expected);
@@ -584,12 +584,12 @@ TEST_F(SyntheticPageTest, BytesIntoTheCallersStorageAreThoseOfABlock)
 TEST_F(SyntheticPageTest, PlaceholdersMakeAReportPartPage)
 {
     m_probe->placeholder = 1;
-    request.options[PFPageOption::PlaceHolder] = PFPlaceHolder::AllowPlaceholders;
+    request.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmAllowPlaceHolders;
     const PFEncapsulatedPageResult result = write(m_page);
     const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
     EXPECT_NE(std::find(tags.begin(), tags.end(), uint16_t{83}), tags.end());
     EXPECT_EQ(result.reportPartPage, 1);
-    request.options[PFPageOption::PlaceHolder] = PFPlaceHolder::DelayTotalPageCount;
+    request.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmDelayTotalPageCountCalc;
     const PFEncapsulatedPageResult plain = write(m_page);
     EXPECT_EQ(plain.reportPartPage, 0);
 }
@@ -608,7 +608,7 @@ TEST_F(SyntheticPageTest, OnlyTheObjectsWrittenRegisterTheirFormats)
     };
     const Case cases[] = {
         {"written", 0, 0, 4, nullptr, true, true, false},
-        {"a placeholder", 1, PFPlaceHolder::AllowPlaceholders, 4, nullptr, false, false, true},
+        {"a placeholder", 1, LMPlaceHolderType::lmAllowPlaceHolders, 4, nullptr, false, false, true},
         {"a placeholder not allowed", 1, 0, 4, nullptr, true, true, false},
         {"not marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return false; }, false, false, false},
         {"marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return true; }, true, true, false},
@@ -616,8 +616,8 @@ TEST_F(SyntheticPageTest, OnlyTheObjectsWrittenRegisterTheirFormats)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_probe->placeholder = c.placeholder;
-        request.options[PFPageOption::PlaceHolder] = c.placeholderOption;
-        request.options[PFPageOption::ValueFormat] = c.valueFormat;
+        request.options[EPOptionPlaceHolder] = c.placeholderOption;
+        request.options[EPOptionValueFormat] = c.valueFormat;
         request.isMarked = c.isMarked;
         const PFEncapsulatedPageResult result = write(m_page);
         const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));

@@ -435,7 +435,7 @@ TEST_F(FormattedMapTest, ThePageKeepsAnImageOfAMapOnlyWhileTheBridgeExists)
         ASSERT_EQ(section.addObject(map), 0u);
         PFEncapsulatedPageLists lists;
         section.registerSharedInstances(lists, PFSectionWriteSettings{}, 1, report->getReportDefinition());
-        EXPECT_EQ(lists.imageObjectCount(report->getReportDefinition()), withBridge ? 1 : 0) << withBridge;
+        EXPECT_EQ(lists.getImageObjectCount(report->getReportDefinition()), withBridge ? 1 : 0) << withBridge;
         EXPECT_EQ(map->getImageIndex(), withBridge ? 0u : uint32_t{PFFormattedGraphicObject::UnregisteredImage})
             << withBridge;
         auto* file = new CSMemFile(1 << 12);

@@ -497,7 +497,7 @@ TEST_F(SubreportObjectTest, AnInPlaceSubreportIsAnInstanceOfItsPageAndItsRecordN
     page->registerSharedInstances(lists, PFSectionWriteSettings{}, m_report.main->getReportDefinition());
     lists.reduce();
     // A hidden subreport is not written, and no instance of the page.
-    ASSERT_EQ(lists.subreportInstanceCount(), 1);
+    ASSERT_EQ(lists.getSubreportInstanceCount(), 1);
     EXPECT_EQ(lists.subreportInstanceAt(0).instance, first);
     EXPECT_EQ(lists.subreportInstanceAt(0).page, static_cast<PFFormattedInPlaceSubReportObject*>(first)->getSubPage());
     EXPECT_NE(lists.subreportInstanceAt(0).page, nullptr);

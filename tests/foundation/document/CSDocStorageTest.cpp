@@ -773,20 +773,20 @@ TEST_F(StorageTest, NamedStreamsRaiseTheObjectCounterUnlessItWrapped)
             document.nextObjectNumber();
         }
         document.setObjectCounter(c.counter);
-        auto stream = document.openNamedStream(c.number, createExclusive, u"Chart", nullptr);
+        auto stream = document.openNumberedStream(c.number, createExclusive, u"Chart", nullptr);
         ASSERT_NE(stream, nullptr);
         EXPECT_EQ(document.getObjectCounter(), c.expectedCounter);
         CString name;
         ASSERT_TRUE(CSDoc::makeNamedStreamName(name, u"Chart", c.number));
         stream.reset();
         EXPECT_TRUE(elementNames(document.getRootStorage()).count(name.str()));
-        EXPECT_TRUE(document.removeNamedStream(u"Chart", c.number));
+        EXPECT_TRUE(document.destroyNumberedStream(u"Chart", c.number));
         EXPECT_FALSE(elementNames(document.getRootStorage()).count(name.str()));
-        EXPECT_FALSE(document.removeNamedStream(u"Chart", c.number));
+        EXPECT_FALSE(document.destroyNumberedStream(u"Chart", c.number));
     }
     CSDoc withoutStorage;
-    EXPECT_EQ(withoutStorage.openNamedStream(1, createExclusive, u"Chart", nullptr), nullptr);
-    EXPECT_FALSE(withoutStorage.removeNamedStream(u"Chart", 1));
+    EXPECT_EQ(withoutStorage.openNumberedStream(1, createExclusive, u"Chart", nullptr), nullptr);
+    EXPECT_FALSE(withoutStorage.destroyNumberedStream(u"Chart", 1));
 }
 
 TEST_F(StorageTest, AfterTheWrapAStreamIsNeverReplaced)
@@ -794,13 +794,13 @@ TEST_F(StorageTest, AfterTheWrapAStreamIsNeverReplaced)
     CSDoc document;
     ASSERT_TRUE(document.OnNewDocument());
     {
-        auto older = document.openNamedStream(7, createExclusive, u"Chart", nullptr);
+        auto older = document.openNumberedStream(7, createExclusive, u"Chart", nullptr);
         ASSERT_NE(older, nullptr);
         ASSERT_EQ(older->write("older object", 12), Status::Ok);
     }
     // Before the wrap an owner may write its stream again.
     {
-        auto again = document.openNamedStream(7, createExclusive, u"Chart", nullptr);
+        auto again = document.openNumberedStream(7, createExclusive, u"Chart", nullptr);
         ASSERT_NE(again, nullptr);
         ASSERT_EQ(again->write("older object", 12), Status::Ok);
     }
@@ -808,11 +808,11 @@ TEST_F(StorageTest, AfterTheWrapAStreamIsNeverReplaced)
     EXPECT_EQ(document.nextObjectNumber(), 1u);
     ASSERT_TRUE(document.hasObjectCounterWrapped());
     ClearCurrentError();
-    EXPECT_EQ(document.openNamedStream(7, createExclusive, u"Chart", nullptr), nullptr);
+    EXPECT_EQ(document.openNumberedStream(7, createExclusive, u"Chart", nullptr), nullptr);
     EXPECT_EQ(currentErrorCode(), Status::FileAlreadyExists);
     EXPECT_EQ(streamText(document.getRootStorage(), u"Chart 7l"), "older object");
     // Opening without the create flag still reads it.
-    EXPECT_NE(document.openNamedStream(7, STGM_READ | STGM_SHARE_EXCLUSIVE, u"Chart", nullptr), nullptr);
+    EXPECT_NE(document.openNumberedStream(7, STGM_READ | STGM_SHARE_EXCLUSIVE, u"Chart", nullptr), nullptr);
 
     // A fresh number skips the taken ones.
     document.setObjectCounter(6);

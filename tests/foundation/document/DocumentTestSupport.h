@@ -151,7 +151,7 @@ public:
             check(archive.finishCompressedWrite());
             check(archive.flush());
         }
-        auto stream = openNamedStream(streamNumber(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
+        auto stream = openNumberedStream(streamNumber(), STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE,
             StreamBase, nullptr);
         if (!stream)
             AfxThrowOleException(STG_E_WRITEFAULT);

@@ -26,7 +26,7 @@ constexpr DWORD streamCreate = 0x1011;
 
 bool writeStream(RDReportDocument& document, uint32_t number, const uint8_t* data, size_t size)
 {
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(number, streamCreate, u"CHART", nullptr);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(number, streamCreate, u"CHART", nullptr);
     if (!file)
         return false;
     if (size > 0 && file->write(data, static_cast<uint32_t>(size)) != 0)

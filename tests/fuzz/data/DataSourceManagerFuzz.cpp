@@ -22,7 +22,7 @@ constexpr uint8_t savedBytes[] = {1, 2, 3, 4, 5, 6, 7, 8};
 
 bool writeStream(RDReportDocument& document, const char16_t* base, uint32_t number, const uint8_t* data, size_t size)
 {
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(number, fuzzStreamCreate, base, nullptr);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(number, fuzzStreamCreate, base, nullptr);
     if (!file)
         return false;
     if (size > 0 && file->write(data, static_cast<uint32_t>(size)) != 0)
@@ -33,7 +33,7 @@ bool writeStream(RDReportDocument& document, const char16_t* base, uint32_t numb
 std::vector<uint8_t> readStream(RDReportDocument& document, const char16_t* base, uint32_t number)
 {
     std::vector<uint8_t> bytes;
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(number, fuzzStreamRead, base, nullptr);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(number, fuzzStreamRead, base, nullptr);
     if (!file)
         std::abort();
     bytes.resize(file->getLength());

@@ -26,7 +26,7 @@ constexpr DWORD oldStreamRead = 0x10;
 bool writeOldStream(RDReportDocument& document, const char16_t* base, uint32_t number, const uint8_t* data,
     size_t size)
 {
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(number, oldStreamCreate, base, nullptr);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(number, oldStreamCreate, base, nullptr);
     if (!file)
         return false;
     if (size > 0 && file->write(data, static_cast<uint32_t>(size)) != 0)
@@ -36,7 +36,7 @@ bool writeOldStream(RDReportDocument& document, const char16_t* base, uint32_t n
 
 std::vector<uint8_t> readOldStream(RDReportDocument& document, const char16_t* base, uint32_t number)
 {
-    std::unique_ptr<CSOleStreamFile> file = document.openNamedStream(number, oldStreamRead, base, nullptr);
+    std::unique_ptr<CSOleStreamFile> file = document.openNumberedStream(number, oldStreamRead, base, nullptr);
     if (!file)
         std::abort();
     std::vector<uint8_t> bytes(file->getLength());

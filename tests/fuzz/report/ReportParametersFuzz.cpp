@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!document)
         return 0;
     {
-        std::unique_ptr<CSOleStreamFile> stream = document->openNamedStream(RDReportParametersStream::StreamNumber,
+        std::unique_ptr<CSOleStreamFile> stream = document->openNumberedStream(RDReportParametersStream::StreamNumber,
             STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, RDReportParametersStream::StreamPrefix, nullptr);
         if (!stream)
             return 0;

@@ -454,13 +454,13 @@ TEST_F(CrossTabGridStreamTest, AStreamThatCannotBeReadStaysUntilTheNextSave)
     }
     reloaded.discardGrids();
     EXPECT_EQ(reloaded.getStaleStreamNumber(), 50u);
-    EXPECT_NE(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
+    EXPECT_NE(m_report.document->openNumberedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
                   DSCrossTabGridManager::StreamName, nullptr),
         nullptr);
     m_report.document->setObjectCounter(60);
     const Bytes saved = contents([&](CSRecordArchive& archive) { return reloaded.store(archive); });
     EXPECT_EQ(reloaded.getStaleStreamNumber(), 0u);
-    EXPECT_EQ(m_report.document->openNamedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
+    EXPECT_EQ(m_report.document->openNumberedStream(50, STGM_READ | STGM_SHARE_EXCLUSIVE,
                   DSCrossTabGridManager::StreamName, nullptr),
         nullptr);
     ClearCurrentError();

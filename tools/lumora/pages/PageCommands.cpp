@@ -302,7 +302,7 @@ uint32_t writeEncapsulated(FormattedReport& report, PFFormattedPage& page, uint3
 {
     PFEncapsulatedPageRequest request
         = EncapsulatedPageRequestOf(*report.pages, report.run.document()->getReportDefinition(), pageCount);
-    request.options[PFPageOption::Extras] = PFPageExtras::CssClasses | PFPageExtras::WideNumbers;
+    request.options[EPOptionCssClass] = PFPageExtras::CssClasses | PFPageExtras::WideNumbers;
     PFEncapsulatedPageResult result;
     return WriteEncapsulatedPage(&page, request, PFPageOutput::FileDescriptor, descriptor, result);
 }

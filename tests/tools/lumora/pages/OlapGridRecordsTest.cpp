@@ -156,7 +156,7 @@ TEST_F(OlapGridRecordsTest, TheObjectRecordCarriesAnOlapGridObjectRecord)
     ExportObjectKind kind = ExportObjectKind::Field;
     ASSERT_TRUE(ExportObjectKindOf(*m_grid, kind));
     EXPECT_EQ(static_cast<int>(kind), 7);
-    const ExportRecord* design = record->getRecord(XR_Object_kindRecord);
+    const ExportRecord* design = record->getRecord(XR_ExportObjectRecord_kindRecord);
     ASSERT_NE(design, nullptr);
     const std::vector<std::string> lines = decodedOlapLines(*design, recordtest::FieldRecordDump::GridObject);
     ASSERT_FALSE(lines.empty());
@@ -477,7 +477,7 @@ TEST_F(OlapGridRecordsTest, TheSectionHeadingIsTheGridObjectRecordsHeadingObject
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateObjectRecord(record, m_grid, context), 0u);
         const std::vector<std::string> lines
-            = decodedOlapLines(*record->getRecord(XR_Object_kindRecord), recordtest::FieldRecordDump::GridObject);
+            = decodedOlapLines(*record->getRecord(XR_ExportObjectRecord_kindRecord), recordtest::FieldRecordDump::GridObject);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(olapRecordFields(lines[0]).at("hasHeading"), each.hasHeading);
         const auto marker = std::find(lines.begin(), lines.end(), "headingobject");

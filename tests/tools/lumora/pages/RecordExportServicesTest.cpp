@@ -139,9 +139,9 @@ protected:
         const exportlibs::RecordView report(exportlibs::ResolveBlock(table, m_table.reportRecord));
         std::vector<uint32_t> areas, found;
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, report.u(XR_Report_areas, 4), report.u(XR_Report_areaCount, 2), areas));
+            table, report.u(XR_ExportReportRecord_areas, 4), report.u(XR_ExportReportRecord_areaCount, 2), areas));
         for (uint32_t area : areas) {
-            if (exportlibs::RecordView(exportlibs::ResolveBlock(table, area)).u(XR_Area_kind, 2) == kind)
+            if (exportlibs::RecordView(exportlibs::ResolveBlock(table, area)).u(XR_ExportAreaRecord_kind, 2) == kind)
                 found.push_back(area);
         }
         return found;
@@ -153,7 +153,7 @@ protected:
         const exportlibs::RecordView record(exportlibs::ResolveBlock(table, area));
         std::vector<uint32_t> sections;
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, record.u(XR_Area_sections, 4), record.u(XR_Area_sectionCount, 2), sections));
+            table, record.u(XR_ExportAreaRecord_sections, 4), record.u(XR_ExportAreaRecord_sectionCount, 2), sections));
         return sections.empty() ? 0 : sections[0];
     }
     // The object records of every section of every area whose kind is `kind`.
@@ -163,19 +163,19 @@ protected:
         const exportlibs::RecordView report(exportlibs::ResolveBlock(table, m_table.reportRecord));
         std::vector<uint32_t> areas, found;
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, report.u(XR_Report_areas, 4), report.u(XR_Report_areaCount, 2), areas));
+            table, report.u(XR_ExportReportRecord_areas, 4), report.u(XR_ExportReportRecord_areaCount, 2), areas));
         for (uint32_t area : areas) {
             const exportlibs::RecordView areaRecord(exportlibs::ResolveBlock(table, area));
             std::vector<uint32_t> sections;
             EXPECT_TRUE(exportlibs::ResolveHandleArray(
-                table, areaRecord.u(XR_Area_sections, 4), areaRecord.u(XR_Area_sectionCount, 2), sections));
+                table, areaRecord.u(XR_ExportAreaRecord_sections, 4), areaRecord.u(XR_ExportAreaRecord_sectionCount, 2), sections));
             for (uint32_t section : sections) {
                 const exportlibs::RecordView sectionRecord(exportlibs::ResolveBlock(table, section));
                 std::vector<uint32_t> objects;
-                EXPECT_TRUE(exportlibs::ResolveHandleArray(table, sectionRecord.u(XR_Section_objects, 4),
-                    sectionRecord.u(XR_Section_objectCount, 2), objects));
+                EXPECT_TRUE(exportlibs::ResolveHandleArray(table, sectionRecord.u(XR_ExportSectionRecord_objects, 4),
+                    sectionRecord.u(XR_ExportSectionRecord_objectCount, 2), objects));
                 for (uint32_t object : objects) {
-                    if (exportlibs::RecordView(exportlibs::ResolveBlock(table, object)).u(XR_Object_kind, 2) == kind)
+                    if (exportlibs::RecordView(exportlibs::ResolveBlock(table, object)).u(XR_ExportObjectRecord_kind, 2) == kind)
                         found.push_back(object);
                 }
             }
@@ -212,7 +212,7 @@ protected:
             return objects;
         const exportlibs::RecordView section(exportlibs::ResolveBlock(table, first));
         EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, section.u(XR_Section_objects, 4), section.u(XR_Section_objectCount, 2), objects));
+            table, section.u(XR_ExportSectionRecord_objects, 4), section.u(XR_ExportSectionRecord_objectCount, 2), objects));
         return objects;
     }
     // The text of the formatted-value record the service handed out.
@@ -227,7 +227,7 @@ protected:
         const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
         std::u16string text;
         EXPECT_TRUE(value.valid());
-        EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_FormattedValue_text, 4), text));
+        EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_ExportFormattedValueRecord_text, 4), text));
         return text;
     }
     void runToTheEnd()
@@ -367,7 +367,7 @@ TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverte
             if (shown.status == 0) {
                 const XRObjectTable* table = m_supervisor->getCallbackTable();
                 const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
-                EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_FormattedValue_text, 4), shown.text));
+                EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_ExportFormattedValueRecord_text, 4), shown.text));
             }
             seen.push_back(shown);
             EXPECT_EQ(m_supervisor->leaveSection(), 0);
@@ -772,7 +772,7 @@ TEST_F(RecordExportServicesTest, FormatServicesAnswerForWhatTheRecordNames)
         const auto at = reinterpret_cast<uintptr_t>(&out);
         int32_t result = m_supervisor->getSectionFormatRecord(firstSectionOf(detail), at);
         seen.push_back("section " + std::to_string(result) + " visible "
-            + std::to_string(result == 0 ? field(out, XR_SectionOptions_visible, 4) : 9));
+            + std::to_string(result == 0 ? field(out, XR_ExportSectionOptionsRecord_visible, 4) : 9));
         result = m_supervisor->getSectionFormatRecord(quantity, at);
         seen.push_back("section of an object " + std::to_string(result));
         // A text object has no font of a field and names no element.
@@ -822,7 +822,7 @@ TEST_F(RecordExportServicesTest, ATextObjectGivenNoValueIsFormattedAsNoText)
                 0);
             std::u16string text = u"unread";
             const exportlibs::RecordView formatted(exportlibs::ResolveBlock(table, record));
-            EXPECT_TRUE(exportlibs::ResolveWideString(table, formatted.u(XR_FormattedValue_text, 4), text));
+            EXPECT_TRUE(exportlibs::ResolveWideString(table, formatted.u(XR_ExportFormattedValueRecord_text, 4), text));
             seen.push_back(text);
         }
         return XR_OK;
@@ -1084,9 +1084,9 @@ TEST_F(NestedSubreportExportTest, AnInPlaceSubreportRunsANestedJobOfTheJobItName
     uint32_t field = 0;
     for (uint32_t object : objectsOf(detail)) {
         const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
-        if (record.u(XR_Object_kind, 2) == 6)
+        if (record.u(XR_ExportObjectRecord_kind, 2) == 6)
             subreport = object;
-        else if (record.u(XR_Object_kind, 2) == 0)
+        else if (record.u(XR_ExportObjectRecord_kind, 2) == 0)
             field = object;
     }
     ASSERT_NE(subreport, 0u);
@@ -1151,18 +1151,18 @@ std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t han
     std::vector<ReadGridRow> rows;
     const exportlibs::RecordView grid(exportlibs::ResolveBlock(table, handle));
     EXPECT_EQ(grid.size(), static_cast<uint32_t>(XR_GRID_SIZE));
-    EXPECT_EQ(grid.u(XR_Grid_one, 4), 1u);
+    EXPECT_EQ(grid.u(XR_ExportGridRecord_one, 4), 1u);
     std::vector<uint32_t> rowHandles;
-    EXPECT_TRUE(exportlibs::ResolveHandleArray(table, grid.u(XR_Grid_rows, 4), grid.u(XR_Grid_rowCount, 2), rowHandles));
+    EXPECT_TRUE(exportlibs::ResolveHandleArray(table, grid.u(XR_ExportGridRecord_rows, 4), grid.u(XR_ExportGridRecord_rowCount, 2), rowHandles));
     for (uint32_t r = 0; r < rowHandles.size(); ++r) {
         const exportlibs::RecordView row(exportlibs::ResolveBlock(table, rowHandles[r]));
         EXPECT_EQ(row.size(), static_cast<uint32_t>(XR_GRID_ROW_SIZE));
         ReadGridRow& read = rows.emplace_back();
-        read.level = row.u(XR_GridRow_level, 4);
-        read.kind = row.u(XR_GridRow_kind, 2);
+        read.level = row.u(XR_ExportGridRowRecord_level, 4);
+        read.kind = row.u(XR_ExportGridRowRecord_kind, 2);
         std::vector<uint32_t> cells;
-        EXPECT_TRUE(exportlibs::ResolveHandleArray(table, row.u(XR_GridRow_cells, 4), row.u(XR_GridRow_cellCount, 4), cells));
-        EXPECT_EQ(cells.size(), grid.u(XR_Grid_columnCount, 2)) << "one summary: a slot a column";
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(table, row.u(XR_ExportGridRowRecord_cells, 4), row.u(XR_ExportGridRowRecord_cellCount, 4), cells));
+        EXPECT_EQ(cells.size(), grid.u(XR_ExportGridRecord_columnCount, 2)) << "one summary: a slot a column";
         for (uint32_t k = 0; k < cells.size(); ++k) {
             read.texts.emplace_back();
             read.values.emplace_back();
@@ -1173,9 +1173,9 @@ std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t han
                 continue;
             const exportlibs::RecordView cell(exportlibs::ResolveBlock(table, cells[k]));
             EXPECT_EQ(cell.size(), static_cast<uint32_t>(XR_GRID_CELL_SIZE));
-            read.spans.back() = static_cast<int32_t>(cell.u(XR_GridCell_span, 4));
-            read.kinds.back() = cell.u(XR_GridCell_kind, 2);
-            const uint32_t value = cell.u(XR_GridCell_value, 4);
+            read.spans.back() = static_cast<int32_t>(cell.u(XR_ExportGridCellRecord_span, 4));
+            read.kinds.back() = cell.u(XR_ExportGridCellRecord_kind, 2);
+            const uint32_t value = cell.u(XR_ExportGridCellRecord_value, 4);
             if (!value)
                 continue;
             if (r < headingRows || k < headingSlots) {
@@ -1206,24 +1206,24 @@ TEST_F(CrossTabGridRecordTest, TheCrossTabsGridRecordHoldsItsHeadingsAndSums)
     uint32_t gridObject = 0;
     for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
         const exportlibs::RecordView record(exportlibs::ResolveBlock(report, object));
-        if (record.u(XR_Object_kind, 2) == 7)
-            gridObject = record.u(XR_Object_kindRecord, 4);
+        if (record.u(XR_ExportObjectRecord_kind, 2) == 7)
+            gridObject = record.u(XR_ExportObjectRecord_kindRecord, 4);
     }
     ASSERT_NE(gridObject, 0u) << "the report header's cross-tab has a grid object record";
     const exportlibs::RecordView design(exportlibs::ResolveBlock(report, gridObject));
     EXPECT_EQ(design.size(), static_cast<uint32_t>(XR_GRID_OBJECT_SIZE));
     // The grand total and one grouping each way; one summary.
-    EXPECT_EQ(design.u(XR_GridObject_rowHeadingCount, 2), 2u);
-    EXPECT_EQ(design.u(XR_GridObject_columnHeadingCount, 2), 2u);
-    ASSERT_EQ(design.u(XR_GridObject_summaryCount, 2), 1u);
+    EXPECT_EQ(design.u(XR_ExportGridObjectRecord_rowHeadingCount, 2), 2u);
+    EXPECT_EQ(design.u(XR_ExportGridObjectRecord_columnHeadingCount, 2), 2u);
+    ASSERT_EQ(design.u(XR_ExportGridObjectRecord_summaryCount, 2), 1u);
     std::vector<uint32_t> summaries, lines;
-    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_GridObject_summaries, 4), 1, summaries));
-    EXPECT_EQ(summaries[0], design.u(XR_GridObject_firstSummary, 4));
+    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_ExportGridObjectRecord_summaries, 4), 1, summaries));
+    EXPECT_EQ(summaries[0], design.u(XR_ExportGridObjectRecord_firstSummary, 4));
     // The sum of Amount, whose prices are money: a currency.
     EXPECT_EQ(exportlibs::RecordView(exportlibs::ResolveBlock(report, summaries[0])).u(XR_FieldDefinition_valueType, 2),
         static_cast<uint32_t>(DSValueType::Currency));
-    ASSERT_EQ(design.u(XR_GridObject_lineCount, 2), 20u);
-    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_GridObject_lines, 4), 20, lines));
+    ASSERT_EQ(design.u(XR_ExportGridObjectRecord_lineCount, 2), 20u);
+    ASSERT_TRUE(exportlibs::ResolveHandleArray(report, design.u(XR_ExportGridObjectRecord_lines, 4), 20, lines));
     for (uint32_t i = 0; i < lines.size(); ++i)
         EXPECT_EQ(exportlibs::RecordView(exportlibs::ResolveBlock(report, lines[i])).u(XR_GridLine_index, 2), i);
 
@@ -1288,9 +1288,9 @@ TEST_F(GrownCrossTabGridRecordTest, SuppressedEmptyRowsAndColumnsKeepTheirCellsM
     const RDCrossTabObject* crossTab = nullptr;
     for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
         const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
-        if (record.u(XR_Object_kind, 2) != 7)
+        if (record.u(XR_ExportObjectRecord_kind, 2) != 7)
             continue;
-        gridObject = record.u(XR_Object_kindRecord, 4);
+        gridObject = record.u(XR_ExportObjectRecord_kindRecord, 4);
         for (uint32_t handle : {gridObject, object})
             if (auto found = m_table.subjects.find(handle); found != m_table.subjects.end() && !crossTab)
                 crossTab = dynamic_cast<const RDCrossTabObject*>(found->second);
@@ -1437,9 +1437,9 @@ TEST_F(CrossTabGridRecordTest, SummaryLabelsMakeTheSecondEntrysExtraColumnOrRow)
     const RDCrossTabObject* crossTab = nullptr;
     for (uint32_t object : objectsOf(areasOfKind(0).at(0))) {
         const exportlibs::RecordView record(exportlibs::ResolveBlock(m_router.reportTable, object));
-        if (record.u(XR_Object_kind, 2) != 7)
+        if (record.u(XR_ExportObjectRecord_kind, 2) != 7)
             continue;
-        gridObject = record.u(XR_Object_kindRecord, 4);
+        gridObject = record.u(XR_ExportObjectRecord_kindRecord, 4);
         for (uint32_t handle : {gridObject, object})
             if (auto found = m_table.subjects.find(handle); found != m_table.subjects.end() && !crossTab)
                 crossTab = dynamic_cast<const RDCrossTabObject*>(found->second);
