@@ -70,8 +70,9 @@ uint32_t CreateIntermediateFilesRecord(
             const XRCallback all[] = {reinterpret_cast<XRCallback>(entries.entry0),
                 reinterpret_cast<XRCallback>(entries.entry1), reinterpret_cast<XRCallback>(entries.entry2),
                 reinterpret_cast<XRCallback>(entries.entry3), reinterpret_cast<XRCallback>(entries.entry4)};
-            const uint32_t offsets[] = {XR_ExportIntermediateFilesRecord_entry0, XR_ExportIntermediateFilesRecord_entry1,
-                XR_ExportIntermediateFilesRecord_entry2, XR_ExportIntermediateFilesRecord_entry3, XR_ExportIntermediateFilesRecord_entry4};
+            const uint32_t offsets[] = {XR_ExportIntermediateFilesRecord_entry0,
+                XR_ExportIntermediateFilesRecord_entry1, XR_ExportIntermediateFilesRecord_entry2,
+                XR_ExportIntermediateFilesRecord_entry3, XR_ExportIntermediateFilesRecord_entry4};
             for (size_t i = 0; i < 5; ++i)
                 table.set(handle, offsets[i], 4, all[i] ? table.addEntry(all[i]) : 0);
         }

@@ -110,7 +110,8 @@ bool NarrowDestinationRecord(const XRObjectTable* wide, uint32_t record, TableBu
     root = copyRecord(view, out);
     out.set(root, XR_ExportDestinationRecord_items, 4, array);
     return convertFields(wide, view, out, root,
-        {XR_ExportDestinationRecord_reportName, XR_ExportDestinationRecord_reportPath, XR_ExportDestinationRecord_comments},
+        {XR_ExportDestinationRecord_reportName, XR_ExportDestinationRecord_reportPath,
+            XR_ExportDestinationRecord_comments},
         narrowString);
 }
 
@@ -121,8 +122,8 @@ bool NarrowIntermediateFiles(const XRObjectTable* wide, uint32_t record, TableBu
         return false;
     copyEntries(wide, out);
     uint32_t names = 0;
-    if (!convertArray(wide, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4), view.u(XR_ExportIntermediateFilesRecord_fileCount, 2), out,
-            names, narrowString))
+    if (!convertArray(wide, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4),
+            view.u(XR_ExportIntermediateFilesRecord_fileCount, 2), out, names, narrowString))
         return false;
     root = copyRecord(view, out);
     out.set(root, XR_ExportIntermediateFilesRecord_fileNames, 4, names);

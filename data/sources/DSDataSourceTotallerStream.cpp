@@ -89,7 +89,8 @@ uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
     std::unique_ptr<DSDataSourceTotaller> made;
     if (body.totallerOldForm) {
         std::unique_ptr<CSOleStreamFile> stream = document
-            ? document->openNumberedStream(body.totallerStreamNumber, ReadDirectly, DSSavedStreams::TotallerName, storage)
+            ? document->openNumberedStream(
+                  body.totallerStreamNumber, ReadDirectly, DSSavedStreams::TotallerName, storage)
             : nullptr;
         if (!stream)
             status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));

@@ -43,7 +43,8 @@ DSPmtStreamMgr::DSPmtStreamMgr(CSDoc* document) : m_document(document) {}
 
 DSPmtStreamMgr::~DSPmtStreamMgr() = default;
 
-DSPmtStreamMgr::DSPermStreamFileHolder* DSPmtStreamMgr::findHolder(uint32_t number, const CString& name, IStorage* storage) const
+DSPmtStreamMgr::DSPermStreamFileHolder* DSPmtStreamMgr::findHolder(
+    uint32_t number, const CString& name, IStorage* storage) const
 {
     for (const auto& holder : m_holders)
         if (holder->number == number && holder->name == name && (!holder->file || (storage && holder->storage == storage)))

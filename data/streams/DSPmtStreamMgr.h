@@ -79,7 +79,10 @@ public:
     [[nodiscard]] uint32_t closeWritten();
 
     size_t getHolderCount() const { return m_holders.size(); }
-    const DSPermStreamFileHolder* getHolder(size_t index) const { return index < m_holders.size() ? m_holders[index].get() : nullptr; }
+    const DSPermStreamFileHolder* getHolder(size_t index) const
+    {
+        return index < m_holders.size() ? m_holders[index].get() : nullptr;
+    }
 
 private:
     [[nodiscard]] uint32_t closeHolders(bool writtenOnly);

@@ -650,15 +650,16 @@ bool ApplyNumberDisplayRecord(const XRObjectTable* table, uint32_t record, RDNum
     format.setSuppressIfZero(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_suppressIfZero, 4)));
     const uint32_t negative = view.u(XR_ExportNumberDisplayRecord_negativeType, 2);
     format.setNegativeType(negative >= 1 && negative <= 3 ? static_cast<int32_t>(negative) : 0);
-    format.setUseThousandsSeparators(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_thousandsSeparators, 4)));
+    format.setUseThousandsSeparators(
+        static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_thousandsSeparators, 4)));
     format.setUseLeadingZero(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_useLeadingZero, 4)));
     format.setDecimalPlaces(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_decimalPlaces, 2)));
     if (int32_t rounding = 0; RoundingTypeOfExport(view.u(XR_ExportNumberDisplayRecord_roundingType, 2), rounding))
         format.setRoundingType(rounding);
     format.setCurrencySymbolType(signed16(view.u(XR_ExportNumberDisplayRecord_currencySymbolType, 2)));
     format.setUseOneSymbolPerPage(static_cast<uint16_t>(view.u(XR_ExportNumberDisplayRecord_useOneSymbolPerPage, 4)));
-    format.setCurrencyPositionType(currencyPosition(
-        view.u(XR_ExportNumberDisplayRecord_currencyLeading, 4) != 0, view.u(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4) != 0));
+    format.setCurrencyPositionType(currencyPosition(view.u(XR_ExportNumberDisplayRecord_currencyLeading, 4) != 0,
+        view.u(XR_ExportNumberDisplayRecord_currencyInsideNegative, 4) != 0));
     const char16_t thousand[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_thousandSymbol, 2)), 0};
     const char16_t decimal[] = {static_cast<char16_t>(view.u(XR_ExportNumberDisplayRecord_decimalSymbol, 2)), 0};
     format.setThousandSymbol(CString(thousand));

@@ -37,8 +37,8 @@ uint32_t CreateGridHeadingRecord(
             const RDGroupOptions& options = grouping->getOptions();
             record->set(XR_GridHeading_condition, 2, Low16(options.getCondition()));
             record->set(XR_GridHeading_descending, 2, options.getSortDirection() == DescendingOrder ? 1 : 0);
-            record->setSigned16(
-                XR_GridHeading_suppressSubtotal, options.getOptionWord(RDCrossTabGroupCondition::EnableSuppressSubtotal));
+            record->setSigned16(XR_GridHeading_suppressSubtotal,
+                options.getOptionWord(RDCrossTabGroupCondition::EnableSuppressSubtotal));
             record->setSigned16(
                 XR_GridHeading_suppressLabel, options.getOptionWord(RDCrossTabGroupCondition::EnableSuppressLabel));
         }

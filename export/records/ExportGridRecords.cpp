@@ -175,8 +175,10 @@ public:
         record.set(XR_ExportGridRecord_levelRows, 2, levelRows & 0xFFFF);
         // The cross-tab style's two grand-total options, in their order.
         const RDCrossTabStyle* style = m_definition.getCrossTabStyle();
-        record.setSigned16(XR_ExportGridRecord_value22, style ? static_cast<int16_t>(style->suppressRowGrandTotals) : 0);
-        record.setSigned16(XR_ExportGridRecord_value26, style ? static_cast<int16_t>(style->suppressColumnGrandTotals) : 0);
+        record.setSigned16(
+            XR_ExportGridRecord_value22, style ? static_cast<int16_t>(style->suppressRowGrandTotals) : 0);
+        record.setSigned16(
+            XR_ExportGridRecord_value26, style ? static_cast<int16_t>(style->suppressColumnGrandTotals) : 0);
         record.set(XR_ExportGridRecord_one, 4, 1);
         return record.setRecordArray(XR_ExportGridRecord_rows, std::move(rows));
     }
@@ -252,7 +254,8 @@ private:
     {
         const RDCrossTabColumn* grouping = h < m_columnLevels ? m_definition.column(h + 1) : nullptr;
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_ExportGridRowRecord_height, 2, static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_height, 2,
+            static_cast<uint32_t>(grouping ? grouping->getHeadingAreaHeight() : 0) & 0xFFFF);
         row->set(XR_ExportGridRowRecord_level, 4, static_cast<uint32_t>(static_cast<int32_t>(typeValueOf(h, false))));
         row->set(XR_ExportGridRowRecord_value, 2, static_cast<uint32_t>(h + 1));
         row->set(XR_ExportGridRowRecord_kind, 2, headingRowKind(h));
@@ -375,7 +378,8 @@ private:
     {
         const RDCrossTabColumn* inner = m_definition.column(m_columnLevels);
         auto row = std::make_unique<ExportRecord>(XR_GRID_ROW_SIZE);
-        row->set(XR_ExportGridRowRecord_height, 2, static_cast<uint32_t>(inner ? inner->getHeadingAreaHeight() : 0) & 0xFFFF);
+        row->set(XR_ExportGridRowRecord_height, 2,
+            static_cast<uint32_t>(inner ? inner->getHeadingAreaHeight() : 0) & 0xFFFF);
         row->set(XR_ExportGridRowRecord_value, 2, static_cast<uint32_t>(m_headingRows - 1));
         row->set(XR_ExportGridRowRecord_kind, 2, DataKind);
         row->set(XR_ExportGridRowRecord_cellCount, 4, slotCount());
@@ -593,8 +597,8 @@ uint32_t CreateGridObjectRecord(
             columns.push_back(definition->getColumnGroupingAt(i)->getCrossTabCondition());
             columnGroups.push_back(definition->column(i + 1));
         }
-        if (const uint32_t status = headingArray(
-                *record, XR_ExportGridObjectRecord_rowHeadingCount, XR_ExportGridObjectRecord_rowHeadings, rows, rowGroups, context))
+        if (const uint32_t status = headingArray(*record, XR_ExportGridObjectRecord_rowHeadingCount,
+                XR_ExportGridObjectRecord_rowHeadings, rows, rowGroups, context))
             return status;
         if (const uint32_t status = headingArray(*record, XR_ExportGridObjectRecord_columnHeadingCount,
                 XR_ExportGridObjectRecord_columnHeadings, columns, columnGroups, context))
@@ -602,7 +606,8 @@ uint32_t CreateGridObjectRecord(
         if (const uint32_t status = FillGridObjectDesign(*record, *definition, context))
             return status;
         record->set(XR_ExportGridObjectRecord_layoutMode, 2, summaryLayoutMode(*definition));
-        record->set(XR_ExportGridObjectRecord_layoutValue, 4, static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
+        record->set(XR_ExportGridObjectRecord_layoutValue, 4,
+            static_cast<uint32_t>(static_cast<int32_t>(summaryLabelsValue(*definition))));
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

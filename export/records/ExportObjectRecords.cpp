@@ -117,10 +117,12 @@ uint32_t fillBorder(ExportRecord& record, const RDReportObject& object)
     const struct {
         uint32_t offset;
         Slot slot;
-    } formulas[] = {{XR_ExportBorderRecord_topFormula, Slot::TopSlot}, {XR_ExportBorderRecord_leftFormula, Slot::LeftSlot},
-        {XR_ExportBorderRecord_rightFormula, Slot::RightSlot}, {XR_ExportBorderRecord_bottomFormula, Slot::BottomSlot},
+    } formulas[] = {{XR_ExportBorderRecord_topFormula, Slot::TopSlot},
+        {XR_ExportBorderRecord_leftFormula, Slot::LeftSlot}, {XR_ExportBorderRecord_rightFormula, Slot::RightSlot},
+        {XR_ExportBorderRecord_bottomFormula, Slot::BottomSlot},
         {XR_ExportBorderRecord_tightHorizontalFormula, Slot::TightHorizontalSlot},
-        {XR_ExportBorderRecord_dropShadowFormula, Slot::DropShadowSlot}, {XR_ExportBorderRecord_borderColourFormula, Slot::BorderColorSlot},
+        {XR_ExportBorderRecord_dropShadowFormula, Slot::DropShadowSlot},
+        {XR_ExportBorderRecord_borderColourFormula, Slot::BorderColorSlot},
         {XR_ExportBorderRecord_backColourFormula, Slot::BackColorSlot}};
     for (const auto& each : formulas) {
         if (formulaText(record, each.offset, border->getFormula(each.slot)) != Status::Ok)
@@ -421,7 +423,8 @@ uint32_t CreateObjectRecord(std::unique_ptr<ExportRecord>& out, const RDReportOb
             if (const uint32_t status = attachKindRecord(*record, kind, *object, context))
                 return status;
         }
-        if (const uint32_t status = AttachXmlTagRecord(*record, XR_ExportObjectRecord_xmlTags, object->getXmlTag(), context))
+        if (const uint32_t status
+            = AttachXmlTagRecord(*record, XR_ExportObjectRecord_xmlTags, object->getXmlTag(), context))
             return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {
@@ -455,7 +458,8 @@ uint32_t CreateSectionRecord(std::unique_ptr<ExportRecord>& out, const RDSection
         record->set(XR_ExportSectionRecord_objectCount, 2, static_cast<uint32_t>(objects.size()));
         if (record->setRecordArray(XR_ExportSectionRecord_objects, std::move(objects)) != Status::Ok)
             return XR_NO_MEMORY;
-        if (const uint32_t status = AttachXmlTagRecord(*record, XR_ExportSectionRecord_xmlTags, section->getXmlTag(), context))
+        if (const uint32_t status
+            = AttachXmlTagRecord(*record, XR_ExportSectionRecord_xmlTags, section->getXmlTag(), context))
             return status;
         out = std::move(record);
     } catch (const std::bad_alloc&) {

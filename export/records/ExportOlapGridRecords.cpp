@@ -95,7 +95,8 @@ uint32_t olapHeadingArray(ExportRecord& record, const RDGridObjectDefinition& de
     }
     record.set(rows ? XR_ExportGridObjectRecord_rowHeadingCount : XR_ExportGridObjectRecord_columnHeadingCount, 2,
         static_cast<uint32_t>(headings.size()));
-    return record.setRecordArray(rows ? XR_ExportGridObjectRecord_rowHeadings : XR_ExportGridObjectRecord_columnHeadings, std::move(headings));
+    return record.setRecordArray(
+        rows ? XR_ExportGridObjectRecord_rowHeadings : XR_ExportGridObjectRecord_columnHeadings, std::move(headings));
 }
 
 class OlapGridRecordBuilder {
@@ -135,7 +136,8 @@ public:
             rows.push_back(std::move(row));
         }
         record.set(XR_ExportGridRecord_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-        record.set(XR_ExportGridRecord_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
+        record.set(
+            XR_ExportGridRecord_columnCount, 2, static_cast<uint32_t>(m_columns.size() + m_headingColumns) & 0xFFFF);
         record.set(XR_ExportGridRecord_one, 4, 1);
         for (bool row : {true, false})
             if (const uint32_t status = spans(record, row))
@@ -229,7 +231,8 @@ private:
             words.push_back(static_cast<uint8_t>(word & 0xFF));
             words.push_back(static_cast<uint8_t>(word >> 8));
         }
-        return record.setBytes(row ? XR_ExportGridRecord_rowSpans : XR_ExportGridRecord_columnSpans, words.data(), words.size());
+        return record.setBytes(
+            row ? XR_ExportGridRecord_rowSpans : XR_ExportGridRecord_columnSpans, words.data(), words.size());
     }
 
     uint32_t slotCount() const { return static_cast<uint32_t>(m_headingColumns + m_columns.size()); }
@@ -421,7 +424,8 @@ uint32_t CreateGridObjectRecord(
             if (const uint32_t status = CreateObjectRecord(headingRecord, heading, context))
                 return status;
             record->set(XR_ExportGridObjectRecord_hasHeadingObject, 4, 1);
-            if (const uint32_t status = record->setRecord(XR_ExportGridObjectRecord_headingObject, std::move(headingRecord)))
+            if (const uint32_t status
+                = record->setRecord(XR_ExportGridObjectRecord_headingObject, std::move(headingRecord)))
                 return status;
         }
         out = std::move(record);

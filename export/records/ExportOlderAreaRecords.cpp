@@ -221,7 +221,8 @@ uint32_t CreateDetailRecord(
         auto record = std::make_unique<ExportRecord>(XR_DETAIL_SIZE);
         record->set(XR_ExportDetailRecord_value, 2, value);
         const RDReportDocument* document = definition->getDocument();
-        record->set(XR_ExportDetailRecord_definitionKind2, 4, document && document->getReportKind() == GridDefinitionKind ? 1 : 0);
+        record->set(XR_ExportDetailRecord_definitionKind2, 4,
+            document && document->getReportKind() == GridDefinitionKind ? 1 : 0);
         out = std::move(record);
     } catch (const std::bad_alloc&) {
         return XR_NO_MEMORY;

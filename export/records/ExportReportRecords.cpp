@@ -145,11 +145,13 @@ uint32_t printerFields(ExportRecord& record, RDReportDefinition& definition)
     DevModePtr devmode;
     if (!printer->getSettings(driver, device, port, devmode))
         return Status::Ok;
-    if (record.setText(XR_ExportReportRecord_driver, driver) != Status::Ok || record.setText(XR_ExportReportRecord_device, device) != Status::Ok
+    if (record.setText(XR_ExportReportRecord_driver, driver) != Status::Ok
+        || record.setText(XR_ExportReportRecord_device, device) != Status::Ok
         || record.setText(XR_ExportReportRecord_port, port) != Status::Ok)
         return XR_NO_MEMORY;
     if (devmode && IsUsableDevMode(devmode.get())
-        && record.setBytes(XR_ExportReportRecord_devMode, reinterpret_cast<const uint8_t*>(devmode.get()), DevModeBytes(*devmode))
+        && record.setBytes(
+               XR_ExportReportRecord_devMode, reinterpret_cast<const uint8_t*>(devmode.get()), DevModeBytes(*devmode))
             != Status::Ok)
         return XR_NO_MEMORY;
     return Status::Ok;
@@ -214,7 +216,8 @@ uint32_t fillReport(ExportRecord& record, const RDReportDocument& document, RDRe
     record.set(XR_ExportReportRecord_documentWord, 2, Low16(document.getReportKind()));
     record.set(XR_ExportReportRecord_definitionWord, 2, definition.getCompatibilityFlag());
     record.setSigned16(XR_ExportReportRecord_definitionValue, static_cast<int16_t>(definition.getTextCompatibility()));
-    record.setSigned16(XR_ExportReportRecord_definitionValue2, static_cast<int16_t>(definition.getReportObjectSwitch()));
+    record.setSigned16(
+        XR_ExportReportRecord_definitionValue2, static_cast<int16_t>(definition.getReportObjectSwitch()));
     record.set(XR_ExportReportRecord_definitionWord2, 2, definition.getXmlOption());
     if (record.setText(XR_ExportReportRecord_definitionText, definition.getXmlText()) != Status::Ok)
         return XR_NO_MEMORY;
@@ -242,11 +245,13 @@ uint32_t fillReport(ExportRecord& record, const RDReportDocument& document, RDRe
     if (status == Status::Ok)
         status = sortList(
             record, definition.getNRecordSortFields(), [&](int32_t i) { return definition.getRecordSortField(i); },
-            XR_ExportReportRecord_recordSortCount, XR_ExportReportRecord_recordSortFields, XR_ExportReportRecord_recordSorts, context);
+            XR_ExportReportRecord_recordSortCount, XR_ExportReportRecord_recordSortFields,
+            XR_ExportReportRecord_recordSorts, context);
     if (status == Status::Ok)
         status = sortList(
             record, definition.getNGroupSortFields(), [&](int32_t i) { return definition.getGroupSortField(i); },
-            XR_ExportReportRecord_groupSortCount, XR_ExportReportRecord_groupSortFields, XR_ExportReportRecord_groupSorts, context);
+            XR_ExportReportRecord_groupSortCount, XR_ExportReportRecord_groupSortFields,
+            XR_ExportReportRecord_groupSorts, context);
     if (status == Status::Ok)
         status = areaRecords(record, definition, subreport, context);
     if (status == Status::Ok)

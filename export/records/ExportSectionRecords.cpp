@@ -28,19 +28,26 @@ struct SectionFlag {
 };
 // The record's flags in order, with their formula fields and ids.
 constexpr SectionFlag SectionFlags[] = {
-    {XR_ExportSectionOptionsRecord_visible, XR_ExportSectionOptionsRecord_visibleFormula, RDSectionOptions::PrintedFormula},
-    {XR_ExportSectionOptionsRecord_newPageBefore, XR_ExportSectionOptionsRecord_newPageBeforeFormula, RDSectionOptions::NewPageBeforeFormula},
-    {XR_ExportSectionOptionsRecord_newPageAfter, XR_ExportSectionOptionsRecord_newPageAfterFormula, RDSectionOptions::NewPageAfterFormula},
-    {XR_ExportSectionOptionsRecord_keepTogether, XR_ExportSectionOptionsRecord_keepTogetherFormula, RDSectionOptions::KeepTogetherFormula},
+    {XR_ExportSectionOptionsRecord_visible, XR_ExportSectionOptionsRecord_visibleFormula,
+        RDSectionOptions::PrintedFormula},
+    {XR_ExportSectionOptionsRecord_newPageBefore, XR_ExportSectionOptionsRecord_newPageBeforeFormula,
+        RDSectionOptions::NewPageBeforeFormula},
+    {XR_ExportSectionOptionsRecord_newPageAfter, XR_ExportSectionOptionsRecord_newPageAfterFormula,
+        RDSectionOptions::NewPageAfterFormula},
+    {XR_ExportSectionOptionsRecord_keepTogether, XR_ExportSectionOptionsRecord_keepTogetherFormula,
+        RDSectionOptions::KeepTogetherFormula},
     {XR_ExportSectionOptionsRecord_suppressIfBlank, XR_ExportSectionOptionsRecord_suppressIfBlankFormula,
         RDSectionOptions::SuppressBlankFormula},
     {XR_ExportSectionOptionsRecord_resetPageNumberAfter, XR_ExportSectionOptionsRecord_resetPageNumberAfterFormula,
         RDSectionOptions::ResetPageNumberFormula},
     {XR_ExportSectionOptionsRecord_printAtBottomOfPage, XR_ExportSectionOptionsRecord_printAtBottomOfPageFormula,
         RDSectionOptions::PrintAtBottomFormula},
-    {XR_ExportSectionOptionsRecord_showArea, XR_ExportSectionOptionsRecord_showAreaFormula, RDSectionOptions::DrillDownVisibleFormula},
-    {XR_ExportSectionOptionsRecord_underlaySection, XR_ExportSectionOptionsRecord_underlaySectionFormula, RDSectionOptions::UnderlayFormula},
-    {XR_ExportSectionOptionsRecord_backColour, XR_ExportSectionOptionsRecord_backColourFormula, RDSectionOptions::BackColourFormula},
+    {XR_ExportSectionOptionsRecord_showArea, XR_ExportSectionOptionsRecord_showAreaFormula,
+        RDSectionOptions::DrillDownVisibleFormula},
+    {XR_ExportSectionOptionsRecord_underlaySection, XR_ExportSectionOptionsRecord_underlaySectionFormula,
+        RDSectionOptions::UnderlayFormula},
+    {XR_ExportSectionOptionsRecord_backColour, XR_ExportSectionOptionsRecord_backColourFormula,
+        RDSectionOptions::BackColourFormula},
 };
 
 void fillValues(ExportRecord& record, const RDSectionOptionsInstance& options)
@@ -158,15 +165,18 @@ uint32_t CreateUnionSectionOptionsRecord(std::unique_ptr<ExportRecord>& out, con
             return first.*flag || (areaOptions && areaOptions->*flag) ? 1u : 0u;
         };
         const RDSectionOptions& pageBreakSource = section ? options : sections.front()->getSectionOptions();
-        record->set(XR_ExportSectionOptionsRecord_newPageBefore, 4, either(&RDSectionOptionsInstance::newPageBefore, pageBreakSource));
-        record->set(XR_ExportSectionOptionsRecord_newPageAfter, 4, either(&RDSectionOptionsInstance::newPageAfter, options));
-        record->set(XR_ExportSectionOptionsRecord_keepTogether, 4, either(&RDSectionOptionsInstance::keepTogether, options));
+        record->set(XR_ExportSectionOptionsRecord_newPageBefore, 4,
+            either(&RDSectionOptionsInstance::newPageBefore, pageBreakSource));
         record->set(
-            XR_ExportSectionOptionsRecord_suppressIfBlank, 4, either(&RDSectionOptionsInstance::suppressBlankSection, options));
+            XR_ExportSectionOptionsRecord_newPageAfter, 4, either(&RDSectionOptionsInstance::newPageAfter, options));
+        record->set(
+            XR_ExportSectionOptionsRecord_keepTogether, 4, either(&RDSectionOptionsInstance::keepTogether, options));
+        record->set(XR_ExportSectionOptionsRecord_suppressIfBlank, 4,
+            either(&RDSectionOptionsInstance::suppressBlankSection, options));
         record->set(XR_ExportSectionOptionsRecord_resetPageNumberAfter, 4,
             either(&RDSectionOptionsInstance::resetPageNumberAfter, options));
-        record->set(
-            XR_ExportSectionOptionsRecord_printAtBottomOfPage, 4, either(&RDSectionOptionsInstance::printAtBottomOfPage, options));
+        record->set(XR_ExportSectionOptionsRecord_printAtBottomOfPage, 4,
+            either(&RDSectionOptionsInstance::printAtBottomOfPage, options));
         record->setSigned16(XR_ExportSectionOptionsRecord_showArea, areaOptions ? areaOptions->showArea : 0);
         record->setSigned16(XR_ExportSectionOptionsRecord_underlaySection, options.underlaySection);
         record->set(XR_ExportSectionOptionsRecord_backColour, 4, options.backColour);

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr uint32_t TextFields[] = {XR_ExportFormattedValueRecord_second, XR_ExportFormattedValueRecord_empty14, XR_ExportFormattedValueRecord_eighth,
-    XR_ExportFormattedValueRecord_text, XR_ExportFormattedValueRecord_tenth, XR_ExportFormattedValueRecord_empty40, XR_ExportFormattedValueRecord_fifth};
+constexpr uint32_t TextFields[] = {XR_ExportFormattedValueRecord_second, XR_ExportFormattedValueRecord_empty14,
+    XR_ExportFormattedValueRecord_eighth, XR_ExportFormattedValueRecord_text, XR_ExportFormattedValueRecord_tenth,
+    XR_ExportFormattedValueRecord_empty40, XR_ExportFormattedValueRecord_fifth};
 
 void clearNumbers(ExportRecord& record)
 {
@@ -154,7 +155,8 @@ uint32_t FillFormattedValueText(ExportRecord& record, const char16_t* text)
 
 uint32_t FillFormattedValueText(ExportRecord& record, std::u16string& text)
 {
-    return fillText(record, text.c_str(), [&] { return record.exchangeText(XR_ExportFormattedValueRecord_text, text); });
+    return fillText(
+        record, text.c_str(), [&] { return record.exchangeText(XR_ExportFormattedValueRecord_text, text); });
 }
 
 uint32_t FillFormattedValueRecord(ExportRecord& record, const void* raw, size_t size)

@@ -120,7 +120,8 @@ void applyFieldFormatRecord(const XRObjectTable* table, uint32_t record, RDField
         const int32_t slot = type == Field::CurrencyType ? RDFieldFormatInstance::CurrencySlot
                                                           : RDFieldFormatInstance::NumericSlot;
         if (auto* number = dynamic_cast<RDNumericFieldFormatInstance*>(format.getSubFormat(slot)))
-            (void)ApplyNumberFormatRecord(table, sub(XR_ExportFieldFormatRecord_number), *number, NumberRecordTarget::FieldElement);
+            (void)ApplyNumberFormatRecord(
+                table, sub(XR_ExportFieldFormatRecord_number), *number, NumberRecordTarget::FieldElement);
     } else if (type == Field::BooleanType) {
         if (auto* boolean = dynamic_cast<RDBooleanFieldFormatInstance*>(
                 format.getSubFormat(RDFieldFormatInstance::BooleanSlot)))

@@ -639,7 +639,8 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
     uint32_t status = archive.beginRecord(tag, TextRecordVersion, 2);
     if (!status)
         status = WriteCommonRecord(archive, flags, indexes ? indexes->getObjectFormatIndex(getObjectFormat()) : 0,
-            indexes ? indexes->getAdornmentIndex(getBorder()) : 0, indexes ? indexes->getDrawingObjectIndex(reportObject) : 0,
+            indexes ? indexes->getAdornmentIndex(getBorder()) : 0,
+            indexes ? indexes->getDrawingObjectIndex(reportObject) : 0,
             RECT{x + xOffset, y + yOffset, x + xOffset + width, y + yOffset + height});
     // Line numbers follow the page's wide-number rule, as grid places do.
     if (!status)

@@ -220,7 +220,10 @@ public:
     int32_t fieldFormatCount() const { return static_cast<int32_t>(m_fieldFormats.size()); }
     int32_t cssClassCount() const { return static_cast<int32_t>(m_cssClasses.size()); }
     int32_t getTotallerNodeCount() const { return static_cast<int32_t>(m_totallerNodes.size()); }
-    const EPTotallerNodeID& getTotallerNodeAt(int32_t index) const { return m_totallerNodes[static_cast<size_t>(index)]; }
+    const EPTotallerNodeID& getTotallerNodeAt(int32_t index) const
+    {
+        return m_totallerNodes[static_cast<size_t>(index)];
+    }
     int32_t reportObjectCount(const RDReportDefinition* definition) const;
     int32_t getImageObjectCount(const RDReportDefinition* definition) const;
     // The image objects of a report; empty for none.

@@ -208,7 +208,8 @@ uint32_t PFFormattedOnDemandSubReportObject::writeToArchive(CSRecordArchive& arc
     if (!status)
         status = WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
     if (!status)
-        status = archive.writePackedWord(indexes && getFontColour() ? indexes->getFontColourIndex(getFontColour()) : 0u);
+        status
+            = archive.writePackedWord(indexes && getFontColour() ? indexes->getFontColourIndex(getFontColour()) : 0u);
     if (!status)
         status = archive.writeString(caption);
     if (!status)

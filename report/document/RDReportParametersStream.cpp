@@ -55,8 +55,8 @@ uint32_t RDReportParametersStream::write(uint16_t savedDataFormat)
 
 uint32_t RDReportParametersStream::writeSets(uint16_t savedDataFormat)
 {
-    std::unique_ptr<CSOleStreamFile> stream = m_document.openNumberedStream(StreamNumber, ParametersCreateMode, StreamPrefix,
-        nullptr);
+    std::unique_ptr<CSOleStreamFile> stream
+        = m_document.openNumberedStream(StreamNumber, ParametersCreateMode, StreamPrefix, nullptr);
     if (!stream)
         return streamNotCreated();
 

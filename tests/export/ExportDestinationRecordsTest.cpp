@@ -105,13 +105,14 @@ TEST(ExportDestinationRecordsTest, TheIntermediateFilesEntriesAreGivenOnlyForFil
         EXPECT_EQ(view.size(), 32u);
         EXPECT_EQ(view.u(XR_ExportIntermediateFilesRecord_fileCount, 2), c.files.size());
         EXPECT_EQ(view.u(XR_ExportIntermediateFilesRecord_job, 4), 9u);
-        for (uint32_t offset = XR_ExportIntermediateFilesRecord_entry0; offset <= XR_ExportIntermediateFilesRecord_entry4; offset += 4) {
+        for (uint32_t offset = XR_ExportIntermediateFilesRecord_entry0;
+             offset <= XR_ExportIntermediateFilesRecord_entry4; offset += 4) {
             const XRCallback entry = exportlibs::ResolveEntry(built, view.u(offset, 4));
             EXPECT_EQ(entry != nullptr, c.entries) << offset;
         }
         std::vector<uint32_t> names;
-        ASSERT_TRUE(exportlibs::ResolveHandleArray(
-            built, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4), static_cast<uint32_t>(c.files.size()), names));
+        ASSERT_TRUE(exportlibs::ResolveHandleArray(built, view.u(XR_ExportIntermediateFilesRecord_fileNames, 4),
+            static_cast<uint32_t>(c.files.size()), names));
         for (size_t i = 0; i < names.size(); ++i) {
             std::u16string name;
             bool present = false;

@@ -63,8 +63,8 @@ inline bool ReadDestinationRecord(const XRObjectTable* table, uint32_t record, u
     if (!ResolveWideString(table, view.u(XR_ExportDestinationRecord_reportName, 4), reportName))
         return false;
     std::vector<uint32_t> handles;
-    if (!ResolveHandleArray(
-            table, view.u(XR_ExportDestinationRecord_items, 4), view.u(XR_ExportDestinationRecord_itemCount, 2), handles))
+    if (!ResolveHandleArray(table, view.u(XR_ExportDestinationRecord_items, 4),
+            view.u(XR_ExportDestinationRecord_itemCount, 2), handles))
         return false;
     for (uint32_t handle : handles) {
         const RecordView item(ResolveBlock(table, handle));

@@ -175,7 +175,8 @@ public:
         const exportlibs::RecordView value(exportlibs::ResolveBlock(m_table, record));
         if (value.size() < XR_FORMATTED_VALUE_SIZE)
             return XR_BAD_ARGUMENT;
-        const uint32_t handle = exportlibs::ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_ExportFormattedValueRecord_text, 4);
+        const uint32_t handle
+            = exportlibs::ReadField(value.bytes(), XR_FORMATTED_VALUE_SIZE, XR_ExportFormattedValueRecord_text, 4);
         return exportlibs::ResolveWideText(m_table, handle, text) ? XR_OK : XR_BAD_ARGUMENT;
     }
     int32_t shownValue(uint32_t object, std::u16string& text);

@@ -57,7 +57,8 @@ inline uint32_t AddGridRecord(exportlibs::TableBuilder& table, const std::vector
     }
     const uint32_t record = table.addRecord(XR_GRID_SIZE);
     table.set(record, XR_ExportGridRecord_rowCount, 2, static_cast<uint32_t>(rows.size()) & 0xFFFF);
-    table.set(record, XR_ExportGridRecord_columnCount, 2, rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()) & 0xFFFF);
+    table.set(
+        record, XR_ExportGridRecord_columnCount, 2, rows.empty() ? 0 : static_cast<uint32_t>(rows[0].size()) & 0xFFFF);
     table.set(record, XR_ExportGridRecord_rows, 4, rowHandles.empty() ? 0 : table.addHandleArray(rowHandles));
     table.set(record, XR_ExportGridRecord_one, 4, 1);
     return record;

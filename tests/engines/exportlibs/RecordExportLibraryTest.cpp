@@ -293,7 +293,8 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
         {"no report", [](ReportTableMaker& m) { m.report = 0; }, "the report record is missing or short", {}},
         {"short report", [](ReportTableMaker& m) { m.table.replace(m.report, std::vector<uint8_t>(20, 0)); },
             "the report record is missing or short", {}},
-        {"areas past their list", [](ReportTableMaker& m) { m.table.set(m.report, XR_ExportReportRecord_areaCount, 2, 9); },
+        {"areas past their list",
+            [](ReportTableMaker& m) { m.table.set(m.report, XR_ExportReportRecord_areaCount, 2, 9); },
             "the report's area list is missing or short", {}},
         {"too many areas", [](ReportTableMaker&) {}, "the report holds more areas than the library takes", small},
         {"short object", [](ReportTableMaker& m) { m.table.replace(m.objects[0], {}); },
@@ -305,7 +306,10 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
             "a section's object list is missing or short", {}},
         {"too many objects", [](ReportTableMaker&) {}, "a section holds more objects than the library takes",
             fewObjects},
-        {"section that is not one", [](ReportTableMaker& m) { m.table.replace(m.detailSection, {1, 0}); },
+        {"section that is not one",
+            [](ReportTableMaker& m) {
+                m.table.replace(m.detailSection, {1, 0});
+            },
             "a section record is missing or short", {}},
         {"short grid object record",
             [](ReportTableMaker& m) { m.table.replace(m.gridRecord, std::vector<uint8_t>(40, 0)); },
@@ -318,9 +322,15 @@ TEST(RecordExportLayoutTest, DamagedTablesAreRefusedWithTheirReason)
         {"summaries past their list",
             [](ReportTableMaker& m) { m.table.set(m.gridRecord, XR_ExportGridObjectRecord_summaryCount, 2, 5); },
             "a grid's summary list is missing or short", {}},
-        {"short summary definition", [](ReportTableMaker& m) { m.table.replace(m.summaries[1], {4, 0}); },
+        {"short summary definition",
+            [](ReportTableMaker& m) {
+                m.table.replace(m.summaries[1], {4, 0});
+            },
             "a grid summary's field definition is missing or short", {}},
-        {"short subreport record", [](ReportTableMaker& m) { m.table.replace(m.inPlaceRecord, {8, 0}); },
+        {"short subreport record",
+            [](ReportTableMaker& m) {
+                m.table.replace(m.inPlaceRecord, {8, 0});
+            },
             "a subreport record is missing or short", {}},
         {"subreport without its report",
             [](ReportTableMaker& m) { m.table.set(m.inPlaceRecord, XR_Subreport_report, 4, 0); },

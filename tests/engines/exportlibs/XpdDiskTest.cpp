@@ -187,7 +187,8 @@ TEST(XpdDiskTest, DamagedRecordsAreRefused)
         SCOPED_TRACE(d.what);
         TableBuilder records;
         const uint32_t record = destinationRecord(records, {u"a.txt"});
-        records.set(record, d.offset, d.offset == XR_ExportDestinationRecord_itemCount || d.offset == 0 ? 2 : 4, d.value);
+        records.set(
+            record, d.offset, d.offset == XR_ExportDestinationRecord_itemCount || d.offset == 0 ? 2 : 4, d.value);
         uint32_t instance = 0;
         const XRObjectTable* infoTable = nullptr;
         uint32_t info = 0;

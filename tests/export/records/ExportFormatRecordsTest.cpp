@@ -87,11 +87,14 @@ TEST_F(FormatRecordsTest, AFieldsRecordHoldsTheCommonAndOnlyItsTypedFormat)
         int32_t valueType;
         uint32_t typedOffset; // 0: none
     };
-    const Case cases[] = {{0, XR_ExportFieldFormatRecord_number}, {6, XR_ExportFieldFormatRecord_number}, {7, XR_ExportFieldFormatRecord_number},
-        {8, XR_ExportFieldFormatRecord_boolean}, {9, XR_ExportFieldFormatRecord_date}, {10, XR_ExportFieldFormatRecord_time},
-        {11, XR_ExportFieldFormatRecord_string}, {13, XR_ExportFieldFormatRecord_string}, {15, XR_ExportFieldFormatRecord_dateTime}, {14, 0}};
-    const uint32_t typed[] = {XR_ExportFieldFormatRecord_number, XR_ExportFieldFormatRecord_boolean, XR_ExportFieldFormatRecord_date,
-        XR_ExportFieldFormatRecord_time, XR_ExportFieldFormatRecord_dateTime, XR_ExportFieldFormatRecord_string};
+    const Case cases[] = {{0, XR_ExportFieldFormatRecord_number}, {6, XR_ExportFieldFormatRecord_number},
+        {7, XR_ExportFieldFormatRecord_number}, {8, XR_ExportFieldFormatRecord_boolean},
+        {9, XR_ExportFieldFormatRecord_date}, {10, XR_ExportFieldFormatRecord_time},
+        {11, XR_ExportFieldFormatRecord_string}, {13, XR_ExportFieldFormatRecord_string},
+        {15, XR_ExportFieldFormatRecord_dateTime}, {14, 0}};
+    const uint32_t typed[]
+        = {XR_ExportFieldFormatRecord_number, XR_ExportFieldFormatRecord_boolean, XR_ExportFieldFormatRecord_date,
+            XR_ExportFieldFormatRecord_time, XR_ExportFieldFormatRecord_dateTime, XR_ExportFieldFormatRecord_string};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valueType);
         RDFieldObject* object = fieldOf(c.valueType);
@@ -141,7 +144,8 @@ TEST_F(FormatRecordsTest, TheZeroValueTextReachesALibraryUnlessItIsTheDefaultMar
         fieldFormatOf(*object).getNumericFormat().setZeroValueString(CString(c.text));
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateFieldFormatRecord(record, &fieldFormatOf(*object), 6), Status::Ok);
-        EXPECT_EQ(textAt(*record->getRecord(XR_ExportFieldFormatRecord_number), XR_NumberFormat_zeroValueString), c.stored);
+        EXPECT_EQ(
+            textAt(*record->getRecord(XR_ExportFieldFormatRecord_number), XR_NumberFormat_zeroValueString), c.stored);
     }
 }
 

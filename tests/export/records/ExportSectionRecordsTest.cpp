@@ -275,11 +275,13 @@ TEST_F(SectionRecordsTest, AUnionRecordJoinsTheSectionsAndTheirArea)
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_visible, 4), c.visible);
         EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_keepTogether, 4), c.keepTogether);
-        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_newPageAfter, 4), c.newPageAfter) << "the area's own option counts";
+        EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_newPageAfter, 4), c.newPageAfter)
+            << "the area's own option counts";
         EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_showArea, 4), c.empty || c.sections.empty() ? 0u : 1u);
         EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_underlaySection, 4), c.underlay);
         EXPECT_EQ(record->get(XR_ExportSectionOptionsRecord_backColour, 4), c.colour);
         EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_keepTogetherFormula), c.keepFormula);
-        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_newPageAfterFormula), u"-") << "the area's formulas are not used";
+        EXPECT_EQ(textAt(*record, XR_ExportSectionOptionsRecord_newPageAfterFormula), u"-")
+            << "the area's formulas are not used";
     }
 }

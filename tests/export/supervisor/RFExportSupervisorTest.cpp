@@ -870,7 +870,8 @@ public:
         const exportlibs::RecordView record(exportlibs::ResolveBlock(table, filesRecord));
         std::vector<uint32_t> names;
         const uint32_t count = record.u(XR_ExportIntermediateFilesRecord_fileCount, 2);
-        if (!exportlibs::ResolveHandleArray(table, record.u(XR_ExportIntermediateFilesRecord_fileNames, 4), count, names))
+        if (!exportlibs::ResolveHandleArray(
+                table, record.u(XR_ExportIntermediateFilesRecord_fileNames, 4), count, names))
             return 5;
         for (uint32_t name : names) {
             std::u16string path;

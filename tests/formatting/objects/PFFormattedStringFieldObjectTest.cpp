@@ -255,7 +255,8 @@ TEST_F(StringFieldTest, TheRecordFollowsVisibilityComplexFormattingAndTheGrid)
         int32_t tag;
     } cases[] = {
         {"plain string", 0, false, 1, 0, 48},
-        {"complex allowed, one run in the field font", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 0, 48},
+        {"complex allowed, one run in the field font", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 0,
+            48},
         {"complex allowed, interpreted text", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 2, 49},
         {"hidden, hidden fields included", LMValueFormatType::lmIncludeHiddenFields, false, 0, 0, -1},
         {"grid cell, complex allowed, one run", LMValueFormatType::lmAllowComplexFieldFormatting, true, 1, 0, 59},

@@ -476,8 +476,8 @@ TEST_F(OlapGridRecordsTest, TheSectionHeadingIsTheGridObjectRecordsHeadingObject
         ExportRecordContext context;
         std::unique_ptr<ExportRecord> record;
         ASSERT_EQ(CreateObjectRecord(record, m_grid, context), 0u);
-        const std::vector<std::string> lines
-            = decodedOlapLines(*record->getRecord(XR_ExportObjectRecord_kindRecord), recordtest::FieldRecordDump::GridObject);
+        const std::vector<std::string> lines = decodedOlapLines(
+            *record->getRecord(XR_ExportObjectRecord_kindRecord), recordtest::FieldRecordDump::GridObject);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(olapRecordFields(lines[0]).at("hasHeading"), each.hasHeading);
         const auto marker = std::find(lines.begin(), lines.end(), "headingobject");

@@ -167,15 +167,16 @@ protected:
         for (uint32_t area : areas) {
             const exportlibs::RecordView areaRecord(exportlibs::ResolveBlock(table, area));
             std::vector<uint32_t> sections;
-            EXPECT_TRUE(exportlibs::ResolveHandleArray(
-                table, areaRecord.u(XR_ExportAreaRecord_sections, 4), areaRecord.u(XR_ExportAreaRecord_sectionCount, 2), sections));
+            EXPECT_TRUE(exportlibs::ResolveHandleArray(table, areaRecord.u(XR_ExportAreaRecord_sections, 4),
+                areaRecord.u(XR_ExportAreaRecord_sectionCount, 2), sections));
             for (uint32_t section : sections) {
                 const exportlibs::RecordView sectionRecord(exportlibs::ResolveBlock(table, section));
                 std::vector<uint32_t> objects;
                 EXPECT_TRUE(exportlibs::ResolveHandleArray(table, sectionRecord.u(XR_ExportSectionRecord_objects, 4),
                     sectionRecord.u(XR_ExportSectionRecord_objectCount, 2), objects));
                 for (uint32_t object : objects) {
-                    if (exportlibs::RecordView(exportlibs::ResolveBlock(table, object)).u(XR_ExportObjectRecord_kind, 2) == kind)
+                    if (exportlibs::RecordView(exportlibs::ResolveBlock(table, object)).u(XR_ExportObjectRecord_kind, 2)
+                        == kind)
                         found.push_back(object);
                 }
             }
@@ -211,8 +212,8 @@ protected:
         if (!first)
             return objects;
         const exportlibs::RecordView section(exportlibs::ResolveBlock(table, first));
-        EXPECT_TRUE(exportlibs::ResolveHandleArray(
-            table, section.u(XR_ExportSectionRecord_objects, 4), section.u(XR_ExportSectionRecord_objectCount, 2), objects));
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(table, section.u(XR_ExportSectionRecord_objects, 4),
+            section.u(XR_ExportSectionRecord_objectCount, 2), objects));
         return objects;
     }
     // The text of the formatted-value record the service handed out.
@@ -367,7 +368,8 @@ TEST_F(RecordExportServicesTest, AFieldShownAsRichTextGoesThroughTheTextConverte
             if (shown.status == 0) {
                 const XRObjectTable* table = m_supervisor->getCallbackTable();
                 const exportlibs::RecordView value(exportlibs::ResolveBlock(table, record));
-                EXPECT_TRUE(exportlibs::ResolveWideString(table, value.u(XR_ExportFormattedValueRecord_text, 4), shown.text));
+                EXPECT_TRUE(
+                    exportlibs::ResolveWideString(table, value.u(XR_ExportFormattedValueRecord_text, 4), shown.text));
             }
             seen.push_back(shown);
             EXPECT_EQ(m_supervisor->leaveSection(), 0);
@@ -1153,7 +1155,8 @@ std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t han
     EXPECT_EQ(grid.size(), static_cast<uint32_t>(XR_GRID_SIZE));
     EXPECT_EQ(grid.u(XR_ExportGridRecord_one, 4), 1u);
     std::vector<uint32_t> rowHandles;
-    EXPECT_TRUE(exportlibs::ResolveHandleArray(table, grid.u(XR_ExportGridRecord_rows, 4), grid.u(XR_ExportGridRecord_rowCount, 2), rowHandles));
+    EXPECT_TRUE(exportlibs::ResolveHandleArray(
+        table, grid.u(XR_ExportGridRecord_rows, 4), grid.u(XR_ExportGridRecord_rowCount, 2), rowHandles));
     for (uint32_t r = 0; r < rowHandles.size(); ++r) {
         const exportlibs::RecordView row(exportlibs::ResolveBlock(table, rowHandles[r]));
         EXPECT_EQ(row.size(), static_cast<uint32_t>(XR_GRID_ROW_SIZE));
@@ -1161,7 +1164,8 @@ std::vector<ReadGridRow> readGridRecord(const XRObjectTable* table, uint32_t han
         read.level = row.u(XR_ExportGridRowRecord_level, 4);
         read.kind = row.u(XR_ExportGridRowRecord_kind, 2);
         std::vector<uint32_t> cells;
-        EXPECT_TRUE(exportlibs::ResolveHandleArray(table, row.u(XR_ExportGridRowRecord_cells, 4), row.u(XR_ExportGridRowRecord_cellCount, 4), cells));
+        EXPECT_TRUE(exportlibs::ResolveHandleArray(
+            table, row.u(XR_ExportGridRowRecord_cells, 4), row.u(XR_ExportGridRowRecord_cellCount, 4), cells));
         EXPECT_EQ(cells.size(), grid.u(XR_ExportGridRecord_columnCount, 2)) << "one summary: a slot a column";
         for (uint32_t k = 0; k < cells.size(); ++k) {
             read.texts.emplace_back();
