@@ -36,6 +36,8 @@ public:
         // Opened for writing: closeWritten closes it.
         bool written = false;
     };
+    // The holders, in the order they were made.
+    using DSPermFileHolderList = std::vector<std::unique_ptr<DSPermStreamFileHolder>>;
 
     // For `document` (not owned, may be null), which the operations below
     // use when they are given no document.
@@ -87,6 +89,6 @@ public:
 private:
     [[nodiscard]] uint32_t closeHolders(bool writtenOnly);
 
-    std::vector<std::unique_ptr<DSPermStreamFileHolder>> m_holders;
+    DSPermFileHolderList m_holders;
     CSDoc* m_document;
 };

@@ -50,8 +50,9 @@ private:
         uint16_t index = 0;
         uint16_t useCount = 0;
     };
+    using DSTempFileHolderList = std::vector<std::unique_ptr<DSTempStreamFileHolder>>;
     const DSTempStreamFileHolder* holderOf(const CSFileBase* file) const;
 
-    std::vector<std::unique_ptr<DSTempStreamFileHolder>> m_holders;
+    DSTempFileHolderList m_holders;
     RDTempStreamMgr* m_streams;
 };
