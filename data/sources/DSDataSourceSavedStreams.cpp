@@ -59,7 +59,7 @@ uint32_t renewStreamNumber(const Place& place, IStorage* rootStorage, uint32_t n
         renewed = number;
         return Status::Ok;
     }
-    const uint32_t fresh = place.document->nextObjectNumber();
+    const uint32_t fresh = place.manager->newStreamNumber(baseName, place.storage, place.document);
     if (const uint32_t status = place.manager->addRef(fresh, baseName, place.storage))
         return status;
     renewed = fresh;

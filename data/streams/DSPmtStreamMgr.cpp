@@ -93,6 +93,20 @@ CSFileBase* DSPmtStreamMgr::openPermStream(uint32_t number, const CString& name,
     return holder->file.get();
 }
 
+uint32_t DSPmtStreamMgr::newStreamNumber(const CString& name, IStorage* storage, CSDoc* document)
+{
+    if (!document)
+        document = m_document;
+    if (!document)
+        return 0;
+    // Each holder can take one number at most, so this many tries find a
+    // free one.
+    uint32_t number = document->nextObjectNumber();
+    for (size_t tries = 0; tries < m_holders.size() && findHolder(number, name, storage); ++tries)
+        number = document->nextObjectNumber();
+    return number;
+}
+
 uint32_t DSPmtStreamMgr::addRef(uint32_t number, const CString& name, IStorage* storage)
 {
     DSPermStreamFileHolder* holder = findHolder(number, name, storage);

@@ -59,6 +59,11 @@ public:
     // its holder has it open already; null for another mode or a failure.
     CSFileBase* openPermStream(uint32_t number, const CString& name, uint16_t mode, CSDoc* document,
         IStorage* storage);
+    // A new number for a stream of `name` in `storage`, from the object
+    // counter of `document` (the manager's own when none); a number whose
+    // stream the manager still holds there is passed over, as one may come
+    // round again once the counter has wrapped. 0 without a document.
+    uint32_t newStreamNumber(const CString& name, IStorage* storage, CSDoc* document);
     // One opener more of (number, name); 14594 "Memory full." when no
     // holder can be made.
     [[nodiscard]] uint32_t addRef(uint32_t number, const CString& name, IStorage* storage);

@@ -171,6 +171,19 @@ TEST_F(SavedStreamsStorage, ANumberStaysInTheRootStorageAndIsRenewedElsewhere)
         Status::MemoryFull);
 }
 
+TEST_F(SavedStreamsStorage, ANewNumberPassesOverAStreamStillHeld)
+{
+    const DSSavedStreams::Place other{&m_streams, m_document.get(), m_other};
+    ASSERT_EQ(m_streams.addRef(40, DSSavedStreams::TotallerName, m_other), Status::Ok);
+    // The object counter comes round to a number whose stream is in use.
+    m_document->setObjectCounter(40);
+    uint32_t renewed = 0;
+    ASSERT_EQ(DSSavedStreams::renewStreamNumber(other, m_root, 0, DSSavedStreams::TotallerName, renewed), Status::Ok);
+    EXPECT_EQ(renewed, 41u);
+    ASSERT_EQ(m_streams.getHolderCount(), 2u);
+    EXPECT_EQ(m_streams.getHolder(0)->openCount, 1u) << "the stream in use keeps its one opener";
+}
+
 TEST_F(SavedStreamsStorage, ReleasingDestroysTheElementUnlessTheDocumentIsTornDown)
 {
     for (const bool tearingDown : {false, true}) {
