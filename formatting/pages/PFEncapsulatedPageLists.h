@@ -247,17 +247,24 @@ private:
     uint32_t lookUp(const std::unordered_map<const void*, uint32_t>& map, const void* key, uint16_t record,
         const char16_t* field, const char16_t* what);
 
+    // The registered instances, not owned.
+    using EPFontColourInstanceList = std::vector<const RDFontColourInstance*>;
+    using EPObjectFormatInstanceList = std::vector<const RDReportObjectFormatInstance*>;
+    using EPAdornmentInstanceList = std::vector<const RDAdornmentTypeInstance*>;
+    using EPSectionOptionsInstanceList = std::vector<const RDSectionOptionsInstance*>;
+    using EPFieldFormatInstanceList = std::vector<const RDUseCountedFormat*>;
+
     std::map<uint16_t, uint32_t> m_options;
-    std::vector<const RDFontColourInstance*> m_fontColours;
-    std::vector<const RDReportObjectFormatInstance*> m_objectFormats;
-    std::vector<const RDAdornmentTypeInstance*> m_adornments;
-    std::vector<const RDSectionOptionsInstance*> m_sectionOptions;
+    EPFontColourInstanceList m_fontColours;
+    EPObjectFormatInstanceList m_objectFormats;
+    EPAdornmentInstanceList m_adornments;
+    EPSectionOptionsInstanceList m_sectionOptions;
     // The registered entries above, reduced.
-    std::vector<const RDFontColourInstance*> m_distinctFontColours;
-    std::vector<const RDReportObjectFormatInstance*> m_distinctObjectFormats;
-    std::vector<const RDAdornmentTypeInstance*> m_distinctAdornments;
-    std::vector<const RDSectionOptionsInstance*> m_distinctSectionOptions;
-    std::vector<const RDUseCountedFormat*> m_fieldFormats;
+    EPFontColourInstanceList m_distinctFontColours;
+    EPObjectFormatInstanceList m_distinctObjectFormats;
+    EPAdornmentInstanceList m_distinctAdornments;
+    EPSectionOptionsInstanceList m_distinctSectionOptions;
+    EPFieldFormatInstanceList m_fieldFormats;
     // The entries of the five lists above, for registering each once.
     std::unordered_set<const void*> m_fontColoursSeen;
     std::unordered_set<const void*> m_objectFormatsSeen;
@@ -270,24 +277,36 @@ private:
     std::unordered_map<const void*, uint32_t> m_sectionOptionsIndex;
     std::unordered_map<const void*, uint32_t> m_fieldFormatIndex;
     std::vector<CString> m_cssClasses;
+    // What each report definition of the page holds.
+    using EPReportObjectList = std::vector<const RDReportObject*>;
+    using EPSectionList = std::vector<const RDSection*>;
+    using EPGraphicObjectInstanceList = std::vector<PFFormattedReportObjectBase*>;
     struct EPReportObjectHolder {
         const RDReportDefinition* definition;
-        std::vector<const RDReportObject*> objects;
+        EPReportObjectList objects;
     };
     struct EPSectionFolder {
         const RDReportDefinition* definition;
-        std::vector<const RDSection*> sections;
+        EPSectionList sections;
     };
-    std::vector<EPReportObjectHolder> m_drawingObjectHolders;
-    std::vector<EPSectionFolder> m_sectionHolders;
-    std::vector<RDLineInGridObjectInfo*> m_gridLineTypes;
-    std::vector<EPTotallerNodeID> m_totallerNodes;
-    std::vector<PFSubreportPageInstance> m_subreportInstances;
     struct EPImageObjectHolder {
         const RDReportDefinition* definition;
-        std::vector<PFFormattedReportObjectBase*> objects;
+        EPGraphicObjectInstanceList objects;
     };
-    std::vector<EPImageObjectHolder> m_imageObjectHolders;
+    using EPReportObjectHolderList = std::vector<EPReportObjectHolder>;
+    using EPSectionHolderList = std::vector<EPSectionFolder>;
+    using EPImageObjectHolderList = std::vector<EPImageObjectHolder>;
+    // Owned copies of the grid line types.
+    using EPGridLineTypeList = std::vector<RDLineInGridObjectInfo*>;
+    using EPTotallerNodeIDList = std::vector<EPTotallerNodeID>;
+    using EPSubreportInstanceList = std::vector<PFSubreportPageInstance>;
+
+    EPReportObjectHolderList m_drawingObjectHolders;
+    EPSectionHolderList m_sectionHolders;
+    EPGridLineTypeList m_gridLineTypes;
+    EPTotallerNodeIDList m_totallerNodes;
+    EPSubreportInstanceList m_subreportInstances;
+    EPImageObjectHolderList m_imageObjectHolders;
     std::unordered_map<const void*, uint32_t> m_totallerNodeIndex;
     bool m_nodesReduced = false;
     bool m_reduced = false;

@@ -93,6 +93,9 @@ private:
     std::vector<std::unique_ptr<PFReportObjectAndFormat>> m_items;
 };
 
+// Owning.
+using PFReportObjectInfoList = std::vector<std::unique_ptr<PFReportObjectInfo>>;
+
 class PFSectionInfo {
 public:
     // A subreport of the section and the shared variables its formulas
@@ -101,6 +104,7 @@ public:
         RDReportObject* subreport = nullptr;
         std::unique_ptr<FLFormulaVariableSet> variables;
     };
+    using PFSubreportVariableListSet = std::vector<PFSubreportVariableList>;
 
     explicit PFSectionInfo(RDSection& section) : section(&section) {}
     // Every object of the section but lines and boxes, in the section's
@@ -130,12 +134,20 @@ public:
     int32_t width = 0;
 
 private:
-    std::vector<std::unique_ptr<PFReportObjectInfo>> m_objectInfos;
+    PFReportObjectInfoList m_objectInfos;
     PFReportObjectAndFormatList m_inOrder;
     PFReportObjectAndFormatList m_sorted;
     std::vector<RDReportObject*> m_subreports;
-    std::vector<PFSubreportVariableList> m_subreportVariables;
+    PFSubreportVariableListSet m_subreportVariables;
 };
+
+// The report's section infos, owning, in creation order.
+using PFSectionInfoList = std::vector<std::unique_ptr<PFSectionInfo>>;
+// Objects of the definition, not owned.
+using RDAnalysisObjectList = std::vector<RDReportObject*>;
+using RDCrossTabObjectList = std::vector<RDReportObject*>;
+using RDLineObjectList = std::vector<RDReportObject*>;
+using RDBoxObjectList = std::vector<RDReportObject*>;
 
 class PFAreaFormatInfo {
 public:
@@ -151,9 +163,9 @@ public:
     bool isNeverShown();
     // The charts and maps of the area pair's sections, in section and
     // object order (not owned).
-    const std::vector<RDReportObject*>& getAnalysisObjects() const { return m_analysisObjects; }
+    const RDAnalysisObjectList& getAnalysisObjects() const { return m_analysisObjects; }
     // Its cross-tabs whose definition can be computed (not owned).
-    const std::vector<RDReportObject*>& getCrossTabs() const { return m_crossTabs; }
+    const RDCrossTabObjectList& getCrossTabs() const { return m_crossTabs; }
 
     RDAreaPair* areaPair;
     // Not owned: the report format info owns every section info.
@@ -165,9 +177,11 @@ public:
 private:
     uint16_t m_neverShown = 0;
     uint16_t m_neverShownValid = 0;
-    std::vector<RDReportObject*> m_analysisObjects;
-    std::vector<RDReportObject*> m_crossTabs;
+    RDAnalysisObjectList m_analysisObjects;
+    RDCrossTabObjectList m_crossTabs;
 };
+
+using PFAreaFormatInfoList = std::vector<std::unique_ptr<PFAreaFormatInfo>>;
 
 class PFReportFormatInfo {
 public:
@@ -179,8 +193,8 @@ public:
     PFSectionInfo* findSectionInfo(const RDSection* section) const;
     // The report's lines and boxes, gathered from every area pair on first
     // use.
-    const std::vector<RDReportObject*>& getLineObjects(const RDReportDefinition& definition);
-    const std::vector<RDReportObject*>& getBoxObjects(const RDReportDefinition& definition);
+    const RDLineObjectList& getLineObjects(const RDReportDefinition& definition);
+    const RDBoxObjectList& getBoxObjects(const RDReportDefinition& definition);
     // False when a group area pair whose header is shown in drill-down is
     // never shown; the infos of the group area pairs are made on the way
     // (none made without memory: that pair counts as shown).
@@ -195,8 +209,8 @@ private:
     void buildDrawingLists(const RDReportDefinition& definition);
 
     uint16_t m_drawingListsBuilt = 0;
-    std::vector<RDReportObject*> m_lines;
-    std::vector<RDReportObject*> m_boxes;
-    std::vector<std::unique_ptr<PFAreaFormatInfo>> m_areas;
-    std::vector<std::unique_ptr<PFSectionInfo>> m_sections;
+    RDLineObjectList m_lines;
+    RDBoxObjectList m_boxes;
+    PFAreaFormatInfoList m_areas;
+    PFSectionInfoList m_sections;
 };
