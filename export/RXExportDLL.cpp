@@ -86,9 +86,9 @@ RXExportFormatDLLW::~RXExportFormatDLLW()
         unload();
 }
 
-std::string RXExportFormatDLLW::entryName(const char* wide) const
+std::string RXExportFormatDLLW::entryName(const char* name) const
 {
-    return wide;
+    return std::string(name) + 'W';
 }
 
 RXExportFormatDLLA::RXExportFormatDLLA(const CString& path, uint32_t engineVersion)
@@ -96,11 +96,8 @@ RXExportFormatDLLA::RXExportFormatDLLA(const CString& path, uint32_t engineVersi
 {
 }
 
-std::string RXExportFormatDLLA::entryName(const char* wide) const
+std::string RXExportFormatDLLA::entryName(const char* name) const
 {
-    std::string name = wide;
-    if (!name.empty() && name.back() == 'W')
-        name.pop_back();
     return name;
 }
 
@@ -119,27 +116,27 @@ std::u16string RXExportFormatDLLA::getErrorText(uint32_t instance)
 
 uint32_t RXExportFormatDLLW::resolveEntryPoints()
 {
-    lookUp(*this, m_initialize, entryName("XRFInitializeW").c_str());
-    lookUp(*this, m_terminate, entryName("XRFTerminateW").c_str());
-    lookUp(*this, m_getVersion, entryName("XRFGetVersionW").c_str());
-    lookUp(*this, m_getExportFormats, entryName("XRFGetExportFormatsW").c_str());
-    lookUp(*this, m_initExportFormat, entryName("XRFInitExportFormatW").c_str());
-    lookUp(*this, m_termExportFormat, entryName("XRFTermExportFormatW").c_str());
-    lookUp(*this, m_encodeFormatOptions, entryName("XRFEncodeFormatOptionsW").c_str());
-    lookUp(*this, m_decodeFormatOptions, entryName("XRFDecodeFormatOptionsW").c_str());
-    lookUp(*this, m_freeFormatOptions, entryName("XRFFreeFormatOptionsW").c_str());
-    lookUp(*this, m_startJob, entryName("XRFStartJobW").c_str());
-    lookUp(*this, m_endJob, entryName("XRFEndJobW").c_str());
-    lookUp(*this, m_processRecord, entryName("XRFProcessRecordW").c_str());
-    lookUp(*this, m_processRecordEx, entryName("XRFProcessRecordExW").c_str());
-    lookUp(*this, m_getPageN, entryName("XRFGetPageNW").c_str());
-    lookUp(*this, m_pageNeeded, entryName("XRFPageNeededW").c_str());
-    lookUp(*this, m_getNPageRanges, entryName("XRFGetNPageRangesW").c_str());
-    lookUp(*this, m_getNthPageRange, entryName("XRFGetNthPageRangeW").c_str());
-    lookUp(*this, m_processPage, entryName("XRFProcessPageW").c_str());
-    lookUp(*this, m_processMemPage, entryName("XRFProcessMemPageW").c_str());
-    lookUp(*this, m_getErrorText, entryName("XRFGetErrorTextW").c_str());
-    lookUp(*this, m_callerFreesEncodedOptions, entryName("XRFCallerFreesEncodedOptionsW").c_str());
+    lookUp(*this, m_initialize, entryName("XRFInitialize").c_str());
+    lookUp(*this, m_terminate, entryName("XRFTerminate").c_str());
+    lookUp(*this, m_getVersion, entryName("XRFGetVersion").c_str());
+    lookUp(*this, m_getExportFormats, entryName("XRFGetExportFormats").c_str());
+    lookUp(*this, m_initExportFormat, entryName("XRFInitExportFormat").c_str());
+    lookUp(*this, m_termExportFormat, entryName("XRFTermExportFormat").c_str());
+    lookUp(*this, m_encodeFormatOptions, entryName("XRFEncodeFormatOptions").c_str());
+    lookUp(*this, m_decodeFormatOptions, entryName("XRFDecodeFormatOptions").c_str());
+    lookUp(*this, m_freeFormatOptions, entryName("XRFFreeFormatOptions").c_str());
+    lookUp(*this, m_startJob, entryName("XRFStartJob").c_str());
+    lookUp(*this, m_endJob, entryName("XRFEndJob").c_str());
+    lookUp(*this, m_processRecord, entryName("XRFProcessRecord").c_str());
+    lookUp(*this, m_processRecordEx, entryName("XRFProcessRecordEx").c_str());
+    lookUp(*this, m_getPageN, entryName("XRFGetPageN").c_str());
+    lookUp(*this, m_pageNeeded, entryName("XRFPageNeeded").c_str());
+    lookUp(*this, m_getNPageRanges, entryName("XRFGetNPageRanges").c_str());
+    lookUp(*this, m_getNthPageRange, entryName("XRFGetNthPageRange").c_str());
+    lookUp(*this, m_processPage, entryName("XRFProcessPage").c_str());
+    lookUp(*this, m_processMemPage, entryName("XRFProcessMemPage").c_str());
+    lookUp(*this, m_getErrorText, entryName("XRFGetErrorText").c_str());
+    lookUp(*this, m_callerFreesEncodedOptions, entryName("XRFCallerFreesEncodedOptions").c_str());
     if (isWide())
         lookUp(*this, m_a2wFormatOptions, "XRFA2WFormatOptions");
     lookUp(*this, m_w2aFormatOptions, "XRFW2AFormatOptions");

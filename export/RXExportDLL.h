@@ -100,9 +100,9 @@ public:
     bool hasCallerFreesEncodedOptions() const override { return m_hasCallerFreesEncodedOptions != 0; }
 
 protected:
-    // Entry point names: the wide ones, or the narrow ones for the narrow
-    // flavour.
-    virtual std::string entryName(const char* wide) const;
+    // The name an entry point has in this flavour: the wide flavour's ends
+    // in W, the narrow one's is the plain name.
+    virtual std::string entryName(const char* name) const;
 
     XRFInitializeFunction m_initialize = nullptr;
     XRFTerminateFunction m_terminate = nullptr;
@@ -144,7 +144,7 @@ public:
     std::u16string getErrorText(uint32_t instance) override;
 
 protected:
-    std::string entryName(const char* wide) const override;
+    std::string entryName(const char* name) const override;
 };
 
 class RXExportDestinationDLL : public RXExportDLL {
