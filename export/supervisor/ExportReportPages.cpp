@@ -4,6 +4,7 @@
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 
 PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
@@ -28,6 +29,12 @@ PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     request.lastKnownPage = pageCount;
     request.totalPageCountKnown = true;
     request.totalPageCount = pageCount;
+    // The page's bitmaps keep the report's colour depth when it asks, and
+    // take the designer's magnification.
+    request.images.keepColourDepth = definition && definition->getRetainOriginalImageColorDepth() != 0;
+    const RDDesignerOptions designer = GetDesignerOptions();
+    request.images.magnificationNumerator = designer.bitMapMagnifNumerator;
+    request.images.magnificationDenominator = designer.bitMapMagnifDenominator;
     return request;
 }
 

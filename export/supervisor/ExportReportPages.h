@@ -9,7 +9,9 @@ class PFReportPages;
 class RDReportDefinition;
 
 // The request of a page of `pages`: the definition and its groups, the
-// printable area and margins, `pageCount` pages known.
+// printable area and margins, `pageCount` pages known, and how its
+// pictures' bitmaps are made (the report's colour depth option, the
+// designer's magnification).
 PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount);
 

@@ -9,6 +9,8 @@ struct RDDesignerOptions {
     // Saved-data options.
     uint16_t use70TextCompatibility = 0;
     int32_t multiplyFontSize = 90;
+    // "KeepImageColourDepth": new reports keep their pictures' colour depth
+    // in the bitmaps of encapsulated pages.
     uint16_t keepImageColourDepth = 0;
     uint16_t complexScriptSupport = 1;
     // Database options; grouping on the server counts only while the index
@@ -47,6 +49,10 @@ struct RDDesignerOptions {
     uint16_t discardDataSavedWithReport = 0;
     // New-object option "ReimportSubrptsOnFileOpen".
     uint16_t reimportSubreportsOnFileOpen = 0;
+    // Export options "BitMapMagnifNumerator" and "BitMapMagnifDenominator":
+    // how much the bitmaps of a page's pictures are magnified.
+    uint16_t bitMapMagnifNumerator = 1;
+    uint16_t bitMapMagnifDenominator = 1;
     // Formula editor option "Formula Language Syntax": the syntax new
     // formulas start with where both are allowed.
     uint16_t formulaLanguageSyntax = 0;

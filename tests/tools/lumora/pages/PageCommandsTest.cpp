@@ -37,6 +37,7 @@
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/CDC.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
@@ -919,6 +920,26 @@ TEST_F(PageCommandsTest, ThePicturesOfTheProductsDrawInsideTheirFrames)
 }
 
 } // namespace
+
+TEST_F(PageCommandsTest, APageRequestTakesTheReportsColourDepthAndTheDesignersMagnification)
+{
+    Formatted formatted;
+    format(formatted, "");
+    RDReportDefinition* definition = formatted.run.document()->getReportDefinition();
+    const RDDesignerOptionsSource previous = SetDesignerOptionsSource([](RDDesignerOptions& options) {
+        options.bitMapMagnifNumerator = 5;
+        options.bitMapMagnifDenominator = 2;
+    });
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        definition->setRetainOriginalImageColorDepth(keep);
+        const PFEncapsulatedPageRequest request = EncapsulatedPageRequestOf(*formatted.pages, definition, 1);
+        EXPECT_EQ(request.images.keepColourDepth, keep);
+        EXPECT_EQ(request.images.magnificationNumerator, 5u);
+        EXPECT_EQ(request.images.magnificationDenominator, 2u);
+    }
+    SetDesignerOptionsSource(previous);
+}
 
 TEST_F(PageCommandsTest, APageExportTakesTheReportsPagesEncapsulated)
 {
