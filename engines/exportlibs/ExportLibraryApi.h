@@ -284,6 +284,8 @@ typedef int32_t (*XRFProcessPageFunction)(uint32_t formatInstance, uint32_t a, u
 typedef int32_t (*XRFProcessMemPageFunction)(uint32_t formatInstance, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
 // The library's text of its last error (UTF-16 wide, UTF-8 narrow), or null.
 typedef const void* (*XRFGetErrorTextFunction)(uint32_t formatInstance);
+// XRFCallerFreesEncodedOptionsW: non-zero when the caller frees the encoded
+// options itself (optional; 0 without it).
 typedef int32_t (*XRFCallerFreesEncodedOptionsFunction)(void);
 typedef int32_t (*XRFConvertFormatOptionsFunction)(void* in, void** out);
 typedef int32_t (*XRSerializeOptionsFunction)(uint32_t a, uint32_t b, uint16_t c, uint32_t d, uint32_t e,
