@@ -213,6 +213,11 @@ PFAreaFormatInfo* PFReportFormatInfo::findOrCreateAreaInfo(RDAreaPair& areaPair,
     for (const auto& info : m_areas)
         if (info->areaPair == &areaPair)
             return info.get();
+    return createAreaInfo(areaPair, status);
+}
+
+PFAreaFormatInfo* PFReportFormatInfo::createAreaInfo(RDAreaPair& areaPair, uint32_t& status)
+{
     const size_t sectionsBefore = m_sections.size();
     try {
         auto area = std::make_unique<PFAreaFormatInfo>(areaPair);

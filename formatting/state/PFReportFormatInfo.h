@@ -206,6 +206,9 @@ public:
     int32_t getSectionInfoCount() const { return static_cast<int32_t>(m_sections.size()); }
 
 private:
+    // The area pair's info with the infos of its sections, added to both
+    // lists; none (14594 in `status`) without memory, the lists as before.
+    PFAreaFormatInfo* createAreaInfo(RDAreaPair& areaPair, uint32_t& status);
     void buildDrawingLists(const RDReportDefinition& definition);
 
     uint16_t m_drawingListsBuilt = 0;
