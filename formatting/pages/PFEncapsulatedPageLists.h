@@ -39,9 +39,15 @@ constexpr uint16_t EPOptionMapImageMode = 5;
 constexpr uint16_t EPOptionGraphicImageMode = 6;
 constexpr uint16_t EPOptionBlobImageMode = 7;
 constexpr uint16_t EPOptionCssClass = 1004;
-// The only image format version the page's readers take; any other value
-// leaves the images out.
-constexpr uint32_t EPOptionImageVersion = 0x101;
+// The kinds of image of option 1, in its low byte.
+namespace LMImageType {
+constexpr uint32_t lmImageUnknown = 0;
+constexpr uint32_t lmDIBImageType = 1;
+constexpr uint32_t lmJPEGImageType = 2;
+} // namespace LMImageType
+// The only value of option 1 the page's readers take, bitmaps of image
+// format version 1; any other leaves the images out.
+constexpr uint32_t EPOptionImageVersion = 0x100 | LMImageType::lmDIBImageType;
 
 // Bits of option 1004.
 namespace PFPageExtras {
