@@ -39,9 +39,6 @@
 #include "report/sections/RDSectionOptions.h"
 #include "totals/summaries/DSRunningTotalSummaryUnion.h"
 #include "totals/summaries/DSRunningTotaller.h"
-#include "totals/tree/DSDataSourceTotallerAdapter.h"
-#include "totals/tree/DSTotaller.h"
-#include "totals/tree/DSTotallerNode.h"
 
 #include <algorithm>
 #include <new>
@@ -126,7 +123,7 @@ void PFRecordContext::releaseKept()
         value->release();
     m_kept.clear();
     m_sourcesLent = 0;
-    m_nodes.clear();
+    m_summaries.release();
 }
 
 bool PFRecordContext::checkCancel()
@@ -693,27 +690,12 @@ PFFormattedReportObject* PFRecordContext::makeFormattedBlobFieldObject(RDReportO
 uint32_t PFRecordContext::readSummaryValue(RDFieldDefinitionInterface* field, const void*& value)
 {
     // The records keep no summaries: each comes from the group of the
-    // totaller's tree that holds the current record.
+    // totals that holds the current record, in memory or spilled.
     value = nullptr;
     const RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
-    const auto* adapter = dynamic_cast<DSDataSourceTotallerAdapter*>(m_dataSource.getDataSourceTotaller());
-    const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
     const DSContextRecord* current = m_context->getCurrent();
-    if (!definition || !totaller || !current || current->isPastEnd())
+    if (!definition || !current || current->isPastEnd())
         return 0;
     const auto level = static_cast<uint16_t>(std::max(definition->getGroupNumberOfSummary(), 0));
-    std::unique_ptr<DSTotallerNode> node;
-    if (const uint32_t status = totaller->getNodeForRecord(level, current->getIndex(), node))
-        return status;
-    if (!node)
-        return 0;
-    if (const uint32_t status = node->getSummaryValue(definition, value))
-        return status;
-    try {
-        m_nodes.push_back(std::move(node));
-    } catch (const std::bad_alloc&) {
-        value = nullptr;
-        return ReportError(Status::MemoryFull);
-    }
-    return 0;
+    return m_summaries.read(m_dataSource.getDataSourceTotaller(), level, current->getIndex(), definition, value);
 }

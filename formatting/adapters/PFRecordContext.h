@@ -15,6 +15,7 @@
 // the group counter; the group marks are derived again from the totals.
 #include "formatting/state/PFFormattingDataContext.h"
 #include "report/objects/PFFormattingInterfaces.h"
+#include "totals/spilled/DSGroupSummaryReader.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,7 +26,6 @@ class DSDataSource;
 class DSSubreportRunContext;
 class DSFieldDataValue;
 class DSRunningTotaller;
-class DSTotallerNode;
 
 class PFRecordContext : public PFFormattingDataContext, public PFFormattingContext {
 public:
@@ -169,8 +169,8 @@ private:
     // m_sourcesLent are in use until the record moves.
     std::vector<std::unique_ptr<ValueSource>> m_sources;
     size_t m_sourcesLent = 0;
-    // The tree's groups whose values the current record's objects read.
-    std::vector<std::unique_ptr<DSTotallerNode>> m_nodes;
+    // The groups whose values the current record's objects read.
+    DSGroupSummaryReader m_summaries;
     int32_t m_pageNumber = 1;
     std::u16string m_pageText;
     int32_t m_printDate = -1;

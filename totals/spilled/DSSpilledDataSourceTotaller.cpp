@@ -13,6 +13,9 @@
 #include "totals/spilled/DSSpilledFirstPass.h"
 #include "totals/spilled/DSSpilledTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
+#include "totals/spilled/DSSpilledTotallerNode.h"
+#include "totals/summaries/DSSummaryInfo.h"
+#include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -252,6 +255,31 @@ DSTotalsAccess* DSSpilledDataSourceTotaller::getTotalsAccess()
     if (!m_access)
         m_access.reset(new (std::nothrow) DSSpilledTotalsAccess(*m_spilled));
     return m_access.get();
+}
+
+uint32_t DSSpilledDataSourceTotaller::putGroupSummaries(uint16_t level, uint32_t position,
+    const SummaryWriter& write)
+{
+    if (!m_spilled || !write)
+        return Status::Ok;
+    std::unique_ptr<DSSpilledTotallerNode> node;
+    if (const uint32_t status = m_spilled->getNodeForRecord(level, position, node))
+        return status;
+    std::unique_ptr<DSSummaryUnion> summaries;
+    if (!node)
+        return Status::Ok;
+    if (const uint32_t status = node->copySummaryUnion(summaries))
+        return status;
+    const DSSummaryInfoList* infos = summaries ? summaries->getInfoList() : nullptr;
+    uint32_t status = Status::Ok;
+    for (uint16_t i = 0; infos && i < infos->getSize() && !status; ++i) {
+        const DSSummaryInfo* info = infos->getAt(i);
+        const void* bytes = nullptr;
+        if (!info || info->isPercentageBaseCopy() || summaries->getResultPointerAt(i, bytes) != Status::Ok)
+            continue;
+        status = write(info->getSummaryFieldDefinition(), bytes);
+    }
+    return status;
 }
 
 DSTotaller::Spilling GetSpillingSetting()

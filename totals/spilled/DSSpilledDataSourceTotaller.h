@@ -11,9 +11,9 @@
 // InstallSpilledDataSourceTotaller makes the data engine use it: a data
 // source's totaller is spilled when the in-memory tree says it must
 // (DSTotaller::mustSpillTotaller), and the saved totals of a report are
-// loaded through it. Pages read totals from the in-memory tree
-// (getTotalsAccess gives none here), so the report view allows spilling
-// only when the process setting forces it on (SpillTotals below).
+// loaded through it. Pages read a group's summaries out of the image
+// (DSGroupSummaryReader); the report view allows spilling only when the
+// process setting forces it on (SpillTotals below).
 #include "data/sources/DSDataSourceReading.h"
 #include "totals/tree/DSGroupStarts.h"
 #include "totals/tree/DSTotaller.h"
@@ -60,6 +60,9 @@ public:
     DSGroupTreeStatistics getGroupTreeStatistics() const override;
     // The groups of the image; none while the pass runs.
     DSTotalsAccess* getTotalsAccess() override;
+    // The summaries of the image's group, read out of the image; none
+    // while the pass runs.
+    [[nodiscard]] uint32_t putGroupSummaries(uint16_t level, uint32_t position, const SummaryWriter& write) override;
 
     // The pass while it runs, none after it.
     DSSpilledFirstPass* getFirstPass() const { return m_pass.get(); }

@@ -48,7 +48,7 @@ uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length, uint32_t re
 
 namespace {
 
-uint32_t wordAt(const uint8_t* record, uint32_t offset)
+uint32_t groupWordAt(const uint8_t* record, uint32_t offset)
 {
     uint32_t word = 0;
     std::memcpy(&word, record + offset, 4);
@@ -60,9 +60,9 @@ uint32_t wordAt(const uint8_t* record, uint32_t offset)
 uint32_t summaryOffsetOf(const DSSpilledImageLevel& level, uint32_t group)
 {
     const uint8_t* record = level.groups.getAt(group);
-    if ((wordAt(record, 0) & DSSpilledImageFormat::MergedBit) != 0)
-        record = level.ranges.getAt(wordAt(record, 0) & DSSpilledImageFormat::RecordNumberMask);
-    return wordAt(record, 12);
+    if ((groupWordAt(record, 0) & DSSpilledImageFormat::MergedBit) != 0)
+        record = level.ranges.getAt(groupWordAt(record, 0) & DSSpilledImageFormat::RecordNumberMask);
+    return groupWordAt(record, 12);
 }
 
 } // namespace
