@@ -182,3 +182,14 @@ uint32_t PFDataSourceInstance::getGroupPathText(uint16_t level, uint32_t recordN
     m_dataSource.getGroupPathText(text, path);
     return 0;
 }
+
+uint32_t PFDataSourceInstance::getGroupPathOfRecord(uint16_t level, uint32_t recordNumber, GroupPath& path)
+{
+    path = GroupPath();
+    if (level == 0 || recordNumber == 0 || static_cast<int32_t>(level) > m_groupCount)
+        return 0;
+    // A record the totaller does not place (past the end) has no groups.
+    if (m_dataSource.getGroupPathOfPosition(level, recordNumber - 1, path) != Status::Ok)
+        path = GroupPath();
+    return 0;
+}

@@ -58,6 +58,8 @@ public:
     // The data source's text of the record's group path ("/field[key]"
     // per level); empty for a record outside the groups.
     [[nodiscard]] uint32_t getGroupPathText(uint16_t level, uint32_t recordNumber, CString& text) override;
+    // The totaller's keys of the record's groups down to `level`.
+    [[nodiscard]] uint32_t getGroupPathOfRecord(uint16_t level, uint32_t recordNumber, GroupPath& path) override;
     // The totaller's groups below the record's group at `level`, each with
     // its name and path; at most MostGroupValueEntries.
     [[nodiscard]] uint32_t getGroupValueList(uint16_t level, uint32_t recordNumber,

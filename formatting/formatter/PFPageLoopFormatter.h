@@ -117,6 +117,11 @@ private:
     // record and where the data context stands on it.
     PFSectionDataBinding currentBinding() const;
     int32_t areaLevel(const PFAreaId& area) const;
+    // A group or details section learns where it stands in the group tree
+    // and the running totals `totals` holds there, so that what is made
+    // later for the instance (its own record context, the page's node
+    // references) sees its group's totals. 14594 without memory.
+    [[nodiscard]] uint32_t setGroupNodePath(PFFormattedSection& placed, const PFAreaId& area, PFPrintTimeState* totals);
     // A section of the area that printed nothing still counts as there
     // for the lines and boxes that cross it: the next section placed
     // carries the mark.

@@ -5,6 +5,7 @@
 #include "formatting/formatter/PFSectionLayout.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFGroupNodePath.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pages/PFPrintTimeState.h"
 #include "formatting/state/PFFormattingDataContext.h"
@@ -181,6 +182,26 @@ int32_t PFPageLoopFormatter::areaLevel(const PFAreaId& area) const
     if (area.kind == PFAreaId::DetailKind)
         return m_structure.getGroupCount() + 1;
     return area.kind == PFAreaId::GroupKind ? area.group + 1 : 0;
+}
+
+uint32_t PFPageLoopFormatter::setGroupNodePath(PFFormattedSection& placed, const PFAreaId& area,
+    PFPrintTimeState* totals)
+{
+    if (placed.notPrinted || (area.kind != PFAreaId::GroupKind && area.kind != PFAreaId::DetailKind))
+        return 0;
+    const auto level = static_cast<uint16_t>(
+        area.kind == PFAreaId::DetailKind ? m_structure.getGroupCount() : area.group + 1);
+    GroupPath keys;
+    if (const uint32_t status = m_source.getGroupPathOfRecord(level, placed.getRecordNumber(), keys))
+        return status;
+    PFGroupNodePath* path = PFGroupNodePath::create(keys);
+    if (!path)
+        return ReportError(Status::MemoryFull);
+    path->addRef();
+    path->setTotals(totals);
+    placed.setGroupNodePath(path);
+    path->release();
+    return 0;
 }
 
 bool PFPageLoopFormatter::shownInDrillDown(const PFAreaId& area, const RDSectionOptionsInstance& areaOptions) const
@@ -464,6 +485,11 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 formatted->setStartState(candidate.get());
                 const PFSectionDataBinding binding = currentBinding();
                 formatted->setDataBinding(&binding);
+                if (const uint32_t status = setGroupNodePath(*formatted, area, captured.get())) {
+                    formatted->addRef();
+                    formatted->release();
+                    return ReportError(PlacementFailed, status);
+                }
                 if (!firstPlaced)
                     formatted->firstOfInstance = 1;
                 uint16_t discard = 0;

@@ -704,13 +704,16 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
     lists.addSectionOptions(m_sectionOptions);
     const uint8_t flags = recordFlags(true);
     if (settings.mainPage && ((flags & 0x03) != 0 || isDetailsArea())) {
-        // The group levels down to the section's own, each at the record
-        // the section shows.
+        // The group levels down to the section's own: the keys of its
+        // group node path, or, for a section placed without one, the
+        // record the section shows at each level.
         EPTotallerNodeID node;
         node.section = this;
         const uint16_t level = isDetailsArea() ? levelCount : static_cast<uint16_t>(getGroupNumber() + 1);
+        const GroupPath* keys = m_groupNodePath ? &m_groupNodePath->getPath() : nullptr;
         for (uint16_t g = 0; g < level; ++g)
-            node.path.push_back(static_cast<int32_t>(getRecordNumber()));
+            node.path.push_back(static_cast<int32_t>(keys ? keys->getEntry(static_cast<uint16_t>(g + 1))
+                                                          : getRecordNumber()));
         lists.addTotallerNode(std::move(node));
     }
 }

@@ -1,5 +1,6 @@
 #include "formatting/state/PFFormattingDataContext.h"
 
+#include "data/parameters/GroupPath.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
@@ -13,6 +14,12 @@ uint32_t PFFormattingDataContext::makeSubreportInstance(RDSubreportObject&, CSPo
 {
     made.reset();
     return ReportError(Status::NotSupported);
+}
+
+uint32_t PFDataContextSource::getGroupPathOfRecord(uint16_t, uint32_t, GroupPath& path)
+{
+    path = GroupPath();
+    return 0;
 }
 
 const PFGroupValueEntry* FindGroupValueEntry(const std::vector<PFGroupValueEntry>& list, const CString& text,

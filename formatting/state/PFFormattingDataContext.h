@@ -17,6 +17,7 @@ class PFSubreportInstance;
 class DSRunningTotalSummaryUnion;
 class DSSummaryInfoList;
 class FLFormulaState;
+class GroupPath;
 class PFFormattedSection;
 class PFFormattingContext;
 class PFValueSnapshot;
@@ -174,6 +175,10 @@ public:
         text = CString();
         return 0;
     }
+    // The keys of the groups 1 to `level` that hold the record numbered
+    // `recordNumber`; a source without groups, or a record outside them,
+    // answers an empty path. A status.
+    [[nodiscard]] virtual uint32_t getGroupPathOfRecord(uint16_t level, uint32_t recordNumber, GroupPath& path);
     // The groups at `level` + 1 inside the group at `level` (0: the whole
     // report) that holds the record numbered `recordNumber`, in their
     // order; a source without groups answers none. A status.

@@ -6,8 +6,9 @@
 // sqlite3 computes over the same lines in the order the pages print them,
 // and in its footer those of its last line; a page asked alone, in a
 // process of its own or after later pages in this one, shows what it shows
-// among all pages; and a line's own record context, made after the pages,
-// reads the totals the line printed.
+// among all pages; a line's own record context, made after the pages,
+// reads the totals the line printed; and each country's sections carry the
+// group node path with the running totals where they stand.
 #include "data/values/DSDataValue.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -19,6 +20,8 @@
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFGroupNodePath.h"
+#include "formatting/pages/PFPrintTimeState.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -28,6 +31,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
+#include "totals/summaries/DSRunningTotalSummaryUnion.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
@@ -538,3 +542,88 @@ TEST_F(RunningTotalPagesTest, ASeparatedValuesExportHoldsTheTotalsEachLinePrints
 }
 
 } // namespace
+
+// Each country's group sections on the pages carry where they stand in
+// the group tree and the running totals there: a country's footer its
+// node path of one key with the amount of the country so far that sqlite3
+// sums over the country's lines, and the amount so far over every line up
+// to the country's last, in the order the countries print.
+TEST_F(RunningTotalPagesTest, EachCountrysGroupNodePathCarriesTheRunningTotalsAtItsFooter)
+{
+    ReleaseHostEngine();
+    const CommandLineRun installed = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+    ASSERT_EQ(installed.status, 0) << installed.output;
+    ReleaseHostEngine();
+    InstallSqliteQueryEngine();
+    FormattedReport report;
+    ReportRunOptions options;
+    options.parameters.push_back("Year=" + std::to_string(runningTotalYear));
+    ASSERT_EQ(report.run.run(m_report.string(), options), 0);
+    ASSERT_NE(report.device.port(), nullptr);
+    report.pages = std::make_unique<PFReportPages>(*report.run.document(), *report.run.dataSource(),
+        report.device.port());
+    RDReportDefinition& definition = *report.run.document()->getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    const RDFieldDefinition* amountSoFar = fields->findRunningTotalField(CString(runningTotalNames[0]));
+    const RDFieldDefinition* countrySoFar = fields->findRunningTotalField(CString(runningTotalNames[1]));
+    ASSERT_NE(amountSoFar, nullptr);
+    ASSERT_NE(countrySoFar, nullptr);
+
+    // Every footer of a country once, in print order.
+    struct CountryFooter {
+        std::string country;
+        double amountSoFar = 0;
+        double countrySoFar = 0;
+    };
+    std::vector<CountryFooter> footers;
+    uint32_t count = 0;
+    ASSERT_EQ(report.pages->countPages(count), 0u);
+    for (uint32_t number = 1; number <= count; ++number) {
+        uint32_t asked = number;
+        PFFormattedPage* page = nullptr;
+        ASSERT_EQ(report.pages->getPage(asked, page), 0u);
+        ASSERT_NE(page, nullptr);
+        for (int32_t i = 0; i < page->getSectionCount(); ++i) {
+            const PFFormattedSection& placed = *page->getSection(i);
+            if (placed.notPrinted || !placed.isGroupArea() || placed.getGroupNumber() != 0)
+                continue;
+            SCOPED_TRACE("page " + std::to_string(number) + " record " + std::to_string(placed.getRecordNumber()));
+            const PFGroupNodePath* path = placed.getGroupNodePath();
+            ASSERT_NE(path, nullptr);
+            EXPECT_EQ(path->getPath().getCount(), 1);
+            ASSERT_TRUE(path->holdsRunningTotals());
+            if (!placed.isFooter() || placed.continuedFromPreviousPage)
+                continue;
+            CString text;
+            ASSERT_EQ(placed.getGroupPathText(1, text), 0u);
+            const std::string named = text.ToUtf8();
+            const size_t open = named.find('[');
+            ASSERT_NE(open, std::string::npos) << named;
+            CountryFooter footer{named.substr(open + 1, named.size() - open - 2)};
+            bool isNull = true;
+            DSRunningTotalSummaryUnion& totals = *path->getTotals()->getRunningTotals();
+            ASSERT_EQ(totals.getResultAsDouble(amountSoFar, footer.amountSoFar, isNull), 0u);
+            EXPECT_FALSE(isNull);
+            ASSERT_EQ(totals.getResultAsDouble(countrySoFar, footer.countrySoFar, isNull), 0u);
+            EXPECT_FALSE(isNull);
+            footers.push_back(footer);
+        }
+    }
+    const auto sums = ReadSqliteRows(LUMORA_SAMPLE_DATABASE,
+        "SELECT country, printf('%.6f', sum(amount) * 100), printf('%.6f', sum(sum(amount)) OVER (ORDER BY country)"
+        " * 100) FROM (SELECT c.country, l.quantity * l.unit_price * (1 - l.discount) AS amount FROM order_lines l"
+        " JOIN orders o ON o.order_id = l.order_id JOIN customers c ON c.customer_id = o.customer_id"
+        " WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
+            + std::to_string(runningTotalYear) + runningTotalCountriesSql
+            + ") GROUP BY country ORDER BY country");
+    ASSERT_EQ(footers.size(), sums.size());
+    ASSERT_FALSE(sums.empty());
+    for (size_t i = 0; i < sums.size(); ++i) {
+        EXPECT_EQ(footers[i].country, sums[i][0]);
+        EXPECT_TRUE(runningTotalRoundsTo(std::llround(footers[i].countrySoFar), sums[i][1]))
+            << sums[i][0] << ": " << footers[i].countrySoFar << ", sqlite3 " << sums[i][1];
+        EXPECT_TRUE(runningTotalRoundsTo(std::llround(footers[i].amountSoFar), sums[i][2]))
+            << sums[i][0] << ": " << footers[i].amountSoFar << ", sqlite3 " << sums[i][2];
+    }
+}
