@@ -719,7 +719,7 @@ void PFFormattedPage::registerSharedInstances(PFEncapsulatedPageLists& lists, co
 {
     for (int32_t s = 0; s < getSectionCount(); ++s)
         if (PFFormattedSection* section = getSection(s))
-            section->registerSharedInstances(lists, settings, getLevelCount(), definition);
+            section->registerSharedInstances(lists, settings, m_groupCount, definition);
     for (int32_t i = 0; i < getLineCount(); ++i)
         if (const PFFormattedDrawingObject* line = getLine(i))
             line->registerSharedInstances(lists);
