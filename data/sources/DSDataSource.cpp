@@ -263,14 +263,6 @@ std::vector<RDFieldDefinition*> DSDataSource::getPrintTimeFormulas() const
     return formulas;
 }
 
-uint32_t DSDataSource::restoreFormulaState(DSDataContext& context)
-{
-    // The print-time values travel with the context's records; the formula
-    // interpreter's variables are not kept apart from them here.
-    (void)context;
-    return Status::Ok;
-}
-
 uint32_t DSDataSource::makeTotallerIfNone()
 {
     if (m_totaller || !installedTotallerMaker)

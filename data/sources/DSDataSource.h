@@ -42,6 +42,8 @@ class CSDoc;
 class DSPmtStreamMgr;
 class FLFormulaVariableManager;
 class FLFormulaVariableState;
+class FLUserFunctionManager;
+class RDReportFormulaInterface;
 class DSDataContext;
 class DSDataView;
 class DSGroupValueGrid;
@@ -190,9 +192,21 @@ public:
     RDFieldDefinition* findUsedSpecialField(uint32_t kind, DSSpecialFieldSlot& slot) const;
     // The print-time formulas of the report state, in evaluation order.
     std::vector<RDFieldDefinition*> getPrintTimeFormulas() const;
-    // Takes the print-time state of `context` as its own (the formula
-    // state kept with the records). A status.
-    [[nodiscard]] uint32_t restoreFormulaState(DSDataContext& context);
+    // Copies `source` into the formula state: the given state, else the
+    // snapshot the first pass left, else an empty printing state (the
+    // variables used while printing start again); then the user function
+    // libraries take back the states it holds under `context`'s job. 29699
+    // with the cause.
+    [[nodiscard]] uint32_t restoreFormulaState(DSDataContext& context, FLFormulaState* source = nullptr);
+    // Makes the formula state's values those of `source`; nothing for
+    // none. 14596 for a state that holds no variable values, 14594.
+    [[nodiscard]] uint32_t copyFormulaState(FLFormulaState* source);
+    // Collects the states the user function libraries keep for
+    // `context`'s job into `state`; 14596 for a state that holds none.
+    [[nodiscard]] uint32_t getUserFunctionStates(DSDataContext& context, FLFormulaState* state);
+    // The copy of the formula state (kind 1) the last first pass left, or
+    // the state the saved data brought; none.
+    FLFormulaState* getFormulaStateSnapshot() const;
 
     // ---- report changes ----
     // Takes `newState` (none: keeps its own) and decides from `change`
@@ -695,8 +709,16 @@ private:
     // A formula state as older versions stored it in the object archive:
     // a none flag, then the state's older form.
     [[nodiscard]] uint32_t loadOldFormulaState(CSArchive& archive);
-    // Copies `loaded` (a new state, released here) into the working state.
+    // Takes `loaded` (a new state) as the snapshot and copies it into the
+    // working state.
     [[nodiscard]] uint32_t takeLoadedFormulaState(FLFormulaVariableState* loaded);
+    // A new snapshot of the working state with the libraries' states;
+    // 14594.
+    [[nodiscard]] uint32_t takeFormulaStateSnapshot();
+    void releaseFormulaStateSnapshot();
+    [[nodiscard]] uint32_t restoreUserFunctionStates(DSDataContext& context);
+    RDReportFormulaInterface* documentFormulas() const;
+    FLUserFunctionManager* userFunctionManager() const;
     // The children record 66 names that the document's sub-documents hold.
     void attachStoredChildren();
     // The data view record (95) when it follows, attached to the loaded
@@ -713,6 +735,8 @@ private:
     IStorage* m_totallerStorage = nullptr;
     // One reference, made on first need.
     FLFormulaVariableState* m_workingFormulaState = nullptr;
+    // One reference; what a store saves of the formula state.
+    FLFormulaVariableState* m_formulaStateSnapshot = nullptr;
     FLFormulaState* m_parentFormulaState = nullptr;
     std::unique_ptr<RDTempStreamMgr> m_ownTempFiles;
     std::unique_ptr<DSTempStreamMgr> m_ownTempStreams;

@@ -299,6 +299,7 @@ uint32_t DSDataSource::invalidateSavedRecords()
     dropCachedValues();
     m_savedRecordsValid = 0;
     m_filterValid = 1;
+    releaseFormulaStateSnapshot();
     m_formulasValid = 0;
     if (!sharesMasterData()) {
         if (m_readingFromDatabase) {
@@ -329,6 +330,7 @@ uint32_t DSDataSource::invalidateFormulas(bool force)
         return ReportError(Status::NotSupported);
     releaseContextRecords();
     dropCachedValues();
+    releaseFormulaStateSnapshot();
     m_formulasValid = 0;
     m_formulaRefreshRequested = 0;
     if (m_savedRecords) {

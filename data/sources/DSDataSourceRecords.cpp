@@ -839,6 +839,7 @@ uint32_t DSDataSource::readFromDatabase(CSStatusSink* sink, uint32_t stopRecord,
     trace.start(u"Regenerating saved records", 0);
     sink = sinkOr(sink);
     if (!m_reading || !getSavedRecords(true)) {
+        releaseFormulaStateSnapshot();
         m_formulasValid = 0;
         m_sortValid = 0;
         return Status::Ok;
@@ -988,6 +989,10 @@ uint32_t DSDataSource::finishRead(CSStatusSink* sink)
         return ReportError(Codes::ReadingFailed, status);
     }
     finishBurstingIndexes();
+    // The variables as the pass left them, for the records read afterwards
+    // and for the saved data.
+    if (const uint32_t status = takeFormulaStateSnapshot())
+        return ReportError(Codes::ReadingFailed, status);
     if (!m_totallerValid) {
         if (!m_totaller)
             return ReportError(Codes::ReadingFailed);

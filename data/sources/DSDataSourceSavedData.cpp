@@ -179,10 +179,10 @@ uint32_t DSDataSource::fillSavedBody()
         // or kept where they lie in the file.
         body.totallerValid = m_totallerValid != 0 && (m_totaller || isTotallerOnDisk()) ? 1 : 0;
     }
-    // The formula state follows the saved records when the formulas are
-    // valid and their variables have values to keep.
-    body.savedFormulaStateFollows = m_formulasValid != 0 && m_workingFormulaState &&
-            m_workingFormulaState->hasValuesFor(nullptr) && savedDataVariables()
+    // The snapshot follows the saved records when the formulas are valid
+    // and their variables have values to keep.
+    body.savedFormulaStateFollows = m_formulasValid != 0 && m_formulaStateSnapshot &&
+            m_formulaStateSnapshot->hasValuesFor(nullptr) && savedDataVariables()
         ? 1
         : 0;
     body.hasDatabaseOffsets = !m_constantRecord.getRowOffsets().empty();

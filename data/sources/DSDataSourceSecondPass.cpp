@@ -281,6 +281,8 @@ uint32_t DSDataSource::finishRecycle(CSStatusSink* sink, bool doingFilter, bool 
         if (const uint32_t status = m_savedRecords->finishFormulaRecords())
             return failWithCleanup(SecondPassCodes::RecordsFailed, status);
         m_formulasValid = 1;
+        if (const uint32_t status = takeFormulaStateSnapshot())
+            return failWithCleanup(SecondPassCodes::RecordsFailed, status);
     }
     if (!m_filterValid && doingFilter) {
         m_filterValid = 1;

@@ -8,6 +8,7 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/parameters/DSReportParameters.h"
+#include "data/records/DSDataContext.h"
 #include "data/saved/SRSavedRecords.h"
 #include "data/sources/DSDataSet.h"
 #include "data/sources/DSDataSourceSavedStreams.h"
@@ -38,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -418,25 +420,31 @@ TEST_F(DataSourceSavedDataTest, TheFormulaStateIsSavedAfterTheRecordsAndComesBac
     FLFormulaVariableManager* variables = m_document->getFormulaInterface()->getVariableManager();
     DSDataSource* source = readDataSource();
     ASSERT_NE(source, nullptr);
-    FLFormulaVariableState* state = source->getWorkingFormulaState();
-    ASSERT_NE(state, nullptr);
+    // What the pass left goes with the data; what printing wrote after it
+    // into the working state does not.
+    FLFormulaVariableState* snapshot = FLFormulaVariableState::from(source->getFormulaStateSnapshot());
+    ASSERT_NE(snapshot, nullptr);
+    FLFormulaVariableState* working = source->getWorkingFormulaState();
+    ASSERT_NE(working, nullptr);
     FLEvalValuePool pool;
     const struct {
         const char16_t* name;
         double amount;
         const char16_t* text;
     } values[] = {{u"runningTotal", 1234.5, nullptr}, {u"lastName", 0, u"Kowalski"}};
-    for (const auto& entry : values) {
-        FLFormulaVariable* variable = variables->findVariable(entry.name, FLVariableScope::Global, nullptr);
-        ASSERT_NE(variable, nullptr);
-        FLEvalValue* value = nullptr;
-        ASSERT_EQ(pool.allocValue(entry.text ? FLEvalKind::String : FLEvalKind::Number, 0, value), Status::Ok);
-        if (entry.text)
-            value->text = entry.text;
-        else
-            value->amount = entry.amount;
-        ASSERT_EQ(state->getVarValueForWrite(variable)->writeValue(pool, *value), Status::Ok);
-        pool.freeValue(value);
+    for (FLFormulaVariableState* state : {working, snapshot}) {
+        for (const auto& entry : values) {
+            FLFormulaVariable* variable = variables->findVariable(entry.name, FLVariableScope::Global, nullptr);
+            ASSERT_NE(variable, nullptr);
+            FLEvalValue* value = nullptr;
+            ASSERT_EQ(pool.allocValue(entry.text ? FLEvalKind::String : FLEvalKind::Number, 0, value), Status::Ok);
+            if (entry.text)
+                value->text = state == working ? u"Printed" : entry.text;
+            else
+                value->amount = state == working ? -entry.amount : entry.amount;
+            ASSERT_EQ(state->getVarValueForWrite(variable)->writeValue(pool, *value), Status::Ok);
+            pool.freeValue(value);
+        }
     }
     ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
     EXPECT_EQ(source->getSavedBody().savedFormulaStateFollows, 1);
@@ -444,6 +452,8 @@ TEST_F(DataSourceSavedDataTest, TheFormulaStateIsSavedAfterTheRecordsAndComesBac
     DSStoredDataSource* loaded = reopen(m_storage, savedDataManagerStream, addVariables);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->getSavedBody().savedFormulaStateFollows, 1);
+    // The saved state is the reopened data source's snapshot as well.
+    EXPECT_NE(loaded->getFormulaStateSnapshot(), nullptr);
     FLFormulaVariableState* read = loaded->getWorkingFormulaState();
     ASSERT_NE(read, nullptr);
     FLFormulaVariableManager* reopenedVariables = m_reopened->getFormulaInterface()->getVariableManager();
@@ -515,6 +525,112 @@ TEST_F(DataSourceSavedDataTest, WithoutVariableValuesNoFormulaStateIsSaved)
     EXPECT_EQ(loaded->getNumberOfSavedRecords(), 25u);
     ASSERT_NE(loaded->getWorkingFormulaState(), nullptr);
     EXPECT_FALSE(loaded->getWorkingFormulaState()->hasValuesFor(nullptr));
+}
+
+TEST_F(DataSourceSavedDataTest, RestoringTheFormulaStateTakesTheGivenStateElseTheSnapshotElseResetsPrinting)
+{
+    FormulaLanguageServices language;
+    FormulaServices* previousServices = SetFormulaServices(&language);
+    struct Restore {
+        FormulaServices* services;
+        ~Restore() { SetFormulaServices(services); }
+    } restore{previousServices};
+    ASSERT_EQ(m_document->createDefaultFormulaInterface(), Status::Ok);
+    ASSERT_EQ(m_document->getFormulaInterface()->init(0), Status::Ok);
+    FLFormulaVariableManager* variables = m_document->getFormulaInterface()->getVariableManager();
+    ASSERT_NE(variables, nullptr);
+    // One variable summed while reading, one while printing.
+    FLFormulaVariable* read = variables->createVariable(u"readTotal", FLType::Number, FLVariableScope::Global, nullptr);
+    FLFormulaVariable* printed
+        = variables->createVariable(u"printedTotal", FLType::Number, FLVariableScope::Global, nullptr);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(printed, nullptr);
+    read->addUse();
+    read->adjustUseCountWhileReading(true);
+    printed->addUse();
+    printed->adjustUseCountWhilePrinting(true);
+    FLEvalValuePool pool;
+    const auto write = [&](FLFormulaVariableState& state, double amount) {
+        for (FLFormulaVariable* variable : {read, printed}) {
+            FLEvalValue* value = nullptr;
+            ASSERT_EQ(pool.allocValue(FLEvalKind::Number, 0, value), Status::Ok);
+            value->amount = amount;
+            ASSERT_EQ(state.getVarValueForWrite(variable)->writeValue(pool, *value), Status::Ok);
+            pool.freeValue(value);
+        }
+    };
+    // The amount of the variable's slot; NaN without one.
+    const auto amountOf = [&](FLFormulaVariableState& state, FLFormulaVariable* variable) {
+        FLFormulaVarValue* slot = state.findVarValue(variable);
+        FLEvalValue* value = nullptr;
+        if (!slot || slot->readValue(pool, value) != Status::Ok || !value)
+            return std::nan("");
+        const double amount = value->amount;
+        pool.freeValue(value);
+        return amount;
+    };
+    const double none = std::nan("");
+    enum class Given { VariableState, StateWithoutValues, Nothing };
+    const struct {
+        const char* name;
+        Given given;
+        bool snapshot;
+        uint32_t status;
+        double readAmount;
+        double printedAmount;
+    } cases[] = {
+        {"the given state", Given::VariableState, true, Status::Ok, 1, 1},
+        {"the snapshot", Given::Nothing, true, Status::Ok, 2, 2},
+        {"neither: printing starts again", Given::Nothing, false, Status::Ok, 3, none},
+        {"a state that holds no values", Given::StateWithoutValues, true, DSDataSource::Codes::RestoreFormulaStateFailed,
+            3, 3},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        manager(m_document.get()).deleteAllDataSources();
+        DSDataSource* source = readDataSource();
+        ASSERT_NE(source, nullptr);
+        FLFormulaVariableState* working = source->getWorkingFormulaState();
+        ASSERT_NE(working, nullptr);
+        write(*working, 3);
+        if (entry.snapshot) {
+            FLFormulaVariableState* snapshot = FLFormulaVariableState::from(source->getFormulaStateSnapshot());
+            ASSERT_NE(snapshot, nullptr);
+            write(*snapshot, 2);
+        } else {
+            ASSERT_EQ(source->invalidateFormulas(false), Status::Ok);
+            ASSERT_EQ(source->getFormulaStateSnapshot(), nullptr);
+        }
+        FLFormulaState* given = nullptr;
+        if (entry.given == Given::VariableState) {
+            auto* made = new FLFormulaVariableState(FLStateKind::DataSource);
+            write(*made, 1);
+            given = made;
+        } else if (entry.given == Given::StateWithoutValues) {
+            given = new FLFormulaState(FLStateKind::DataSource);
+        }
+        if (given)
+            given->addRef();
+        const uint32_t status = source->restoreFormulaState(source->getDataContext(), given);
+        if (given)
+            given->release();
+        EXPECT_EQ(status, entry.status);
+        if (status) {
+            const CSErrorInfoRef chain = GetCurrentError();
+            EXPECT_TRUE(chain && chain->hasCode(Status::NotSupported));
+        }
+        ClearCurrentError();
+        const double readAmount = amountOf(*working, read);
+        const double printedAmount = amountOf(*working, printed);
+        if (std::isnan(entry.readAmount))
+            EXPECT_TRUE(std::isnan(readAmount)) << readAmount;
+        else
+            EXPECT_EQ(readAmount, entry.readAmount);
+        if (std::isnan(entry.printedAmount))
+            EXPECT_TRUE(std::isnan(printedAmount)) << printedAmount;
+        else
+            EXPECT_EQ(printedAmount, entry.printedAmount);
+    }
 }
 
 TEST_F(DataSourceSavedDataTest, TheDataViewFilterIsSavedInItsStreamAndComesBackAttached)
