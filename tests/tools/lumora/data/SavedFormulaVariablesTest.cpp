@@ -23,6 +23,7 @@
 #include "report/sections/RDAreaPairCode.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -129,6 +130,14 @@ std::optional<double> variableAmount(ReportRun& run, const char16_t* name)
 
 TEST_F(SavedFormulaVariablesTest, AReportSavedAfterItsPagesReopensWithTheVariablesOfItsFirstPass)
 {
+    // The command line installs the host's engine in this process, as the
+    // program does before its first command.
+    ReleaseHostEngine();
+    const CommandLineRun installed = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+    ASSERT_EQ(installed.status, 0) << installed.output << installed.errors;
+    ReleaseHostEngine();
+    InstallSqliteQueryEngine();
+
     std::optional<double> readAfterPass;
     std::optional<double> runningAfterPages;
     {
