@@ -590,6 +590,19 @@ FontFile* FontCatalog::fallback(FontFile* base, char32_t codePoint)
 
 std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
 {
+    std::vector<FontListEntry> entries = listFonts(family, family);
+    // Enumerations hand out face names cut to a logical font's length; such
+    // a name finds the faces whose name it begins.
+    if (entries.empty() && family.size() == LF_FACESIZE - 1)
+        entries = listFonts(u"", family);
+    std::sort(entries.begin(), entries.end(), [](const FontListEntry& a, const FontListEntry& b) {
+        return a.family != b.family ? a.family < b.family : a.style < b.style;
+    });
+    return entries;
+}
+
+std::vector<FontListEntry> FontCatalog::listFonts(const std::u16string& family, const std::u16string& wanted)
+{
     FcPattern* pattern = Fontconfig().FcPatternCreate();
     if (!family.empty())
         Fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(family).c_str()));
@@ -597,6 +610,7 @@ std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
     FcObjectSet* objects =
         Fontconfig().FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
     FcFontSet* fonts = Fontconfig().FcFontList(nullptr, pattern, objects);
+    const auto cut = [](const std::u16string& name) { return fold(name.substr(0, LF_FACESIZE - 1)); };
     std::vector<FontListEntry> entries;
     if (fonts) {
         for (int i = 0; i < fonts->nfont; ++i) {
@@ -605,20 +619,36 @@ std::vector<FontListEntry> FontCatalog::list(const std::u16string& family)
             if (Fontconfig().FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch)
                 continue;
             Fontconfig().FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
-            FontListEntry entry;
-            entry.family = patternString(fonts->fonts[i], FC_FAMILY);
-            entry.style = patternString(fonts->fonts[i], FC_STYLE);
-            entry.file = open(reinterpret_cast<const char*>(path), index);
-            if (entry.file && !entry.family.empty())
-                entries.push_back(std::move(entry));
+            // A face is a family under each name it carries (a condensed or
+            // light face's own family besides the wider one it belongs to),
+            // since each name finds it; asked for one name, the face is
+            // listed under that name (its first when fontconfig matched it
+            // more loosely).
+            std::vector<std::u16string> names;
+            for (int n = 0;; ++n) {
+                std::u16string name = patternString(fonts->fonts[i], FC_FAMILY, n);
+                if (name.empty())
+                    break;
+                names.push_back(std::move(name));
+            }
+            if (!wanted.empty() && !names.empty()) {
+                auto same = std::find_if(names.begin(), names.end(),
+                                         [&](const std::u16string& name) { return cut(name) == cut(wanted); });
+                if (same == names.end() && family.empty())
+                    continue;
+                names = {same != names.end() ? *same : names.front()};
+            }
+            FontFile* file = names.empty() ? nullptr : open(reinterpret_cast<const char*>(path), index);
+            if (!file)
+                continue;
+            const std::u16string style = patternString(fonts->fonts[i], FC_STYLE);
+            for (std::u16string& name : names)
+                entries.push_back({std::move(name), style, file});
         }
         Fontconfig().FcFontSetDestroy(fonts);
     }
     Fontconfig().FcObjectSetDestroy(objects);
     Fontconfig().FcPatternDestroy(pattern);
-    std::sort(entries.begin(), entries.end(), [](const FontListEntry& a, const FontListEntry& b) {
-        return a.family != b.family ? a.family < b.family : a.style < b.style;
-    });
     return entries;
 }
 

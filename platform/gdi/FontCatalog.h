@@ -150,6 +150,8 @@ public:
     SizedFace* sized(FontFile* file, double emX, double emY, bool syntheticBold, bool syntheticItalic);
     // An installed face having the character, like base in weight and slant.
     FontFile* fallback(FontFile* base, char32_t codePoint);
+    // The outline faces of `family` (every installed one when empty), one
+    // entry for each family name a face carries, sorted by family and style.
     std::vector<FontListEntry> list(const std::u16string& family);
     int32_t addFontFile(const std::string& path);
     // The realised face behind an exported description, or null.
@@ -159,6 +161,9 @@ public:
 private:
     FontCatalog();
     FontFile* open(const std::string& path, int32_t index);
+    // The outline faces fontconfig finds for `family` (all when empty), each
+    // under its names, or under the one that `wanted` (when given) begins.
+    std::vector<FontListEntry> listFonts(const std::u16string& family, const std::u16string& wanted);
 
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, int32_t>, std::unique_ptr<FontFile>> m_files;

@@ -1,16 +1,23 @@
 #include "formatting/fonts/FontFamilyLists.h"
 
+#include "foundation/printers/Printer.h"
+#include "foundation/printers/PrinterFactory.h"
 #include "foundation/strings/TextComparison.h"
+#include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/mfc/CDC.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,42 +113,82 @@ TEST(FontFamilyLists, StylesAddSizesUnlessRasterOnly)
     EXPECT_EQ(trueType.sizeTexts()[3], u"10.5");
 }
 
+// The family names fontconfig gives its outline faces, every name of each,
+// as a logical font holds them: at most 31 units.
+std::set<std::u16string> fontconfigFamilies()
+{
+    std::set<std::u16string> names;
+    FILE* pipe = popen("fc-list --format '%{[]family{%{family}\\n}}' :outline=true", "r");
+    EXPECT_NE(pipe, nullptr) << "fc-list";
+    if (!pipe)
+        return names;
+    std::string line;
+    for (int c = std::fgetc(pipe); c != EOF; c = std::fgetc(pipe)) {
+        if (c != '\n') {
+            line.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (!line.empty())
+            names.insert(FromUtf8(line).substr(0, LF_FACESIZE - 1));
+        line.clear();
+    }
+    EXPECT_EQ(pclose(pipe), 0) << "fc-list";
+    return names;
+}
+
+// The lists of the default printer, as a report without a printer of its
+// own offers them.
 class PrinterFontLists : public ::testing::Test {
 protected:
-    void SetUp() override { m_dc = CreateDCW(u"DISPLAY", nullptr, nullptr, nullptr); }
-    void TearDown() override
+    void SetUp() override
     {
-        VariantClear(&m_texts);
-        DeleteDC(m_dc);
+        m_printer = createDefaultPrinter(1);
+        if (m_printer)
+            (void)m_printer->createIC(m_dc);
     }
-    HDC m_dc = nullptr;
+    void TearDown() override { VariantClear(&m_texts); }
+    HDC dc() const { return m_dc.GetSafeHdc(); }
+    std::unique_ptr<Printer> m_printer;
+    CDC m_dc;
     VARIANT m_texts{};
 };
 
-TEST_F(PrinterFontLists, FacesOfTheDeviceAreUniqueAndCollated)
+TEST_F(PrinterFontLists, FacesAreFontconfigsFamiliesEachOnceInCollationOrder)
 {
-    ASSERT_NE(m_dc, nullptr);
-    FontEnumerationContext context(m_dc);
+    ASSERT_NE(dc(), nullptr);
+    const std::set<std::u16string> installed = fontconfigFamilies();
+    ASSERT_FALSE(installed.empty());
+    FontEnumerationContext context(dc());
     ASSERT_EQ(context.enumerateFontFamilies(m_texts), 1);
     const std::vector<std::u16string> faces = arrayTexts(m_texts);
-    ASSERT_FALSE(faces.empty());
-    EXPECT_EQ(std::set<std::u16string>(faces.begin(), faces.end()).size(), faces.size());
+    EXPECT_EQ(std::set<std::u16string>(faces.begin(), faces.end()), installed);
+    EXPECT_EQ(faces.size(), installed.size()) << "each face once";
     for (size_t i = 1; i < faces.size(); ++i)
         EXPECT_LE(CompareStrings(faces[i - 1].c_str(), faces[i].c_str()), 0) << i;
-    EXPECT_NE(std::find(faces.begin(), faces.end(), u"Liberation Sans"), faces.end());
 }
 
-TEST_F(PrinterFontLists, SizesOfAFaceAndOfNoFace)
+TEST_F(PrinterFontLists, SizesOfEachFaceOfNoFaceAndOfAMissingFace)
 {
-    ASSERT_NE(m_dc, nullptr);
+    ASSERT_NE(dc(), nullptr);
     ScopedEnvironment language("LC_ALL", "en_US.UTF-8");
     const std::vector<std::u16string> standard = FontEnumerationContext::standardSizes(0x0409);
-    for (const char16_t* face : {u"", u"Liberation Serif"}) {
-        SCOPED_TRACE(std::string(face, face + std::char_traits<char16_t>::length(face)));
-        FontEnumerationContext context(m_dc);
-        ASSERT_EQ(context.enumerateFontSizes(face, m_texts), 1);
-        EXPECT_EQ(arrayTexts(m_texts), standard);
+    // Every installed face is an outline face: each has the standard sizes.
+    std::vector<std::pair<std::u16string, bool>> cases{{u"", true}, {u"No Face Installed By That Name", false}};
+    for (const std::u16string& face : fontconfigFamilies())
+        cases.emplace_back(face, true);
+    for (const auto& [face, listed] : cases) {
+        SCOPED_TRACE(ToUtf8(face));
+        FontEnumerationContext context(dc());
+        m_texts.vt = VT_I4;
+        m_texts.lVal = 7;
+        ASSERT_EQ(context.enumerateFontSizes(face, m_texts), listed ? 1 : 0);
         EXPECT_GT(context.pixelsPerInch(), 0);
+        if (listed) {
+            EXPECT_EQ(arrayTexts(m_texts), standard);
+        } else {
+            EXPECT_EQ(m_texts.vt, VT_I4);
+            EXPECT_EQ(m_texts.lVal, 7);
+        }
         VariantClear(&m_texts);
     }
 }
@@ -156,6 +203,11 @@ TEST_F(PrinterFontLists, NothingFoundLeavesTheVariantUntouched)
     EXPECT_EQ(sizes.enumerateFontSizes(u"Liberation Sans", m_texts), 0);
     EXPECT_EQ(m_texts.vt, VT_I4);
     EXPECT_EQ(m_texts.lVal, 7);
+    // No face asks nothing of the device: the sizes come without one.
+    ScopedEnvironment language("LC_ALL", "en_US.UTF-8");
+    FontEnumerationContext noFace(nullptr);
+    ASSERT_EQ(noFace.enumerateFontSizes(u"", m_texts), 1);
+    EXPECT_EQ(arrayTexts(m_texts), FontEnumerationContext::standardSizes(0x0409));
 }
 
 } // namespace
