@@ -5,6 +5,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/grid/RDGridCell.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
@@ -153,8 +154,27 @@ uint32_t dressCrossTabObject4x(RDReportObject& crossTab, const std::vector<RDRep
     return dressCrossTab4x(*grid, elements);
 }
 
+// The cell margins of an old cross-tab, horizontal and vertical, in twips.
+constexpr int32_t cellHorizontalMargin4x = 7;
+constexpr int32_t cellVerticalMargin4x = 60;
+
+uint32_t applyCellDefaults4x(RDReportObject& crossTab)
+{
+    auto* grid = dynamic_cast<RDCrossTabObject*>(&crossTab);
+    if (!grid)
+        return ReportError(Status::NotSupported);
+    // Row and column 0 are the totals: the counts take them in.
+    for (int32_t column = 0; column < grid->getColumnCount(); ++column) {
+        for (int32_t row = 0; row < grid->getRowCount(); ++row) {
+            if (RDGridCell* cell = grid->getCell(row, column))
+                cell->setMargins(cellHorizontalMargin4x, cellVerticalMargin4x);
+        }
+    }
+    return grid->updateLayout();
+}
+
 const convert4x::CrossTabMakers crossTabMakers4x {makeCrossTab4x, isCrossTab4x, addCrossTabGroupings4x,
-    makeCrossTabSummary4x, regridChart4x, dressCrossTabObject4x};
+    makeCrossTabSummary4x, regridChart4x, dressCrossTabObject4x, applyCellDefaults4x};
 
 } // namespace
 

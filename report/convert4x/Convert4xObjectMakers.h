@@ -131,6 +131,9 @@ struct CrossTabMakers {
     // The cross-tab's summary cells, labels and group fields take the look
     // of `elements`, the objects of its cells' elements in stored order.
     uint32_t (*dress)(RDReportObject& crossTab, const std::vector<RDReportObject*>& elements);
+    // Every cell of the placed cross-tab takes the margins old cross-tabs
+    // were drawn with, and the cross-tab is laid out again.
+    uint32_t (*applyCellDefaults)(RDReportObject& crossTab);
 };
 const CrossTabMakers* installCrossTabMakers(const CrossTabMakers* makers);
 const CrossTabMakers* getCrossTabMakers();

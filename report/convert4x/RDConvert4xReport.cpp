@@ -131,7 +131,7 @@ uint32_t RDConvert4xReport::convert(TLVDescriptor& items, uint32_t, bool discard
     if (const uint32_t status = readSavedData(items))
         return status;
     m_document.setSaveDataWithReport(m_savedData != nullptr);
-    if (const uint32_t status = placeCrossTab())
+    if (const uint32_t status = placeCrossTabs())
         return status;
     adjustSectionOptions();
     if (m_margins != std::array<int32_t, 4> {marginNotSet, marginNotSet, marginNotSet, marginNotSet})

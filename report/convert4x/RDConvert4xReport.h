@@ -89,8 +89,13 @@ private:
     // One row or column group item with its condition field.
     [[nodiscard]] uint32_t readCrossTabGroup(TLVDescriptor& items, RDFieldDefinitionInterface*& field,
         convert4x::Convert4xGroupCondition& condition);
-    // The cross-tab moves into a new first section of the innermost footer.
-    [[nodiscard]] uint32_t placeCrossTab();
+    // Each cross-tab moves into a new section at the head of the innermost
+    // footer, in the order of their areas, with the old cells' margins.
+    [[nodiscard]] uint32_t placeCrossTabs();
+    // The cross-tab of `from` into a new section of the innermost footer at
+    // `number`; `placed` is the cross-tab, none when there was nothing to
+    // place.
+    [[nodiscard]] uint32_t placeCrossTab(RDSection* from, int32_t number, RDReportObject*& placed);
     [[nodiscard]] uint32_t readGroup(TLVDescriptor& items, uint16_t groupIndex);
     [[nodiscard]] uint32_t readGroupArea(TLVDescriptor& items, RDAreaPair& pair, bool header);
     [[nodiscard]] uint32_t readSplitArea(TLVDescriptor& items, const convert4x::Convert4xArea& area,
@@ -185,6 +190,8 @@ private:
     RDReportObjectList m_charts;
     std::array<int32_t, 4> m_margins {};
     std::unique_ptr<convert4x::SavedDataReceiver> m_savedData;
-    // The section that received the cross-tab area, until the placement.
+    // The section that received the latest cross-tab area, and the sections
+    // of all of them in the order read, until the placement.
     RDSection* m_crossTabSection = nullptr;
+    std::vector<RDSection*> m_crossTabSections;
 };

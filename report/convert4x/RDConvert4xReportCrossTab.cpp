@@ -54,9 +54,6 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
         return status;
     if (item.size() != shortCrossTabLength && item.size() != longCrossTabLength)
         return ReportError(Status::InvalidTlvRecord);
-    // A second cross-tab area has no place of its own.
-    if (m_crossTabSection)
-        return ReportError(Status::NotSupported);
     const CrossTabMakers* makers = getCrossTabMakers();
     RDAreaPair* pair = m_definition->getReportAreaPair();
     RDArea* footer = pair ? pair->getArea(false) : nullptr;
@@ -66,6 +63,7 @@ uint32_t RDConvert4xReport::readCrossTabArea(TLVDescriptor& items)
     if (const uint32_t status = newSection(*pair, false, static_cast<uint16_t>(footer->getSectionCount()), section))
         return status;
     m_crossTabSection = section;
+    m_crossTabSections.push_back(section);
     const bool shortForm = item.size() == shortCrossTabLength;
     if (shortForm) {
         // The area after the cross-tab area is read now, knowing it.
@@ -191,10 +189,40 @@ uint32_t RDConvert4xReport::readCrossTabGroup(TLVDescriptor& items, RDFieldDefin
     return readFieldReference(items, field, text);
 }
 
-uint32_t RDConvert4xReport::placeCrossTab()
+uint32_t RDConvert4xReport::placeCrossTabs()
 {
     const CrossTabMakers* makers = getCrossTabMakers();
-    RDSection* from = m_crossTabSection;
+    const std::vector<RDSection*> sections = std::move(m_crossTabSections);
+    m_crossTabSections.clear();
+    m_crossTabSection = nullptr;
+    if (!makers)
+        return Status::Ok;
+    RDReportObject* first = nullptr;
+    int32_t placedCount = 0;
+    for (RDSection* from : sections) {
+        RDReportObject* placed = nullptr;
+        if (const uint32_t status = placeCrossTab(from, placedCount, placed))
+            return status;
+        if (!placed)
+            continue;
+        ++placedCount;
+        if (!first)
+            first = placed;
+    }
+    if (!first)
+        return Status::Ok;
+    // The charts of a report with cross-tabs chart the first of them.
+    for (int32_t i = 0; i < m_charts.getSize(); ++i) {
+        if (const uint32_t status = makers->regridChart(*m_charts.object(i), *first))
+            return status;
+    }
+    return Status::Ok;
+}
+
+uint32_t RDConvert4xReport::placeCrossTab(RDSection* from, int32_t number, RDReportObject*& placed)
+{
+    placed = nullptr;
+    const CrossTabMakers* makers = getCrossTabMakers();
     if (!makers || !from || from->getObjectCount() == 0 || !makers->isCrossTab(*from->getObject(0)))
         return Status::Ok;
     RDReportObject* crossTab = from->getObject(0);
@@ -204,7 +232,7 @@ uint32_t RDConvert4xReport::placeCrossTab()
     if (!target || !target->getSection(0))
         return Status::Ok;
     RDSection* section = nullptr;
-    if (const uint32_t status = newSection(*pair, false, 0, section))
+    if (const uint32_t status = newSection(*pair, false, static_cast<uint16_t>(number), section))
         return status;
     from->removeObject(crossTab);
     section->addObject(crossTab);
@@ -221,15 +249,12 @@ uint32_t RDConvert4xReport::placeCrossTab()
     options.setVisible(old.visible);
     if (const uint32_t status = section->setSectionOptions(options))
         return status;
+    if (const uint32_t status = makers->applyCellDefaults(*crossTab))
+        return status;
     section->setHeight(0);
     section->growToFitObjects();
-    m_crossTabSection = nullptr;
     if (const uint32_t status = m_definition->removeSection(from, true))
         return status;
-    // The charts of a report with a cross-tab chart the cross-tab.
-    for (int32_t i = 0; i < m_charts.getSize(); ++i) {
-        if (const uint32_t status = makers->regridChart(*m_charts.object(i), *crossTab))
-            return status;
-    }
+    placed = crossTab;
     return Status::Ok;
 }

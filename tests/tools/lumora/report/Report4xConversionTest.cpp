@@ -1921,62 +1921,104 @@ TEST_F(Report4xConversionTest, CrossTabAreasOfOtherFormsGiveTheirStatus)
     }
 }
 
-TEST_F(Report4xConversionTest, ASecondCrossTabAreaIsNotSupported)
+// The margins every cell of a converted cross-tab has, horizontal and
+// vertical, in twips.
+void expectOldCellMargins4x(const RDCrossTabObject& crossTab)
 {
-    // Two cross-tab areas of the 18-byte form ahead of the group, or one of
-    // the 6-byte form (with the area it reads) ahead of one of the 18-byte
-    // form.
-    const auto longArea = [](report4x::ItemWriter& items) {
+    const RDGridObjectDefinition* grid = crossTab.getDefinition();
+    ASSERT_NE(grid, nullptr);
+    for (int32_t row = 0; row < grid->getRowGroupingCount(); ++row) {
+        for (int32_t column = 0; column < grid->getColumnGroupingCount(); ++column) {
+            SCOPED_TRACE(testing::Message() << "cell " << row << ", " << column);
+            const RDGridCell* cell = grid->getCell(row, column);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->getHorizontalMargin(), 7);
+            EXPECT_EQ(cell->getVerticalMargin(), 60);
+        }
+    }
+}
+
+TEST_F(Report4xConversionTest, EveryCrossTabAreaBecomesACrossTabAtTheHeadOfTheInnermostFooterInItsOrder)
+{
+    // A cross-tab area of the 18-byte form with a row on `row` and a column
+    // on `column`, summing the customer number.
+    const auto longArea = [](report4x::ItemWriter& items, const char* row, const char* column) {
         items.words(0x102D, {1, 1, 1, 1, 0, 1, 0, 0, 1});
-        for (const char* name : {"customers.customer_id", "customers.company", "customers.customer_id"})
+        for (const char* name : {"customers.customer_id", row, column})
             report4x::writeReference(items, {0x1008, name});
     };
+    // One of the 6-byte form at 120 twips, with the details area it reads,
+    // no cells and a row on the company and a column on the customer
+    // number.
     const auto shortArea = [](report4x::ItemWriter& items) {
-        items.words(0x102D, {0, 0, 0});
+        items.words(0x102D, {1, 1, 120});
         report4x::writeArea(items, report4x::Area {4000});
         items.words(0x1030, {0, 0});
+        for (const char* name : {"customers.company", "customers.customer_id"}) {
+            items.item(0x1031, Bytes(14, 0));
+            report4x::writeReference(items, {0x1008, name});
+        }
     };
+    enum Form { Long, ShortForm };
     const struct {
         const char* name;
-        void (*first)(report4x::ItemWriter&);
-        uint32_t status;
+        std::vector<Form> forms;
+        // The row field of each cross-tab, in the footer's order.
+        std::vector<std::string> rows;
     } cases[] = {
-        {"a second long form", +longArea, Status::NotSupported},
-        {"a long form after a short one", +shortArea, Status::NotSupported},
+        {"one of the long form", {Long}, {"customers.company"}},
+        {"one of the short form", {ShortForm}, {"customers.company"}},
+        {"two of the long form", {Long, Long}, {"customers.company", "customers.customer_id"}},
+        {"a long form after a short one", {ShortForm, Long}, {"customers.company", "customers.customer_id"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         report4x::Report4x report = sample4xReport();
-        report.header.areaCount = 2;
+        report.header.areaCount = static_cast<uint16_t>(c.forms.size());
         report.header.groupCount = 1;
         report4x::ItemWriter items;
-        c.first(items);
-        longArea(items);
+        for (size_t i = 0; i < c.forms.size(); ++i) {
+            if (c.forms[i] == ShortForm)
+                shortArea(items);
+            else if (i == 0)
+                longArea(items, "customers.company", "customers.customer_id");
+            else
+                longArea(items, "customers.customer_id", "customers.company");
+        }
         report4x::Group group;
         group.condition = report4x::Reference {0x1008, "customers.company"};
         report4x::writeGroup(items, group);
         report.layout = items.bytes();
-        const fs::path file = path("two cross-tabs.rpt");
+        const fs::path file = path("cross-tabs.rpt");
+        const fs::path newer = path("cross-tabs saved.rpt");
         write4xPlainFile(file, report4x::write(report));
-        RDReportDocument document;
-        EXPECT_EQ(open(document, file), c.status);
-        EXPECT_EQ(document.getReportDefinition(), nullptr);
-    }
-    // One cross-tab area of either form converts with the same items.
-    for (const auto first : {+longArea, +shortArea}) {
-        report4x::Report4x report = sample4xReport();
-        report.header.areaCount = 1;
-        report.header.groupCount = 1;
-        report4x::ItemWriter items;
-        first(items);
-        report4x::Group group;
-        group.condition = report4x::Reference {0x1008, "customers.company"};
-        report4x::writeGroup(items, group);
-        report.layout = items.bytes();
-        const fs::path file = path("one cross-tab.rpt");
-        write4xPlainFile(file, report4x::write(report));
-        RDReportDocument document;
-        EXPECT_EQ(open(document, file), Status::Ok);
+        const ProgramRun saved =
+            RunLumora("save " + storagetest::Quoted(file.string()) + " " + storagetest::Quoted(newer.string()));
+        ASSERT_EQ(saved.status, 0) << saved.output;
+        for (const fs::path& each : {file, newer}) {
+            SCOPED_TRACE(each.filename().string());
+            RDReportDocument document;
+            ASSERT_EQ(open(document, each), Status::Ok);
+            const RDReportDefinition* definition = document.getReportDefinition();
+            // The cross-tabs' own report footer sections are gone.
+            EXPECT_EQ(definition->getReportAreaPair()->getArea(false)->getSectionCount(), 1);
+            const RDArea* footer = definition->getGroupAreaPair(0)->getArea(false);
+            ASSERT_EQ(footer->getSectionCount(), static_cast<int32_t>(c.rows.size()) + 1);
+            for (size_t i = 0; i < c.rows.size(); ++i) {
+                SCOPED_TRACE(i);
+                const RDSection* section = footer->getSection(static_cast<int32_t>(i));
+                EXPECT_EQ(section->getNumber(), static_cast<int32_t>(i));
+                ASSERT_EQ(section->getObjectCount(), 1);
+                const auto* crossTab = dynamic_cast<const RDCrossTabObject*>(section->getObject(0));
+                ASSERT_NE(crossTab, nullptr);
+                EXPECT_GE(section->getHeight(), crossTab->getBounds().bottom);
+                const RDGroupOptions* row = crossTab->getCrossTabDefinition()->getRowGroupCondition(0);
+                ASSERT_NE(row, nullptr);
+                EXPECT_EQ(row->getConditionField()->getFormulaName().ToUtf8(), c.rows[i]);
+                expectOldCellMargins4x(*crossTab);
+            }
+            EXPECT_EQ(footer->getSection(static_cast<int32_t>(c.rows.size()))->getObjectCount(), 0);
+        }
     }
 }
 
