@@ -194,7 +194,6 @@ uint32_t RDConvert4xReport::placeCrossTabs()
     const CrossTabMakers* makers = getCrossTabMakers();
     const std::vector<RDSection*> sections = std::move(m_crossTabSections);
     m_crossTabSections.clear();
-    m_crossTabSection = nullptr;
     if (!makers)
         return Status::Ok;
     RDReportObject* first = nullptr;
@@ -253,6 +252,8 @@ uint32_t RDConvert4xReport::placeCrossTab(RDSection* from, int32_t number, RDRep
         return status;
     section->setHeight(0);
     section->growToFitObjects();
+    if (from == m_crossTabSection)
+        m_crossTabSection = nullptr;
     if (const uint32_t status = m_definition->removeSection(from, true))
         return status;
     placed = crossTab;
