@@ -385,10 +385,17 @@ const FontMatch* FontCatalog::match(const LOGFONTW& logFont)
     if (found != m_matches.end())
         return found->second.get();
 
+    // A name cut to a logical font's length, as enumerations hand faces
+    // out, stands for the face whose name it begins.
+    std::u16string family = requested;
+    if (requested.size() == LF_FACESIZE - 1) {
+        std::vector<FontListEntry> faces = list(requested);
+        if (!faces.empty())
+            family = faces.front().family;
+    }
     FcPattern* pattern = Fontconfig().FcPatternCreate();
-    if (!requested.empty())
-        Fontconfig().FcPatternAddString(pattern, FC_FAMILY,
-                                        reinterpret_cast<const FcChar8*>(ToUtf8(requested).c_str()));
+    if (!family.empty())
+        Fontconfig().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(ToUtf8(family).c_str()));
     FcValue generic;
     generic.type = FcTypeString;
     generic.u.s = reinterpret_cast<const FcChar8*>(genericFamily(logFont.lfPitchAndFamily));
@@ -412,15 +419,15 @@ const FontMatch* FontCatalog::match(const LOGFONTW& logFont)
         Fontconfig().FcPatternGetInteger(matched, FC_INDEX, 0, &index);
         if (path)
             made->file = open(reinterpret_cast<const char*>(path), index);
-        std::u16string folded = fold(requested);
+        std::u16string folded = fold(family);
         bool named = false;
         for (int n = 0;; ++n) {
-            std::u16string family = patternString(matched, FC_FAMILY, n);
-            if (family.empty())
+            std::u16string name = patternString(matched, FC_FAMILY, n);
+            if (name.empty())
                 break;
             if (n == 0)
-                made->actual = family;
-            if (fold(family) == folded)
+                made->actual = name;
+            if (fold(name) == folded)
                 named = true;
         }
         made->substituted = !requested.empty() && !named;

@@ -7,7 +7,9 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/FontFaces.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/mfc/CDC.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -165,6 +167,23 @@ TEST_F(PrinterFontLists, FacesAreFontconfigsFamiliesEachOnceInCollationOrder)
     EXPECT_EQ(faces.size(), installed.size()) << "each face once";
     for (size_t i = 1; i < faces.size(); ++i)
         EXPECT_LE(CompareStrings(faces[i - 1].c_str(), faces[i].c_str()), 0) << i;
+}
+
+TEST_F(PrinterFontLists, EveryListedFacePrintsAsItself)
+{
+    ASSERT_NE(dc(), nullptr);
+    FontEnumerationContext context(dc());
+    ASSERT_EQ(context.enumerateFontFamilies(m_texts), 1);
+    for (const std::u16string& face : arrayTexts(m_texts)) {
+        SCOPED_TRACE(ToUtf8(face));
+        HFONT font = CreateFontW(-200, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, face.c_str());
+        ASSERT_NE(font, nullptr);
+        std::u16string requested;
+        std::u16string actual;
+        EXPECT_FALSE(GetFontSubstitution(font, requested, actual)) << ToUtf8(actual);
+        EXPECT_EQ(requested, face);
+        DeleteObject(font);
+    }
 }
 
 TEST_F(PrinterFontLists, SizesOfEachFaceOfNoFaceAndOfAMissingFace)
