@@ -15,6 +15,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/CString.h"
+#include "totals/spilled/DSGroupSummaryReader.h"
 
 #include <array>
 #include <atomic>
@@ -45,7 +46,6 @@ class RDTextObject;
 class DSDataContext;
 class DSDataSource;
 class DSFieldDataValue;
-class DSTotallerNode;
 class RFExportRouter;
 struct HDC__;
 
@@ -397,8 +397,9 @@ private:
     // Each cross-tab's grid, computed over the data source's records when
     // a library first asks for it; one use held of each.
     std::map<const RDCrossTabObject*, DSCrossTabGrid*> m_crossTabGrids;
-    // The group of the totals the last summary value was read from.
-    DSTotallerNode* m_summaryNode = nullptr;
+    // The groups the last summary value was read from, until it is let go.
+    DSGroupSummaryReader m_summaries;
+    bool m_summaryHeld = false;
     // The field objects' plans by handle, one per slot: a detail's few
     // objects each keep theirs. Dropped with the job.
     static constexpr size_t FieldObjectPlanSlots = 64;

@@ -40,9 +40,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
-#include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotaller.h"
-#include "totals/tree/DSTotallerNode.h"
 
 #include <algorithm>
 #include <new>
@@ -180,8 +178,9 @@ void RFExportSupervisor::releaseCurrentValue()
         currentValue->release();
     currentValue = nullptr;
     fetchedValue = nullptr;
-    delete m_summaryNode;
-    m_summaryNode = nullptr;
+    if (m_summaryHeld)
+        m_summaries.release();
+    m_summaryHeld = false;
 }
 
 void RFExportSupervisor::dropRecordContext()
@@ -196,7 +195,7 @@ uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const voi
 {
     raw = nullptr;
     // Most values are lent by the record: nothing of the last one to let go.
-    if (currentValue || m_summaryNode)
+    if (currentValue || m_summaryHeld)
         releaseCurrentValue();
     fetchedValue = nullptr;
     DSDataContext* context = dataContext();
@@ -205,18 +204,12 @@ uint32_t RFExportSupervisor::fetchFieldValue(RDFieldDefinition* field, const voi
     uint32_t status = Status::Ok;
     if (field->isSummaryField()) {
         // The records keep no summaries: each comes from the group of the
-        // totals that holds the current record.
-        const auto* adapter
-            = dataSource ? dynamic_cast<DSDataSourceTotallerAdapter*>(dataSource->getDataSourceTotaller()) : nullptr;
-        const DSTotaller* totaller = adapter ? adapter->getTotaller() : nullptr;
+        // totals that holds the current record, in memory or spilled.
         const DSContextRecord* current = context->getCurrent();
-        if (totaller && current && !current->isPastEnd()) {
+        if (dataSource && current && !current->isPastEnd()) {
             const auto level = static_cast<uint16_t>(std::max(field->getGroupNumberOfSummary(), 0));
-            std::unique_ptr<DSTotallerNode> node;
-            status = totaller->getNodeForRecord(level, current->getIndex(), node);
-            m_summaryNode = node.release();
-            if (status == Status::Ok && m_summaryNode)
-                status = m_summaryNode->getSummaryValue(field, raw);
+            m_summaryHeld = true;
+            status = m_summaries.read(dataSource->getDataSourceTotaller(), level, current->getIndex(), field, raw);
         }
     } else {
         DSFieldDataValue* value = nullptr;

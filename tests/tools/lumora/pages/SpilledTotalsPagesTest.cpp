@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -119,4 +122,31 @@ TEST_P(SpilledTotalsPagesTest, SpilledTotalsListTheSamePagesAsTotalsInMemory)
     EXPECT_EQ(footers.shown, footers.fields);
     EXPECT_EQ(spilledFooterFields(spilled).shown, footers.shown);
     EXPECT_EQ(spilledFirstDifference(inMemory, spilled), "");
+}
+
+// The text export reads each group footer's summaries for the records it
+// hands the format library, from the spilled image as from the tree.
+TEST_P(SpilledTotalsPagesTest, SpilledTotalsExportTheSameGroupFootersAsTotalsInMemory)
+{
+    const auto exported = [&](TotalsKept kept) {
+        const ScopedTotalsKept setting{kept};
+        EXPECT_TRUE(setting.written());
+        const fs::path out = m_folder.path() / (kept == TotalsKept::Spilled ? "spilled.txt" : "memory.txt");
+        const ProgramRun run = RunLumoraSendingErrors(
+            "export " + Quoted(m_report.string()) + " " + Quoted(out.string()) + " --format text", "2>&1");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::ifstream file(out);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string inMemory = exported(TotalsKept::InMemory);
+    // A footer line holds summaries only: the room of the detail fields
+    // before them is blank, and a value follows.
+    int footers = 0;
+    std::istringstream lines(inMemory);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t shown = line.find_first_not_of(' ');
+        footers += shown != std::string::npos && shown >= 20 && std::isdigit(static_cast<unsigned char>(line[shown]));
+    }
+    ASSERT_GT(footers, 0) << inMemory.substr(0, 2000);
+    EXPECT_EQ(spilledFirstDifference(inMemory, exported(TotalsKept::Spilled)), "");
 }
