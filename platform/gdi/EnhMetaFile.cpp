@@ -9,6 +9,7 @@
 #include "platform/gdi/EmfRecorder.h"
 #include "platform/gdi/EnhMetaFilePicture.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/MetafileRecordPlayer.h"
 #include "platform/gdi/Regions.h"
 
 #include <algorithm>
@@ -154,26 +155,54 @@ void setStateTransform(DeviceContext& dc, const Affine& transform)
     dc.state.ty = transform.ty;
 }
 
-class Player {
+// Where a record carries its values they stand in the call's order, one
+// 32-bit value each from byte 8.
+constexpr RecordedCallEntry EnhancedCalls[] = {
+    {EMR_SETMAPMODE, RecordedCall::SetMapMode},
+    {EMR_SETBKMODE, RecordedCall::SetBkMode},
+    {EMR_SETPOLYFILLMODE, RecordedCall::SetPolyFillMode},
+    {EMR_SETROP2, RecordedCall::SetROP2},
+    {EMR_SETSTRETCHBLTMODE, RecordedCall::SetStretchBltMode},
+    {EMR_SETTEXTALIGN, RecordedCall::SetTextAlign},
+    {EMR_SETTEXTCOLOR, RecordedCall::SetTextColor},
+    {EMR_SETBKCOLOR, RecordedCall::SetBkColor},
+    {EMR_SETMAPPERFLAGS, RecordedCall::SetMapperFlags},
+    {EMR_SETWINDOWEXTEX, RecordedCall::SetWindowExt},
+    {EMR_SETWINDOWORGEX, RecordedCall::SetWindowOrg},
+    {EMR_SETVIEWPORTEXTEX, RecordedCall::SetViewportExt},
+    {EMR_SETVIEWPORTORGEX, RecordedCall::SetViewportOrg},
+    {EMR_SCALEVIEWPORTEXTEX, RecordedCall::ScaleViewportExt},
+    {EMR_SCALEWINDOWEXTEX, RecordedCall::ScaleWindowExt},
+    {EMR_SETBRUSHORGEX, RecordedCall::SetBrushOrg},
+    {EMR_SETTEXTJUSTIFICATION, RecordedCall::SetTextJustification},
+    {EMR_REALIZEPALETTE, RecordedCall::RealizePalette},
+    {EMR_MOVETOEX, RecordedCall::MoveTo},
+    {EMR_LINETO, RecordedCall::LineTo},
+    {EMR_SETPIXELV, RecordedCall::SetPixel},
+    {EMR_RECTANGLE, RecordedCall::Rectangle},
+    {EMR_ELLIPSE, RecordedCall::Ellipse},
+    {EMR_ROUNDRECT, RecordedCall::RoundRect},
+    {EMR_ARC, RecordedCall::Arc, true},
+    {EMR_CHORD, RecordedCall::Chord, true},
+    {EMR_PIE, RecordedCall::Pie, true},
+    {EMR_INTERSECTCLIPRECT, RecordedCall::IntersectClipRect, true},
+    {EMR_EXCLUDECLIPRECT, RecordedCall::ExcludeClipRect, true},
+    {EMR_OFFSETCLIPRGN, RecordedCall::OffsetClipRgn},
+};
+
+class Player : public MetafileRecordPlayer {
 public:
-    Player(HDC target, DeviceContext& dc, const Affine& base) : m_target(target), m_dc(dc), m_base(base) {}
-    ~Player()
-    {
-        for (HGDIOBJ object : m_handles)
-            if (object)
-                DeleteObject(object);
-    }
+    Player(HDC target, DeviceContext& dc, const Affine& base) : MetafileRecordPlayer(target), m_dc(dc), m_base(base) {}
 
     // False when a record is damaged; drawing stops there.
     bool play(RecordReader& record, uint32_t type);
-    int32_t saves() const { return m_saves; }
 
 private:
     HGDIOBJ object(uint32_t index)
     {
         if (index & 0x80000000)
             return GetStockObject(static_cast<int>(index & 0x7FFFFFFF));
-        return index < m_handles.size() ? m_handles[index] : nullptr;
+        return objectAt(index);
     }
     void keep(uint32_t index, HGDIOBJ created)
     {
@@ -182,11 +211,11 @@ private:
                 DeleteObject(created);
             return;
         }
-        if (index >= m_handles.size())
-            m_handles.resize(index + 1, nullptr);
-        if (m_handles[index])
-            DeleteObject(m_handles[index]);
-        m_handles[index] = created;
+        if (index >= m_objects.size())
+            m_objects.resize(index + 1, nullptr);
+        if (m_objects[index])
+            DeleteObject(m_objects[index]);
+        m_objects[index] = created;
     }
     std::vector<POINT> points(RecordReader& record, size_t at, uint32_t count, bool small)
     {
@@ -221,99 +250,43 @@ private:
         const uint8_t* bitsBytes = record.bytes(offBits, bitsSize);
         if (!infoBytes || !bitsBytes || infoSize < sizeof(BITMAPINFOHEADER))
             return false;
-        info.assign((infoSize + 3) / 4 + 1, 0);
-        std::memcpy(info.data(), infoBytes, infoSize);
+        CopyAligned(infoBytes, infoSize, info);
         DibLayout layout;
-        if (!ReadDibLayout(reinterpret_cast<const BITMAPINFO*>(info.data()), infoSize, usage, layout))
+        size_t needed = 0;
+        if (!ReadRecordedDib(reinterpret_cast<const BITMAPINFO*>(info.data()), infoSize, usage, layout, needed) ||
+            bitsSize < needed)
             return false;
-        bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
-        size_t needed = rle ? reinterpret_cast<const BITMAPINFO*>(info.data())->bmiHeader.biSizeImage
-                            : layout.imageBytes;
-        if (bitsSize < needed)
-            return false;
-        bits.assign((bitsSize + 3) / 4 + 1, 0);
-        std::memcpy(bits.data(), bitsBytes, bitsSize);
+        CopyAligned(bitsBytes, bitsSize, bits);
         return true;
     }
 
-    HDC m_target;
     DeviceContext& m_dc;
     Affine m_base;
-    std::vector<HGDIOBJ> m_handles;
-    int32_t m_saves = 0;
 };
 
 bool Player::play(RecordReader& r, uint32_t type)
 {
     HDC dc = m_target;
+    if (const RecordedCallEntry* entry = FindRecordedCall(EnhancedCalls, type)) {
+        int32_t values[MostRecordedValues] = {};
+        for (int i = 0; i < RecordedCallValues(entry->call); ++i)
+            values[i] = r.i32(8 + static_cast<size_t>(i) * 4);
+        if (!entry->whole || r.ok())
+            PlayRecordedCall(dc, entry->call, values);
+        return r.ok();
+    }
     switch (type) {
     case EMR_HEADER:
     case EMR_EOF:
     case EMR_GDICOMMENT:
     case EMR_SETICMMODE:
         break;
-    case EMR_SETMAPMODE:
-        SetMapMode(dc, r.i32(8));
-        break;
-    case EMR_SETBKMODE:
-        SetBkMode(dc, r.i32(8));
-        break;
-    case EMR_SETPOLYFILLMODE:
-        SetPolyFillMode(dc, r.i32(8));
-        break;
-    case EMR_SETROP2:
-        SetROP2(dc, r.i32(8));
-        break;
-    case EMR_SETSTRETCHBLTMODE:
-        SetStretchBltMode(dc, r.i32(8));
-        break;
-    case EMR_SETTEXTALIGN:
-        SetTextAlign(dc, r.u32(8));
-        break;
-    case EMR_SETTEXTCOLOR:
-        SetTextColor(dc, r.u32(8));
-        break;
-    case EMR_SETBKCOLOR:
-        SetBkColor(dc, r.u32(8));
-        break;
-    case EMR_SETMAPPERFLAGS:
-        SetMapperFlags(dc, r.u32(8));
-        break;
-    case EMR_SETWINDOWEXTEX:
-        SetWindowExtEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_SETWINDOWORGEX:
-        SetWindowOrgEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_SETVIEWPORTEXTEX:
-        SetViewportExtEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_SETVIEWPORTORGEX:
-        SetViewportOrgEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_SCALEVIEWPORTEXTEX:
-        ScaleViewportExtEx(dc, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
-        break;
-    case EMR_SCALEWINDOWEXTEX:
-        ScaleWindowExtEx(dc, r.i32(8), r.i32(12), r.i32(16), r.i32(20), nullptr);
-        break;
-    case EMR_SETBRUSHORGEX:
-        SetBrushOrgEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_SETTEXTJUSTIFICATION:
-        SetTextJustification(dc, r.i32(8), r.i32(12));
-        break;
     case EMR_SAVEDC:
-        if (SaveDC(dc))
-            ++m_saves;
+        saveState();
         break;
-    case EMR_RESTOREDC: {
-        int32_t relative = r.i32(8);
-        // The picture may only restore states it saved itself.
-        if (relative < 0 && -relative <= m_saves && RestoreDC(dc, relative))
-            m_saves += relative;
+    case EMR_RESTOREDC:
+        restoreState(r.i32(8));
         break;
-    }
     case EMR_SETWORLDTRANSFORM:
     case EMR_MODIFYWORLDTRANSFORM: {
         Affine given{r.f32(8), r.f32(20), r.f32(24), r.f32(28)};
@@ -339,14 +312,9 @@ bool Player::play(RecordReader& r, uint32_t type)
     case EMR_SELECTOBJECT:
         SelectObject(dc, object(r.u32(8)));
         break;
-    case EMR_DELETEOBJECT: {
-        uint32_t index = r.u32(8);
-        if (index < m_handles.size() && m_handles[index]) {
-            DeleteObject(m_handles[index]);
-            m_handles[index] = nullptr;
-        }
+    case EMR_DELETEOBJECT:
+        deleteObjectAt(r.u32(8));
         break;
-    }
     case EMR_CREATEPEN: {
         LOGPEN pen{r.u32(12), {r.i32(16), r.i32(20)}, r.u32(24)};
         if (r.ok())
@@ -368,7 +336,7 @@ bool Player::play(RecordReader& r, uint32_t type)
     }
     case EMR_CREATEBRUSHINDIRECT: {
         LOGBRUSH brush{r.u32(12), r.u32(16), r.u32(20)};
-        if (r.ok() && (brush.lbStyle == BS_SOLID || brush.lbStyle == BS_NULL || brush.lbStyle == BS_HATCHED))
+        if (r.ok() && IsPlainBrushStyle(brush.lbStyle))
             keep(r.u32(8), CreateBrushIndirect(&brush));
         break;
     }
@@ -394,15 +362,7 @@ bool Player::play(RecordReader& r, uint32_t type)
         font.lfEscapement = r.i32(20);
         font.lfOrientation = r.i32(24);
         font.lfWeight = r.i32(28);
-        const uint8_t* bytes = r.bytes(32, 8);
-        font.lfItalic = bytes[0];
-        font.lfUnderline = bytes[1];
-        font.lfStrikeOut = bytes[2];
-        font.lfCharSet = bytes[3];
-        font.lfOutPrecision = bytes[4];
-        font.lfClipPrecision = bytes[5];
-        font.lfQuality = bytes[6];
-        font.lfPitchAndFamily = bytes[7];
+        ReadRecordedFontFlags(r.bytes(32, 8), font);
         for (int i = 0; i < LF_FACESIZE; ++i)
             font.lfFaceName[i] = r.u16(40 + static_cast<size_t>(i) * 2);
         keep(r.u32(8), CreateFontIndirectW(&font));
@@ -412,58 +372,12 @@ bool Player::play(RecordReader& r, uint32_t type)
         uint16_t count = r.u16(14);
         if (!r.has(16, count * 4u) || count == 0)
             break;
-        std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
-        auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
-        palette->palVersion = 0x300;
-        palette->palNumEntries = count;
-        std::memcpy(palette->palPalEntry, r.bytes(16, count * 4u), count * 4u);
-        keep(r.u32(8), CreatePalette(palette));
+        keep(r.u32(8), CreateRecordedPalette(r.bytes(16, count * 4u), count));
         break;
     }
     case EMR_SELECTPALETTE:
         SelectPalette(dc, static_cast<HPALETTE>(object(r.u32(8))), FALSE);
         break;
-    case EMR_REALIZEPALETTE:
-        RealizePalette(dc);
-        break;
-    case EMR_MOVETOEX:
-        MoveToEx(dc, r.i32(8), r.i32(12), nullptr);
-        break;
-    case EMR_LINETO:
-        LineTo(dc, r.i32(8), r.i32(12));
-        break;
-    case EMR_SETPIXELV:
-        SetPixelV(dc, r.i32(8), r.i32(12), r.u32(16));
-        break;
-    case EMR_RECTANGLE:
-    case EMR_ELLIPSE: {
-        RECT box = r.rect(8);
-        if (type == EMR_RECTANGLE)
-            Rectangle(dc, box.left, box.top, box.right, box.bottom);
-        else
-            Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        break;
-    }
-    case EMR_ROUNDRECT: {
-        RECT box = r.rect(8);
-        RoundRect(dc, box.left, box.top, box.right, box.bottom, r.i32(24), r.i32(28));
-        break;
-    }
-    case EMR_ARC:
-    case EMR_CHORD:
-    case EMR_PIE: {
-        RECT box = r.rect(8);
-        POINT first = r.point(24), last = r.point(32);
-        if (!r.ok())
-            break;
-        if (type == EMR_ARC)
-            Arc(dc, box.left, box.top, box.right, box.bottom, first.x, first.y, last.x, last.y);
-        else if (type == EMR_CHORD)
-            Chord(dc, box.left, box.top, box.right, box.bottom, first.x, first.y, last.x, last.y);
-        else
-            Pie(dc, box.left, box.top, box.right, box.bottom, first.x, first.y, last.x, last.y);
-        break;
-    }
     case EMR_POLYLINE:
     case EMR_POLYLINE16:
     case EMR_POLYGON:
@@ -519,20 +433,6 @@ bool Player::play(RecordReader& r, uint32_t type)
         }
         break;
     }
-    case EMR_INTERSECTCLIPRECT:
-    case EMR_EXCLUDECLIPRECT: {
-        RECT clip = r.rect(8);
-        if (!r.ok())
-            break;
-        if (type == EMR_INTERSECTCLIPRECT)
-            IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-        else
-            ExcludeClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-        break;
-    }
-    case EMR_OFFSETCLIPRGN:
-        OffsetClipRgn(dc, r.i32(8), r.i32(12));
-        break;
     case EMR_SETMETARGN:
         // The picture's meta region would loosen the outer clip; keep it.
         break;
@@ -586,10 +486,7 @@ bool Player::play(RecordReader& r, uint32_t type)
         if (!dib(r, offInfo, infoSize, offBits, bitsSize, usage, info, bits))
             break;
         const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
-        // The record's source y counts from the top; bottom-up DIBs count
-        // their rows from the bottom.
-        LONG rows = std::abs(header->bmiHeader.biHeight);
-        int32_t dibY = header->bmiHeader.biHeight > 0 ? rows - ySource - sourceHeight : ySource;
+        int32_t dibY = DibSourceRow(*header, ySource, sourceHeight);
         StretchDIBits(dc, x, y, width, height, xSource, dibY, sourceWidth, sourceHeight, bits.data(), header, usage,
                       rop);
         break;
@@ -620,14 +517,12 @@ bool Player::play(RecordReader& r, uint32_t type)
         const uint8_t* bitsBytes = r.bytes(offBits, bitsSize);
         if (!infoBytes || !bitsBytes || infoSize < sizeof(BITMAPINFOHEADER))
             break;
-        info.assign((infoSize + 3) / 4 + 1, 0);
-        std::memcpy(info.data(), infoBytes, infoSize);
+        CopyAligned(infoBytes, infoSize, info);
         DibLayout layout;
         if (!ReadDibLayout(reinterpret_cast<const BITMAPINFO*>(info.data()), infoSize, usage, layout) ||
             static_cast<uint64_t>(layout.rowBytes) * scanLines > bitsSize)
             break;
-        bitsBuffer.assign((bitsSize + 3) / 4 + 1, 0);
-        std::memcpy(bitsBuffer.data(), bitsBytes, bitsSize);
+        CopyAligned(bitsBytes, bitsSize, bitsBuffer);
         SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), xSource, ySource,
                           startScan, scanLines, bitsBuffer.data(), reinterpret_cast<const BITMAPINFO*>(info.data()),
                           usage);

@@ -4,11 +4,11 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/MetafileRecordPlayer.h"
 #include "platform/gdi/Regions.h"
 #include "platform/nls/CodePages.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <unordered_set>
 #include <vector>
@@ -116,15 +116,43 @@ private:
     bool m_ok = true;
 };
 
-class MetaFile16Player {
+using gdi::RecordedCall;
+
+constexpr gdi::RecordedCallEntry MetaFile16Calls[] = {
+    {META_SETBKMODE, RecordedCall::SetBkMode},
+    {META_SETMAPMODE, RecordedCall::SetMapMode},
+    {META_SETROP2, RecordedCall::SetROP2},
+    {META_SETPOLYFILLMODE, RecordedCall::SetPolyFillMode},
+    {META_SETSTRETCHBLTMODE, RecordedCall::SetStretchBltMode},
+    {META_SETTEXTCHAREXTRA, RecordedCall::SetTextCharacterExtra},
+    {META_SETTEXTALIGN, RecordedCall::SetTextAlign},
+    {META_SETBKCOLOR, RecordedCall::SetBkColor},
+    {META_SETTEXTCOLOR, RecordedCall::SetTextColor},
+    {META_SETWINDOWORG, RecordedCall::SetWindowOrg},
+    {META_SETWINDOWEXT, RecordedCall::SetWindowExt},
+    {META_SETVIEWPORTORG, RecordedCall::SetViewportOrg},
+    {META_SETVIEWPORTEXT, RecordedCall::SetViewportExt},
+    {META_OFFSETWINDOWORG, RecordedCall::OffsetWindowOrg},
+    {META_OFFSETVIEWPORTORG, RecordedCall::OffsetViewportOrg},
+    {META_SCALEWINDOWEXT, RecordedCall::ScaleWindowExt},
+    {META_SCALEVIEWPORTEXT, RecordedCall::ScaleViewportExt},
+    {META_MOVETO, RecordedCall::MoveTo},
+    {META_LINETO, RecordedCall::LineTo},
+    {META_EXCLUDECLIPRECT, RecordedCall::ExcludeClipRect},
+    {META_INTERSECTCLIPRECT, RecordedCall::IntersectClipRect},
+    {META_OFFSETCLIPRGN, RecordedCall::OffsetClipRgn},
+    {META_ARC, RecordedCall::Arc},
+    {META_PIE, RecordedCall::Pie},
+    {META_CHORD, RecordedCall::Chord},
+    {META_ELLIPSE, RecordedCall::Ellipse},
+    {META_RECTANGLE, RecordedCall::Rectangle},
+    {META_ROUNDRECT, RecordedCall::RoundRect},
+    {META_REALIZEPALETTE, RecordedCall::RealizePalette},
+};
+
+class MetaFile16Player : public gdi::MetafileRecordPlayer {
 public:
-    MetaFile16Player(HDC dc, size_t objects) : m_dc(dc), m_objects(std::min<size_t>(objects, 4096), nullptr) {}
-    ~MetaFile16Player()
-    {
-        for (HGDIOBJ object : m_objects)
-            if (object)
-                DeleteObject(object);
-    }
+    MetaFile16Player(HDC dc, size_t objects) : MetafileRecordPlayer(dc, std::min<size_t>(objects, 4096)) {}
     bool play(uint16_t function, Params& p);
 
 private:
@@ -142,7 +170,6 @@ private:
         }
         *free = object;
     }
-    HGDIOBJ at(uint16_t index) const { return index < m_objects.size() ? m_objects[index] : nullptr; }
     std::vector<POINT> points(Params& p, size_t first, size_t count)
     {
         std::vector<POINT> list;
@@ -167,124 +194,46 @@ private:
         const uint8_t* data = p.bytes(first, bytes);
         if (!data || bytes < sizeof(BITMAPINFOHEADER))
             return false;
-        info.assign(bytes / 4 + 2, 0);
-        std::memcpy(info.data(), data, bytes);
+        gdi::CopyAligned(data, bytes, info);
         gdi::DibLayout layout;
-        const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
-        if (!gdi::ReadDibLayout(header, bytes, usage, layout))
-            return false;
-        bool rle = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
-        size_t needed = rle ? header->bmiHeader.biSizeImage : layout.imageBytes;
-        if (bytes - layout.headerBytes < needed)
+        size_t needed = 0;
+        if (!gdi::ReadRecordedDib(reinterpret_cast<const BITMAPINFO*>(info.data()), bytes, usage, layout, needed) ||
+            bytes - layout.headerBytes < needed)
             return false;
         bits = reinterpret_cast<const uint8_t*>(info.data()) + layout.headerBytes;
         return true;
     }
-
-    HDC m_dc;
-    std::vector<HGDIOBJ> m_objects;
-    int32_t m_saves = 0;
 };
 
 bool MetaFile16Player::play(uint16_t function, Params& p)
 {
-    HDC dc = m_dc;
-    switch (function) {
-    case META_SETBKMODE:
-        SetBkMode(dc, p.s(0));
-        break;
-    case META_SETMAPMODE:
-        SetMapMode(dc, p.s(0));
-        break;
-    case META_SETROP2:
-        SetROP2(dc, p.s(0));
-        break;
-    case META_SETPOLYFILLMODE:
-        SetPolyFillMode(dc, p.s(0));
-        break;
-    case META_SETSTRETCHBLTMODE:
-        SetStretchBltMode(dc, p.s(0));
-        break;
-    case META_SETTEXTCHAREXTRA:
-        SetTextCharacterExtra(dc, p.s(0));
-        break;
-    case META_SETTEXTALIGN:
-        SetTextAlign(dc, p.u(0));
-        break;
-    case META_SETBKCOLOR:
-        SetBkColor(dc, p.u32(0));
-        break;
-    case META_SETTEXTCOLOR:
-        SetTextColor(dc, p.u32(0));
-        break;
-    case META_SETWINDOWORG:
-        SetWindowOrgEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_SETWINDOWEXT:
-        SetWindowExtEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_SETVIEWPORTORG:
-        SetViewportOrgEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_SETVIEWPORTEXT:
-        SetViewportExtEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_OFFSETWINDOWORG:
-        OffsetWindowOrgEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_OFFSETVIEWPORTORG:
-        OffsetViewportOrgEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_SCALEWINDOWEXT:
-        ScaleWindowExtEx(dc, p.s(3), p.s(2), p.s(1), p.s(0), nullptr);
-        break;
-    case META_SCALEVIEWPORTEXT:
-        ScaleViewportExtEx(dc, p.s(3), p.s(2), p.s(1), p.s(0), nullptr);
-        break;
-    case META_MOVETO:
-        MoveToEx(dc, p.s(1), p.s(0), nullptr);
-        break;
-    case META_LINETO:
-        LineTo(dc, p.s(1), p.s(0));
-        break;
-    case META_EXCLUDECLIPRECT:
-        ExcludeClipRect(dc, p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
-    case META_INTERSECTCLIPRECT:
-        IntersectClipRect(dc, p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
-    case META_OFFSETCLIPRGN:
-        OffsetClipRgn(dc, p.s(1), p.s(0));
-        break;
-    case META_ARC:
-    case META_PIE:
-    case META_CHORD: {
-        auto call = function == META_ARC ? Arc : (function == META_PIE ? Pie : Chord);
-        call(dc, p.s(7), p.s(6), p.s(5), p.s(4), p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
+    HDC dc = m_target;
+    if (const gdi::RecordedCallEntry* entry = gdi::FindRecordedCall(MetaFile16Calls, function)) {
+        // The words stand in the reverse of the call's order; a single
+        // value may be unsigned or a colour of two words.
+        int32_t values[gdi::MostRecordedValues] = {};
+        const int count = gdi::RecordedCallValues(entry->call);
+        const gdi::RecordedValue kind = gdi::RecordedCallValue(entry->call);
+        if (count == 1 && kind == gdi::RecordedValue::Colour)
+            values[0] = static_cast<int32_t>(p.u32(0));
+        else if (count == 1 && kind == gdi::RecordedValue::Unsigned)
+            values[0] = p.u(0);
+        else
+            for (int i = 0; i < count; ++i)
+                values[i] = p.s(static_cast<size_t>(count - 1 - i));
+        gdi::PlayRecordedCall(dc, entry->call, values);
+        return p.ok();
     }
-    case META_ELLIPSE:
-        Ellipse(dc, p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
-    case META_RECTANGLE:
-        Rectangle(dc, p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
-    case META_ROUNDRECT:
-        RoundRect(dc, p.s(5), p.s(4), p.s(3), p.s(2), p.s(1), p.s(0));
-        break;
+    switch (function) {
     case META_PATBLT:
         PatBlt(dc, p.s(5), p.s(4), p.s(3), p.s(2), p.u32(0));
         break;
     case META_SAVEDC:
-        if (SaveDC(dc))
-            ++m_saves;
+        saveState();
         break;
-    case META_RESTOREDC: {
-        int16_t relative = p.s(0);
-        if (relative < 0 && -relative <= m_saves && RestoreDC(dc, relative))
-            m_saves += relative;
+    case META_RESTOREDC:
+        restoreState(p.s(0));
         break;
-    }
     case META_SETPIXEL:
         SetPixelV(dc, p.s(3), p.s(2), p.u32(0));
         break;
@@ -348,16 +297,11 @@ bool MetaFile16Player::play(uint16_t function, Params& p)
         break;
     }
     case META_SELECTOBJECT:
-        SelectObject(dc, at(p.u(0)));
+        SelectObject(dc, objectAt(p.u(0)));
         break;
-    case META_DELETEOBJECT: {
-        uint16_t index = p.u(0);
-        if (index < m_objects.size() && m_objects[index]) {
-            DeleteObject(m_objects[index]);
-            m_objects[index] = nullptr;
-        }
+    case META_DELETEOBJECT:
+        deleteObjectAt(p.u(0));
         break;
-    }
     case META_CREATEPENINDIRECT: {
         LOGPEN pen{p.u(0), {p.s(1), 0}, p.u32(3)};
         add(p.ok() ? CreatePenIndirect(&pen) : nullptr);
@@ -365,8 +309,7 @@ bool MetaFile16Player::play(uint16_t function, Params& p)
     }
     case META_CREATEBRUSHINDIRECT: {
         LOGBRUSH brush{p.u(0), p.u32(1), p.u(3)};
-        bool plain = brush.lbStyle == BS_SOLID || brush.lbStyle == BS_NULL || brush.lbStyle == BS_HATCHED;
-        add(p.ok() && plain ? CreateBrushIndirect(&brush) : nullptr);
+        add(p.ok() && gdi::IsPlainBrushStyle(brush.lbStyle) ? CreateBrushIndirect(&brush) : nullptr);
         break;
     }
     case META_DIBCREATEPATTERNBRUSH: {
@@ -388,14 +331,7 @@ bool MetaFile16Player::play(uint16_t function, Params& p)
             add(CreateFontIndirectW(&font));
             break;
         }
-        font.lfItalic = bytes[0];
-        font.lfUnderline = bytes[1];
-        font.lfStrikeOut = bytes[2];
-        font.lfCharSet = bytes[3];
-        font.lfOutPrecision = bytes[4];
-        font.lfClipPrecision = bytes[5];
-        font.lfQuality = bytes[6];
-        font.lfPitchAndFamily = bytes[7];
+        gdi::ReadRecordedFontFlags(bytes, font);
         size_t available = (p.count() - std::min<size_t>(9, p.count())) * 2;
         const uint8_t* name = p.bytes(9, std::min<size_t>(available, LF_FACESIZE - 1));
         size_t length = 0;
@@ -413,19 +349,11 @@ bool MetaFile16Player::play(uint16_t function, Params& p)
             add(nullptr);
             break;
         }
-        std::vector<uint8_t> block(sizeof(LOGPALETTE) + count * sizeof(PALETTEENTRY));
-        auto* palette = reinterpret_cast<LOGPALETTE*>(block.data());
-        palette->palVersion = 0x300;
-        palette->palNumEntries = count;
-        std::memcpy(palette->palPalEntry, entries, count * 4u);
-        add(CreatePalette(palette));
+        add(gdi::CreateRecordedPalette(entries, count));
         break;
     }
     case META_SELECTPALETTE:
-        SelectPalette(dc, static_cast<HPALETTE>(at(p.u(0))), FALSE);
-        break;
-    case META_REALIZEPALETTE:
-        RealizePalette(dc);
+        SelectPalette(dc, static_cast<HPALETTE>(objectAt(p.u(0))), FALSE);
         break;
     case META_DIBBITBLT:
     case META_DIBSTRETCHBLT: {
@@ -450,8 +378,7 @@ bool MetaFile16Player::play(uint16_t function, Params& p)
         if (!dib(p, at + 6, DIB_RGB_COLORS, info, bits))
             break;
         const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
-        LONG rows = std::abs(header->bmiHeader.biHeight);
-        int32_t dibY = header->bmiHeader.biHeight > 0 ? rows - ySource - sourceHeight : ySource;
+        int32_t dibY = gdi::DibSourceRow(*header, ySource, sourceHeight);
         StretchDIBits(dc, x, y, width, height, xSource, dibY, sourceWidth, sourceHeight, bits, header, DIB_RGB_COLORS,
                       rop);
         break;
