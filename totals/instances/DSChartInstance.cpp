@@ -62,41 +62,18 @@ uint32_t DSChartDataRange::load(CSRecordArchive& archive)
 DSChartInstance::~DSChartInstance()
 {
     setValueGrid(nullptr);
-    if (m_ownStyle)
-        m_ownStyle->release();
-    m_ownStyle = nullptr;
+    releaseOwnStyle();
     notifyDependents(2, nullptr);
 }
 
-HRESULT DSChartInstance::QueryInterface(REFIID iid, void** object)
+DSChartInstance::StyleReader DSChartInstance::getStyleReader() const
 {
-    if (!object)
-        return E_INVALIDARG;
-    *object = nullptr;
-    if (!(iid == IID_IUnknown || iid == IID_IAnalyzerKey || iid == IID_IChartKey))
-        return E_NOINTERFACE;
-    *object = static_cast<IChartKey*>(this);
-    AddRef();
-    return S_OK;
+    return installedStyleReader.load();
 }
 
-ULONG DSChartInstance::AddRef()
+DSChartInstance::DefinitionMaker DSChartInstance::getDefinitionMaker() const
 {
-    return ++m_references;
-}
-
-ULONG DSChartInstance::Release()
-{
-    // The instance manager owns the instance: the count never deletes it.
-    return m_references == 0 ? 0 : --m_references;
-}
-
-HRESULT DSChartInstance::isSameKey(IAnalyzerKey* key, int16_t* same)
-{
-    if (!same)
-        return E_POINTER;
-    *same = key == static_cast<IAnalyzerKey*>(this) ? 1 : 0;
-    return S_OK;
+    return installedDefinitionMaker.load();
 }
 
 CString DSChartInstance::getTitle() const
@@ -199,16 +176,6 @@ HRESULT DSChartInstance::getDimensions(int32_t* rows, int32_t* columns)
     return S_OK;
 }
 
-HRESULT DSChartInstance::getValueGrid(IDSValueGrid** grid)
-{
-    if (!grid)
-        return E_POINTER;
-    *grid = m_grid;
-    if (m_grid)
-        m_grid->AddRef();
-    return S_OK;
-}
-
 HRESULT DSChartInstance::getChartStyle(IChartStyle** style)
 {
     if (!style)
@@ -307,11 +274,6 @@ HRESULT DSChartInstance::setDataRange(int32_t firstRow, int32_t firstColumn, int
     return S_OK;
 }
 
-void DSChartInstance::setDefinition(std::unique_ptr<DSChartInstanceDefinition> definition)
-{
-    m_definition = std::move(definition);
-}
-
 void DSChartInstance::setValueGrid(DSChartValueGrid* grid)
 {
     if (m_grid)
@@ -321,51 +283,6 @@ void DSChartInstance::setValueGrid(DSChartValueGrid* grid)
         m_definition->tieStyle(*m_ownStyle);
     if (m_grid)
         m_grid->addDependent(this);
-}
-
-void DSChartInstance::setOwnChartStyle(DSChartInstanceStyle* style)
-{
-    if (style == m_ownStyle)
-        return;
-    if (m_ownStyle)
-        m_ownStyle->release();
-    m_ownStyle = nullptr;
-    // A chart that prints once changes its definition's style.
-    if (m_definition && m_definition->getGroupLevel() == 0) {
-        if (style)
-            m_definition->setStyle(style);
-        return;
-    }
-    m_ownStyle = style;
-    if (m_ownStyle)
-        m_ownStyle->addReference();
-}
-
-DSChartInstanceStyle* DSChartInstance::getChartSettings() const
-{
-    if (m_ownStyle)
-        return m_ownStyle;
-    return m_definition ? m_definition->getStyle() : nullptr;
-}
-
-void DSChartInstance::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == 2 && sender && sender == m_grid) {
-        m_grid->removeDependent(this);
-        m_grid = nullptr;
-        notifyDependents(2, data);
-    }
-}
-
-void DSChartInstance::applySettingsChange(int32_t change)
-{
-    if (m_ownStyle)
-        m_ownStyle->applySettingsChange(change);
-}
-
-const DSGridKey* DSChartInstance::getValueGridKey() const
-{
-    return m_grid ? m_grid->getKey() : nullptr;
 }
 
 uint32_t DSChartInstance::storeRecord(CSRecordArchive& archive)
@@ -429,60 +346,12 @@ uint32_t DSChartInstance::loadRecord(CSRecordArchive& archive, bool& ownStyle)
     return archive.endRecordRead();
 }
 
-uint32_t DSChartInstance::storeInstance(CSRecordArchive& archive, const DSAnalysisInstanceHost& host)
+void DSChartInstance::ownStyleLoaded()
 {
-    if (!isLoaded())
-        return Status::Ok;
-    if (const uint32_t status = storeRecord(archive))
-        return status;
-    if (const uint32_t status = getKey().storeKey(archive, host))
-        return status;
-    if (const uint32_t status = archive.beginRecord(EndTag, RecordVersion, 0))
-        return status;
-    return archive.endRecord();
-}
-
-uint32_t DSChartInstance::takeLoadedStyle(DSChartInstanceStyle* style)
-{
-    if (!style)
-        return Status::Ok;
-    setOwnChartStyle(style);
-    style->release();
     if (m_definition && m_ownStyle) {
         m_definition->tieStyle(*m_ownStyle);
         m_definition->prepareLoadedStyle(*m_ownStyle);
     }
-    return Status::Ok;
-}
-
-uint32_t DSChartInstance::loadFromRecord(CSRecordArchive& archive, uint16_t, DSAnalysisInstanceHost& host)
-{
-    bool ownStyle = false;
-    if (const uint32_t status = loadRecord(archive, ownStyle))
-        return status;
-    DSChartInstanceStyle* style = nullptr;
-    if (ownStyle) {
-        // The style comes before the key that names the object.
-        const DSChartInstanceStyleReader reader = installedStyleReader.load();
-        if (!reader)
-            return ReportError(Status::NotSupported);
-        if (const uint32_t status = reader(archive, style))
-            return status;
-    }
-    if (const uint32_t status = getKey().loadFromRecord(archive, host)) {
-        if (style)
-            style->release();
-        return status;
-    }
-    setLoaded();
-    const DSChartInstanceDefinitionMaker maker = installedDefinitionMaker.load();
-    if (maker && getKey().getReportObject())
-        m_definition = maker(*getKey().getReportObject());
-    if (const uint32_t status = takeLoadedStyle(style))
-        return status;
-    if (const uint32_t status = ReadNextRecord(archive, EndTag))
-        return status;
-    return archive.endRecordRead();
 }
 
 uint32_t DSChartInstance::storeToArchive(CSArchive& archive)
@@ -505,9 +374,7 @@ uint32_t DSChartInstance::loadFromArchive(CSArchive& archive, const CSObject& re
 {
     if (const uint32_t status = DSObjectInstance::loadFromArchive(archive, reportObject, host))
         return status;
-    const DSChartInstanceDefinitionMaker maker = installedDefinitionMaker.load();
-    if (maker)
-        m_definition = maker(reportObject);
+    makeDefinition(reportObject);
     if (const uint32_t status = archive.readWordSafe(m_hasDataRange))
         return status;
     if (m_hasDataRange)
@@ -517,12 +384,5 @@ uint32_t DSChartInstance::loadFromArchive(CSArchive& archive, const CSObject& re
     uint16_t ownStyle = 0;
     if (const uint32_t status = archive.readWordSafe(ownStyle))
         return status;
-    if (!ownStyle)
-        return Status::Ok;
-    if (!m_definition)
-        return ReportError(Status::NotSupported);
-    DSChartInstanceStyle* style = nullptr;
-    if (const uint32_t status = m_definition->loadStyleFromArchive(archive, style))
-        return status;
-    return takeLoadedStyle(style);
+    return loadOwnStyleFromArchive(archive, ownStyle != 0);
 }

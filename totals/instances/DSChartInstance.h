@@ -7,7 +7,7 @@
 // DSChartInstanceDefinition and DSChartInstanceStyle, which that layer
 // makes (SetDSChartInstanceDefinitionMaker).
 #include "report/datasources/DSChartKeys.h"
-#include "totals/instances/DSObjectInstance.h"
+#include "totals/instances/DSAnalysisObjectInstance.h"
 
 #include <cstdint>
 #include <memory>
@@ -82,7 +82,11 @@ public:
     int16_t lastColumn = 0;
 };
 
-class DSChartInstance : public DSObjectInstance, public IChartKey {
+extern template class DSAnalysisObjectInstance<IChartKey, IID_IChartKey, DSChartInstanceStyle,
+    DSChartInstanceDefinition, DSChartValueGrid>;
+
+class DSChartInstance : public DSAnalysisObjectInstance<IChartKey, IID_IChartKey, DSChartInstanceStyle,
+                            DSChartInstanceDefinition, DSChartValueGrid> {
     DECLARE_DYNAMIC(DSChartInstance)
 public:
     static constexpr uint16_t InstanceTag = 76;
@@ -99,17 +103,12 @@ public:
     DSChartInstance(const DSChartInstance&) = delete;
     DSChartInstance& operator=(const DSChartInstance&) = delete;
 
-    // ---- IUnknown, IAnalyzerKey, IChartKey ----
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT isSameKey(IAnalyzerKey* key, int16_t* same) override;
+    // ---- IChartKey ----
     HRESULT getSubTitleText(BSTR* text) override;
     HRESULT hasSingleSeries(int32_t* single) override;
     HRESULT checkDataPoint(int32_t* row, int32_t* column, int16_t* valid) override;
     HRESULT hasDetachedSlice(int16_t* labelled) override;
     HRESULT getDimensions(int32_t* rows, int32_t* columns) override;
-    HRESULT getValueGrid(IDSValueGrid** grid) override;
     HRESULT getChartStyle(IChartStyle** style) override;
     HRESULT getSize(int32_t* width, int32_t* height) override;
     HRESULT isBarOrLineChart(int16_t* flag) override;
@@ -118,16 +117,11 @@ public:
     HRESULT getDataRange(int32_t* firstRow, int32_t* firstColumn, int32_t* lastRow, int32_t* lastColumn) override;
     HRESULT setDataRange(int32_t firstRow, int32_t firstColumn, int32_t lastRow, int32_t lastColumn) override;
 
-    // The definition the instance asks; taken from the key's object when
-    // loaded.
-    void setDefinition(std::unique_ptr<DSChartInstanceDefinition> definition);
-    DSChartInstanceDefinition* getDefinition() const { return m_definition.get(); }
+    // A new grid ties the own style to the definition's owner.
     void setValueGrid(DSChartValueGrid* grid);
-    DSChartValueGrid* getAttachedGrid() const { return m_grid; }
-    void setOwnChartStyle(DSChartInstanceStyle* style);
+    void setOwnChartStyle(DSChartInstanceStyle* style) { setOwnStyle(style); }
     DSChartInstanceStyle* getOwnChartStyle() const { return m_ownStyle; }
-    // The own style, else the definition's; none without either.
-    DSChartInstanceStyle* getChartSettings() const;
+    DSChartInstanceStyle* getChartSettings() const { return getSettings(); }
     void setHasDataRange(bool flag) { m_hasDataRange = flag ? 1 : 0; }
     const DSChartDataRange& getStoredRange() const { return m_range; }
     // The title the chart shows (see getSubTitleText).
@@ -137,17 +131,7 @@ public:
     // within that of more than 5,000 points.
     void getDataSize(int32_t& rows, int32_t& columns) const;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-    void applySettingsChange(int32_t change) override;
-    bool hasValueGrid() const override { return m_grid != nullptr; }
-    const DSGridKey* getValueGridKey() const override;
-    bool hasOwnSettings() const override { return m_ownStyle != nullptr; }
-
-    // Record 76 (for a loaded instance), the own style's records, the
-    // key's 69, record 77.
-    [[nodiscard]] uint32_t storeInstance(CSRecordArchive& archive, const DSAnalysisInstanceHost& host) override;
-    [[nodiscard]] uint32_t loadFromRecord(CSRecordArchive& archive, uint16_t recordVersion,
-        DSAnalysisInstanceHost& host) override;
+    // Record 76 is the kind's record, 77 its end.
     uint16_t getRecordTag() const override { return InstanceTag; }
     // Record 76 alone (then the own style's records), and its reading
     // after the record's header; `ownStyle` says whether a style follows.
@@ -157,15 +141,23 @@ public:
     [[nodiscard]] uint32_t loadFromArchive(CSArchive& archive, const CSObject& reportObject,
         DSAnalysisInstanceHost& host) override;
 
+protected:
+    [[nodiscard]] uint32_t storeKindRecords(CSRecordArchive& archive) override { return storeRecord(archive); }
+    [[nodiscard]] uint32_t loadKindRecords(CSRecordArchive& archive, bool& ownStyle) override
+    {
+        return loadRecord(archive, ownStyle);
+    }
+    uint16_t getEndTag() const override { return EndTag; }
+    uint16_t getEndRecordVersion() const override { return RecordVersion; }
+    StyleReader getStyleReader() const override;
+    DefinitionMaker getDefinitionMaker() const override;
+    // The loaded style tied to the definition's owner and prepared.
+    void ownStyleLoaded() override;
+
 private:
     bool isGraphType0or1() const;
     bool isLabelledPie() const;
-    [[nodiscard]] uint32_t takeLoadedStyle(DSChartInstanceStyle* style);
 
-    DSChartValueGrid* m_grid = nullptr;
-    DSChartInstanceStyle* m_ownStyle = nullptr;
     uint16_t m_hasDataRange = 0;
     DSChartDataRange m_range;
-    ULONG m_references = 0;
-    std::unique_ptr<DSChartInstanceDefinition> m_definition;
 };

@@ -95,50 +95,17 @@ DSMapInstance::~DSMapInstance()
     deleteMetafile(m_firstMetafile);
     deleteMetafile(m_secondMetafile);
     setGeoset(nullptr);
-    if (m_ownStyle)
-        m_ownStyle->release();
-    m_ownStyle = nullptr;
+    releaseOwnStyle();
 }
 
-HRESULT DSMapInstance::QueryInterface(REFIID iid, void** object)
+DSMapInstance::StyleReader DSMapInstance::getStyleReader() const
 {
-    if (!object)
-        return E_INVALIDARG;
-    *object = nullptr;
-    if (!(iid == IID_IUnknown || iid == IID_IAnalyzerKey || iid == IID_IMapKey))
-        return E_NOINTERFACE;
-    *object = static_cast<IMapKey*>(this);
-    AddRef();
-    return S_OK;
+    return installedMapStyleReader.load();
 }
 
-ULONG DSMapInstance::AddRef()
+DSMapInstance::DefinitionMaker DSMapInstance::getDefinitionMaker() const
 {
-    return ++m_references;
-}
-
-ULONG DSMapInstance::Release()
-{
-    // The instance manager owns the instance: the count never deletes it.
-    return m_references == 0 ? 0 : --m_references;
-}
-
-HRESULT DSMapInstance::isSameKey(IAnalyzerKey* key, int16_t* same)
-{
-    if (!same)
-        return E_POINTER;
-    *same = key == static_cast<IAnalyzerKey*>(this) ? 1 : 0;
-    return S_OK;
-}
-
-HRESULT DSMapInstance::getValueGrid(IDSValueGrid** grid)
-{
-    if (!grid)
-        return E_POINTER;
-    *grid = m_grid;
-    if (m_grid)
-        m_grid->AddRef();
-    return S_OK;
+    return installedMapDefinitionMaker.load();
 }
 
 HRESULT DSMapInstance::getMapStyle(IMapStyle** style)
@@ -326,50 +293,6 @@ void DSMapInstance::setGeoset(DSGeoset* geoset)
     m_geoset = geoset;
 }
 
-void DSMapInstance::setOwnMapStyle(DSMapInstanceStyle* style)
-{
-    if (style == m_ownStyle)
-        return;
-    if (m_ownStyle)
-        m_ownStyle->release();
-    m_ownStyle = nullptr;
-    if (m_definition && m_definition->getGroupLevel() == 0) {
-        if (style)
-            m_definition->setStyle(style);
-        return;
-    }
-    m_ownStyle = style;
-    if (m_ownStyle)
-        m_ownStyle->addReference();
-}
-
-DSMapInstanceStyle* DSMapInstance::getMapSettings() const
-{
-    if (m_ownStyle)
-        return m_ownStyle;
-    return m_definition ? m_definition->getStyle() : nullptr;
-}
-
-void DSMapInstance::update(CSObject* sender, int32_t hint, void* data)
-{
-    if (hint == 2 && sender && sender == m_grid) {
-        m_grid->removeDependent(this);
-        m_grid = nullptr;
-        notifyDependents(2, data);
-    }
-}
-
-void DSMapInstance::applySettingsChange(int32_t change)
-{
-    if (m_ownStyle)
-        m_ownStyle->applySettingsChange(change);
-}
-
-const DSGridKey* DSMapInstance::getValueGridKey() const
-{
-    return m_grid ? m_grid->getKey() : nullptr;
-}
-
 uint32_t DSMapInstance::getCachedBytes() const
 {
     if (!m_firstMetafile)
@@ -439,57 +362,6 @@ uint32_t DSMapInstance::loadRecords(CSRecordArchive& archive, bool& ownStyle)
     return status;
 }
 
-uint32_t DSMapInstance::storeInstance(CSRecordArchive& archive, const DSAnalysisInstanceHost& host)
-{
-    if (!isLoaded())
-        return Status::Ok;
-    if (const uint32_t status = storeRecords(archive))
-        return status;
-    if (const uint32_t status = getKey().storeKey(archive, host))
-        return status;
-    if (const uint32_t status = archive.beginRecord(EndTag, RecordVersion, 0))
-        return status;
-    return archive.endRecord();
-}
-
-uint32_t DSMapInstance::takeLoadedStyle(DSMapInstanceStyle* style)
-{
-    if (!style)
-        return Status::Ok;
-    setOwnMapStyle(style);
-    style->release();
-    return Status::Ok;
-}
-
-uint32_t DSMapInstance::loadFromRecord(CSRecordArchive& archive, uint16_t, DSAnalysisInstanceHost& host)
-{
-    bool ownStyle = false;
-    if (const uint32_t status = loadRecords(archive, ownStyle))
-        return status;
-    DSMapInstanceStyle* style = nullptr;
-    if (ownStyle) {
-        const DSMapInstanceStyleReader reader = installedMapStyleReader.load();
-        if (!reader)
-            return ReportError(Status::NotSupported);
-        if (const uint32_t status = reader(archive, style))
-            return status;
-    }
-    if (const uint32_t status = getKey().loadFromRecord(archive, host)) {
-        if (style)
-            style->release();
-        return status;
-    }
-    setLoaded();
-    const DSMapInstanceDefinitionMaker maker = installedMapDefinitionMaker.load();
-    if (maker && getKey().getReportObject())
-        m_definition = maker(*getKey().getReportObject());
-    if (const uint32_t status = takeLoadedStyle(style))
-        return status;
-    if (const uint32_t status = ReadNextRecord(archive, EndTag))
-        return status;
-    return archive.endRecordRead();
-}
-
 uint32_t DSMapInstance::storeToArchive(CSArchive& archive)
 {
     if (const uint32_t status = DSObjectInstance::storeToArchive(archive))
@@ -514,9 +386,7 @@ uint32_t DSMapInstance::loadFromArchive(CSArchive& archive, const CSObject& repo
 {
     if (const uint32_t status = DSObjectInstance::loadFromArchive(archive, reportObject, host))
         return status;
-    const DSMapInstanceDefinitionMaker maker = installedMapDefinitionMaker.load();
-    if (maker)
-        m_definition = maker(reportObject);
+    makeDefinition(reportObject);
     uint16_t ownStyle = 0;
     if (const uint32_t status = getAll(archive, bandFraction, originX, originY, ownStyle))
         return status;
@@ -529,12 +399,5 @@ uint32_t DSMapInstance::loadFromArchive(CSArchive& archive, const CSObject& repo
     if (m_geoset)
         if (const uint32_t status = m_geoset->loadFromArchive(archive))
             return status;
-    if (!ownStyle)
-        return Status::Ok;
-    if (!m_definition)
-        return ReportError(Status::NotSupported);
-    DSMapInstanceStyle* style = nullptr;
-    if (const uint32_t status = m_definition->loadStyleFromArchive(archive, style))
-        return status;
-    return takeLoadedStyle(style);
+    return loadOwnStyleFromArchive(archive, ownStyle != 0);
 }

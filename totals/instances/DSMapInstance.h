@@ -10,7 +10,7 @@
 #include "report/datasources/IMapKey.h"
 #include "totals/instances/DSGeoset.h"
 #include "totals/instances/DSMapThemeSettings.h"
-#include "totals/instances/DSObjectInstance.h"
+#include "totals/instances/DSAnalysisObjectInstance.h"
 
 #include <array>
 #include <cstdint>
@@ -79,7 +79,11 @@ DSMapInstanceDefinitionMaker SetDSMapInstanceDefinitionMaker(DSMapInstanceDefini
 using DSMapInstanceStyleReader = uint32_t (*)(CSRecordArchive& archive, DSMapInstanceStyle*& style);
 DSMapInstanceStyleReader SetDSMapInstanceStyleReader(DSMapInstanceStyleReader reader);
 
-class DSMapInstance : public DSObjectInstance, public IMapKey {
+extern template class DSAnalysisObjectInstance<IMapKey, IID_IMapKey, DSMapInstanceStyle, DSMapInstanceDefinition,
+    DSMapValueGrid>;
+
+class DSMapInstance : public DSAnalysisObjectInstance<IMapKey, IID_IMapKey, DSMapInstanceStyle,
+                          DSMapInstanceDefinition, DSMapValueGrid> {
     DECLARE_DYNAMIC(DSMapInstance)
 public:
     static constexpr uint16_t InstanceTag = 70;
@@ -96,12 +100,7 @@ public:
     DSMapInstance(const DSMapInstance&) = delete;
     DSMapInstance& operator=(const DSMapInstance&) = delete;
 
-    // ---- IUnknown, IAnalyzerKey, IMapKey ----
-    HRESULT QueryInterface(REFIID iid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT isSameKey(IAnalyzerKey* key, int16_t* same) override;
-    HRESULT getValueGrid(IDSValueGrid** grid) override;
+    // ---- IMapKey ----
     HRESULT getMapStyle(IMapStyle** style) override;
     HRESULT getViewFactor(double* factor) override;
     HRESULT getBandFraction(double* fraction) override;
@@ -117,11 +116,8 @@ public:
     HRESULT usesGroupConditionOrOlap(int32_t* uses) override;
     HRESULT getRelativePoint(double* x, double* y) override;
 
-    void setDefinition(std::unique_ptr<DSMapInstanceDefinition> definition) { m_definition = std::move(definition); }
-    DSMapInstanceDefinition* getDefinition() const { return m_definition.get(); }
     // A new grid deletes both cached drawings.
     void setValueGrid(DSMapValueGrid* grid);
-    DSMapValueGrid* getAttachedGrid() const { return m_grid; }
     void setFirstMetafile(HENHMETAFILE metafile);
     void setSecondMetafile(HENHMETAFILE metafile);
     HENHMETAFILE getFirstMetafile() const { return m_firstMetafile; }
@@ -129,23 +125,15 @@ public:
     // Drops one use of the held geoset, takes one of `geoset`.
     void setGeoset(DSGeoset* geoset);
     DSGeoset* getGeoset() const { return m_geoset; }
-    void setOwnMapStyle(DSMapInstanceStyle* style);
-    DSMapInstanceStyle* getMapSettings() const;
+    void setOwnMapStyle(DSMapInstanceStyle* style) { setOwnStyle(style); }
+    DSMapInstanceStyle* getMapSettings() const { return getSettings(); }
     // The share of the width the map takes beside its band.
     double getWidthShare() const;
 
-    void update(CSObject* sender, int32_t hint, void* data) override;
-    void applySettingsChange(int32_t change) override;
-    bool hasValueGrid() const override { return m_grid != nullptr; }
-    const DSGridKey* getValueGridKey() const override;
     uint32_t getCachedBytes() const override;
     void releaseCache() override;
-    bool hasOwnSettings() const override { return m_ownStyle != nullptr; }
 
-    // Record 70, the geoset, the own style's records, the key's 69, 71.
-    [[nodiscard]] uint32_t storeInstance(CSRecordArchive& archive, const DSAnalysisInstanceHost& host) override;
-    [[nodiscard]] uint32_t loadFromRecord(CSRecordArchive& archive, uint16_t recordVersion,
-        DSAnalysisInstanceHost& host) override;
+    // Record 70 and the geoset are the kind's records, 71 its end.
     uint16_t getRecordTag() const override { return InstanceTag; }
     // Record 70 and the geoset's records; their reading after record 70's
     // header (`ownStyle` says whether a style follows the geoset).
@@ -181,14 +169,19 @@ public:
     std::array<double, 2> storedFactors{1.0, 1.0};
     uint16_t lastWord = 0;
 
-private:
-    [[nodiscard]] uint32_t takeLoadedStyle(DSMapInstanceStyle* style);
+protected:
+    [[nodiscard]] uint32_t storeKindRecords(CSRecordArchive& archive) override { return storeRecords(archive); }
+    [[nodiscard]] uint32_t loadKindRecords(CSRecordArchive& archive, bool& ownStyle) override
+    {
+        return loadRecords(archive, ownStyle);
+    }
+    uint16_t getEndTag() const override { return EndTag; }
+    uint16_t getEndRecordVersion() const override { return RecordVersion; }
+    StyleReader getStyleReader() const override;
+    DefinitionMaker getDefinitionMaker() const override;
 
-    DSMapValueGrid* m_grid = nullptr;
+private:
     HENHMETAFILE m_firstMetafile = nullptr;
     HENHMETAFILE m_secondMetafile = nullptr;
     DSGeoset* m_geoset = nullptr;
-    DSMapInstanceStyle* m_ownStyle = nullptr;
-    ULONG m_references = 0;
-    std::unique_ptr<DSMapInstanceDefinition> m_definition;
 };
