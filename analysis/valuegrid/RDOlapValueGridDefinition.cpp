@@ -2,7 +2,6 @@
 
 #include "analysis/gridobject/RDGridObject.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
-#include "analysis/valuegrid/ValueGridWarnings.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -30,7 +29,7 @@ RDOlapChartDimensionChooser SetOlapChartDimensionChooser(RDOlapChartDimensionCho
 }
 
 RDOlapValueGridDefinition::RDOlapValueGridDefinition(RDReportDefinition* definition)
-    : RDValueGridDefinitionBase(definition)
+    : RDGridObjectValueGridDefinition(definition)
 {
     resetDimensions();
 }
@@ -48,18 +47,14 @@ void RDOlapValueGridDefinition::resetDimensions()
     m_dimensionNames.assign(2, CString());
 }
 
-void RDOlapValueGridDefinition::setGridObject(RDGridObject* grid)
+int32_t RDOlapValueGridDefinition::getReportGridObjectCount(const RDReportDefinition& report) const
 {
-    if (grid == m_gridObject)
-        return;
-    if (m_gridObject)
-        m_gridObject->removeDependent(this);
-    m_gridObject = grid;
-    m_hasGridObject = grid ? 1 : 0;
-    if (grid) {
-        grid->addDependent(this);
-        m_gridIndex = grid->getGridNumber8();
-    }
+    return report.getOlapGridObjectCount();
+}
+
+RDReportObject* RDOlapValueGridDefinition::getReportGridObjectAt(const RDReportDefinition& report, int32_t index) const
+{
+    return report.getOlapGridObjectAt(index);
 }
 
 void RDOlapValueGridDefinition::setQuery(IUnknown* query)
@@ -83,11 +78,11 @@ bool RDOlapValueGridDefinition::testAndClearChanged()
 void RDOlapValueGridDefinition::recomputeDimensions()
 {
     m_changed = 1;
-    if (!g_dimensionChooser || !m_gridObject)
+    if (!g_dimensionChooser || !getGridObject())
         return;
     std::vector<uint32_t> levels;
     std::vector<CString> names;
-    g_dimensionChooser(getStoredLayout(), *m_gridObject, m_secondDimension, m_option, m_dimensionNames,
+    g_dimensionChooser(getStoredLayout(), *getGridObject(), m_secondDimension, m_option, m_dimensionNames,
         m_dimensionLevels, levels, names);
     if (levels.size() == 2 && names.size() == 2) {
         setDimensionLevels(levels);
@@ -131,20 +126,8 @@ bool RDOlapValueGridDefinition::addCondition(RDOlapGridQualifyDimCondition* cond
     return true;
 }
 
-uint8_t RDOlapValueGridDefinition::storedGridIndex() const
+void RDOlapValueGridDefinition::gridObjectChanged(int32_t hint, void*)
 {
-    return m_gridObject ? m_gridObject->getGridNumber8() : 0;
-}
-
-void RDOlapValueGridDefinition::update(CSObject* sender, int32_t hint, void*)
-{
-    if (!m_gridObject || sender != static_cast<CSObject*>(m_gridObject))
-        return;
-    if (hint == 2) {
-        m_gridObject = nullptr;
-        m_hasGridObject = 0;
-        return;
-    }
     if (hint == GridChangedHint || hint == GridRefreshedHint) {
         recomputeDimensions();
         // A failure leaves the conditions as they were; the chart's next
@@ -155,7 +138,7 @@ void RDOlapValueGridDefinition::update(CSObject* sender, int32_t hint, void*)
 
 uint32_t RDOlapValueGridDefinition::followGrid()
 {
-    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    auto* grid = dynamic_cast<RDOlapGridObject*>(getGridObject());
     RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
     RDReportDefinition* report = getReportDefinition();
     auto* fields = report ? dynamic_cast<RDFieldManager*>(report->getFieldManager()) : nullptr;
@@ -176,33 +159,6 @@ uint32_t RDOlapValueGridDefinition::followGrid()
     return rebuildConditions(*fields, definition->getCubeInfo(), viewpoint.get());
 }
 
-uint32_t RDOlapValueGridDefinition::resolveReferences()
-{
-    if (m_gridObject || !m_hasGridObject)
-        return 0;
-    RDReportDefinition* report = getReportDefinition();
-    const int32_t count = report ? report->getOlapGridObjectCount() : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        auto* grid = dynamic_cast<RDGridObject*>(report->getOlapGridObjectAt(i));
-        if (!grid)
-            return ReportError(Status::NotSupported);
-        if (grid->getGridNumber8() == m_gridIndex) {
-            setGridObject(grid);
-            recomputeDimensions();
-            return 0;
-        }
-    }
-    m_hasGridObject = 0;
-    ValueGridWarnings::objectNotFound(u"OLAP grid", m_gridIndex);
-    return 0;
-}
-
-void RDOlapValueGridDefinition::visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool, bool, bool)
-{
-    if (m_gridObject)
-        m_gridObject->visitFieldReferences(visitor);
-}
-
 uint32_t RDOlapValueGridDefinition::store(CSRecordArchive& archive)
 {
     uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4);
@@ -214,7 +170,7 @@ uint32_t RDOlapValueGridDefinition::store(CSRecordArchive& archive)
     for (size_t i = 0; !status && i < m_conditionTexts.size(); ++i)
         status = archive.writeString(m_conditionTexts[i]);
     status = status ? status : archive.writeWord(static_cast<uint16_t>(m_conditions.getSize()));
-    status = status ? status : archive.writeShort(m_gridObject ? 1 : 0);
+    status = status ? status : archive.writeShort(getGridObject() ? 1 : 0);
     status = status ? status : archive.writeWord(static_cast<uint16_t>(m_dimensionLevels.size()));
     for (size_t i = 0; !status && i < m_dimensionLevels.size(); ++i)
         status = archive.writeDword(m_dimensionLevels[i]);
@@ -227,8 +183,7 @@ uint32_t RDOlapValueGridDefinition::store(CSRecordArchive& archive)
         RDOlapGridQualifyDimCondition* condition = m_conditions.condition(i);
         status = condition ? condition->store(archive) : ReportError(Status::NotSupported);
     }
-    status = status ? status : archive.beginRecord(EndTag, RecordVersion, 4);
-    return status ? status : archive.endRecord();
+    return status ? status : storeEndRecord(archive, EndTag);
 }
 
 uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_t)
@@ -286,11 +241,10 @@ uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_
     status = status ? status : archive.endRecordRead();
     if (status)
         return status;
-    m_gridIndex = gridIndex;
+    setStoredGridObject(gridIndex, hasGridObject != 0);
     setLayout(layout);
     m_option = option;
     m_secondDimension = second ? 1 : 0;
-    m_hasGridObject = hasGridObject ? 1 : 0;
     m_keepQuery = keepQuery ? 1 : 0;
     m_conditions.destroyAll();
     m_conditionTexts.clear();
@@ -307,11 +261,7 @@ uint32_t RDOlapValueGridDefinition::loadRecord(CSRecordArchive& archive, uint32_
     // dropped, missing ones are empty.
     texts.resize(static_cast<size_t>(m_conditions.getSize()));
     m_conditionTexts = std::move(texts);
-    uint16_t version = RecordVersion;
-    uint32_t length = 0;
-    if ((status = archive.findRecord(EndTag, version, StopTag, length)))
-        return status;
-    return archive.endRecordRead();
+    return skipToEndRecord(archive, EndTag);
 }
 
 uint32_t RDOlapValueGridDefinition::storeLegacy(CSArchive& archive)
@@ -330,7 +280,7 @@ uint32_t RDOlapValueGridDefinition::storeLegacy(CSArchive& archive)
         const RDOlapGridQualifyDimCondition* condition = m_conditions.condition(i);
         status = condition ? condition->storeLegacy(archive, manager) : ReportError(Status::NotSupported);
     }
-    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(m_gridObject ? 1 : 0));
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(getGridObject() ? 1 : 0));
     status = status ? status : archive.writeShortSafe(static_cast<int16_t>(m_dimensionLevels.size()));
     for (size_t i = 0; !status && i < m_dimensionLevels.size(); ++i)
         status = archive.writeDwordSafe(m_dimensionLevels[i]);
@@ -404,11 +354,10 @@ uint32_t RDOlapValueGridDefinition::loadLegacy(CSArchive& archive)
     if (status)
         return status;
     setLevel(static_cast<uint16_t>(level));
-    m_gridIndex = gridIndex;
+    setStoredGridObject(gridIndex, hasGridObject != 0);
     setLayout(static_cast<uint32_t>(layout));
     m_option = static_cast<uint32_t>(option);
     m_secondDimension = second ? 1 : 0;
-    m_hasGridObject = hasGridObject ? 1 : 0;
     setDimensionLevels(levels);
     setDimensionNames(names);
     m_keepQuery = keepQuery ? 1 : 0;

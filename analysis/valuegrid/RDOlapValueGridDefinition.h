@@ -3,10 +3,9 @@
 // of the report: which one or two dimensions are charted (names and
 // levels), the member that stands for every other dimension (qualifying
 // conditions and their texts), and the OLAP server's query once one is
-// made. The grid watches its OLAP grid object and finds it again after
-// reading by the object's own number; a number that no OLAP grid holds
-// leaves the grid without one and warns. Storing writes the state as it
-// is: no OLAP server is asked.
+// made. The grid finds its OLAP grid object again after reading among the
+// report's OLAP grids. Storing writes the state as it is: no OLAP server is
+// asked.
 //
 // Record 292: the grid's number (byte), layout and option (packed),
 // secondDimension (short), the condition texts (word count, strings), the
@@ -14,7 +13,7 @@
 // levels (word count, dwords), the names (word count, strings), keepQuery
 // (short). Each condition's record 228 follows, then the empty 293.
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
-#include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
 #include "platform/mfc/CString.h"
 
 #include <cstdint>
@@ -37,7 +36,7 @@ using RDOlapChartDimensionChooser = void (*)(uint32_t layoutKind, const RDGridOb
 // Installs `chooser` (null: none) and returns the previous one.
 RDOlapChartDimensionChooser SetOlapChartDimensionChooser(RDOlapChartDimensionChooser chooser);
 
-class RDOlapValueGridDefinition : public RDValueGridDefinitionBase {
+class RDOlapValueGridDefinition : public RDGridObjectValueGridDefinition {
     DECLARE_DYNAMIC(RDOlapValueGridDefinition)
 public:
     static constexpr uint16_t RecordTag = 292;
@@ -53,22 +52,14 @@ public:
     // the query.
     ~RDOlapValueGridDefinition() override;
 
-    // From the grid object only: hint 2 drops it; hints 13 and 1071 take
-    // its dimensions again (recomputeDimensions) and follow it (followGrid).
-    void update(CSObject* sender, int32_t hint, void* data) override;
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     bool hasSingleSeries() const override { return !m_secondDimension; }
     uint32_t getKind() const override { return OlapKind; }
     int32_t getDimensionCount() const override { return m_secondDimension ? 2 : 1; }
-    [[nodiscard]] uint32_t resolveReferences() override;
-    void visitFieldDefinitions(RDFieldReferenceVisitor& visitor, bool printTimeFormulasOnly, bool passOn,
-        bool includeFormatFormulas) override;
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive) override;
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) override;
     [[nodiscard]] uint32_t loadRecord(CSRecordArchive& archive, uint32_t length) override;
 
-    RDGridObject* getGridObject() const { return m_gridObject; }
-    void setGridObject(RDGridObject* grid);
     // Holds the query with a reference of its own; the earlier one is
     // released.
     void setQuery(IUnknown* query);
@@ -146,8 +137,15 @@ public:
     void setSecondDimension(uint16_t on) { m_secondDimension = on ? 1 : 0; }
     uint16_t getKeepQuery() const { return m_keepQuery; }
     void setKeepQuery(uint16_t keep) { m_keepQuery = keep ? 1 : 0; }
-    uint8_t getGridIndex() const { return m_gridIndex; }
-    uint16_t hasGridObject() const { return m_hasGridObject; }
+
+protected:
+    int32_t getReportGridObjectCount(const RDReportDefinition& report) const override;
+    RDReportObject* getReportGridObjectAt(const RDReportDefinition& report, int32_t index) const override;
+    const char16_t* getGridObjectKindName() const override { return u"OLAP grid"; }
+    void gridObjectFound() override { recomputeDimensions(); }
+    // Hints 13 and 1071 take the grid's dimensions again
+    // (recomputeDimensions) and follow it (followGrid).
+    void gridObjectChanged(int32_t hint, void* data) override;
 
 private:
     // Each charted dimension opened to its level (and brought onto the axes
@@ -155,12 +153,8 @@ private:
     // condition's member when it has one.
     [[nodiscard]] uint32_t buildQueryLayout(IOlapView& view);
     void resetDimensions();
-    uint8_t storedGridIndex() const;
     [[nodiscard]] uint32_t readConditionTexts(CSRecordArchive& archive);
 
-    uint8_t m_gridIndex = 0;
-    uint16_t m_hasGridObject = 0;
-    RDGridObject* m_gridObject = nullptr;
     RDOlapGridQualifyDimConditionList m_conditions;
     std::vector<CString> m_conditionTexts;
     uint32_t m_option = 0;

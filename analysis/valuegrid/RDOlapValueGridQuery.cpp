@@ -95,7 +95,7 @@ uint32_t openToLevel(IOlapDimension* dimension, uint32_t level)
 
 void RDOlapValueGridDefinition::validateDimensions()
 {
-    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    auto* grid = dynamic_cast<RDOlapGridObject*>(getGridObject());
     const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
     if (!definition)
         return;
@@ -167,7 +167,7 @@ uint32_t RDOlapValueGridDefinition::getQuery(IUnknown*& query)
 
 uint32_t RDOlapValueGridDefinition::createQuery()
 {
-    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    auto* grid = dynamic_cast<RDOlapGridObject*>(getGridObject());
     const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
     if (!definition)
         return ReportError(Status::NotSupported);
@@ -310,7 +310,7 @@ uint32_t RDOlapValueGridDefinition::findChartedDimension(int32_t index,
 {
     dimension = nullptr;
     levelCount = 0;
-    auto* grid = dynamic_cast<RDOlapGridObject*>(m_gridObject);
+    auto* grid = dynamic_cast<RDOlapGridObject*>(getGridObject());
     const RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
     if (!definition || index < 0 || index > 1)
         return ReportError(Status::NotSupported);
