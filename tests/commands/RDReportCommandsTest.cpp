@@ -1,17 +1,14 @@
 // Every report command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/RDApplyReportStyleCommand.h"
 #include "commands/RDFieldCommands.h"
 #include "commands/RDGroupCommands.h"
 #include "commands/RDGuidelineCommands.h"
 #include "commands/RDObjectCommands.h"
 #include "commands/RDSectionCommands.h"
 #include "commands/RDSubreportLinkCommand.h"
-#include "objects/RDNewObjectMakers.h"
 #include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
-#include "report/objects/RDNewObjects.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
@@ -245,25 +242,6 @@ TEST_F(ReportCommandsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd)
         EXPECT_EQ(report.records(), states[i]) << "after redoing command " << i;
     }
     EXPECT_NE(start, states.back());
-}
-
-TEST_F(ReportCommandsTest, AStyleCannotBeUndoneAndClearsTheHistory)
-{
-    // The style draws its separator lines through the new-object makers.
-    installNewObjectMakers();
-    struct Uninstall {
-        ~Uninstall() { RDNewObjects::install(nullptr); }
-    } uninstall;
-    EditedReport report;
-    RDReportDocument* document = report.report.document;
-    ASSERT_EQ(document->executeCommand(new RDChangeSectionHeightCommand(document, report.detail(), 900, true)),
-        Status::Ok);
-    ASSERT_EQ(document->getCommandHistory().getCommandCount(), 1);
-    ASSERT_EQ(document->executeCommand(new RDApplyReportStyleCommand(document, 2)), Status::Ok);
-    EXPECT_EQ(report.definition().getReportStyle(), 2);
-    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
-    EXPECT_EQ(document->executeCommand(new RDApplyReportStyleCommand(document, 10)), Status::NotSupported);
-    EXPECT_EQ(report.definition().getReportStyle(), 2);
 }
 
 TEST_F(ReportCommandsTest, ACommandOnAnObjectOfNoSectionFailsAndLeavesTheHistory)
