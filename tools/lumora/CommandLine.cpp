@@ -55,6 +55,7 @@
 #include "tools/lumora/pages/PageCommands.h"
 #include "tools/lumora/pages/PrintCommands.h"
 #include "tools/lumora/report/FieldCommands.h"
+#include "tools/lumora/report/HistoryCommand.h"
 #include "tools/lumora/report/ImportCommands.h"
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/TextCommands.h"
@@ -83,7 +84,8 @@ std::vector<const HostCommand*> HostCommands()
 {
     std::vector<const HostCommand*> commands;
     for (const std::vector<HostCommand>* group :
-        {&StorageCommands(), &RecordCommands(), &ReportCommands(), &FieldCommands(), &RegistrationCommands(),
+        {&StorageCommands(), &RecordCommands(), &ReportCommands(), &HistoryCommands(), &FieldCommands(),
+            &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),

@@ -79,6 +79,19 @@ std::vector<std::string> requiredOperands(const HostCommand& command)
     return operands;
 }
 
+// The options the command requires, each with its value spelled by the
+// value's name ("--script FILE").
+std::vector<std::string> requiredOptions(const HostCommand& command)
+{
+    std::vector<std::string> options;
+    for (const CommandOption& option : command.options) {
+        if (option.required)
+            options.push_back(std::string(option.name) + (option.valueName ? " " : "")
+                + (option.valueName ? option.valueName : ""));
+    }
+    return options;
+}
+
 std::string joinedWords(const std::vector<std::string>& words)
 {
     std::string text;
@@ -116,15 +129,19 @@ TEST_F(CommandLineConventionTest, WrongArgumentsPrintTheUsageLineAndTouchNothing
             std::string arguments;
             std::string problem;
         };
+        const std::vector<std::string> required = requiredOptions(*command);
+        const std::string options = joinedWords(required);
         std::vector<Wrong> cases = {
-            {joinedWords(operands) + " --no-such-option", "unknown option '--no-such-option'"},
-            {" -x.lum" + joinedWords(operands), "unknown option '-x.lum'"},
-            {" -" + joinedWords(operands), "unknown option '-'"},
+            {joinedWords(operands) + options + " --no-such-option", "unknown option '--no-such-option'"},
+            {" -x.lum" + joinedWords(operands) + options, "unknown option '-x.lum'"},
+            {" -" + joinedWords(operands) + options, "unknown option '-'"},
         };
         if (!operands.empty())
-            cases.push_back({"", "missing " + operands.front()});
+            cases.push_back({options, "missing " + operands.front()});
         else
-            cases.push_back({" surplus", "unexpected argument 'surplus'"});
+            cases.push_back({" surplus" + options, "unexpected argument 'surplus'"});
+        if (!required.empty())
+            cases.push_back({joinedWords(operands), "missing " + required.front()});
         std::vector<std::string> arguments;
         for (const Wrong& wrong : cases)
             arguments.push_back(std::string(command->name) + wrong.arguments);
@@ -149,7 +166,8 @@ TEST_F(CommandLineConventionTest, AfterTheEndOfOptionsANameStartingWithADashIsAn
             continue;
         SCOPED_TRACE(command->name);
         operands.front() = "-" + operands.front();
-        const SplitProgramRun run = lumora(std::string(command->name) + " --" + joinedWords(operands));
+        const SplitProgramRun run
+            = lumora(command->name + joinedWords(requiredOptions(*command)) + " --" + joinedWords(operands));
         EXPECT_NE(run.status, 2) << run.errors;
         EXPECT_EQ(run.errors.find("usage:"), std::string::npos) << run.errors;
     }

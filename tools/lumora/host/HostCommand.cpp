@@ -150,10 +150,11 @@ std::string CommandUsage(const HostCommand& command)
     if (*command.operands)
         usage += std::string(" ") + command.operands;
     for (const CommandOption& option : CommandOptions(command)) {
-        usage += std::string(" [") + option.name;
+        usage += std::string(option.required ? " " : " [") + option.name;
         if (option.valueName)
             usage += std::string(" ") + option.valueName;
-        usage += ']';
+        if (!option.required)
+            usage += ']';
         if (option.repeats)
             usage += "...";
     }
@@ -236,6 +237,13 @@ CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* 
     if (given > counts.most) {
         problem = "unexpected argument '" + TerminalSafe(arguments.operand(counts.most)) + "'";
         return CommandSyntax::Wrong;
+    }
+    for (const CommandOption& option : options) {
+        if (option.required && !arguments.has(option.name)) {
+            problem = std::string("missing ") + option.name + (option.valueName ? " " : "")
+                + (option.valueName ? option.valueName : "");
+            return CommandSyntax::Wrong;
+        }
     }
     return CommandSyntax::Parsed;
 }

@@ -22,6 +22,9 @@ struct CommandOption {
     const char* valueName = nullptr;
     // May be given more than once ("[--param NAME=VALUE]...").
     bool repeats = false;
+    // Must be given: the usage line shows it without brackets, and a run
+    // without it is wrong ("missing --script FILE").
+    bool required = false;
 };
 
 // What the user gave a command, once its syntax was checked.
