@@ -4,6 +4,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/mfc/CString.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/HistoryScript.h"
@@ -82,6 +83,9 @@ int runHistory(const CommandArguments& arguments)
         ReportOpenFailure(file, status);
         return 1;
     }
+    // Nor over the data the report reads.
+    if (!CheckOutputIsNoDatabaseOf(*document))
+        return 1;
     HistoryScriptRunner runner(*document);
     std::istringstream lines(text);
     size_t number = 0;

@@ -173,6 +173,29 @@ TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheInputOrTheScript)
     EXPECT_EQ(bytesOf(steps), scriptText);
 }
 
+TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheDatabaseTheReportReads)
+{
+    // A report of its own over a copy of the database, which the refusal
+    // must leave whole.
+    const fs::path database = m_folder.path() / "sample.sqlite";
+    fs::copy_file(LUMORA_SAMPLE_DATABASE, database);
+    SetSampleDatabasePath(database.string());
+    const fs::path report = m_folder.path() / "own-database.rpt";
+    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+    ASSERT_NE(sample, nullptr);
+    const uint32_t written = WriteSampleReport(*sample, CString::FromUtf8(report.string()));
+    SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+    ASSERT_EQ(written, 0u);
+    const std::string data = bytesOf(database);
+    const fs::path steps = script("margins 720 720 720 720\n");
+    const ProgramRun run = RunLumora("history " + Quoted(report.string()) + " --script " + Quoted(steps.string())
+        + " --save " + Quoted(database.string()));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("the database the report reads"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("step 1"), std::string::npos) << "refused before any step ran";
+    EXPECT_EQ(bytesOf(database), data);
+}
+
 // The report's state that a step changes, as text.
 using Probe = std::function<std::string(RDReportDocument&)>;
 
