@@ -9,9 +9,11 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDSortField.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
@@ -21,11 +23,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,12 +39,6 @@ using storagetest::Quoted;
 
 // The width of the letter pages `lumora pages` formats into, in twips.
 constexpr int32_t LetterWidth = 12240;
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 class HistoryCommandTest : public ::testing::Test {
 protected:
@@ -69,7 +66,8 @@ protected:
 
 TEST_F(HistoryCommandTest, MarginsUndoneAndRedonePrintTheNamesAndHintsAndTheCopyHasTheirWidth)
 {
-    const std::string original = bytesOf(m_report);
+    const std::optional<std::string> original = contentsOf(m_report);
+    ASSERT_TRUE(original);
     const fs::path saved = m_folder.path() / "edited.rpt";
     const fs::path steps = script("# the margins, taken back and given again\n"
                                   "margins 1440 720 1080 720\n\nundo\nredo\n");
@@ -92,7 +90,7 @@ TEST_F(HistoryCommandTest, MarginsUndoneAndRedonePrintTheNamesAndHintsAndTheCopy
         "  redo: -\n"
         "saved "
             + saved.string() + "\n");
-    EXPECT_EQ(bytesOf(m_report), original) << "the input is never written";
+    EXPECT_EQ(contentsOf(m_report), original) << "the input is never written";
 
     const ProgramRun pages = RunLumoraOutputOnly("pages " + Quoted(saved.string()) + " --page 1");
     ASSERT_EQ(pages.status, 0) << pages.output;
@@ -159,9 +157,9 @@ TEST_F(HistoryCommandTest, ABadLineStopsTheScriptAndNothingIsWritten)
 
 TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheInputOrTheScript)
 {
-    const std::string original = bytesOf(m_report);
+    const std::optional<std::string> original = contentsOf(m_report);
     const fs::path steps = script("margins 720 720 720 720\n");
-    const std::string scriptText = bytesOf(steps);
+    const std::optional<std::string> scriptText = contentsOf(steps);
     for (const fs::path& out : {m_report, steps, m_folder.path() / "." / m_report.filename()}) {
         SCOPED_TRACE(out.string());
         const ProgramRun run = RunLumora("history " + Quoted(m_report.string()) + " --script "
@@ -169,8 +167,8 @@ TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheInputOrTheScript)
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find("nothing was written"), std::string::npos) << run.output;
     }
-    EXPECT_EQ(bytesOf(m_report), original);
-    EXPECT_EQ(bytesOf(steps), scriptText);
+    EXPECT_EQ(contentsOf(m_report), original);
+    EXPECT_EQ(contentsOf(steps), scriptText);
 }
 
 TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheDatabaseTheReportReads)
@@ -186,14 +184,14 @@ TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheDatabaseTheReportReads)
     const uint32_t written = WriteSampleReport(*sample, CString::FromUtf8(report.string()));
     SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
     ASSERT_EQ(written, 0u);
-    const std::string data = bytesOf(database);
+    const std::optional<std::string> data = contentsOf(database);
     const fs::path steps = script("margins 720 720 720 720\n");
     const ProgramRun run = RunLumora("history " + Quoted(report.string()) + " --script " + Quoted(steps.string())
         + " --save " + Quoted(database.string()));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("the database the report reads"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("step 1"), std::string::npos) << "refused before any step ran";
-    EXPECT_EQ(bytesOf(database), data);
+    EXPECT_EQ(contentsOf(database), data);
 }
 
 // The report's state that a step changes, as text.
@@ -226,7 +224,7 @@ std::string recordSortOf(RDReportDocument& document)
     return text;
 }
 
-std::string kindOf(RDReportDocument& document)
+std::string reportKindOf(RDReportDocument& document)
 {
     return std::to_string(document.getReportDefinition()->getReportKind());
 }
@@ -265,7 +263,7 @@ TEST_F(HistoryCommandTest, EachStepThenItsUndoAndRedoLeaveTheReportAsTheStepSays
             "orders.order_date+ customers.company- "},
         {"sort again turns the direction", {"sort + {orders.order_date}", "sort + {customers.company}"},
             "sort - {orders.order_date}", recordSortOf, "customers.company+ orders.order_date- "},
-        {"report kind", {}, "report-kind 2", kindOf, "2"},
+        {"report kind", {}, "report-kind 2", reportKindOf, "2"},
         {"columns", {}, "columns 3000 1440 200 100 across", columnsOf, "3000 1440 200 100 0"},
     };
     for (const Case& c : cases) {
