@@ -32,9 +32,6 @@ public:
     // is left empty.
     [[nodiscard]] uint32_t load(RDReportDefinition& definition, RDSortFieldList& list) const;
 
-    uint16_t getCount() const { return m_count; }
-    UINT getLength() const { return m_length; }
-
 private:
     uint32_t storeEach(int32_t count, const std::function<const RDSortField*(int32_t)>& fieldAt);
 
