@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(RDChangeMultiColumnInfo, RDReportCommand)
 
 RDChangeMultiColumnInfo::RDChangeMultiColumnInfo(RDReportDocument* document, const RDMultiColumnInfo& newLayout)
     : RDReportCommand(document), m_newLayout(newLayout),
-      m_oldLayout(getDefinition() ? getDefinition()->getMultiColumnInfo() : RDMultiColumnInfo{})
+      m_oldLayout(getReportDefinition() ? getReportDefinition()->getMultiColumnInfo() : RDMultiColumnInfo{})
 {
 }
 
@@ -28,7 +28,7 @@ uint32_t RDChangeMultiColumnInfo::undo()
 
 uint32_t RDChangeMultiColumnInfo::apply(const RDMultiColumnInfo& layout)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     definition->getMultiColumnInfo() = layout;

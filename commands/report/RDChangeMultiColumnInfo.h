@@ -1,7 +1,7 @@
 #pragma once
 // Replaces the multi-column (and mailing-label) layout. Both layouts are
 // copied as the command is built. Its builder reports the change.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 #include "report/definition/RDReportDefinition.h"
 
 class RDChangeMultiColumnInfo : public RDReportCommand {

@@ -7,7 +7,7 @@
 IMPLEMENT_DYNAMIC(RDChangeReportKindCommand, RDReportCommand)
 
 RDChangeReportKindCommand::RDChangeReportKindCommand(RDReportDocument* document, int32_t newKind)
-    : RDReportCommand(document), m_oldKind(getDefinition() ? getDefinition()->getReportKind() : 0),
+    : RDReportCommand(document), m_oldKind(getReportDefinition() ? getReportDefinition()->getReportKind() : 0),
       m_newKind(newKind)
 {
 }
@@ -29,7 +29,7 @@ uint32_t RDChangeReportKindCommand::undo()
 
 uint32_t RDChangeReportKindCommand::apply(int32_t kind)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     definition->setReportKind(kind);

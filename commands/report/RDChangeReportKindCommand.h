@@ -2,7 +2,7 @@
 // Changes the report kind word (0 columnar, 1 mailing label, 2 multi-
 // column). It tells nobody and marks nothing: the section format command
 // that builds it as a child does both.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 class RDChangeReportKindCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDChangeReportKindCommand)

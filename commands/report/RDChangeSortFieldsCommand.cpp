@@ -12,7 +12,7 @@ RDChangeSortFieldsCommand::RDChangeSortFieldsCommand(RDReportDocument* document,
     int32_t groupFlag)
     : RDReportCommand(document, NameId), m_groupFlag(groupFlag)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition) {
         m_captureStatus = ReportError(Status::NotSupported);
         return;
@@ -44,7 +44,7 @@ uint32_t RDChangeSortFieldsCommand::undo()
 
 uint32_t RDChangeSortFieldsCommand::apply(const RDSortFieldImage& image)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     RDSortFieldList fields;
     uint32_t status = image.load(*definition, fields);
     if (status == Status::Ok)
@@ -53,7 +53,7 @@ uint32_t RDChangeSortFieldsCommand::apply(const RDSortFieldImage& image)
     fields.deleteAll();
     if (status != Status::Ok)
         return status;
-    getReportDocument()->setModified(TRUE, FALSE);
-    getReportDocument()->fireChange(nullptr, SortFieldsHint, nullptr);
+    getDocument()->setModified(TRUE, FALSE);
+    getDocument()->fireChange(nullptr, SortFieldsHint, nullptr);
     return Status::Ok;
 }

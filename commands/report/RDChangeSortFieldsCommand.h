@@ -2,7 +2,7 @@
 // Replaces the record sort fields, or the group sort fields, with a new
 // list. Perform and undo replace the whole list, so both lists are kept as
 // images made when the command is built; the other list is never touched.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 #include "commands/report/RDSortFieldImage.h"
 
 class RDSortFieldList;

@@ -4,7 +4,7 @@
 // report, which cannot be undone, so the command exists to be confirmed by
 // the user and then, being not undoable, to clear the command history
 // before its builder applies the style.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 class RDFormatStyleCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDFormatStyleCommand)

@@ -35,7 +35,7 @@ BOOL RDReportExpertCommand::isNotUndoable() const
 
 uint32_t RDReportExpertCommand::perform()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition || definition->getCreationWizardKind() != ReportExpertKind)
         return ReportError(Status::UserCancelled);
     if (MessageBoxFromResourcesForWindow(m_owner, ConfirmCaptionId, ConfirmTextId, MB_YESNO | MB_ICONEXCLAMATION)
@@ -44,6 +44,6 @@ uint32_t RDReportExpertCommand::perform()
     RDReportWizard* wizard = RDReportWizard::installed();
     if (!wizard)
         return ReportError(Status::NotSupported);
-    wizard->run(m_owner, ReportExpertKind, getReportDocument(), m_interface);
+    wizard->run(m_owner, ReportExpertKind, getDocument(), m_interface);
     return Status::Ok;
 }

@@ -3,7 +3,7 @@
 // expert replaces the whole definition on completion, so the command asks
 // first in words of its own and is neither undoable nor confirmed by the
 // history's general question; executing it clears the history.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 struct IUnknown;
 

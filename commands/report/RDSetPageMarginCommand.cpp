@@ -19,7 +19,7 @@ BOOL RDSetPageMarginCommand::isUndoable() const
 
 uint32_t RDSetPageMarginCommand::setup()
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return ReportError(Status::NotSupported);
     (void)definition->getPageMargins(m_oldMargins);
@@ -39,7 +39,7 @@ uint32_t RDSetPageMarginCommand::undo()
 
 uint32_t RDSetPageMarginCommand::apply(const std::array<int32_t, 4>& margins, uint16_t adjustFlag)
 {
-    RDReportDefinition* definition = getDefinition();
+    RDReportDefinition* definition = getReportDefinition();
     definition->setPageMargins(margins);
     definition->setRescaleMarginsWithPrinter(adjustFlag);
     return Status::Ok;

@@ -3,7 +3,7 @@
 // margins are the ones in effect when the command is set up: where none
 // were stored, the printer's (360 twips for a side it gives as 0), so that
 // undo stores what the report showed before.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 #include <array>
 

@@ -20,7 +20,7 @@ BOOL RDSetReportDateCommand::isUndoable() const
 
 uint32_t RDSetReportDateCommand::setup()
 {
-    RDReportDocument* document = getReportDocument();
+    RDReportDocument* document = getDocument();
     if (!document)
         return ReportError(Status::NotSupported);
     const RDReportDocument* top = document->getTopLevelReportDocument();
@@ -42,7 +42,7 @@ uint32_t RDSetReportDateCommand::undo()
 
 uint32_t RDSetReportDateCommand::apply(int32_t printDate, int32_t printTime, uint16_t userSetFlag)
 {
-    RDReportDocument* document = getReportDocument();
+    RDReportDocument* document = getDocument();
     document->setPrintDate(printDate, userSetFlag != 0);
     document->setPrintTime(printTime, userSetFlag != 0);
     document->fireChange(nullptr, PrintDateHint, nullptr);

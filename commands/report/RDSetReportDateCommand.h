@@ -2,7 +2,7 @@
 // Fixes (or frees) the date and time the report prints as its print date.
 // They belong to the top-level document: a command built on a subreport's
 // document reads the old ones from the main report.
-#include "commands/RDReportCommand.h"
+#include "commands/framework/RDReportCommand.h"
 
 class RDSetReportDateCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDSetReportDateCommand)
