@@ -2,6 +2,7 @@
 
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/FrameworkExceptions.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
@@ -24,21 +25,9 @@ RDFieldManager* fieldManagerOf(RDReportDocument* document)
 
 // The format classes are creatable but not serial, which the archive's
 // class references refuse: the class goes in its plain legacy form.
-template <typename Operation> uint32_t runSafe(Operation&& operation)
-{
-    try {
-        operation();
-        return Status::Ok;
-    } catch (const CException& exception) {
-        return ErrorCodeFromException(exception);
-    } catch (const std::bad_alloc&) {
-        return ErrorCodeFromException(CMemoryException());
-    }
-}
-
 uint32_t storeFormat(CSArchive& archive, RDFormatOptionsBase& format)
 {
-    if (uint32_t status = runSafe([&] { format.GetRuntimeClass()->Store(archive); }))
+    if (uint32_t status = RunCatchingFrameworkExceptions([&] { format.GetRuntimeClass()->Store(archive); }))
         return status;
     return format.writeOptionValues(archive);
 }
@@ -85,7 +74,9 @@ std::unique_ptr<RDFormatOptionsBase> VFormatOptionsCmdHelper::createFormat(CSMem
     const CRuntimeClass* runtimeClass = nullptr;
     UINT schema = 0;
     std::unique_ptr<RDFormatOptionsBase> format;
-    if (runSafe([&] { runtimeClass = CRuntimeClass::Load(archive, &schema); }) == Status::Ok && runtimeClass) {
+    const uint32_t loaded
+        = RunCatchingFrameworkExceptions([&] { runtimeClass = CRuntimeClass::Load(archive, &schema); });
+    if (loaded == Status::Ok && runtimeClass) {
         CObject* object = runtimeClass->CreateObject();
         format.reset(dynamic_cast<RDFormatOptionsBase*>(object));
         if (!format)

@@ -9,7 +9,6 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDSortField.h"
 #include "report/records/RecordFormat.h"
-#include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 
 #include <memory>
@@ -18,18 +17,6 @@ namespace {
 
 constexpr UINT ImageGrowBytes = 1024;
 constexpr int ArchiveBufferBytes = 4096;
-
-// Where a group summary is made again when the image is read: its group's
-// first footer section; -1 for other fields and grand totals.
-int32_t groupSectionIndex(const RDFieldDefinitionInterface* field)
-{
-    auto* summary = RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::SummaryKind);
-    auto* group = summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
-    RDArea* footer = group ? group->getFooterArea() : nullptr;
-    RDSection* section = footer ? footer->getSection(0) : nullptr;
-    RDReportDefinition* definition = field->getReportDefinition();
-    return section && definition ? definition->getSectionIndex(section) : -1;
-}
 
 uint32_t storeSortField(const RDSortField& sortField, CSArchive& archive)
 {
@@ -40,7 +27,7 @@ uint32_t storeSortField(const RDSortField& sortField, CSArchive& archive)
         return status;
     if (!field)
         return Status::Ok;
-    if (uint32_t status = archive.writeLongSafe(groupSectionIndex(field)))
+    if (uint32_t status = archive.writeLongSafe(RDSortField::getSummarySectionIndex(field)))
         return status;
     return field->asFieldDefinition()->writeIdentity(archive);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/object/CSFileBase.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/FrameworkExceptions.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/CException.h"
@@ -16,21 +17,6 @@ IMPLEMENT_DYNAMIC(CSSlipStream, CSObject)
 namespace {
 
 constexpr int kSlipStreamBufferSize = 4096;
-
-// Runs one archive operation; 0, or the status of the framework exception
-// it threw. An allocation failure of the standard library counts as the
-// framework's memory exception.
-template <typename Operation> uint32_t runSafe(Operation&& operation)
-{
-    try {
-        operation();
-        return Status::Ok;
-    } catch (const CException& exception) {
-        return ErrorCodeFromException(exception);
-    } catch (const std::bad_alloc&) {
-        return ErrorCodeFromException(CMemoryException());
-    }
-}
 
 } // namespace
 
@@ -51,32 +37,32 @@ CSArchive::~CSArchive()
 
 uint32_t CSArchive::writeByteSafe(uint8_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::writeCharSafe(int8_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::readByteSafe(uint8_t& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::readByteSafe(bool& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::writeShortSafe(int16_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::writeWordSafe(uint16_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::writeWordSafe(int32_t value)
@@ -86,17 +72,17 @@ uint32_t CSArchive::writeWordSafe(int32_t value)
 
 uint32_t CSArchive::readWordSafe(uint16_t& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::readShortSafe(int16_t& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::readShortAsLongSafe(int32_t& value)
 {
-    return runSafe([&] {
+    return RunCatchingFrameworkExceptions([&] {
         int16_t shortValue = 0;
         *this >> shortValue;
         value = shortValue;
@@ -105,32 +91,32 @@ uint32_t CSArchive::readShortAsLongSafe(int32_t& value)
 
 uint32_t CSArchive::writeLongSafe(int32_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::writeDwordSafe(uint32_t value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::readLongSafe(int32_t& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::readDwordSafe(uint32_t& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::writeDoubleSafe(double value)
 {
-    return runSafe([&] { *this << value; });
+    return RunCatchingFrameworkExceptions([&] { *this << value; });
 }
 
 uint32_t CSArchive::readDoubleSafe(double& value)
 {
-    return runSafe([&] { *this >> value; });
+    return RunCatchingFrameworkExceptions([&] { *this >> value; });
 }
 
 uint32_t CSArchive::writePointSafe(const POINT& point)
@@ -177,12 +163,12 @@ uint32_t CSArchive::readRectSafe(RECT& rect)
 
 uint32_t CSArchive::writeStringSafe(const CString& text)
 {
-    return runSafe([&] { *this << text; });
+    return RunCatchingFrameworkExceptions([&] { *this << text; });
 }
 
 uint32_t CSArchive::readStringSafe(CString& text)
 {
-    return runSafe([&] { *this >> text; });
+    return RunCatchingFrameworkExceptions([&] { *this >> text; });
 }
 
 uint32_t CSArchive::writeOptionalBSTRSafe(const char16_t* bstr)
@@ -213,13 +199,13 @@ uint32_t CSArchive::readOptionalBSTRSafe(char16_t*& bstr)
 
 uint32_t CSArchive::writeObjectSafe(const CObject* object)
 {
-    return runSafe([&] { WriteObject(object); });
+    return RunCatchingFrameworkExceptions([&] { WriteObject(object); });
 }
 
 uint32_t CSArchive::readObjectSafe(const CRuntimeClass* expected, CObject*& object)
 {
     object = nullptr;
-    return runSafe([&] { object = ReadObject(expected); });
+    return RunCatchingFrameworkExceptions([&] { object = ReadObject(expected); });
 }
 
 uint32_t CSArchive::readOwnedObjectSafe(const CRuntimeClass* expected, CObject*& object)
@@ -267,18 +253,18 @@ uint32_t CSArchive::wrongClassStatus()
 
 uint32_t CSArchive::writeClassSafe(const CRuntimeClass* runtimeClass)
 {
-    return runSafe([&] { WriteClass(runtimeClass); });
+    return RunCatchingFrameworkExceptions([&] { WriteClass(runtimeClass); });
 }
 
 uint32_t CSArchive::readClassSafe(const CRuntimeClass*& runtimeClass, UINT& schema)
 {
     runtimeClass = nullptr;
-    return runSafe([&] { runtimeClass = ReadClass(nullptr, &schema); });
+    return RunCatchingFrameworkExceptions([&] { runtimeClass = ReadClass(nullptr, &schema); });
 }
 
 uint32_t CSArchive::mapObjectSafe(const CObject* object)
 {
-    return runSafe([&] { MapObject(object); });
+    return RunCatchingFrameworkExceptions([&] { MapObject(object); });
 }
 
 CSArchive* CSArchive::getSlipStream(uint16_t id)

@@ -16,11 +16,7 @@
 IMPLEMENT_SERIAL(RDSortField, CSObjectWithProxy, 0)
 IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
-namespace {
-
-// The definition's index of the first footer section of the group a summary
-// is taken over; -1 for other fields and grand totals.
-int32_t summarySectionIndex(const RDFieldDefinitionInterface* field)
+int32_t RDSortField::getSummarySectionIndex(const RDFieldDefinitionInterface* field)
 {
     auto* summary = RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::SummaryKind);
     auto* group = summary ? dynamic_cast<RDGroupAreaPair*>(summary->getAreaPair()) : nullptr;
@@ -29,8 +25,6 @@ int32_t summarySectionIndex(const RDFieldDefinitionInterface* field)
     RDReportDefinition* definition = field->getReportDefinition();
     return section && definition ? definition->getSectionIndex(section) : -1;
 }
-
-} // namespace
 
 RDSortField::RDSortField(RDFieldDefinitionInterface* field, int32_t direction)
 {
@@ -176,7 +170,7 @@ uint32_t RDSortField::storeSortFieldLegacy(CSArchive& archive) const
         return status;
     if (!m_field)
         return 0;
-    if (uint32_t status = archive.writeLongSafe(summarySectionIndex(m_field)))
+    if (uint32_t status = archive.writeLongSafe(getSummarySectionIndex(m_field)))
         return status;
     return RDFieldManagerInterface::storeIdentity(m_field, archive);
 }

@@ -46,6 +46,10 @@ public:
     // Releases the field with the count it was taken with.
     ~RDSortField() override;
 
+    // The definition's index of the first footer section of the group a
+    // summary is taken over, where such a sort field is made again; -1 for
+    // other fields and grand totals.
+    [[nodiscard]] static int32_t getSummarySectionIndex(const RDFieldDefinitionInterface* field);
     // A new sort field read from record 41; 14594 when it cannot be made,
     // else the reader's status (the sort field is then deleted).
     [[nodiscard]] static uint32_t createSortFieldFromRecord(CSRecordArchive& archive, RDSortField*& sortField);

@@ -289,6 +289,24 @@ protected:
         return "pages " + Quoted(m_report.string()) + " --param Year=" + std::to_string(runningTotalYear) + " " + more;
     }
 
+    // The year's run in this process, its pages ready to format. The
+    // command line installs the host's engine first, as the program does
+    // before its first command.
+    void runForPages(FormattedReport& report) const
+    {
+        ReleaseHostEngine();
+        const CommandLineRun installed = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(installed.status, 0) << installed.output;
+        ReleaseHostEngine();
+        InstallSqliteQueryEngine();
+        ReportRunOptions options;
+        options.parameters.push_back("Year=" + std::to_string(runningTotalYear));
+        ASSERT_EQ(report.run.run(m_report.string(), options), 0);
+        ASSERT_NE(report.device.port(), nullptr);
+        report.pages = std::make_unique<PFReportPages>(*report.run.document(), *report.run.dataSource(),
+            report.device.port());
+    }
+
     TestModule m_module;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
@@ -399,20 +417,8 @@ TEST_F(RunningTotalPagesTest, PagesAskedOutOfOrderAndTheLinesOwnContextsKeepTheP
     const uint32_t last = listing.lines.back().page;
     ASSERT_GT(last, 7u);
 
-    // The command line installs the host's engine in this process, as the
-    // program does before its first command.
-    ReleaseHostEngine();
-    const CommandLineRun installed = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-    ASSERT_EQ(installed.status, 0) << installed.output;
-    ReleaseHostEngine();
-    InstallSqliteQueryEngine();
     FormattedReport report;
-    ReportRunOptions options;
-    options.parameters.push_back("Year=" + std::to_string(runningTotalYear));
-    ASSERT_EQ(report.run.run(m_report.string(), options), 0);
-    ASSERT_NE(report.device.port(), nullptr);
-    report.pages = std::make_unique<PFReportPages>(*report.run.document(), *report.run.dataSource(),
-        report.device.port());
+    ASSERT_NO_FATAL_FAILURE(runForPages(report));
     RDReportDefinition& definition = *report.run.document()->getReportDefinition();
     RDFieldManager* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
     ASSERT_NE(fields, nullptr);
@@ -550,18 +556,8 @@ TEST_F(RunningTotalPagesTest, ASeparatedValuesExportHoldsTheTotalsEachLinePrints
 // to the country's last, in the order the countries print.
 TEST_F(RunningTotalPagesTest, EachCountrysGroupNodePathCarriesTheRunningTotalsAtItsFooter)
 {
-    ReleaseHostEngine();
-    const CommandLineRun installed = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-    ASSERT_EQ(installed.status, 0) << installed.output;
-    ReleaseHostEngine();
-    InstallSqliteQueryEngine();
     FormattedReport report;
-    ReportRunOptions options;
-    options.parameters.push_back("Year=" + std::to_string(runningTotalYear));
-    ASSERT_EQ(report.run.run(m_report.string(), options), 0);
-    ASSERT_NE(report.device.port(), nullptr);
-    report.pages = std::make_unique<PFReportPages>(*report.run.document(), *report.run.dataSource(),
-        report.device.port());
+    ASSERT_NO_FATAL_FAILURE(runForPages(report));
     RDReportDefinition& definition = *report.run.document()->getReportDefinition();
     auto* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
     ASSERT_NE(fields, nullptr);
