@@ -82,7 +82,7 @@ uint32_t CSCommandHistory::redoCommand()
     return status;
 }
 
-bool CSCommandHistory::getUndoName(CString& name) const
+bool CSCommandHistory::getUndoCommandName(CString& name) const
 {
     if (m_currentIndex < 0)
         return false;
@@ -90,7 +90,7 @@ bool CSCommandHistory::getUndoName(CString& name) const
     return true;
 }
 
-bool CSCommandHistory::getRedoName(CString& name) const
+bool CSCommandHistory::getRedoCommandName(CString& name) const
 {
     int32_t next = m_currentIndex + 1;
     if (next >= m_commands.getSize())

@@ -29,8 +29,8 @@ public:
     [[nodiscard]] uint32_t redoCommand();
 
     // The name of the command undo (redo) would run; false when there is none.
-    bool getUndoName(CString& name) const;
-    bool getRedoName(CString& name) const;
+    bool getUndoCommandName(CString& name) const;
+    bool getRedoCommandName(CString& name) const;
     // The names from the most recent done command down to the oldest (from
     // the next redoable one up to the last); the number of names.
     int32_t getUndoNames(CSStringArray& names) const;

@@ -513,14 +513,14 @@ uint32_t CSDoc::redoCommand()
     return getCommandHistory().redoCommand();
 }
 
-bool CSDoc::getUndoName(CString& name)
+bool CSDoc::getUndoCommandName(CString& name)
 {
-    return getCommandHistory().getUndoName(name);
+    return getCommandHistory().getUndoCommandName(name);
 }
 
-bool CSDoc::getRedoName(CString& name)
+bool CSDoc::getRedoCommandName(CString& name)
 {
-    return getCommandHistory().getRedoName(name);
+    return getCommandHistory().getRedoCommandName(name);
 }
 
 int32_t CSDoc::getUndoNames(CSStringArray& names)

@@ -240,8 +240,8 @@ public:
     [[nodiscard]] uint32_t executeCommand(CSCommand* command);
     [[nodiscard]] uint32_t undoCommand();
     [[nodiscard]] uint32_t redoCommand();
-    bool getUndoName(CString& name);
-    bool getRedoName(CString& name);
+    bool getUndoCommandName(CString& name);
+    bool getRedoCommandName(CString& name);
     int32_t getUndoNames(CSStringArray& names);
     int32_t getRedoNames(CSStringArray& names);
     CSCommandHistory& getCommandHistory();

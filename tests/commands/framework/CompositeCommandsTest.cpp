@@ -170,10 +170,10 @@ TEST_F(CompositeCommandsTest, TheMultipleObjectMoveIsListedAfterItsKind)
         ASSERT_EQ(document->executeCommand(composite), Status::Ok);
     }
     CString name;
-    ASSERT_TRUE(document->getUndoName(name));
+    ASSERT_TRUE(document->getUndoCommandName(name));
     EXPECT_EQ(name, u"Resize Objects");
     ASSERT_EQ(document->undoCommand(), Status::Ok);
-    ASSERT_TRUE(document->getUndoName(name));
+    ASSERT_TRUE(document->getUndoCommandName(name));
     EXPECT_EQ(name, u"Move Objects");
 }
 

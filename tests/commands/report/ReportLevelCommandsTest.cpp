@@ -237,14 +237,14 @@ TEST_F(ReportLevelCommandsTest, PerformUndoAndRedoLeaveTheReportAsExpected)
         EXPECT_EQ(entry.state(report), entry.after);
         EXPECT_EQ(report.view.hints(), entry.hints);
         CString name;
-        ASSERT_TRUE(document->getUndoName(name));
+        ASSERT_TRUE(document->getUndoCommandName(name));
         EXPECT_EQ(name.ToUtf8(), entry.listed);
 
         report.view.heard.clear();
         ASSERT_EQ(document->undoCommand(), Status::Ok);
         EXPECT_EQ(entry.state(report), before);
         EXPECT_EQ(report.view.hints(), entry.undoHints.empty() ? entry.hints : entry.undoHints);
-        ASSERT_TRUE(document->getRedoName(name));
+        ASSERT_TRUE(document->getRedoCommandName(name));
         EXPECT_EQ(name.ToUtf8(), entry.listed);
 
         report.view.heard.clear();

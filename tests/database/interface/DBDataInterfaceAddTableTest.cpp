@@ -172,10 +172,10 @@ TEST_F(AddingReportTables, AddingATableEmptiesTheUndoHistoryAndMarksTheReportMod
 {
     ASSERT_EQ(m_document->executeCommand(new UndoableEdit(m_document.get())), Status::Ok);
     CString name;
-    ASSERT_TRUE(m_document->getUndoName(name));
+    ASSERT_TRUE(m_document->getUndoCommandName(name));
     m_document->setModified(FALSE, FALSE);
     ASSERT_EQ(add(table(u"products").get()), Status::Ok);
-    EXPECT_FALSE(m_document->getUndoName(name));
+    EXPECT_FALSE(m_document->getUndoCommandName(name));
     EXPECT_TRUE(m_document->IsModified());
 }
 

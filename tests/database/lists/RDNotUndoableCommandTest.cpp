@@ -26,7 +26,7 @@ TEST(RDNotUndoableCommandTest, RunningItEmptiesTheUndoHistory)
     ASSERT_EQ(history.executeCommand(new RDNotUndoableCommand(nullptr)), 0u);
     EXPECT_EQ(history.getCommandCount(), 0);
     CString name;
-    EXPECT_FALSE(history.getUndoName(name));
+    EXPECT_FALSE(history.getUndoCommandName(name));
 }
 
 } // namespace

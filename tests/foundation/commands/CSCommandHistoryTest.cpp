@@ -109,8 +109,8 @@ TEST_F(CSCommandHistoryTest, ACommandThatCannotBeUndoneEmptiesTheHistory)
 TEST_F(CSCommandHistoryTest, AnEmptyHistoryNamesNothing)
 {
     CString name;
-    EXPECT_FALSE(history.getUndoName(name));
-    EXPECT_FALSE(history.getRedoName(name));
+    EXPECT_FALSE(history.getUndoCommandName(name));
+    EXPECT_FALSE(history.getRedoCommandName(name));
     EXPECT_TRUE(undoNames().empty());
     EXPECT_EQ(history.redoCommand(), Status::Ok);
     EXPECT_EQ(history.executeCommand(nullptr), Status::Ok);
@@ -164,10 +164,10 @@ TEST_F(CSCommandHistoryTest, UndoAndRedoWalkTheHistory)
     ASSERT_EQ(history.executeCommand(make("a")), Status::Ok);
     ASSERT_EQ(history.executeCommand(make("b")), Status::Ok);
     CString name;
-    ASSERT_TRUE(history.getUndoName(name));
+    ASSERT_TRUE(history.getUndoCommandName(name));
     EXPECT_EQ(name, u"b");
     ASSERT_EQ(history.undoCommand(), Status::Ok);
-    ASSERT_TRUE(history.getRedoName(name));
+    ASSERT_TRUE(history.getRedoCommandName(name));
     EXPECT_EQ(name, u"b");
     ASSERT_EQ(history.redoCommand(), Status::Ok);
     EXPECT_EQ(history.getCurrentIndex(), 1);

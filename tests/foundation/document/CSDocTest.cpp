@@ -634,7 +634,7 @@ TEST_F(DocumentTest, CommandsOfSubDocumentsLandInTheTopLevelHistory)
     EXPECT_EQ(top.getCommandHistory().getCommandCount(), 1);
     EXPECT_EQ(&child->getCommandHistory(), &top.getCommandHistory());
     CString name;
-    EXPECT_TRUE(top.getUndoName(name));
+    EXPECT_TRUE(top.getUndoCommandName(name));
     EXPECT_EQ(name, CString(u"Command"));
     ASSERT_EQ(top.undoCommand(), Status::Ok);
     EXPECT_EQ(counter, 0);
@@ -642,7 +642,7 @@ TEST_F(DocumentTest, CommandsOfSubDocumentsLandInTheTopLevelHistory)
     EXPECT_EQ(counter, 1);
     child->clearCommandHistory();
     EXPECT_EQ(top.getCommandHistory().getCommandCount(), 0);
-    EXPECT_FALSE(top.getUndoName(name));
+    EXPECT_FALSE(top.getUndoCommandName(name));
 }
 
 TEST_F(DocumentTest, ErrorsGoUpToTheTopLevelDocument)

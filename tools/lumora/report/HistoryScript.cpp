@@ -330,9 +330,9 @@ uint32_t HistoryScriptRunner::runLine(const std::string& line, HistoryStepOutcom
     m_listener.heard.clear();
     CString undo;
     CString redo;
-    const bool hasUndo = m_document.getUndoName(undo);
+    const bool hasUndo = m_document.getUndoCommandName(undo);
     outcome.undoName = commandName(hasUndo, undo);
-    const bool hasRedo = m_document.getRedoName(redo);
+    const bool hasRedo = m_document.getRedoCommandName(redo);
     outcome.redoName = commandName(hasRedo, redo);
     return status;
 }
