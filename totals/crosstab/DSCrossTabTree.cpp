@@ -268,7 +268,7 @@ int32_t DSCrossTabGroupNode::compareValue(const DSCrossTabGroupSubtotaller& chil
     return m_totaller.compareValues(m_level, child.getFirstValue(), bytes);
 }
 
-DSCrossTabGroupSubtotaller* DSCrossTabGroupNode::findChildByValue(const void* bytes, uint32_t& index) const
+DSCrossTabGroupSubtotaller* DSCrossTabGroupNode::findChildByValues(const void* bytes, uint32_t& index) const
 {
     uint32_t lower = 0;
     uint32_t upper = getChildCount();
@@ -331,7 +331,7 @@ uint32_t DSCrossTabGroupNode::routeRecord(DSRecord& record)
             return found->second->accumulateRecord(record);
     }
     uint32_t index = 0;
-    DSCrossTabGroupSubtotaller* target = findChildByValue(bytes, index);
+    DSCrossTabGroupSubtotaller* target = findChildByValues(bytes, index);
     if (!target)
         if (const uint32_t status = insertChild(bytes, index, target))
             return status;
@@ -352,7 +352,7 @@ uint32_t DSCrossTabGroupNode::mergeNode(const DSCrossTabGroupNode& other)
             return Status::Ok;
         DSCrossTabGroupSubtotaller* source = other.getChild(i);
         uint32_t index = 0;
-        DSCrossTabGroupSubtotaller* target = findChildByValue(source->getFirstValue(), index);
+        DSCrossTabGroupSubtotaller* target = findChildByValues(source->getFirstValue(), index);
         if (!target) {
             if (const uint32_t status = insertChild(source->getFirstValue(), index, target))
                 return status;

@@ -120,7 +120,7 @@ public:
     [[nodiscard]] uint32_t routeRecord(DSRecord& record);
     // The child of value `bytes`; the out index is where it belongs when
     // there is none.
-    DSCrossTabGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index) const;
+    DSCrossTabGroupSubtotaller* findChildByValues(const void* bytes, uint32_t& index) const;
     // A new child of value `bytes` at `index`; 14594.
     [[nodiscard]] uint32_t insertChild(const void* bytes, uint32_t index, DSCrossTabGroupSubtotaller*& made);
     // Below zero when the held value sorts before `bytes`.

@@ -188,7 +188,7 @@ uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source)
     for (auto& child : from) {
         auto& group = static_cast<DSGroupSubtotaller&>(*child);
         uint32_t index = 0;
-        if (!target.findChildByValue(group.getFirstValue(), index, group.getSecondValue())) {
+        if (!target.findChildByValues(group.getFirstValue(), index, group.getSecondValue())) {
             try {
                 target.children().insert(target.children().begin() + index, nullptr);
             } catch (const std::bad_alloc&) {

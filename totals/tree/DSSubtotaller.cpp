@@ -737,7 +737,7 @@ int32_t compareHeld(const void* held, const void* bytes, bool swap, const RDFiel
 
 } // namespace
 
-int32_t DSSubgroupNode::compareGroupValue(const DSGroupSubtotaller& child, const void* bytes, const void* second) const
+int32_t DSSubgroupNode::compareGroupValues(const DSGroupSubtotaller& child, const void* bytes, const void* second) const
 {
     const DSTotallerInfo& totallerInfo = *m_owner.getTotaller().getTotallerInfo();
     const DSGroupSubtotalInfo* info = totallerInfo.getGroupSubtotalInfo(m_level);
@@ -750,7 +750,7 @@ int32_t DSSubgroupNode::compareGroupValue(const DSGroupSubtotaller& child, const
     return compareHeld(child.getSecondValue(), second, swap, secondField, condition, totallerInfo);
 }
 
-DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t& index, const void* second) const
+DSGroupSubtotaller* DSSubgroupNode::findChildByValues(const void* bytes, uint32_t& index, const void* second) const
 {
     uint32_t lower = 0;
     uint32_t upper = getChildCount();
@@ -758,7 +758,7 @@ DSGroupSubtotaller* DSSubgroupNode::findChildByValue(const void* bytes, uint32_t
                                                                                       : upper / 2;
     while (lower < upper) {
         auto* child = static_cast<DSGroupSubtotaller*>(m_children[probe].get());
-        const int32_t order = compareGroupValue(*child, bytes, second);
+        const int32_t order = compareGroupValues(*child, bytes, second);
         if (order == 0) {
             index = probe;
             m_lastFound = static_cast<int32_t>(probe);
@@ -992,7 +992,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
             auto* last = static_cast<DSGroupSubtotaller*>(m_children.back().get());
             // Records in group order mostly belong to the group opened
             // last, and hold its very value.
-            if ((bytes && !second && holdsExactly(*last, bytes)) || compareGroupValue(*last, bytes, second) == 0) {
+            if ((bytes && !second && holdsExactly(*last, bytes)) || compareGroupValues(*last, bytes, second) == 0) {
                 target = last;
                 index = getChildCount() - 1;
                 // A boolean condition such as "change to yes" looks at the
@@ -1017,7 +1017,7 @@ uint32_t DSSubgroupNode::routeRecord(DSRecord& record)
             if (routed != m_routedTexts.end())
                 return routed->second->accumulateRecord(record, 0);
         }
-        target = findChildByValue(bytes, index, second);
+        target = findChildByValues(bytes, index, second);
         if (target && byText) {
             try {
                 m_routedTexts.emplace(text, static_cast<DSGroupSubtotaller*>(target));

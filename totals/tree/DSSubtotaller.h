@@ -277,11 +277,11 @@ public:
     DSSubtotaller* findChildByNumber(uint32_t number, uint32_t& index) const;
     // The child whose group value is `bytes` (none for no value); the out
     // index is where such a child belongs when there is none.
-    DSGroupSubtotaller* findChildByValue(const void* bytes, uint32_t& index, const void* second = nullptr) const;
+    DSGroupSubtotaller* findChildByValues(const void* bytes, uint32_t& index, const void* second = nullptr) const;
     // Below zero when the held values of `child` sort before `bytes` and
     // `second`; the second values count only when the first are equal and
     // either side has one.
-    int32_t compareGroupValue(const DSGroupSubtotaller& child, const void* bytes, const void* second = nullptr) const;
+    int32_t compareGroupValues(const DSGroupSubtotaller& child, const void* bytes, const void* second = nullptr) const;
 
     uint16_t getLevel() const { return m_level; }
     DSSubtotaller& getOwner() const { return m_owner; }

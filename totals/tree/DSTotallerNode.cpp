@@ -246,7 +246,7 @@ uint32_t DSTotallerNode::getChildNodeForValue(const void* bytes, std::unique_ptr
     node.reset();
     const DSSubgroupNode* children = m_group.getSubgroupNode();
     uint32_t index = 0;
-    if (!children || !bytes || !children->findChildByValue(bytes, index))
+    if (!children || !bytes || !children->findChildByValues(bytes, index))
         return Status::Ok;
     countSpilledChildren();
     return getChildNode(m_spilledCount + index, node);
