@@ -235,7 +235,7 @@ uint32_t RDChartInstanceHost::fillValueGrid(DSDataContext& context, const CSObje
     if (!currentRecordNumber(context, record))
         record = 0;
     DataSourceGridRecords records(*dataSource);
-    return FillValueGrid(*totaller, record, grid, records);
+    return totaller->fillValueGrid(record, grid, records);
 }
 
 bool RDChartInstanceHost::isDetailFlagged(const CSObject&) const

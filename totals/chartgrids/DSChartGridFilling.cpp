@@ -24,7 +24,7 @@ uint32_t groupValue(const DSTotallerNode& node, const DSValueGridDefinitionView&
     DSCachedDataValue*& value)
 {
     value = nullptr;
-    if (const uint32_t status = node.getGroupValueText(text, value))
+    if (const uint32_t status = DSTotaller::getNodeGroupValue(text, value, node))
         return status;
     RDFieldDefinition* field = view.getConditionFieldCount() > 0 ? view.getConditionField(0) : nullptr;
     if (value || text.IsEmpty() || !field)
@@ -90,7 +90,7 @@ uint32_t putColumns(const DSValueGridDefinitionView& view, const DSTotallerNode&
             break;
         CString text;
         ReleasedValue value;
-        if (const uint32_t status = grandchild->getGroupValueText(text, value.value))
+        if (const uint32_t status = DSTotaller::getNodeGroupValue(text, value.value, *grandchild))
             return status;
         int32_t column = 0;
         if (!grid.findColumnLabel(text, column, false)) {
@@ -108,8 +108,8 @@ uint32_t putColumns(const DSValueGridDefinitionView& view, const DSTotallerNode&
 
 } // namespace
 
-uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinitionView& view, uint16_t levelOffset,
-    uint16_t level, uint32_t position, DSGridValueBase& grid)
+uint32_t DSTotaller::fillGroupValueGrid(const DSValueGridDefinitionView& view, uint16_t levelOffset, uint16_t level,
+    uint32_t position, DSGridValueBase& grid) const
 {
     const uint16_t conditions = view.getConditionFieldCount();
     const bool grandTotal = view.hasGrandTotal();
@@ -117,7 +117,7 @@ uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinit
         return Status::Ok;
     grid.clear();
     std::unique_ptr<DSTotallerNode> node;
-    if (const uint32_t status = totaller.getNodeForRecord(level, position, node, true))
+    if (const uint32_t status = getNodeForRecord(level, position, node, true))
         return status;
     if (!node)
         return Status::Ok;
@@ -156,7 +156,7 @@ uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinit
             return ReportError(Status::MemoryFull);
         if (conditions == 1 && view.getHighlightingCount() > 0)
             if (const uint32_t status =
-                    ChooseSummaryColour(view, child.get(), bytesOf(value.value), grid, static_cast<uint32_t>(row), true))
+                    chooseSummaryColour(view, child.get(), bytesOf(value.value), grid, static_cast<uint32_t>(row), true))
                 return status;
         if (static_cast<int32_t>(child->getLevel()) == lastLevel || !child->hasChildren() || conditions < 2)
             putSummaries(view, *child, grid, row, -1);
@@ -166,11 +166,11 @@ uint32_t FillGroupValueGrid(const DSTotaller& totaller, const DSValueGridDefinit
     return Status::Ok;
 }
 
-uint32_t FillDetailRows(const DSTotaller& totaller, const DSValueGridDefinitionView& view, uint32_t position,
-    DSGridValueBase& grid, DSGridRecordSource& records)
+uint32_t DSTotaller::fillDetailRows(const DSValueGridDefinitionView& view, uint32_t position, DSGridValueBase& grid,
+    DSGridRecordSource& records) const
 {
     std::unique_ptr<DSTotallerNode> node;
-    if (const uint32_t status = totaller.getNodeForRecord(view.getGroupLevel(), position, node, true))
+    if (const uint32_t status = getNodeForRecord(view.getGroupLevel(), position, node, true))
         return status;
     if (!node)
         return ReportError(Status::NotSupported);
@@ -182,14 +182,14 @@ uint32_t FillDetailRows(const DSTotaller& totaller, const DSValueGridDefinitionV
             return status;
         if (!record)
             break;
-        if (const uint32_t status = AddRecordRow(view, grid, *record, i))
+        if (const uint32_t status = DSDetailValueGridTotaller::addRecordRow(view, grid, *record, i))
             return status;
     }
     return Status::Ok;
 }
 
-uint32_t FillDetailChart(const DSTotaller& totaller, const DSValueGridDefinitionView& view, uint32_t position,
-    DSGridValueBase& grid, DSGridRecordSource& records)
+uint32_t DSTotaller::fillDetailChart(const DSValueGridDefinitionView& view, uint32_t position, DSGridValueBase& grid,
+    DSGridRecordSource& records) const
 {
     const CSObject* object = grid.getReportObject();
     DSDetailTotallerInfo::Description description;
@@ -205,7 +205,7 @@ uint32_t FillDetailChart(const DSTotaller& totaller, const DSValueGridDefinition
     if (made)
         return made;
     std::unique_ptr<DSTotallerNode> node;
-    if (const uint32_t status = totaller.getNodeForRecord(view.getGroupLevel(), position, node, true))
+    if (const uint32_t status = getNodeForRecord(view.getGroupLevel(), position, node, true))
         return status;
     if (!node)
         return Status::Ok;
@@ -226,8 +226,7 @@ uint32_t FillDetailChart(const DSTotaller& totaller, const DSValueGridDefinition
     return detail->finishDetail(grid);
 }
 
-uint32_t FillValueGrid(const DSTotaller& totaller, uint32_t position, DSGridValueBase& grid,
-    DSGridRecordSource& records)
+uint32_t DSTotaller::fillValueGrid(uint32_t position, DSGridValueBase& grid, DSGridRecordSource& records) const
 {
     const CSObject* object = grid.getReportObject();
     const std::unique_ptr<DSValueGridDefinitionView> view = object ? MakeValueGridDefinitionView(*object) : nullptr;
@@ -236,12 +235,11 @@ uint32_t FillValueGrid(const DSTotaller& totaller, uint32_t position, DSGridValu
     uint32_t status = Status::Ok;
     switch (view->getKind()) {
     case DSValueGridDefinitionView::DetailKind:
-        status = view->isOneRowPerRecord() ? FillDetailRows(totaller, *view, position, grid, records)
-                                           : FillDetailChart(totaller, *view, position, grid, records);
+        status = view->isOneRowPerRecord() ? fillDetailRows(*view, position, grid, records)
+                                           : fillDetailChart(*view, position, grid, records);
         break;
     case DSValueGridDefinitionView::GroupKind:
-        status = FillGroupValueGrid(totaller, *view, view->getConditionFieldCount(), view->getGroupLevel(), position,
-            grid);
+        status = fillGroupValueGrid(*view, view->getConditionFieldCount(), view->getGroupLevel(), position, grid);
         break;
     default:
         // A cross-tab chart is filled from its cross-tab's grid, which the

@@ -1,5 +1,8 @@
 #include "totals/chartgrids/DSChartGridRows.h"
 
+#include "totals/chartgrids/DSDetailValueGridTotaller.h"
+#include "totals/tree/DSTotaller.h"
+
 #include "data/records/DSRecord.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DSValueTextServices.h"
@@ -90,7 +93,8 @@ uint32_t chooseRowColour(const DSValueGridDefinitionView& view, DSGridValueBase&
 
 } // namespace
 
-uint32_t AddRecordRow(const DSValueGridDefinitionView& view, DSGridValueBase& grid, DSRecord& record, uint32_t row)
+uint32_t DSDetailValueGridTotaller::addRecordRow(const DSValueGridDefinitionView& view, DSGridValueBase& grid,
+    DSRecord& record, uint32_t row)
 {
     if (row > LastRecordRow)
         return Status::Ok;
@@ -110,7 +114,7 @@ uint32_t AddRecordRow(const DSValueGridDefinitionView& view, DSGridValueBase& gr
     return status;
 }
 
-uint32_t ChooseSummaryColour(const DSValueGridDefinitionView& view, const DSTotallerNode* node, const void* value,
+uint32_t DSTotaller::chooseSummaryColour(const DSValueGridDefinitionView& view, const DSTotallerNode* node, const void* value,
     DSGridValueBase& grid, uint32_t row, bool set)
 {
     RDFieldDefinition* condition = view.getConditionFieldCount() > 0 ? view.getConditionField(0) : nullptr;

@@ -95,7 +95,7 @@ uint32_t DSDetailValueGridTotaller::accumulateDetail(DSRecord& record, uint32_t 
         DSGridValueBase* grid = getValueGrid(status);
         if (!grid)
             return status;
-        return AddRecordRow(*m_view, *grid, record, rowIndex);
+        return addRecordRow(*m_view, *grid, record, rowIndex);
     }
     // A condition that keeps only its specified groups leaves the others'
     // records out of the chart.
@@ -129,7 +129,7 @@ uint32_t DSDetailValueGridTotaller::finishDetail(DSGridValueBase& grid)
         return Status::Ok;
     if (const uint32_t status = finishPass())
         return status;
-    const uint32_t status = FillGroupValueGrid(*this, *m_view, 0, 0, 0, grid);
+    const uint32_t status = fillGroupValueGrid(*m_view, 0, 0, 0, grid);
     releaseTree();
     return status;
 }

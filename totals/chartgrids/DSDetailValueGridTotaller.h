@@ -44,6 +44,13 @@ public:
     bool isOneRowPerRecord() const { return m_oneRowPerRecord; }
     const DSValueGridDefinitionView& getView() const { return *m_view; }
 
+    // Adds `record` as row `row` of the grid of a chart `view` describes:
+    // nothing above LastRecordRow; the status of filling the cells. The
+    // on-demand chart of each record adds its rows so too, without a
+    // totaller of its own.
+    [[nodiscard]] static uint32_t addRecordRow(const DSValueGridDefinitionView& view, DSGridValueBase& grid,
+        DSRecord& record, uint32_t row);
+
 private:
     DSDetailValueGridTotaller(DSTotallerInfo* info, bool oneRowPerRecord, const CSObject* analysisObject,
         std::unique_ptr<DSValueGridDefinitionView> view, DSDataSourceBase* dataSource);

@@ -2,9 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "totals/chartgrids/DSChartGridFilling.h"
 #include "totals/crosstab/DSCrossTabTotaller.h"
-#include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerNode.h"
 #include "totals/valuegrids/DSValueGrid.h"
 
@@ -51,12 +49,11 @@ uint32_t computeGrid(const DSTotaller& totaller, const DSCrossTabTotallerInfo::D
 
 } // namespace
 
-uint32_t ComputeGroupCrossTab(const DSTotaller& totaller, const DSCrossTabTotallerInfo::Description& description,
-    uint16_t level, uint32_t position, DSGridRecordSource& records, const DSGridObjectView* gridObject,
-    DSCrossTabGrid*& grid)
+uint32_t DSTotaller::computeGroupCrossTab(const DSCrossTabTotallerInfo::Description& description, uint16_t level,
+    uint32_t position, DSGridRecordSource& records, const DSGridObjectView* gridObject, DSCrossTabGrid*& grid) const
 {
     grid = nullptr;
-    const uint32_t status = computeGrid(totaller, description, level, position, records, gridObject, grid);
+    const uint32_t status = computeGrid(*this, description, level, position, records, gridObject, grid);
     if (status && grid) {
         grid->release();
         grid = nullptr;

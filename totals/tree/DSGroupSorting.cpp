@@ -1,11 +1,12 @@
 #include "totals/tree/DSGroupSorting.h"
 
+#include "totals/tree/DSGroupPositionList.h"
+
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "data/values/CompareDataValues.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
-#include "foundation/containers/CSDWordArray.h"
 #include "totals/summaries/DSSummaryInfo.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSSubtotaller.h"
@@ -31,17 +32,34 @@ double firstKeyNumber(const DSSubtotaller& group, const DSGroupSelection& select
     return number;
 }
 
-using GroupList = std::vector<std::unique_ptr<DSSubtotaller>>;
-
-// The insertion place of `group` in `sorted`: after every entry that
-// orders before or with it.
-size_t sortedPosition(const GroupList& sorted, const DSSubtotaller& group, const DSGroupSelection& selection)
+// Merged into the group of others when there is one; else its records
+// count as dropped.
+uint32_t removeGroup(std::unique_ptr<DSSubtotaller> group, DSMergedGroupSubtotaller* others, uint32_t& dropped)
 {
-    size_t lower = 0;
-    size_t upper = sorted.size();
+    if (others)
+        return others->mergeGroupInto(*group);
+    dropped += group->getRecordCount();
+    return Status::Ok;
+}
+
+uint32_t removeFrom(DSGroupPositionList& sorted, uint32_t kept, DSMergedGroupSubtotaller* others, uint32_t& dropped)
+{
+    while (sorted.getCount() > kept)
+        if (const uint32_t status = removeGroup(sorted.takeLast(), others, dropped))
+            return status;
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t DSSubgroupNode::findSortedPosition(const DSGroupPositionList& sorted, const DSSubtotaller& group,
+    const DSGroupSelection& selection)
+{
+    uint32_t lower = 0;
+    uint32_t upper = sorted.getCount();
     while (lower < upper) {
-        const size_t probe = (lower + upper) / 2;
-        if (CompareGroupsForSort(*sorted[probe], group, selection, false) <= 0)
+        const uint32_t probe = (lower + upper) / 2;
+        if (compareForSort(sorted.getGroup(probe), group, selection, false) <= 0)
             lower = probe + 1;
         else
             upper = probe;
@@ -49,70 +67,50 @@ size_t sortedPosition(const GroupList& sorted, const DSSubtotaller& group, const
     return lower;
 }
 
-// Merged into the group of others when there is one; else its records
-// count as dropped.
-uint32_t removeGroup(std::unique_ptr<DSSubtotaller> group, DSMergedGroupSubtotaller* others, uint32_t& dropped)
+uint32_t DSSubgroupNode::trimGroupsAfterTopN(DSGroupPositionList& sorted, DSMergedGroupSubtotaller* others,
+    const DSGroupSelection& selection, uint32_t& dropped)
 {
-    if (others)
-        return MergeGroupInto(*others, *group);
-    dropped += group->getRecordCount();
-    return Status::Ok;
-}
-
-uint32_t removeFrom(GroupList& sorted, size_t kept, DSMergedGroupSubtotaller* others, uint32_t& dropped)
-{
-    while (sorted.size() > kept) {
-        std::unique_ptr<DSSubtotaller> last = std::move(sorted.back());
-        sorted.pop_back();
-        if (const uint32_t status = removeGroup(std::move(last), others, dropped))
-            return status;
-    }
-    return Status::Ok;
-}
-
-size_t keptWithTies(const GroupList& sorted, size_t kept, const DSGroupSelection& selection)
-{
-    while (kept > 0 && kept < sorted.size() &&
-        CompareGroupsForSort(*sorted[kept - 1], *sorted[kept], selection, true) == 0)
+    if (selection.topN <= 0 || static_cast<uint32_t>(selection.topN) >= sorted.getCount())
+        return Status::Ok;
+    uint32_t kept = static_cast<uint32_t>(selection.topN);
+    while (kept < sorted.getCount() && compareForSort(sorted.getGroup(kept - 1), sorted.getGroup(kept), selection, true) == 0)
         ++kept;
-    return kept;
+    return removeFrom(sorted, kept, others, dropped);
 }
 
-// The count of leading groups whose first-key values reach the level's
-// percentage of the total; values are raised by the minimum when some are
-// negative, so that every group weighs zero or more.
-size_t keptByPercentage(const GroupList& sorted, const DSGroupSelection& selection)
+// Values are raised by the minimum when some are negative, so that every
+// group weighs zero or more.
+uint32_t DSSubgroupNode::selectTopPercentage(DSGroupPositionList& sorted, DSMergedGroupSubtotaller* others,
+    const DSGroupSelection& selection, uint32_t& dropped)
 {
     double sum = 0.0;
     double minimum = 1e308;
-    for (const auto& group : sorted) {
-        const double value = firstKeyNumber(*group, selection);
+    for (uint32_t i = 0; i < sorted.getCount(); ++i) {
+        const double value = firstKeyNumber(sorted.getGroup(i), selection);
         sum += value;
         minimum = std::min(minimum, value);
     }
     const double shift = minimum < 0.0 ? minimum : 0.0;
-    sum -= static_cast<double>(sorted.size()) * shift;
+    sum -= static_cast<double>(sorted.getCount()) * shift;
     if (sum == 0.0 || std::isnan(sum))
-        return sorted.size();
+        return Status::Ok;
     double running = 0.0;
-    size_t kept = sorted.size();
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        running += firstKeyNumber(*sorted[i], selection) - shift;
+    uint32_t kept = sorted.getCount();
+    for (uint32_t i = 0; i < sorted.getCount(); ++i) {
+        running += firstKeyNumber(sorted.getGroup(i), selection) - shift;
         if (running / sum * 100.0 >= selection.topPercentage) {
             kept = i + 1;
             break;
         }
     }
     if (selection.keepTies)
-        while (kept < sorted.size() &&
-            firstKeyNumber(*sorted[kept], selection) == firstKeyNumber(*sorted[kept - 1], selection))
+        while (kept < sorted.getCount() &&
+            firstKeyNumber(sorted.getGroup(kept), selection) == firstKeyNumber(sorted.getGroup(kept - 1), selection))
             ++kept;
-    return kept;
+    return removeFrom(sorted, kept, others, dropped);
 }
 
-} // namespace
-
-int16_t CompareGroupsForSort(const DSSubtotaller& a, const DSSubtotaller& b, const DSGroupSelection& selection,
+int16_t DSSubgroupNode::compareForSort(const DSSubtotaller& a, const DSSubtotaller& b, const DSGroupSelection& selection,
     bool firstOnly)
 {
     for (const DSGroupSelection::Key& key : selection.keys) {
@@ -131,23 +129,23 @@ int16_t CompareGroupsForSort(const DSSubtotaller& a, const DSSubtotaller& b, con
     return 0;
 }
 
-uint32_t MergeGroupInto(DSMergedGroupSubtotaller& target, DSSubtotaller& source)
+uint32_t DSMergedGroupSubtotaller::mergeGroupInto(DSSubtotaller& source)
 {
-    if (const uint32_t status = target.getSummaries().mergeUnion(source.getSummaries()))
+    if (const uint32_t status = getSummaries().mergeUnion(source.getSummaries()))
         return ReportError(MergeFailed, status);
     if (source.isMerged()) {
         for (const auto& [first, count] : static_cast<DSMergedGroupSubtotaller&>(source).getRanges())
-            if (const uint32_t status = target.addRange(first, count))
+            if (const uint32_t status = addRange(first, count))
                 return status;
     } else if (source.getRecordCount() != 0) {
-        if (const uint32_t status = target.addRange(source.getFirstRecordNumber(), source.getRecordCount()))
+        if (const uint32_t status = addRange(source.getFirstRecordNumber(), source.getRecordCount()))
             return status;
     }
-    target.addRecords(source.getRecordCount());
-    DSSubgroupNode* into = target.getSubgroupNode();
+    addRecords(source.getRecordCount());
+    DSSubgroupNode* into = getSubgroupNode();
     DSSubgroupNode* from = source.getSubgroupNode();
     if (into && from)
-        return MergeNodes(*into, *from);
+        return into->mergeNodes(*from);
     return Status::Ok;
 }
 
@@ -172,7 +170,7 @@ uint32_t replaceByMergedGroup(DSSubgroupNode& node, uint32_t index, DSMergedGrou
     if (const uint32_t status = made->holdSecondValue(
             dynamic_cast<RDFieldDefinition*>(info->getSecondGroupValueField()), group.getSecondValue()))
         return status;
-    if (const uint32_t status = MergeGroupInto(*made, group))
+    if (const uint32_t status = made->mergeGroupInto(group))
         return status;
     merged = made.get();
     children[index] = std::move(made);
@@ -181,9 +179,10 @@ uint32_t replaceByMergedGroup(DSSubgroupNode& node, uint32_t index, DSMergedGrou
 
 } // namespace
 
-uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source)
+uint32_t DSSubgroupNode::mergeNodes(DSSubgroupNode& source)
 {
-    GroupList& from = source.children();
+    DSSubgroupNode& target = *this;
+    DSGroupSubtotallerList& from = source.children();
     uint32_t status = Status::Ok;
     for (auto& child : from) {
         auto& group = static_cast<DSGroupSubtotaller&>(*child);
@@ -204,7 +203,7 @@ uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source)
         if (!merged)
             if ((status = replaceByMergedGroup(target, index, merged)) != Status::Ok)
                 break;
-        if ((status = MergeGroupInto(*merged, *child)) != Status::Ok)
+        if ((status = merged->mergeGroupInto(*child)) != Status::Ok)
             break;
         child.reset();
     }
@@ -214,16 +213,16 @@ uint32_t MergeNodes(DSSubgroupNode& target, DSSubgroupNode& source)
     return status == Status::Ok || status == MergeFailed ? status : ReportError(MergeFailed, status);
 }
 
-uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selection, uint32_t& dropped)
+uint32_t DSSubgroupNode::sortAndSelectGroups(const DSGroupSelection& selection, uint32_t& dropped)
 {
-    GroupList& children = node.children();
+    DSGroupSubtotallerList& children = m_children;
     const size_t count = children.size();
     const bool byPercentage = selection.topPercentage != 0.0;
     std::unique_ptr<DSMergedGroupSubtotaller> others;
     if (!selection.discardOthers &&
         ((selection.topN > 0 && static_cast<size_t>(selection.topN) < count) ||
             (byPercentage && selection.topPercentage > 0.0))) {
-        others.reset(new (std::nothrow) DSMergedGroupSubtotaller(node.getOwner().getTotaller(), node.getLevel(), &node));
+        others.reset(new (std::nothrow) DSMergedGroupSubtotaller(m_owner.getTotaller(), m_level, this));
         if (!others)
             return ReportError(Status::MemoryFull);
         if (const uint32_t status = others->initialize())
@@ -234,48 +233,48 @@ uint32_t SortAndSelectGroups(DSSubgroupNode& node, const DSGroupSelection& selec
         limit = count;
 
     uint32_t nodeDropped = 0;
-    GroupList sorted;
-    try {
-        sorted.reserve(count + 1);
-    } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
-    }
+    DSGroupPositionList sorted;
     uint32_t status = Status::Ok;
     size_t taken = 0;
     for (; taken < children.size() && status == Status::Ok; ++taken) {
         auto& child = children[taken];
-        const size_t at = sortedPosition(sorted, *child, selection);
+        const uint32_t at = findSortedPosition(sorted, *child, selection);
         if (at >= limit) {
             status = removeGroup(std::move(child), others.get(), nodeDropped);
             continue;
         }
-        sorted.insert(sorted.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
-        if (sorted.size() > limit)
-            status = removeFrom(sorted, limit, others.get(), nodeDropped);
+        if ((status = sorted.insert(at, child, static_cast<uint32_t>(taken))) != Status::Ok)
+            break;
+        if (sorted.getCount() > limit)
+            status = removeFrom(sorted, static_cast<uint32_t>(limit), others.get(), nodeDropped);
     }
     if (status == Status::Ok) {
         if (byPercentage && selection.topPercentage > 0.0)
-            status = removeFrom(sorted, keptByPercentage(sorted, selection), others.get(), nodeDropped);
-        else if (selection.keepTies && selection.topN > 0)
-            status = removeFrom(sorted, keptWithTies(sorted, static_cast<size_t>(selection.topN), selection),
-                others.get(), nodeDropped);
+            status = selectTopPercentage(sorted, others.get(), selection, nodeDropped);
+        else if (selection.keepTies)
+            status = trimGroupsAfterTopN(sorted, others.get(), selection, nodeDropped);
     }
+    const bool keptAll = sorted.getCount() == count;
+    const bool keepsOthers = others && !keptAll;
+    // Its positions are given with everyone else's afterwards.
+    if (status == Status::Ok && keepsOthers && others->getRecordCount() != 0) {
+        std::unique_ptr<DSSubtotaller> group = std::move(others);
+        status = sorted.insert(sorted.getCount(), group, static_cast<uint32_t>(count));
+    }
+    DSGroupSubtotallerList kept = sorted.takeGroups();
     if (status != Status::Ok) {
         // What was kept and what was not reached stay in the tree.
         for (size_t i = taken; i < children.size(); ++i)
-            sorted.push_back(std::move(children[i]));
-        children = std::move(sorted);
-        node.forgetLastFound();
+            if (children[i])
+                kept.push_back(std::move(children[i]));
+        children = std::move(kept);
+        forgetLastFound();
         return status;
     }
-    const bool keptAll = sorted.size() == count;
-    // Its positions are given with everyone else's afterwards.
-    if (others && !keptAll && others->getRecordCount() != 0)
-        sorted.push_back(std::move(others));
-    if (!others || keptAll)
+    if (!keepsOthers)
         dropped += nodeDropped;
-    children = std::move(sorted);
-    node.forgetLastFound();
+    children = std::move(kept);
+    forgetLastFound();
     return Status::Ok;
 }
 
@@ -296,7 +295,7 @@ bool sameIdentity(const void* a, const void* b, int32_t type, const DSTotallerIn
     return CompareDataValues(a, b, type, 0, 0, info.getCompareRoutine(), info.getCompareContext()) == 0;
 }
 
-void placeDepthFirst(HierarchyEntry& entry, int16_t level, GroupList& children, GroupList& out)
+void placeDepthFirst(HierarchyEntry& entry, int16_t level, DSGroupSubtotallerList& children, DSGroupSubtotallerList& out)
 {
     entry.placed = true;
     uint32_t own = 0;
@@ -328,15 +327,15 @@ uint32_t rollUpHierarchy(HierarchyEntry& entry, const CSDWordArray& listed)
 
 } // namespace
 
-uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
+uint32_t DSSubgroupNode::buildHierarchy(bool& brokeCycle)
 {
-    GroupList& children = node.children();
+    DSGroupSubtotallerList& children = m_children;
     for (auto& child : children)
         if (DSSubgroupNode* below = child->getSubgroupNode())
-            if (const uint32_t status = BuildHierarchy(*below, brokeCycle))
+            if (const uint32_t status = below->buildHierarchy(brokeCycle))
                 return status;
-    const DSTotallerInfo& totallerInfo = *node.getOwner().getTotaller().getTotallerInfo();
-    const DSGroupSubtotalInfo* info = totallerInfo.getGroupSubtotalInfo(node.getLevel());
+    const DSTotallerInfo& totallerInfo = *m_owner.getTotaller().getTotallerInfo();
+    const DSGroupSubtotalInfo* info = totallerInfo.getGroupSubtotalInfo(m_level);
     if (!info || !info->isHierarchical())
         return Status::Ok;
     const auto* identity = dynamic_cast<const RDFieldDefinition*>(info->getHierarchyInstanceField());
@@ -346,7 +345,7 @@ uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
     const int32_t type = identity->getValueType();
 
     std::vector<HierarchyEntry> entries;
-    GroupList out;
+    DSGroupSubtotallerList out;
     try {
         entries.resize(children.size());
         out.reserve(children.size());
@@ -395,6 +394,6 @@ uint32_t BuildHierarchy(DSSubgroupNode& node, bool& brokeCycle)
         placeDepthFirst(entry, 0, children, out);
     }
     children = std::move(out);
-    node.forgetLastFound();
+    forgetLastFound();
     return Status::Ok;
 }

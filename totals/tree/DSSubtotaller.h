@@ -25,9 +25,15 @@ class DSGroupSubtotalInfo;
 class CString;
 class DSLevelCrossTab;
 class DSRecord;
+class DSGroupPositionList;
+struct DSGroupSelection;
 class DSSubgroupNode;
 class DSSubtotalInfo;
+class DSSubtotaller;
 class DSTotaller;
+
+// The child groups of a node, owned, in the node's order.
+using DSGroupSubtotallerList = std::vector<std::unique_ptr<DSSubtotaller>>;
 
 // Where a located record stands among the groups: the outermost level at
 // which it starts a group and at which it ends one, and the level of an
@@ -242,6 +248,10 @@ public:
     // order of their first numbers and runs that touch become one.
     [[nodiscard]] uint32_t addRange(uint32_t first, uint32_t count);
     const std::vector<std::pair<uint32_t, uint32_t>>& getRanges() const { return m_ranges; }
+    // Takes the source's summaries, records and record ranges, and its
+    // child groups (DSSubgroupNode::mergeNodes). 30343 with the cause when
+    // the summaries cannot be merged.
+    [[nodiscard]] uint32_t mergeGroupInto(DSSubtotaller& source);
     // Without child groups the number comes from the runs in order.
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const override;
     void setPlace(uint32_t firstPosition, uint32_t recordCount)
@@ -283,6 +293,42 @@ public:
     // either side has one.
     int32_t compareGroupValues(const DSGroupSubtotaller& child, const void* bytes, const void* second = nullptr) const;
 
+    // Three-way order of two groups of this level by the selection's keys
+    // (only the first with `firstOnly`); equal keys keep the order the
+    // records arrived in.
+    static int16_t compareForSort(const DSSubtotaller& a, const DSSubtotaller& b, const DSGroupSelection& selection,
+        bool firstOnly);
+    // Where `group` goes in `sorted`: after every entry that orders before
+    // or with it.
+    static uint32_t findSortedPosition(const DSGroupPositionList& sorted, const DSSubtotaller& group,
+        const DSGroupSelection& selection);
+    // Sorts and trims the children; the records of groups dropped without a
+    // group of others are added to `dropped`. 14594 when the group of
+    // others cannot be made, 30343 with the cause when merging fails.
+    [[nodiscard]] uint32_t sortAndSelectGroups(const DSGroupSelection& selection, uint32_t& dropped);
+    // After a sort by percentage: keeps the leading groups whose first-key
+    // values reach the selection's percentage of the total, and removes the
+    // rest (into `others`, or counted in `dropped`).
+    [[nodiscard]] uint32_t selectTopPercentage(DSGroupPositionList& sorted, DSMergedGroupSubtotaller* others,
+        const DSGroupSelection& selection, uint32_t& dropped);
+    // After a top-N sort with ties kept: keeps the first N and the groups
+    // tied with the last of them on the first key, and removes the rest.
+    [[nodiscard]] uint32_t trimGroupsAfterTopN(DSGroupPositionList& sorted, DSMergedGroupSubtotaller* others,
+        const DSGroupSelection& selection, uint32_t& dropped);
+    // The source's child groups join these: one with the values of a child
+    // here is merged into it (a child that is not merged yet is first
+    // replaced by a merged group of its values), any other takes its place
+    // among the children. The source's list ends empty. 30343 with the
+    // cause when a merge fails.
+    [[nodiscard]] uint32_t mergeNodes(DSSubgroupNode& source);
+    // On a hierarchical level, hangs each group below the group whose
+    // identity equals its parent identity and rebuilds the children in tree
+    // order (each root in its place, then its hierarchy children depth
+    // first); deeper levels are arranged the same. Groups caught in a cycle
+    // of parents are cut loose as roots of their own, and `brokeCycle` is
+    // set.
+    [[nodiscard]] uint32_t buildHierarchy(bool& brokeCycle);
+
     uint16_t getLevel() const { return m_level; }
     DSSubtotaller& getOwner() const { return m_owner; }
     uint32_t getChildCount() const { return static_cast<uint32_t>(m_children.size()); }
@@ -290,7 +336,7 @@ public:
     {
         return index < m_children.size() ? m_children[index].get() : nullptr;
     }
-    std::vector<std::unique_ptr<DSSubtotaller>>& children() { return m_children; }
+    DSGroupSubtotallerList& children() { return m_children; }
     // Also forgets the texts already routed: the children may be about to
     // move.
     void forgetLastFound() const
@@ -334,7 +380,7 @@ private:
     DSSubtotaller& m_owner;
     uint16_t m_level;
     Route m_route;
-    std::vector<std::unique_ptr<DSSubtotaller>> m_children;
+    DSGroupSubtotallerList m_children;
     mutable int32_t m_lastFound = -1;
     // Each text a record routed here had, with the child it went to: a text
     // seen before needs no search, and so no collation. Exact texts only:

@@ -197,7 +197,7 @@ uint32_t DSTotaller::closePass()
             return status;
     if (DSSubgroupNode* groups = m_root->getSubgroupNode()) {
         bool brokeCycle = false;
-        if (const uint32_t status = BuildHierarchy(*groups, brokeCycle))
+        if (const uint32_t status = groups->buildHierarchy(brokeCycle))
             return status;
         // Said once for the pass, however many cycles there were.
         if (brokeCycle && !m_brokeCycle)
@@ -379,7 +379,7 @@ uint32_t DSTotaller::sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped)
     const DSGroupSelection* selection = getGroupSelection(node->getLevel());
     const DSSubtotalInfo* info = m_info->getSubtotalInfo(node->getLevel());
     if (selection && info && info->isSummarised())
-        if (const uint32_t status = SortAndSelectGroups(*node, *selection, below))
+        if (const uint32_t status = node->sortAndSelectGroups(*selection, below))
             return status;
     for (auto& child : node->children())
         if (const uint32_t status = sortGroupsBelow(*child, below))
@@ -537,4 +537,9 @@ uint32_t DSTotaller::getGroupCrossTab(uint16_t level, uint32_t position, const R
         }
     }
     return Status::Ok;
+}
+
+uint32_t DSTotaller::getNodeGroupValue(CString& text, DSCachedDataValue*& value, const DSTotallerNode& node)
+{
+    return node.getGroupValueText(text, value);
 }

@@ -9,6 +9,7 @@
 #include "foundation/object/CSObject.h"
 #include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/summaries/DSSummaryReadPlan.h"
+#include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
 
@@ -21,7 +22,11 @@
 
 class CSStatusSink;
 class CString;
+class DSCachedDataValue;
 class DSCrossTabGrid;
+class DSGridObjectView;
+class DSGridRecordSource;
+class DSGridValueBase;
 class DSLevelCrossTab;
 class DSRecord;
 class DSSpilledPartner;
@@ -29,6 +34,7 @@ class DSGroupSubtotalInfo;
 class DSSubtotalInfo;
 class DSTotallerNode;
 class DSTotallerInfo;
+class DSValueGridDefinitionView;
 class RDReportObject;
 
 // What the totaller reads again from the data source's records after the
@@ -242,6 +248,46 @@ public:
     // The cross-tab totaller behind that grid; none as above.
     [[nodiscard]] uint32_t getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
         const DSLevelCrossTab*& crossTab) const;
+
+    // The text of `node`'s group value and, on a group level, a new value
+    // the caller releases; the totaller itself plays no part.
+    [[nodiscard]] static uint32_t getNodeGroupValue(CString& text, DSCachedDataValue*& value,
+        const DSTotallerNode& node);
+
+    // The chart and map grids filled from the tree when formatting needs
+    // them, and a group's cross-tab computed on demand (DSChartGridFilling
+    // and DSGroupCrossTab of the chart grids).
+    // By the kind of the grid's definition: a detail chart of each record or
+    // of its own groups, a group chart from the summaries; 14596 for other
+    // kinds. Every failure is 30358 with the cause.
+    [[nodiscard]] uint32_t fillValueGrid(uint32_t position, DSGridValueBase& grid, DSGridRecordSource& records) const;
+    // A group chart: the node of `level` at output position `position`, a
+    // row per child (the first `levelOffset` levels below it are charted;
+    // with two "on change of" fields the grandchildren are columns), row 0
+    // the node's own totals when the definition asks for a grand total.
+    [[nodiscard]] uint32_t fillGroupValueGrid(const DSValueGridDefinitionView& view, uint16_t levelOffset,
+        uint16_t level, uint32_t position, DSGridValueBase& grid) const;
+    // A chart of each record of the group at `position`: a row per record;
+    // 14596 when no group holds the position.
+    [[nodiscard]] uint32_t fillDetailRows(const DSValueGridDefinitionView& view, uint32_t position,
+        DSGridValueBase& grid, DSGridRecordSource& records) const;
+    // A chart of the records' own groups, totalled now for the group at
+    // `position`.
+    [[nodiscard]] uint32_t fillDetailChart(const DSValueGridDefinitionView& view, uint32_t position,
+        DSGridValueBase& grid, DSGridRecordSource& records) const;
+    // The colour of a group chart's row from a group's value and, for a
+    // chart of one value, the group's summary (`node`, when given and
+    // `set`). 14596 without highlighting items or without an "on change
+    // of" field.
+    [[nodiscard]] static uint32_t chooseSummaryColour(const DSValueGridDefinitionView& view,
+        const DSTotallerNode* node, const void* value, DSGridValueBase& grid, uint32_t row, bool set);
+    // The grid (one use for the caller) of the cross-tab `description`
+    // names for the group of `level` holding output position `position`;
+    // an empty grid when no record of the group passes. Every failure is
+    // 30358 with the cause.
+    [[nodiscard]] uint32_t computeGroupCrossTab(const DSCrossTabTotallerInfo::Description& description,
+        uint16_t level, uint32_t position, DSGridRecordSource& records, const DSGridObjectView* gridObject,
+        DSCrossTabGrid*& grid) const;
 
 protected:
     DSTotaller(DSTotallerInfo* info, bool sequential);

@@ -285,7 +285,7 @@ TEST_F(ChartGridTest, AGroupChartHasARowPerGroupAndItsGrandTotalFirst)
     chart.conditions = {m_city};
     g_charts = {{&object, &chart}};
     DSChartValueGrid grid(&object);
-    ASSERT_EQ(FillValueGrid(*totaller, 0, grid, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, grid, records), Status::Ok);
     EXPECT_EQ(rowsOf(grid), "Athens=2 Bern=13 Cairo=16");
     EXPECT_EQ(grid.getColumnLabel(0).ToUtf8(), "value A");
     // Each row is keyed by its group value.
@@ -295,7 +295,7 @@ TEST_F(ChartGridTest, AGroupChartHasARowPerGroupAndItsGrandTotalFirst)
     chart.grandTotal = true;
     chart.values = {reportSum};
     DSChartValueGrid withTotal(&object);
-    ASSERT_EQ(FillValueGrid(*totaller, 0, withTotal, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, withTotal, records), Status::Ok);
     EXPECT_EQ(withTotal.getNumberOfRows(), 4);
     EXPECT_EQ(withTotal.getRowLabel(0).ToUtf8(), "");
     EXPECT_EQ(withTotal.getNumber(0, 0, 0), 31);
@@ -305,7 +305,7 @@ TEST_F(ChartGridTest, AGroupChartHasARowPerGroupAndItsGrandTotalFirst)
     chart.grandTotal = false;
     chart.conditions.clear();
     DSChartValueGrid nothing(&object);
-    ASSERT_EQ(FillValueGrid(*totaller, 0, nothing, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, nothing, records), Status::Ok);
     EXPECT_EQ(nothing.getNumberOfRows(), 0);
     byCity->releaseUse();
     reportSum->releaseUse();
@@ -324,7 +324,7 @@ TEST_F(ChartGridTest, AGroupChartWithTwoGroupsMakesAColumnPerInnerGroup)
     g_charts = {{&object, &chart}};
     DSChartValueGrid grid(&object);
     RowRecords records(kOrders, [this](TestRecord& r, const Row& row) { fill(r, row); });
-    ASSERT_EQ(FillValueGrid(*totaller, 0, grid, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, grid, records), Status::Ok);
     // Columns x, y, z in the order they first appear; a city without a
     // district has nothing in its column.
     EXPECT_EQ(grid.getColumnLabel(0).ToUtf8(), "x");
@@ -353,7 +353,7 @@ TEST_F(ChartGridTest, AGroupChartKeepsAtMost65534Rows)
     g_charts = {{&object, &chart}};
     DSChartValueGrid grid(&object);
     RowRecords records(many, [this](TestRecord& r, const Row& row) { fill(r, row); });
-    ASSERT_EQ(FillValueGrid(*totaller, 0, grid, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, grid, records), Status::Ok);
     EXPECT_EQ(grid.getNumberOfRows(), 65534);
     EXPECT_EQ(grid.getRowLabel(65533).ToUtf8(), "c165533");
     byCity->releaseUse();
@@ -373,14 +373,14 @@ TEST_F(ChartGridTest, HighlightingColoursTheRowsWhoseSummaryMatches)
     g_charts = {{&object, &chart}};
     DSChartValueGrid grid(&object);
     RowRecords records(kOrders, [this](TestRecord& r, const Row& row) { fill(r, row); });
-    ASSERT_EQ(FillValueGrid(*totaller, 0, grid, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, grid, records), Status::Ok);
     // Sums above 10.00: Bern (13) and Cairo (16).
     const uint32_t expected[] = {DSGridValueBase::MissingLabelIndex, 0x00AA00, 0x00AA00};
     for (uint16_t row = 0; row < 3; ++row)
         EXPECT_EQ(grid.getLabelIndex(row, true), expected[row]) << row;
     // Without highlighting items the colour cannot be chosen.
     chart.highlightAbove = -1;
-    EXPECT_EQ(ChooseSummaryColour(TestView(chart), nullptr, nullptr, grid, 0, true), Status::NotSupported);
+    EXPECT_EQ(DSTotaller::chooseSummaryColour(TestView(chart), nullptr, nullptr, grid, 0, true), Status::NotSupported);
     byCity->releaseUse();
 }
 
@@ -398,7 +398,7 @@ TEST_F(ChartGridTest, AChartOfEachRecordLabelsItsRowsByNumber)
     // Bern's three records, at output positions 1 to 3.
     DSChartValueGrid grid(&object);
     RowRecords records(kOrders, [this](TestRecord& r, const Row& row) { fill(r, row); });
-    ASSERT_EQ(FillValueGrid(*totaller, 2, grid, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(2, grid, records), Status::Ok);
     EXPECT_EQ(grid.getNumberOfRows(), 3);
     EXPECT_EQ(grid.getRowLabel(0).ToUtf8(), "0");
     EXPECT_EQ(grid.getRowLabel(1).ToUtf8(), "1");
@@ -407,17 +407,17 @@ TEST_F(ChartGridTest, AChartOfEachRecordLabelsItsRowsByNumber)
     // Row 65,535 is the last a record can take; 65,536 is skipped.
     TestRecord record;
     fill(record, kOrders[0]);
-    ASSERT_EQ(AddRecordRow(TestView(chart), grid, record, 65535), Status::Ok);
+    ASSERT_EQ(DSDetailValueGridTotaller::addRecordRow(TestView(chart), grid, record, 65535), Status::Ok);
     EXPECT_EQ(grid.getNumberOfRows(), 65536);
-    ASSERT_EQ(AddRecordRow(TestView(chart), grid, record, 65536), Status::Ok);
+    ASSERT_EQ(DSDetailValueGridTotaller::addRecordRow(TestView(chart), grid, record, 65536), Status::Ok);
     EXPECT_EQ(grid.getNumberOfRows(), 65536);
     EXPECT_EQ(grid.getRowLabel(65535).ToUtf8(), "65535");
     // A position past the records names no group.
     DSChartValueGrid none(&object);
-    EXPECT_EQ(FillValueGrid(*totaller, 99, none, records), GridFillFailed);
+    EXPECT_EQ(totaller->fillValueGrid(99, none, records), GridFillFailed);
     // A kind the totaller does not fill.
     chart.kind = DSValueGridDefinitionView::CrossTabKind;
-    EXPECT_EQ(FillValueGrid(*totaller, 0, none, records), GridFillFailed);
+    EXPECT_EQ(totaller->fillValueGrid(0, none, records), GridFillFailed);
 }
 
 TEST_F(ChartGridTest, EachGroupHandsItsDetailGridsOnAsItCloses)
@@ -511,7 +511,7 @@ TEST_F(ChartGridTest, AnEmptyDetailGridLeavesTheNextChartOfItsGroupHandedOver)
     // the pass handed over.
     DSChartValueGrid again(&full);
     RowRecords records(bern, [this](TestRecord& r, const Row& row) { fill(r, row); });
-    ASSERT_EQ(FillValueGrid(*totaller, 0, again, records), Status::Ok);
+    ASSERT_EQ(totaller->fillValueGrid(0, again, records), Status::Ok);
     EXPECT_EQ(rowsOf(again), rowsOf(*g_registered[0]));
     bySum->releaseUse();
 }
@@ -585,7 +585,7 @@ TEST_F(ChartGridTest, AGroupCrossTabOnDemandEqualsTheOneTotalledWithThePass)
     const std::vector<Row> grouped = {kOrders[1], kOrders[0], kOrders[2], kOrders[3], kOrders[4]};
     RowRecords records(grouped, [this](TestRecord& r, const Row& row) { fill(r, row); });
     DSCrossTabGrid* computed = nullptr;
-    ASSERT_EQ(ComputeGroupCrossTab(*totaller, description, 1, 2, records, nullptr, computed), Status::Ok);
+    ASSERT_EQ(totaller->computeGroupCrossTab(description, 1, 2, records, nullptr, computed), Status::Ok);
     ASSERT_NE(computed, nullptr);
     EXPECT_EQ(crossTabCells(*computed, sum.get()), crossTabCells(*expected, sum.get()));
     EXPECT_EQ(crossTabCells(*computed, sum.get()), " 4\n 9\n 13\n");
@@ -607,14 +607,14 @@ TEST_F(ChartGridTest, AGroupCrossTabOnDemandEqualsTheOneTotalledWithThePass)
         DSGridRecordSource& m_inner;
     } none(records);
     DSCrossTabGrid* empty = nullptr;
-    ASSERT_EQ(ComputeGroupCrossTab(*totaller, description, 1, 2, none, nullptr, empty), Status::Ok);
+    ASSERT_EQ(totaller->computeGroupCrossTab(description, 1, 2, none, nullptr, empty), Status::Ok);
     if (empty) {
         EXPECT_EQ(crossTabCells(*empty, sum.get()).find_first_of("0123456789"), std::string::npos);
         empty->release();
     }
     // A level past the totaller's fails as a grid failure.
     DSCrossTabGrid* failed = nullptr;
-    EXPECT_EQ(ComputeGroupCrossTab(*totaller, description, 9, 0, records, nullptr, failed), GridFillFailed);
+    EXPECT_EQ(totaller->computeGroupCrossTab(description, 9, 0, records, nullptr, failed), GridFillFailed);
     EXPECT_EQ(failed, nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/tree/DSDetailTotallerInfo.h"
+#include "totals/tree/DSGroupPositionList.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotallerInfo.h"
 #include "totals/tree/DSTotallerInfoSource.h"
@@ -386,6 +387,42 @@ TEST_F(TotallerTreeTest, LocatedRecordsCarryTheOutermostGroupMarks)
         EXPECT_EQ(root.hasFollowingGroup(position, 2), followedAtDistrict[position]) << position;
     }
     EXPECT_FALSE(root.hasFollowingGroup(4, 1));
+}
+
+TEST_F(TotallerTreeTest, AGroupPositionListKeepsEachGroupsOriginalIndexAsItMoves)
+{
+    addGroup(m_city, 0);
+    auto totaller = total({}, false);
+    ASSERT_NE(totaller, nullptr);
+    DSSubgroupNode* node = totaller->getRoot()->getSubgroupNode();
+    ASSERT_NE(node, nullptr);
+    // Children 0, 1, 2 of a node, inserted where a sort would put them.
+    struct Insertion {
+        uint32_t at;
+        uint32_t originalIndex;
+    };
+    const Insertion insertions[] = {{0, 0}, {0, 1}, {1, 2}};
+    DSGroupPositionList sorted;
+    std::vector<const DSSubtotaller*> groups;
+    for (const Insertion& insertion : insertions) {
+        std::unique_ptr<DSSubtotaller> group = std::make_unique<DSMergedGroupSubtotaller>(*totaller, 1, node);
+        groups.push_back(group.get());
+        ASSERT_EQ(sorted.insert(insertion.at, group, insertion.originalIndex), Status::Ok);
+    }
+    const uint32_t expected[] = {1, 2, 0};
+    ASSERT_EQ(sorted.getCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(sorted.getOriginalIndex(i), expected[i]) << i;
+        EXPECT_EQ(&sorted.getGroup(i), groups[expected[i]]) << i;
+    }
+    EXPECT_EQ(sorted.takeLast().get(), groups[0]);
+    EXPECT_EQ(sorted.getSize(), 2);
+    EXPECT_EQ(sorted.getOriginalIndex(1), 2u);
+    const DSGroupSubtotallerList taken = sorted.takeGroups();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].get(), groups[1]);
+    EXPECT_EQ(sorted.getCount(), 0u);
+    EXPECT_EQ(sorted.getSize(), 0);
 }
 
 TEST_F(TotallerTreeTest, AMergedGroupMapsPositionsThroughItsRanges)

@@ -105,7 +105,7 @@ int runChartData(const CommandArguments& arguments)
         status = FillChartFromCrossTabGrid(*crossTab, *dataSource, path.getCount() > 0 ? &position : nullptr, grid);
     } else if (!status) {
         DataSourceGridRecords records(*dataSource);
-        status = FillValueGrid(*totaller, position, grid, records);
+        status = totaller->fillValueGrid(position, grid, records);
     }
     return printChartGrid(arguments, status, grid);
 }
