@@ -20,11 +20,11 @@ namespace {
 
 // A group's value, or the value its text reads as in the first "on
 // change of" field's type; none (the caller releases one given).
-uint32_t groupValue(const DSTotallerNode& node, const DSValueGridDefinitionView& view, CString& text,
-    DSCachedDataValue*& value)
+uint32_t groupValue(const DSTotaller& totaller, const DSTotallerNode& node, const DSValueGridDefinitionView& view,
+    CString& text, DSCachedDataValue*& value)
 {
     value = nullptr;
-    if (const uint32_t status = DSTotaller::getNodeGroupValue(text, value, node))
+    if (const uint32_t status = totaller.getNodeGroupValue(text, value, node))
         return status;
     RDFieldDefinition* field = view.getConditionFieldCount() > 0 ? view.getConditionField(0) : nullptr;
     if (value || text.IsEmpty() || !field)
@@ -78,8 +78,8 @@ void putSummaries(const DSValueGridDefinitionView& view, const DSTotallerNode& n
 
 // The grandchildren of `child` as the columns of `row`; a group text seen
 // in an earlier row keeps its column.
-uint32_t putColumns(const DSValueGridDefinitionView& view, const DSTotallerNode& child, DSGridValueBase& grid,
-    int32_t row)
+uint32_t putColumns(const DSTotaller& totaller, const DSValueGridDefinitionView& view, const DSTotallerNode& child,
+    DSGridValueBase& grid, int32_t row)
 {
     const uint32_t columns = std::min(child.getChildCount(), MaxGroupRows);
     for (uint32_t c = 0; c < columns; ++c) {
@@ -90,7 +90,7 @@ uint32_t putColumns(const DSValueGridDefinitionView& view, const DSTotallerNode&
             break;
         CString text;
         ReleasedValue value;
-        if (const uint32_t status = DSTotaller::getNodeGroupValue(text, value.value, *grandchild))
+        if (const uint32_t status = totaller.getNodeGroupValue(text, value.value, *grandchild))
             return status;
         int32_t column = 0;
         if (!grid.findColumnLabel(text, column, false)) {
@@ -147,7 +147,7 @@ uint32_t DSTotaller::fillGroupValueGrid(const DSValueGridDefinitionView& view, u
             break;
         CString text;
         ReleasedValue value;
-        if (const uint32_t status = groupValue(*child, view, text, value.value))
+        if (const uint32_t status = groupValue(*this, *child, view, text, value.value))
             return status;
         if (!grid.insertRow(row))
             return ReportError(Status::MemoryFull);
@@ -155,12 +155,12 @@ uint32_t DSTotaller::fillGroupValueGrid(const DSValueGridDefinitionView& view, u
         if (value.value && !grid.appendRowValue(value.value))
             return ReportError(Status::MemoryFull);
         if (conditions == 1 && view.getHighlightingCount() > 0)
-            if (const uint32_t status =
-                    chooseSummaryColour(view, child.get(), bytesOf(value.value), grid, static_cast<uint32_t>(row), true))
+            if (const uint32_t status = chooseSummaryColour(view, child.get(), bytesOf(value.value), grid,
+                    static_cast<uint32_t>(row), true))
                 return status;
         if (static_cast<int32_t>(child->getLevel()) == lastLevel || !child->hasChildren() || conditions < 2)
             putSummaries(view, *child, grid, row, -1);
-        else if (const uint32_t status = putColumns(view, *child, grid, row))
+        else if (const uint32_t status = putColumns(*this, view, *child, grid, row))
             return status;
     }
     return Status::Ok;

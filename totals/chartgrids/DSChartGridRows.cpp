@@ -114,8 +114,8 @@ uint32_t DSDetailValueGridTotaller::addRecordRow(const DSValueGridDefinitionView
     return status;
 }
 
-uint32_t DSTotaller::chooseSummaryColour(const DSValueGridDefinitionView& view, const DSTotallerNode* node, const void* value,
-    DSGridValueBase& grid, uint32_t row, bool set)
+uint32_t DSTotaller::chooseSummaryColour(const DSValueGridDefinitionView& view, const DSTotallerNode* node,
+    const void* value, DSGridValueBase& grid, uint32_t row, bool set)
 {
     RDFieldDefinition* condition = view.getConditionFieldCount() > 0 ? view.getConditionField(0) : nullptr;
     if (view.getHighlightingCount() == 0 || !condition)

@@ -14,17 +14,23 @@
 #include <cstring>
 #include <new>
 
-DSSpilledTotaller::DSSpilledTotaller(DSTotallerInfo* info) : m_info(info)
-{
-    if (m_info)
-        m_info->addRef();
-}
+DSSpilledTotaller::DSSpilledTotaller(DSTotallerInfo* info) : DSTotallerBase(info, false, false) {}
 
 DSSpilledTotaller::~DSSpilledTotaller()
 {
     m_image.reset();
-    if (m_info)
-        m_info->release();
+}
+
+uint32_t DSSpilledTotaller::accumulateRecord(DSRecord& record)
+{
+    (void)record;
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t DSSpilledTotaller::finishPass(CSStatusSink* sink)
+{
+    (void)sink;
+    return ReportError(Status::NotSupported);
 }
 
 uint32_t DSSpilledTotaller::loadFrom(uint32_t base, uint32_t length, uint32_t records)
@@ -317,7 +323,7 @@ bool DSSpilledTotaller::isPositionInGroup(uint16_t level, uint32_t position, DSG
     return true;
 }
 
-bool DSSpilledTotaller::hasFollowingGroup(uint32_t position, uint16_t level)
+bool DSSpilledTotaller::hasFollowingGroup(uint32_t position, uint16_t level) const
 {
     if (level == 0)
         return false;
@@ -334,7 +340,8 @@ bool DSSpilledTotaller::hasFollowingGroup(uint32_t position, uint16_t level)
     return next != nullptr;
 }
 
-uint32_t DSSpilledTotaller::getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSSpilledTotallerNode>& node)
+uint32_t DSSpilledTotaller::getNodeForPath(const DSGroupPath& path,
+                                           std::unique_ptr<DSSpilledTotallerNode>& node) const
 {
     node.reset();
     if (!m_image)
@@ -348,7 +355,7 @@ uint32_t DSSpilledTotaller::getNodeForPath(const DSGroupPath& path, std::unique_
 }
 
 uint32_t DSSpilledTotaller::getNodeForRecord(uint16_t level, uint32_t position,
-                                             std::unique_ptr<DSSpilledTotallerNode>& node)
+                                             std::unique_ptr<DSSpilledTotallerNode>& node) const
 {
     node.reset();
     if (!m_image)
@@ -407,7 +414,7 @@ void InstallSpilledTotallerSavedForm()
 }
 
 uint32_t DSSpilledTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
-    DSCrossTabGrid*& grid)
+    DSCrossTabGrid*& grid) const
 {
     grid = nullptr;
     if (!m_gridPart)

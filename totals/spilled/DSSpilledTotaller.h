@@ -22,7 +22,7 @@ class CSObject;
 class DSCrossTabGrid;
 class RDReportObject;
 
-class DSSpilledTotaller {
+class DSSpilledTotaller : public DSTotallerBase {
 public:
     // Spills `tree` (finished) into a new totaller over the same info.
     // 14596 for a tree without an info; the status of the copy, the write
@@ -55,21 +55,20 @@ public:
     [[nodiscard]] uint32_t store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,
                                  uint32_t& storedLength);
 
-    DSTotallerInfo* getTotallerInfo() const { return m_info; }
     uint16_t getLevelCount() const { return m_image ? m_image->getLevelCount() : 0; }
     // The image is of a version up to 0x0551, whose summary values lie in
     // fixed blocks.
     bool holdsFixedBlocks() const { return m_image && m_image->holdsFixedBlocks(); }
     // Word 2 of the report's group record; 0 without one.
-    uint32_t getRecordCount() const;
+    uint32_t getRecordCount() const override;
     // The group count of `level` (1 for the report); 0 past the levels.
-    uint32_t getGroupCount(uint16_t level) const;
+    uint32_t getGroupCount(uint16_t level) const override;
     uint32_t getFirstLevelGroupCount() const { return getLevelCount() < 2 ? 0 : getGroupCount(1); }
-    uint32_t getTotalGroupCount() const;
+    uint32_t getTotalGroupCount() const override;
     // Groups as above; summary values each level's group count times its
     // number of summaries.
-    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const;
-    uint32_t getSpillStreamLength() const;
+    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const override;
+    uint32_t getSpillStreamLength() const override;
     // The image's bytes as they lie in the spill stream.
     [[nodiscard]] uint32_t readImage(std::vector<uint8_t>& bytes) const;
 
@@ -83,25 +82,30 @@ public:
     bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, std::u16string* name);
     // Whether another group of `level`, under the same parent, follows the
     // one holding `position`; false for the report.
-    bool hasFollowingGroup(uint32_t position, uint16_t level);
+    bool hasFollowingGroup(uint32_t position, uint16_t level) const override;
 
     // Nodes as the tree's totaller hands them out; none past the groups.
-    [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path, std::unique_ptr<DSSpilledTotallerNode>& node);
+    [[nodiscard]] uint32_t getNodeForPath(const DSGroupPath& path,
+                                          std::unique_ptr<DSSpilledTotallerNode>& node) const;
     [[nodiscard]] uint32_t getNodeForRecord(uint16_t level, uint32_t position,
-                                            std::unique_ptr<DSSpilledTotallerNode>& node);
+                                            std::unique_ptr<DSSpilledTotallerNode>& node) const;
 
     void setRecordReader(DSTotallerRecordReader reader) { m_reader = std::move(reader); }
     // Before the records under the totaller change: the stored names are
     // forgotten, so that names are made from the records from now on.
-    void prepareForStateChange();
+    void prepareForStateChange() override;
     // Drops what the searches remember; answers stay the same.
-    void releaseCaches();
+    void releaseCaches() override;
     // The grid that the group of `level` holding `position` computed for
     // the cross-tab `object`, read from the image's grid part on first
     // request (the totaller keeps it); none, status 0, when no group of the
     // level holds one. 14596 when the totaller keeps no cross-tab grids.
     [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
-        DSCrossTabGrid*& grid);
+        DSCrossTabGrid*& grid) const override;
+    // Its records were accumulated by the in-memory tree it was made
+    // from: 14596.
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override;
+    [[nodiscard]] uint32_t finishPass(CSStatusSink* sink = nullptr) override;
     // The same grid as the data source hands it to formatting.
     [[nodiscard]] uint32_t getGroupCrossTabGridObject(uint16_t level, uint32_t position,
         const RDReportObject* object, CSObject*& grid);
@@ -119,7 +123,6 @@ private:
                                                                             uint32_t& imageLength)>& expand,
                                                uint32_t records, std::unique_ptr<DSSpilledTotaller>& made);
 
-    DSTotallerInfo* m_info;
     std::unique_ptr<CSMemFile> m_spill;
     std::unique_ptr<DSSpilledImage> m_image;
     // The cross-tab grids of the image's groups; none without cross-tabs.

@@ -1,13 +1,12 @@
 #include "totals/tree/DSGroupSorting.h"
 
-#include "totals/tree/DSGroupPositionList.h"
-
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "data/values/CompareDataValues.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "totals/summaries/DSSummaryInfo.h"
+#include "totals/tree/DSGroupPositionList.h"
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSSubtotaller.h"
 #include "totals/tree/DSTotaller.h"
@@ -73,7 +72,8 @@ uint32_t DSSubgroupNode::trimGroupsAfterTopN(DSGroupPositionList& sorted, DSMerg
     if (selection.topN <= 0 || static_cast<uint32_t>(selection.topN) >= sorted.getCount())
         return Status::Ok;
     uint32_t kept = static_cast<uint32_t>(selection.topN);
-    while (kept < sorted.getCount() && compareForSort(sorted.getGroup(kept - 1), sorted.getGroup(kept), selection, true) == 0)
+    while (kept < sorted.getCount() &&
+        compareForSort(sorted.getGroup(kept - 1), sorted.getGroup(kept), selection, true) == 0)
         ++kept;
     return removeFrom(sorted, kept, others, dropped);
 }
@@ -110,8 +110,8 @@ uint32_t DSSubgroupNode::selectTopPercentage(DSGroupPositionList& sorted, DSMerg
     return removeFrom(sorted, kept, others, dropped);
 }
 
-int16_t DSSubgroupNode::compareForSort(const DSSubtotaller& a, const DSSubtotaller& b, const DSGroupSelection& selection,
-    bool firstOnly)
+int16_t DSSubgroupNode::compareForSort(const DSSubtotaller& a, const DSSubtotaller& b,
+    const DSGroupSelection& selection, bool firstOnly)
 {
     for (const DSGroupSelection::Key& key : selection.keys) {
         int32_t result = 0;
@@ -295,7 +295,8 @@ bool sameIdentity(const void* a, const void* b, int32_t type, const DSTotallerIn
     return CompareDataValues(a, b, type, 0, 0, info.getCompareRoutine(), info.getCompareContext()) == 0;
 }
 
-void placeDepthFirst(HierarchyEntry& entry, int16_t level, DSGroupSubtotallerList& children, DSGroupSubtotallerList& out)
+void placeDepthFirst(HierarchyEntry& entry, int16_t level, DSGroupSubtotallerList& children,
+    DSGroupSubtotallerList& out)
 {
     entry.placed = true;
     uint32_t own = 0;

@@ -31,29 +31,17 @@ uint64_t nextTotallerSerial()
 } // namespace
 
 DSTotaller::DSTotaller(DSTotallerInfo* info, bool sequential)
-    : m_info(info), m_sequential(sequential), m_closesEarly(sequential && !info->needsGroupSort()),
+    : DSTotallerBase(info, sequential, sequential && !info->needsGroupSort()),
       m_groupsChanges(nextTotallerSerial()), m_groupsMade(m_groupsChanges.load(std::memory_order_relaxed))
 {
-    m_info->addRef();
     m_groupCounts[0] = 1;
 }
 
 DSTotaller::~DSTotaller()
 {
+    // The sink goes before the groups, as the base would let it go after.
     setStatusSink(nullptr);
     m_root.reset();
-    m_info->release();
-}
-
-void DSTotaller::setStatusSink(CSStatusSink* sink)
-{
-    if (sink == m_statusSink)
-        return;
-    if (m_statusSink)
-        m_statusSink->release();
-    m_statusSink = sink;
-    if (m_statusSink)
-        m_statusSink->addRef();
 }
 
 uint32_t DSTotaller::create(DSTotallerInfo* info, bool sequential, std::unique_ptr<DSTotaller>& made,
@@ -497,16 +485,6 @@ uint32_t DSTotaller::getGroupPathSummaries(const DSGroupPath& path, DSDrillDownS
     return Status::Ok;
 }
 
-const DSSummaryUnion* DSTotaller::getDrillDownSummaries(uint16_t level) const
-{
-    return m_drillDown && level < m_drillDown->summaries.size() ? m_drillDown->summaries[level].get() : nullptr;
-}
-
-uint16_t DSTotaller::getDrillDownMergeFlag(uint16_t level) const
-{
-    return m_drillDown && level < m_drillDown->mergeFlags.size() ? m_drillDown->mergeFlags[level] : 0;
-}
-
 uint32_t DSTotaller::getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
     DSCrossTabGrid*& grid) const
 {
@@ -537,9 +515,4 @@ uint32_t DSTotaller::getGroupCrossTab(uint16_t level, uint32_t position, const R
         }
     }
     return Status::Ok;
-}
-
-uint32_t DSTotaller::getNodeGroupValue(CString& text, DSCachedDataValue*& value, const DSTotallerNode& node)
-{
-    return node.getGroupValueText(text, value);
 }

@@ -6,12 +6,12 @@
 // groups and gives every record its number and output position.
 #include "data/totals/DSGroupPath.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/object/CSObject.h"
 #include "totals/summaries/DSRecordFieldReads.h"
 #include "totals/summaries/DSSummaryReadPlan.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 #include "totals/tree/DSGroupSorting.h"
 #include "totals/tree/DSSubtotaller.h"
+#include "totals/tree/DSTotallerBase.h"
 
 #include <array>
 #include <atomic>
@@ -48,17 +48,7 @@ struct DSTotallerRecordReader {
     std::function<uint32_t(uint16_t level, uint32_t number, double& value)> specifiedOrderValue;
 };
 
-// What the totaller of a drill-down data source takes from its parent's:
-// entry L of each for level L of the drilled group's path (0 the report).
-// The summaries stand in for the levels above the drilled group, which are
-// not summarised from records; a set merge flag makes its level a single
-// merged group.
-struct DSDrillDownSummaries {
-    std::vector<std::unique_ptr<DSSummaryUnion>> summaries;
-    std::vector<uint16_t> mergeFlags;
-};
-
-class DSTotaller : public CSObject {
+class DSTotaller : public DSTotallerBase {
 public:
     static constexpr uint16_t LevelCount = 26;
 
@@ -75,7 +65,7 @@ public:
     DSTotaller(const DSTotaller&) = delete;
     DSTotaller& operator=(const DSTotaller&) = delete;
 
-    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record);
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override;
     // A totaller of a group's detail data: `record`, the record numbered
     // `rowIndex` within the group.
     [[nodiscard]] virtual uint32_t accumulateDetail(DSRecord& record, uint32_t rowIndex)
@@ -93,15 +83,11 @@ public:
     // Closes the open groups, numbers the records in group order, sorts,
     // cuts and arranges the groups and completes the percentages, with
     // `sink` attached while it runs.
-    [[nodiscard]] uint32_t finishPass(CSStatusSink* sink = nullptr);
-    // The sink of the pass that runs now: a different one is taken (one
-    // reference) and the one held before given up.
-    void setStatusSink(CSStatusSink* sink);
-    CSStatusSink* getStatusSink() const { return m_statusSink; }
+    [[nodiscard]] uint32_t finishPass(CSStatusSink* sink = nullptr) override;
 
     // Groups made at `level` (1 for the report); 0 past the levels.
-    uint32_t getGroupCount(uint16_t level) const { return level < LevelCount ? m_groupCounts[level] : 0; }
-    void countGroup(uint16_t level)
+    uint32_t getGroupCount(uint16_t level) const override { return level < LevelCount ? m_groupCounts[level] : 0; }
+    void countGroup(uint16_t level) override
     {
         if (level < LevelCount) {
             ++m_groupCounts[level];
@@ -112,20 +98,19 @@ public:
     // other totaller has had: while it stays, every level's counter does.
     uint64_t getGroupsMadeCount() const { return m_groupsMade; }
     // The records accumulated.
-    uint32_t getRecordCount() const { return m_root ? m_root->getRecordCount() : 0; }
+    uint32_t getRecordCount() const override { return m_root ? m_root->getRecordCount() : 0; }
     // The groups of all levels and the report: the sum of the counters.
-    uint32_t getTotalGroupCount() const;
+    uint32_t getTotalGroupCount() const override;
     // The groups, and the summary values they hold: each level's counter
     // times its number of summaries.
-    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const;
+    void getGroupAndSummaryCounts(uint32_t& groups, uint32_t& summaryValues) const override;
     // Whether another group of `level` follows, under the same parent, the
     // one holding output position `position`; false for the report.
-    bool hasFollowingGroup(uint32_t position, uint16_t level) const;
+    bool hasFollowingGroup(uint32_t position, uint16_t level) const override;
     // Whether a group of `level` holds output position `position`: true for
     // the report; else `path` (when asked) names the group and `name`
     // (when asked) receives its name, false when that fails.
     bool isPositionInGroup(uint16_t level, uint32_t position, DSGroupPath* path, CString* name) const;
-    DSTotallerInfo* getTotallerInfo() const { return m_info; }
     // How the levels read the record being accumulated: started on it for
     // the length of accumulateRecord.
     DSRecordFieldReads& getFieldReads() { return m_fieldReads; }
@@ -153,16 +138,11 @@ public:
         return makeLevelPlans(level, plan);
     }
     DSReportSubtotaller* getRoot() const { return m_root.get(); }
-    bool isSequential() const { return m_sequential; }
     // A count that changes with every record taken and every pass closed,
     // and that no other totaller has had: while it stays, the groups keep
     // their records, positions and counts. False while a spilled partner
     // shares the groups (it frees them as it goes).
     bool getGroupsChangeCount(uint64_t& count) const;
-    // The data source's own totaller, not one of a chart or grid of detail
-    // data: only it writes group indices into the records.
-    virtual bool isMainTotaller() const { return true; }
-    bool closesGroupsEarly() const { return m_closesEarly; }
     // Whether groups are reordered after the pass: they then close once
     // their places are known.
     bool sortsGroups() const { return m_sortsGroups; }
@@ -233,10 +213,6 @@ public:
     // What a drill-down into the group `path` names takes: the copies
     // above and each level's merge flag; nothing for the report itself.
     [[nodiscard]] uint32_t getGroupPathSummaries(const DSGroupPath& path, DSDrillDownSummaries& out) const;
-    // For a drill-down totaller: the parent's summaries of `level`, and
-    // whether the level is one merged group; none and 0 otherwise.
-    const DSSummaryUnion* getDrillDownSummaries(uint16_t level) const;
-    uint16_t getDrillDownMergeFlag(uint16_t level) const;
     [[nodiscard]] uint32_t locateRecord(uint32_t position, uint32_t& number, DSRecordLocation& state) const;
     // The grid that the group of `level` holding output position
     // `position` computed for the cross-tab `object` when it closed (the
@@ -244,15 +220,10 @@ public:
     // cross-tab or the position lies at or past the records; 14596 when no
     // group of the level holds the position.
     [[nodiscard]] uint32_t getGroupCrossTabGrid(uint16_t level, uint32_t position, const RDReportObject* object,
-        DSCrossTabGrid*& grid) const;
+        DSCrossTabGrid*& grid) const override;
     // The cross-tab totaller behind that grid; none as above.
     [[nodiscard]] uint32_t getGroupCrossTab(uint16_t level, uint32_t position, const RDReportObject* object,
         const DSLevelCrossTab*& crossTab) const;
-
-    // The text of `node`'s group value and, on a group level, a new value
-    // the caller releases; the totaller itself plays no part.
-    [[nodiscard]] static uint32_t getNodeGroupValue(CString& text, DSCachedDataValue*& value,
-        const DSTotallerNode& node);
 
     // The chart and map grids filled from the tree when formatting needs
     // them, and a group's cross-tab computed on demand (DSChartGridFilling
@@ -307,11 +278,8 @@ private:
     [[nodiscard]] uint32_t takeSelections();
     [[nodiscard]] uint32_t sortGroupsBelow(DSSubtotaller& group, uint32_t& dropped);
 
-    DSTotallerInfo* m_info;
     std::unique_ptr<DSReportSubtotaller> m_root;
     std::array<uint32_t, LevelCount> m_groupCounts{};
-    bool m_sequential;
-    bool m_closesEarly;
     bool m_finished = false;
     bool m_sortsGroups = false;
     bool m_brokeCycle = false;
@@ -319,8 +287,6 @@ private:
     std::vector<std::unique_ptr<DSGroupSelection>> m_selections;
     DSTotallerRecordReader m_recordReader;
     GroupClosedHandler m_closedHandler;
-    const DSDrillDownSummaries* m_drillDown = nullptr;
-    CSStatusSink* m_statusSink = nullptr;
     DSSpilledPartner* m_spilledPartner = nullptr;
     // The totaller's serial in the high half, its changes in the low.
     std::atomic<uint64_t> m_groupsChanges;

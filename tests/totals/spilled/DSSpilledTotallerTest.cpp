@@ -97,6 +97,41 @@ TEST_F(SpilledTotallerTest, AnswersAsTheTreeDoesSpilledSavedAndLoaded)
     }
 }
 
+TEST_F(SpilledTotallerTest, ThroughTheTotallerBaseTheTreeAndItsSpilledCopyAnswerAlike)
+{
+    auto tree = totalRows(spilledtest::salesRows(600, true), true);
+    ASSERT_NE(tree, nullptr);
+    std::unique_ptr<DSSpilledTotaller> spilled;
+    ASSERT_EQ(DSSpilledTotaller::spill(*tree, spilled), Status::Ok);
+    const DSTotallerBase& inMemory = *tree;
+    const DSTotallerBase& image = *spilled;
+    EXPECT_EQ(image.getRecordCount(), inMemory.getRecordCount());
+    EXPECT_EQ(image.getTotalGroupCount(), inMemory.getTotalGroupCount());
+    for (const uint16_t level : {0, 1, 2, 3, 26})
+        EXPECT_EQ(image.getGroupCount(level), inMemory.getGroupCount(level)) << level;
+    uint32_t groups = 0, values = 0, imageGroups = 0, imageValues = 0;
+    inMemory.getGroupAndSummaryCounts(groups, values);
+    image.getGroupAndSummaryCounts(imageGroups, imageValues);
+    EXPECT_EQ(imageGroups, groups);
+    EXPECT_EQ(imageValues, values);
+    for (uint32_t position = 0; position < inMemory.getRecordCount(); position += 37)
+        for (uint16_t level = 0; level < 3; ++level)
+            EXPECT_EQ(image.hasFollowingGroup(position, level), inMemory.hasFollowingGroup(position, level))
+                << position << " at " << level;
+    EXPECT_TRUE(image.isMainTotaller());
+    EXPECT_TRUE(inMemory.isSequential());
+    // The image keeps no record order of its own and takes no records.
+    EXPECT_FALSE(image.isSequential());
+    EXPECT_FALSE(image.closesGroupsEarly());
+    EXPECT_EQ(spilled->finishPass(nullptr), Status::NotSupported);
+    (void)ClearCurrentError();
+    EXPECT_EQ(inMemory.getSpillStreamLength(), 0u);
+    EXPECT_GT(image.getSpillStreamLength(), 0u);
+    // Only the tree counts the groups it makes.
+    spilled->countGroup(1);
+    EXPECT_EQ(image.getGroupCount(1), inMemory.getGroupCount(1));
+}
+
 TEST_F(SpilledTotallerTest, QuestionsPastTheRecordsOrLevelsAreRefused)
 {
     auto tree = totalRows(spilledtest::salesRows(300, true), true);
