@@ -595,6 +595,9 @@ public:
 protected:
     // Whether the data source is of a file's saved data (no reading).
     virtual bool readsRecords() const { return true; }
+    // Whether what a change dropped of valid saved records (totals, the
+    // filter, formula values) is made again by the passes over them.
+    virtual bool passesOverSavedRecords() const { return readsRecords(); }
 
 private:
     friend class DSDataSourceSpecialFieldHost;

@@ -78,7 +78,7 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
             && m_reading->getLayout().formulaRecordLength > 0
             && !(m_savedRecords && m_savedRecords->areFormulasInvalid()))
             discardReadRecords();
-        if (!m_savedRecordsValid && !sharesMasterData()) {
+        if (!m_savedRecordsValid && !sharesMasterData() && readsRecords()) {
             if (const uint32_t status = readFromDatabase(sink, stopRecord, cancelFlag)) {
                 if (m_totaller)
                     m_totaller->discardWorkingState();
@@ -97,7 +97,8 @@ uint32_t DSDataSource::DoFirstPass(CSStatusSink* sink, uint32_t stopRecord, bool
                     return dataSourceErrorCleanup(ReportError(Codes::FirstPassFailed, status));
                 }
             }
-        } else if (m_savedRecordsValid && !areResultsValid() && !sharesMasterData() && m_reading && readsRecords()) {
+        } else if (m_savedRecordsValid && !areResultsValid() && !sharesMasterData() && m_reading
+            && passesOverSavedRecords()) {
             // A change left the records valid: what it dropped is made
             // from them by the passes over the saved records.
             if (const uint32_t status = runSecondPasses(sink, stopRecord, cancelFlag)) {

@@ -34,7 +34,15 @@ public:
 
     bool hasData(bool) const override { return !m_streams.empty() || (m_bodyLoaded && areSavedRecordsValid()); }
     bool isReadComplete() const override { return true; }
-    [[nodiscard]] uint32_t startBackgroundProcessing() override { return 0; }
+    // Saved data taken in with a reading to format it by: what the check
+    // of the reopened report dropped of it (its totals, the filter) or the
+    // file never held is made again by a pass over the saved records. No
+    // database is ever read.
+    [[nodiscard]] uint32_t startBackgroundProcessing() override
+    {
+        return m_bodyLoaded && getReading() && areSavedRecordsValid() ? DSDataSource::startBackgroundProcessing()
+                                                                     : 0;
+    }
     bool wasEndedByLimit() const override { return false; }
     void invalidate(bool) override
     {
@@ -69,6 +77,7 @@ public:
 
 protected:
     bool readsRecords() const override { return false; }
+    bool passesOverSavedRecords() const override { return m_bodyLoaded; }
 
 private:
     [[nodiscard]] uint32_t readStreams(CSRecordArchive& archive, std::vector<DSNamedStream>& names);

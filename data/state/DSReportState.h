@@ -504,11 +504,14 @@ public:
     // none) differs from what `heldItem` kept: its program, the formulas
     // and custom functions a record selection reaches (changed, or without
     // item while option word 2 is set), the changed fields it reaches, or,
-    // being volatile, the comparison mode. A record selection whose item
-    // has no program to compare with (as read back with saved data) counts
-    // as changed, so that the saved records are filtered again, as does a
-    // forced re-check. A changed formula gets a new item (14594 under
-    // 29712 when it cannot be made; the held item is then none).
+    // being volatile, the comparison mode. The item of a record selection
+    // read back with saved data takes the compiled selection's program in
+    // place and answers unchanged (the data was saved with the report's
+    // selection); until the selection is compiled it answers unchanged and
+    // waits. Any other item without a program, and a forced re-check, count
+    // as changed, so that the saved records are filtered again. A changed
+    // formula gets a new item (14594 under 29712 when it cannot be made; the
+    // held item is then none).
     [[nodiscard]] uint32_t checkConditionFormula(RDFieldDefinitionInterface* definition,
         std::unique_ptr<DSFormulaFieldOffsetItem>& heldItem, bool& outChanged);
     // A custom function in use without item, with another text or syntax,
@@ -760,8 +763,8 @@ private:
     uint16_t m_formulaSortKey = 0;
     uint16_t m_recurringRewriteMark = 0;
     uint16_t m_forceSelectionCheck = 0;
-    // The record selection item was read with the saved data: it has no
-    // program to compare with.
+    // The record selection item was read with the saved data and has not
+    // taken the compiled selection's program yet.
     bool m_recordSelectionLoaded = false;
     std::vector<const char16_t*> m_changeReasons;
     RDFieldDefinitionList m_objectPrintTimeFormulas;

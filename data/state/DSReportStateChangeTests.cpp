@@ -127,9 +127,20 @@ uint32_t DSReportState::checkConditionFormula(RDFieldDefinitionInterface* defini
         outChanged = true;
     } else if (!heldItem) {
         outChanged = !definition->getFormulaText().IsEmpty();
-    } else if (recordSelection && !heldItem->getCompiledSnapshot()
-        && ((formula && formula->getCode()) || m_recordSelectionLoaded)) {
-        // Nothing tells what the saved records were selected with: they are
+    } else if (recordSelection && m_recordSelectionLoaded && !heldItem->getCompiledSnapshot()
+        && heldItem->getFieldDefinition() == definition->asFieldDefinition()) {
+        // The item read back with saved data keeps no program: the data was
+        // saved with the report's own selection, whose program (once it is
+        // compiled) the item takes in place.
+        const bool compiling = formula && formula->hasCode() && !formula->getCode()
+            && !formula->getFormulaText().IsEmpty();
+        if (!compiling) {
+            m_recordSelectionLoaded = false;
+            if (const uint32_t status = heldItem->refreshSnapshot())
+                return ReportError(ReportStateStatus::ConditionItemFailed, status);
+        }
+    } else if (recordSelection && !heldItem->getCompiledSnapshot() && formula && formula->getCode()) {
+        // Nothing tells what the records were selected with: they are
         // filtered again, so that no record the selection now excludes is
         // shown.
         outChanged = true;

@@ -890,3 +890,52 @@ TEST_F(DataSourceSavedDataTest, AfterALoadTheTidyKeepsTheDataAViewShowsAndDropsW
         EXPECT_EQ(reopened.getDataSourceCount(), 0);
     }
 }
+
+TEST_F(DataSourceSavedDataTest, TotalsTheSavedDataLacksAreMadeFromItsRecordsAndNeverFromTheDatabase)
+{
+    enum class Lacks { Nothing, TotalsNeverSaved, TotalsDroppedOnReopening };
+    for (const Lacks lacks : {Lacks::Nothing, Lacks::TotalsNeverSaved, Lacks::TotalsDroppedOnReopening}) {
+        SCOPED_TRACE(static_cast<int>(lacks));
+        m_reopened.reset();
+        m_document.reset();
+        m_storage->Release();
+        ASSERT_EQ(StgCreateDocfile(nullptr, 0x04001012, 0, &m_storage), S_OK);
+        m_document = std::make_unique<RDReportDocument>();
+        manager(m_document.get()).setRootStorage(m_storage);
+        DSDataSource* source = readDataSource();
+        ASSERT_NE(source, nullptr);
+        if (lacks == Lacks::TotalsNeverSaved) {
+            ASSERT_EQ(source->invalidateTotaller(), Status::Ok);
+        }
+        ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+        EXPECT_EQ(source->getSavedBody().totallerValid, lacks == Lacks::TotalsNeverSaved ? 0 : 1);
+
+        DSStoredDataSource* loaded = reopen(m_storage);
+        ASSERT_NE(loaded, nullptr);
+        if (lacks == Lacks::TotalsDroppedOnReopening) {
+            ASSERT_EQ(loaded->invalidateTotaller(), Status::Ok);
+        }
+        // Formatted with a reading of its own, whose database holds other
+        // rows than those saved.
+        auto reading = std::make_unique<TestReading>();
+        TestReading& database = *reading;
+        reading->layout.databaseFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
+        reading->layout.databaseRecordLength = 14;
+        reading->rows.push_back({RowNumber(7)});
+        loaded->setReading(std::move(reading));
+        auto made = std::make_unique<SavedDataTotaller>();
+        SavedDataTotaller& totaller = *made;
+        if (lacks != Lacks::Nothing)
+            loaded->setTotaller(std::move(made));
+        EXPECT_EQ(loaded->isComplete(), lacks == Lacks::Nothing);
+
+        ASSERT_EQ(loaded->startBackgroundProcessing(), Status::Ok);
+        EXPECT_TRUE(loaded->isComplete());
+        EXPECT_TRUE(loaded->isTotallerValid());
+        EXPECT_EQ(loaded->getNumberOfSavedRecords(), 25u);
+        EXPECT_EQ(database.queriesOpened, 0);
+        EXPECT_EQ(totaller.fed, lacks == Lacks::Nothing ? 0u : 25u) << "each saved record once";
+        for (uint32_t number : {0u, 24u})
+            EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
+    }
+}

@@ -114,7 +114,7 @@ TEST_F(ChangeTestsTest, ConditionFormulasAnswerForTheirProgramAndWhatTheyReach)
                 selection->setCode(programOf(0x41));
             },
             true},
-        {"a held item without a program, as saved data holds it",
+        {"a held item without a program",
             [&](std::unique_ptr<DSFormulaFieldOffsetItem>& held) {
                 heldFresh(held);
                 held->releaseCompiledSnapshot();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using namespace statetest;
 
@@ -502,22 +503,52 @@ TEST_F(CheckForChangesTest, AGroupWithoutFieldStopsTheCheck)
     EXPECT_FALSE(m_state->isUpToDate());
 }
 
-TEST_F(CheckForChangesTest, ALoadedSelectionIsFilteredAgain)
+TEST_F(CheckForChangesTest, ALoadedSelectionKeepsItsDataAndComparesWithTheProgramItWasCompiledTo)
 {
-    selection()->setFormulaText(u"{Orders.Amount} > 10", 0);
-    selection()->addUse();
-    selection()->setCode(programOf(0x71));
-    ASSERT_EQ(check(), Status::Ok);
-    const Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &m_report,
-        [&](CSRecordArchive& a) { return m_state->store(a); });
-    m_state = std::make_unique<DSReportState>(m_report.definition);
-    auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &m_report, bytes);
-    ASSERT_EQ(m_state->loadFromArchive(*archive), Status::Ok);
-    ASSERT_EQ(check(), Status::Ok);
-    EXPECT_NE(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
-    // Once checked, the new item has the program to compare with.
-    ASSERT_EQ(check(), Status::Ok);
-    EXPECT_EQ(reasonsOf(*m_state).find("Record Selection"), std::string::npos);
+    // What happens to the reopened report's selection before each check,
+    // and whether that check finds it changed.
+    struct Step {
+        const char* what;
+        std::function<void()> edit;
+        bool changed;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const auto compile = [&](uint8_t tag) { return [this, tag] { selection()->setCode(programOf(tag)); }; };
+    const auto uncompile = [this] { selection()->setCode(nullptr); };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"compiled as saved", {{"first check", compile(0x71), false}, {"again", nothing, false},
+            {"recompiled to another program", compile(0x72), true}, {"checked after it", nothing, false}}},
+        {"compiled after a first check",
+            {{"not compiled yet", uncompile, false}, {"compiled", compile(0x71), false},
+                {"recompiled to another program", compile(0x72), true}}},
+        {"forced to be checked", {{"forced", [this] { m_state->forceSelectionCheck(); }, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        selection()->setFormulaText(u"{Orders.Amount} > 10", 0);
+        if (selection()->getUseCount() == 0)
+            selection()->addUse();
+        selection()->setCode(programOf(0x71));
+        ASSERT_EQ(check(), Status::Ok);
+        const Bytes bytes = reporttest::writeRecords(reporttest::ArchiveKind::plain, &m_report,
+            [&](CSRecordArchive& a) { return m_state->store(a); });
+        m_state = std::make_unique<DSReportState>(m_report.definition);
+        auto archive = reporttest::readerOf(reporttest::ArchiveKind::plain, &m_report, bytes);
+        ASSERT_EQ(m_state->loadFromArchive(*archive), Status::Ok);
+        ASSERT_EQ(m_state->getRecordSelectionItem()->getCompiledSnapshot(), nullptr);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(step.what);
+            step.edit();
+            ASSERT_EQ(check(), Status::Ok);
+            EXPECT_EQ(reasonsOf(*m_state).find("Record Selection") != std::string::npos, step.changed)
+                << reasonsOf(*m_state);
+        }
+    }
 }
 
 TEST_F(CheckForChangesTest, ARewritingRecurringFormulaOrSelectionMarksTheSavedRecords)

@@ -371,14 +371,40 @@ int ReportRun::openSaved(const std::string& file)
     }
     found->addUse();
     m_dataSource = found;
-    if (!m_dataSource->getReportState()) {
+    // What the file brought reads the report through its data set, as a
+    // data source made for reading does: its state and its view of the
+    // report (the groups its paths are named by).
+    if (!m_dataSource->getReportState() || !m_dataSource->getDefinition()) {
         DSDataSet* set = nullptr;
         if (const uint32_t status = m_manager->findDataSetForDataSource(*m_dataSource, set))
             return fail(file, status);
-        m_dataSource->setReportState(set->getReportState());
+        if (!m_dataSource->getReportState())
+            m_dataSource->setReportState(set->getReportState());
+        if (!m_dataSource->getDefinition())
+            m_dataSource->setDefinition(set->getDefinitionInterface());
     }
     m_counts.saved = m_dataSource->getRecordsSaved();
     m_counts.selected = m_counts.saved;
+    return 0;
+}
+
+int ReportRun::runSaved(const std::string& file)
+{
+    if (const int code = openSaved(file))
+        return code;
+    if (const uint32_t status = m_manager->checkFormulas(false))
+        return fail(file, status);
+    if (const uint32_t status = prepareReading(*m_manager, *m_dataSource, false))
+        return fail(file, status);
+    if (const uint32_t status = m_dataSource->startBackgroundProcessing())
+        return fail(file, status);
+    if (!m_dataSource->isComplete()) {
+        ReportCommandError("%s: the data the report was saved with cannot be formatted without its database",
+            TerminalSafe(file).c_str());
+        return 1;
+    }
+    m_counts.saved = m_dataSource->getRecordsSaved();
+    m_counts.selected = m_dataSource->getRecordsSelected();
     return 0;
 }
 

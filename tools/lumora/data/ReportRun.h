@@ -131,6 +131,12 @@ public:
     // saved data alone. 0, else 1 with the failure written (a report
     // without saved data is one).
     [[nodiscard]] int openSaved(const std::string& file);
+    // What openSaved opens, made ready to be formatted without a database:
+    // the report's formulas compiled, the saved data checked against the
+    // report and given the reading the pages evaluate by, and what the check
+    // dropped of it (or the file did not hold, such as its totals) made
+    // again by a pass over the saved records. 0, else as openSaved fails.
+    [[nodiscard]] int runSaved(const std::string& file);
 
     // Saves the report into the file it was opened from, with the data the
     // pass read (the run must have been made for saving). 0, else 1 with

@@ -305,7 +305,10 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
     ReportRunOptions runOptions;
     runOptions.parameters = arguments.values("--param");
     runOptions.progress = progress.get();
-    if (const int code = run.run(arguments.operand(0), runOptions))
+    const bool saved = arguments.has("--saved");
+    if (saved && !runOptions.parameters.empty())
+        return ReportUsageError("--saved exports the saved data, which takes no --param");
+    if (const int code = saved ? run.runSaved(arguments.operand(0)) : run.run(arguments.operand(0), runOptions))
         return code;
     if (!run.document() || !run.dataSource()) {
         finishProgress(progress.get());
@@ -400,7 +403,7 @@ const std::vector<HostCommand>& ExportCommands()
             &listExportFormats},
         {"export", "REPORT OUT",
             {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
-                {"--no-heading"}, {"--param", "NAME=VALUE", true}, {"--progress"}},
+                {"--no-heading"}, {"--param", "NAME=VALUE", true}, {"--progress"}, {"--saved"}},
             "Exports the report REPORT to OUT through the format library of --format and the disk destination. "
             "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
             "encapsulated form, each field's and text's text cut at its object's rectangle as lumora render and print "
@@ -425,7 +428,8 @@ const std::vector<HostCommand>& ExportCommands()
             "\"Determining Total Page Count\", then \"Exporting Records\") and its count (\"records read N\", "
             "\"page N\", then \"records CURRENT of TOTAL, PERCENT % complete\"). On a terminal that is one line "
             "drawn again in place; elsewhere each status is a line and its counts a line at most once a second, "
-            "the last count of each status always shown.",
+            "the last count of each status always shown. With --saved nothing is read: the data the report was "
+            "saved with (lumora run --save) is exported, as lumora pages --saved formats it, without its database.",
             &exportReport, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;

@@ -33,7 +33,10 @@ int FormattedReport::open(const CommandArguments& arguments, ProgressLines* prog
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
     options.progress = progress;
-    if (const int code = run.run(arguments.operand(0), options))
+    const bool saved = arguments.has("--saved");
+    if (saved && !options.parameters.empty())
+        return ReportUsageError("--saved formats the saved data, which takes no --param");
+    if (const int code = saved ? run.runSaved(arguments.operand(0)) : run.run(arguments.operand(0), options))
         return code;
     if (progress && (!device.port() || !run.document() || !run.dataSource()))
         progress->finish();

@@ -40,7 +40,8 @@ struct FormattedReport {
     std::unique_ptr<PFReportPages> pages;
 
     // REPORT (operand 0) run with its --param values, the reading shown on
-    // `progress` when given; 0, or the command's exit code after the error
-    // was reported.
+    // `progress` when given; with --saved, the data REPORT was saved with,
+    // reading no database (ReportRun::runSaved). 0, or the command's exit
+    // code after the error was reported.
     int open(const CommandArguments& arguments, ProgressLines* progress = nullptr);
 };

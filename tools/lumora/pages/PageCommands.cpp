@@ -371,13 +371,15 @@ int encapsulatePage(const CommandArguments& arguments)
 const std::vector<HostCommand>& PageCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--all"}},
+        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--all"}, {"--saved"}},
             "Formats the report REPORT into letter pages after its first pass (each --param as lumora run takes it) "
             "and prints how many pages it has; with --page the sections of page N top to bottom, each with its "
             "record, position and size in twips, whether it continues and, for a group or details section, the "
             "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
-            "under it; with --all every page so.",
+            "under it; with --all every page so. With --saved nothing is read: the pages are formatted from the data "
+            "the report was saved with (lumora run --save), without its database, its totals made again from the "
+            "saved records when the file holds none.",
             listPages, {}, CommandDatabases::Connects},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "

@@ -6,9 +6,6 @@
 // saved one, and the running amount has no value to start page 1 from
 // (the pages would otherwise go on from the last page's total).
 #include "data/sources/DSDataSource.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
-#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/pages/PFFormattedPage.h"
@@ -17,17 +14,15 @@
 #include "formula/variables/FLFormulaVariable.h"
 #include "formula/variables/FLFormulaVariableManager.h"
 #include "foundation/errors/StatusCodes.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/RDReportFormulaInterface.h"
-#include "report/sections/RDAreaPairCode.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/data/SavedStateOrders.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/FieldObjectSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
@@ -40,58 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One year and the first countries, without the Year parameter: data read
-// with parameter values is not saved with the report.
-const char16_t* const savedStateSelection = u"Year({orders.order_date}) = 2021 and {customers.country} < \"C\"";
-const char16_t* const runningAmountText
-    = u"WhilePrintingRecords; CurrencyVar runningAmount := runningAmount + {@Amount}; runningAmount";
-const char16_t* const readAmountText
-    = u"WhileReadingRecords; Global CurrencyVar readAmount := readAmount + {@Amount}; readAmount";
-const char16_t* const footerAmountText = u"WhilePrintingRecords; Global CurrencyVar readAmount; readAmount";
-constexpr int32_t formulaColumn = 9000;
-
-uint32_t addFormula(RDFieldManager& fields, const char16_t* name, const char16_t* text,
-    RDFormulaFieldDefinition*& formula)
-{
-    if (const uint32_t status = fields.createFormulaField(CString(name), formula, RDFieldDefinitionInterface::ReportFormula))
-        return status;
-    formula->setFormulaText(CString(text), 0);
-    return Status::Ok;
-}
-
-uint32_t buildSavedStateOrders(RDReportDocument& document)
-{
-    const SampleReport* orders = FindSampleReport("orders-by-country.rpt");
-    RDReportDefinition* definition = document.getReportDefinition();
-    if (!orders || !definition)
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = orders->build(document))
-        return status;
-    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
-    RDFieldDefinitionInterface* selection
-        = definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
-    if (!fields || !selection)
-        return ReportError(Status::NotSupported);
-    selection->setFormulaText(CString(savedStateSelection), 0);
-    RDFormulaFieldDefinition* running = nullptr;
-    RDFormulaFieldDefinition* read = nullptr;
-    RDFormulaFieldDefinition* footer = nullptr;
-    if (const uint32_t status = addFormula(*fields, u"Running amount", runningAmountText, running))
-        return status;
-    if (const uint32_t status = addFormula(*fields, u"Read amount", readAmountText, read))
-        return status;
-    if (const uint32_t status = addFormula(*fields, u"Footer amount", footerAmountText, footer))
-        return status;
-    RDSection* details = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::DetailKind), true);
-    RDSection* reportFooter = SampleFirstSection(SamplePairOfKind(*definition, RDAreaPairCode::ReportKind), false);
-    RDFieldObject* object = nullptr;
-    if (const uint32_t status = PlaceSampleField(*definition, details, running, formulaColumn, 0x000000, object))
-        return status;
-    if (const uint32_t status = PlaceSampleField(*definition, details, read, formulaColumn + 1600, 0x000000, object))
-        return status;
-    return PlaceSampleField(*definition, reportFooter, footer, formulaColumn, 0x000000, object);
-}
-
 class SavedFormulaVariablesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -99,7 +42,7 @@ protected:
         InstallSampleDatabaseLayer();
         fs::copy_file(LUMORA_SAMPLE_DATABASE, m_database);
         SetSampleDatabasePath(m_database.string());
-        const SampleReport sample{"orders-saved-state.rpt", "orders with formula variables", &buildSavedStateOrders};
+        const SampleReport sample{"orders-saved-state.rpt", "orders with formula variables", &savedstate::buildOrders};
         ASSERT_EQ(WriteSampleReport(sample, CString::FromUtf8(m_report.string())), 0u);
     }
     void TearDown() override { SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE); }
