@@ -378,8 +378,7 @@ const std::vector<HostCommand>& PageCommands()
             "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
             "under it; with --all every page so. With --saved nothing is read: the pages are formatted from the data "
-            "the report was saved with (lumora run --save), without its database, its totals made again from the "
-            "saved records when the file holds none.",
+            "the report was saved with (lumora run --save), without its database.",
             listPages, {}, CommandDatabases::Connects},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
