@@ -9,7 +9,7 @@
 #include "foundation/automation/CSDualWrapperObject.h"
 #include "foundation/containers/CSPtrArray.h"
 #include "foundation/module/PEApp.h"
-#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/com/COleObjectFactory.h"
 #include "report/document/RDReportDocument.h"
 
 class CMApplication : public CSDualWrapperObject, public PEApplicationObject, public RDReportApplication {

@@ -4,7 +4,7 @@
 // holding one reference. A clone holds the same elements, each with a
 // reference of its own, and does not see later additions.
 #include "foundation/automation/CSCollection.h"
-#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/com/COleObjectFactory.h"
 
 #include <vector>
 

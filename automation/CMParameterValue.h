@@ -4,7 +4,7 @@
 // (LMRangeInfo). Made by the host through the module's class factory; owned
 // by no document.
 #include "foundation/automation/CSDualWrapperObject.h"
-#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/com/COleObjectFactory.h"
 
 class CMParameterValue : public CSDualWrapperObject {
     DECLARE_DYNCREATE(CMParameterValue)

@@ -3,8 +3,8 @@
 // hands them in. Made through the module's class factory; owned by no
 // document.
 #include "foundation/automation/CSDualWrapperObject.h"
-#include "platform/mfc/COleObjectFactory.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/com/COleObjectFactory.h"
+#include "platform/mfc/core/CString.h"
 
 class CMParameterValueInfo : public CSDualWrapperObject {
     DECLARE_DYNCREATE(CMParameterValueInfo)

@@ -14,7 +14,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/ExportCommands.h"
 

@@ -19,8 +19,8 @@
 // of the orders.
 #include "SideBySide.h"
 
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSReportReading.h"
+#include "data/sources/reading/DSReportReading.h"
+#include "data/sources/source/DSDataSource.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/data/ReportRun.h"
 

@@ -8,7 +8,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"

@@ -15,7 +15,7 @@
 #include "formatting/adapters/PFReportPages.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tools/lumora/data/ReportRun.h"
 
 #include <algorithm>

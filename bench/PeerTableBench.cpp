@@ -46,7 +46,7 @@
 #include "bench/OrderTotals.h"
 #include "bench/OrdersReportFixture.h"
 #include "bench/PostgresServer.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 

@@ -8,7 +8,7 @@
 #include "formatting/values/DefaultValueTexts.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include "SideBySide.h"
 

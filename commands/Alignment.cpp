@@ -4,7 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/drawing/RDDrawingObject.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDColumnAlignment.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

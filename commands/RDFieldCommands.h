@@ -1,7 +1,7 @@
 #pragma once
 // Commands on formulas and named fields.
 #include "commands/framework/RDReportCommand.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDFieldDefinitionInterface;
 

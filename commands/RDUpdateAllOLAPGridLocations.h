@@ -7,7 +7,7 @@
 // be undone; running it through the document's history empties that.
 #include "database/lists/RDNotUndoableCommand.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDOlapCubeInfo;
 class RDReportDocument;

@@ -1,6 +1,6 @@
 #include "export/RFEngineDataSource.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSGroupPath.h"
 #include "formatting/adapters/PFDataSourceInstance.h"
 #include "formatting/adapters/PFDefinitionStructure.h"

@@ -1,6 +1,6 @@
 #include "export/RFExportRouter.h"
 
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFRoutedDataSource.h"
 #include "foundation/errors/ErrorReporting.h"

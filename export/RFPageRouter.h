@@ -12,7 +12,7 @@
 //     if (router.getPage(&number, &port, &page) == 0 && page) ...
 #include "export/RFReportRouter.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -11,7 +11,7 @@
 //     options.collate = 1;
 //     uint32_t status = PrintReportJob(router, options, device);
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

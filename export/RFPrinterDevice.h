@@ -3,7 +3,7 @@
 // unprintable edges, its copies and collation, and a printing context with
 // a port over it, whose documents the spooler receives as PDF.
 #include "export/RFPrintJob.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <memory>
 

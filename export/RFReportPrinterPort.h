@@ -3,7 +3,7 @@
 // context that the job attaches its own to, and measures on the report
 // printer's port when the report has a printer.
 #include "foundation/drawing/CSPort.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 class RDReportDefinition;
 

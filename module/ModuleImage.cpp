@@ -1,6 +1,6 @@
 // The loading of the module image: before anything else runs, the framework
 // learns the module's instance handle, through which its own resources are found.
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
 
 namespace {

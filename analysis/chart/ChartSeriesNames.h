@@ -2,7 +2,7 @@
 // The texts the chart legend is built from: the summary key under which a
 // summary's legend aliases are stored, the summary name of a grid row, and
 // the legend text of a label after the style's aliases.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "analysis/chart/DataSourceGridRecords.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/StatusCodes.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 IMPLEMENT_DYNAMIC(RDChartLegendAlias, CSObject)
 

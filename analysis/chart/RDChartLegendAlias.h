@@ -3,7 +3,7 @@
 // aliases keyed by the legend text they replace. Its COM count never
 // destroys it; the style owns it.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/DSChartKeys.h"
 
 class CSArchive;

@@ -13,7 +13,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/definition/RDReportDefinition.h"

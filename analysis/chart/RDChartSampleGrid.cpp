@@ -1,6 +1,6 @@
 #include "analysis/chart/RDChartSampleGrid.h"
 
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // data: labelled rows and columns of numbers, answering the chart bridge as
 // a value grid. It knows the analysis definition it stands for. Its COM
 // count never destroys it: the chart object owns it.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/DSChartKeys.h"
 
 #include <cstdint>

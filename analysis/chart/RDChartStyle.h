@@ -17,7 +17,7 @@
 // does.
 #include "foundation/object/CSObject.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/DSChartKeys.h"
 
 #include <cstdint>

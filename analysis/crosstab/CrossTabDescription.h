@@ -6,7 +6,7 @@
 // (aliases, heading objects, cells, formats) survives; the change command
 // keeps one filled before a change to undo it the same way.
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/sections/RDGroupOptions.h"
 
 #include <cstdint>

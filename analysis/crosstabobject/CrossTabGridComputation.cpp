@@ -2,7 +2,7 @@
 
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -13,7 +13,7 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/fields/RDFieldReferenceVisitor.h"

@@ -1,7 +1,7 @@
 #include "analysis/grid/GridDesignDrawing.h"
 
 #include "foundation/drawing/CSPort.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "report/definition/RDDesignerOptions.h"
 
 uint32_t GridViewColour()

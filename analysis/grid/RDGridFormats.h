@@ -5,7 +5,7 @@
 // and the field part for the heading. The grid only indexes them; their
 // owner (the grid object) turns them into objects.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

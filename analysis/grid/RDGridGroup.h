@@ -8,7 +8,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

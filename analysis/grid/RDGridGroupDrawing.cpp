@@ -14,7 +14,7 @@
 #include "analysis/grid/RDGridStyle.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "report/objects/RDReportObject.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
 
 #include "foundation/drawing/CSPort.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 // field object, keeps or drops it and may change it. The grid object walks
 // the summaries of every cell (role 0), the column headings (role 2) and
 // the row headings (role 1), each with the index of its grouping.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "analysis/grid/GridDesignDrawing.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 namespace {
 

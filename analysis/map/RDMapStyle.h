@@ -11,7 +11,7 @@
 // a kind outside 0 to 4 writes none.
 #include "analysis/map/RDMapSymbolStyle.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/DSMapKeys.h"
 
 #include <cstdint>

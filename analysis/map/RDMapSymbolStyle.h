@@ -4,7 +4,7 @@
 // engine interprets. The font is kept in the form of an OLE font
 // description, its size as currency (points × 10,000).
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

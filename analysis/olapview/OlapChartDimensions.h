@@ -2,7 +2,7 @@
 // The one or two dimensions of an OLAP grid that a chart or map based on
 // it shows, chosen by the chart's layout kind from the grid's distinct row
 // and column dimensions, each with a name and a number.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -22,7 +22,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/olap/RDOlapCubeInfo.h"
 

@@ -3,7 +3,7 @@
 // cube by text, brought in line with the server: the named groups of
 // specified-order groups on OLAP level fields, and the slicer members of
 // charts and maps based on an OLAP grid.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // object: its key, the values of the grid's row and column parameters at
 // the current record, and its value grid filled from the grid's cube
 // through the chart's own query.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

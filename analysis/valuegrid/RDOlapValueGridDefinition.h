@@ -14,7 +14,7 @@
 // (short). Each condition's record 228 follows, then the empty 293.
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/valuegrid/RDGridObjectValueGridDefinition.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

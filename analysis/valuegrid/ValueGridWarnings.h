@@ -2,7 +2,7 @@
 // What a value grid tells the host while a report loads: a part of the
 // stored grid that it cannot keep. The warning goes to the host's message
 // sink, so no box blocks a load; loading goes on.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 namespace ValueGridWarnings {
 

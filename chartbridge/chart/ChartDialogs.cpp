@@ -5,7 +5,7 @@
 #include "chartbridge/exports/ChartExports.h"
 #include "chartbridge/exports/ChartLibraryLoading.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/nls/Locale.h"
 #include "platform/nls/LocaleInfo.h"
 #include "platform/user/SystemMetrics.h"

@@ -14,8 +14,8 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstring>

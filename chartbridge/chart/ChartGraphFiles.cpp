@@ -18,7 +18,7 @@
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/records/DocumentKey.h"
 #include "platform/kernel/BinaryResources.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/storage/StorageApi.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

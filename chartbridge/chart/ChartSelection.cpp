@@ -8,7 +8,7 @@
 #include "chartbridge/exports/ChartExports.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/Drawing.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 // behind, so a later request tries again. No locks: loading happens on the
 // thread that drives the charts, while no forwarder runs.
 #include "foundation/module/CSDLL.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>

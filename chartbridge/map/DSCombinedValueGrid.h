@@ -2,7 +2,7 @@
 // The value grid of a combined map: one row per member region, the
 // columns of the grid it was made from, each cell the sum over the groups
 // that hold the member. The map control owns it while it is current.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/IDSValueGrid.h"
 
 #include <cstdint>

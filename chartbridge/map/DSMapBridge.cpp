@@ -6,7 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/PEApp.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "totals/instances/DSMapInstance.h"
 
 #include <new>

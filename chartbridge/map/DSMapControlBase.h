@@ -6,7 +6,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // types and chart sizes, and the unit conversions of its pictures.
 #include "platform/com/Bstr.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/datasources/IDSValueGrid.h"
 
 #include <cmath>

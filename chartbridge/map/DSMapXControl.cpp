@@ -8,7 +8,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/Regions.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/datasources/IDSValueGrid.h"
 
 #include <cmath>

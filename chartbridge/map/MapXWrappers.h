@@ -8,7 +8,7 @@
 // object fails raises MapXException.
 #include "platform/com/IDispatch.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -8,7 +8,7 @@
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "report/records/RecordFormat.h"
 
 #include <new>

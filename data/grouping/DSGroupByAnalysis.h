@@ -9,7 +9,7 @@
 // the analysis reaches them through DSGroupByManager, which the manager
 // implements.
 #include "data/definition/DSGroupLevelRanges.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <map>

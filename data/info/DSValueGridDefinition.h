@@ -4,7 +4,7 @@
 // (0 detail, 1 group, 2 cross-tab, 3 OLAP), its grouping conditions and
 // summarized fields, and what each kind adds. A definition answers only
 // for its own kind; the defaults answer "none".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -19,7 +19,7 @@
 // strings, the summary items), 93.
 #include "data/state/DSFieldOffsetLists.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDSortField.h"
 
 #include <cstdint>

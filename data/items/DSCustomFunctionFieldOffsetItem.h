@@ -3,7 +3,7 @@
 // word, taken from the definition when the item is made or read. Record
 // 116: record 65 alone.
 #include "data/items/DSFieldOffsetItem.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class DSCustomFunctionFieldOffsetItem : public DSFieldOffsetItem {
     DECLARE_DYNAMIC(DSCustomFunctionFieldOffsetItem)

@@ -9,7 +9,7 @@
 // the snapshot, which must agree with the formula: an empty formula has no
 // program, any other one has one.
 #include "data/items/DSFieldOffsetItem.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // The item of an SQL expression field: the before-reading flag and the SQL
 // text given at creation. Record 63: record 65, the flag and the text.
 #include "data/items/DSFieldOffsetItem.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class DSSQLExpressionFieldOffsetItem : public DSFieldOffsetItem {
     DECLARE_DYNAMIC(DSSQLExpressionFieldOffsetItem)

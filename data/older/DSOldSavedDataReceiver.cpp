@@ -1,8 +1,8 @@
 #include "data/older/DSOldSavedDataReceiver.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
-#include "data/sources/DSDataSet.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSDataSet.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/state/DSReportState.h"
 #include "data/state/DSStateChange.h"
 #include "fields/definitions/RDFieldDefinition.h"

@@ -9,7 +9,7 @@
 // own files; the copy goes with the index.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/files/CSFile.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

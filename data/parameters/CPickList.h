@@ -4,7 +4,7 @@
 // one entry per value text, and read from and written to a plain-text
 // pick-list file (UTF-16 with a byte-order mark, or 8-bit text; value
 // lines "value<TAB>description" and option lines "%%%%Name<TAB>value").
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

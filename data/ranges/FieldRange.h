@@ -28,7 +28,7 @@
 // the database does; only 26 selects nulls. Texts combine only as lists of
 // values (1, 2, 9, 10): their order is the database's collation and the
 // report's locale, which a range does not know.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "data/definition/DSReportDefinitionInterface.h"
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/records/DSPrintValueSnapshot.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/state/DSReportState.h"
 #include "data/state/FormulaDependencyFlags.h"
 #include "data/values/DSDataValue.h"

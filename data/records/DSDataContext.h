@@ -19,10 +19,10 @@
 // record, a running total its value so far, every other field its value in
 // the chosen record.
 #include "data/records/DSRecurringRecord.h"
-#include "data/sources/DSSpecialFieldSlot.h"
+#include "data/sources/source/DSSpecialFieldSlot.h"
 #include "data/values/DSDataValue.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstddef>

@@ -5,7 +5,7 @@
 // through the value-text services that page formatting installs
 // (DSValueTextServices.h); while none are installed, a value that needs
 // formatting fails with 3 and the cause 14593.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -19,7 +19,7 @@
 #include "data/state/DSPlacedItems.h"
 #include "data/state/DSSectionFormulasItem.h"
 #include "data/saved/SRSortFieldInfo.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDSortField.h"
 #include "fields/definitions/RDFieldDefinitionList.h"
 #include "fields/formulas/RDFormulaFieldDefinitionSet.h"

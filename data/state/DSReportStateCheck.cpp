@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t DateTimeType = 15;
 constexpr uint32_t SlotValueType = 5;
 constexpr uint16_t SlotWidth = 4;
 
@@ -88,7 +87,7 @@ void DSReportState::collectSortKeys(SRRecordSortInfo& info) const
         key->kind = field->isFormulaField() ? SRSortFieldInfo::PlacedByItem : 0;
         key->valueType = static_cast<uint32_t>(field->getValueType());
         key->length = static_cast<uint16_t>(std::min<uint32_t>(field->getValueLength(), 0xFFFF));
-        if (field->getValueType() == DateTimeType)
+        if (field->getValueType() == RDFieldDefinitionInterface::DateTimeType)
             key->first = SRSortFieldInfo::DateTimeFlag;
         if (const DSFieldOffsetItem* item = findPlacedItem(field)) {
             key->offset = item->getRecordOffset();

@@ -2,7 +2,7 @@
 // What the status-bar, print and export sinks write to: the designer's
 // status bar and the two progress dialogs show texts the sinks make. The
 // windows implement these; a sink never owns its target.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

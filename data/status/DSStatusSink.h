@@ -3,7 +3,7 @@
 // hands to long operations; like the foundation's base it ignores every
 // report. The sinks below give the reports meaning for one receiver each.
 #include "foundation/utilities/CSStatusSink.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <initializer_list>
 

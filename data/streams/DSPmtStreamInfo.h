@@ -3,7 +3,7 @@
 // remember them. What the values mean is the owners' business; these only
 // keep, copy and (for a permanent stream) store them.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // an open count, each with an object number taken from the document when
 // first asked for.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

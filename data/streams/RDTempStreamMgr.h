@@ -7,7 +7,7 @@
 // the next start), are created 0600 under names nobody can guess, and are
 // removed when released.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 // get its totaller and its base path.
 #include "data/parameters/GroupPath.h"
 #include "data/totals/DSGroupPath.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"

@@ -5,7 +5,7 @@
 // text of a field value. Page formatting owns the formats and installs the
 // implementation (the data engine never includes it); while none is
 // installed every call answers 14593 "Not implemented.".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 // and logon values, each as its own property (never joined into one
 // connection text, so that a value holding ";", "=" or a control character
 // stays one value), and is opened without asking the user.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // engine's allow-list, and the read is not retried.
 #include "engines/queryengine/IQEConnection.h"
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 #include "engines/queryengine/IQEConnection.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 struct IQECollection;
 struct IQEQueryFile;

@@ -3,7 +3,7 @@
 // it here. Without an installed host the headless one answers: it cancels,
 // unless the host program supplied credentials, which it then writes into
 // the connection once and answers OK.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <optional>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

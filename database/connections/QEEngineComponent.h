@@ -5,7 +5,7 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

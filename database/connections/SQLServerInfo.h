@@ -4,7 +4,7 @@
 // password, tagged with the thread it was made for. Each text may be absent,
 // which is not the same as empty: comparisons tell them apart.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "engines/queryengine/IQERecordSource.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "platform/com/ComObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 // for, every length and count is checked against what remains of the file
 // (and against DesignImportLimits), and any short read or mismatch of a
 // fixed value ends the reading with false.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

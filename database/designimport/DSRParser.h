@@ -13,7 +13,7 @@
 // readers answer false and leave their target as it was when there is no
 // token to read.
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 // 28). Every read is checked: a block that the file cuts short is refused.
 #include "database/designimport/DesignFiles.h"
 #include "foundation/files/CSFile.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -10,7 +10,7 @@
 #include "database/devenv/DBDevelopmentEnvironment.h"
 #include "platform/com/IDispatch.h"
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 // 1 in the file; a numbered block outside the count read before it is read
 // and dropped.
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "database/designimport/DataReportInfo.h"
 #include "database/designimport/DesignImportLimits.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // one line "DSR Import finished successfully.".
 #include "foundation/strings/MessageFormatter.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <initializer_list>

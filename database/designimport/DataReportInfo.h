@@ -7,7 +7,7 @@
 // from 0; a numbered entry outside the count read before it is dropped.
 #include "database/designimport/DSXReference.h"
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // climbs out with ".." is refused (the design could otherwise make the
 // engine read any file the user can), and so is the current folder as a
 // place to look: a name resolves beside the design or not at all.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

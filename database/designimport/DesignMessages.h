@@ -2,7 +2,7 @@
 // The texts of the design import: string-table texts with numbered
 // placeholders, formatted however long the paths and names in them are.
 #include "foundation/strings/MessageFormatter.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <initializer_list>
 

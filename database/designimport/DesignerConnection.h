@@ -10,7 +10,7 @@
 // for ODBC, "MSDASQL"; the ODBC driver, every value in braces, no
 // password: the logon asks for one). Another provider maps to nothing, and
 // the report is then made without the table.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

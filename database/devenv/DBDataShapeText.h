@@ -3,7 +3,7 @@
 // its rows into a hierarchy ("SHAPE {...} APPEND ..."): such a command runs
 // only through the data-shape provider, which reaches the database through
 // the provider the text named, now given as its "Data Provider".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 // Whether `commandText`, leading blanks removed, begins with "shape",
 // ignoring case.

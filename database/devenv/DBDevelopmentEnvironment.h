@@ -8,7 +8,7 @@
 // command objects handed to it.
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

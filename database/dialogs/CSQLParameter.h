@@ -5,7 +5,7 @@
 // host's dialog shows the model and forwards its controls' notifications;
 // headless, a caller drives it directly.
 #include "foundation/containers/CSStringArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <ctime>

@@ -2,7 +2,7 @@
 // The settings of the database layer that the application and the
 // designer's database options give it. Each has its default until the
 // owner of the setting installs its value.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

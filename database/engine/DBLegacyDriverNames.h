@@ -1,7 +1,7 @@
 #pragma once
 // Driver names as reports, the automation model, older reports and query
 // files give them, mapped to the driver libraries of this engine.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 // The driver library for `name`: one of this engine's libraries (with or
 // without ".dll" or ".so"), a server type that one of them reaches, or an

@@ -1,7 +1,7 @@
 #pragma once
 // Text settings of the product read from the registry: the user's value
 // first, else the machine's.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

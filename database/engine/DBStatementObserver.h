@@ -3,7 +3,7 @@
 // query opens its rowset: the engine's SQL text (each bound value a marker)
 // and the same text with the bound values written in. For tests and
 // debugging; while none is set a query asks the engine for nothing more.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class DBStatementObserver {
 public:

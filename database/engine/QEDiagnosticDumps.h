@@ -4,7 +4,7 @@
 // each written when its switch is on (QEDebugSwitches.h) into the user's
 // private folder for kept files. A dump never fails what it describes: a
 // failure is told in the diagnostic log, and so is where a dump went.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 struct IQEEngine;
 struct IQEQuery;

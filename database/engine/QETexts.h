@@ -1,7 +1,7 @@
 #pragma once
 // Texts and variants handed over by the engine.
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <utility>
 

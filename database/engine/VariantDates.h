@@ -16,7 +16,7 @@
 // date that goes out and comes back is unchanged.
 #include "foundation/calendar/DateTimeArithmetic.h"
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

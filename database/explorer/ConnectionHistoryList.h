@@ -3,7 +3,7 @@
 // five file paths, most recent first, kept in the module's registry
 // settings in the section "Lumora Data Source History" under "file1" to
 // "file5".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <vector>

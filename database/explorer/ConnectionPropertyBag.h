@@ -4,7 +4,7 @@
 //   <connection><property name="...">value</property>...</connection>
 // Files are private to the user (0600) and written beside their place
 // first, so that a failed write leaves the old file whole.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <utility>

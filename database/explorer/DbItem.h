@@ -7,7 +7,7 @@
 // engine, the engine's connection properties with the database driver
 // library they name.
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // What the database explorer's tree items need of the host's tree control:
 // its display mode, its image list, and inserting, finding, expanding and
 // re-imaging items. The tree owns the item objects it is given as data.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

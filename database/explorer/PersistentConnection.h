@@ -6,7 +6,7 @@
 // "History/DataSource<n>.xml" for a history entry, and read-only ".sds"
 // text files of older versions. No secret (a password, or a property the
 // engine does not read back) is ever written.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "engines/queryengine/IQEField.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class DBDataInterface;
 

@@ -4,7 +4,7 @@
 // comparison of an older link, the kind, name and alias of an older table.
 // Pure functions of their arguments.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

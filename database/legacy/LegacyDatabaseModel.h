@@ -3,7 +3,7 @@
 // finds it: the logons (servers), the tables with their fields and indexes,
 // the links between tables, the database options and the three logon-info
 // entries. Plain values only; the converter turns them into engine objects.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "engines/queryengine/IQELink.h"
 #include "engines/queryengine/IQETable.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 // and the result holds the same link objects.
 #include "engines/queryengine/IQELink.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // engine's field items (keyed by the object they stand for).
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSAssociationItem : public CSObjectWithDependencies {
     DECLARE_DYNAMIC(CSAssociationItem)

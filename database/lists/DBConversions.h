@@ -1,7 +1,7 @@
 #pragma once
 // Small conversions and look-ups shared by the database layer.
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

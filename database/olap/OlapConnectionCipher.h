@@ -5,7 +5,7 @@
 // That is why a text is stripped of its credentials before it is enciphered:
 // a stored connection never carries a password.
 #include "foundation/codecs/Rijndael.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/olap/OlapConnectionCredentials.h"
 
 #include <array>

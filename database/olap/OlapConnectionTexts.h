@@ -3,7 +3,7 @@
 // telling its server type, making sure the component is there, and applying
 // an opened cube's parameters.
 #include "engines/olap/IOlapComponent.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "database/olap/OlapDimensionTexts.h"
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 void UpdateDimensionNames(RDOlapDimensionFieldDefinition* field, IOlapDimension* dimension)
 {

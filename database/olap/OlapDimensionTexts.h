@@ -7,7 +7,7 @@
 #include "engines/olap/IOlapComponent.h"
 #include "engines/olap/IOlapDimensionLevels.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // subtotals on headings, and the filter and sort texts of a heading.
 #include "engines/olap/IOlapHeadings.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

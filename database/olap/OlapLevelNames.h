@@ -3,7 +3,7 @@
 // stands for one level of a dimension is named "<dimension>, Level <n>",
 // optionally followed by " (long)"; a stored member path joins its steps with
 // two backslashes and may begin with two.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

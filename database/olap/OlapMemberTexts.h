@@ -4,7 +4,7 @@
 // element whose "MemberDisplayValue" attribute holds the mode; an empty text
 // means that no mode was set.
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

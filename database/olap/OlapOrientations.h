@@ -3,7 +3,7 @@
 // lists, dimensions found by descriptor text, and small selections.
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

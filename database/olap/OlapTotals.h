@@ -5,7 +5,7 @@
 // shown members. Every failure returns its status at once; totals deleted
 // before it stay deleted.
 #include "engines/olap/IOlapComponent.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

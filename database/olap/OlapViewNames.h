@@ -3,7 +3,7 @@
 // counter. The process keeps one counter for all documents; it is not locked,
 // since every OLAP call runs on the library's apartment thread.
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

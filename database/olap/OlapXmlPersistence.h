@@ -5,7 +5,7 @@
 // and the in-memory copy of a chain.
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

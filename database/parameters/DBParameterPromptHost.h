@@ -9,7 +9,7 @@
 // values; a parameter with neither cancels the question. It records what it
 // was asked.
 #include "database/parameters/DBPromptingVarInfo.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

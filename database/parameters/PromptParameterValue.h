@@ -2,7 +2,7 @@
 // The description of one input parameter of a new command table, handed to
 // the command table's completion, which may ask the user for its value.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

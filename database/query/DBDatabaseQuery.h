@@ -8,8 +8,8 @@
 #include "engines/queryengine/IQEQuery.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
-#include "platform/mfc/CTypedArrays.h"
+#include "platform/mfc/collections/CTypedArrays.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // parser, and the comparison of a new statement with the one in use that
 // records which of the FROM, WHERE and ORDER BY clauses an automation
 // client changed.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

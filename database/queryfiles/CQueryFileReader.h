@@ -7,7 +7,7 @@
 #include "database/queryfiles/QueryDefinitionTarget.h"
 #include "database/queryfiles/QueryFileModel.h"
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // first failure it looks at. The engine's objects are handed over as
 // records of what was set on them.
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <optional>

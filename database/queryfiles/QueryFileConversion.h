@@ -8,7 +8,7 @@
 // does not end in ".qry" or ".tmp", 14596 "Not supported." with the reason
 // for a file that cannot be read or run here, 31890 with the driver's name
 // when its driver is not available.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // The host installs its own; the headless default answers as the dialogs'
 // default buttons would.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // product's "Database" key names, and those the host adds. The host may
 // allow paths outside them (off by default), as a user who opens a report
 // they trust may want.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

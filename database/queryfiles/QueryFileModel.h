@@ -6,7 +6,7 @@
 // Containers own what they hold; other references point into them and stay
 // valid while the reader lives. Every map is ordered by a signed key.
 #include "database/connections/SQLServerInfo.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <map>

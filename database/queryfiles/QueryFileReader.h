@@ -2,7 +2,7 @@
 // Reads a query file for a query-file connection. The data interface hands
 // the text to the connection, whose engine checks its form and refuses what
 // it does not accept; here only its size and encoding are checked.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

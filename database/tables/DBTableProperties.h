@@ -2,7 +2,7 @@
 // The plain description from which a new table is made.
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

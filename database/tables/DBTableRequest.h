@@ -6,7 +6,7 @@
 // cannot add or replace another property.
 #include "platform/com/ComPtr.h"
 #include "platform/com/IUnknown.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // remapped a field is told to the host as well, so that nothing is lost
 // silently. Without an installed host the headless one answers with the
 // automatic mapping and records what it was asked and told.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

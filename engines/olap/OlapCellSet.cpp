@@ -7,7 +7,7 @@
 #include "engines/olap/OlapRowSource.h"
 #include "engines/olap/OlapStandInObjects.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdlib>
 #include <map>

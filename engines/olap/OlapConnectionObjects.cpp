@@ -5,7 +5,7 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/com/ClassFactory.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <algorithm>
 #include <fstream>

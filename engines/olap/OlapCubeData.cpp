@@ -2,7 +2,7 @@
 
 #include "engines/olap/OlapMemberQuery.h"
 #include "engines/olap/OlapRowSource.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <map>
 #include <set>

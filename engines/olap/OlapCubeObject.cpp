@@ -4,7 +4,7 @@
 
 #include "engines/olap/OlapXml.h"
 #include "foundation/utilities/XmlLibrary.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <fstream>
 #include <new>

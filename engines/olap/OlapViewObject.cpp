@@ -3,7 +3,7 @@
 #include "engines/olap/OlapStandInObjects.h"
 
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <algorithm>
 #include <new>

@@ -4,7 +4,7 @@
 // library works, and Cancel, which asks the job's router to stop. A headless
 // model of the dialog's controls; a host window or the command line shows it.
 #include "export/supervisor/RFExportSupervisor.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <map>
 

@@ -5,7 +5,7 @@
 // out again with one more use.
 #include "export/records/ExportRecordContext.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDFieldDefinition;
 class RDFieldElement;

@@ -4,7 +4,7 @@
 #include "engines/exportlibs/ExportReportRecordLayouts.h"
 
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <algorithm>
 #include <bit>

@@ -5,7 +5,7 @@
 // state of the area and grid builders.
 #include "export/records/ExportRecord.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <list>
 #include <new>

@@ -12,7 +12,7 @@
 // option and text.
 #include "export/records/ExportRecord.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <cstring>
 #include <new>

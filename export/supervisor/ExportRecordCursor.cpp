@@ -1,7 +1,7 @@
 #include "export/supervisor/ExportRecordCursor.h"
 
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/summaries/DSRunningTotaller.h"

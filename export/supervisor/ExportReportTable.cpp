@@ -3,7 +3,7 @@
 #include "export/records/ExportRecord.h"
 #include "export/records/ExportReportRecords.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <new>
 

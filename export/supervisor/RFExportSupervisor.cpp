@@ -1,7 +1,7 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -16,7 +16,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/printers/Printer.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"

@@ -14,7 +14,7 @@
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "foundation/object/CSObject.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/spilled/DSGroupSummaryReader.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // the report defines them.
 #include "export/supervisor/RFExportSupervisor.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"
 #include "export/records/ExportFontRecord.h"

@@ -4,7 +4,7 @@
 #include "export/supervisor/RFExportSupervisor.h"
 
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/values/DSDataValue.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/RFExportRouter.h"

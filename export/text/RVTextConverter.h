@@ -7,7 +7,7 @@
 // listed by name.
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // A column of a table of the report as the database layer describes it to
 // the field definitions.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

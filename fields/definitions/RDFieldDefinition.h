@@ -11,7 +11,7 @@
 // kind tests. The kinds live in their own files.
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 // a formula to its report object and field, evaluates it into the option's
 // type and keeps the legacy form of an optional formula. A formula keeps
 // its last value in the byte form of report/formulas/FormulaValue.h.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/FormulaValue.h"
 
 #include <cstdint>

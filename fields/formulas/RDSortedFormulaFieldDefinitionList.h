@@ -5,7 +5,7 @@
 // case, so that a formula is found by name without a scan.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSSortedObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDFormulaFieldDefinition;
 

@@ -6,7 +6,7 @@
 // made here knows no tables and compiles nothing, so every SQL expression
 // fails to compile.
 #include "engines/queryengine/common/QESqlDialect.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

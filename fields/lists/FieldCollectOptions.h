@@ -1,7 +1,7 @@
 #pragma once
 // The switches that choose what the field lists show, and the options of
 // the database tree. A switch is on when it is not 0.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

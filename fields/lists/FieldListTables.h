@@ -3,7 +3,7 @@
 // database: its tables, each with its fields, its connection's names and
 // the table it nests under. The database layer gives these once it
 // exists; until then ReportFieldListTables derives them from the report.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

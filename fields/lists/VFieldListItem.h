@@ -4,7 +4,7 @@
 // the list kinds, the database tree's items and the fillers that choose
 // them build on these.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSObArray;
 class RDFieldDefinition;

@@ -8,7 +8,7 @@
 // without a database layer cannot store or read database fields.
 #include "fields/definitions/RDDatabaseColumn.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -20,7 +20,7 @@
 // a string, read while the record has bytes.
 #include "foundation/object/CSObject.h"
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

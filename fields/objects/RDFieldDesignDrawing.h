@@ -5,7 +5,7 @@
 // (InstallFieldDesignDrawer, formatting/values/PFFieldDesignDrawer.h);
 // without one a field object draws nothing.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

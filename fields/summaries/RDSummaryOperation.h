@@ -4,7 +4,7 @@
 // that have one, the string-table entry of the display name, and what the
 // operation needs and prints.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "formatting/adapters/PFDataSourceInstance.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/state/DSReportState.h"
 #include "formatting/adapters/PFRecordContext.h"
 #include "formula/state/FLFormulaVariableState.h"

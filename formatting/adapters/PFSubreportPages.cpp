@@ -1,6 +1,6 @@
 #include "formatting/adapters/PFSubreportPages.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "formatting/formatter/PFPageLoopFormatter.h"
 #include "formatting/formatter/PFSectionFormatter.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"

@@ -4,7 +4,7 @@
 // for the dialogs and editors that show or read dates in the report's
 // default form. The builders answer an empty text when the default
 // settings cannot be had.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

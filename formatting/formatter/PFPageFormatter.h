@@ -8,7 +8,7 @@
 // the formatter starts it from the page's start record.
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // one value.
 #include "formatting/grid/PFFormattedGridLists.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

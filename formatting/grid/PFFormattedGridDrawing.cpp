@@ -13,7 +13,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 #include <climits>
 #include <memory>

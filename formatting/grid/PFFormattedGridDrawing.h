@@ -10,7 +10,7 @@
 // adjacent bands and fills meet without gap or overlap.
 #include "formatting/grid/PFFormattedGridLists.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 #include <array>
 #include <cstdint>

@@ -17,7 +17,7 @@
 #include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FormulaFieldValueSource.h"
 #include "report/sections/RDAreaPair.h"

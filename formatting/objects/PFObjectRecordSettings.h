@@ -9,7 +9,7 @@
 // (PFEncapsulatedPageLists); without one, as in tests of a single record,
 // every index is 0.
 #include "formatting/pages/PFHyperlinks.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

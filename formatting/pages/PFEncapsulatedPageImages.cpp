@@ -14,7 +14,7 @@
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <algorithm>
 #include <cstring>

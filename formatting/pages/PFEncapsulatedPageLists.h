@@ -13,7 +13,7 @@
 // and field named (a page never points silently at instance 0).
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formatting/pages/PFHyperlinks.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSectionOptions.h"

@@ -11,7 +11,7 @@
 // start record, from which its continuation resumes.
 #include "foundation/containers/CSObArray.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/objects/PFFormattingInterfaces.h"
 
 #include <cstdint>

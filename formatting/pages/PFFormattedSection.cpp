@@ -25,7 +25,7 @@
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"

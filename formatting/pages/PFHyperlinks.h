@@ -6,7 +6,7 @@
 // HTML links, tool tips, and the common header, report-part record (107)
 // and placeholder record (83).
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,7 +9,7 @@
 // as an image object: the common picture part, the image index, the
 // tooltip and the hyperlink text.
 #include "formatting/pictures/PFFormattedPictureObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class DSChartInterface;
 class DSDataContext;

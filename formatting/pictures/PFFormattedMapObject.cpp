@@ -10,7 +10,7 @@
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
 #include "formatting/state/PFFormattingDataContext.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "totals/instances/DSMapInstance.h"
 #include "totals/valuegrids/DSGridKey.h"

@@ -10,7 +10,7 @@
 // the image index, the tooltip and the hyperlink text.
 #include "formatting/pictures/PFFormattedChartObject.h"
 #include "formatting/state/PFFormattingDataContext.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <vector>
 

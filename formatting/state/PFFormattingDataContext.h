@@ -3,7 +3,7 @@
 // the record it stands on, its moves, its passes and flags, the values a
 // section reads. The data layer adapts its data context to it; tests drive
 // the page loop and the section formatter with doubles.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

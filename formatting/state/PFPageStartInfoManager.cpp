@@ -3,7 +3,7 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/objects/RDReportObject.h"
 
 #include <new>

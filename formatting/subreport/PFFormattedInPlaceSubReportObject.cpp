@@ -13,7 +13,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDSubreportObject.h"

@@ -11,7 +11,7 @@
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/objects/RDSubreportObject.h"
 
 #include <algorithm>

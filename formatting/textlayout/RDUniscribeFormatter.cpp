@@ -9,7 +9,7 @@
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/nls/CharacterTypes.h"
 #include "platform/nls/Locale.h"
 #include "platform/nls/LocaleInfo.h"

@@ -12,7 +12,7 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/uniscribe/ScriptBreak.h"
 #include "platform/uniscribe/ScriptCache.h"
 #include "platform/uniscribe/ScriptItemize.h"

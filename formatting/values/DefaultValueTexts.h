@@ -3,7 +3,7 @@
 // field formats of its value type (objects/formats/VDefaultFieldFormatSettings.h),
 // the designer's sample values, and the first or last date or time of the
 // grouping period that holds a value.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // value shows. Numbers and currency amounts are on the scale of 100 (the
 // value times 100); integers are multiplied by 100 before they are rounded
 // so that every rounding type works on the same scale.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>

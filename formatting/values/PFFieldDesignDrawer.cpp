@@ -13,7 +13,7 @@
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/FieldSampleText.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <cstring>
 

@@ -17,7 +17,7 @@
 #include "formatting/values/NumberText.h"
 #include "formatting/values/PFShownFieldFormat.h"
 #include "formatting/values/ValueTextLines.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

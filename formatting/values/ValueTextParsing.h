@@ -12,7 +12,7 @@
 // text is no valid value of the type; with a flag an invalid text gives no
 // value, without one integers, numbers and booleans are still read as far
 // as they go.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // unnoticed.
 #include "formula/code/FLCodeBlock.h"
 #include "formula/code/FLOpcode.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

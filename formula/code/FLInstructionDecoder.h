@@ -5,7 +5,7 @@
 // "Error in formula code.  Please contact Pellaris." and never a read past
 // its end.
 #include "formula/code/FLOpcode.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // What the compiler reads of the formula it compiles: its text and syntax,
 // its use kind and name, its current value type and length, and the
 // definition itself when there is one (a bare text has none).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/FormulaServices.h"
 
 #include <cstdint>

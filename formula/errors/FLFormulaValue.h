@@ -3,7 +3,7 @@
 // literal text and what kind of thing held it. Kept by the error record
 // after the evaluation that produced it has gone.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

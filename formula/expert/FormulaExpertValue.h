@@ -9,7 +9,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "formula/expert/FormulaExpertValueTexts.h"
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -14,7 +14,7 @@
 // currency the same way, booleans as True and False, dates as
 // year/mm/dd, times as hh:mm:ss and date-times as both; and they read
 // what they show and write, with "." and "," and "$" as the symbols.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <cstdint>

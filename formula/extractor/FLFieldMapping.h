@@ -3,7 +3,7 @@
 // pairs a field the formula uses with the name of the argument that takes
 // its place in the function's body.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDFieldDefinitionInterface;
 

@@ -3,7 +3,7 @@
 // formatted. The formatting code that runs a format formula hands one to the
 // interpreter, which carries it on every call; each part is absent (null)
 // where the object has none, and all of it outside format formulas.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // and returns 0, and the arguments stay where they were.
 #include "formula/values/FLEvalValuePool.h"
 #include "foundation/strings/MessageFormatter.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

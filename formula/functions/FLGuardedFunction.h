@@ -8,7 +8,7 @@
 #include "formula/functions/FLFunctionCall.h"
 #include "formula/functions/FLFunctionTable.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <cstddef>
 #include <cstdint>

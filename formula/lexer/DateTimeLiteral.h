@@ -9,7 +9,7 @@
 // A text with no date part reads as 30 December 1899, the origin of the
 // date-time serials; the literal keeps that date only when its text writes
 // the year 1899, and otherwise has no date (day number -1).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

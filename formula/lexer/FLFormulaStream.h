@@ -3,7 +3,7 @@
 // a time: a carriage return, a line feed, or either pair of them reads as
 // one line feed, and a line end that closes the text reads as its end.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

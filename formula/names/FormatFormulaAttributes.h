@@ -3,7 +3,7 @@
 // carries and the title the designer shows for it, the titles of the other
 // kinds of formula, and the group the format-formula dialog files each
 // attribute under. Names are compared exactly: case counts.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // wins. Names compare without regard to case, by the locale's comparison.
 // Codes are token codes, except in the function and constant tables, where
 // they are function ids.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Questions other subsystems ask of the formula vocabulary: whether a name
 // is taken by the language, whether it may name a formula or a variable,
 // the words the formula editor colours, and the name of a function id.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

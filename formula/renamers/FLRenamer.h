@@ -11,7 +11,7 @@
 // destructor, rename, renameOne.
 #include "formula/renamers/FormulaTextSplice.h"
 #include "formula/tree/FLParseTreeNode.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

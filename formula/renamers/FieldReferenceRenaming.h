@@ -4,7 +4,7 @@
 // parsed, and only the field references in it are rewritten, so that a
 // string literal or a comment holding the same braced name stays as
 // written, and so does every other character of the text.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

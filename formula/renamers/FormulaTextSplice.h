@@ -1,7 +1,7 @@
 #pragma once
 // Putting new text into a formula text at ranges found in its parse tree.
 // Offsets are UTF-16 units of the stored text, as the tree's spans are.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // The texts in which a repository stores a custom function's value types
 // and flags.
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

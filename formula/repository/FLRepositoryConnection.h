@@ -12,7 +12,7 @@
 #include "formula/repository/FLRepositoryInfo.h"
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "foundation/containers/CSStringArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/repository/RepositoryComponent.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "formula/types/FLValueType.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // properties.
 #include "formula/types/FLValueType.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/repository/RepositoryComponent.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // a u16 for booleans, u32 day numbers and seconds for dates and times, two
 // u32 for a date-time, a text for strings.
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

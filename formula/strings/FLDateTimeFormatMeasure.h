@@ -5,7 +5,7 @@
 // itself belongs to the evaluator's formatting, which installs its measure
 // here; while none is installed such a text counts as unbounded.
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 // these; the defaults here know none of them and answer so that every
 // size they leave open is the unbounded one.
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

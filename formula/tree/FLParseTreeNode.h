@@ -8,7 +8,7 @@
 #include "formula/tree/FLNodeKind.h"
 #include "formula/types/FLValueType.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // converted only through these functions: the blocks of ranges, arrays and
 // range arrays order their kinds differently (ranges have no boolean), so
 // no arithmetic on codes is safe.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

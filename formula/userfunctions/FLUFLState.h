@@ -3,7 +3,7 @@
 // the library gave for it. Counted: the formula states and the user
 // function manager that hold one each take a reference.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -15,7 +15,7 @@
 // neither the manager module nor its libraries.
 #include "formula/types/FLValueType.h"
 #include "formula/userfunctions/FLUFLState.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/UFUsedFunctionsInUFL.h"
 
 #include <atomic>

@@ -4,7 +4,7 @@
 // with the source span that produced it. Records are made, copied and
 // freed only by an FLEvalValuePool, which keeps freed ones for reuse.
 #include "formula/types/FLValueType.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

@@ -9,7 +9,7 @@
 // manager as an object reference, the name and the value type as a word.
 #include "formula/types/FLValueType.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -12,7 +12,7 @@
 #include "formula/types/FLValueType.h"
 #include "formula/names/FormulaNameIndex.h"
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <unordered_map>

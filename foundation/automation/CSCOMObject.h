@@ -3,7 +3,7 @@
 // its document (and with it the whole document tree) alive while clients
 // hold it, and that can answer for its connection points.
 #include "foundation/automation/CSOleConnPtContainer.h"
-#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/com/CCmdTarget.h"
 
 class CArchive;
 class CSDoc;

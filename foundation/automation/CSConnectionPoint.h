@@ -3,8 +3,8 @@
 // automation object or a document. Every reference a client holds on the
 // point also holds the point's owner.
 #include "platform/com/ConnectionPoints.h"
-#include "platform/mfc/AfxPosition.h"
-#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/collections/AfxPosition.h"
+#include "platform/mfc/com/CCmdTarget.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // interface). It holds a reference on every point it was given, releases
 // them when it goes, and hands each point out with a reference of its own.
 #include "platform/com/ConnectionPoints.h"
-#include "platform/mfc/CCmdTarget.h"
+#include "platform/mfc/com/CCmdTarget.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CDocument.h"
+#include "platform/mfc/documents/CDocument.h"
 
 IMPLEMENT_DYNAMIC(CSNamedObjectWithProxy, CSObjectWithProxy)
 

@@ -8,7 +8,7 @@
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "platform/com/SafeArray.h"
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/core/CObject.h"
 
 #include <cmath>
 

@@ -17,7 +17,7 @@
 // month and day on both sides; automation dates of the years 1 to 9999
 // convert, others read as none.
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSDWordArray;
 class CSObjectWithProxy;

@@ -15,7 +15,7 @@
 // of 64 consecutive characters of the alphabet; of a group of bytes b0 b1 b2,
 // read as the 24-bit number b0 b1 b2 (most significant first), character k
 // carries bits 6k to 6k + 5.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

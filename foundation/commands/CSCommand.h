@@ -2,7 +2,7 @@
 // An undoable command of the designer: made by its caller, handed to the
 // document's command history, which runs, records, undoes and redoes it.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSDoc;
 

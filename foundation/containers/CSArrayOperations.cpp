@@ -2,7 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 
 namespace {
 // Where the archive cannot tell what remains, a damaged count is still kept

@@ -1,7 +1,7 @@
 #pragma once
 // The typed arrays run the framework's changing operations through these:
 // a framework exception or an exhausted heap becomes a false result.
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <new>
 #include <utility>

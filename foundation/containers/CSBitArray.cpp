@@ -3,7 +3,7 @@
 #include "foundation/containers/CSArrayOperations.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 
 IMPLEMENT_DYNAMIC(CSBitArray, CSObject)
 

@@ -2,7 +2,7 @@
 // An array of bits kept in a framework byte array: bit i is bit (i mod 8),
 // from the least significant, of byte i / 8.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CTypedArrays.h"
+#include "platform/mfc/collections/CTypedArrays.h"
 
 class CArchive;
 

@@ -2,7 +2,7 @@
 // The framework's byte array with changing operations that return false
 // instead of throwing. Reads and sizing go through the framework's own
 // operations.
-#include "platform/mfc/CTypedArrays.h"
+#include "platform/mfc/collections/CTypedArrays.h"
 
 class CSByteArray : public CByteArray {
     DECLARE_DYNAMIC(CSByteArray)

@@ -2,7 +2,7 @@
 // An array of 32-bit values over the framework's double-word array. Changing
 // operations return false instead of throwing; indexed access throws
 // CInvalidArgException for an index out of range.
-#include "platform/mfc/CTypedArrays.h"
+#include "platform/mfc/collections/CTypedArrays.h"
 
 class CSDWordArray : public CObject {
     DECLARE_DYNAMIC(CSDWordArray)

@@ -1,6 +1,6 @@
 #include "foundation/containers/CSDWordPairArray.h"
 
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 // an order list; without one it is a plain CSMapStringToOb. The map owns
 // its values: destruction deletes them.
 #include "foundation/containers/CSMapStringToPtr.h"
-#include "platform/mfc/CObList.h"
+#include "platform/mfc/collections/CObList.h"
 
 class CSIndexMapStringToOb : public CSMapStringToOb {
     DECLARE_DYNAMIC(CSIndexMapStringToOb)

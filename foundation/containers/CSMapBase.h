@@ -4,7 +4,7 @@
 // insertion under an exception guard, so that an insertion that cannot get
 // memory returns false and leaves the map as it was.
 #include "foundation/containers/CSArrayOperations.h"
-#include "platform/mfc/CHashMap.h"
+#include "platform/mfc/collections/CHashMap.h"
 
 template <class MAP, class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
 class CSMapBase : public CObject {

@@ -4,8 +4,8 @@
 #include "foundation/containers/CSArrayOperations.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/AfxArrayGrowth.h"
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxArrayGrowth.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // An array of untyped pointers over the framework's pointer array. Changing
 // operations return false instead of throwing; indexed access throws
 // CInvalidArgException for an index out of range.
-#include "platform/mfc/CTypedArrays.h"
+#include "platform/mfc/collections/CTypedArrays.h"
 
 class CSPtrArray : public CObject {
     DECLARE_DYNAMIC(CSPtrArray)

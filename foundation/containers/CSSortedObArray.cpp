@@ -1,7 +1,7 @@
 #include "foundation/containers/CSSortedObArray.h"
 
-#include "platform/mfc/AfxArrayGrowth.h"
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxArrayGrowth.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 
 #include <algorithm>
 #include <limits>

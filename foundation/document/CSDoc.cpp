@@ -8,9 +8,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
 #include "foundation/calendar/TimeOfDay.h"
-#include "platform/mfc/CDocTemplate.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CDocTemplate.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/documents/CView.h"
 
 #include <algorithm>
 #include <memory>

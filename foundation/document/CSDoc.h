@@ -13,7 +13,7 @@
 #include "foundation/automation/CSOleConnPtContainer.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/COleDocument.h"
+#include "platform/mfc/documents/COleDocument.h"
 
 #include <memory>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/documents/CView.h"
 #include "platform/storage/interfaces/IStorage.h"
 
 #include <new>

@@ -3,8 +3,8 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/document/LinkUpdateHost.h"
-#include "platform/mfc/CDocTemplate.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/documents/CDocTemplate.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/MessageBox.h"
 

@@ -8,7 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/errors/StorageResultStatus.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <new>
 

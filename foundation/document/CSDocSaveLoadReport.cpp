@@ -2,9 +2,9 @@
 // failures get the prompt that names their cause.
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/mfc/AfxStrings.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/core/AfxStrings.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 

@@ -6,7 +6,7 @@
 #include "foundation/logging/DiagnosticLog.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/storage/StorageApi.h"
 
 #include <new>

@@ -4,7 +4,7 @@
 // Links dialog. The dialogs themselves belong to the host's user interface;
 // the engine asks for them here and decides by their results.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 #include "foundation/drawing/SysColorBitmap.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/BinaryResources.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/user/SystemColors.h"
 
 #include <functional>

@@ -4,8 +4,8 @@
 // display metrics, and resource bitmaps shared by use count. Used from the
 // drawing thread only; it takes no lock.
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 #include <memory>
 #include <unordered_map>

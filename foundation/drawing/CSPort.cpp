@@ -1,7 +1,7 @@
 #include "foundation/drawing/CSPort.h"
 
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/nls/CharacterTypes.h"
 #include "platform/uniscribe/DigitSubstitution.h"
 #include "platform/uniscribe/ScriptString.h"

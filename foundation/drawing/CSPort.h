@@ -8,7 +8,7 @@
 // string layer, and runs print jobs.
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "foundation/drawing/CSPortMapping.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 class CDC;
 class CString;

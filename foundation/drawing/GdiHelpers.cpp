@@ -2,8 +2,8 @@
 
 #include "foundation/drawing/SysColorBitmap.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/AfxState.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/registry/Registry.h"
 #include "platform/uniscribe/ScriptString.h"
 

@@ -8,9 +8,9 @@
 // changes the shared records below the new one: every chain that runs
 // through them is shortened with it, which is why a chain is extended only
 // by the thread that holds it.
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/core/CObject.h"
+#include "platform/mfc/core/CString.h"
 
 #include <atomic>
 

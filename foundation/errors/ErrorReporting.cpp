@@ -6,7 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/MessageBox.h"
 

@@ -5,7 +5,7 @@
 // memory exception.
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <cstdint>
 #include <new>

@@ -1,7 +1,7 @@
 #include "foundation/errors/ResourceMessageBox.h"
 
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/user/MessageBox.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // does; a failing stream result throws the exception whose status is the
 // result's storage status (a file exception for the file statuses, the
 // memory exception for 14594, the not-supported exception for 14593).
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 struct IStorage;
 struct IStream;

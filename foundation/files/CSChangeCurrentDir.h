@@ -1,7 +1,7 @@
 #pragma once
 // Makes a directory current for the life of the object.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSChangeCurrentDir : public CSObject {
     DECLARE_DYNAMIC(CSChangeCurrentDir)

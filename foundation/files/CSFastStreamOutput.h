@@ -6,7 +6,7 @@
 //
 // Bytes go to the file's current position; the file's length when the first
 // write comes is taken as the start of the written bytes.
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/core/CObject.h"
 
 #include <cstdint>
 #include <memory>

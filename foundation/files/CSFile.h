@@ -1,7 +1,7 @@
 #pragma once
 // A disk file of the engine.
 #include "foundation/files/CSFileImpl.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 class CSFile : public CSFileImpl {
     DECLARE_DYNAMIC(CSFile)

@@ -1,7 +1,7 @@
 #pragma once
 // Searches a list of directories, in order, for the files whose names match
 // a name or a wildcard pattern ('*' and '?', compared exactly).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <dirent.h>

@@ -2,7 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 #include <limits>
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 // A file of the engine in memory.
 #include "foundation/files/CSFileImpl.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 class CSMemFile : public CSFileImpl {
     DECLARE_DYNAMIC(CSMemFile)

@@ -2,7 +2,7 @@
 // A file of the engine in memory that hands its bytes over as a global
 // memory block and can take one in.
 #include "foundation/files/CSFileImpl.h"
-#include "platform/mfc/CSharedFile.h"
+#include "platform/mfc/files/CSharedFile.h"
 
 class CSSharedMemFile : public CSFileImpl {
     DECLARE_DYNAMIC(CSSharedMemFile)

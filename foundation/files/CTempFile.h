@@ -1,7 +1,7 @@
 #pragma once
 // A plain framework file for temporary data in the engine's temporary
 // folder. Every successful open remembers the path it opened.
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 class CTempFile : public CFile {
     DECLARE_DYNAMIC(CTempFile)

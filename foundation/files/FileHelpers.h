@@ -2,7 +2,7 @@
 // Removing, renaming, copying and moving files, and questions about files
 // and the current directory.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

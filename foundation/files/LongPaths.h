@@ -2,7 +2,7 @@
 // The long form of a path. This platform's file system has no short names,
 // so the long form of an existing path is the path itself; the functions
 // keep the system's contract, which fails for a path that does not exist.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

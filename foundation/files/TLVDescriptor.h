@@ -9,8 +9,8 @@
 // of file reached.", and a failed item read leaves the position at the
 // start of that item.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CObject.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // one the framework file goes on with, so no name is ever taken first and
 // opened later.
 #include "platform/kernel/TempFolders.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 // SharedTempFolderPath as a framework string.
 CString SharedTempFolder();

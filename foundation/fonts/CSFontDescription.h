@@ -2,7 +2,7 @@
 // The engine's font description record, used by formats and dialogs: a mask
 // of the properties present (the rich-edit mask values) and their values.
 // The helpers work bit for bit on the mask.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "foundation/drawing/CSPort.h"
 
 #include "foundation/fonts/LogicalFont.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 int16_t CSPort::selectFont(LogicalFont* font, uint16_t angleDegrees)
 {

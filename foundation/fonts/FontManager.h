@@ -6,7 +6,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "foundation/fonts/TypeFace.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

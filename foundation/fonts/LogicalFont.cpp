@@ -10,8 +10,8 @@
 #include "platform/com/OleFont.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/gdi/CDC.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/uniscribe/ScriptCache.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 // the font complains when it is destroyed while the count is not 0.
 #include "foundation/object/CSObject.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/CGdiObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/uniscribe/ScriptTypes.h"
 
 #include <cstdint>

@@ -8,8 +8,8 @@
 #include "foundation/printers/Printer.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/gdi/CDC.h"
+#include "platform/mfc/core/CException.h"
 
 #include <algorithm>
 #include <new>

@@ -3,7 +3,7 @@
 // its family and pitch, and the shared fonts made of it, which it owns.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/fonts/LogicalFont.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/images/PictureDecoder.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CObject.h"
+#include "platform/mfc/core/CString.h"
 
 class CSDIB : public CObject {
     DECLARE_DYNAMIC(CSDIB)

@@ -9,7 +9,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/images/PictureDecoder.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <cstring>
 #include <memory>

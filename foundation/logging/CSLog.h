@@ -9,7 +9,7 @@
 // standard error, and only while the environment variable
 // LUMORA_DEBUG_OUTPUT is set; otherwise debugger lines go nowhere.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

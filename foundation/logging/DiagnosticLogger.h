@@ -5,7 +5,7 @@
 // test and nothing more.
 #include "foundation/utilities/CSHiResTimer.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // type library. Every value is a REG_SZ; the functions answer only whether
 // they succeeded.
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/registry/Registry.h"
 
 // "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", upper case.

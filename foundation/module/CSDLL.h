@@ -2,7 +2,7 @@
 // The wrapper of a dynamically loaded external library. A wrapper whose
 // library was found but could not be used is failed and never tries again.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSDLL : public CSObject {
     DECLARE_DYNAMIC(CSDLL)

@@ -7,7 +7,7 @@
 #include "platform/base/HResult.h"
 #include "platform/com/TypeInfo.h"
 #include "platform/kernel/Threads.h"
-#include "platform/mfc/CTypeLibCache.h"
+#include "platform/mfc/com/CTypeLibCache.h"
 #include "platform/nls/Locale.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/Messages.h"

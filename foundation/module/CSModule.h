@@ -4,7 +4,7 @@
 #include "foundation/module/CSDLLArray.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "platform/base/Guid.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 
 class CSResourceDLL;
 class CTypeLibCache;

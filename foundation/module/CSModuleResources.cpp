@@ -6,7 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/kernel/Atoms.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/nls/Locale.h"
 #include "platform/registry/Registry.h"
 

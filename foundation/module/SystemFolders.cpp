@@ -3,7 +3,7 @@
 #include "foundation/module/CSModule.h"
 #include "platform/base/Utf.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #pragma once
 // Where the engine's own file lies and where the user's special folders are.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

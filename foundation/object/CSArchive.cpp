@@ -5,8 +5,8 @@
 #include "foundation/errors/FrameworkExceptions.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/files/CFile.h"
 
 #include <cstring>
 #include <memory>

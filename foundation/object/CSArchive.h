@@ -3,8 +3,8 @@
 // never throw but return status codes, and which can open side streams
 // ("slip streams") next to the stream it works on.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CMapWordToOb.h"
+#include "platform/mfc/collections/CMapWordToOb.h"
+#include "platform/mfc/files/CArchive.h"
 
 #include <exception>
 

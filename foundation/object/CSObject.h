@@ -1,6 +1,6 @@
 #pragma once
 // The root of the in-house classes.
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/core/CObject.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -1,7 +1,7 @@
 #include "foundation/object/CSStorageSideStreams.h"
 
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/IStream.h"
 #include "platform/storage/interfaces/StorageTypes.h"

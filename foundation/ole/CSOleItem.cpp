@@ -9,8 +9,8 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/EnhMetaFile.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/storage/StorageApi.h"
 
 #include <cstring>

@@ -10,7 +10,7 @@
 #include "foundation/ole/OlePresentation.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/COleDocument.h"
+#include "platform/mfc/documents/COleDocument.h"
 
 #include <cstdint>
 #include <memory>

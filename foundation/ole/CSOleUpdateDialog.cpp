@@ -2,7 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/COleDocument.h"
+#include "platform/mfc/documents/COleDocument.h"
 #include "platform/user/MessageBox.h"
 
 CSOleUpdateDialog::CSOleUpdateDialog(COleDocument* document, bool bindTest, bool updateLinks, bool updateEmbeddings)

@@ -6,7 +6,7 @@
 #include "foundation/printers/DevModeHelpers.h"
 #include "platform/base/WinTypes.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <memory>

@@ -2,7 +2,7 @@
 // The printer entries of the system profile: the default printer (section
 // "windows", key "device": "device,driver,port") and each printer's driver
 // and ports (section "devices", key the device: "driver,port[,port...]").
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 struct PrinterNames {
     CString device;

@@ -8,7 +8,7 @@
 #include "foundation/strings/TextComparison.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Printing.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/spooler/Spooler.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/printers/PaperSizeTable.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <utility>
 

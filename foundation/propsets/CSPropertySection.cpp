@@ -1,7 +1,7 @@
 #include "foundation/propsets/CSPropertySection.h"
 
 #include "foundation/propsets/PropertyStreamIo.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <algorithm>
 #include <memory>

@@ -3,9 +3,9 @@
 // the dictionary of property names.
 #include "foundation/propsets/CSProperty.h"
 #include "platform/base/Guid.h"
-#include "platform/mfc/CHashMap.h"
-#include "platform/mfc/CObList.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/collections/CHashMap.h"
+#include "platform/mfc/collections/CObList.h"
+#include "platform/mfc/core/CString.h"
 
 struct IStream;
 

@@ -1,7 +1,7 @@
 #include "foundation/propsets/CSPropertySet.h"
 
 #include "foundation/propsets/PropertyStreamIo.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <memory>
 #include <new>

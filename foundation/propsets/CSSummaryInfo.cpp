@@ -4,7 +4,7 @@
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "platform/nls/CodePages.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/StorageErrors.h"

@@ -2,7 +2,7 @@
 // Little-endian transfers of property set fields over a stream; every call
 // answers false on a failed stream call or a short transfer.
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/interfaces/IStream.h"
 
 #include <cstdint>

@@ -18,7 +18,7 @@
 #include "foundation/object/CSObject.h"
 #include "foundation/records/CSRecordArchiveDocument.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "foundation/strings/CharacterClasses.h"
 #include "foundation/strings/TextComparison.h"
 #include "foundation/strings/TextCopies.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/nls/CaseMapping.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 // std::bad_alloc, and report through their result.
 #include "foundation/strings/MessageFormatter.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <initializer_list>
 

@@ -1,6 +1,6 @@
 #include "foundation/strings/MessageFormatter.h"
 
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 
 #include <algorithm>
 #include <charconv>

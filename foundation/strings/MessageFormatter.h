@@ -3,7 +3,7 @@
 // "%" + argument number (1-10) + type letter (c, d, l, s); "%%" is "%".
 // Arguments are typed: a number for c, d and l, a text for s.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <initializer_list>
 #include <memory>

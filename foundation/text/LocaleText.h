@@ -1,6 +1,6 @@
 #pragma once
 // Locale texts by the platform's LCTYPE numbers (platform/nls/LocaleInfo.h).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/nls/LocaleInfo.h"
 
 // The user's default locale: 1024 (LOCALE_USER_DEFAULT), resolved by the

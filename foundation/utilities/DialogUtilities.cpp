@@ -1,7 +1,7 @@
 #include "foundation/utilities/DialogUtilities.h"
 
 #include "platform/kernel/BinaryResources.h"
-#include "platform/mfc/CDialogTemplate.h"
+#include "platform/mfc/dialogs/CDialogTemplate.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/Windows.h"
 

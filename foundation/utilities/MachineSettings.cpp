@@ -1,7 +1,7 @@
 #include "foundation/utilities/MachineSettings.h"
 
 #include "foundation/utilities/RegistryValues.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 
 namespace {
 

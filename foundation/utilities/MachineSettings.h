@@ -3,7 +3,7 @@
 // "SOFTWARE\<registry key>\<profile name>\<section>", the registry key and
 // profile name being those of the current application object. They are
 // read only; a missing key is never created.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/registry/Registry.h"
 
 #include <cstdint>

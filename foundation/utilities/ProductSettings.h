@@ -1,7 +1,7 @@
 #pragma once
 // The product's per-machine settings, under HKEY_LOCAL_MACHINE
 // "Software\Orvanta\10.5\Lumora Reports".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // application without a registry key would keep its profile in an INI file,
 // which this platform does not have: reads then give the default and writes
 // fail.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reading single values from an open registry key, shared by the profile,
 // machine and product settings.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/registry/Registry.h"
 
 #include <vector>

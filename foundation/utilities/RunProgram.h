@@ -1,7 +1,7 @@
 #pragma once
 // Starting another program, and waiting for it while the calling thread's
 // message queue stays served.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -16,7 +16,7 @@
 #include "objects/pictures/PictureLoadWarning.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/nls/CharacterTypes.h"
 #include "platform/user/ClipboardFormats.h"
 #include "report/definition/RDReportDefinition.h"

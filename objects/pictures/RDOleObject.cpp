@@ -14,7 +14,7 @@
 #include "objects/pictures/PictureLoadWarning.h"
 #include "objects/pictures/RDOleItem.h"
 #include "platform/gdi/EnhMetaFile.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/user/ClipboardFormats.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -2,7 +2,7 @@
 // What an embedded field shows in the designer when field names are not
 // shown: a sample value of the field's value type, and the cut that keeps
 // it short.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

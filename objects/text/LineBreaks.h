@@ -3,7 +3,7 @@
 // element never holds one (line breaks are paragraphs), so text read into
 // an element is cleaned, and text appended to a text definition is cut
 // into one piece per paragraph.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <vector>
 

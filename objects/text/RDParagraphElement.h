@@ -6,7 +6,7 @@
 // default) and its character spacing.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

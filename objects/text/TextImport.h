@@ -18,7 +18,7 @@
 // attributes and CSS declarations gives paragraph breaks, alignment,
 // reading order, font and colour. It works offline: nothing the markup
 // refers to is fetched, and scripts and objects are skipped whole.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <string_view>

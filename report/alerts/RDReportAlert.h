@@ -14,7 +14,7 @@
 // is what editing commands keep.
 #include "foundation/automation/CSObjectWithProxy.h"
 #include "platform/base/Guid.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSArchive;
 class CSRecordArchive;

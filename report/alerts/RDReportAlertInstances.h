@@ -2,7 +2,7 @@
 // The firings of alerts while records are read: a data source keeps one of
 // these per reading, and the automation's alert instances count from it.
 // EvaluateRecordAlerts is the check made for every record read.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <utility>

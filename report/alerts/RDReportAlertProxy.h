@@ -7,7 +7,7 @@
 #include "foundation/automation/CSProxy.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDReportAlert;
 

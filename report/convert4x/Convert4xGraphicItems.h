@@ -4,7 +4,7 @@
 // chunks, an OLE object's sub-storage name, a BLOB field picture's field
 // name.
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

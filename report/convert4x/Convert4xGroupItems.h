@@ -1,7 +1,7 @@
 #pragma once
 // The group items of a 4.x report as plain values: the group item with the
 // options it gives a group, and the specified groups' value ranges.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <optional>

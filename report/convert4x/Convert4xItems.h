@@ -1,7 +1,7 @@
 #pragma once
 // Reading the items of a 4.x report: fixed layouts with their accepted
 // shorter lengths, little-endian words and NUL-ended 8-bit texts.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <initializer_list>

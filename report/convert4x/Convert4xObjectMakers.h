@@ -5,7 +5,7 @@
 // of those kinds install the makers (install); until then a line that holds
 // anything cannot convert and the makers answer 14596 "Not supported.".
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/convert4x/Convert4xDrawingItems.h"
 #include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xLayoutItems.h"

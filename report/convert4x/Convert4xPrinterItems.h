@@ -1,7 +1,7 @@
 #pragma once
 // The printer items of a 4.x report: the names item and the device mode
 // in its narrow form, widened.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/spooler/DevMode.h"
 #include "report/convert4x/Convert4xItems.h"
 

@@ -6,7 +6,7 @@
 // converted report and attaches to the document's data sources. Without an
 // installed maker the saved data is dropped and the report converts
 // without it.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

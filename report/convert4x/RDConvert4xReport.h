@@ -4,7 +4,7 @@
 // definition. It lives on the stack of one conversion.
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/convert4x/Convert4xDrawingItems.h"
 #include "report/convert4x/Convert4xGraphicItems.h"
 #include "report/convert4x/Convert4xHeader.h"

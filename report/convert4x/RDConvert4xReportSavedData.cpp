@@ -12,7 +12,7 @@
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/logging/DiagnosticLog.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "platform/user/MessageBox.h"
 #include "report/convert4x/Convert4xItems.h"
 #include "report/definition/RDReportDefinition.h"

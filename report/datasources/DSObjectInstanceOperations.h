@@ -5,7 +5,7 @@
 // data layer's managers answer these faces besides their saved records
 // (DSGridRecordsManager); a manager that does not answers nothing and the
 // callers report "Not supported.".
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

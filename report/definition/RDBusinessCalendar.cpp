@@ -4,9 +4,9 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CArchive.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/files/CFile.h"
 #include "platform/registry/Registry.h"
 
 #include <algorithm>

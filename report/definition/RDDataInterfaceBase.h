@@ -4,7 +4,7 @@
 // database layer implements it and installs its maker at start-up; until
 // then definitions are made without one.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // Record 322 (version 0x700, 2-byte length): the source, the source stamp
 // date and time, the manual flag (packed word), the file date and time.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // The document template through which report documents are made: one per
 // process, made on first use. Every document it makes receives its context
 // value (0 at first), or the one given to createDocument.
-#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/documents/CDocTemplate.h"
 
 #include <cstdint>
 

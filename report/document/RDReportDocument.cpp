@@ -11,7 +11,7 @@
 #include "foundation/printers/Printer.h"
 #include "platform/com/IDispatch.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/documents/CDocTemplate.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/datasources/DSDataSourceManager.h"

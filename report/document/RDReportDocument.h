@@ -20,7 +20,7 @@
 #include "foundation/automation/CSOleConnPtContainer.h"
 #include "foundation/containers/CSStringArray.h"
 #include "platform/gdi/GdiTypes.h"
-#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/com/COleObjectFactory.h"
 #include "report/definition/RDBusinessCalendar.h"
 #include "report/document/RDReportParametersStream.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "report/editing/RDEditHints.h"

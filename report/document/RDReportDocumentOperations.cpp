@@ -13,7 +13,7 @@
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/user/MessageBox.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One part of a font that a font change across several objects sets: its
 // size, its face, or its style (bold, italic, underline, strike-out).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

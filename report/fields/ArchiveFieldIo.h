@@ -13,7 +13,7 @@
 // Include only in the source files of the classes that walk their fields.
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -8,7 +8,7 @@
 // Operations of one kind answer a neutral value (none, 0, empty) for every
 // other kind.
 #include "foundation/automation/CSObjectWithProxy.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 // 14593.
 #include "report/fields/RDFieldManagerBase.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // Records: 231 (others option and count), a 233 per range (name and
 // condition), 232.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSArchive;
 class CSRecordArchive;

@@ -9,7 +9,7 @@
 // fit is refused with 28931 "Bad formula result." naming the formula. On
 // any failure the output stays zero (empty for texts), so the option falls
 // back to its plain value.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

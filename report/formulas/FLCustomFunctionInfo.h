@@ -7,7 +7,7 @@
 // Types are the formula language's value types.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSStringArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <memory>
 #include <vector>

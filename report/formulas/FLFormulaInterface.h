@@ -18,7 +18,7 @@
 // getGridGroupValue, hasBusinessCalendar, getNextBusinessDays,
 // isBusinessDay, getGroupNumber, validateCustomFunctionName.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <memory>
 

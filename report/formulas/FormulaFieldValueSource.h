@@ -5,7 +5,7 @@
 // reads; the formula services look for it when they evaluate. The
 // formatting code keeps it on its stack for the one formatting call: uses
 // are not counted, and nothing may keep it beyond the call.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/FormulaRecordForwarder.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 // string literals, comments and braced field names of both syntaxes, so a
 // text compiles when its literals and braces are closed and every field it
 // names exists in the report; they keep no variables.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/FormulaVariableUse.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // as an 8-byte floating-point value holding the number x 100 (the data
 // engine's two implied decimals), booleans as a 16-bit word, texts as
 // UTF-16 units with a terminator.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // sees only the variable's name and scope. Nothing of them is stored in
 // the report's records: a loaded formula takes its uses again when it
 // compiles.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

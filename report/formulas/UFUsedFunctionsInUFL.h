@@ -3,7 +3,7 @@
 // and the owning list of them that the report information carries.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSStringArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class UFUsedFunctionsInUFL : public CSObject {
     DECLARE_DYNAMIC(UFUsedFunctionsInUFL)

@@ -13,7 +13,7 @@
 // back as true only for 0xFFFF), numbers as each caller states.
 #include "platform/base/Guid.h"
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

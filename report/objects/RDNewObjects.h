@@ -6,7 +6,7 @@
 // (install); until then no such object can be made and the makers answer
 // 14596 "Not supported.".
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

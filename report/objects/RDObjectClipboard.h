@@ -23,7 +23,7 @@
 // short for what it claims counts as absent.
 #include "platform/base/Guid.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <map>

@@ -7,7 +7,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/strings/CSString.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDAdornmentTypeInterface.h"

@@ -8,7 +8,7 @@
 #include "report/objects/RDFormatMakers.h"
 #include "report/objects/RDUseCountedFormat.h"
 #include "platform/base/HResult.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDFieldDefinitionInterface;
 class ExternalModelObject;

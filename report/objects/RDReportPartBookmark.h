@@ -14,7 +14,7 @@
 // Record 357 (2-byte length) holds the three texts, or nothing for an
 // empty bookmark.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSArchive;
 class CSRecordArchive;

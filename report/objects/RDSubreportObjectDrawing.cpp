@@ -4,7 +4,7 @@
 
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 

@@ -7,7 +7,7 @@
 // attribute count), the attributes' records 339 and record 338 when it has a
 // name that was defined; otherwise an empty record 337 alone.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSArchive;
 class CSRecordArchive;

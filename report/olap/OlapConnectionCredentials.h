@@ -3,7 +3,7 @@
 // credentials: USR, USER, PASSWORD, PASSWD and PWD, in any case. They are
 // stripped from every stored form of a text (report records, clipboard,
 // legacy forms) and ignored when two texts are compared.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <string_view>
 #include <vector>

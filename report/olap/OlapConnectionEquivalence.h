@@ -4,6 +4,6 @@
 // equal exactly and present in both or neither, and the same key-and-value
 // items in any order, values compared without case, credential items
 // ignored.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 bool AreOlapConnectionTextsEquivalent(const CString& first, const CString& second);

@@ -2,7 +2,7 @@
 
 #include "engines/olap/IOlapConnection.h"
 #include "foundation/module/PEApp.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 
 HRESULT OlapHelpSupplier::QueryInterface(REFIID iid, void** object)
 {

@@ -12,7 +12,7 @@
 // "AlwaysAttemptOlapLogon" (REG_SZ; "no" in any case skips the first
 // attempt to open a connection) and "OlapAllowedServers" (REG_SZ, server
 // names separated by ";", compared without case; none by default).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

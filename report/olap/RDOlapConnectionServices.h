@@ -5,7 +5,7 @@
 // preparation of SAP connections. Until one is installed every operation
 // answers 14596 "Not supported.".
 #include "platform/com/IUnknown.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -21,7 +21,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 #include "report/document/RDReportDocument.h"
 
 #include <new>

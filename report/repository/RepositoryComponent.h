@@ -6,7 +6,7 @@
 // host (or a test) installs one through SetRepositoryComponent.
 #include "foundation/containers/CSStringArray.h"
 #include "platform/com/IUnknown.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

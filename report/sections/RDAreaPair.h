@@ -11,7 +11,7 @@
 #include "foundation/containers/CSObjectWithDependencies.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDGroupOptions.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSArchive;
 class CSMemFile;

@@ -13,7 +13,7 @@
 // (231 to 233) when there are any, 230.
 #include "foundation/containers/CSDWordPairArray.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <memory>
 

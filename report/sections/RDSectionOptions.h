@@ -12,7 +12,7 @@
 // option-values form on a legacy archive is what undo snapshots keep.
 #include "foundation/object/CSObject.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <atomic>

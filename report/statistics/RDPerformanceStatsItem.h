@@ -3,7 +3,7 @@
 // texts ready for display (units and note empty where a row has none), and
 // the rows of one category in the order they were added.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDPerformanceStatsItem : public CSObject {
     DECLARE_DYNAMIC(RDPerformanceStatsItem)

@@ -3,7 +3,7 @@
 // the application object the map bridge hangs on, so that no test makes
 // (and, going, takes away) a module of its own.
 #include "foundation/module/PEApp.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // fixture whose resource handle is a module image of its own.
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // cannot pass together.
 #include "foundation/records/DocumentKey.h"
 #include "foundation/utilities/RunProgram.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <filesystem>

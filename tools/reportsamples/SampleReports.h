@@ -4,7 +4,7 @@
 // report objects of every kind that can be saved) and saved as a report
 // file, so that demos, manual checks and the fuzz corpus start from files
 // the engine itself wrote.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <span>

@@ -10,7 +10,7 @@
 #include "foundation/module/PEApp.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"

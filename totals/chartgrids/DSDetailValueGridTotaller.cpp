@@ -1,8 +1,8 @@
 #include "totals/chartgrids/DSDetailValueGridTotaller.h"
 
 #include "data/records/DSRecord.h"
-#include "data/sources/DSDataSourceBase.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSourceBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/chartgrids/DSChartGridFilling.h"

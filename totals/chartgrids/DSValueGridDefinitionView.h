@@ -4,7 +4,7 @@
 // "on change of" fields, the grand total, the highlighting items and the
 // conditions that keep records to their specified groups. The analysis
 // layer, above this one, installs the maker of these views.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/tree/DSDetailTotallerInfo.h"
 
 #include <cstdint>

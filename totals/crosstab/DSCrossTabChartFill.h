@@ -6,7 +6,7 @@
 // columns the same with columns and rows exchanged (the column totals are
 // the grand-total row's cells). Each label is added once, with the value
 // its group shows as the key of its row or column.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 #include "totals/crosstab/DSSecondPassCrossTabRoute.h"
 
 #include "data/records/DSRecurringRecord.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSSecondPassCrossTabGrids.h"
+#include "data/sources/reading/DSSecondPassCrossTabGrids.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/datasources/DSDataSourceManager.h"

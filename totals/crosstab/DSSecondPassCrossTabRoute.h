@@ -4,7 +4,7 @@
 // formatting asks for it and kept by the document's cross-tab grid manager
 // under the printing's key, so that the next request, and the saved
 // report, have it without reading the records again.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
 
 #include <cstdint>

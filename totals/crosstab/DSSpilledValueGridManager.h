@@ -25,7 +25,7 @@
 // Everything read is checked against the bytes there are and the limits
 // below before anything is allocated.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/spilled/DSSpilledGridPart.h"
 #include "totals/spilled/DSSpilledTreeCopy.h"
 

@@ -3,7 +3,7 @@
 // context and the document: the analysis objects and their definitions
 // live in the analysis subsystem, above this one, which installs this face
 // in the managers.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/valuegrids/DSGridRecordContext.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 // fills and reads the values; their order and widths are those of the
 // records 72 to 75.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "totals/instances/DSGridManager.h"
 
-#include "data/sources/DSDataSourceBase.h"
+#include "data/sources/source/DSDataSourceBase.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

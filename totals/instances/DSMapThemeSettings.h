@@ -3,7 +3,7 @@
 // kind of theme and its ranges, the symbol of graduated symbols, the chart
 // sizes of pie and bar maps and the legend's place and titles. The map
 // style of the report model fills it; the map control reads it.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // per OLAP parameter), and the data source that feeds it. Display names go
 // with the key but not into its identity, nor into its record.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/instances/DSAnalysisInstanceHost.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "data/records/DSRecurringRecord.h"
 #include "data/records/GroupNameText.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/utilities/ProductSettings.h"

@@ -14,7 +14,7 @@
 // loaded through it. Pages read a group's summaries out of the image
 // (DSGroupSummaryReader); the report view allows spilling only when the
 // process setting forces it on (SpillTotals below).
-#include "data/sources/DSDataSourceReading.h"
+#include "data/sources/source/DSDataSourceReading.h"
 #include "totals/tree/DSGroupStarts.h"
 #include "totals/tree/DSTotaller.h"
 

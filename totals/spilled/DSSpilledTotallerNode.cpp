@@ -10,7 +10,7 @@
 #include "totals/tree/DSSubtotalInfo.h"
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerInfo.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstring>
 #include <new>

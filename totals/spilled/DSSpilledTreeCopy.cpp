@@ -6,7 +6,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "totals/spilled/DSSpilledImage.h"
 #include "totals/spilled/DSSpilledSummaryValues.h"
 #include "totals/summaries/DSSummaryUnion.h"

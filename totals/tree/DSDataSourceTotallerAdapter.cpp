@@ -1,6 +1,6 @@
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/state/DSReportState.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

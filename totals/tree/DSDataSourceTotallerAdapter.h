@@ -6,7 +6,7 @@
 // state; a data source read in two passes gets one that takes the records
 // in any order, one read in a single pass one that takes them in group
 // order.
-#include "data/sources/DSDataSourceReading.h"
+#include "data/sources/source/DSDataSourceReading.h"
 #include "totals/tree/DSGroupStarts.h"
 
 #include <cstdint>

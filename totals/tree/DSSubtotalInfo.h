@@ -7,7 +7,7 @@
 // the report (or a cross-tab's grand total), level L the L-th group.
 #include "foundation/containers/CSDWordArray.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/sections/RDGroupOptions.h"
 
 #include <cstdint>

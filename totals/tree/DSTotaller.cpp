@@ -5,7 +5,7 @@
 #include "foundation/utilities/CSStatusSink.h"
 #include "foundation/logging/DiagnosticLog.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDSortField.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/tree/DSSubtotalInfo.h"

@@ -5,7 +5,7 @@
 // per column, where a slot holds a cell of that column or of a later one
 // once the array is compacted.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "totals/valuegrids/DSGridKey.h"
 
-#include "data/sources/DSDataSourceBase.h"
+#include "data/sources/source/DSDataSourceBase.h"
 
 IMPLEMENT_DYNAMIC(DSGridKey, CSObject)
 

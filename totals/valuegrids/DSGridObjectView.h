@@ -2,7 +2,7 @@
 // What a value grid asks of the cross-tab or OLAP grid object whose content
 // it holds. The grid objects live in the analysis subsystem, above this
 // one; it installs an implementation of this face for each grid object.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // stands in the report definition, the data sources of the document's
 // data-source manager by index, fields by name, and what the objects'
 // value-grid definitions and the default formatting say of group values.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "totals/valuegrids/DSGridRecordContext.h"
 #include "totals/valuegrids/DSGridValueBase.h"
 
-#include "data/sources/DSDataSourceBase.h"
+#include "data/sources/source/DSDataSourceBase.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/ValueBuffers.h"
 #include "data/values/ValueStoredForms.h"

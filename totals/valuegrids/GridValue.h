@@ -3,7 +3,7 @@
 // of an internal field value type in 16-bit units (numbers the grids place
 // are type 6: an IEEE double).
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>

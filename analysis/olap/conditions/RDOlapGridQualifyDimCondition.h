@@ -21,7 +21,7 @@
 #include "fields/definitions/RDUseFieldDefinitionList.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -9,7 +9,7 @@
 // back sign-widened), the name.
 #include "foundation/containers/CSObArray.h"
 #include "foundation/containers/CSObjectWithDependencies.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the report keeps for its dimension (the second name when there is one,
 // else the first) directly followed by the level number of its group
 // field's name, so "[Time]1" for the rows of Time's second level.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDGridGroup;
 

@@ -4,7 +4,7 @@
 // innermost.
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

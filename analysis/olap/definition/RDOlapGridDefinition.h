@@ -11,7 +11,7 @@
 #include "analysis/olap/style/RDOlapGridStyle.h"
 #include "analysis/olap/style/VOlapGroupCellFormat.h"
 #include "analysis/olap/style/VOlapGroupDesc.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "analysis/olap/members/RDOlapFieldInfoList.h"
 #include "foundation/containers/CSObArray.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 // Both versions are read. The legacy form (version word 0x500) holds a
 // 16-bit count and 16-bit values.
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <map>

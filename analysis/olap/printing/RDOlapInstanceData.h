@@ -4,7 +4,7 @@
 // brings the cube to the printing's key, selects each parameter's members
 // for the current record, and makes sure the grid's data is there.
 #include "analysis/olap/printing/RDOlapKeyApplication.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // members a parameter's record values name selected in their order.
 #include "platform/base/WinTypes.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <functional>

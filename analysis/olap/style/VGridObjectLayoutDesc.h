@@ -9,7 +9,7 @@
 #include "analysis/grid/RDGridFormats.h"
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "analysis/olap/style/VOlapGroupDesc.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <array>
 #include <cstdint>

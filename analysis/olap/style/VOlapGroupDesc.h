@@ -4,7 +4,7 @@
 // formulas refer to it, kept by the group's generation key.
 #include "foundation/containers/CSMapStringToPtr.h"
 #include "foundation/object/CSObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 // of a value that needs one fails with 14593 "Not implemented." instead of
 // guessing a text.
 #include "formula/values/FLEvalValue.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // default) is the classic notation; forms 1 to 4 allow ever shorter
 // subtractive pairs (1999 is MCMXCIX in form 0, MIM in form 4).
 #include "formula/functions/FLFunctionCall.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // Characters and their codes: Chr and Asc (180, 182) through the formula
 // code page, ChrW and AscW (181, 183) by Unicode code point.
 #include "formula/functions/FLFunctionCall.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

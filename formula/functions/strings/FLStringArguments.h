@@ -3,7 +3,7 @@
 // compare mode, the count of Replace and Split, texts lower-cased for a
 // search without case, and the 65534-unit limit of a string.
 #include "formula/functions/FLFunctionCall.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

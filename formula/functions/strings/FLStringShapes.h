@@ -4,7 +4,7 @@
 // breaks), UpperCase and LowerCase (155, 156: the platform's full case
 // mapping) and ProperCase (157).
 #include "formula/functions/FLFunctionCall.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 // Each word's first letter upper case and its other letters lower case; a
 // word starts after anything that is not a letter (digits, blanks,

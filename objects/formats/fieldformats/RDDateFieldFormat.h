@@ -16,7 +16,7 @@
 #include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "objects/formats/shared/RDFormulaListFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSRecordArchive;
 class FormulaDataSource;

@@ -18,7 +18,7 @@
 #include "objects/formats/shared/RDConditionFormula.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "objects/formats/shared/RDFormulaListFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class CSRecordArchive;
 class FormulaDataSource;

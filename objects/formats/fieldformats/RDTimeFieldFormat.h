@@ -11,7 +11,7 @@
 #include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "objects/formats/shared/RDFormulaListFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <string_view>
 

@@ -20,7 +20,7 @@
 // cannot be read), with the Windows-default types 1 and 0.
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/base/WinTypes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <memory>
 

@@ -5,8 +5,8 @@
 
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CDC.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 
 #include <algorithm>
 #include <optional>

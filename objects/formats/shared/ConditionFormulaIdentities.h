@@ -5,7 +5,7 @@
 // the internal id (1 to 90) the model uses, the name a formula of that id
 // carries, and the value kind handed to the field manager when such a
 // formula is made. Automation ids 48, 66, 81 and 113 have no row.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/base/HResult.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The texts by which the border and font-and-colour formats turn a field
 // object's highlighting items into condition formulas (in the default
 // formula syntax).
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // The formula is a counted use (the format registered as its dependant);
 // the default value is counted too. A formula counts as absent when it is
 // null or its text is empty.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 

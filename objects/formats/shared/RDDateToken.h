@@ -5,7 +5,7 @@
 // literal text. `RDDateTokenArray` owns its tokens: removing one deletes
 // it, and so does the array's end.
 #include "foundation/containers/CSObArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 class RDDateToken : public CSObject {
     DECLARE_DYNAMIC(RDDateToken)

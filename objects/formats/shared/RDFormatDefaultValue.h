@@ -6,7 +6,7 @@
 // reference it reads the option member itself, so it always shows the
 // current design value. Counted; the binders below make, keep and drop it.
 #include "report/formulas/FormulaDefaultValue.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <atomic>
 

@@ -39,7 +39,7 @@
 #include "objects/formats/shared/RDConditionFormula.h"
 #include "objects/formats/shared/RDFormatDefaultValue.h"
 #include "objects/formats/shared/RDFormulaTable.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/records/RecordFormat.h"
 
 #include <array>

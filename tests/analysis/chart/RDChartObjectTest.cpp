@@ -7,7 +7,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 #include "report/sections/RDArea.h"
 #include "tests/analysis/chart/ChartTestSupport.h"
 

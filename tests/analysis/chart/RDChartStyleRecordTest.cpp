@@ -3,7 +3,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 #include "tests/analysis/chart/ChartTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 
 #include <gtest/gtest.h>
 

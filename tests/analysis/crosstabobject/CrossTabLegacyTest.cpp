@@ -3,7 +3,7 @@
 // one, the display options, the band sizes and layout origin, then the
 // definition's lists of cells, rows and columns.
 #include "foundation/files/CSMemFile.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 #include "tests/analysis/grid/LegacyGridWriter.h"
 

@@ -1,7 +1,7 @@
 #include "analysis/grid/RDFieldGrid.h"
 #include "analysis/grid/RDGridCell.h"
 #include "analysis/grid/RDGridGroup.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "report/sections/RDGroupOptions.h"
 #include "tests/analysis/grid/GridTestSupport.h"
 #include "tests/analysis/grid/LegacyGridWriter.h"

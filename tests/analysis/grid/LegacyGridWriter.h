@@ -5,7 +5,7 @@
 // objects so that later references name the right entries.
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CObject.h"
+#include "platform/mfc/core/CObject.h"
 #include "report/objects/RDReportObject.h"
 
 #include <cstdint>

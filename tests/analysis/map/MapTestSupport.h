@@ -7,7 +7,7 @@
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CArchive.h"
+#include "platform/mfc/files/CArchive.h"
 #include "tests/analysis/valuegrid/ValueGridTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/module/PEApp.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "tests/analysis/map/MapTestSupport.h"
 

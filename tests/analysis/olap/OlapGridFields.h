@@ -8,7 +8,7 @@
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

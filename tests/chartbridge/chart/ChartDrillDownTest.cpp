@@ -4,7 +4,7 @@
 // series, when the chart data says that cell drills down.
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tests/chartbridge/chart/ChartFeedSupport.h"
 
 #include <optional>

@@ -5,7 +5,7 @@
 #include "foundation/files/TLVDescriptor.h"
 #include "foundation/records/DocumentKey.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/storage/StorageApi.h"
 #include "report/document/RDReportDocument.h"
 #include "resources/ModuleResources.h"

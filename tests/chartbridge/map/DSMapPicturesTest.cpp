@@ -6,7 +6,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/EnhMetaFile.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/datasources/IDSValueGrid.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // "'text'", "array:0x200C[a, b]" and "range[start..end)".
 #include "data/ranges/FieldRangeTree.h"
 #include "platform/com/SafeArray.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <cstdio>

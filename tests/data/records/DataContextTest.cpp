@@ -15,7 +15,7 @@
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "platform/gdi/GdiTypes.h"
-#include "tests/data/sources/DataSourceTestDoubles.h"
+#include "tests/data/sources/source/DataSourceTestDoubles.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "report/olap/OlapConnectionEquivalence.h"
 #include "report/olap/OlapHelpSupplier.h"
 #include "foundation/module/PEApp.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "foundation/records/DocumentKey.h"
 #include "report/definition/RDReportDefinition.h"

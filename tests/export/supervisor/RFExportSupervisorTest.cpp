@@ -7,7 +7,7 @@
 #include "export/supervisor/RFExportSupervisor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/printers/UnPrinter.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDInvalidatePagesControl.h"
 #include "report/definition/RDReportDefinition.h"

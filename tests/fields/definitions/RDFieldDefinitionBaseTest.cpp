@@ -3,7 +3,7 @@
 // and the change records of first use and last release; and the database
 // field's names and description record.
 #include "foundation/calendar/DateTimeArithmetic.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/definitions/RDInsertFieldData.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"

@@ -12,7 +12,7 @@
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
 #include "report/objects/RDReportObjectKinds.h"

@@ -5,7 +5,7 @@
 #include "formatting/adapters/PFRecordContext.h"
 
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "formatting/pages/PFPrintTimeState.h"
 #include "tests/totals/TotalsTestSupport.h"

@@ -8,7 +8,7 @@
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/nls/LocaleInfo.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 

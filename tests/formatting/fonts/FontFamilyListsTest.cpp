@@ -10,7 +10,7 @@
 #include "platform/gdi/FontFaces.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/formulas/FormulaDataSource.h"
 #include "report/olap/RDOlapCubeInfo.h"
 #include "tests/analysis/olap/OlapGridReportTest.h"

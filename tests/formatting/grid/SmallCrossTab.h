@@ -8,7 +8,7 @@
 #include "formatting/grid/PFFormattedCrossTabObject.h"
 #include "foundation/drawing/CSPort.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "formatting/objects/PFFormattedStringFieldObject.h"
 #include "formatting/objects/PFFormattedTextObject.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"

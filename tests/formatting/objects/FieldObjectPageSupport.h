@@ -12,7 +12,7 @@
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/objects/RDReportObject.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "formatting/pictures/PFFormattedChartObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

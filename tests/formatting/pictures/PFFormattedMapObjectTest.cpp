@@ -16,7 +16,7 @@
 #include "foundation/module/PEApp.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "platform/mfc/CWinApp.h"
+#include "platform/mfc/app/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "tests/formatting/pictures/AnalysisPictureRecordCheck.h"
 #include "tests/report/ReportTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pages/PFPrintTimeState.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/objects/RDSubreportObject.h"
 #include "formula/state/FLFormulaVariableState.h"

@@ -10,7 +10,7 @@
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextElement.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 
 #include <gtest/gtest.h>
 

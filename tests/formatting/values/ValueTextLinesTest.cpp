@@ -9,7 +9,7 @@
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/foundation/module/TestModule.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

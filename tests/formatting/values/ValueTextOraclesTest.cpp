@@ -16,7 +16,7 @@
 #include "foundation/calendar/DayNumbers.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/formatting/EveryCalendarOffered.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"

@@ -3,9 +3,9 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CArchive.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "foundation/automation/CSDualWrapperObject.h"
 #include "foundation/module/CSModule.h"
 #include "platform/com/TypeInfo.h"
-#include "platform/mfc/CTypeLibCache.h"
+#include "platform/mfc/com/CTypeLibCache.h"
 #include "tests/foundation/module/TestModule.h"
 #include "typelib/DualObjectFixture.h"
 

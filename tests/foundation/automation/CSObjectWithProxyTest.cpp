@@ -6,7 +6,7 @@
 #include "foundation/automation/CSProxy.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/files/CSMemFile.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/foundation/automation/AutomationTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/containers/CSByteArray.h"
 
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/core/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "foundation/containers/CSIndexMapStringToOb.h"
 
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "foundation/containers/CSMapStringToString.h"
 #include "foundation/containers/CSMapStringToWord.h"
 #include "foundation/containers/CSMapWordToPtr.h"
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "foundation/object/CSArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>

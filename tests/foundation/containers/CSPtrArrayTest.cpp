@@ -1,6 +1,6 @@
 #include "foundation/containers/CSPtrArray.h"
 
-#include "platform/mfc/CException.h"
+#include "platform/mfc/core/CException.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/files/CFile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "foundation/containers/CSPtrArray.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/containers/CSWordArray.h"
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/core/CException.h"
 
 #include <gtest/gtest.h>
 

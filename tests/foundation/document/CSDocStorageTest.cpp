@@ -6,7 +6,7 @@
 #include "foundation/document/DocumentSaveEnvironment.h"
 #include "foundation/document/LinkUpdateHost.h"
 #include "foundation/files/OpenStorageWithRetry.h"
-#include "platform/mfc/CDocTemplate.h"
+#include "platform/mfc/documents/CDocTemplate.h"
 #include "platform/com/TaskMemory.h"
 #include "platform/user/FileDialogs.h"
 #include "tests/platform/storage/ExternalTools.h"

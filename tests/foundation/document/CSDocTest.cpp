@@ -12,9 +12,9 @@
 #include "foundation/records/DocumentKey.h"
 #include "foundation/calendar/TimeOfDay.h"
 #include "platform/com/ConnectionPoints.h"
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CDocTemplate.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/documents/CDocTemplate.h"
+#include "platform/mfc/files/CFile.h"
 
 #include <memory>
 #include <string>

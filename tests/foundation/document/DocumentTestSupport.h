@@ -10,7 +10,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/records/RDReportFileArchive.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"

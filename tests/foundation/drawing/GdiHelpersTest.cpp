@@ -2,8 +2,8 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/registry/Registry.h"
 #include "tests/foundation/drawing/PortTestSupport.h"
 

@@ -7,7 +7,7 @@
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
 #include "platform/gdi/Gdi.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tests/support/TestPaths.h"
 
 #include <gtest/gtest.h>

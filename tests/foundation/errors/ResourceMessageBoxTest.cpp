@@ -2,7 +2,7 @@
 
 #include "platform/base/Utf.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/user/MessageBox.h"
 #include "resources/ModuleResources.h"
 #include "tests/foundation/module/TestModule.h"

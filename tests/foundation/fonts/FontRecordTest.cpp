@@ -4,10 +4,10 @@
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/core/CException.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/fonts/FontTestSupport.h"
-#include "tests/platform/mfc/ArchiveBytes.h"
+#include "tests/platform/mfc/files/ArchiveBytes.h"
 #include "tests/support/ByteSequences.h"
 #include "tests/support/TemporaryFolder.h"
 

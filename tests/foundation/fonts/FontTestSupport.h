@@ -8,7 +8,7 @@
 #include "foundation/printers/Printer.h"
 #include "foundation/fonts/TypeFace.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/user/MessageBox.h"
 #include "tests/foundation/module/TestModule.h"
 

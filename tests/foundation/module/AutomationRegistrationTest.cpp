@@ -1,7 +1,7 @@
 #include "foundation/module/AutomationRegistration.h"
 
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"

@@ -7,7 +7,7 @@
 #include "platform/kernel/Atoms.h"
 #include "platform/kernel/Module.h"
 #include "platform/kernel/Threads.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/nls/Locale.h"
 #include "platform/registry/Registry.h"
 #include "platform/user/Messages.h"

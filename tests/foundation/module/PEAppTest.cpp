@@ -7,9 +7,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/TypeLibRegistration.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxDllEntry.h"
-#include "platform/mfc/AfxState.h"
-#include "platform/mfc/COleObjectFactory.h"
+#include "platform/mfc/app/AfxDllEntry.h"
+#include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/com/COleObjectFactory.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
 

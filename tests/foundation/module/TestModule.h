@@ -4,7 +4,7 @@
 // constructing thread is attached; the destructor detaches it. Other
 // threads attach on first use and call detachThread before they end.
 #include "foundation/module/CSModule.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
 
 class TestModule : public CSModule {

@@ -5,9 +5,9 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/module/TestModule.h"
-#include "tests/platform/mfc/ArchiveBytes.h"
+#include "tests/platform/mfc/files/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

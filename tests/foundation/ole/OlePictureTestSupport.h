@@ -6,7 +6,7 @@
 #include "foundation/images/CSDIB.h"
 #include "foundation/images/GlobalBlockBytes.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/COleDocument.h"
+#include "platform/mfc/documents/COleDocument.h"
 #include "platform/storage/StorageApi.h"
 
 #include <gtest/gtest.h>

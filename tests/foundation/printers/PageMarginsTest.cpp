@@ -2,9 +2,9 @@
 
 #include "foundation/object/CSArchive.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
-#include "tests/platform/mfc/ArchiveBytes.h"
+#include "tests/platform/mfc/files/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

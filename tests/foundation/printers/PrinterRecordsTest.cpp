@@ -3,10 +3,10 @@
 #include "foundation/printers/PrinterFactory.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/printers/UnPrinter.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/foundation/printers/PrinterTestSupport.h"
 #include "tests/foundation/records/RecordArchiveTestSupport.h"
-#include "tests/platform/mfc/ArchiveBytes.h"
+#include "tests/platform/mfc/files/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

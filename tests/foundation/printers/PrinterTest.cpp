@@ -4,7 +4,7 @@
 #include "foundation/printers/PrinterProfile.h"
 #include "foundation/printers/UnPrinter.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/spooler/Spooler.h"
 #include "tests/foundation/printers/PrinterTestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/propsets/CSPropertySet.h"
 
-#include "platform/mfc/AfxBlockAllocator.h"
-#include "platform/mfc/CException.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
+#include "platform/mfc/core/CException.h"
 #include "tests/foundation/propsets/PropertyStreamFixture.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "foundation/strings/CharacterClasses.h"
 
 #include "foundation/text/IdentifierSyntax.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

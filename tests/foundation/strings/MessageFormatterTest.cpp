@@ -1,7 +1,7 @@
 #include "foundation/strings/MessageFormatter.h"
 
 #include "foundation/strings/CSString.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "resources/ModuleResources.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/strings/NumberText.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/strings/TextCopies.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

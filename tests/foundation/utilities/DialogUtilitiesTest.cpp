@@ -2,7 +2,7 @@
 
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/AfxState.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/Windows.h"
 #include "tests/support/DialogTemplateBytes.h"

@@ -12,7 +12,7 @@
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "analysis/grid/RDGridOwner.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "report/objects/RDReportObject.h"
 #include "tests/foundation/module/TestModule.h"
 

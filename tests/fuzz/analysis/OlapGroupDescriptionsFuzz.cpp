@@ -4,7 +4,7 @@
 // must end with a status, never a crash or a leak.
 #include "analysis/olap/definition/RDOlapGridDefinition.h"
 #include "foundation/object/CSArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 #include "tests/fuzz/FuzzReportHost.h"
 
 #include <cstddef>

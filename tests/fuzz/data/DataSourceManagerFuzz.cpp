@@ -2,7 +2,7 @@
 // saved stream that its data sources may name; nothing may crash or leak,
 // and the load must leave every stream of the file as it was. What loads
 // is stored and must load again.
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSOleStreamFile.h"
 #include "tests/fuzz/FuzzReportHost.h"

@@ -7,8 +7,8 @@
 // bytes are the archive input (a flag byte, odd: a report file's archive,
 // else a plain one, then the archive's bytes); the rest is the
 // constant-records stream.
-#include "data/sources/DSDataSourceArchiveRecords.h"
-#include "data/sources/DSDataSourceSavedStreams.h"
+#include "data/sources/saved/DSDataSourceSavedStreams.h"
+#include "data/sources/source/DSDataSourceArchiveRecords.h"
 #include "foundation/files/CSMemFile.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

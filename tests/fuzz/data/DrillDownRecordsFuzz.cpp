@@ -6,7 +6,7 @@
 // The input: a flag byte (bit 0: a report file's archive, else a plain
 // one), then the archive's bytes from record 52 on.
 #include "data/parameters/DSDataSourceParameters.h"
-#include "data/sources/DSDrillDownDataSource.h"
+#include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "foundation/files/CSMemFile.h"
 #include "tests/fuzz/FuzzReportHost.h"
 

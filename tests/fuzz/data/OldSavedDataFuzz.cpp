@@ -4,8 +4,8 @@
 // they were; odd, the rest is a record index file and old record streams,
 // read block by block and record by record. Nothing may crash or leak.
 #include "data/older/DSOldSavedData.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/files/CSOleStreamFile.h"

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes, read as UTF-8 text, to the split of a selection
 // into its top-level conditions. A selection always stays within itself,
 // and it yields no more conditions than its text has characters.
-#include "data/sources/DSSelectionScope.h"
-#include "platform/mfc/CString.h"
+#include "data/sources/source/DSSelectionScope.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // provider's prefix, with at most "Data " put in, and rewriting it again
 // changes nothing.
 #include "database/devenv/DBDataShapeText.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

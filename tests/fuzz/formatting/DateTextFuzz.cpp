@@ -15,7 +15,7 @@
 #include "formula/functions/pictures/FLNumberPicture.h"
 #include "formula/functions/pictures/FLPictureTokenizer.h"
 #include "foundation/calendar/DayNumbers.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <algorithm>
 #include <cstddef>

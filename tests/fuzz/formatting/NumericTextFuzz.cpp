@@ -7,7 +7,7 @@
 #include "data/values/ValueBuffers.h"
 #include "formatting/values/ValueTextParsing.h"
 #include "formula/functions/conversion/NumericText.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cmath>
 #include <cstddef>

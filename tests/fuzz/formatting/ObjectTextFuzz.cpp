@@ -3,7 +3,7 @@
 // password, and saves to a text that loads again to the same properties.
 #include "formatting/serializer/ObjectTextSerializer.h"
 #include "platform/com/ComPtr.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // value that reads must write a formula text in both syntaxes and a
 // display text, and its copy must equal it.
 #include "formula/expert/FLFormulaExpertInfo.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -8,7 +8,7 @@
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/Bstr.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a dialog template. Whatever reads must write back
 // to bytes that read to the same description, and giving it a new font must
 // keep every item.
-#include "platform/mfc/CDialogTemplate.h"
+#include "platform/mfc/dialogs/CDialogTemplate.h"
 #include "platform/user/DialogTemplateLayout.h"
 
 #include <cstddef>

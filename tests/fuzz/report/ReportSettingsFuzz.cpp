@@ -4,8 +4,8 @@
 // crash; a calendar that loads must store and load again to the same bytes.
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CArchive.h"
+#include "platform/mfc/files/CFile.h"
 #include "report/definition/RDBusinessCalendar.h"
 #include "report/alerts/RDReportAlert.h"
 #include "report/formulas/RDReportFormulaInterface.h"

@@ -8,7 +8,7 @@
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/sections/RDSection.h"
 #include "tests/foundation/ole/OlePictureTestSupport.h"
 #include "tests/report/ReportTestSupport.h"

@@ -1,5 +1,5 @@
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CSharedFile.h"
+#include "platform/mfc/files/CSharedFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // months and names.
 #include "platform/nls/CalendarDateText.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/nls/NlsErrors.h"
 #include "tests/platform/nls/Locales.h"
 

@@ -3,8 +3,8 @@
 #include "foundation/containers/CSDWordArray.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/calendar/EngineClock.h"
-#include "platform/mfc/CArchive.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/files/CArchive.h"
+#include "platform/mfc/files/CFile.h"
 #include "platform/registry/Registry.h"
 #include "tests/report/ReportTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 #include "platform/user/MessageBox.h"
 #include "report/sections/RDAreaPair.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/automation/CSChangeData.h"
 #include "platform/com/IDispatch.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/foundation/module/TestModule.h"

@@ -4,7 +4,7 @@
 // ended), a view that records every update it hears, and the definition's
 // records as bytes, which show whether two states of a report are equal.
 #include "foundation/printers/UnPrinter.h"
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 #include "report/editing/RDChangeData.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/report/ReportTestSupport.h"

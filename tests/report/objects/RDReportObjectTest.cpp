@@ -1,8 +1,8 @@
 #include "report/objects/RDReportObject.h"
 
 #include "foundation/drawing/CSPort.h"
-#include "platform/mfc/CDC.h"
-#include "platform/mfc/CGdiObject.h"
+#include "platform/mfc/gdi/CDC.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/registry/Registry.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/objects/RDReportPartBookmark.h"

@@ -3,7 +3,7 @@
 // information, the use count.
 #include "report/olap/RDOlapCubeInfo.h"
 
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <gtest/gtest.h>
 

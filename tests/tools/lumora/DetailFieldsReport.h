@@ -4,7 +4,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/document/CSDoc.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"

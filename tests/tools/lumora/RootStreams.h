@@ -1,7 +1,7 @@
 #pragma once
 // A root stream of a compound file on disk read whole or replaced, for the
 // tests that forge what a saved report holds.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/platform/storage/StorageTestSupport.h"
 

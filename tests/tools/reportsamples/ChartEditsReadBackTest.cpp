@@ -7,7 +7,7 @@
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "engines/chartengine/ChartEngineApi.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"

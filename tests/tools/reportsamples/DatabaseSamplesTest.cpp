@@ -14,7 +14,7 @@
 #include "foundation/images/GlobalBlockBytes.h"
 #include "foundation/records/DocumentKey.h"
 #include "objects/pictures/RDBlobFieldObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"

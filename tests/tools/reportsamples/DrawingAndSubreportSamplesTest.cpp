@@ -3,7 +3,7 @@
 // the subreport finds its sub-document and its linked parameter.
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"

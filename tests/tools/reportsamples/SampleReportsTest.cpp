@@ -4,7 +4,7 @@
 #include "foundation/drawing/CSPort.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"

@@ -12,7 +12,7 @@
 #include "totals/crosstab/DSValueGridManager.h"
 
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
 #include "report/sections/RDArea.h"

@@ -2,7 +2,7 @@
 // A host for the instance and grid managers that a test sets up: objects
 // of given kinds at given places, the data sources of the document, and
 // the group levels, OLAP values and grid places the current record gives.
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/instances/DSAnalysisInstanceHost.h"
 #include "totals/instances/DSObjectInstance.h"

@@ -6,7 +6,7 @@
 #include "data/values/DSValueTextServices.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/files/CSMemFile.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/spilled/DSSpilledImage.h"

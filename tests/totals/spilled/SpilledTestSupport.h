@@ -5,7 +5,7 @@
 // of the groups' values.
 #include "data/values/DSValueTextServices.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "totals/spilled/DSSpilledTotaller.h"

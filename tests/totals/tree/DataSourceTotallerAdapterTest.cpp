@@ -5,7 +5,7 @@
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSGroupStarts.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGroupOptions.h"
 #include "foundation/files/CSMemFile.h"

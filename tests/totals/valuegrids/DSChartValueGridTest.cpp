@@ -1,6 +1,6 @@
 // Chart and map value grids: accumulating values, labels, the day serials
 // of dates and times, the value-grid interface, and the grid records.
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/calendar/DayNumbers.h"
 #include "platform/com/IDispatch.h"
 #include "totals/valuegrids/DSGridRecordContext.h"

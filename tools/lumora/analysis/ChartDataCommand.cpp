@@ -9,7 +9,7 @@
 #include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"

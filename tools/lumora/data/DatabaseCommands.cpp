@@ -1,9 +1,9 @@
 #include "tools/lumora/data/DatabaseCommands.h"
 
 #include "data/query/DSQueryCheckServices.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSQueryRowset.h"
-#include "data/sources/DSReportReading.h"
+#include "data/sources/source/DSDataSource.h"
+#include "data/sources/reading/DSQueryRowset.h"
+#include "data/sources/reading/DSReportReading.h"
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DatabaseStatusCodes.h"

@@ -1,10 +1,10 @@
 #include "tools/lumora/data/GroupsCommand.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/data/SummaryValueText.h"
 #include "tools/lumora/host/ReportHost.h"

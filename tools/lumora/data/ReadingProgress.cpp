@@ -1,6 +1,6 @@
 #include "tools/lumora/data/ReadingProgress.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/status/StatusTexts.h"
 #include "tools/lumora/host/ProgressLines.h"
 

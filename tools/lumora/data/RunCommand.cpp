@@ -1,6 +1,6 @@
 #include "tools/lumora/data/RunCommand.h"
 
-#include "data/sources/DSDataSourceReading.h"
+#include "data/sources/source/DSDataSourceReading.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"

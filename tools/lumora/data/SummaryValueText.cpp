@@ -9,7 +9,7 @@
 #include "formatting/values/NumberText.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"
 #include "tools/lumora/host/TerminalText.h"

@@ -3,7 +3,7 @@
 #include "formula/userfunctions/FLUserFunctionManagerDLL.h"
 #include "foundation/codecs/ImplodeLibrary.h"
 #include "platform/kernel/Module.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "tools/lumora/listings/DataSourceListing.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/host/TerminalText.h"
 

@@ -1,6 +1,6 @@
 #include "tools/lumora/pages/ExportCommands.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"

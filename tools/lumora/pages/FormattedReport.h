@@ -3,7 +3,7 @@
 // device that measures in twips. The page commands and the export share it.
 #include "formatting/adapters/PFReportPages.h"
 #include "foundation/drawing/CSPort.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"

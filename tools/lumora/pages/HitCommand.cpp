@@ -1,7 +1,7 @@
 #include "tools/lumora/pages/HitCommand.h"
 
 #include "data/parameters/GroupPath.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSTotalsAccess.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedReportObject.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/ErrorReporting.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"

@@ -12,7 +12,7 @@
 //
 // A line names its step first, then the step's words. Blank lines and lines
 // starting with '#' are no steps. A new step is one entry of HistorySteps.
-#include "platform/mfc/CView.h"
+#include "platform/mfc/documents/CView.h"
 
 #include <cstdint>
 #include <string>

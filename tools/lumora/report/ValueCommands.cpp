@@ -13,7 +13,7 @@
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"

@@ -9,7 +9,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"

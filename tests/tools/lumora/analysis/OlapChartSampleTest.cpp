@@ -6,7 +6,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "data/records/DSDataContext.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"

@@ -2,7 +2,7 @@
 // report, and names a report it cannot open; the commands that take a
 // group path say when it names no group of the tree. The tree itself is
 // compared with sqlite3's by tests/tools/lumora/groups-vs-sqlite.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"

@@ -2,7 +2,7 @@
 // with tables of the sample database: the record archives print no record
 // their archive does not write, and the streams of other formats are named
 // as such.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"

@@ -3,9 +3,9 @@
 // source's fetch counter) and gives the saved records in the new order;
 // a changed selection keeps the records sqlite3 selects: a narrower one
 // filtered from the saved records, one that may accept more read again.
-#include "data/sources/DSDataSet.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSDataSet.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/state/DSReportState.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"

@@ -3,10 +3,10 @@
 // "Processing" the records read and selected, "Latest Report Changes" the
 // aspects the last check of the report found changed, and "Performance
 // Timing" one run of the query and one read of the records.
-#include "data/sources/DSDataSet.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSDataSourceStatistics.h"
-#include "data/sources/DSEngineDataSourceManager.h"
+#include "data/sources/manager/DSDataSet.h"
+#include "data/sources/manager/DSDataSourceStatistics.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "report/document/RDReportDocument.h"
 #include "report/statistics/RDPerformanceCollector.h"
 #include "report/statistics/RDPerformanceStatsCategory.h"

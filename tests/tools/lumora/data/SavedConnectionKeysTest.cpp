@@ -8,7 +8,7 @@
 // nothing the program prints holds; but none that would load a library.
 #include "engines/queryengine/sqlite/SqliteSessionRecord.h"
 #include "platform/base/Utf.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/engines/queryengine/odbc/OdbcTestServer.h"
 #include "tests/platform/storage/ExternalTools.h"

@@ -5,7 +5,7 @@
 // with the variables as the first pass left them: the amount read is the
 // saved one, and the running amount has no value to start page 1 from
 // (the pages would otherwise go on from the last page's total).
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/pages/PFFormattedPage.h"

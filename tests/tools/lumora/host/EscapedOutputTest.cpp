@@ -9,7 +9,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/document/CSDoc.h"
 #include "objects/drawing/RDBoxObject.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"

@@ -2,7 +2,7 @@
 // program while a command that writes a file is at work: it stops, exits
 // with 130 and a message, and leaves the file it would have written as it
 // was, with nothing of its own left beside it.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"

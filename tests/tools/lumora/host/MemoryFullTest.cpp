@@ -8,7 +8,7 @@
 // sanitizer build checks for leaks).
 #include "foundation/records/RecordArchiveLimits.h"
 #include "foundation/utilities/CSHiResTimer.h"
-#include "platform/mfc/AfxBlockAllocator.h"
+#include "platform/mfc/collections/AfxBlockAllocator.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/FailingAllocations.h"
 #include "tools/lumora/CommandLine.h"

@@ -5,7 +5,7 @@
 // link), or refused by a command that never replaces a file; an output that
 // is a file the command reads, by its own name or another, is refused and
 // the file left byte for byte.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,7 +1,7 @@
 // `lumora info` ends with the performance statistics of opening the report,
 // then those of each subreport under its name, as the built program prints
 // them.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"

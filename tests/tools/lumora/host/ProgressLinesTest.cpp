@@ -7,7 +7,7 @@
 #include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/pages/ExportProgressPrinter.h"
 
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 

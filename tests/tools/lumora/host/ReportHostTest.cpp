@@ -4,7 +4,7 @@
 // (status)", exits 1, prints nothing on the standard output and leaves the
 // files as they were. A command that changes a report saves all of it or
 // nothing, and says so.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/FileContents.h"

@@ -2,10 +2,10 @@
 // with their data sources, each one's path, parameters and whether it
 // holds saved data; a report without saved data lists none.
 #include "data/parameters/DSDataSourceParameters.h"
-#include "data/sources/DSEngineDataSourceManager.h"
-#include "data/sources/DSStoredDataSource.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/saved/DSStoredDataSource.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "report/document/RDReportDocument.h"

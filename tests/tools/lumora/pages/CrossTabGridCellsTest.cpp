@@ -9,7 +9,7 @@
 #include "analysis/grid/RDGridCell.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "analysis/gridobject/RDGridObject.h"
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "export/records/ExportGridRecords.h"
 #include "export/records/ExportRecordContext.h"
 #include "formatting/adapters/PFReportPages.h"

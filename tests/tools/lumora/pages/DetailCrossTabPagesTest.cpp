@@ -5,8 +5,8 @@
 // narrowed to two customers to keep the pages few.
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "data/sources/DSDataSource.h"
-#include "data/sources/DSSecondPassCrossTabGrids.h"
+#include "data/sources/reading/DSSecondPassCrossTabGrids.h"
+#include "data/sources/source/DSDataSource.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"

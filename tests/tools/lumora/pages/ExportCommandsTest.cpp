@@ -1,4 +1,4 @@
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/MissingTool.h"
 #include "tests/support/TemporaryFolder.h"

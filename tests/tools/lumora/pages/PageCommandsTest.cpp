@@ -5,7 +5,7 @@
 // small page model kept with the page loop's tests, the definition's
 // answers follow the definition, and the program prints and draws pages
 // and refuses what is not a page.
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/values/DSDataValue.h"
 #include "data/values/DataValueTypes.h"
 #include "database/connections/DBConnectionRegistry.h"
@@ -36,7 +36,7 @@
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/mfc/CDC.h"
+#include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -5,7 +5,7 @@
 // step, then its undo and its redo, leaves the report as the step says.
 #include "foundation/calendar/DayNumbers.h"
 #include "foundation/document/CSDoc.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"

@@ -41,7 +41,7 @@
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/registry/Registry.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"

@@ -2,7 +2,7 @@
 // 4.x reports over the sample database, written by the test-side item
 // writer into compound files with a "CONTENTS" stream, for the tests that
 // convert them.
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/IStream.h"

@@ -15,7 +15,7 @@
 #include "foundation/codecs/Rijndael.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/records/DocumentKey.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/IStream.h"

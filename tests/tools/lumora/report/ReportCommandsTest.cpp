@@ -10,7 +10,7 @@
 #include "foundation/records/RDReportFileArchive.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/storage/StorageApi.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportOptions.h"

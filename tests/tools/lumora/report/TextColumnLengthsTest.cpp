@@ -6,7 +6,7 @@
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/base/Utf.h"
-#include "platform/mfc/CString.h"
+#include "platform/mfc/core/CString.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"

@@ -1,3 +1,0 @@
-#include "data/sources/RDGroupingInvalidatedData.h"
-
-IMPLEMENT_DYNAMIC(RDGroupingInvalidatedData, CSChangeData)

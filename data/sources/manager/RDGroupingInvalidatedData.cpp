@@ -1,0 +1,3 @@
+#include "data/sources/manager/RDGroupingInvalidatedData.h"
+
+IMPLEMENT_DYNAMIC(RDGroupingInvalidatedData, CSChangeData)

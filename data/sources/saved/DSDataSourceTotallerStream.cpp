@@ -1,0 +1,137 @@
+// A data source's totaller read back from its numbered stream the first
+// time it is needed after the report was loaded with its data.
+#include "data/sources/source/DSDataSource.h"
+
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/saved/DSDataSourceSavedStreams.h"
+#include "data/streams/DSPmtStreamMgr.h"
+#include "foundation/document/CSDoc.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/files/CSOleStreamFile.h"
+#include "foundation/object/CSFileBase.h"
+#include "foundation/utilities/CSStatusSink.h"
+#include "platform/storage/interfaces/IStorage.h"
+
+#include <memory>
+
+namespace {
+
+constexpr DWORD ReadDirectly = 0x10;
+
+DSDataSourceTotallerLoader installedTotallerLoader = nullptr;
+
+// One reference on the sink of the load while it runs.
+class SinkHold {
+public:
+    explicit SinkHold(CSStatusSink* sink) : m_sink(sink)
+    {
+        if (m_sink)
+            m_sink->addRef();
+    }
+    ~SinkHold()
+    {
+        if (m_sink)
+            m_sink->release();
+    }
+    SinkHold(const SinkHold&) = delete;
+    SinkHold& operator=(const SinkHold&) = delete;
+
+private:
+    CSStatusSink* m_sink;
+};
+
+} // namespace
+
+DSDataSourceTotallerLoader SetDSDataSourceTotallerLoader(DSDataSourceTotallerLoader loader)
+{
+    const DSDataSourceTotallerLoader previous = installedTotallerLoader;
+    installedTotallerLoader = loader;
+    return previous;
+}
+
+DSDataSourceTotallerLoader GetDSDataSourceTotallerLoader()
+{
+    return installedTotallerLoader;
+}
+
+uint32_t DSDataSource::releaseTotallerStream(CSDoc* document)
+{
+    DSDataSourceBodyRecord& body = m_savedBody;
+    if (body.totallerStreamNumber == 0)
+        return Status::Ok;
+    CSDoc* owner = document ? document : savedDataDocument();
+    if (body.totallerOldForm) {
+        // Never registered: the document destroys the element itself.
+        IStorage* storage = m_totallerStorage ? m_totallerStorage : savedDataStorage();
+        CString element;
+        if (storage && CSDoc::makeNamedStreamName(element, DSSavedStreams::TotallerName, body.totallerStreamNumber))
+            storage->DestroyElement(element.GetString());
+        body.totallerOldForm = false;
+        body.totallerStreamNumber = 0;
+        return Status::Ok;
+    }
+    const DSSavedStreams::Place place{m_permanentStreams, owner,
+        m_totallerStorage ? m_totallerStorage : savedDataStorage()};
+    return DSSavedStreams::releaseStreamNumber(place, body.totallerStreamNumber, DSSavedStreams::TotallerName, false);
+}
+
+uint32_t DSDataSource::loadTotallerFromStream(CSStatusSink* sink)
+{
+    DSDataSourceBodyRecord& body = m_savedBody;
+    if (m_totallerInMemory != 0 || body.totallerStreamNumber == 0)
+        return Status::Ok;
+    const SinkHold hold(sink);
+    m_totallerInMemory = 1;
+    IStorage* storage = m_totallerStorage ? m_totallerStorage : savedDataStorage();
+    CSDoc* document = savedDataDocument();
+    uint32_t status = Status::Ok;
+    std::unique_ptr<DSDataSourceTotaller> made;
+    if (body.totallerOldForm) {
+        std::unique_ptr<CSOleStreamFile> stream = document
+            ? document->openNumberedStream(
+                  body.totallerStreamNumber, ReadDirectly, DSSavedStreams::TotallerName, storage)
+            : nullptr;
+        if (!stream)
+            status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));
+        else if (!installedTotallerLoader)
+            status = ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
+        else
+            status = installedTotallerLoader(*this, *stream, 0, stream->getLength(), true, made);
+        if (stream) {
+            body.totallerLength = stream->getLength();
+            (void)stream->close();
+        }
+        // The older form is taken in once; the next store writes the
+        // current form into a registered stream.
+        if (status == Status::Ok && made)
+            (void)releaseTotallerStream(nullptr);
+    } else {
+        CSFileBase* stream = m_permanentStreams
+            ? m_permanentStreams->openPermStream(body.totallerStreamNumber, DSSavedStreams::TotallerName,
+                  DSPmtStreamMgr::ReadMode, document, storage)
+            : nullptr;
+        if (!m_permanentStreams)
+            status = ReportError(Status::MemoryFull);
+        else if (!stream)
+            status = ReportError(Codes::LoadFailed, ReportError(Status::FileNotFound));
+        else if (!installedTotallerLoader)
+            status = ReportError(Codes::LoadFailed, ReportError(Status::NotImplemented));
+        else
+            status = installedTotallerLoader(*this, *stream, body.totallerStart, body.totallerLength, false, made);
+    }
+    if (status == Status::Ok && !made)
+        status = ReportError(Codes::LoadFailed);
+    if (status == Status::Ok) {
+        m_totaller = std::move(made);
+        return Status::Ok;
+    }
+    if (status != Codes::LoadFailed)
+        status = ReportError(Codes::LoadFailed, status);
+    // The totals are made again by the next pass; the failure is kept.
+    m_totallerValid = 0;
+    m_totaller.reset();
+    if (const uint32_t created = createTotaller(false))
+        return created;
+    return status;
+}

@@ -1,8 +1,0 @@
-#include "platform/mfc/CMapWordToOb.h"
-
-IMPLEMENT_DYNAMIC(CMapWordToOb, CObject)
-
-CMapWordToOb::CMapWordToOb(UINT hashSize)
-{
-    InitHashTable(hashSize ? hashSize : 17, false);
-}
