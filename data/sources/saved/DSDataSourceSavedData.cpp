@@ -265,57 +265,19 @@ uint32_t DSDataSource::storeConstantRecords()
 uint32_t DSDataSource::storeTotallerStream()
 {
     const DSSavedStreams::Place place{m_permanentStreams, savedDataDocument(), savedDataStorage()};
-    DSDataSourceBodyRecord& body = m_savedBody;
+    const DSDataSourceBodyRecord& body = m_savedBody;
     if (!place.manager || !place.document)
         return ReportError(Status::MemoryFull);
-    // Totals of the older form are converted by taking them in; the
-    // current form is then written. A conversion that fails fails the
-    // store: the data is never said to be saved without its totals.
-    if (isTotallerOnDisk() && body.totallerOldForm) {
-        if (const uint32_t status = loadTotallerFromStream(nullptr))
-            return status;
-    }
-    const bool hadNumber = body.totallerStreamNumber != 0;
-    const bool otherStorage = m_totallerStorage != place.storage;
-    const uint32_t oldNumber = body.totallerStreamNumber;
-    const uint32_t oldStart = body.totallerStart;
-    const uint32_t oldLength = body.totallerLength;
-    IStorage* oldStorage = m_totallerStorage;
+    if (isTotallerOnDisk() && body.totallerOldForm)
+        return ConvertTotallerV60ToV70(place);
     // A totaller in memory is written anew only when there is none on disk
     // in this storage: unchanged totals are never compressed twice.
-    if (hadNumber && !otherStorage)
+    const bool hadNumber = body.totallerStreamNumber != 0;
+    if (hadNumber && m_totallerStorage == place.storage)
         return Status::Ok;
-    const uint32_t fresh = place.document->nextObjectNumber();
-    if (const uint32_t status = place.manager->addRef(fresh, DSSavedStreams::TotallerName, place.storage))
-        return status;
-    CSFileBase* target = place.manager->openPermStream(fresh, DSSavedStreams::TotallerName,
-        DSPmtStreamMgr::CreateMode, place.document, place.storage);
-    if (!target)
-        return ReportError(Codes::LoadFailed, ReportError(Status::MemoryFull));
-    uint32_t start = 0;
-    uint32_t length = 0;
-    if (hadNumber && isTotallerOnDisk()) {
-        // Carried into another storage: the bytes as they are.
-        CSFileBase* source = place.manager->openPermStream(oldNumber, DSSavedStreams::TotallerName,
-            DSPmtStreamMgr::ReadMode, place.document, oldStorage);
-        if (!source)
-            return ReportError(Codes::LoadFailed, ReportError(Status::MemoryFull));
-        if (const uint32_t status = DSSavedStreams::copyStreamRange(*source, oldStart, oldLength, *target, start))
-            return status;
-        length = oldLength;
-    } else {
-        if (!m_totaller)
-            return ReportError(Codes::LoadFailed);
-        if (const uint32_t status = m_totaller->storeSaved(*target, start, length))
-            return ReportError(Codes::LoadFailed, status);
-    }
-    body.totallerStreamNumber = fresh;
-    body.totallerStreamVersion = DSDataSourceRecords::TotallerStreamVersion;
-    body.totallerStart = start;
-    body.totallerLength = length;
-    body.totallerOldForm = false;
-    m_totallerStorage = place.storage;
-    return Status::Ok;
+    if (hadNumber && isTotallerOnDisk())
+        return copyTotallerStream(place);
+    return compressTotallerStream(place);
 }
 
 uint32_t DSDataSource::storeSavedData(CSRecordArchive& archive)

@@ -1,6 +1,8 @@
-// A data source's totaller read back from its numbered stream the first
-// time it is needed after the report was loaded with its data.
-#include "data/sources/source/DSDataSource.h"
+// A data source's totaller stream: written into a new numbered stream when
+// the data is saved (compressed from the totaller, copied from another
+// storage, or converted from the older form), and read back the first time
+// the totaller is needed after the report was loaded with its data.
+#include "data/sources/DSDataSource.h"
 
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/saved/DSDataSourceSavedStreams.h"
@@ -53,6 +55,77 @@ DSDataSourceTotallerLoader SetDSDataSourceTotallerLoader(DSDataSourceTotallerLoa
 DSDataSourceTotallerLoader GetDSDataSourceTotallerLoader()
 {
     return installedTotallerLoader;
+}
+
+uint32_t DSDataSource::openNewTotallerStream(const DSSavedStreams::Place& place, uint32_t& number,
+    CSFileBase*& stream)
+{
+    number = place.document->nextObjectNumber();
+    stream = nullptr;
+    if (const uint32_t status = place.manager->addRef(number, DSSavedStreams::TotallerName, place.storage))
+        return status;
+    stream = place.manager->openPermStream(number, DSSavedStreams::TotallerName, DSPmtStreamMgr::CreateMode,
+        place.document, place.storage);
+    return stream ? Status::Ok : ReportError(Codes::LoadFailed, ReportError(Status::MemoryFull));
+}
+
+void DSDataSource::keepTotallerStream(const DSSavedStreams::Place& place, uint32_t number, uint32_t start,
+    uint32_t length)
+{
+    DSDataSourceBodyRecord& body = m_savedBody;
+    body.totallerStreamNumber = number;
+    body.totallerStreamVersion = DSDataSourceRecords::TotallerStreamVersion;
+    body.totallerStart = start;
+    body.totallerLength = length;
+    body.totallerOldForm = false;
+    m_totallerStorage = place.storage;
+}
+
+uint32_t DSDataSource::compressTotallerStream(const DSSavedStreams::Place& place)
+{
+    uint32_t number = 0;
+    CSFileBase* target = nullptr;
+    if (const uint32_t status = openNewTotallerStream(place, number, target))
+        return status;
+    if (!m_totaller)
+        return ReportError(Codes::LoadFailed);
+    uint32_t start = 0;
+    uint32_t length = 0;
+    if (const uint32_t status = m_totaller->storeSaved(*target, start, length))
+        return ReportError(Codes::LoadFailed, status);
+    keepTotallerStream(place, number, start, length);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::copyTotallerStream(const DSSavedStreams::Place& place)
+{
+    const DSDataSourceBodyRecord& body = m_savedBody;
+    const uint32_t oldNumber = body.totallerStreamNumber;
+    const uint32_t oldLength = body.totallerLength;
+    IStorage* oldStorage = m_totallerStorage;
+    uint32_t number = 0;
+    CSFileBase* target = nullptr;
+    if (const uint32_t status = openNewTotallerStream(place, number, target))
+        return status;
+    // The bytes as they are: the totaller need not be in memory.
+    CSFileBase* source = place.manager->openPermStream(oldNumber, DSSavedStreams::TotallerName,
+        DSPmtStreamMgr::ReadMode, place.document, oldStorage);
+    if (!source)
+        return ReportError(Codes::LoadFailed, ReportError(Status::MemoryFull));
+    uint32_t start = 0;
+    if (const uint32_t status = DSSavedStreams::copyStreamRange(*source, body.totallerStart, oldLength, *target, start))
+        return status;
+    keepTotallerStream(place, number, start, oldLength);
+    return Status::Ok;
+}
+
+uint32_t DSDataSource::ConvertTotallerV60ToV70(const DSSavedStreams::Place& place)
+{
+    // The older form is taken in, which drops its stream; a failure fails
+    // the store, so the data is never said to be saved without its totals.
+    if (const uint32_t status = loadTotallerFromStream(nullptr))
+        return status;
+    return compressTotallerStream(place);
 }
 
 uint32_t DSDataSource::releaseTotallerStream(CSDoc* document)

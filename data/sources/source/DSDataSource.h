@@ -57,6 +57,9 @@ class RDPerformanceStatsCategoryList;
 class SRSavedRecords;
 struct IStorage;
 struct FLEvalValue;
+namespace DSSavedStreams {
+struct Place;
+}
 
 // The texts the handling of a report change traces.
 namespace ChangeTexts {
@@ -698,7 +701,23 @@ private:
     // Saved data.
     [[nodiscard]] uint32_t fillSavedBody();
     [[nodiscard]] uint32_t storeConstantRecords();
+    // The totaller into a new "TotallerStream" of the saved storage, unless
+    // the one it has there is current.
     [[nodiscard]] uint32_t storeTotallerStream();
+    // The totaller in memory written into a new stream.
+    [[nodiscard]] uint32_t compressTotallerStream(const DSSavedStreams::Place& place);
+    // The totaller stream of another storage copied, byte for byte, into a
+    // new stream.
+    [[nodiscard]] uint32_t copyTotallerStream(const DSSavedStreams::Place& place);
+    // A totaller stream of the older (imploded) form taken in and written
+    // in the current form into a new stream.
+    [[nodiscard]] uint32_t ConvertTotallerV60ToV70(const DSSavedStreams::Place& place);
+    // A new registered totaller stream, created for writing; 29748 over
+    // 14594 when it cannot be.
+    [[nodiscard]] uint32_t openNewTotallerStream(const DSSavedStreams::Place& place, uint32_t& number,
+        CSFileBase*& stream);
+    // The new stream's number and place become the data source's.
+    void keepTotallerStream(const DSSavedStreams::Place& place, uint32_t number, uint32_t start, uint32_t length);
     [[nodiscard]] uint32_t loadConstantRecords();
     IStorage* savedDataStorage() const;
     CSDoc* savedDataDocument() const;
