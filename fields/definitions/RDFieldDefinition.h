@@ -135,6 +135,10 @@ public:
     int32_t getValueType() const override { return m_valueType; }
     // Whether evaluating the field compares string values.
     virtual bool comparesStrings() const { return false; }
+    // Whether the field's value waits for more than the record: a formula
+    // that reads summaries, running totals or print-time data, or a group
+    // name.
+    virtual uint16_t hasFormulaFlags() const { return 0; }
     // Hands the field to `visitor`; with `printTimeFormulasOnly` only a
     // formula evaluated while printing. Kinds that refer to other fields
     // pass the visit on to them with the same arguments.

@@ -63,6 +63,7 @@ public:
     void setStoredText(const CString& text) { m_storedText = text; }
 
     bool isGroupNameField() const override { return true; }
+    uint16_t hasFormulaFlags() const override { return 1; }
     bool isWhilePrintingRecords() const override { return true; }
     // "Group #n Name", "Column #n Name" or "Row #n Name" with the low byte of
     // the group number + 1; the short name is the (cached) formula name.

@@ -40,6 +40,10 @@ public:
         RDFieldManager* manager, RDFormulaFieldDefinition*& formula, RDFieldDefinitionReferenceList& references);
 
     bool isFormulaField() const override { return true; }
+    uint16_t hasFormulaFlags() const override
+    {
+        return usesSummaries || usesRunningTotals || usesPrintTimeData ? 1 : 0;
+    }
 
     // Description record 603 (version 0x550, two-byte length): the base
     // fields, use kind and format value class (packed words), and a flag

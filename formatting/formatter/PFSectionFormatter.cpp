@@ -33,15 +33,6 @@ bool isFormattedMap(const PFFormattedReportObjectBase& object)
     return object.reportObject && object.reportObject->isMapObject();
 }
 
-// Kinds whose size depends on their content every time: charts, maps,
-// grids and subreports.
-bool sizeAlwaysVaries(const RDReportObject* object)
-{
-    return object
-        && (object->isChartObject() || object->isMapObject() || object->isGridObject()
-            || object->isSubreportObject());
-}
-
 int32_t clampSectionTwips(int64_t value)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
@@ -556,7 +547,8 @@ uint32_t PFSectionFormatter::formatObject(PFFormattedReportObjectBase*& formatte
     if (countMode) {
         const RDReportObjectFormatInstance* format = object->getObjectFormat();
         const bool grows = format && format->getCanGrow() != 0;
-        if (!grows && splitMark == 0 && !object->continuedFromPreviousPage && !sizeAlwaysVaries(object->reportObject)
+        const bool variableSize = object->reportObject && object->reportObject->hasVariableSize();
+        if (!grows && splitMark == 0 && !object->continuedFromPreviousPage && !variableSize
             && !(objectInfo && objectInfo->sizeCanVary())) {
             // Counting only: its design size is all that counts.
             if (const uint32_t status = object->initializeGeometry(formulaContext())) {

@@ -18,12 +18,13 @@
 
 namespace {
 
-// A formula that reads summaries: its summary flag is one of its four
-// evaluation flags, so such a formula has them.
+// A formula with evaluation flags whose summary flag is set.
 bool isFormulaSummaryField(const RDFieldDefinitionInterface* field)
 {
-    const auto* formula = field && field->isFormulaField() ? dynamic_cast<const RDFormulaFieldDefinitionBase*>(field)
-                                                           : nullptr;
+    const auto* definition = dynamic_cast<const RDFieldDefinition*>(field);
+    const auto* formula = definition && definition->isFormulaField() && definition->hasFormulaFlags()
+        ? dynamic_cast<const RDFormulaFieldDefinitionBase*>(definition)
+        : nullptr;
     return formula && formula->usesSummaries;
 }
 
@@ -96,18 +97,62 @@ bool PFSortedReportObjectAndFormat::isLessThan(const CSSortableObject* other) co
     return info->spanBottom > item->info->spanBottom;
 }
 
+uint32_t PFReportObjectAndFormatListBase::insertAt(std::unique_ptr<PFReportObjectAndFormat> item, int32_t index)
+{
+    try {
+        m_items.insert(m_items.begin() + index, std::move(item));
+    } catch (const std::bad_alloc&) {
+        return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
 uint32_t PFReportObjectAndFormatList::insertSorted(std::unique_ptr<PFReportObjectAndFormat> item)
 {
     const auto at = std::upper_bound(m_items.begin(), m_items.end(), item,
         [](const std::unique_ptr<PFReportObjectAndFormat>& a, const std::unique_ptr<PFReportObjectAndFormat>& b) {
             return a->isLessThan(b.get());
         });
+    return insertAt(std::move(item), static_cast<int32_t>(at - m_items.begin()));
+}
+
+bool PFSectionInfoListBase::add(PFSectionInfo* info)
+{
     try {
-        m_items.insert(at, std::move(item));
+        m_items.push_back(info);
     } catch (const std::bad_alloc&) {
-        return ReportError(Status::MemoryFull);
+        if (m_owning)
+            delete info;
+        return false;
     }
-    return 0;
+    return true;
+}
+
+void PFSectionInfoListBase::setSize(int32_t size)
+{
+    const auto keep = static_cast<size_t>(size);
+    if (m_owning) {
+        for (size_t i = keep; i < m_items.size(); ++i)
+            delete m_items[i];
+    }
+    if (keep < m_items.size())
+        m_items.resize(keep);
+}
+
+PFSectionInfo* PFSectionInfoList::find(const RDSection* section, int32_t& index) const
+{
+    for (index = 0; index < getSize(); ++index) {
+        if (getAt(index)->isFor(section))
+            return getAt(index);
+    }
+    index = -1;
+    return nullptr;
+}
+
+PFSectionInfo* PFSectionInfoList::find(const RDSection* section) const
+{
+    int32_t index = 0;
+    return find(section, index);
 }
 
 uint32_t PFSectionInfo::build()
@@ -201,10 +246,7 @@ uint32_t PFAreaFormatInfo::collectObjects()
 
 PFSectionInfo* PFReportFormatInfo::findSectionInfo(const RDSection* section) const
 {
-    for (const auto& info : m_sections)
-        if (info->isFor(section))
-            return info.get();
-    return nullptr;
+    return m_sections.find(section);
 }
 
 PFAreaFormatInfo* PFReportFormatInfo::findOrCreateAreaInfo(RDAreaPair& areaPair, uint32_t& status)
@@ -218,7 +260,7 @@ PFAreaFormatInfo* PFReportFormatInfo::findOrCreateAreaInfo(RDAreaPair& areaPair,
 
 PFAreaFormatInfo* PFReportFormatInfo::createAreaInfo(RDAreaPair& areaPair, uint32_t& status)
 {
-    const size_t sectionsBefore = m_sections.size();
+    const int32_t sectionsBefore = m_sections.getSize();
     try {
         auto area = std::make_unique<PFAreaFormatInfo>(areaPair);
         if ((status = area->collectObjects()) != 0)
@@ -231,16 +273,20 @@ PFAreaFormatInfo* PFReportFormatInfo::createAreaInfo(RDAreaPair& areaPair, uint3
                     continue;
                 auto info = std::make_unique<PFSectionInfo>(*section);
                 if ((status = info->build()) != 0) {
-                    m_sections.resize(sectionsBefore);
+                    m_sections.setSize(sectionsBefore);
                     return nullptr;
                 }
-                area->sections.push_back(info.get());
-                m_sections.push_back(std::move(info));
+                PFSectionInfo* made = info.release();
+                if (!m_sections.add(made) || !area->sections.add(made)) {
+                    m_sections.setSize(sectionsBefore);
+                    status = ReportError(Status::MemoryFull);
+                    return nullptr;
+                }
             }
         }
         m_areas.push_back(std::move(area));
     } catch (const std::bad_alloc&) {
-        m_sections.resize(sectionsBefore);
+        m_sections.setSize(sectionsBefore);
         status = ReportError(Status::MemoryFull);
         return nullptr;
     }
@@ -327,7 +373,7 @@ bool PFReportFormatInfo::allGroupAreasShown(const RDReportDefinition& definition
 void PFReportFormatInfo::reset()
 {
     m_areas.clear();
-    m_sections.clear();
+    m_sections.removeAll();
     m_lines.clear();
     m_boxes.clear();
     m_drawingListsBuilt = 0;

@@ -80,17 +80,25 @@ public:
     bool isLessThan(const CSSortableObject* other) const override;
 };
 
+// The items of a section in one order, owned.
+class PFReportObjectAndFormatListBase {
+public:
+    int32_t getSize() const { return static_cast<int32_t>(m_items.size()); }
+    PFReportObjectAndFormat* getAt(int32_t index) const { return m_items[static_cast<size_t>(index)].get(); }
+    // Inserts before the item at `index` (at the end for the size); 14594
+    // when the list cannot grow.
+    [[nodiscard]] uint32_t insertAt(std::unique_ptr<PFReportObjectAndFormat> item, int32_t index);
+
+protected:
+    std::vector<std::unique_ptr<PFReportObjectAndFormat>> m_items;
+};
+
 // Items inserted in their order: each goes after every item it is not
 // less than.
-class PFReportObjectAndFormatList {
+class PFReportObjectAndFormatList : public PFReportObjectAndFormatListBase {
 public:
     // 14594 when the list cannot grow.
     [[nodiscard]] uint32_t insertSorted(std::unique_ptr<PFReportObjectAndFormat> item);
-    int32_t getSize() const { return static_cast<int32_t>(m_items.size()); }
-    PFReportObjectAndFormat* getAt(int32_t index) const { return m_items[static_cast<size_t>(index)].get(); }
-
-private:
-    std::vector<std::unique_ptr<PFReportObjectAndFormat>> m_items;
 };
 
 // Owning.
@@ -141,8 +149,36 @@ private:
     PFSubreportVariableListSet m_subreportVariables;
 };
 
-// The report's section infos, owning, in creation order.
-using PFSectionInfoList = std::vector<std::unique_ptr<PFSectionInfo>>;
+// Section infos in the order they were added: the report's, which it
+// owns, or an area pair's, which it does not.
+class PFSectionInfoListBase {
+public:
+    explicit PFSectionInfoListBase(bool owning) : m_owning(owning) {}
+    ~PFSectionInfoListBase() { removeAll(); }
+    PFSectionInfoListBase(const PFSectionInfoListBase&) = delete;
+    PFSectionInfoListBase& operator=(const PFSectionInfoListBase&) = delete;
+
+    int32_t getSize() const { return static_cast<int32_t>(m_items.size()); }
+    PFSectionInfo* getAt(int32_t index) const { return m_items[static_cast<size_t>(index)]; }
+    // Appends; an owning list takes `info` even when it cannot grow (it is
+    // then deleted). False without memory.
+    [[nodiscard]] bool add(PFSectionInfo* info);
+    // Drops the infos from `size` on, deleting them when owning.
+    void setSize(int32_t size);
+    void removeAll() { setSize(0); }
+
+private:
+    std::vector<PFSectionInfo*> m_items;
+    bool m_owning;
+};
+
+class PFSectionInfoList : public PFSectionInfoListBase {
+public:
+    using PFSectionInfoListBase::PFSectionInfoListBase;
+    // The info of `section` by a linear search; none (and -1) when absent.
+    PFSectionInfo* find(const RDSection* section, int32_t& index) const;
+    PFSectionInfo* find(const RDSection* section) const;
+};
 // Objects of the definition, not owned.
 using RDAnalysisObjectList = std::vector<RDReportObject*>;
 using RDCrossTabObjectList = std::vector<RDReportObject*>;
@@ -169,7 +205,7 @@ public:
 
     RDAreaPair* areaPair;
     // Not owned: the report format info owns every section info.
-    std::vector<PFSectionInfo*> sections;
+    PFSectionInfoList sections{false};
     // A field shown in the area pair is a formula with evaluation flags
     // that carries its summary flag.
     uint16_t hasFormulaSummaryFields = 0;
@@ -203,7 +239,7 @@ public:
     void reset();
 
     int32_t getAreaInfoCount() const { return static_cast<int32_t>(m_areas.size()); }
-    int32_t getSectionInfoCount() const { return static_cast<int32_t>(m_sections.size()); }
+    int32_t getSectionInfoCount() const { return m_sections.getSize(); }
 
 private:
     // The area pair's info with the infos of its sections, added to both
@@ -215,5 +251,5 @@ private:
     RDLineObjectList m_lines;
     RDBoxObjectList m_boxes;
     PFAreaFormatInfoList m_areas;
-    PFSectionInfoList m_sections;
+    PFSectionInfoList m_sections{true};
 };

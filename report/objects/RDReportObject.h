@@ -230,6 +230,12 @@ public:
     virtual bool isInGridSectionHeading() const { return false; }
     virtual bool isAnalysisObject() const { return false; }
     virtual bool isChartObject() const { return false; }
+    // Kinds whose size depends on their content every time: charts, maps,
+    // grids and subreports.
+    uint16_t hasVariableSize() const
+    {
+        return isChartObject() || isMapObject() || isGridObject() || isSubreportObject() ? 1 : 0;
+    }
     virtual bool isInterpretedStringField() const { return false; }
     virtual bool isMapObject() const { return false; }
     virtual bool isFieldObjectInCrossTab() const { return false; }

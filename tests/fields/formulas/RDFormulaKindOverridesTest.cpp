@@ -1,3 +1,4 @@
+#include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "report/definition/RDFieldDefinitionSet.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
@@ -165,6 +166,37 @@ TEST_F(FormulaKindOverridesTest, KindsNamedByPrefixAreListedByTheirFormulaNames)
     });
     auto reader = readerOf(ArchiveKind::plain, nullptr, bytes);
     expectSentinel(*reader);
+}
+
+// A formula has formula flags when it reads summaries, running totals or
+// print-time data; reading the record alone is not one of them. A group
+// name always has them; other kinds never.
+TEST_F(FormulaKindOverridesTest, FormulaFlagsAreTheEvaluationTimeFlags)
+{
+    struct Case {
+        const char* what;
+        const char16_t* name;
+        uint16_t RDFormulaFieldDefinitionBase::*flag;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {"none", u"None", nullptr, 0},
+        {"record data", u"RecordData", &RDFormulaFieldDefinitionBase::usesRecordData, 0},
+        {"summaries", u"Summaries", &RDFormulaFieldDefinitionBase::usesSummaries, 1},
+        {"running totals", u"RunningTotals", &RDFormulaFieldDefinitionBase::usesRunningTotals, 1},
+        {"print-time data", u"PrintTime", &RDFormulaFieldDefinitionBase::usesPrintTimeData, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RDFormulaFieldDefinition* formula = m_report.addFormula(c.name);
+        if (c.flag)
+            formula->*c.flag = 1;
+        EXPECT_EQ(formula->hasFormulaFlags(), c.expected);
+    }
+    RDGroupNameFieldDefinition groupName;
+    EXPECT_EQ(groupName.hasFormulaFlags(), 1);
+    RDFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinition::NumberType);
+    EXPECT_EQ(amount->hasFormulaFlags(), 0);
 }
 
 } // namespace
