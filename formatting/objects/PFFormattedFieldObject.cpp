@@ -12,6 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
@@ -37,13 +38,6 @@ constexpr uint32_t HorizontalPageNumberKind = 18;
 bool isStringValueType(int32_t valueType)
 {
     return valueType == 11 || valueType == 13;
-}
-
-template <typename T> T readFieldRaw(const void* data)
-{
-    T value{};
-    std::memcpy(&value, data, sizeof value);
-    return value;
 }
 
 } // namespace
@@ -377,41 +371,6 @@ uint32_t PFFormattedFieldObjectBase::writeCommonPart(CSRecordArchive& archive, i
     return WriteObjectCommonRecord(archive, *this, xOffset, yOffset);
 }
 
-uint32_t PFFormattedFieldObjectBase::writeRawValue(CSRecordArchive& archive) const
-{
-    const void* data = valueHolder.data();
-    if (!data)
-        return ReportError(14596);
-    switch (getValueType()) {
-    case 0:
-    case 1:
-        return archive.writeByte(readFieldRaw<uint8_t>(data));
-    case 2:
-    case 8:
-        return archive.writeShort(readFieldRaw<int16_t>(data));
-    case 3:
-        return archive.writeWord(readFieldRaw<uint16_t>(data));
-    case 4:
-    case 9:
-    case 10:
-        return archive.writeLong(readFieldRaw<int32_t>(data));
-    case 5:
-        return archive.writeDword(readFieldRaw<uint32_t>(data));
-    case 6:
-    case 7:
-        return archive.writeDouble(readFieldRaw<double>(data) / 100.0);
-    case 11:
-        return archive.writeString(static_cast<const char16_t*>(data));
-    case 15: {
-        if (const uint32_t status = archive.writeLong(readFieldRaw<int32_t>(data)))
-            return status;
-        return archive.writeLong(readFieldRaw<int32_t>(static_cast<const uint8_t*>(data) + 4));
-    }
-    default:
-        return 0;
-    }
-}
-
 uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, uint16_t tag,
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset, bool switchCheck)
 {
@@ -453,7 +412,7 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
     if (!status)
         status = archive.writeString(resolveHyperlinkText(settings.reportPath).GetString());
     if (!status && valuesIncluded && !valueHolder.isNull())
-        status = writeRawValue(archive);
+        status = PFEncapsulatedPageArchive::writeFieldValue(archive, getValueType(), valueHolder.data());
     if (!status)
         status = WriteObjectReportPartRecord(archive, reportObject, settings.links);
     if (!status)

@@ -172,7 +172,6 @@ protected:
     [[nodiscard]] uint32_t writeFieldRecord(CSRecordArchive& archive, uint16_t tag, const uint32_t* gridPlace,
         int32_t xOffset, int32_t yOffset, bool switchCheck);
     [[nodiscard]] uint32_t writeCommonPart(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset);
-    [[nodiscard]] uint32_t writeRawValue(CSRecordArchive& archive) const;
     // The keep-together rule: an object that must stay whole and is cut is
     // made taller than the page so that it moves.
     void applyKeepTogether(uint16_t mustSplit, int32_t bottomLimit);

@@ -12,6 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "foundation/records/PFEncapsulatedPageArchive.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
@@ -432,7 +433,7 @@ uint32_t PFFormattedStringFieldObject::writeComplexRecord(CSRecordArchive& archi
     if (!status)
         status = archive.writeByte(withValue ? 0x01 : 0x00);
     if (!status && withValue)
-        status = writeRawValue(archive);
+        status = PFEncapsulatedPageArchive::writeFieldValue(archive, getValueType(), valueHolder.data());
     if (!status)
         status = WriteObjectReportPartRecord(archive, reportObject, settings.links);
     if (!status)

@@ -139,62 +139,6 @@ private:
     PFFormattedGraphicObject& m_picture;
 };
 
-uint32_t epfWriteImageObject(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
-    PFFormattedReportObjectBase& object, uint32_t index, const PFPageImageSettings& settings, PFPageImageFlags& flags)
-{
-    auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object);
-    std::optional<EpfPictureImageSource> pictureSource;
-    if (picture)
-        pictureSource.emplace(*picture);
-    PFPageImageSource* source = picture ? &*pictureSource : dynamic_cast<PFPageImageSource*>(&object);
-    if (!source || (object.width == 0 && object.height == 0))
-        return 0;
-    // A picture whose natural size has no extent has nothing to show.
-    SIZE natural{};
-    if (picture && picture->getNaturalSize(natural) && (natural.cx == 0 || natural.cy == 0))
-        return 0;
-    const bool split = object.continuesOnNextPage || object.continuedFromPreviousPage;
-    const uint32_t mode = lists.hasOption(source->imageOptionKey()) ? lists.getOption(source->imageOptionKey())
-                                                                     : PFImageModes::Default;
-    const bool metafile = PFImageModes::wantsMetafile(mode, source->canDrawIntoMetafile());
-    if (metafile) {
-        flags.metafileWritten = true;
-        std::vector<uint8_t> bytes;
-        if (picture)
-            picture->drawingIntoMetafile = 1;
-        uint32_t status = PFRecordObjectMetafile(object, bytes);
-        if (picture)
-            picture->drawingIntoMetafile = 0;
-        status = status ? status : epfWriteImageRecord(archive, 106, lists, index, bytes);
-        if (status)
-            return status;
-    }
-    // A split object always gets a bitmap.
-    if (!split && !PFImageModes::wantsBitmap(mode, source->canDrawIntoMetafile()))
-        return 0;
-    flags.bitmapWritten = true;
-    const uint32_t key = split || !settings.cache ? 0 : source->imageCacheKey();
-    if (key) {
-        if (const std::vector<uint8_t>* cached = settings.cache->find(key))
-            return epfWriteImageRecord(archive, 72, lists, index, *cached);
-    }
-    std::vector<uint8_t> packed;
-    bool own = false;
-    if (settings.keepColourDepth && !split && !source->isCropped())
-        own = source->supplyOwnBitmap(packed) && packed.size() >= 40;
-    if (!own) {
-        uint16_t num = 1, den = 1;
-        PFImageMagnification(settings.magnificationNumerator, settings.magnificationDenominator, num, den);
-        if (const uint32_t status = PFRenderObjectBitmap(object, num, den, !settings.keepColourDepth, packed))
-            return status;
-    }
-    if (const uint32_t status = epfWriteImageRecord(archive, 72, lists, index, packed))
-        return status;
-    if (key)
-        settings.cache->put(key, std::move(packed));
-    return 0;
-}
-
 // The metafile's header in the reference port's logical units (twips):
 // the right and bottom of its bounds (through the recording port's zoom,
 // `zoomNum` / `zoomDen`) and the reference device's size, and that size
@@ -250,16 +194,96 @@ void PFImageMagnification(uint16_t numerator, uint16_t denominator, uint16_t& nu
     den = denominator;
 }
 
-uint32_t PFRenderObjectBitmap(PFFormattedReportObjectBase& object, uint16_t num, uint16_t den, bool reduce,
-    std::vector<uint8_t>& packed)
+uint32_t PFEncapsulatedPageLists::writeImages(CSRecordArchive& archive, const RDReportDefinition* mainDefinition)
 {
+    if (const uint32_t status = writeImagesOf(archive, mainDefinition, 0))
+        return status;
+    uint32_t ordinal = 0;
+    for (int32_t i = 0; i < getSubreportInstanceCount(); ++i) {
+        const RDReportDefinition* definition = subreportInstanceAt(i).definition;
+        if (i != 0 && definition == subreportInstanceAt(i - 1).definition)
+            continue;
+        if (const uint32_t status = writeImagesOf(archive, definition, ++ordinal))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::writeImagesOf(CSRecordArchive& archive, const RDReportDefinition* definition,
+    uint32_t ordinal)
+{
+    if (!imagesWritten())
+        return 0;
+    uint32_t status = archive.beginRecord(70, kImageVersion, 1);
+    status = status ? status : writeIndex(archive, ordinal, 70, u"report");
+    status = status ? status : archive.endRecord();
+    if (status)
+        return status;
+    const std::vector<PFFormattedReportObjectBase*>& objects = imageObjects(definition);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        PFFormattedReportObjectBase& object = *objects[i];
+        const auto index = static_cast<uint32_t>(i);
+        auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object);
+        std::optional<EpfPictureImageSource> pictureSource;
+        if (picture)
+            pictureSource.emplace(*picture);
+        PFPageImageSource* source = picture ? &*pictureSource : dynamic_cast<PFPageImageSource*>(&object);
+        if (!source || (object.width == 0 && object.height == 0))
+            continue;
+        // A picture whose natural size has no extent has nothing to show.
+        SIZE natural{};
+        if (picture && picture->getNaturalSize(natural) && (natural.cx == 0 || natural.cy == 0))
+            continue;
+        const bool split = object.continuesOnNextPage || object.continuedFromPreviousPage;
+        const uint32_t mode =
+            hasOption(source->imageOptionKey()) ? getOption(source->imageOptionKey()) : PFImageModes::Default;
+        if (PFImageModes::wantsMetafile(mode, source->canDrawIntoMetafile())) {
+            m_metafileWritten = true;
+            if (const uint32_t failed = writeMetafileRecord(archive, object, index))
+                return ReportError(kImageFailed, failed);
+        }
+        // A split object always gets a bitmap.
+        if (!split && !PFImageModes::wantsBitmap(mode, source->canDrawIntoMetafile()))
+            continue;
+        m_bitmapWritten = true;
+        PFPageImageCache* cache = m_imageSettings.cache;
+        const uint32_t key = split || !cache ? 0 : source->imageCacheKey();
+        if (const std::vector<uint8_t>* cached = key ? cache->find(key) : nullptr) {
+            if (const uint32_t failed = writeBitmapRecord(archive, index, *cached))
+                return ReportError(kImageFailed, failed);
+            continue;
+        }
+        if (m_imageSettings.keepColourDepth && !split && !source->isCropped()) {
+            std::vector<uint8_t> own;
+            if (source->supplyOwnBitmap(own) && own.size() >= 40) {
+                if (const uint32_t failed = writeOwnBitmap(archive, key, std::move(own), index))
+                    return ReportError(kImageFailed, failed);
+                continue;
+            }
+        }
+        HBITMAP bitmap = nullptr;
+        uint32_t failed = renderToBitmap(object, bitmap);
+        failed = failed ? failed : writeObjectBitmap(archive, key, bitmap, index, !m_imageSettings.keepColourDepth);
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (failed)
+            return ReportError(kImageFailed, failed);
+    }
+    status = archive.beginRecord(71, kImageVersion, 0);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::renderToBitmap(PFFormattedReportObjectBase& object, HBITMAP& bitmap) const
+{
+    bitmap = nullptr;
+    uint16_t num = 1, den = 1;
+    PFImageMagnification(m_imageSettings.magnificationNumerator, m_imageSettings.magnificationDenominator, num, den);
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return ReportError(Status::MemoryFull);
     CDC context;
     context.Attach(dc);
     uint32_t status = 0;
-    HBITMAP bitmap = nullptr;
     {
         CSPort port(&context, num, den);
         const RECT pixels = port.mapRect(RECT{0, 0, object.width, object.height}, true);
@@ -278,25 +302,51 @@ uint32_t PFRenderObjectBitmap(PFFormattedReportObjectBase& object, uint16_t num,
     }
     context.Detach();
     DeleteDC(dc);
-    if (status) {
-        if (bitmap)
-            DeleteObject(bitmap);
-        return status;
-    }
-    if (reduce) {
-        HBITMAP reduced = nullptr;
-        status = PFPagePicture::QuantizeBitmap(bitmap, reduced);
+    if (status && bitmap) {
         DeleteObject(bitmap);
-        if (status)
-            return status;
-        bitmap = reduced;
+        bitmap = nullptr;
     }
-    status = epfPackDib(bitmap, packed);
-    DeleteObject(bitmap);
     return status;
 }
 
-uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector<uint8_t>& bytes)
+uint32_t PFEncapsulatedPageLists::reduceColours(HBITMAP source, HBITMAP& reduced)
+{
+    return PFPagePicture::QuantizeBitmap(source, reduced);
+}
+
+uint32_t PFEncapsulatedPageLists::writeObjectBitmap(CSRecordArchive& archive, uint32_t cacheKey, HBITMAP bitmap,
+    uint32_t index, bool reduce)
+{
+    HBITMAP reduced = nullptr;
+    if (reduce) {
+        if (const uint32_t status = reduceColours(bitmap, reduced))
+            return status;
+    }
+    std::vector<uint8_t> packed;
+    const uint32_t status = epfPackDib(reduced ? reduced : bitmap, packed);
+    if (reduced)
+        DeleteObject(reduced);
+    return status ? status : writeOwnBitmap(archive, cacheKey, std::move(packed), index);
+}
+
+uint32_t PFEncapsulatedPageLists::writeOwnBitmap(CSRecordArchive& archive, uint32_t cacheKey,
+    std::vector<uint8_t> bitmap, uint32_t index)
+{
+    if (const uint32_t status = writeBitmapRecord(archive, index, bitmap))
+        return status;
+    if (cacheKey && m_imageSettings.cache)
+        m_imageSettings.cache->put(cacheKey, std::move(bitmap));
+    return 0;
+}
+
+uint32_t PFEncapsulatedPageLists::writeBitmapRecord(CSRecordArchive& archive, uint32_t index,
+    const std::vector<uint8_t>& bitmap)
+{
+    return epfWriteImageRecord(archive, 72, *this, index, bitmap);
+}
+
+uint32_t PFEncapsulatedPageLists::writeMetafileRecord(CSRecordArchive& archive, PFFormattedReportObjectBase& object,
+    uint32_t index)
 {
     const RECT frame{0, 0, epfHimetric(object.width), epfHimetric(object.height)};
     static const char16_t description[] = u"Lumora Reports\0Generated Metafile\0";
@@ -311,6 +361,9 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
     const int32_t resolution = GetDeviceCaps(dc, LOGPIXELSX);
     const uint16_t zoomNum = 1440;
     const uint16_t zoomDen = static_cast<uint16_t>(resolution > 0 && resolution <= 0xFFFF ? resolution : 1440);
+    auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object);
+    if (picture)
+        picture->drawingIntoMetafile = 1;
     uint32_t status = 0;
     {
         CSPort port(&context, zoomNum, zoomDen);
@@ -320,10 +373,13 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
         status = object.draw(port, nullptr, -at.x, -at.y, 0, 0);
         object.setPosition(at);
     }
+    if (picture)
+        picture->drawingIntoMetafile = 0;
     context.Detach();
     HENHMETAFILE metafile = CloseEnhMetaFile(dc);
     if (!metafile)
         return status ? status : ReportError(Status::MemoryFull);
+    std::vector<uint8_t> bytes;
     if (!status) {
         const UINT size = GetEnhMetaFileBits(metafile, 0, nullptr);
         try {
@@ -338,26 +394,5 @@ uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector
             epfEditMetafileHeader(bytes, zoomNum, zoomDen);
     }
     DeleteEnhMetaFile(metafile);
-    return status;
-}
-
-uint32_t PFWriteImageGroup(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
-    const RDReportDefinition* definition, uint32_t ordinal, const PFPageImageSettings& settings,
-    PFPageImageFlags& flags)
-{
-    if (!lists.imagesWritten())
-        return 0;
-    uint32_t status = archive.beginRecord(70, kImageVersion, 1);
-    status = status ? status : lists.writeIndex(archive, ordinal, 70, u"report");
-    status = status ? status : archive.endRecord();
-    if (status)
-        return status;
-    const std::vector<PFFormattedReportObjectBase*>& objects = lists.imageObjects(definition);
-    for (size_t i = 0; i < objects.size(); ++i) {
-        if (const uint32_t failed =
-                epfWriteImageObject(archive, lists, *objects[i], static_cast<uint32_t>(i), settings, flags))
-            return ReportError(kImageFailed, failed);
-    }
-    status = archive.beginRecord(71, kImageVersion, 0);
-    return status ? status : archive.endRecord();
+    return status ? status : epfWriteImageRecord(archive, 106, *this, index, bytes);
 }

@@ -8,16 +8,12 @@
 // 12.5 times when asked) and reduced to at most 236 colours, unless the
 // report keeps image colour depth; then an object that holds a picture of
 // its own hands that over unchanged. Bitmaps of cached pictures are kept
-// in the image cache and written again from there.
+// in the image cache and written again from there. The writers are the
+// page lists' (writeImages and the steps it takes).
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
-
-class CSRecordArchive;
-class PFEncapsulatedPageLists;
-class PFFormattedReportObjectBase;
-class RDReportDefinition;
 
 // What a graphic object on a page offers to its image records.
 class PFPageImageSource {
@@ -56,26 +52,5 @@ struct PFPageImageSettings {
     PFPageImageCache* cache = nullptr;
 };
 
-struct PFPageImageFlags {
-    bool bitmapWritten = false;
-    bool metafileWritten = false;
-};
-
 // The magnification in force (1/1 unless the pair is valid).
 void PFImageMagnification(uint16_t numerator, uint16_t denominator, uint16_t& num, uint16_t& den);
-
-// Renders `object` into a packed 24-bit bitmap (reduced to at most 236
-// colours with `reduce`), white where it draws nothing.
-[[nodiscard]] uint32_t PFRenderObjectBitmap(PFFormattedReportObjectBase& object, uint16_t num, uint16_t den,
-    bool reduce, std::vector<uint8_t>& packed);
-// Records the object's drawing as an enhanced metafile, its frame the
-// object's size; the metafile's bytes.
-[[nodiscard]] uint32_t PFRecordObjectMetafile(PFFormattedReportObjectBase& object, std::vector<uint8_t>& bytes);
-
-// The group of images of one report (`ordinal` 0 the main report):
-// record 70, the records of each image object, record 71. Images are
-// written only in the format version 0x101; with another the group is
-// left out (0). An object's failure is 31557 over its cause.
-[[nodiscard]] uint32_t PFWriteImageGroup(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
-    const RDReportDefinition* definition, uint32_t ordinal, const PFPageImageSettings& settings,
-    PFPageImageFlags& flags);

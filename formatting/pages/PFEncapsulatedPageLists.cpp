@@ -1,6 +1,8 @@
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 
 #include "analysis/grid/RDLineInGridObjectInfo.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedSection.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -260,6 +262,14 @@ void PFEncapsulatedPageLists::addImageObject(const RDReportDefinition* definitio
 int32_t PFEncapsulatedPageLists::getImageObjectCount(const RDReportDefinition* definition) const
 {
     return static_cast<int32_t>(imageObjects(definition).size());
+}
+
+int32_t PFEncapsulatedPageLists::getImageObjectIndex(const RDReportDefinition* definition,
+    const PFFormattedReportObjectBase* object) const
+{
+    const std::vector<PFFormattedReportObjectBase*>& objects = imageObjects(definition);
+    const auto found = std::find(objects.begin(), objects.end(), object);
+    return found == objects.end() ? -1 : static_cast<int32_t>(found - objects.begin());
 }
 
 const std::vector<PFFormattedReportObjectBase*>& PFEncapsulatedPageLists::imageObjects(
@@ -628,6 +638,49 @@ uint32_t PFEncapsulatedPageLists::writeDrawingObjects(CSRecordArchive& archive, 
     }
     uint32_t status = archive.beginRecord(8, kListsVersion, 0);
     return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writeEmptyRecord(CSRecordArchive& archive, uint16_t tag)
+{
+    const uint32_t status = archive.beginRecord(tag, kListsVersion, 0);
+    return status ? status : archive.endRecord();
+}
+
+uint32_t PFEncapsulatedPageLists::writeSubreportInstances(CSRecordArchive& archive,
+    const PFSectionWriteSettings& settings, const DefinitionWriter& writeDefinition)
+{
+    uint32_t runs = 0;
+    const RDReportDefinition* previous = nullptr;
+    uint32_t status = 0;
+    for (int32_t i = 0; !status && i < getSubreportInstanceCount(); ++i) {
+        const PFSubreportPageInstance& instance = subreportInstanceAt(i);
+        if (i == 0 || instance.definition != previous) {
+            if (i != 0)
+                status = writeEmptyRecord(archive, 6);
+            ++runs;
+            status = status ? status : archive.beginRecord(5, kListsVersion, 1);
+            status = status ? status : writeIndex(archive, runs, 5, u"run");
+            status = status
+                ? status
+                : writeIndex(archive, static_cast<uint32_t>(getImageObjectCount(instance.definition)), 5,
+                      u"image objects");
+            status = status ? status : archive.writePackedWord(static_cast<uint32_t>(instance.groupCount));
+            status = status ? status : archive.endRecord();
+            status = status ? status : writeDrawingObjects(archive, instance.definition, writeDefinition);
+            previous = instance.definition;
+        }
+        // An instance without a page writes an empty one with index 0.
+        const uint32_t index = instance.page ? static_cast<uint32_t>(i) : 0;
+        status = status ? status : archive.beginRecord(11, kListsVersion, 1);
+        status = status ? status : writeIndex(archive, index, 11, u"instance");
+        status = status ? status : archive.endRecord();
+        if (!status && instance.page)
+            status = instance.page->writeToArchive(archive, *this, settings, instance.groupCount);
+        status = status ? status : writeEmptyRecord(archive, 12);
+    }
+    if (!status && runs)
+        status = writeEmptyRecord(archive, 6);
+    return status;
 }
 
 uint32_t PFEncapsulatedPageLists::writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const

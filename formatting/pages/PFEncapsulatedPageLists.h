@@ -13,6 +13,8 @@
 // and field named (a page never points silently at instance 0).
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
+#include "formatting/pages/PFEncapsulatedPageImages.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -30,6 +32,7 @@ class RDLineInGridObjectInfo;
 class RDReportDefinition;
 class RDSection;
 class RDSectionOptionsInstance;
+struct PFSectionWriteSettings;
 
 constexpr uint16_t EPOptionImage = 1;
 constexpr uint16_t EPOptionValueFormat = 2;
@@ -139,6 +142,12 @@ public:
     // Every entry of the caller's options over the defaults.
     void copyOptions(const std::map<uint16_t, uint32_t>& options);
     bool imagesWritten() const { return getOption(EPOptionImage) == EPOptionImageVersion; }
+    // Option 2's bit 0x20: the page's strings carry their byte count,
+    // except inside field and text records.
+    bool isValueFormatFlag20Set() const
+    {
+        return (getOption(EPOptionValueFormat) & LMValueFormatType::ArchiveCheckOff) != 0;
+    }
     bool wideNumbers() const { return (getOption(EPOptionCssClass) & PFPageExtras::WideNumbers) != 0; }
     bool cssClassesCollected() const { return (getOption(EPOptionCssClass) & PFPageExtras::CssClasses) != 0; }
 
@@ -159,6 +168,8 @@ public:
     // A graphic object written as images, in the holder of its report
     // (its position there is its image index).
     void addImageObject(const RDReportDefinition* definition, PFFormattedReportObjectBase* object);
+    // The object's position in the holder of its report; -1 when absent.
+    int32_t getImageObjectIndex(const RDReportDefinition* definition, const PFFormattedReportObjectBase* object) const;
     // Kept contiguous per report: after the last instance of the same
     // report, else at the end.
     void addSubreportInstance(const PFSubreportPageInstance& instance);
@@ -197,6 +208,8 @@ public:
         const char16_t* field) override;
 
     // ---- writers; each a status ----
+    // A record of `tag` without content.
+    [[nodiscard]] static uint32_t writeEmptyRecord(CSRecordArchive& archive, uint16_t tag);
     // Record 82: the group-tree flag and the view scale (-1, -2 for the
     // two fit modes, else 100).
     [[nodiscard]] uint32_t writeViewRecord(CSRecordArchive& archive, bool groupTree, int32_t zoomMode) const;
@@ -212,10 +225,50 @@ public:
     using DefinitionWriter = std::function<uint32_t(CSRecordArchive&, const RDReportObject&)>;
     [[nodiscard]] uint32_t writeDrawingObjects(CSRecordArchive& archive, const RDReportDefinition* definition,
         const DefinitionWriter& writeDefinition = nullptr);
+    // Each run of instances of one report: record 5, its object
+    // definitions, each instance's nested page (11 … 12) written with
+    // `settings`, record 6.
+    [[nodiscard]] uint32_t writeSubreportInstances(CSRecordArchive& archive, const PFSectionWriteSettings& settings,
+        const DefinitionWriter& writeDefinition);
     // Records 89 and 90 around records 91 of the sections of `definition`.
     [[nodiscard]] uint32_t writeSections(CSRecordArchive& archive, const RDReportDefinition* definition) const;
     // Merges equal paths, then records 74, 76 each, 75.
     [[nodiscard]] uint32_t writeTotallerNodes(CSRecordArchive& archive);
+
+    // ---- images (PFEncapsulatedPageImages.cpp) ----
+    // How bitmaps are made, and the cache of pictures they are kept in.
+    void setImageSettings(const PFPageImageSettings& settings) { m_imageSettings = settings; }
+    // Set once any object got a bitmap or a metafile, for the caller.
+    bool bitmapWritten() const { return m_bitmapWritten; }
+    bool metafileWritten() const { return m_metafileWritten; }
+    // The group of the main report (ordinal 0), then one per report of the
+    // subreport instances, in their order.
+    [[nodiscard]] uint32_t writeImages(CSRecordArchive& archive, const RDReportDefinition* mainDefinition);
+    // Record 70, the records of each image object of `definition`, record
+    // 71; only in the format version 0x101, else the group is left out (0).
+    // An object's failure is 31557 over its cause.
+    [[nodiscard]] uint32_t writeImagesOf(CSRecordArchive& archive, const RDReportDefinition* definition,
+        uint32_t ordinal);
+    // Record 106: the object's drawing as an enhanced metafile, its frame
+    // the object's size.
+    [[nodiscard]] uint32_t writeMetafileRecord(CSRecordArchive& archive, PFFormattedReportObjectBase& object,
+        uint32_t index);
+    // The object drawn into a new 24-bit bitmap at the settings'
+    // magnification, white where it draws nothing.
+    [[nodiscard]] uint32_t renderToBitmap(PFFormattedReportObjectBase& object, HBITMAP& bitmap) const;
+    // An 8-bit copy of `source` with at most 236 colours.
+    [[nodiscard]] static uint32_t reduceColours(HBITMAP source, HBITMAP& reduced);
+    // Reduces `bitmap` when asked, then writes it packed; `bitmap` is the
+    // caller's still.
+    [[nodiscard]] uint32_t writeObjectBitmap(CSRecordArchive& archive, uint32_t cacheKey, HBITMAP bitmap,
+        uint32_t index, bool reduce);
+    // Record 72 of a packed bitmap, which then goes to the image cache
+    // under a non-zero key.
+    [[nodiscard]] uint32_t writeOwnBitmap(CSRecordArchive& archive, uint32_t cacheKey, std::vector<uint8_t> bitmap,
+        uint32_t index);
+    // Record 72: the image index and the packed bitmap.
+    [[nodiscard]] uint32_t writeBitmapRecord(CSRecordArchive& archive, uint32_t index,
+        const std::vector<uint8_t>& bitmap);
 
     // The distinct entries (reduced first when something was registered
     // since).
@@ -317,6 +370,9 @@ private:
     bool m_nodesReduced = false;
     bool m_reduced = false;
     CString m_failure;
+    PFPageImageSettings m_imageSettings;
+    bool m_bitmapWritten = false;
+    bool m_metafileWritten = false;
 };
 
 // A group path as its numbers in decimal joined by "-" (empty for none).

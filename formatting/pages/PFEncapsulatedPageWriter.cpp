@@ -21,12 +21,6 @@ constexpr uint32_t kPageFailed = 31555;
 constexpr uint32_t kFrameFailed = 31556;
 constexpr uint32_t kOutputFailed = 31558;
 
-uint32_t epfEmptyRecord(CSRecordArchive& archive, uint16_t tag)
-{
-    const uint32_t status = archive.beginRecord(tag, kWriterVersion, 0);
-    return status ? status : archive.endRecord();
-}
-
 // What the page writes, from its options.
 PFSectionWriteSettings epfSectionSettings(const PFEncapsulatedPageLists& lists,
     const PFEncapsulatedPageRequest& request, bool mainPage, bool allowPlaceholders)
@@ -116,46 +110,6 @@ bool epfPlaceholdersOnPage(PFFormattedPage& page)
     return false;
 }
 
-// Each run of instances of one report: record 5, its object definitions,
-// each instance's nested page (11 … 12), record 6.
-uint32_t epfWriteSubreports(CSRecordArchive& archive, PFEncapsulatedPageLists& lists,
-    const PFEncapsulatedPageRequest& request, bool allowPlaceholders, uint32_t& runs)
-{
-    runs = 0;
-    const RDReportDefinition* previous = nullptr;
-    uint32_t status = 0;
-    for (int32_t i = 0; !status && i < lists.getSubreportInstanceCount(); ++i) {
-        const PFSubreportPageInstance& instance = lists.subreportInstanceAt(i);
-        if (i == 0 || instance.definition != previous) {
-            if (i != 0)
-                status = epfEmptyRecord(archive, 6);
-            ++runs;
-            status = status ? status : archive.beginRecord(5, kWriterVersion, 1);
-            status = status ? status : lists.writeIndex(archive, runs, 5, u"run");
-            status = status ? status
-                            : lists.writeIndex(archive,
-                                  static_cast<uint32_t>(lists.getImageObjectCount(instance.definition)), 5,
-                                  u"image objects");
-            status = status ? status : archive.writePackedWord(static_cast<uint32_t>(instance.groupCount));
-            status = status ? status : archive.endRecord();
-            status = status ? status : lists.writeDrawingObjects(archive, instance.definition, request.writeDefinition);
-            previous = instance.definition;
-        }
-        // An instance without a page writes an empty one with index 0.
-        const uint32_t index = instance.page ? static_cast<uint32_t>(i) : 0;
-        status = status ? status : archive.beginRecord(11, kWriterVersion, 1);
-        status = status ? status : lists.writeIndex(archive, index, 11, u"instance");
-        status = status ? status : archive.endRecord();
-        if (!status && instance.page)
-            status = instance.page->writeToArchive(archive, lists,
-                epfSectionSettings(lists, request, false, allowPlaceholders), instance.groupCount);
-        status = status ? status : epfEmptyRecord(archive, 12);
-    }
-    if (!status && runs)
-        status = epfEmptyRecord(archive, 6);
-    return status;
-}
-
 } // namespace
 
 uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage& page, PFEncapsulatedPageLists& lists,
@@ -181,7 +135,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
             instance.page->registerSharedInstances(lists, epfSectionSettings(lists, request, false, allowPlaceholders),
                 instance.definition);
     }
-    if (const uint32_t status = epfEmptyRecord(archive, 1))
+    if (const uint32_t status = PFEncapsulatedPageLists::writeEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
     uint32_t status = lists.writeViewRecord(archive, epfOffersGroupTree(request), request.zoomMode);
     status = status ? ReportError(kFrameFailed, status) : 0;
@@ -193,7 +147,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     status = status ? status : lists.writePageOrigin(archive, request.origin);
     if (status)
         return ReportError(kPageFailed, status);
-    if (const uint32_t end = epfEmptyRecord(archive, 2))
+    if (const uint32_t end = PFEncapsulatedPageLists::writeEmptyRecord(archive, 2))
         return ReportError(kFrameFailed, end);
 
     status = archive.beginRecord(3, kWriterVersion, 1);
@@ -212,33 +166,24 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
         return ReportError(kPageFailed, status);
 
     status = page.writeToArchive(archive, lists, mainSettings, request.groupCount);
-    status = status ? status : epfEmptyRecord(archive, 10);
-    status = status ? status : epfEmptyRecord(archive, 4);
-    uint32_t runs = 0;
-    status = status ? status : epfWriteSubreports(archive, lists, request, allowPlaceholders, runs);
+    status = status ? status : PFEncapsulatedPageLists::writeEmptyRecord(archive, 10);
+    status = status ? status : PFEncapsulatedPageLists::writeEmptyRecord(archive, 4);
+    const PFSectionWriteSettings subreportSettings = epfSectionSettings(lists, request, false, allowPlaceholders);
+    status = status ? status : lists.writeSubreportInstances(archive, subreportSettings, request.writeDefinition);
     // An image group for the main report and for each run's report; images
     // are only written in the one format version the readers take, any
     // other leaves them out (the page is still written).
-    PFPageImageFlags imageFlags;
-    status = status ? status
-                    : PFWriteImageGroup(archive, lists, request.definition, 0, request.images, imageFlags);
-    uint32_t run = 0;
-    for (int32_t i = 0; !status && i < lists.getSubreportInstanceCount(); ++i) {
-        const RDReportDefinition* definition = lists.subreportInstanceAt(i).definition;
-        if (i != 0 && definition == lists.subreportInstanceAt(i - 1).definition)
-            continue;
-        status = PFWriteImageGroup(archive, lists, definition, ++run, request.images, imageFlags);
-    }
-    (void)runs;
-    status = status ? status : epfEmptyRecord(archive, 0);
+    lists.setImageSettings(request.images);
+    status = status ? status : lists.writeImages(archive, request.definition);
+    status = status ? status : PFEncapsulatedPageLists::writeEmptyRecord(archive, 0);
     if (status)
         return ReportError(kPageFailed, status);
     result.pageNumber = page.pageNumber;
     result.isLastPage = lastPage;
     result.overflowMark = request.overflow ? 1 : 0;
     result.reportPartPage = reportPartPage ? 1 : 0;
-    result.imagesWritten = imageFlags.bitmapWritten ? 1 : 0;
-    result.metafilesAsked = imageFlags.metafileWritten ? 1 : 0;
+    result.imagesWritten = lists.bitmapWritten() ? 1 : 0;
+    result.metafilesAsked = lists.metafileWritten() ? 1 : 0;
     return 0;
 }
 
@@ -254,12 +199,14 @@ uint32_t WriteEncapsulatedPage(PFFormattedPage* page, const PFEncapsulatedPageRe
     constexpr uint32_t step = 1024;
     const uint32_t grow = request.expectedSize > step ? (request.expectedSize + step - 1) / step * step : step;
     auto* file = new (std::nothrow) CSMemFile(grow);
-    if (!file)
+    std::unique_ptr<PFEncapsulatedPageArchive> made =
+        file ? PFEncapsulatedPageArchive::createEncapsulatedPageArchive(file) : nullptr;
+    if (!made)
         return ReportError(kOutputFailed, ReportError(Status::MemoryFull));
-    PFEncapsulatedPageArchive archive(file);
+    PFEncapsulatedPageArchive& archive = *made;
     PFEncapsulatedPageLists lists;
     lists.copyOptions(request.options);
-    if (lists.getOption(EPOptionValueFormat) & LMValueFormatType::ArchiveCheckOff)
+    if (lists.isValueFormatFlag20Set())
         archive.setWriteStringForm(1);
 
     uint32_t status = 0;
