@@ -685,7 +685,7 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
         if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object); picture && picture->isImageObject()) {
             // A picture's record carries its image index.
             lists.addImageObject(definition, picture);
-            picture->setImageIndex(static_cast<uint32_t>(lists.getImageObjectCount(definition) - 1));
+            picture->setImageIndex(static_cast<uint32_t>(lists.getImageObjectIndex(definition, picture)));
         } else if (dynamic_cast<PFPageImageSource*>(&object)) {
             lists.addImageObject(definition, &object);
         }

@@ -32,6 +32,33 @@ protected:
         ASSERT_NE(m_detail, nullptr);
     }
 
+    // A formatted OLE picture of a new static item at `left`, in `section`.
+    PFFormattedOleObject* addPicture(PFFormattedSection* section, int32_t left)
+    {
+        CSDIB dib;
+        EXPECT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(8, 4, RGB(0, 0, 255), RGB(255, 0, 0))));
+        auto* item = new RDOleItem(m_report.document);
+        EXPECT_EQ(item->createStaticFromDIB(dib), 0u);
+        auto* ole = new RDOleObject(m_detail, item);
+        m_detail->addObject(ole);
+        ole->setBounds(RECT{left, 150, left + 1440, 870});
+        auto* formatted = new PFFormattedOleObject(ole, section);
+        formatted->setObjectFormat(new RDReportObjectFormatInstance);
+        uint16_t discard = 0;
+        EXPECT_EQ(formatted->format(discard, 1 << 20, 1 << 20, nullptr, nullptr, nullptr, nullptr, 0, nullptr, 1, 0),
+            0u);
+        EXPECT_EQ(section->addObject(formatted), 0u);
+        return formatted;
+    }
+
+    PFFormattedSection* newDetailSection()
+    {
+        auto* section = new PFFormattedSection(m_detail, 0);
+        section->height = 2000;
+        section->setSectionOptions(new RDSectionOptionsInstance(RDAreaPairCode::DetailKind, 1, 1));
+        return section;
+    }
+
     reporttest::TestReport m_report;
     RDSection* m_detail = nullptr;
 };
@@ -98,6 +125,27 @@ TEST_F(PagePicturesTest, AnOleObjectIsTheReportsFirstImage)
         EXPECT_NE(std::find(tags.begin(), tags.end(), uint16_t{45}), tags.end());
         EXPECT_NE(std::find(tags.begin(), tags.end(), uint16_t{69}), tags.end());
     }
+    page->release();
+}
+
+TEST_F(PagePicturesTest, APictureRegisteredAgainKeepsItsImageIndex)
+{
+    auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+    page->addRef();
+    PFFormattedSection* section = newDetailSection();
+    PFFormattedOleObject* first = addPicture(section, 150);
+    PFFormattedOleObject* second = addPicture(section, 3000);
+    uint16_t discard = 0;
+    ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
+
+    PFEncapsulatedPageLists lists;
+    PFSectionWriteSettings settings;
+    for (int pass = 0; pass < 2; ++pass) {
+        section->registerSharedInstances(lists, settings, 0, m_report.definition);
+        EXPECT_EQ(first->getImageIndex(), 0u) << pass;
+        EXPECT_EQ(second->getImageIndex(), 1u) << pass;
+    }
+    EXPECT_EQ(lists.getImageObjectCount(m_report.definition), 2);
     page->release();
 }
 
