@@ -141,7 +141,8 @@ public:
     bool hasOption(uint16_t key) const { return m_options.count(key) != 0; }
     // Every entry of the caller's options over the defaults.
     void copyOptions(const std::map<uint16_t, uint32_t>& options);
-    bool imagesWritten() const { return getOption(EPOptionImage) == EPOptionImageVersion; }
+    // Only the low 16 bits of option 1 name the image format.
+    bool imagesWritten() const { return (getOption(EPOptionImage) & 0xFFFF) == EPOptionImageVersion; }
     // Option 2's bit 0x20: the page's strings carry their byte count,
     // except inside field and text records.
     bool isValueFormatFlag20Set() const

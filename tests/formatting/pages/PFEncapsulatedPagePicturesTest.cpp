@@ -149,4 +149,39 @@ TEST_F(PagePicturesTest, APictureRegisteredAgainKeepsItsImageIndex)
     page->release();
 }
 
+// Only the low 16 bits of the image option name the image format: bits
+// above them leave the images written.
+TEST_F(PagePicturesTest, TheImageOptionsHighBitsLeaveImagesWritten)
+{
+    auto* page = new PFFormattedPage(1, 12000, 15000, 0, 12000);
+    page->addRef();
+    PFFormattedSection* section = newDetailSection();
+    addPicture(section, 150);
+    uint16_t discard = 0;
+    ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
+
+    PFEncapsulatedPageRequest request;
+    request.definition = m_report.definition;
+    request.options[EPOptionGraphicImageMode] = PFImageModes::BitmapOnly;
+    request.writeDefinition = [](CSRecordArchive& archive, const RDReportObject&) {
+        uint32_t status = archive.beginRecord(45, 0x550, 2);
+        status = status ? status : archive.writeString(u"");
+        status = status ? status : archive.writeString(u"");
+        return status ? status : archive.endRecord();
+    };
+    struct Case {
+        uint32_t option;
+        bool written;
+    };
+    for (const Case& c : {Case{0x00010101, true}, Case{0xFFFF0101, true}, Case{0x00000102, false}}) {
+        request.options[EPOptionImage] = c.option;
+        PFEncapsulatedPageResult result;
+        ASSERT_EQ(WriteEncapsulatedPage(page, request, PFPageOutput::MemoryBlock, -1, result), 0u) << c.option;
+        const std::vector<uint16_t> tags = pictureTagsOf(result);
+        EXPECT_EQ(std::count(tags.begin(), tags.end(), uint16_t{72}), c.written ? 1 : 0) << c.option;
+        EXPECT_EQ(result.imagesWritten, c.written ? 1 : 0) << c.option;
+    }
+    page->release();
+}
+
 } // namespace
