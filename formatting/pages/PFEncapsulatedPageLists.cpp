@@ -407,7 +407,7 @@ uint32_t PFEncapsulatedPageLists::getDrawingObjectIndex(const RDReportObject* ob
     return 0;
 }
 
-uint32_t PFEncapsulatedPageLists::sectionIndex(const RDSection* section)
+uint32_t PFEncapsulatedPageLists::getSectionIndex(const RDSection* section)
 {
     if (section) {
         for (const EPSectionFolder& holder : m_sectionHolders) {

@@ -184,7 +184,7 @@ public:
     uint32_t getDrawingObjectIndex(const RDReportObject* object) override;
     uint32_t getFieldFormatIndex(const RDUseCountedFormat* format) override;
     uint32_t getFontColourIndex(const RDFontColourInstance* fontColour) override;
-    uint32_t sectionIndex(const RDSection* section);
+    uint32_t getSectionIndex(const RDSection* section);
     uint32_t getSectionOptionsIndex(const RDSectionOptionsInstance* options);
     uint32_t getGridLineTypeIndex(const RDLineInGridObjectInfo& line);
     bool findGridLineType(const RDLineInGridObjectInfo& line, uint32_t& index) override;

@@ -751,7 +751,7 @@ uint32_t PFFormattedPage::writeToArchive(CSRecordArchive& archive, PFEncapsulate
         if (!section || section->notPrinted)
             continue;
         PFSectionWriteSettings indexed = settings;
-        indexed.sectionIndex = lists.sectionIndex(section->section);
+        indexed.sectionIndex = lists.getSectionIndex(section->section);
         if (section->getSectionOptions())
             indexed.sectionOptionsIndex = lists.getSectionOptionsIndex(section->getSectionOptions());
         else
