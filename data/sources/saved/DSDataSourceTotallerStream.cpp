@@ -2,7 +2,7 @@
 // the data is saved (compressed from the totaller, copied from another
 // storage, or converted from the older form), and read back the first time
 // the totaller is needed after the report was loaded with its data.
-#include "data/sources/DSDataSource.h"
+#include "data/sources/source/DSDataSource.h"
 
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/saved/DSDataSourceSavedStreams.h"
