@@ -51,6 +51,8 @@ public:
     DSSpilledTotaller(const DSSpilledTotaller&) = delete;
     DSSpilledTotaller& operator=(const DSSpilledTotaller&) = delete;
 
+    // The object's record form stays callable beside the image's.
+    using DSTotallerBase::store;
     // Appends the image's saved form at the end of `target`.
     [[nodiscard]] uint32_t store(CSFileBase& target, const DSSpilledImageCipher& cipher, uint32_t& start,
                                  uint32_t& storedLength);
