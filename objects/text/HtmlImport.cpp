@@ -591,10 +591,13 @@ void HtmlWalk::addText(TidyNode node)
     std::string bytes;
     if (!GetHtmlNodeText(m_parsed, node, bytes))
         return;
-    // Line ends in the markup are white space; a run holds no breaks.
-    std::replace_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    // Line ends, form feeds and paragraph separators, written or given as
+    // character references, are white space: a run holds no breaks.
+    std::u16string text = decodeUtf8(bytes).str();
+    std::replace_if(text.begin(), text.end(),
+        [](char16_t c) { return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\u2029'; }, u' ');
     if (m_paragraph->appendElement(RDOwnedParagraphElement<>(
-            new (std::nothrow) RDTextElement(decodeUtf8(bytes), m_fontObject, m_colour, 0))))
+            new (std::nothrow) RDTextElement(CString(std::move(text)), m_fontObject, m_colour, 0))))
         m_memoryFull = true;
 }
 

@@ -72,6 +72,7 @@ TEST_F(HtmlImportTest, BlocksBreakParagraphs)
         {"comments are dropped", "a<!-- note -->b", {{u"ab"}}},
         {"character references resolve", "a&amp;b&lt;&#233;", {{u"a&b<\u00e9"}}},
         {"line ends in the markup are spaces", "<pre>a\nb</pre>", {{u"a b"}}},
+        {"breaks given as references are spaces", "a&#13;b&#10;c&#xb;d&#xc;e&#x2029;f", {{u"a b c d e f"}}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(import(c.html), Status::Ok) << c.name;
