@@ -1,4 +1,4 @@
-#include "automation/CMApplication.h"
+#include "automation/application/CMApplication.h"
 
 #include "foundation/module/ShutdownSteps.h"
 #include "foundation/errors/StatusCodes.h"

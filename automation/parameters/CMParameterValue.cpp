@@ -1,4 +1,4 @@
-#include "automation/CMParameterValue.h"
+#include "automation/parameters/CMParameterValue.h"
 
 #include "foundation/module/CreatableObjects.h"
 

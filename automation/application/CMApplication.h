@@ -4,7 +4,7 @@
 // create the query engine's session, the last one leaving tears the engine
 // down. Each keeps the report documents it created and the command-help
 // connection point through which a designer host receives help requests.
-#include "automation/IDCommandHelp.h"
+#include "automation/application/IDCommandHelp.h"
 #include "foundation/automation/CSConnectionPoint.h"
 #include "foundation/automation/CSDualWrapperObject.h"
 #include "foundation/containers/CSPtrArray.h"

@@ -1,4 +1,4 @@
-#include "automation/CMParameterValueInfos.h"
+#include "automation/parameters/CMParameterValueInfos.h"
 
 #include "foundation/module/CreatableObjects.h"
 

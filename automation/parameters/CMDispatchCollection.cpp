@@ -1,4 +1,4 @@
-#include "automation/CMDispatchCollection.h"
+#include "automation/parameters/CMDispatchCollection.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "automation/CMParameterValueInfo.h"
+#include "automation/parameters/CMParameterValueInfo.h"
 
 #include "foundation/module/CreatableObjects.h"
 

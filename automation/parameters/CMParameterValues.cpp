@@ -1,4 +1,4 @@
-#include "automation/CMParameterValues.h"
+#include "automation/parameters/CMParameterValues.h"
 
 #include "foundation/module/CreatableObjects.h"
 
