@@ -151,7 +151,9 @@ uint32_t RDOlapDimensionSelection::serialize(CSArchive& archive)
     if ((status = hierarchies.serializeOwned(archive, RUNTIME_CLASS(RDOlapDimensionHierarchy))))
         return status;
     for (int32_t i = 0; i < hierarchies.getSize(); ++i) {
-        if ((status = m_members.appendFrom(hierarchies.hierarchy(i)->getMembers())))
+        // The list's form can hold a null element, which carries no members.
+        RDOlapDimensionHierarchy* hierarchy = hierarchies.hierarchy(i);
+        if (hierarchy && (status = m_members.appendFrom(hierarchy->getMembers())))
             return status;
     }
     return 0;
