@@ -189,7 +189,7 @@ uint32_t designFormulaControl(DataReportImportState& state, const DataReportSect
         return Status::Ok;
     RDFieldDefinition* field = nullptr;
     CString text;
-    if (!state.fields.findOrCreateDatabaseFieldByName(alias + u"." + fieldName, field) && field)
+    if (!state.fields.getOrCreateDatabaseField(fieldName, alias, field) && field)
         text = DesignFunctionFormula(control.FunctionType, *field);
     (void)ClearCurrentError();
     formula->setFormulaText(text, 0);
@@ -292,7 +292,7 @@ uint32_t ImportDataReportControl(DataReportImportState& state, const DataReportS
         if (!state.environment.resolveMember(control.DataMember, control.DataField, grouping, alias, fieldName))
             return Status::Ok;
         RDFieldDefinition* field = nullptr;
-        if (state.fields.findOrCreateDatabaseFieldByName(alias + u"." + fieldName, field) || !field) {
+        if (state.fields.getOrCreateDatabaseField(fieldName, alias, field) || !field) {
             (void)ClearCurrentError();
             if (control.DataField.IsEmpty())
                 state.log.logMessage(DesignMessages::UnboundTextBox, {control.Name, designSection.Name});

@@ -81,7 +81,7 @@ RDGroupAreaPair* DesignImport::addGroup(const CString& alias, const CString& fie
     RDGroupAreaPair* added = pair.release();
     RDFieldDefinition* field = nullptr;
     // A group whose field the table does not have keeps no field.
-    if (m_state.fields.findOrCreateDatabaseFieldByName(alias + u"." + fieldName, field))
+    if (m_state.fields.getOrCreateDatabaseField(fieldName, alias, field))
         field = nullptr;
     (void)ClearCurrentError();
     RDGroupOptions options(nullptr, 0, 0);
