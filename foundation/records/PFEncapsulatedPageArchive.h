@@ -19,6 +19,10 @@ public:
     // Writes nothing; the page stays uncompressed.
     [[nodiscard]] uint32_t writeHeader() override;
 
+    // Always false: no option of a page turns the flag option on, so a
+    // writer that asks writes as without it.
+    bool isFlagOptionSet() const { return false; }
+
     // A field's raw value by its internal value type: 0 and 1 a byte; 2 and
     // 8 a signed 16-bit value; 3 an unsigned one; 4, 9 and 10 a signed
     // 32-bit value; 5 an unsigned one; 6 and 7 a double of the stored value

@@ -274,6 +274,17 @@ TEST_F(RecordArchiveTest, EncapsulatedPageNeverWritesTheHeader)
     EXPECT_EQ(writer.bytes(), (Bytes{0x40, 0x05, 0x01, 0x01}));
 }
 
+// Whatever string form the page's options give the archive, the flag
+// option stays off.
+TEST_F(RecordArchiveTest, EncapsulatedPageNeverHasTheFlagOptionSet)
+{
+    for (const uint16_t form : {uint16_t{0}, uint16_t{1}}) {
+        PFEncapsulatedPageArchive archive(new CSMemFile(64));
+        archive.setWriteStringForm(form);
+        EXPECT_FALSE(archive.isFlagOptionSet()) << form;
+    }
+}
+
 TEST_F(RecordArchiveTest, DataSourceArchiveTakesTheReportFileSettings)
 {
     Writer writer(Kind::dataSource);
