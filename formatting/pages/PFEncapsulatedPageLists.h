@@ -211,8 +211,8 @@ public:
     // ---- writers; each a status ----
     // A record of `tag` without content.
     [[nodiscard]] static uint32_t writeEmptyRecord(CSRecordArchive& archive, uint16_t tag);
-    // Record 82: the group-tree flag and the view scale (-1, -2 for the
-    // two fit modes, else 100).
+    // Record 82: the group-tree flag and the view scale from the report's
+    // zoom mode option (-1 to fit the page, -2 to fit the width, else 100).
     [[nodiscard]] uint32_t writeViewRecord(CSRecordArchive& archive, bool groupTree, int32_t zoomMode) const;
     [[nodiscard]] uint32_t writePrinterRecord(CSRecordArchive& archive, const PFPagePrinter& printer) const;
     // Records 93, 14, 13, 16..17, 15, 92, 87 (after the reduction) and 94

@@ -7,6 +7,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/PFEncapsulatedPageArchive.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <unistd.h>
 
@@ -137,7 +138,9 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     }
     if (const uint32_t status = PFEncapsulatedPageLists::writeEmptyRecord(archive, 1))
         return ReportError(kFrameFailed, status);
-    uint32_t status = lists.writeViewRecord(archive, epfOffersGroupTree(request), request.zoomMode);
+    const int32_t zoomMode
+        = request.definition ? request.definition->getZoomModeOption() : int32_t{RDReportOptions::ZoomFullSize};
+    uint32_t status = lists.writeViewRecord(archive, epfOffersGroupTree(request), zoomMode);
     status = status ? ReportError(kFrameFailed, status) : 0;
     if (!status) {
         status = lists.writePrinterRecord(archive, request.printer);

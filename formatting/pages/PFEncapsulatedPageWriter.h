@@ -33,7 +33,8 @@ constexpr uint32_t SharedMemoryBlock = 2;
 struct PFEncapsulatedPageRequest {
     // The caller's options over the defaults (1 = 0x101, 2 = 4, 1004 = 2).
     std::map<uint16_t, uint32_t> options;
-    // The main report (may be absent for a bare page).
+    // The main report (may be absent for a bare page); record 82 takes its
+    // zoom mode option, full size without one.
     const RDReportDefinition* definition = nullptr;
     uint16_t groupCount = 0;
     // Record 82: the report offers its group tree (its options say so);
@@ -41,7 +42,6 @@ struct PFEncapsulatedPageRequest {
     // drill-down shows can show.
     bool groupTree = false;
     PFReportFormatInfo* formatInfo = nullptr;
-    int32_t zoomMode = 2;
     PFPagePrinter printer;
     // The page generator's view of the page (records 94 and 105/405); none
     // for exports.

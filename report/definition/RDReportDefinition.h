@@ -400,6 +400,9 @@ public:
     RDReportOptions& getReportOptions() { return m_reportOptions; }
     const RDReportOptions& getReportOptions() const { return m_reportOptions; }
     bool isCaseSensitiveSQLData() const { return m_reportOptions.caseSensitiveSQLData != 0; }
+    // The zoom preview pages start with (RDReportOptions::ZoomFitPage,
+    // ZoomFitWidth or ZoomFullSize); encapsulated pages carry it.
+    uint16_t getZoomModeOption() const { return m_reportOptions.getZoomMode(); }
     // On a main report, for it and every subreport; nothing on a subreport.
     void setMorePrintEngineErrorMessages(bool value);
     // Resets the report options when asked, then takes the string compare

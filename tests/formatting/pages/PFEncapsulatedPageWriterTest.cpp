@@ -72,8 +72,9 @@ bool epfContains(const PFEncapsulatedPageResult& result, const std::vector<uint8
     return std::search(begin, end, sequence.begin(), sequence.end()) != end;
 }
 
-// The flags byte of the page's view record (82); -1 without one.
-int32_t epfViewFlags(const uint8_t* bytes, uint32_t size)
+// The page's view record (82): its flags byte and its initial zoom; false
+// without one.
+bool epfViewRecord(const uint8_t* bytes, uint32_t size, uint8_t& flags, int16_t& zoom)
 {
     auto* copy = new CSMemFile(1 << 12);
     EXPECT_EQ(copy->write(bytes, size), 0u);
@@ -83,14 +84,20 @@ int32_t epfViewFlags(const uint8_t* bytes, uint32_t size)
         uint16_t tag = 0, version = 0;
         uint32_t length = 0;
         if (reader.readRecordHeader(tag, version, length) != 0)
-            return -1;
-        if (tag == 82) {
-            uint8_t flags = 0;
-            return reader.readByte(flags) == 0 ? flags : -1;
-        }
+            return false;
+        if (tag == 82)
+            return reader.readByte(flags) == 0 && reader.readShort(zoom) == 0;
         if (reader.skipRestOfRecord() != 0)
-            return -1;
+            return false;
     }
+}
+
+// The flags byte of the page's view record; -1 without one.
+int32_t epfViewFlags(const uint8_t* bytes, uint32_t size)
+{
+    uint8_t flags = 0;
+    int16_t zoom = 0;
+    return epfViewRecord(bytes, size, flags, zoom) ? flags : -1;
 }
 
 uint32_t epfRootCause()
@@ -162,6 +169,36 @@ TEST_F(EncapsulatedPageTest, TheGroupTreeIsOfferedOnlyWhenEveryShownGroupAreaCan
         ASSERT_TRUE(result.block);
         EXPECT_EQ(epfViewFlags(result.block.get(), result.size), c.flags);
         request = PFEncapsulatedPageRequest();
+    }
+}
+
+// A viewer opens the page at the zoom the report keeps: the two fit modes
+// as their negative codes, full size (and a page without a report) at 100.
+TEST_F(EncapsulatedPageTest, TheViewRecordStartsAtTheReportsZoomMode)
+{
+    const struct {
+        const char* name;
+        bool withReport;
+        uint16_t zoomMode;
+        int16_t zoom;
+    } cases[] = {
+        {"fitPage", true, RDReportOptions::ZoomFitPage, -1},
+        {"fitWidth", true, RDReportOptions::ZoomFitWidth, -2},
+        {"fullSize", true, RDReportOptions::ZoomFullSize, 100},
+        {"noReport", false, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporttest::TestReport report;
+        report.definition->getReportOptions().setZoomMode(c.zoomMode);
+        request = PFEncapsulatedPageRequest();
+        request.definition = c.withReport ? report.definition : nullptr;
+        const PFEncapsulatedPageResult result = write(nullptr);
+        ASSERT_TRUE(result.block);
+        uint8_t flags = 0;
+        int16_t zoom = 0;
+        ASSERT_TRUE(epfViewRecord(result.block.get(), result.size, flags, zoom));
+        EXPECT_EQ(zoom, c.zoom);
     }
 }
 
