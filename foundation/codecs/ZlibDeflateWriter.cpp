@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t BufferSize = CSZCompressor::BufferSize;
+constexpr uint32_t DeflateWriterBufferSize = CSZCompressor::BufferSize;
 
 } // namespace
 
@@ -34,10 +34,10 @@ uint32_t ZlibDeflateWriter::start(CSFileBase* destination, const uint8_t* key, c
             return fail(ReportError(Status::MemoryFull));
     }
     if (!m_output)
-        m_output.reset(new (std::nothrow) uint8_t[BufferSize]);
+        m_output.reset(new (std::nothrow) uint8_t[DeflateWriterBufferSize]);
     if (!m_output || m_stream.startDeflate(CSZCompressor::CompressionLevel) != ZlibAnswer::Ok)
         return fail(ReportError(Status::MemoryFull));
-    m_stream.setOutput(m_output.get(), BufferSize);
+    m_stream.setOutput(m_output.get(), DeflateWriterBufferSize);
     return Status::Ok;
 }
 
@@ -51,7 +51,7 @@ uint32_t ZlibDeflateWriter::write(const uint8_t* bytes, uint32_t count)
         if (m_stream.deflateStep(false) == ZlibAnswer::Error)
             return fail(ReportError(Status::MemoryFull));
         if (m_stream.availableOutput() == 0) {
-            if (const uint32_t status = writeOutput(BufferSize))
+            if (const uint32_t status = writeOutput(DeflateWriterBufferSize))
                 return fail(status);
         }
     }
@@ -71,11 +71,11 @@ uint32_t ZlibDeflateWriter::finish(uint32_t& compressedSize)
         if (answer == ZlibAnswer::StreamEnd)
             break;
         if (m_stream.availableOutput() == 0) {
-            if (const uint32_t status = writeOutput(BufferSize))
+            if (const uint32_t status = writeOutput(DeflateWriterBufferSize))
                 return fail(status);
         }
     }
-    if (const uint32_t status = writeOutput(BufferSize - m_stream.availableOutput()))
+    if (const uint32_t status = writeOutput(DeflateWriterBufferSize - m_stream.availableOutput()))
         return fail(status);
     compressedSize = m_stream.totalOutput();
     const bool ended = m_stream.endDeflate() == ZlibAnswer::Ok;
@@ -85,7 +85,7 @@ uint32_t ZlibDeflateWriter::finish(uint32_t& compressedSize)
 
 uint32_t ZlibDeflateWriter::writeOutput(uint32_t count)
 {
-    m_stream.setOutput(m_output.get(), BufferSize);
+    m_stream.setOutput(m_output.get(), DeflateWriterBufferSize);
     if (count == 0)
         return Status::Ok;
     if (m_encryptor)
