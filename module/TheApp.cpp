@@ -11,6 +11,7 @@
 #include "analysis/olapview/OlapChartDimensions.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/database/DatabaseAutomation.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
@@ -65,6 +66,8 @@ public:
         InstallOldSavedDataReceiver();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
+        // Every report's database answers IDatabase through its proxy.
+        InstallDatabaseAutomation();
         InstallOlapCubeServices();
         InstallOlapChartDimensions();
         InstallOlapReportGridRefresh();

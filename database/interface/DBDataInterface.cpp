@@ -6,6 +6,7 @@
 #include "database/engine/DBStatementTimeout.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEDebugSwitches.h"
+#include "database/interface/DBDataInterfaceProxyOwner.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/queryfiles/QueryFileLocations.h"
@@ -36,9 +37,10 @@ uint32_t makeForDefinition(RDReportDefinition* definition, RDDataInterfaceBase*&
 
 } // namespace
 
-DBDataInterface::DBDataInterface() = default;
+DBDataInterface::DBDataInterface() : m_proxyOwner(new (std::nothrow) DBDataInterfaceProxyOwner(*this)) {}
 
-DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefinition(definition)
+DBDataInterface::DBDataInterface(RDReportDefinition* definition)
+    : m_reportDefinition(definition), m_proxyOwner(new (std::nothrow) DBDataInterfaceProxyOwner(*this))
 {
     // The engine's diagnostic switches are read once, by the first one made.
     (void)GetQueryEngineDebugSwitches();
@@ -56,6 +58,9 @@ DBDataInterface::DBDataInterface(RDReportDefinition* definition) : m_reportDefin
 
 DBDataInterface::~DBDataInterface()
 {
+    // A host still holding the proxy finds it orphaned before anything of
+    // the database goes.
+    m_proxyOwner.reset();
     setProcessingController(nullptr);
     m_conversionNames.removeAll();
     m_links.deleteAll();
@@ -96,6 +101,11 @@ void DBDataInterface::installMaker()
 {
     RDDataInterfaceBase::setMaker(makeForDefinition);
     installFieldMaker();
+}
+
+CSProxy* DBDataInterface::createProxy()
+{
+    return m_proxyOwner ? m_proxyOwner->getProxy() : nullptr;
 }
 
 uint32_t DBDataInterface::initialise()

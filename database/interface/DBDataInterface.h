@@ -26,7 +26,9 @@ struct IQECollection;
 struct IQEConnection;
 struct IQELink;
 struct IQETable;
+class CSProxy;
 class DBDatabaseConnection;
+class DBDataInterfaceProxyOwner;
 class TLVDescriptor;
 class DBDatabaseField;
 class DBDatabaseTable;
@@ -61,6 +63,13 @@ public:
     static void installMaker();
 
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }
+    // ---- the automation proxy (DBDataInterfaceProxyOwner.h) ----
+    // The IDatabase proxy of the report's database, made by the maker the
+    // automation layer installs on the first request and orphaned when the
+    // data interface goes; null without a maker or when memory runs out.
+    CSProxy* createProxy();
+    // The proxy's model object; null when it could not be made.
+    DBDataInterfaceProxyOwner* getProxyOwner() const { return m_proxyOwner.get(); }
     // A new reference to the process's engine component (none before
     // initialisation).
     void getEngineSession(ComPtr<IQEEngine>& engine) const { engine = m_engine; }
@@ -942,6 +951,7 @@ private:
     [[nodiscard]] uint32_t takeQueryCommands(DBDatabaseConnection& connection);
 
     RDReportDefinition* m_reportDefinition = nullptr;
+    std::unique_ptr<DBDataInterfaceProxyOwner> m_proxyOwner;
     ComPtr<IQEEngine> m_engine;
     DBDatabaseTableList m_tables;
     DBDatabaseTableList m_hiddenTables;

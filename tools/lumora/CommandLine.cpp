@@ -6,6 +6,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "automation/database/DatabaseAutomation.h"
 #include "commands/Alignment.h"
 
 #include "data/older/DSOldSavedDataReceiver.h"
@@ -222,6 +223,9 @@ void installEngine()
     InstallOldSavedDataReceiver();
     InstallSqliteQueryEngine();
     DBDataInterface::installMaker();
+    // A report's database answers IDatabase through its proxy, as in the
+    // module.
+    InstallDatabaseAutomation();
     // OLAP grids reach their cubes under the report's rules and the cubes
     // read their members through the query engine.
     InstallOlapCubeServices();
