@@ -3,6 +3,7 @@
 // or a broken rule of the model becomes error information of the thread
 // and the matching HRESULT, and texts go out as new BSTRs.
 #include "platform/base/Guid.h"
+#include "platform/base/HResult.h"
 #include "platform/com/Bstr.h"
 #include "platform/mfc/core/CString.h"
 
