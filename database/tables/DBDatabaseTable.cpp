@@ -10,7 +10,15 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <atomic>
+
 IMPLEMENT_DYNAMIC(DBDatabaseTable, CSObject)
+
+uint64_t DBDatabaseTable::nextIdentity()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 DBDatabaseTable::DBDatabaseTable(DBDataInterface* owner) : m_owner(owner) {}
 

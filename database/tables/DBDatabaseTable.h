@@ -3,11 +3,13 @@
 // view, stored procedure, command or data object): its names and alias,
 // its connection, fields and parameters, the checks of alias characters and
 // the relations between tables whose names are paths. It holds one counted
-// reference to the engine table and stores nothing of its own.
+// reference to the engine table and, of its own, only an identity number.
 #include "engines/queryengine/IQETable.h"
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
+
+#include <cstdint>
 
 class DBDatabaseConnection;
 class DBDatabaseField;
@@ -38,6 +40,10 @@ public:
     IQETable* get() const { return m_table.get(); }
     DBDataInterface* getOwner() const { return m_owner; }
     bool hasTable() const { return static_cast<bool>(m_table); }
+    // A number no other table object of the process has had (a copy gets
+    // its own), so that a holder finds the report's table again by it after
+    // the table list changed, and never a later table in its place.
+    uint64_t getIdentity() const { return m_identity; }
     // Equal when both hold the same engine object.
     BOOL isEqual(const CSObject* other) const override;
     bool isSame(const DBDatabaseTable& other) const;
@@ -107,6 +113,9 @@ public:
     bool collectFields(DBDatabaseFieldList& fields, const RDFieldManager& fieldManager, bool build) const;
 
 private:
+    static uint64_t nextIdentity();
+
     ComPtr<IQETable> m_table;
     DBDataInterface* m_owner;
+    uint64_t m_identity = nextIdentity();
 };
