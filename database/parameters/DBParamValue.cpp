@@ -9,6 +9,7 @@
 IMPLEMENT_DYNAMIC(DBParamValue, CSAssociationItem)
 IMPLEMENT_DYNAMIC(DBParamValueList, DBAssociationList)
 IMPLEMENT_DYNAMIC(DBParamValueInfo, CSAssociationItem)
+IMPLEMENT_DYNAMIC(DBParamValueInfoList, DBAssociationList)
 
 namespace {
 
@@ -104,8 +105,27 @@ DBParamRawValue VariantToParamValue(const VARIANT& given, int32_t valueType)
     return raw;
 }
 
+DBParamValue::DBParamValue(const VARIANT& start, bool isRange, uint8_t rangeFlags, const VARIANT& end)
+{
+    VariantInit(&m_givenValue);
+    if (FAILED(VariantCopyInd(&m_givenValue, &start)))
+        VariantInit(&m_givenValue);
+    m_value = VariantToParamValue(start, 0);
+    if (!isRange)
+        return;
+    m_isRange = 1;
+    m_rangeFlags = rangeFlags;
+    m_endValue = VariantToParamValue(end, 0);
+}
+
+DBParamValue::~DBParamValue()
+{
+    VariantClear(&m_givenValue);
+}
+
 DBParamValue::DBParamValue(IQECommandParameterValue* engineValue, int32_t valueType)
 {
+    VariantInit(&m_givenValue);
     if (!engineValue) {
         m_value = VariantToParamValue(VARIANT{}, valueType);
         return;
@@ -137,4 +157,27 @@ void DBParamValueInfo::setValues(DBParamValueList* values)
     if (m_values)
         m_values->deleteAll();
     m_values.reset(values);
+}
+
+DBParamValueInfo* DBParamValueInfoList::getInfo(int32_t index) const
+{
+    return index >= 0 && index < getSize() ? static_cast<DBParamValueInfo*>(getAt(index)) : nullptr;
+}
+
+namespace {
+
+CString bareParameterName(const CString& name)
+{
+    return !name.IsEmpty() && (name[0] == u'@' || name[0] == u':') ? name.Mid(1) : name;
+}
+
+} // namespace
+
+DBParamValueInfo* DBParamValueInfoList::findByParameterName(const CString& name) const
+{
+    const CString wanted = bareParameterName(name);
+    for (int32_t index = 0; index < getSize(); ++index)
+        if (DBParamValueInfo* info = getInfo(index); bareParameterName(info->getName()).CompareNoCase(wanted) == 0)
+            return info;
+    return nullptr;
 }

@@ -49,6 +49,14 @@ public:
     // give is the number 0; a value that reports no range keeps no end
     // value and flags 0.
     DBParamValue(IQECommandParameterValue* engineValue, int32_t valueType);
+    // A value a host hands in: its start value, and for a range its flags
+    // (the same bits) and end value. The raw forms are made as for a value
+    // of no particular type; the start value is kept as given too, to be
+    // handed to the engine.
+    DBParamValue(const VARIANT& start, bool isRange, uint8_t rangeFlags, const VARIANT& end);
+    ~DBParamValue() override;
+    DBParamValue(const DBParamValue&) = delete;
+    DBParamValue& operator=(const DBParamValue&) = delete;
 
     const DBParamRawValue& getValue() const { return m_value; }
     const DBParamRawValue& getEndValue() const { return m_endValue; }
@@ -58,8 +66,11 @@ public:
     uint8_t getRangeFlags() const { return m_rangeFlags; }
     // Every key finds the first value of a list.
     bool matchesKey(const CString&) const override { return true; }
+    // The start value a host gave (by value); empty for an engine's value.
+    const VARIANT& getGivenValue() const { return m_givenValue; }
 
 private:
+    VARIANT m_givenValue{};
     DBParamRawValue m_value;
     DBParamRawValue m_endValue;
     int16_t m_isRange = 0;
@@ -94,4 +105,17 @@ public:
 private:
     std::unique_ptr<DBParamValueList> m_values;
     CString m_name;
+};
+
+// The parameter value infos a host hands in for the parameters of a stored
+// procedure, in the host's order. The list only points at them: its owner
+// deletes them (deleteAll) when the add they serve is over.
+class DBParamValueInfoList : public DBAssociationList {
+    DECLARE_DYNAMIC(DBParamValueInfoList)
+public:
+    DBParamValueInfoList() : DBAssociationList(false) {}
+    DBParamValueInfo* getInfo(int32_t index) const;
+    // The first info of the parameter `name`, ignoring case and an "@" or
+    // ":" before either name; null when none.
+    DBParamValueInfo* findByParameterName(const CString& name) const;
 };
