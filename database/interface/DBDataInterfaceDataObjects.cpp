@@ -24,6 +24,8 @@ namespace {
 
 // What the automation method passes for an object.
 constexpr int32_t ObjectDataKind = 4;
+// An object handed over with the true size of its pointer.
+constexpr int32_t ObjectPointerDataKind = static_cast<int32_t>(sizeof(IUnknown*));
 constexpr int32_t ObjectDataTag = 3;
 
 // The names of the columns of `table` in the engine's own order, which is
@@ -72,7 +74,7 @@ uint32_t DBDataInterface::setTableDataSource(int32_t tableIndex, int32_t dataKin
     if (!replaced)
         return ReportError(Status::TableNotFound);
     IUnknown* object = data.vt == VT_UNKNOWN ? data.punkVal : data.vt == VT_DISPATCH ? data.pdispVal : nullptr;
-    if (!object || dataKind != ObjectDataKind || dataTag != ObjectDataTag)
+    if (!object || (dataKind != ObjectDataKind && dataKind != ObjectPointerDataKind) || dataTag != ObjectDataTag)
         return ReportError(Status::InvalidArgument);
     if (!m_engine)
         return ReportError(Status::NotSupported);
