@@ -1,5 +1,7 @@
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 
+#include "automation/database/CMDatabaseTable.h"
+#include "automation/database/CMDatabaseTables.h"
 #include "automation/database/CMTableLinks.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "database/connections/DBDatabaseConnection.h"
@@ -160,8 +162,12 @@ HRESULT DBDatabaseDefinitionProxy::XDatabase::get_Tables(IDatabaseTables** table
     *tables = nullptr;
     if (!outer()->getDataInterface())
         return E_POINTER;
-    // The tables collection is not reachable yet.
-    return E_NOTIMPL;
+    auto* made = new (std::nothrow) CMDatabaseTables(outer()->getReportDocument(), this);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *tables = made->getDatabaseTables();
+    return S_OK;
 }
 
 HRESULT DBDatabaseDefinitionProxy::XDatabase::get_Parent(IReport** report)
@@ -235,12 +241,10 @@ HRESULT DBDatabaseDefinitionProxy::XDatabase::SetDataSource(VARIANT data, VARIAN
     LONG tag = 3;
     if (!ReadOptionalInteger(tableNumber, 1, number) || !ReadOptionalInteger(dataTag, 3, tag))
         return DISP_E_TYPEMISMATCH;
-    DBDataInterface* data_ = outer()->getDataInterface();
-    if (number < 1 || number > data_->getNumberOfTables())
+    DBDataInterface* dataInterface = outer()->getDataInterface();
+    if (number < 1 || number > dataInterface->getNumberOfTables())
         return DISP_E_BADINDEX;
-    // The table objects that take private data are not reachable yet.
-    (void)data;
-    return E_NOTIMPL;
+    return CMDatabaseTable::setPrivateData(outer()->getReportDocument(), *dataInterface, number - 1, tag, data, IID_IDatabase);
 }
 
 HRESULT DBDatabaseDefinitionProxy::XDatabase::Verify()
