@@ -18,6 +18,14 @@ public:
     // be added more than once. False (nothing taken) for null or when
     // memory runs out.
     bool add(IDispatch* element);
+    // Releases and removes the element at `position` (1 to getCount); false
+    // past the ends.
+    bool remove(int32_t position);
+    // The element at `position` asked for `iid` into `out` (a reference for
+    // the caller): DISP_E_BADINDEX past the ends, else the element's answer.
+    HRESULT queryItem(int32_t position, REFIID iid, void** out);
+    // A clone as the IUnknown a host enumerates; E_OUTOFMEMORY without one.
+    HRESULT newEnum(IUnknown** enumerator);
 
     int32_t getCount() override;
     IDispatch* getItemDispatch(int32_t position) override;
