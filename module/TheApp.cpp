@@ -4,6 +4,7 @@
 // (the class factories among them) exist, and ends before any of them goes.
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
+#include "automation/report/CMReportFace.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
@@ -66,6 +67,7 @@ public:
         InstallOldSavedDataReceiver();
         InstallSqliteQueryEngine();
         DBDataInterface::installMaker();
+        CMReportFace::install();
         // Every report's database answers IDatabase through its proxy.
         InstallDatabaseAutomation();
         InstallOlapCubeServices();

@@ -30,6 +30,7 @@ public:
     void attachDocument(RDReportDocument* document);
     void removeReportDocument(RDReportDocument* document) override { removeDocument(document); }
     void releaseApplication() override { ExternalRelease(); }
+    HRESULT queryApplicationInterface(REFIID iid, void** object) override { return queryInterfaceAndLock(iid, object); }
     RDReportDocument* getReportDocument(int32_t index) const;
 
     int32_t getReportCount() const override;

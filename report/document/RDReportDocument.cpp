@@ -3,6 +3,7 @@
 // tree.
 #include "report/document/RDReportDocument.h"
 
+#include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -23,6 +24,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportReimportInfo.h"
 #include "report/document/PFFormatInfo.h"
+#include "report/document/RDCleanUndoStackCommand.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/objects/RDNamedObjectWithProxy.h"
@@ -136,6 +138,7 @@ void RDReportDocument::construct()
     m_dataSourceManager = DSDataSourceManager::create(this);
     m_performanceCollector = std::make_unique<RDPerformanceCollector>(this);
     m_olapGridManager = DSOlapGridManager::create(this);
+    m_automationFace = RDReportAutomationFace::create(*this);
 }
 
 RDReportDocument::~RDReportDocument()
@@ -716,6 +719,32 @@ uint32_t RDReportDocument::adoptParameterSets(DSReportParametersList& sets)
 uint32_t RDReportDocument::prepareDataSourcesForSave()
 {
     return m_dataSourceManager ? m_dataSourceManager->prepareForSave() : 0;
+}
+
+IID RDReportDocument::getDispatchIID() const
+{
+    return m_automationFace ? m_automationFace->getDispatchIID() : CSDoc::getDispatchIID();
+}
+
+void* RDReportDocument::GetInterfaceHook(REFIID iid)
+{
+    // The face's IReport part is the document's identity, answering IUnknown
+    // and IDispatch before the framework's plain dispatch part.
+    if (m_automationFace)
+        if (void* part = m_automationFace->getInterface(iid))
+            return part;
+    return CSDoc::GetInterfaceHook(iid);
+}
+
+HRESULT RDReportDocument::cleanUndoStack(REFIID iid)
+{
+    auto* command = new (std::nothrow) RDCleanUndoStackCommand(this);
+    if (!command)
+        return E_OUTOFMEMORY;
+    // The history takes the command: it cannot be undone, so it empties the
+    // history and is deleted.
+    const uint32_t status = executeCommand(command);
+    return status ? SetAutomationErrorFromStatus(iid, status) : S_OK;
 }
 
 HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)

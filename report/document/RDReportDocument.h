@@ -22,6 +22,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/com/COleObjectFactory.h"
 #include "report/definition/RDBusinessCalendar.h"
+#include "report/document/RDReportAutomationFace.h"
 #include "report/document/RDReportParametersStream.h"
 
 #include <memory>
@@ -58,6 +59,8 @@ public:
     virtual void removeReportDocument(RDReportDocument* document) = 0;
     // Drops the reference the document held since setApplication.
     virtual void releaseApplication() = 0;
+    // The application's interface `iid` with a reference for the caller.
+    virtual HRESULT queryApplicationInterface(REFIID iid, void** object) = 0;
 
 protected:
     ~RDReportApplication() = default;
@@ -164,6 +167,8 @@ public:
     // interface, then the names of its sections and report objects (each
     // answering its dispatch id); DISP_E_UNKNOWNNAME for any other name.
     HRESULT getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+    // The automation face's dual interface (IReport); none without a face.
+    IID getDispatchIID() const override;
     [[nodiscard]] uint32_t storeDocument(CSRecordArchive& archive) override;
     BOOL saveByPath(LPCWSTR path, uint32_t flags) override;
     void releaseStorage() override;
@@ -442,6 +447,13 @@ public:
     bool isYieldingToHost() const;
 
     // ---- operations of the designer and the automation ----
+    // The face through which hosts reach the report (IReport), made with
+    // the document by the automation layer's maker; null without one.
+    RDReportAutomationFace* getAutomationFace() const { return m_automationFace.get(); }
+    // Empties the top-level document's command history by running an
+    // RDCleanUndoStackCommand through it, as every automation change does:
+    // S_OK, E_OUTOFMEMORY, or the failing status as error info for `iid`.
+    HRESULT cleanUndoStack(REFIID iid);
     // Executes the command, asking first when it cannot be undone; false
     // when the user declined.
     [[nodiscard]] uint32_t executeCommandWithConfirmation(CSCommand* command, bool& executed);
@@ -512,6 +524,10 @@ public:
     // of every change).
     void setListenerNotificationsHeld(bool held) { m_listenerNotificationsHeld = held ? 1 : 0; }
     bool areListenerNotificationsHeld() const { return m_listenerNotificationsHeld != 0; }
+
+protected:
+    // The automation face's parts before the document base's.
+    void* GetInterfaceHook(REFIID iid) override;
 
 private:
     // The report events of the type library. A sink without that interface
@@ -671,4 +687,5 @@ private:
     // The flags of the save in progress, for the sub-documents' stores.
     uint32_t m_saveFlags = 0;
     uint32_t m_templateContext = 0;
+    std::unique_ptr<RDReportAutomationFace> m_automationFace;
 };

@@ -7,6 +7,7 @@
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "automation/database/DatabaseAutomation.h"
+#include "automation/report/CMReportFace.h"
 #include "commands/Alignment.h"
 
 #include "data/older/DSOldSavedDataReceiver.h"
@@ -226,6 +227,7 @@ void installEngine()
     // A report's database answers IDatabase through its proxy, as in the
     // module.
     InstallDatabaseAutomation();
+    CMReportFace::install();
     // OLAP grids reach their cubes under the report's rules and the cubes
     // read their members through the query engine.
     InstallOlapCubeServices();

@@ -1,0 +1,90 @@
+#pragma once
+// The report document's IReport face: the XReport part (IReport, also the
+// document's IUnknown and IDispatch) and the XSupportErrorInfo part. Every
+// IUnknown call goes to the document's one reference count; IDispatch goes
+// to the document's own dispatch operations, which know the report's
+// section and object names before those of the type library.
+//
+// Members follow the automation call road: the automation mutex for the
+// whole call, E_POINTER while the document has no report definition, the
+// edit guard (E_ACCESSDENIED while the report prints) on every put, and a
+// put that changes nothing is S_OK at once.
+#include "platform/com/ErrorInfo.h"
+#include "platform/mfc/com/CCmdTarget.h"
+#include "report/document/RDReportAutomationFace.h"
+#include "typelib/Lumora/IReport.h"
+
+class RDReportDefinition;
+class RDReportDocument;
+
+class CMReportFace final : public RDReportAutomationFace {
+public:
+    // The change hint of the report options that VerifyOnEveryPrint fires.
+    static constexpr int32_t HintReportOptionsChanged = 2003;
+    // The hint of the other report-wide settings (FieldMappingType).
+    static constexpr int32_t HintReportSettingsChanged = 2004;
+
+    explicit CMReportFace(RDReportDocument& document);
+    CMReportFace(const CMReportFace&) = delete;
+    CMReportFace& operator=(const CMReportFace&) = delete;
+
+    void* getInterface(REFIID iid) override;
+    IID getDispatchIID() const override { return IID_IReport; }
+
+    RDReportDocument& getDocument() const { return m_document; }
+    IReport* getReport() { return &m_xReport; }
+
+    // The printing supervisor's parameter-prompting switch, kept here until
+    // page production keeps its supervisor with the document: not stored
+    // in the report file.
+    bool isParameterPromptingEnabled() const { return m_enableParameterPrompting; }
+
+    // Makes every new report document's face (RDReportAutomationFace's
+    // maker).
+    static void install();
+
+private:
+    struct XReport final : IReport, CInterfacePart<CMReportFace> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        HRESULT GetTypeInfoCount(UINT* count) override;
+        HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override;
+        HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+        HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+            EXCEPINFO* exception, UINT* argumentError) override;
+
+        HRESULT get_Parent(IReport** report) override;
+        HRESULT get_VerifyOnEveryPrint(VARIANT_BOOL* value) override;
+        HRESULT put_VerifyOnEveryPrint(VARIANT_BOOL value) override;
+        HRESULT get_Database(IDatabase** database) override;
+        HRESULT get_Application(IApplication** application) override;
+        HRESULT get_EnableParameterPrompting(VARIANT_BOOL* value) override;
+        HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
+        HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
+        HRESULT put_FieldMappingType(LMFieldMappingType value) override;
+    };
+    struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMReportFace> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+    };
+
+    // The report definition, null before the document is initialised or
+    // loaded.
+    RDReportDefinition* definition() const;
+    // The document's reference operations behind every part's IUnknown.
+    HRESULT queryDocument(REFIID iid, void** object);
+    ULONG addRefDocument();
+    ULONG releaseDocument();
+    // Whether a change may be made now: not while the report prints.
+    bool isEditAllowed() const;
+
+    RDReportDocument& m_document;
+    bool m_enableParameterPrompting = true;
+    XReport m_xReport{this};
+    XSupportErrorInfo m_xSupportErrorInfo{this};
+};
