@@ -15,6 +15,9 @@ struct IQECollection : IDispatch {
     // Appends `item`, taking a reference; `descending` tells a sort field's
     // direction (a query's sort fields) and is ignored by other collections.
     virtual HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) = 0;
+    // Removes the item `key` names as getItem finds it; DISP_E_BADINDEX when
+    // there is none.
+    virtual HRESULT remove(const VARIANT& key) = 0;
 
 protected:
     ~IQECollection() = default;
@@ -34,6 +37,11 @@ struct IQEProperty : IDispatch {
     virtual HRESULT getAttributes(LONG* attributes) = 0;
     virtual HRESULT setAttributes(LONG attributes) = 0;
     virtual HRESULT setValue(const VARIANT& value) = 0;
+    virtual HRESULT getDisplayName(BSTR* name) = 0;
+    virtual HRESULT getDescription(BSTR* description) = 0;
+    // The property's own properties, an empty collection until some are
+    // added; *children gets a reference.
+    virtual HRESULT getChildProperties(IQECollection** children) = 0;
 
 protected:
     ~IQEProperty() = default;

@@ -15,6 +15,7 @@ public:
     HRESULT getItem(const VARIANT& key, IDispatch** item) override;
     HRESULT getCount(LONG* count) override;
     HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) override;
+    HRESULT remove(const VARIANT& key) override;
     // The engines' parameters take no values here: DISP_E_BADINDEX for an
     // item that is not in the collection, S_OK otherwise.
     HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override;
@@ -38,6 +39,9 @@ protected:
     virtual std::u16string nameOf(IDispatch* item) const = 0;
 
 private:
+    // The position of the item `key` names, or the failure getItem answers.
+    HRESULT findItem(const VARIANT& key, size_t& index) const;
+
     std::vector<ComPtr<IDispatch>> m_items;
     std::vector<bool> m_descending;
     HRESULT m_lookupFailure = S_OK;

@@ -2,6 +2,7 @@
 
 #include "engines/queryengine/QEConnectionKeys.h"
 #include "engines/queryengine/QueryEngineResults.h"
+#include "engines/queryengine/common/QEPropertyBag.h"
 #include "platform/com/ComPtr.h"
 
 QEPropertyValue::QEPropertyValue()
@@ -41,6 +42,30 @@ HRESULT QEPropertyValue::setDisplayName(LPCOLESTR name)
 HRESULT QEPropertyValue::setDescription(LPCOLESTR description)
 {
     m_description = TextOf(description);
+    return S_OK;
+}
+
+HRESULT QEPropertyValue::getDisplayName(BSTR* name)
+{
+    return HandOutText(m_displayName, name);
+}
+
+HRESULT QEPropertyValue::getDescription(BSTR* description)
+{
+    return HandOutText(m_description, description);
+}
+
+HRESULT QEPropertyValue::getChildProperties(IQECollection** children)
+{
+    if (!children)
+        return E_POINTER;
+    *children = nullptr;
+    if (!m_children) {
+        m_children = ComPtr<IQECollection>::adopt(QEPropertyBag::create());
+        if (!m_children)
+            return E_OUTOFMEMORY;
+    }
+    *children = m_children.handOut();
     return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/common/QEObject.h"
+#include "platform/com/ComPtr.h"
 
 class QEPropertyValue : public QEObject<ComInterface<IQEProperty, IID_IQEProperty, IID_IDispatch>> {
 public:
@@ -21,6 +22,10 @@ public:
     HRESULT setType(LONG type) override;
     HRESULT getAttributes(LONG* attributes) override;
     HRESULT setAttributes(LONG attributes) override;
+    HRESULT getDisplayName(BSTR* name) override;
+    HRESULT getDescription(BSTR* description) override;
+    // Made on the first request.
+    HRESULT getChildProperties(IQECollection** children) override;
 
     // What the engine itself sees, secret or not.
     const std::u16string& name() const { return m_name; }
@@ -52,6 +57,7 @@ private:
     LONG m_type = 0;
     LONG m_attributes = 0;
     bool m_connectionKeyed = true;
+    ComPtr<IQECollection> m_children;
 };
 
 // The text of the property of `properties` named `name` (ignoring case);

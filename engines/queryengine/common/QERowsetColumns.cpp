@@ -102,6 +102,11 @@ HRESULT QERowsetColumnCollection::add(IDispatch*, VARIANT_BOOL)
     return E_ACCESSDENIED;
 }
 
+HRESULT QERowsetColumnCollection::remove(const VARIANT&)
+{
+    return E_ACCESSDENIED;
+}
+
 HRESULT QERowsetColumnCollection::getCount(LONG* count)
 {
     return HandOutNumber(static_cast<LONG>(m_columns.size()), count);

@@ -38,7 +38,7 @@ private:
     bool m_nullable;
 };
 
-// The columns are fixed when the rowset opens: add, clear and
+// The columns are fixed when the rowset opens: add, remove, clear and
 // setItemValue answer E_ACCESSDENIED.
 class QERowsetColumnCollection final
     : public QEObject<ComInterface<IQECollection, IID_IQECollection, IID_IDispatch>> {
@@ -55,6 +55,7 @@ public:
     HRESULT getItem(const VARIANT& key, IDispatch** item) override;
     HRESULT getCount(LONG* count) override;
     HRESULT add(IDispatch* item, VARIANT_BOOL descending = VARIANT_FALSE) override;
+    HRESULT remove(const VARIANT& key) override;
 
     const std::vector<ComPtr<QERowsetColumn>>& columns() const { return m_columns; }
     // Makes lookups by keys of `kind` fail with DISP_E_BADINDEX, as a

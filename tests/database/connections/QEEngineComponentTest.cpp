@@ -110,6 +110,9 @@ public:
         ++valueCalls;
         return valueResult;
     }
+    HRESULT getDisplayName(BSTR* name) override { return HandOutText(u"", name); }
+    HRESULT getDescription(BSTR* description) override { return HandOutText(u"", description); }
+    HRESULT getChildProperties(IQECollection**) override { return E_NOTIMPL; }
 
 private:
     ~RefusingProperty() override = default;

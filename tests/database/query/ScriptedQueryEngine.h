@@ -126,6 +126,7 @@ public:
         return S_OK;
     }
     HRESULT add(IDispatch*, VARIANT_BOOL) override { return E_NOTIMPL; }
+    HRESULT remove(const VARIANT&) override { return E_NOTIMPL; }
     HRESULT setItemValue(IDispatch* parameter, const VARIANT& values) override
     {
         m_script.parameterValues.emplace_back(parameter, values.vt == VT_I4 ? values.lVal : -1);
