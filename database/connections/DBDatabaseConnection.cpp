@@ -138,7 +138,7 @@ uint32_t DBDatabaseConnection::setReportLocation(DBDataInterface* owner)
     return Status::Ok;
 }
 
-uint32_t DBDatabaseConnection::getLogonProperties(ComPtr<IQECollection>& properties) const
+uint32_t DBDatabaseConnection::getPropertyBag(ComPtr<IQECollection>& properties) const
 {
     if (!m_connection)
         return GetErrorInfoText(E_POINTER);
@@ -148,7 +148,7 @@ uint32_t DBDatabaseConnection::getLogonProperties(ComPtr<IQECollection>& propert
 uint32_t DBDatabaseConnection::getVisiblePropertyCount(int32_t& count) const
 {
     ComPtr<IQECollection> properties;
-    if (const uint32_t status = getLogonProperties(properties))
+    if (const uint32_t status = getPropertyBag(properties))
         return status;
     LONG total = 0;
     if (const HRESULT result = properties->getCount(&total); FAILED(result))
@@ -171,7 +171,7 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
     int32_t& attributes) const
 {
     ComPtr<IQECollection> properties;
-    if (const uint32_t status = getLogonProperties(properties))
+    if (const uint32_t status = getPropertyBag(properties))
         return status;
     LONG total = 0;
     if (const HRESULT result = properties->getCount(&total); FAILED(result))
@@ -207,7 +207,7 @@ uint32_t DBDatabaseConnection::getPropertyAt(int32_t visibleIndex, CString& name
 uint32_t DBDatabaseConnection::getPropertyValue(const CString& name, VARIANT& value) const
 {
     ComPtr<IQECollection> properties;
-    if (const uint32_t status = getLogonProperties(properties))
+    if (const uint32_t status = getPropertyBag(properties))
         return status;
     VARIANT key = NameKey(name);
     if (!key.bstrVal)
@@ -250,7 +250,7 @@ bool DBDatabaseConnection::getIntProperty(const CString& name, int32_t& number) 
 uint32_t DBDatabaseConnection::setProperty(const CString& name, const VARIANT& value, int32_t attributes)
 {
     ComPtr<IQECollection> properties;
-    if (const uint32_t status = getLogonProperties(properties))
+    if (const uint32_t status = getPropertyBag(properties))
         return status;
     VARIANT key = NameKey(name);
     if (!key.bstrVal)

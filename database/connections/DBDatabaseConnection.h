@@ -49,8 +49,9 @@ public:
     // one; always 0.
     uint32_t setReportLocation(DBDataInterface* owner);
 
-    // Logon properties.
-    [[nodiscard]] uint32_t getLogonProperties(ComPtr<IQECollection>& properties) const;
+    // The connection's property bag: its logon properties as the engine
+    // holds them; an engine failure is a status with the engine's text.
+    [[nodiscard]] uint32_t getPropertyBag(ComPtr<IQECollection>& properties) const;
     // The count without the hidden properties.
     [[nodiscard]] uint32_t getVisiblePropertyCount(int32_t& count) const;
     // The property at a visible index (hidden ones skipped): its name and

@@ -40,7 +40,7 @@ bool namesRefusedKey(const DBDatabaseConnection& connection)
 {
     ComPtr<IQECollection> properties;
     LONG count = 0;
-    if (connection.getLogonProperties(properties) || FAILED(properties->getCount(&count))) {
+    if (connection.getPropertyBag(properties) || FAILED(properties->getCount(&count))) {
         ClearCurrentError();
         return false;
     }
