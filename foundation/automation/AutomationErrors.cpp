@@ -1,0 +1,31 @@
+#include "foundation/automation/AutomationErrors.h"
+
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/strings/CSString.h"
+
+HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status)
+{
+    if (status == Status::MemoryFull)
+        return E_OUTOFMEMORY;
+    if (status == Status::NotImplemented)
+        return E_NOTIMPL;
+    CString text;
+    const uint32_t code = GetErrorMessage(MakeErrorInfo(status), text);
+    return SetComErrorInfo(iid, code ? code : status, text);
+}
+
+HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId)
+{
+    CSString text;
+    (void)text.loadStringSafe(stringId); // a missing string leaves the description empty
+    return SetComErrorInfo(iid, stringId, text);
+}
+
+HRESULT ReturnBstr(BSTR* out, const CString& text)
+{
+    if (!out)
+        return E_POINTER;
+    *out = SysAllocStringLen(text.GetString(), static_cast<UINT>(text.GetLength()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
