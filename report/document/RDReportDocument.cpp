@@ -283,6 +283,14 @@ RDReportDocument* RDReportDocument::getSubDocument(int32_t index) const
     return static_cast<RDReportDocument*>(CSDoc::getSubDocument(index));
 }
 
+void RDReportDocument::setEditModeWord(uint16_t word)
+{
+    m_editModeWord = word;
+    for (int32_t index = 0; index < getSubDocumentCount(); ++index)
+        if (RDReportDocument* child = getSubDocument(index))
+            child->setEditModeWord(word);
+}
+
 RDReportDocument* RDReportDocument::getTopLevelReportDocument()
 {
     return static_cast<RDReportDocument*>(getTopLevelDocument());

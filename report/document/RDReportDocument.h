@@ -265,6 +265,12 @@ public:
     // summaries it added for its own needs.
     uint16_t getStateWord() const { return getTopLevelReportDocument()->m_stateWord; }
     void setStateWord(uint16_t word) { getTopLevelReportDocument()->m_stateWord = word; }
+    // The edit-mode word: 1 while designing, 4 while a printing job runs.
+    // The automation members that change the report are refused unless its
+    // bit 0 is set. Setting it sets it on the sub-documents too.
+    uint16_t getEditModeWord() const { return m_editModeWord; }
+    void setEditModeWord(uint16_t word);
+    bool allowsAutomationChanges() const { return (m_editModeWord & 1) != 0; }
     // The document's temporary-stream manager, which the data engine makes
     // on first need and the document owns from then on (the report does not
     // know its class); none until then.
@@ -642,6 +648,7 @@ private:
     std::unique_ptr<RDReportReimportInfo> m_reimportInfo;
     uint16_t m_closing = 0;
     uint16_t m_stateWord = 0;
+    uint16_t m_editModeWord = 1;
     std::unique_ptr<CSObject> m_tempStreamManager;
     uint16_t m_preSaveDone = 0;
     uint16_t m_backgroundWork = 1;
