@@ -22,7 +22,9 @@ DBDataInterface* DataInterfaceOfDatabase(IDatabase* database)
 
 HRESULT CheckDocumentAllowsChanges(RDReportDocument* document)
 {
-    if (!document || (GetAutomationState(*document) & 1) == 0)
+    // Printing (page production's scope) and the document's edit mode both
+    // stop a change.
+    if (!document || (GetAutomationState(*document) & 1) == 0 || !document->allowsAutomationChanges())
         return E_ACCESSDENIED;
     return S_OK;
 }

@@ -1,9 +1,9 @@
 #include "foundation/automation/AutomationMutex.h"
 
+#include "foundation/automation/AutomationCallLock.h"
+
 std::recursive_mutex& GetAutomationMutex()
 {
-    // Never destroyed: a host's thread may still call in while the
-    // process's static objects go.
-    static auto* mutex = new std::recursive_mutex;
-    return *mutex;
+    // The one mutex of the process, whichever lock class takes it.
+    return AutomationCallLock::mutex();
 }
