@@ -1,5 +1,6 @@
 #include "automation/database/CMDatabaseTable.h"
 
+#include "automation/database/CMConnectionProperties.h"
 #include "automation/database/CMDatabaseFieldDefinitions.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "database/connections/DBDatabaseConnection.h"
@@ -7,17 +8,20 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEConnection.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/automation/VariantHelpers.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/ComPtr.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IDatabase.h"
 #include "typelib/Lumora/IDatabaseFieldDefinitions.h"
+#include "typelib/Lumora/INameValuePairs.h"
 #include "typelib/Lumora/LMDatabaseType.h"
 
 #include <new>
@@ -501,8 +505,20 @@ HRESULT CMDatabaseTable::XDatabaseTable::get_ConnectionProperties(INameValuePair
     if (!properties)
         return E_POINTER;
     *properties = nullptr;
-    // The connection-properties collection is not built yet.
-    return E_NOTIMPL;
+    DBDataInterface* data = nullptr;
+    int32_t index = -1;
+    DBDatabaseTable* table = nullptr;
+    if (const HRESULT found = outer()->findTable(data, index, table); FAILED(found))
+        return found;
+    DBDatabaseConnection connection(data);
+    if (const uint32_t status = table->getConnection(connection))
+        return SetAutomationErrorFromStatus(IID_IDatabaseTable, status);
+    if (!connection.get())
+        return E_POINTER;
+    ComPtr<IQECollection> bag;
+    if (const uint32_t status = connection.getPropertyBag(bag))
+        return SetAutomationErrorFromStatus(IID_IDatabaseTable, status);
+    return CMConnectionProperties::create(outer()->getReportDocument(), bag.get(), properties);
 }
 
 HRESULT CMDatabaseTable::XDesignerDatabaseTable::QueryInterface(REFIID iid, void** object)

@@ -8,6 +8,8 @@
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IDDatabaseTable.h"
 #include "typelib/Lumora/IDatabaseFieldDefinitions.h"
+#include "typelib/Lumora/IConnectionProperty.h"
+#include "typelib/Lumora/INameValuePairs.h"
 #include "typelib/Lumora/LMTableDifferences.h"
 
 #include <fstream>
@@ -125,6 +127,52 @@ TEST_F(DatabaseTableTest, APasswordReachesNeitherTheConnectBufferNorTheSavedFile
         std::string::npos);
     VariantClear(&user);
     VariantClear(&password);
+}
+
+TEST_F(DatabaseTableTest, TheConnectionPropertiesNameTheTablesDatabaseFileButNoSecret)
+{
+    ComPtr<IDatabaseTable> customers = item(1);
+    HostString server(u"");
+    VARIANT password = hostText(u"Zq7sEcret");
+    ASSERT_EQ(customers->SetLogOnInfo(server.text, hostMissing(), hostMissing(), password), S_OK);
+    VariantClear(&password);
+    ComPtr<INameValuePairs> properties;
+    ASSERT_EQ(customers->get_ConnectionProperties(properties.out()), S_OK);
+    ASSERT_TRUE(properties);
+    LONG counted = 0;
+    ASSERT_EQ(properties->get_Count(&counted), S_OK);
+    EXPECT_GT(counted, 0);
+    HostString key(u"Data File");
+    VARIANT value;
+    VariantInit(&value);
+    ASSERT_EQ(properties->get_Item(key.text, &value), S_OK);
+    ASSERT_EQ(value.vt, VT_DISPATCH);
+    auto property = ComPtr<IConnectionProperty>::query(value.pdispVal, IID_IConnectionProperty);
+    VariantClear(&value);
+    ASSERT_TRUE(property);
+    VARIANT file;
+    VariantInit(&file);
+    ASSERT_EQ(property->get_Value(&file), S_OK);
+    EXPECT_EQ(file.vt == VT_BSTR ? std::u16string(file.bstrVal) : std::u16string(), samplePath());
+    VariantClear(&file);
+    HostString secret(u"Password");
+    VARIANT hidden;
+    VariantInit(&hidden);
+    if (SUCCEEDED(properties->get_Item(secret.text, &hidden)) && hidden.vt == VT_DISPATCH)
+        if (auto password = ComPtr<IConnectionProperty>::query(hidden.pdispVal, IID_IConnectionProperty)) {
+            VARIANT shown;
+            VariantInit(&shown);
+            (void)password->get_Value(&shown);
+            EXPECT_FALSE(shown.vt == VT_BSTR && std::u16string(shown.bstrVal) == u"Zq7sEcret");
+            VariantClear(&shown);
+        }
+    VariantClear(&hidden);
+
+    // A table that is gone has no properties to give.
+    ASSERT_EQ(tables->Delete(1), S_OK);
+    ComPtr<INameValuePairs> gone;
+    EXPECT_EQ(customers->get_ConnectionProperties(gone.out()), tableFailure(31812));
+    EXPECT_FALSE(gone);
 }
 
 TEST_F(DatabaseTableTest, LogOnArgumentsOfTheWrongTypeAreRefused)
