@@ -2,6 +2,8 @@
 
 #include "foundation/module/AutomationRegistration.h"
 #include "foundation/module/CreatableObjects.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/utilities/OsVersion.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "platform/com/ComPtr.h"
@@ -228,17 +230,21 @@ PEApplicationObject* PEApp::applicationAt(int32_t index) const
 
 int16_t PEApp::addApplication(PEApplicationObject* application)
 {
-    if (!m_applications.add(application))
+    m_engineCreationStatus = Status::Ok;
+    if (!m_applications.add(application)) {
+        m_engineCreationStatus = ReportError(Status::MemoryFull);
         return 0;
+    }
     if (m_applications.getSize() != 1)
         return 1;
     EngineSessionCreator creator = engineSessionCreator.load();
     if (!creator)
         return 0; // this build has no query engine
     IUnknown* session = nullptr;
-    if (creator(&session) != 0) {
+    if (const uint32_t status = creator(&session)) {
         if (session)
             session->Release();
+        m_engineCreationStatus = status;
         return 0;
     }
     releaseEngineSession();

@@ -34,7 +34,8 @@ enum LMWorkingEnvironment : uint16_t {
     lmVS7 = 1,
 };
 
-// LMPrintingProgress: the report is being printed.
+// LMPrintingProgress: printing has not started; the report is being printed.
+constexpr int32_t lmPrintingNotStarted = 1;
 constexpr int32_t lmPrintingInProgress = 2;
 
 // The database layer's creation of the query engine's session component:
@@ -93,6 +94,10 @@ public:
     // the first one makes the engine session. 0 when the append failed or
     // the session could not be made, else 1.
     int16_t addApplication(PEApplicationObject* application);
+    // Why the last addApplication failed: 14594 when the append failed, the
+    // creator's status when the engine session could not be made; 0 after
+    // a success and in a build without a query engine.
+    uint32_t getEngineCreationStatus() const { return m_engineCreationStatus; }
     // Removes the application (without deleting it); when it was the last
     // one, ShutdownEngine runs.
     void removeApplication(PEApplicationObject* application);
@@ -148,6 +153,7 @@ private:
     uint16_t m_workingEnvironment = lmVB;
     CRITICAL_SECTION m_applicationsLock;
     uint32_t m_shutdownCount = 0;
+    uint32_t m_engineCreationStatus = 0;
 };
 
 // The one PEApp of the process, or null when none is constructed.

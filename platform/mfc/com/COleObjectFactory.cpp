@@ -100,6 +100,11 @@ CCmdTarget* COleObjectFactory::OnCreateObject()
     return static_cast<CCmdTarget*>(m_pRuntimeClass->CreateObject());
 }
 
+HRESULT COleObjectFactory::OnCreatedObject(CCmdTarget*)
+{
+    return S_OK;
+}
+
 void* COleObjectFactory::GetInterfaceHook(REFIID iid)
 {
     if (iid == IID_IUnknown || iid == IID_IClassFactory)
@@ -138,7 +143,9 @@ HRESULT COleObjectFactory::XClassFactory::CreateInstance(IUnknown* aggregator, R
     // creator drops once the asked interface holds one; the engine's objects
     // start with none.
     const bool holdsOwnReference = target->m_dwRef > 0;
-    HRESULT result = target->ExternalQueryInterface(iid, object);
+    HRESULT result = outer()->OnCreatedObject(target);
+    if (SUCCEEDED(result))
+        result = target->ExternalQueryInterface(iid, object);
     if (holdsOwnReference)
         target->InternalRelease();
     else if (FAILED(result))

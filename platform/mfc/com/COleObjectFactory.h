@@ -44,6 +44,10 @@ public:
 
     // A new object of the run-time class, null when it cannot be made.
     virtual CCmdTarget* OnCreateObject();
+    // Whether the new object may go to the creator: a failure is the
+    // creation's result, and the object is let go. The base accepts every
+    // object.
+    virtual HRESULT OnCreatedObject(CCmdTarget* object);
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;
