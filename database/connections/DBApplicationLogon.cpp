@@ -82,7 +82,7 @@ uint32_t LogOnServerByDriver(DBServerLogon& logon)
     return Status::Ok;
 }
 
-uint32_t LogOnServerWithHandle(const CString& driver, uint32_t handle)
+uint32_t LogOnServerWithHandle(const CString& driver, uintptr_t handle)
 {
     DBDatabaseConnection connection;
     if (const uint32_t status = newConnectionOnDriver(driver, CString(), connection))

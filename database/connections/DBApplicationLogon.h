@@ -26,8 +26,8 @@ struct DBServerLogon {
 // for a connection text with a pair that has no name or no "=".
 [[nodiscard]] uint32_t LogOnServerByDriver(DBServerLogon& logon);
 // Logs on with a connection handle the host holds: the "Connection Handle"
-// property is true when `handle` is not 0.
-[[nodiscard]] uint32_t LogOnServerWithHandle(const CString& driver, uint32_t handle);
+// property is true when `handle` is not 0. Handles travel at pointer size.
+[[nodiscard]] uint32_t LogOnServerWithHandle(const CString& driver, uintptr_t handle);
 // Logs off the engine's connection that matches the values, with its
 // sub-connections; 31827 when none matches.
 [[nodiscard]] uint32_t LogOffServerByDriver(const DBServerLogon& logon);
