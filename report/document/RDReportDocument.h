@@ -277,6 +277,9 @@ public:
     CSObject* getTempStreamManager() const { return m_tempStreamManager.get(); }
     void setTempStreamManager(std::unique_ptr<CSObject> manager) { m_tempStreamManager = std::move(manager); }
 
+    // A name the designer gives the report it opened (empty until set).
+    const CString& getStoredName() const { return m_storedName; }
+    void setStoredName(const CString& name) { m_storedName = name; }
     CString getSubreportName() const { return m_subreportName; }
     void setSubreportName(const CString& name) { m_subreportName = name; }
     // The report kind: 0 columnar, 1 mailing label, 2 multi-column.
@@ -512,6 +515,11 @@ public:
     // document's views (and a parent's, as a child change) and to every
     // sub-document's views.
     void invalidatePages(bool regenerate);
+    // The user's locale, or the system's other settings, changed: what the
+    // report shows is laid out again in the new settings (the pages are
+    // invalidated, with the subreports').
+    void onIntlSettingsChanged();
+    void onWindowsSettingsChanged();
     // Calls every command-update sink, in advise order, with the two
     // arguments: A through the sink's third method, B through its first.
     // The first non-zero answer stops the walk and is the result; 0 when
@@ -695,4 +703,5 @@ private:
     uint32_t m_saveFlags = 0;
     uint32_t m_templateContext = 0;
     std::unique_ptr<RDReportAutomationFace> m_automationFace;
+    CString m_storedName;
 };

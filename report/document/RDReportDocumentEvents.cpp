@@ -63,6 +63,18 @@ void RDReportDocument::invalidatePages(bool regenerate)
     fireChangeToSubDocuments(nullptr, HintInvalidatePages, &record);
 }
 
+void RDReportDocument::onIntlSettingsChanged()
+{
+    // Dates, numbers and currency take the new locale's forms when the
+    // pages are made again.
+    invalidatePages(true);
+}
+
+void RDReportDocument::onWindowsSettingsChanged()
+{
+    invalidatePages(false);
+}
+
 HRESULT RDReportDocument::fireCommandUpdateA(int32_t first, IUnknown* second)
 {
     return fireCommandUpdate(true, first, second);
