@@ -1,12 +1,25 @@
 #include "automation/application/CMApplication.h"
 
+#include "automation/application/ApplicationErrors.h"
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportDocument.h"
+#include "typelib/Lumora/IReport.h"
 
 IMPLEMENT_DYNCREATE(CMApplication, CSDualWrapperObject)
-IMPLEMENT_OLECREATE(CMApplication, u"LumoraDesignRunTime.Application.10", CreatableClsid::Application)
+[[maybe_unused]] const CLSID CMApplication::guid = CreatableClsid::Application;
+CMApplicationFactory CMApplication::factory(CreatableClsid::Application, RUNTIME_CLASS(CMApplication), FALSE,
+    u"LumoraDesignRunTime.Application.10");
+
+HRESULT CMApplicationFactory::OnCreatedObject(CCmdTarget* object)
+{
+    auto* application = dynamic_cast<CMApplication*>(object);
+    if (!application || application->getCreationStatus() == Status::Ok)
+        return S_OK;
+    return SetApplicationErrorFromStatus(IID_IApplication, application->getCreationStatus());
+}
 
 CMApplication::CMApplication()
 {
@@ -17,9 +30,11 @@ CMApplication::CMApplication()
         EnterCriticalSection(&module->getApplicationsLock());
     m_dwRef = 1;
     AfxOleLockApp();
-    // A failure to make the engine session is not the creator's concern.
+    // A failure to make the engine session reaches the creator through the
+    // class factory.
     if (module) {
-        (void)module->addApplication(this);
+        if (!module->addApplication(this))
+            m_creationStatus = module->getEngineCreationStatus();
         LeaveCriticalSection(&module->getApplicationsLock());
     }
 }
@@ -76,8 +91,8 @@ uint32_t CMApplication::getReportPrintingProgress(int32_t index, bool& hasDefini
     progress = 0;
     if (!hasDefinition)
         return Status::Ok;
-    // The printing supervisor belongs to page production, not built yet.
-    return ReportError(Status::NotSupported);
+    progress = IsReportPrinting(*document) ? lmPrintingInProgress : lmPrintingNotStarted;
+    return Status::Ok;
 }
 
 int32_t CMApplication::fireCommandHelp(DWORD helpData)
@@ -96,4 +111,46 @@ int32_t CMApplication::fireCommandHelp(DWORD helpData)
 const CSConnectionMap* CMApplication::getConnectionMap() const
 {
     return &m_connectionMap;
+}
+
+void* CMApplication::GetInterfaceHook(REFIID iid)
+{
+    if (iid == IID_IApplication || iid == IID_IDispatch)
+        return static_cast<IApplication*>(&m_xApplication);
+    if (iid == IID_IDApplication)
+        return static_cast<IDApplication*>(&m_xDesignerApplication);
+    if (iid == IID_ISupportErrorInfo)
+        return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
+    return CSDualWrapperObject::GetInterfaceHook(iid);
+}
+
+RDReportDocument* CMApplication::createAttachedDocument()
+{
+    auto* document = static_cast<RDReportDocument*>(RUNTIME_CLASS(RDReportDocument)->CreateObject());
+    if (!document)
+        return nullptr;
+    attachDocument(document);
+    return document;
+}
+
+IReport* CMApplication::reportOf(RDReportDocument* document)
+{
+    return static_cast<IReport*>(document->GetInterface(IID_IReport));
+}
+
+// ---- IDApplication's IUnknown ----
+
+HRESULT CMApplication::XDesignerApplication::QueryInterface(REFIID iid, void** object)
+{
+    return outer()->queryInterfaceAndLock(iid, object);
+}
+
+ULONG CMApplication::XDesignerApplication::AddRef()
+{
+    return outer()->addRefAndLock();
+}
+
+ULONG CMApplication::XDesignerApplication::Release()
+{
+    return outer()->ExternalRelease();
 }
