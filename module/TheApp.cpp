@@ -21,6 +21,7 @@
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/source/DSDataSource.h"
+#include "database/connections/QEEngineComponent.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/olap/OlapCubeServices.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -66,6 +67,8 @@ public:
         // A converted 4.x report keeps the data saved with it.
         InstallOldSavedDataReceiver();
         InstallSqliteQueryEngine();
+        // The first application makes the engine, or fails to be made.
+        InstallEngineSession();
         DBDataInterface::installMaker();
         CMReportFace::install();
         // Every report's database answers IDatabase through its proxy.

@@ -1,5 +1,7 @@
 #include "database/connections/QEEngineComponent.h"
 
+#include "foundation/module/PEApp.h"
+
 #include "database/connections/DBDatabaseThreadState.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
@@ -10,6 +12,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/module/CSModule.h"
+#include "foundation/module/PEApp.h"
 #include "foundation/module/ShutdownSteps.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ErrorInfo.h"
@@ -154,6 +157,22 @@ uint32_t GetEngineComponent(ComPtr<IQEEngine>& engine)
             return status;
     engine = kept;
     return Status::Ok;
+}
+
+uint32_t CreateEngineSession(IUnknown** session)
+{
+    *session = nullptr;
+    ComPtr<IQEEngine> engine;
+    if (const uint32_t status = GetEngineComponent(engine))
+        return status;
+    *session = engine.get();
+    (*session)->AddRef();
+    return Status::Ok;
+}
+
+void InstallEngineSession()
+{
+    (void)SetEngineSessionCreator(&CreateEngineSession);
 }
 
 void ReleaseEngineComponent()

@@ -34,6 +34,12 @@ CString EngineLocaleText(LANGID language);
 // The process's engine component in `engine` (a new reference), made by
 // CreateEngineComponent on the first call; 31832 while it cannot be made.
 [[nodiscard]] uint32_t GetEngineComponent(ComPtr<IQEEngine>& engine);
+// The module's engine session, made when its first application object is
+// created: the process's component with a reference in `session`, so that
+// a component that cannot be made fails that creation (31832).
+[[nodiscard]] uint32_t CreateEngineSession(IUnknown** session);
+// Makes CreateEngineSession the module's creator of the engine session.
+void InstallEngineSession();
 // Lets go of the kept component, so that the next GetEngineComponent makes
 // a new one (after a test installed another engine, or at shutdown).
 void ReleaseEngineComponent();
