@@ -3,6 +3,8 @@
 // then checked on the reports it opened or made.
 #include "automation/application/CMApplication.h"
 
+#include "database/connections/QEEngineComponent.h"
+#include "database/engine/DBDatabaseOptions.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/base/Utf.h"
@@ -11,6 +13,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
+#include "platform/mfc/documents/CView.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDPrintingProgress.h"
 #include "resources/ModuleResources.h"
@@ -396,6 +399,100 @@ TEST_F(ApplicationHostTest, AnEngineThatCannotBeMadeFailsTheFirstApplicationsCre
     EXPECT_EQ(hostErrorText(), u"Failed to create the Lumora Query Engine.");
     EXPECT_FALSE(refused);
     EXPECT_EQ(m_module.getApplicationCount(), 0) << "the refused application left the module";
+}
+
+TEST_F(ApplicationHostTest, TheFirstApplicationMakesTheEngineSession)
+{
+    m_application.reset();
+    ASSERT_EQ(m_module.getApplicationCount(), 0);
+    InstallEngineSession();
+    m_application = create();
+    ASSERT_TRUE(m_application);
+    EXPECT_NE(m_module.getEngineSession(), nullptr);
+    m_application.reset();
+    EXPECT_EQ(m_module.getEngineSession(), nullptr) << "the tear-down lets it go";
+}
+
+TEST_F(ApplicationHostTest, MatchingLogOnInformationIsAProcessWideSwitch)
+{
+    const int32_t previous = DBDatabaseOptions::getMatchLogOnInfo();
+    EXPECT_EQ(m_application->SetMatchLogOnInfo(VARIANT_FALSE), S_OK);
+    EXPECT_EQ(DBDatabaseOptions::getMatchLogOnInfo(), 0);
+    EXPECT_EQ(m_application->SetMatchLogOnInfo(3), S_OK);
+    EXPECT_EQ(DBDatabaseOptions::getMatchLogOnInfo(), 1);
+    DBDatabaseOptions::setMatchLogOnInfo(previous);
+}
+
+// Hears the document's page invalidations.
+class SettingsView final : public CView {
+public:
+    void OnUpdate(CView*, LPARAM hint, CObject*) override
+    {
+        if (hint == RDReportDocument::HintInvalidatePages)
+            ++invalidations;
+    }
+    int invalidations = 0;
+};
+
+TEST_F(ApplicationHostTest, ASettingsChangeReachesTheReportsOnlyForItsTwoSections)
+{
+    IReport* report = nullptr;
+    ASSERT_EQ(m_application->NewReport(&report), S_OK);
+    RDReportDocument* document = application().getReportDocument(0);
+    document->m_bAutoDelete = FALSE;
+    SettingsView view;
+    document->AddView(&view);
+    ComPtr<IDApplication> designer;
+    ASSERT_EQ(m_application->QueryInterface(IID_IDApplication, reinterpret_cast<void**>(designer.out())), S_OK);
+    const struct {
+        const char16_t* section;
+        int invalidations;
+    } cases[] = {
+        {u"INTL", 1},
+        {u"Windows", 1},
+        {u"", 2},
+        {nullptr, 2},
+        {u"colors", 0},
+    };
+    for (const auto& entry : cases) {
+        view.invalidations = 0;
+        BSTR section = entry.section ? SysAllocString(entry.section) : nullptr;
+        EXPECT_EQ(designer->settingsChanged(section), S_OK);
+        SysFreeString(section);
+        EXPECT_EQ(view.invalidations, entry.invalidations) << (entry.section ? ToUtf8(entry.section) : "null");
+    }
+    document->RemoveView(&view);
+    report->Release();
+}
+
+TEST_F(ApplicationHostTest, TheDesignerOpensAReportForUpdateUnderItsStoredName)
+{
+    const std::u16string path = savedReport();
+    ComPtr<IDApplication> designer;
+    ASSERT_EQ(m_application->QueryInterface(IID_IDApplication, reinterpret_cast<void**>(designer.out())), S_OK);
+    BSTR file = SysAllocString(path.c_str());
+    BSTR stored = SysAllocString(u"Quarterly sales");
+    IReport* report = nullptr;
+    ASSERT_EQ(designer->openReportWithName(file, stored, &report), S_OK);
+    ASSERT_EQ(application().getReportCount(), 1);
+    RDReportDocument* document = application().getReportDocument(0);
+    EXPECT_EQ(document->getStoredName(), CString(u"Quarterly sales"));
+    EXPECT_EQ(document->getOpenState(), CSDoc::OpenReadWrite);
+    report->Release();
+
+    ASSERT_EQ(designer->openReport(file, &report), S_OK);
+    EXPECT_TRUE(application().getReportDocument(0)->getStoredName().IsEmpty());
+    report->Release();
+
+    BSTR absent = SysAllocString(pathOf("absent.rpt").c_str());
+    // No readability check comes first: the storage's failure, which has no
+    // text of its own, is what the load-failure rule sees.
+    EXPECT_EQ(designer->openReport(absent, &report), statusResult(Status::InvalidTlvRecord));
+    EXPECT_EQ(report, nullptr);
+    EXPECT_EQ(application().getReportCount(), 0);
+    SysFreeString(absent);
+    SysFreeString(stored);
+    SysFreeString(file);
 }
 
 } // namespace

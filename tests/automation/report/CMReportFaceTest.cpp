@@ -2,6 +2,7 @@
 // the interfaces the document answers, then checked on the report.
 #include "automation/report/CMReportFace.h"
 
+#include "automation/database/DatabaseAutomation.h"
 #include "database/interface/DBDataInterface.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "foundation/commands/CSCommand.h"
@@ -12,6 +13,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportDocument.h"
+#include "typelib/Lumora/IDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,20 @@ TEST_F(ReportFaceTest, TheDispatchHalfFindsTheMembersByName)
     ASSERT_EQ(face->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
     EXPECT_EQ(result.vt, VT_BOOL);
     EXPECT_EQ(result.boolVal, VARIANT_FALSE);
+}
+
+TEST_F(ReportFaceTest, EveryDatabaseRequestGivesTheDataInterfacesOneProxy)
+{
+    InstallDatabaseAutomation();
+    initialise();
+    ComPtr<IReport> face = report();
+    ComPtr<IDatabase> first;
+    ComPtr<IDatabase> second;
+    ASSERT_EQ(face->get_Database(first.out()), S_OK);
+    ASSERT_EQ(face->get_Database(second.out()), S_OK);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.get(), second.get());
+    EXPECT_EQ(DataInterfaceOfDatabase(first.get()), dataInterface());
 }
 
 } // namespace
