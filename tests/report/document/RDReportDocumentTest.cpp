@@ -130,6 +130,11 @@ TEST_F(ReportDocumentTest, TemporaryFileOfAnAttachedReportIsRemovedOnlyWhenItEnd
     public:
         void removeReportDocument(RDReportDocument*) override { ++removed; }
         void releaseApplication() override { ++released; }
+        HRESULT queryApplicationInterface(REFIID, void** object) override
+        {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
         int removed = 0;
         int released = 0;
     };
