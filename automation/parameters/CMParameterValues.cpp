@@ -2,6 +2,7 @@
 
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/module/CreatableObjects.h"
+#include "typelib/Lumora/IParameterValue.h"
 
 #include <new>
 
