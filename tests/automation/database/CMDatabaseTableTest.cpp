@@ -33,7 +33,7 @@ protected:
     }
     static std::u16string textOf(HRESULT (IDatabaseTable::*read)(BSTR*), IDatabaseTable* table)
     {
-        HostString text;
+        DbHostString text;
         EXPECT_EQ((table->*read)(&text.text), S_OK);
         return text.str();
     }
@@ -42,18 +42,18 @@ protected:
 TEST_F(DatabaseTableTest, ARenameOntoAnotherTablesAliasInAnyCaseIsRefused)
 {
     ComPtr<IDatabaseTable> orders = item(2);
-    HostString clash(u"CUSTOMERS");
+    DbHostString clash(u"CUSTOMERS");
     EXPECT_EQ(orders->put_Name(clash.text), tableFailure(31814));
-    EXPECT_EQ(takeErrorDescription(), u"The table alias 'CUSTOMERS' is already in use in the report.");
+    EXPECT_EQ(takeDbErrorDescription(), u"The table alias 'CUSTOMERS' is already in use in the report.");
     EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"orders"}));
     EXPECT_TRUE(view.hints.empty());
     EXPECT_FALSE(document->IsModified());
 
-    HostString same(u"orders");
+    DbHostString same(u"orders");
     EXPECT_EQ(orders->put_Name(same.text), S_OK);
     EXPECT_EQ(view.hints, std::vector<int32_t>{HintTableAliasChanged}) << "the same name is still announced";
 
-    HostString fresh(u"sales");
+    DbHostString fresh(u"sales");
     EXPECT_EQ(orders->put_Name(fresh.text), S_OK);
     EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"sales"}));
     EXPECT_EQ(nameOf(orders.get()), u"sales");
@@ -69,15 +69,15 @@ TEST_F(DatabaseTableTest, ADriverNamedByAPathOrOffTheAllowListIsRefusedAndNothin
     for (const char16_t* name : {u"../lib/x.so", u"lmdb_other", u"/usr/lib/lmdb_sqlite.so", u"..\\lmdb_odbc",
              u""}) {
         SCOPED_TRACE(ToUtf8(name));
-        HostString driver(name);
+        DbHostString driver(name);
         EXPECT_EQ(customers->put_DllName(driver.text), tableFailure(31853));
-        EXPECT_NE(takeErrorDescription().find(u"Invalid Argument provided."), std::u16string::npos);
+        EXPECT_NE(takeDbErrorDescription().find(u"Invalid Argument provided."), std::u16string::npos);
         EXPECT_EQ(textOf(&IDatabaseTable::get_DllName, customers.get()), driverBefore);
         EXPECT_EQ(textOf(&IDatabaseTable::get_ConnectBufferString, customers.get()), bufferBefore);
         EXPECT_FALSE(document->IsModified());
         EXPECT_TRUE(view.hints.empty());
     }
-    HostString allowed(u"lmdb_sqlite.dll");
+    DbHostString allowed(u"lmdb_sqlite.dll");
     EXPECT_EQ(customers->put_DllName(allowed.text), S_OK);
     EXPECT_TRUE(document->IsModified());
 }
@@ -85,16 +85,16 @@ TEST_F(DatabaseTableTest, ADriverNamedByAPathOrOffTheAllowListIsRefusedAndNothin
 TEST_F(DatabaseTableTest, PrivateDataOfAnotherKindOrRefusedByTheEngineIsReported)
 {
     ComPtr<IDatabaseTable> customers = item(1);
-    EXPECT_EQ(customers->SetPrivateData(3, hostLong(5)), E_NOTIMPL);
-    VARIANT text = hostText(u"not an object");
+    EXPECT_EQ(customers->SetPrivateData(3, dbArgLong(5)), E_NOTIMPL);
+    VARIANT text = dbArgText(u"not an object");
     EXPECT_EQ(customers->SetPrivateData(3, text), tableFailure(31853)) << "the engine's status, not S_OK";
-    VARIANT tag = hostText(u"3");
+    VARIANT tag = dbArgText(u"3");
     EXPECT_EQ(customers->SetDataSource(text, tag), DISP_E_TYPEMISMATCH);
     VariantClear(&tag);
     VariantClear(&text);
     EXPECT_FALSE(document->IsModified());
     const RDPrintingInProgress printing(*document);
-    EXPECT_EQ(customers->SetPrivateData(3, hostLong(5)), E_ACCESSDENIED);
+    EXPECT_EQ(customers->SetPrivateData(3, dbArgLong(5)), E_ACCESSDENIED);
 }
 
 TEST_F(DatabaseTableTest, CheckDifferencesClaimsNoResultItDidNotCompute)
@@ -107,10 +107,10 @@ TEST_F(DatabaseTableTest, CheckDifferencesClaimsNoResultItDidNotCompute)
 TEST_F(DatabaseTableTest, APasswordReachesNeitherTheConnectBufferNorTheSavedFile)
 {
     ComPtr<IDatabaseTable> customers = item(1);
-    HostString server(u"");
-    VARIANT user = hostText(u"ann");
-    VARIANT password = hostText(u"Zq7sEcret");
-    ASSERT_EQ(customers->SetLogOnInfo(server.text, hostMissing(), user, password), S_OK);
+    DbHostString server(u"");
+    VARIANT user = dbArgText(u"ann");
+    VARIANT password = dbArgText(u"Zq7sEcret");
+    ASSERT_EQ(customers->SetLogOnInfo(server.text, dbArgMissing(), user, password), S_OK);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(textOf(&IDatabaseTable::get_ConnectBufferString, customers.get()).find(u"Zq7sEcret"),
         std::u16string::npos);
@@ -132,9 +132,9 @@ TEST_F(DatabaseTableTest, APasswordReachesNeitherTheConnectBufferNorTheSavedFile
 TEST_F(DatabaseTableTest, TheConnectionPropertiesNameTheTablesDatabaseFileButNoSecret)
 {
     ComPtr<IDatabaseTable> customers = item(1);
-    HostString server(u"");
-    VARIANT password = hostText(u"Zq7sEcret");
-    ASSERT_EQ(customers->SetLogOnInfo(server.text, hostMissing(), hostMissing(), password), S_OK);
+    DbHostString server(u"");
+    VARIANT password = dbArgText(u"Zq7sEcret");
+    ASSERT_EQ(customers->SetLogOnInfo(server.text, dbArgMissing(), dbArgMissing(), password), S_OK);
     VariantClear(&password);
     ComPtr<INameValuePairs> properties;
     ASSERT_EQ(customers->get_ConnectionProperties(properties.out()), S_OK);
@@ -142,7 +142,7 @@ TEST_F(DatabaseTableTest, TheConnectionPropertiesNameTheTablesDatabaseFileButNoS
     LONG counted = 0;
     ASSERT_EQ(properties->get_Count(&counted), S_OK);
     EXPECT_GT(counted, 0);
-    HostString key(u"Data File");
+    DbHostString key(u"Data File");
     VARIANT value;
     VariantInit(&value);
     ASSERT_EQ(properties->get_Item(key.text, &value), S_OK);
@@ -155,7 +155,7 @@ TEST_F(DatabaseTableTest, TheConnectionPropertiesNameTheTablesDatabaseFileButNoS
     ASSERT_EQ(property->get_Value(&file), S_OK);
     EXPECT_EQ(file.vt == VT_BSTR ? std::u16string(file.bstrVal) : std::u16string(), samplePath());
     VariantClear(&file);
-    HostString secret(u"Password");
+    DbHostString secret(u"Password");
     VARIANT hidden;
     VariantInit(&hidden);
     if (SUCCEEDED(properties->get_Item(secret.text, &hidden)) && hidden.vt == VT_DISPATCH)
@@ -177,8 +177,8 @@ TEST_F(DatabaseTableTest, TheConnectionPropertiesNameTheTablesDatabaseFileButNoS
 
 TEST_F(DatabaseTableTest, LogOnArgumentsOfTheWrongTypeAreRefused)
 {
-    HostString server(u"");
-    EXPECT_EQ(item(1)->SetLogOnInfo(server.text, hostLong(1), hostMissing(), hostMissing()), DISP_E_TYPEMISMATCH);
+    DbHostString server(u"");
+    EXPECT_EQ(item(1)->SetLogOnInfo(server.text, dbArgLong(1), dbArgMissing(), dbArgMissing()), DISP_E_TYPEMISMATCH);
     EXPECT_FALSE(document->IsModified());
 }
 

@@ -30,10 +30,10 @@ protected:
     // out but the sample database's file and table.
     HRESULT addWithTableType(const VARIANT& tableType)
     {
-        HostString location(samplePath().c_str());
-        VARIANT subLocation = hostText(u"customers");
-        const HRESULT result = tables->Add(location.text, subLocation, hostMissing(), tableType, hostMissing(),
-            hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing());
+        DbHostString location(samplePath().c_str());
+        VARIANT subLocation = dbArgText(u"customers");
+        const HRESULT result = tables->Add(location.text, subLocation, dbArgMissing(), tableType, dbArgMissing(),
+            dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing());
         VariantClear(&subLocation);
         return result;
     }
@@ -48,30 +48,30 @@ TEST_F(DatabaseTablesTest, AddMakesAFileTableNamedByItsDataFile)
     EXPECT_TRUE(document->IsModified());
 
     ComPtr<IDatabaseTable> table = item(1);
-    HostString location;
+    DbHostString location;
     ASSERT_EQ(table->get_Location(&location.text), S_OK);
     EXPECT_EQ(location.str(), u"customers");
-    HostString driver;
+    DbHostString driver;
     ASSERT_EQ(table->get_DllName(&driver.text), S_OK);
     EXPECT_EQ(driver.str(), u"lmdb_sqlite.dll");
-    HostString buffer;
+    DbHostString buffer;
     ASSERT_EQ(table->get_ConnectBufferString(&buffer.text), S_OK);
     EXPECT_NE(buffer.str().find(u"Data File=" + samplePath()), std::u16string::npos) << ToUtf8(buffer.str());
 }
 
 TEST_F(DatabaseTablesTest, AddWithConnectionInformationMakesAServerTableOfTheLocation)
 {
-    HostString location(u"orders");
+    DbHostString location(u"orders");
     const std::u16string text = u"Database={" + samplePath() + u"}";
-    VARIANT connectInfo = hostText(text.c_str());
-    VARIANT driver = hostText(u"lmdb_sqlite");
-    ASSERT_EQ(tables->Add(location.text, hostMissing(), connectInfo, hostMissing(), driver, hostMissing(),
-                  hostMissing(), hostMissing(), hostMissing(), hostMissing()),
+    VARIANT connectInfo = dbArgText(text.c_str());
+    VARIANT driver = dbArgText(u"lmdb_sqlite");
+    ASSERT_EQ(tables->Add(location.text, dbArgMissing(), connectInfo, dbArgMissing(), driver, dbArgMissing(),
+                  dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing()),
         S_OK);
     VariantClear(&connectInfo);
     VariantClear(&driver);
     EXPECT_EQ(aliases(), std::vector<std::u16string>{u"orders"});
-    HostString buffer;
+    DbHostString buffer;
     ASSERT_EQ(item(1)->get_ConnectBufferString(&buffer.text), S_OK);
     EXPECT_EQ(buffer.str().find(u"Data File"), std::u16string::npos) << "not the file form";
 }
@@ -83,10 +83,10 @@ TEST_F(DatabaseTablesTest, ATableTypeOutsideItsRangeOrOfTheWrongTypeAddsNothing)
         VARIANT tableType;
         HRESULT expected;
     } cases[] = {
-        {"3", hostShort(3), E_INVALIDARG},
-        {"-1", hostLong(-1), E_INVALIDARG},
-        {"the text 1", hostText(u"1"), DISP_E_TYPEMISMATCH},
-        {"65537, 1 as 16 bits", hostLong(65537), S_OK},
+        {"3", dbArgShort(3), E_INVALIDARG},
+        {"-1", dbArgLong(-1), E_INVALIDARG},
+        {"the text 1", dbArgText(u"1"), DISP_E_TYPEMISMATCH},
+        {"65537, 1 as 16 bits", dbArgLong(65537), S_OK},
     };
     LONG expectedCount = 0;
     for (const auto& c : cases) {
@@ -131,11 +131,11 @@ TEST_F(DatabaseTablesTest, DeleteRenumbersAndAHeldObjectOfTheDeletedTableFailsCl
     EXPECT_EQ(nameOf(item(2).get()), u"products") << "the later table moved down";
     EXPECT_EQ(nameOf(products.get()), u"products") << "a held object keeps its table";
 
-    HostString name;
+    DbHostString name;
     EXPECT_EQ(orders->get_Name(&name.text), automationFailure(31812));
     EXPECT_EQ(name.text, nullptr);
-    EXPECT_EQ(takeErrorDescription(), u"The table 'orders' could not be found.");
-    HostString renamed(u"gone");
+    EXPECT_EQ(takeDbErrorDescription(), u"The table 'orders' could not be found.");
+    DbHostString renamed(u"gone");
     EXPECT_EQ(orders->put_Name(renamed.text), automationFailure(31812));
     EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"products"}));
 }
@@ -209,7 +209,7 @@ ComPtr<IParameterValueInfos> threeParameterInfos()
         auto* info = new CMParameterValueInfo;
         auto infoFace = ComPtr<IParameterValueInfo>::adopt(
             static_cast<IParameterValueInfo*>(info->getInterfaceAndLock(IID_IParameterValueInfo, TRUE)));
-        HostString text(name);
+        DbHostString text(name);
         EXPECT_EQ(infoFace->put_parameterName(text.text), S_OK);
         auto* values = new CMParameterValues;
         auto valuesFace = ComPtr<IParameterValues>::adopt(
@@ -217,7 +217,7 @@ ComPtr<IParameterValueInfos> threeParameterInfos()
         auto* value = new CMParameterValue;
         auto valueFace = ComPtr<IParameterValue>::adopt(
             static_cast<IParameterValue*>(value->getInterfaceAndLock(IID_IParameterValue, TRUE)));
-        EXPECT_EQ(valueFace->put_StartValue(hostLong(7)), S_OK);
+        EXPECT_EQ(valueFace->put_StartValue(dbArgLong(7)), S_OK);
         EXPECT_EQ(valuesFace->Add(valueFace.get()), S_OK);
         EXPECT_EQ(infoFace->put_ParameterValues(valuesFace.get()), S_OK);
         EXPECT_EQ(infosFace->Add(infoFace.get()), S_OK);
@@ -235,13 +235,13 @@ TEST_F(DatabaseTablesTest, AStoredProcedureWithParameterValuesIsAddedWithoutProm
 
     // The same table again: with prompting allowed the user would be asked
     // about the second alias.
-    HostString location(u"customers");
+    DbHostString location(u"customers");
     const std::u16string text = u"Database={" + samplePath() + u"}";
-    VARIANT connectInfo = hostText(text.c_str());
-    VARIANT driver = hostText(u"lmdb_sqlite");
-    VARIANT given = hostObject(infos.get());
-    ASSERT_EQ(tables->AddStoredProcedure(location.text, hostMissing(), connectInfo, hostMissing(), driver,
-                  hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing(), given),
+    VARIANT connectInfo = dbArgText(text.c_str());
+    VARIANT driver = dbArgText(u"lmdb_sqlite");
+    VARIANT given = dbArgObject(infos.get());
+    ASSERT_EQ(tables->AddStoredProcedure(location.text, dbArgMissing(), connectInfo, dbArgMissing(), driver,
+                  dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), given),
         S_OK);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"customers_1"}))
@@ -249,11 +249,11 @@ TEST_F(DatabaseTablesTest, AStoredProcedureWithParameterValuesIsAddedWithoutProm
 
     // Without values the report's switch (on) lets the engine ask about the
     // second alias, and a question nobody answers with Yes declines it.
-    VARIANT none = hostMissing();
-    EXPECT_NE(tables->AddStoredProcedure(location.text, hostMissing(), connectInfo, hostMissing(), driver,
-                  hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing(), none),
+    VARIANT none = dbArgMissing();
+    EXPECT_NE(tables->AddStoredProcedure(location.text, dbArgMissing(), connectInfo, dbArgMissing(), driver,
+                  dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), none),
         S_OK);
-    EXPECT_EQ(takeErrorDescription(), u"User cancelled.");
+    EXPECT_EQ(takeDbErrorDescription(), u"User cancelled.");
     EXPECT_EQ(count(), 2);
     VariantClear(&connectInfo);
     VariantClear(&driver);
@@ -263,14 +263,14 @@ TEST_F(DatabaseTablesTest, MonitorDriversNeedAnObjectAsConnectionInformation)
 {
     for (const char16_t* name : {u"q2smon.dll", u"QDSMON.DLL", u"Q2SMon.dll"}) {
         SCOPED_TRACE(ToUtf8(name));
-        HostString location(u"procedure");
-        VARIANT connectInfo = hostText(u"Server=monitor");
-        VARIANT driver = hostText(name);
-        EXPECT_EQ(tables->AddStoredProcedure(location.text, hostMissing(), connectInfo, hostMissing(), driver,
-                      hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing()),
+        DbHostString location(u"procedure");
+        VARIANT connectInfo = dbArgText(u"Server=monitor");
+        VARIANT driver = dbArgText(name);
+        EXPECT_EQ(tables->AddStoredProcedure(location.text, dbArgMissing(), connectInfo, dbArgMissing(), driver,
+                      dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing()),
             DISP_E_TYPEMISMATCH);
-        EXPECT_EQ(tables->AddStoredProcedure(location.text, hostMissing(), hostMissing(), hostMissing(), driver,
-                      hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing()),
+        EXPECT_EQ(tables->AddStoredProcedure(location.text, dbArgMissing(), dbArgMissing(), dbArgMissing(), driver,
+                      dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing()),
             DISP_E_TYPEMISMATCH)
             << "a missing object is refused too";
         VariantClear(&connectInfo);

@@ -94,7 +94,7 @@ protected:
     RDReportOptions& options() { return document->getReportDefinition()->getReportOptions(); }
     std::u16string driverOfFirstTable()
     {
-        HostString driver;
+        DbHostString driver;
         EXPECT_EQ(item(1)->get_DllName(&driver.text), S_OK);
         return driver.str();
     }
@@ -119,7 +119,7 @@ TEST_F(DatabaseProxyTest, TheDataInterfaceHandsOutOneProxyThatIsOrphanedWithIt)
     EXPECT_EQ(database->get_Tables(orphanTables.out()), E_POINTER);
     EXPECT_FALSE(orphanTables);
     EXPECT_EQ(database->Verify(), E_POINTER);
-    HostString location;
+    DbHostString location;
     EXPECT_EQ(database->get_DictionaryLocation(&location.text), E_POINTER);
 }
 
@@ -127,8 +127,8 @@ TEST_F(DatabaseProxyTest, SetDataSourceChecksItsTableNumberAndTagBeforeTheTableT
 {
     ASSERT_EQ(addSampleTable(u"customers"), S_OK);
     forgetChanges();
-    VARIANT text = hostText(u"no object");
-    VARIANT word = hostText(u"1");
+    VARIANT text = dbArgText(u"no object");
+    VARIANT word = dbArgText(u"1");
     const struct {
         const char* name;
         VARIANT data;
@@ -137,14 +137,14 @@ TEST_F(DatabaseProxyTest, SetDataSourceChecksItsTableNumberAndTagBeforeTheTableT
         HRESULT expected;
     } cases[] = {
         // Table 1 and tag 3 by default: the table's engine refuses a text.
-        {"defaults", text, hostMissing(), hostMissing(), databaseFailure(31853)},
-        {"table 1, tag 3 given", text, hostShort(3), hostLong(1), databaseFailure(31853)},
-        {"an integer as data", hostLong(4), hostMissing(), hostMissing(), E_NOTIMPL},
-        {"table 0", text, hostMissing(), hostLong(0), DISP_E_BADINDEX},
-        {"table Count + 1", text, hostMissing(), hostLong(2), DISP_E_BADINDEX},
-        {"a text as table number", text, hostMissing(), word, DISP_E_TYPEMISMATCH},
-        {"a text as tag", text, word, hostLong(1), DISP_E_TYPEMISMATCH},
-        {"the table number is checked first", text, word, hostLong(7), DISP_E_TYPEMISMATCH},
+        {"defaults", text, dbArgMissing(), dbArgMissing(), databaseFailure(31853)},
+        {"table 1, tag 3 given", text, dbArgShort(3), dbArgLong(1), databaseFailure(31853)},
+        {"an integer as data", dbArgLong(4), dbArgMissing(), dbArgMissing(), E_NOTIMPL},
+        {"table 0", text, dbArgMissing(), dbArgLong(0), DISP_E_BADINDEX},
+        {"table Count + 1", text, dbArgMissing(), dbArgLong(2), DISP_E_BADINDEX},
+        {"a text as table number", text, dbArgMissing(), word, DISP_E_TYPEMISMATCH},
+        {"a text as tag", text, word, dbArgLong(1), DISP_E_TYPEMISMATCH},
+        {"the table number is checked first", text, word, dbArgLong(7), DISP_E_TYPEMISMATCH},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(DatabaseProxyTest, ConvertDatabaseDriverVerifiesAtOnceOrAtTheNextPrint)
     ASSERT_EQ(addSampleTable(u"customers"), S_OK);
     ASSERT_EQ(report->put_VerifyOnEveryPrint(VARIANT_FALSE), S_OK);
     forgetChanges();
-    HostString driver(u"lmdb_sqlite");
+    DbHostString driver(u"lmdb_sqlite");
 
     ASSERT_EQ(database->ConvertDatabaseDriver(driver.text, VARIANT_TRUE), S_OK);
     EXPECT_EQ(view.hints, std::vector<int32_t>{HintDatabaseChanged});
@@ -182,9 +182,9 @@ TEST_F(DatabaseProxyTest, ConvertDatabaseDriverRefusesAPathOrADriverOffTheAllowL
     forgetChanges();
     for (const char16_t* name : {u"../lib/x.so", u"lmdb_other", u"/opt/lmdb_odbc.so", u""}) {
         SCOPED_TRACE(ToUtf8(name));
-        HostString driver(name);
+        DbHostString driver(name);
         EXPECT_EQ(database->ConvertDatabaseDriver(driver.text, VARIANT_FALSE), databaseFailure(31853));
-        EXPECT_NE(takeErrorDescription().find(u"Invalid Argument provided."), std::u16string::npos);
+        EXPECT_NE(takeDbErrorDescription().find(u"Invalid Argument provided."), std::u16string::npos);
         EXPECT_EQ(driverOfFirstTable(), u"lmdb_sqlite.dll");
         EXPECT_EQ(options().getVerifyOnEveryPrint(), 0);
         EXPECT_FALSE(document->IsModified());
@@ -197,12 +197,12 @@ TEST_F(DatabaseProxyTest, VerifyAsksAboutAGoneTableOnlyWhenFieldMappingPrompts)
     TemporaryFolder folder;
     const std::filesystem::path copy = folder.path() / "copy.sqlite";
     std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, copy);
-    HostString location(FromUtf8(copy.string()).c_str());
-    VARIANT driver = hostText(u"lmdb_sqlite");
+    DbHostString location(FromUtf8(copy.string()).c_str());
+    VARIANT driver = dbArgText(u"lmdb_sqlite");
     for (const char16_t* name : {u"employees", u"products"}) {
-        VARIANT subLocation = hostText(name);
-        ASSERT_EQ(tables->Add(location.text, subLocation, hostMissing(), hostMissing(), driver, hostMissing(),
-                      hostMissing(), hostMissing(), hostMissing(), hostMissing()),
+        VARIANT subLocation = dbArgText(name);
+        ASSERT_EQ(tables->Add(location.text, subLocation, dbArgMissing(), dbArgMissing(), driver, dbArgMissing(),
+                      dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing()),
             S_OK);
         VariantClear(&subLocation);
     }
@@ -233,23 +233,23 @@ TEST_F(DatabaseProxyTest, LogOnIsForwardedToTheReportsApplicationAndRefusedWhile
 {
     RecordingApplication application;
     document->setApplication(&application);
-    HostString dll(u"lmdb_odbc"), server(u"db.example");
-    VARIANT name = hostText(u"sales");
-    EXPECT_EQ(database->LogOnServer(dll.text, server.text, name, hostMissing(), hostMissing()), S_OK);
-    EXPECT_EQ(database->LogOffServer(dll.text, server.text, name, hostMissing(), hostMissing()), S_OK);
+    DbHostString dll(u"lmdb_odbc"), server(u"db.example");
+    VARIANT name = dbArgText(u"sales");
+    EXPECT_EQ(database->LogOnServer(dll.text, server.text, name, dbArgMissing(), dbArgMissing()), S_OK);
+    EXPECT_EQ(database->LogOffServer(dll.text, server.text, name, dbArgMissing(), dbArgMissing()), S_OK);
     application.answer = E_FAIL;
-    EXPECT_EQ(database->LogOnServerEx(dll.text, server.text, name, hostMissing(), hostMissing(), hostMissing(),
-                  hostMissing()),
+    EXPECT_EQ(database->LogOnServerEx(dll.text, server.text, name, dbArgMissing(), dbArgMissing(), dbArgMissing(),
+                  dbArgMissing()),
         E_FAIL)
         << "the application's answer is the result";
-    EXPECT_EQ(database->LogOnServerWithPrivateInfo(dll.text, hostLong(5)), E_FAIL);
+    EXPECT_EQ(database->LogOnServerWithPrivateInfo(dll.text, dbArgLong(5)), E_FAIL);
     EXPECT_EQ(application.calls, (std::vector<std::u16string>{u"LogOnServer(lmdb_odbc,db.example,sales)",
                                      u"LogOffServer(lmdb_odbc,db.example,sales)",
                                      u"LogOnServerEx(lmdb_odbc,db.example,sales)",
                                      u"LogOnServerWithPrivateInfo(lmdb_odbc,)"}));
     {
         const RDPrintingInProgress printing(*document);
-        EXPECT_EQ(database->LogOnServer(dll.text, server.text, name, hostMissing(), hostMissing()), E_ACCESSDENIED);
+        EXPECT_EQ(database->LogOnServer(dll.text, server.text, name, dbArgMissing(), dbArgMissing()), E_ACCESSDENIED);
     }
     EXPECT_EQ(application.calls.size(), 4u);
     EXPECT_FALSE(document->IsModified()) << "a log-on changes nothing in the report";
@@ -259,11 +259,11 @@ TEST_F(DatabaseProxyTest, LogOnIsForwardedToTheReportsApplicationAndRefusedWhile
 
 TEST_F(DatabaseProxyTest, TheDictionaryLocationOfAReportWithoutTablesIsEmptyAndAPutStillAnnounces)
 {
-    HostString location;
+    DbHostString location;
     ASSERT_EQ(database->get_DictionaryLocation(&location.text), S_OK);
     ASSERT_NE(location.text, nullptr);
     EXPECT_EQ(location.str(), u"");
-    HostString given(u"/srv/dictionary");
+    DbHostString given(u"/srv/dictionary");
     ASSERT_EQ(database->put_DictionaryLocation(given.text), S_OK);
     EXPECT_EQ(view.hints, std::vector<int32_t>{HintDataSourceChanged});
     EXPECT_TRUE(document->IsModified());
@@ -285,7 +285,7 @@ TEST_F(DatabaseProxyTest, TheLinksCountTheReportsLinks)
 
 TEST_F(DatabaseProxyTest, AddOLEDBSourceNeedsBothTexts)
 {
-    HostString connection(u"Provider=x"), empty(u"");
+    DbHostString connection(u"Provider=x"), empty(u"");
     EXPECT_EQ(database->AddOLEDBSource(connection.text, empty.text), E_INVALIDARG);
     EXPECT_EQ(database->AddOLEDBSource(empty.text, connection.text), E_INVALIDARG);
     EXPECT_EQ(count(), 0);
@@ -293,9 +293,9 @@ TEST_F(DatabaseProxyTest, AddOLEDBSourceNeedsBothTexts)
 
 TEST_F(DatabaseProxyTest, AddADOCommandReadsTextsButRefusesAMissingCommand)
 {
-    VARIANT connection = hostText(u"Provider=x");
-    EXPECT_EQ(database->AddADOCommand(connection, hostMissing()), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(database->AddADOCommand(hostLong(1), connection), DISP_E_TYPEMISMATCH);
+    VARIANT connection = dbArgText(u"Provider=x");
+    EXPECT_EQ(database->AddADOCommand(connection, dbArgMissing()), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(database->AddADOCommand(dbArgLong(1), connection), DISP_E_TYPEMISMATCH);
     VariantClear(&connection);
     EXPECT_EQ(count(), 0);
     EXPECT_FALSE(document->IsModified());

@@ -35,7 +35,7 @@ public:
 };
 
 // Arguments as a host passes them.
-inline VARIANT hostText(const char16_t* text)
+inline VARIANT dbArgText(const char16_t* text)
 {
     VARIANT value;
     VariantInit(&value);
@@ -43,7 +43,7 @@ inline VARIANT hostText(const char16_t* text)
     value.bstrVal = SysAllocString(text);
     return value;
 }
-inline VARIANT hostLong(LONG number)
+inline VARIANT dbArgLong(LONG number)
 {
     VARIANT value;
     VariantInit(&value);
@@ -51,7 +51,7 @@ inline VARIANT hostLong(LONG number)
     value.lVal = number;
     return value;
 }
-inline VARIANT hostShort(SHORT number)
+inline VARIANT dbArgShort(SHORT number)
 {
     VARIANT value;
     VariantInit(&value);
@@ -59,7 +59,7 @@ inline VARIANT hostShort(SHORT number)
     value.iVal = number;
     return value;
 }
-inline VARIANT hostObject(IDispatch* object)
+inline VARIANT dbArgObject(IDispatch* object)
 {
     VARIANT value;
     VariantInit(&value);
@@ -68,7 +68,7 @@ inline VARIANT hostObject(IDispatch* object)
     return value;
 }
 // An optional argument the host left out.
-inline VARIANT hostMissing()
+inline VARIANT dbArgMissing()
 {
     VARIANT value;
     VariantInit(&value);
@@ -78,17 +78,17 @@ inline VARIANT hostMissing()
 }
 
 // A BSTR that frees itself.
-struct HostString {
+struct DbHostString {
     BSTR text = nullptr;
-    explicit HostString(const char16_t* value = nullptr) : text(value ? SysAllocString(value) : nullptr) {}
-    ~HostString() { SysFreeString(text); }
-    HostString(const HostString&) = delete;
-    HostString& operator=(const HostString&) = delete;
+    explicit DbHostString(const char16_t* value = nullptr) : text(value ? SysAllocString(value) : nullptr) {}
+    ~DbHostString() { SysFreeString(text); }
+    DbHostString(const DbHostString&) = delete;
+    DbHostString& operator=(const DbHostString&) = delete;
     std::u16string str() const { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 };
 
 // The description of the thread's error information, taken from it.
-inline std::u16string takeErrorDescription()
+inline std::u16string takeDbErrorDescription()
 {
     IErrorInfo* info = nullptr;
     if (GetErrorInfo(0, &info) != S_OK || !info)
@@ -140,11 +140,11 @@ protected:
     // Adds the sample database's table `name` in the file form.
     HRESULT addSampleTable(const char16_t* name)
     {
-        HostString location(samplePath().c_str());
-        VARIANT subLocation = hostText(name);
-        VARIANT driver = hostText(u"lmdb_sqlite");
-        const HRESULT result = tables->Add(location.text, subLocation, hostMissing(), hostMissing(), driver,
-            hostMissing(), hostMissing(), hostMissing(), hostMissing(), hostMissing());
+        DbHostString location(samplePath().c_str());
+        VARIANT subLocation = dbArgText(name);
+        VARIANT driver = dbArgText(u"lmdb_sqlite");
+        const HRESULT result = tables->Add(location.text, subLocation, dbArgMissing(), dbArgMissing(), driver,
+            dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing());
         VariantClear(&subLocation);
         VariantClear(&driver);
         return result;
@@ -163,7 +163,7 @@ protected:
     }
     static std::u16string nameOf(IDatabaseTable* table)
     {
-        HostString name;
+        DbHostString name;
         EXPECT_EQ(table->get_Name(&name.text), S_OK);
         return name.str();
     }
