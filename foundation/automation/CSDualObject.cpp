@@ -6,6 +6,13 @@
 
 IMPLEMENT_DYNAMIC(CSDualObject, CSCOMObject)
 
+namespace {
+
+constexpr DISPID NameMemberAlias = static_cast<DISPID>(0x80010000);
+constexpr DISPID NameMemberId = -800;
+
+} // namespace
+
 CSDualObject::CSDualObject() = default;
 
 CSDualObject::~CSDualObject() = default;
@@ -69,6 +76,10 @@ HRESULT CSDualObject::Invoke(void* instance, DISPID member, REFIID, LCID locale,
     const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale));
     if (!typeInfo)
         return E_FAIL;
+    // The call road dispatches this id as -800, the name property, which
+    // some hosts ask by it.
+    if (member == NameMemberAlias)
+        member = NameMemberId;
     return typeInfo->Invoke(instance, member, flags, parameters, result, exception, argumentError);
 }
 

@@ -61,6 +61,32 @@ TEST_F(DatabaseTableTest, ARenameOntoAnotherTablesAliasInAnyCaseIsRefused)
     EXPECT_EQ(orders->put_Name(nullptr), E_POINTER);
 }
 
+TEST_F(DatabaseTableTest, AHostReadsAndRenamesTheTableByNamesThroughIDispatch)
+{
+    ComPtr<IDatabaseTable> orders = item(2);
+    std::u16string member(u"Name");
+    LPOLESTR names[] = {member.data()};
+    DISPID id = 0;
+    ASSERT_EQ(orders->GetIDsOfNames(GUID_NULL, names, 1, 0x409, &id), S_OK);
+    EXPECT_EQ(id, -800);
+    VARIANT renamed = dbArgText(u"sales");
+    DISPID putId = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&renamed, &putId, 1, 1};
+    ASSERT_EQ(orders->Invoke(id, GUID_NULL, 0x409, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    VariantClear(&renamed);
+    EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"sales"}));
+    // 0x80010000 is dispatched as the name property.
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT read;
+    VariantInit(&read);
+    ASSERT_EQ(orders->Invoke(static_cast<DISPID>(0x80010000), GUID_NULL, 0x409, DISPATCH_PROPERTYGET, &none, &read,
+                  nullptr, nullptr),
+        S_OK);
+    ASSERT_EQ(read.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(read.bstrVal), u"sales");
+    VariantClear(&read);
+}
+
 TEST_F(DatabaseTableTest, ADriverNamedByAPathOrOffTheAllowListIsRefusedAndNothingChanges)
 {
     ComPtr<IDatabaseTable> customers = item(1);
