@@ -58,6 +58,12 @@ void* CMConnectionProperty::GetInterfaceHook(REFIID iid)
     return CSDualWrapperObject::GetInterfaceHook(iid);
 }
 
+bool CMConnectionProperty::isSecret() const
+{
+    LONG attributes = 0;
+    return !m_property || FAILED(m_property->getAttributes(&attributes)) || (attributes & QEPropertySecret) != 0;
+}
+
 HRESULT CMConnectionProperty::engineFailure(HRESULT result)
 {
     return SetAutomationErrorFromStatus(IID_IConnectionProperty, GetErrorInfoText(result));

@@ -19,6 +19,9 @@ public:
     GUID getDualIID() const override;
     IConnectionProperty* getConnectionProperty() { return &m_xConnectionProperty; }
     IQEProperty* getEngineProperty() const { return m_property.get(); }
+    // Whether the value is secret (QEPropertySecret); true when the engine
+    // cannot say, so that a failure never shows a value.
+    bool isSecret() const;
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;

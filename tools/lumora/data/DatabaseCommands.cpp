@@ -5,6 +5,7 @@
 #include "data/sources/reading/DSQueryRowset.h"
 #include "data/sources/reading/DSReportReading.h"
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/connections/DBLogonHost.h"
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
@@ -29,6 +30,7 @@
 #include "platform/com/Variant.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/ConnectionPropertiesListing.h"
 #include "tools/lumora/data/QueryExplain.h"
 #include "tools/lumora/data/QueryValueText.h"
 #include "tools/lumora/data/ReportRun.h"
@@ -77,6 +79,15 @@ bool openReport(const std::string& file, UINT mode, OpenedReport& opened)
 std::string utf8(const CString& text)
 {
     return text.ToUtf8();
+}
+
+// The credentials the host installed for the command (--logon, the
+// environment's LUMORA_LOGON); none without them.
+const LogonPairs& commandCredentials()
+{
+    static const LogonPairs none;
+    const auto* host = dynamic_cast<const TerminalLogonHost*>(&GetLogonHost());
+    return host ? host->credentials() : none;
 }
 
 } // namespace
@@ -528,11 +539,19 @@ const std::vector<HostCommand>& DatabaseCommands()
             "run on the SQLite file it names; a relative FILE or database is taken from the report's folder.",
             [](const CommandArguments& arguments) { return addQuery(arguments.operand(0), arguments.operand(1)); },
             CommandOutput{.operand = 0, .inputs = {0}}, CommandDatabases::Connects},
-        {"tables", "REPORT", {},
+        {"tables", "REPORT", {{"--properties"}},
             "Print the report's connections, tables with their fields, links, link groups, and the links in the "
-            "order they go to the engine.",
-            [](const CommandArguments& arguments) { return listTables(arguments.operand(0)); }, {},
-            CommandDatabases::Connects},
+            "order they go to the engine. --properties prints instead each table's connection properties, NAME = "
+            "VALUE a line, child properties indented under their parent, as an automation host reads them; a secret "
+            "one (a password, or any name a saved connection may not hold) shows as (hidden). The credentials of "
+            "--logon are put into them first, each pair as one property: a name ending in Password is made a "
+            "secret property.",
+            [](const CommandArguments& arguments) {
+                if (arguments.has("--properties"))
+                    return ListConnectionProperties(arguments.operand(0), commandCredentials());
+                return listTables(arguments.operand(0));
+            },
+            {}, CommandDatabases::Connects},
         {"query", "REPORT",
             {{"--limit", "N"}, {"--header"}, {"--explain"}, {"--selection", "FORMULA"}, {"--param", "NAME=VALUE", true}},
             "Print the SQL statement the report's first pass (lumora run) sends, then the records it reads, one a "

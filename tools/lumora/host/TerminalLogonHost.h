@@ -32,6 +32,8 @@ public:
     TerminalLogonHost& operator=(const TerminalLogonHost&) = delete;
 
     int runLogonDialog(DBDatabaseConnection& connection, const CString& folder, CString& chosenFile) override;
+    // The command's credentials, as given.
+    const LogonPairs& credentials() const { return m_credentials; }
 
     static constexpr int MaxPasswordAsks = 3;
 
