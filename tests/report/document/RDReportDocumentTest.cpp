@@ -103,6 +103,28 @@ TEST_F(ReportDocumentTest, SubDocumentReadsTheTopLevelDocumentsState)
     EXPECT_TRUE(sub->isClosing());
 }
 
+TEST_F(ReportDocumentTest, TheEditModeWordGoesDownTheTreeAndTellsWhetherAutomationMayChangeTheReport)
+{
+    RDReportDocument main;
+    auto* sub = new RDReportDocument(&main, 0);
+    auto* nested = new RDReportDocument(sub, 0);
+    EXPECT_EQ(main.getEditModeWord(), 1);
+    EXPECT_TRUE(nested->allowsAutomationChanges());
+
+    main.setEditModeWord(4);
+    const RDReportDocument* tree[] = {&main, sub, nested};
+    for (const RDReportDocument* document : tree) {
+        EXPECT_EQ(document->getEditModeWord(), 4);
+        EXPECT_FALSE(document->allowsAutomationChanges());
+    }
+    // A subreport's own word goes to its sub-documents only.
+    sub->setEditModeWord(5);
+    EXPECT_FALSE(main.allowsAutomationChanges());
+    EXPECT_TRUE(nested->allowsAutomationChanges());
+    main.setEditModeWord(1);
+    EXPECT_TRUE(sub->allowsAutomationChanges());
+}
+
 TEST_F(ReportDocumentTest, ClearingTheSaveDataFlagAnywhereClearsTheWholeTree)
 {
     RDReportDocument main;
