@@ -8,6 +8,7 @@
 #include "foundation/automation/CSCollection.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/mfc/core/CString.h"
 #include "typelib/Lumora/INameValuePairs.h"
 
 class RDReportDocument;
