@@ -14,6 +14,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 
+#include <iterator>
 #include <new>
 
 IMPLEMENT_DYNAMIC(CMConnectionProperties, CSCollection)
@@ -265,6 +266,9 @@ HRESULT CMConnectionProperties::XConnectionProperties::Add(BSTR Name, VARIANT Va
 {
     AutomationCallLock lock;
     CMConnectionProperties* self = outer();
+    // The orphan test, then the change test.
+    if (!self->m_bag)
+        return E_POINTER;
     if (const HRESULT allowed = self->checkChangesAllowed(); FAILED(allowed))
         return allowed;
     const CString name = Name ? CString(Name, static_cast<int>(SysStringLen(Name))) : CString();
@@ -285,6 +289,9 @@ HRESULT CMConnectionProperties::XConnectionProperties::Delete(VARIANT index)
 {
     AutomationCallLock lock;
     CMConnectionProperties* self = outer();
+    // The orphan test, then the change test.
+    if (!self->m_bag)
+        return E_POINTER;
     if (const HRESULT allowed = self->checkChangesAllowed(); FAILED(allowed))
         return allowed;
     CString name;
@@ -292,8 +299,6 @@ HRESULT CMConnectionProperties::XConnectionProperties::Delete(VARIANT index)
         return named;
     if (name.IsEmpty())
         return S_OK;
-    if (!self->m_bag)
-        return E_POINTER;
     VARIANT key = NameKey(name);
     const HRESULT result = key.bstrVal ? self->m_bag->remove(key) : E_OUTOFMEMORY;
     VariantClear(&key);
@@ -308,10 +313,11 @@ HRESULT CMConnectionProperties::XConnectionProperties::DeleteAll()
 {
     AutomationCallLock lock;
     CMConnectionProperties* self = outer();
-    if (const HRESULT allowed = self->checkChangesAllowed(); FAILED(allowed))
-        return allowed;
+    // The orphan test, then the change test.
     if (!self->m_bag)
         return E_POINTER;
+    if (const HRESULT allowed = self->checkChangesAllowed(); FAILED(allowed))
+        return allowed;
     if (const HRESULT result = self->m_bag->clear(); FAILED(result))
         return pairsEngineFailure(result);
     if (CSDoc* document = self->getDocument())
