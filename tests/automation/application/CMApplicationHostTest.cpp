@@ -495,4 +495,54 @@ TEST_F(ApplicationHostTest, TheDesignerOpensAReportForUpdateUnderItsStoredName)
     SysFreeString(file);
 }
 
+// Every form a host may pass a handle in reaches the database layer (which
+// here refuses a driver it does not know); only other types are refused
+// before it.
+TEST_F(ApplicationHostTest, PrivateInformationIsAHandleOfEitherWidthByValueOrByReference)
+{
+    BSTR driver = SysAllocString(u"lmdb_nonesuch");
+    VARIANT text;
+    VariantInit(&text);
+    text.vt = VT_BSTR;
+    text.bstrVal = driver;
+    const HRESULT refusedByDatabase = m_application->LogOnServerWithPrivateInfo(driver, hostInteger(VT_I4, 7));
+    EXPECT_NE(refusedByDatabase, E_NOTIMPL);
+    EXPECT_EQ(static_cast<uint32_t>(refusedByDatabase) & 0xFFFF0000u, 0x80040000u);
+
+    LONG narrow = 7;
+    LONGLONG wide = 0x100000000LL;
+    VARIANT narrowByReference;
+    VariantInit(&narrowByReference);
+    narrowByReference.vt = VT_I4 | VT_BYREF;
+    narrowByReference.plVal = &narrow;
+    VARIANT wideValue;
+    VariantInit(&wideValue);
+    wideValue.vt = VT_I8;
+    wideValue.llVal = wide;
+    VARIANT wideByReference;
+    VariantInit(&wideByReference);
+    wideByReference.vt = VT_I8 | VT_BYREF;
+    wideByReference.pllVal = &wide;
+    VARIANT variantByReference;
+    VariantInit(&variantByReference);
+    variantByReference.vt = VT_VARIANT | VT_BYREF;
+    variantByReference.pvarVal = &wideValue;
+    const struct {
+        const char* form;
+        VARIANT info;
+        HRESULT result;
+    } cases[] = {
+        {"32-bit by reference", narrowByReference, refusedByDatabase},
+        {"64-bit", wideValue, refusedByDatabase},
+        {"64-bit by reference", wideByReference, refusedByDatabase},
+        {"a variant by reference", variantByReference, refusedByDatabase},
+        {"16-bit", hostInteger(VT_I2, 7), E_NOTIMPL},
+        {"a text", text, E_NOTIMPL},
+        {"missing", hostMissing(), E_NOTIMPL},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(m_application->LogOnServerWithPrivateInfo(driver, entry.info), entry.result) << entry.form;
+    SysFreeString(driver);
+}
+
 } // namespace
