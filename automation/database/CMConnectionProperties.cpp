@@ -8,8 +8,8 @@
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "foundation/automation/AutomationCallLock.h"
-#include "foundation/automation/AutomationErrors.h"
+#include "foundation/automation/AutomationMutex.h"
+#include "foundation/automation/AutomationResults.h"
 #include "platform/com/SafeArray.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -195,7 +195,7 @@ IDispatch* CMConnectionProperties::getItemDispatch(int32_t position)
 
 HRESULT CMConnectionProperties::XConnectionProperties::get__NewEnum(IUnknown** enumerator)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!enumerator)
         return E_POINTER;
     *enumerator = nullptr;
@@ -207,7 +207,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::get__NewEnum(IUnknown** e
 
 HRESULT CMConnectionProperties::XConnectionProperties::get_Item(BSTR Name, VARIANT* pValue)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!pValue)
         return E_POINTER;
     VariantInit(pValue);
@@ -251,7 +251,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::get_Item(BSTR Name, VARIA
 
 HRESULT CMConnectionProperties::XConnectionProperties::get_Count(LONG* count)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!count)
         return E_POINTER;
     const RDReportDocument* document = outer()->getReportDocument();
@@ -264,7 +264,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::get_Count(LONG* count)
 
 HRESULT CMConnectionProperties::XConnectionProperties::Add(BSTR Name, VARIANT Value)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     CMConnectionProperties* self = outer();
     // The orphan test, then the change test.
     if (!self->m_bag)
@@ -287,7 +287,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::Add(BSTR Name, VARIANT Va
 
 HRESULT CMConnectionProperties::XConnectionProperties::Delete(VARIANT index)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     CMConnectionProperties* self = outer();
     // The orphan test, then the change test.
     if (!self->m_bag)
@@ -311,7 +311,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::Delete(VARIANT index)
 
 HRESULT CMConnectionProperties::XConnectionProperties::DeleteAll()
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     CMConnectionProperties* self = outer();
     // The orphan test, then the change test.
     if (!self->m_bag)
@@ -327,7 +327,7 @@ HRESULT CMConnectionProperties::XConnectionProperties::DeleteAll()
 
 HRESULT CMConnectionProperties::XConnectionProperties::get_NameIDs(VARIANT* pIDs)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!pIDs)
         return E_POINTER;
     VariantInit(pIDs);

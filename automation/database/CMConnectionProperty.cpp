@@ -6,8 +6,8 @@
 #include "database/engine/QEValueTypes.h"
 #include "engines/queryengine/QueryEngineIds.h"
 #include "engines/queryengine/QueryEngineResults.h"
-#include "foundation/automation/AutomationCallLock.h"
-#include "foundation/automation/AutomationErrors.h"
+#include "foundation/automation/AutomationMutex.h"
+#include "foundation/automation/AutomationResults.h"
 
 IMPLEMENT_DYNAMIC(CMConnectionProperty, CSDualWrapperObject)
 
@@ -71,7 +71,7 @@ HRESULT CMConnectionProperty::engineFailure(HRESULT result)
 
 HRESULT CMConnectionProperty::XConnectionProperty::get_Name(BSTR* name)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -80,7 +80,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::get_Name(BSTR* name)
 
 HRESULT CMConnectionProperty::XConnectionProperty::put_Name(BSTR name)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -90,7 +90,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::put_Name(BSTR name)
 
 HRESULT CMConnectionProperty::XConnectionProperty::get_LocalizedName(BSTR* name)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -99,7 +99,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::get_LocalizedName(BSTR* name)
 
 HRESULT CMConnectionProperty::XConnectionProperty::put_LocalizedName(BSTR name)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -109,7 +109,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::put_LocalizedName(BSTR name)
 
 HRESULT CMConnectionProperty::XConnectionProperty::get_Description(BSTR* description)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -118,7 +118,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::get_Description(BSTR* descrip
 
 HRESULT CMConnectionProperty::XConnectionProperty::put_Description(BSTR description)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -128,7 +128,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::put_Description(BSTR descript
 
 HRESULT CMConnectionProperty::XConnectionProperty::get_Value(VARIANT* value)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!value)
         return E_POINTER;
     VariantInit(value);
@@ -152,7 +152,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::get_Value(VARIANT* value)
 
 HRESULT CMConnectionProperty::XConnectionProperty::put_Value(VARIANT value)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     IQEProperty* property = outer()->m_property.get();
     if (!property)
         return E_POINTER;
@@ -169,7 +169,7 @@ HRESULT CMConnectionProperty::XConnectionProperty::put_Value(VARIANT value)
 
 HRESULT CMConnectionProperty::XConnectionProperty::get_ChildProperties(INameValuePairs** properties)
 {
-    AutomationCallLock lock;
+    const AutomationLock lock;
     if (!properties)
         return E_POINTER;
     *properties = nullptr;

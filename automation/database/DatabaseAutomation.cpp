@@ -3,7 +3,6 @@
 #include "automation/database/DBDatabaseDefinitionProxy.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
 #include "foundation/automation/VariantHelpers.h"
-#include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IDatabase.h"
 
@@ -22,9 +21,8 @@ DBDataInterface* DataInterfaceOfDatabase(IDatabase* database)
 
 HRESULT CheckDocumentAllowsChanges(RDReportDocument* document)
 {
-    // Printing (page production's scope) and the document's edit mode both
-    // stop a change.
-    if (!document || (GetAutomationState(*document) & 1) == 0 || !document->allowsAutomationChanges())
+    // The edit-mode word, 4 while the report prints, stops a change.
+    if (!document || !document->allowsAutomationChanges())
         return E_ACCESSDENIED;
     return S_OK;
 }

@@ -7,7 +7,6 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/TypeInfo.h"
 #include "report/definition/RDReportDefinition.h"
-#include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDatabase.h"
@@ -66,7 +65,7 @@ RDReportDefinition* CMReportFace::definition() const
 
 bool CMReportFace::isEditAllowed() const
 {
-    return (GetAutomationState(m_document) & 1) != 0;
+    return m_document.allowsAutomationChanges();
 }
 
 // A subreport's references hold its main report too, so that a host that

@@ -1,9 +1,9 @@
 #include "foundation/automation/AutomationMutex.h"
 
-#include "foundation/automation/AutomationCallLock.h"
+#include "foundation/module/PEApp.h"
 
 std::recursive_mutex& GetAutomationMutex()
 {
-    // The one mutex of the process, whichever lock class takes it.
-    return AutomationCallLock::mutex();
+    // The module's lock, which it also takes for its own automation state.
+    return GetAutomationLock();
 }

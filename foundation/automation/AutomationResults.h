@@ -1,7 +1,23 @@
 #pragma once
-// How automation members hand their results to the host: an engine status
-// or a broken rule of the model becomes error information of the thread
-// and the matching HRESULT, and texts go out as new BSTRs. One set of these
-// serves the library: AutomationErrors.h declares and defines them.
-#include "foundation/automation/AutomationErrors.h"
+// How the automation objects answer a host: a failing engine status or a
+// broken rule of the model becomes the thread's COM error object and an
+// HRESULT, and texts go out as new BSTR copies.
+#include "platform/base/Guid.h"
 #include "platform/base/HResult.h"
+#include "platform/com/IDispatch.h"
+#include "platform/mfc/core/CString.h"
+
+#include <cstdint>
+
+// 0 gives S_OK; 14594 E_OUTOFMEMORY and 14593 E_NOTIMPL, without error
+// information; any other status installs error information with `iid`, the
+// message of the first record of the status's chain that has one and the
+// library's name as source, and gives 0x80040000 | (that record's code +
+// 0x200).
+HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status);
+// Error information with `iid` and the text of string `stringId`; gives
+// 0x80040000 | (stringId + 0x200).
+HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId);
+// A new BSTR copy of `text` into `out`: S_OK, E_POINTER without `out`,
+// E_OUTOFMEMORY (out null) when memory runs out.
+HRESULT ReturnBstr(BSTR* out, const CString& text);

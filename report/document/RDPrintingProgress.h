@@ -1,25 +1,27 @@
 #pragma once
 // Whether a report is being printed, as page production announces it for
 // the top-level document while it prints (LMPrintingProgress 2,
-// lmPrintingInProgress), and the automation state word derived from it:
-// automation members refuse to change a report that prints.
+// lmPrintingInProgress): the document's edit-mode word is 4 for the time,
+// on the document and its sub-documents, so automation members refuse to
+// change the report.
 #include <cstdint>
 
 class RDReportDocument;
 
-// Marks the top-level document of `document` as printing for the scope's
-// life; scopes of one document nest.
+// Sets the edit-mode word of `document`'s top-level document to 4 for the
+// scope's life and gives the word it had back at the end; scopes nest.
 class RDPrintingInProgress {
 public:
+    static constexpr uint16_t PrintingEditMode = 4;
+
     explicit RDPrintingInProgress(RDReportDocument& document);
     ~RDPrintingInProgress();
     RDPrintingInProgress(const RDPrintingInProgress&) = delete;
     RDPrintingInProgress& operator=(const RDPrintingInProgress&) = delete;
 
 private:
-    const RDReportDocument* m_topLevel;
+    RDReportDocument* m_topLevel;
+    uint16_t m_previousWord;
 };
 
 bool IsReportPrinting(const RDReportDocument& document);
-// 4 while the report prints, else 1; a change is allowed while bit 0 is set.
-uint16_t GetAutomationState(const RDReportDocument& document);

@@ -1,9 +1,9 @@
 // The automation's answers to a host: statuses and string ids as error
 // information and HRESULTs, texts as new BSTRs, and the one mutex that
 // makes automation calls run one at a time.
-#include "foundation/automation/AutomationErrors.h"
+#include "foundation/automation/AutomationResults.h"
 
-#include "foundation/automation/AutomationCallLock.h"
+#include "foundation/automation/AutomationMutex.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ErrorInfo.h"
@@ -103,41 +103,41 @@ TEST_F(AutomationErrorsTest, ReturnBstrHandsOutACopy)
     EXPECT_EQ(ReturnBstr(nullptr, text), E_POINTER);
 }
 
-TEST(AutomationCallLockTest, OneThreadAtATimeAndAgainOnTheOwningThread)
+TEST(AutomationLockTest, OneThreadAtATimeAndAgainOnTheOwningThread)
 {
-    AutomationCallLock outer;
+    AutomationLock outer;
     {
-        AutomationCallLock inner; // a member calling another member
+        AutomationLock inner; // a member calling another member
         bool otherGotIt = true;
         std::thread other([&] {
-            otherGotIt = AutomationCallLock::mutex().try_lock();
+            otherGotIt = GetAutomationMutex().try_lock();
             if (otherGotIt)
-                AutomationCallLock::mutex().unlock();
+                GetAutomationMutex().unlock();
         });
         other.join();
         EXPECT_FALSE(otherGotIt);
     }
     bool otherGotIt = true;
     std::thread other([&] {
-        otherGotIt = AutomationCallLock::mutex().try_lock();
+        otherGotIt = GetAutomationMutex().try_lock();
         if (otherGotIt)
-            AutomationCallLock::mutex().unlock();
+            GetAutomationMutex().unlock();
     });
     other.join();
     EXPECT_FALSE(otherGotIt) << "the outer call still holds it";
 }
 
-TEST(AutomationCallLockTest, TheLastLeavingCallFreesIt)
+TEST(AutomationLockTest, TheLastLeavingCallFreesIt)
 {
     {
-        AutomationCallLock outer;
-        AutomationCallLock inner;
+        AutomationLock outer;
+        AutomationLock inner;
     }
     bool otherGotIt = false;
     std::thread other([&] {
-        otherGotIt = AutomationCallLock::mutex().try_lock();
+        otherGotIt = GetAutomationMutex().try_lock();
         if (otherGotIt)
-            AutomationCallLock::mutex().unlock();
+            GetAutomationMutex().unlock();
     });
     other.join();
     EXPECT_TRUE(otherGotIt);

@@ -1,4 +1,4 @@
-#include "foundation/automation/AutomationErrors.h"
+#include "foundation/automation/AutomationResults.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -6,6 +6,8 @@
 
 HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status)
 {
+    if (status == Status::Ok)
+        return S_OK;
     if (status == Status::MemoryFull)
         return E_OUTOFMEMORY;
     if (status == Status::NotImplemented)
