@@ -221,6 +221,10 @@ uint32_t DSDataSource::recycleRecord(uint32_t position, bool doingFilter, bool d
         selected = readFromDataView || view.passes(batch, index);
     }
     if (selected || evaluate || doingFormulas) {
+        // What the last record left cached goes before this one is read:
+        // dropped after the read, it would take the formula values and
+        // memos just read with it, and the totals would sum nothing.
+        dropCachedValues();
         if (const uint32_t status = readSavedRecordFrom(*m_savedRecords, stored, m_currentRecord))
             return failWithCleanup(
                 readFromDataView ? SecondPassCodes::ViewOrTotallerFailed : SecondPassCodes::RecordsFailed, status);
@@ -232,7 +236,6 @@ uint32_t DSDataSource::recycleRecord(uint32_t position, bool doingFilter, bool d
             if (const uint32_t status = prepareRecordBuffers(m_currentRecord, false, true))
                 return failWithCleanup(SecondPassCodes::RecordsFailed, status);
         }
-        dropCachedValues();
     }
     ++m_recordsRead;
     if (doingFormulas) {
