@@ -14,7 +14,6 @@
 #include "totals/spilled/DSSpilledTotalsAccess.h"
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/spilled/DSSpilledTotallerNode.h"
-#include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -270,16 +269,7 @@ uint32_t DSSpilledDataSourceTotaller::putGroupSummaries(uint16_t level, uint32_t
         return Status::Ok;
     if (const uint32_t status = node->copySummaryUnion(summaries))
         return status;
-    const DSSummaryInfoList* infos = summaries ? summaries->getInfoList() : nullptr;
-    uint32_t status = Status::Ok;
-    for (uint16_t i = 0; infos && i < infos->getSize() && !status; ++i) {
-        const DSSummaryInfo* info = infos->getAt(i);
-        const void* bytes = nullptr;
-        if (!info || info->isPercentageBaseCopy() || summaries->getResultPointerAt(i, bytes) != Status::Ok)
-            continue;
-        status = write(info->getSummaryFieldDefinition(), bytes);
-    }
-    return status;
+    return summaries ? summaries->putResults(write) : Status::Ok;
 }
 
 DSTotaller::Spilling GetSpillingSetting()

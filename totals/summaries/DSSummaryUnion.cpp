@@ -670,6 +670,21 @@ uint32_t DSSummaryUnion::getResultPointer(const RDFieldDefinition* summary, cons
     return getResultPointerAt(index, pointer);
 }
 
+uint32_t DSSummaryUnion::putResults(const ResultWriter& write) const
+{
+    if (!isFinished() || !write)
+        return Status::Ok;
+    for (uint16_t i = 0; i < getSummaryCount(); ++i) {
+        const DSSummaryInfo* info = infoAt(i);
+        const void* bytes = nullptr;
+        if (!info || info->isPercentageBaseCopy() || getResultPointerAt(i, bytes) != Status::Ok)
+            continue;
+        if (const uint32_t status = write(info->getSummaryFieldDefinition(), bytes))
+            return status;
+    }
+    return Status::Ok;
+}
+
 uint32_t DSSummaryUnion::setResultValue(uint16_t index, const void* bytes, uint32_t size, bool isZero)
 {
     Slot* slot = slotAt(index);

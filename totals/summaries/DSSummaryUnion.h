@@ -21,6 +21,7 @@
 // belong to the accumulating states (getResultAsDouble to both); the
 // result reads, setResultValue and computePercentage to the finished ones.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CSDWordArray;
@@ -126,6 +127,14 @@ public:
     // is the copy that accumulates a percentage's base.
     [[nodiscard]] uint32_t getResultAt(uint16_t index, const void*& pointer, bool& isZero, bool& isBaseCopy) const;
     [[nodiscard]] uint32_t getResultPointer(const RDFieldDefinition* summary, const void*& pointer) const;
+    // What putResults hands each result to: its summary field and its
+    // result bytes (null: no value); a status.
+    using ResultWriter = std::function<uint32_t(RDFieldDefinition* summary, const void* bytes)>;
+    // Once finished, hands each result but the copies kept for percentage
+    // bases to `write`, in the list's order, as a record's value store
+    // takes them; the first failing write ends it with its status. 0 when
+    // the union is not finished.
+    [[nodiscard]] uint32_t putResults(const ResultWriter& write) const;
     // Stores a finished result: null `bytes` a null slot, `isZero` the zero
     // marker, a distinct count its u32 count, a number or currency summary
     // an f64 copy, any other `size` bytes. An accumulating union is

@@ -6,7 +6,6 @@
 #include "data/parameters/DSDrillDownParameters.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "totals/summaries/DSSummaryInfo.h"
 #include "totals/summaries/DSSummaryUnion.h"
 #include "totals/summaries/TotallerStatus.h"
 #include "totals/tree/DSCrossTabTotallerInfo.h"
@@ -424,21 +423,7 @@ uint32_t DSTotallerNode::getSummaryValue(const RDFieldDefinition* summary, const
 uint32_t DSTotallerNode::putSummariesIntoRecord(
     const std::function<uint32_t(RDFieldDefinition* summary, const void* bytes)>& write) const
 {
-    const DSSummaryUnion& summaries = m_group.getSummaries();
-    const DSSummaryInfoList* infos = summaries.getInfoList();
-    if (!summaries.isFinished() || !infos || !write)
-        return Status::Ok;
-    uint32_t status = Status::Ok;
-    for (uint16_t i = 0; i < infos->getSize(); ++i) {
-        const DSSummaryInfo* info = infos->getAt(i);
-        if (!info || info->isPercentageBaseCopy())
-            continue;
-        const void* bytes = nullptr;
-        if (summaries.getResultPointerAt(i, bytes) != Status::Ok)
-            continue;
-        status = write(info->getSummaryFieldDefinition(), bytes);
-    }
-    return status;
+    return m_group.getSummaries().putResults(write);
 }
 
 uint16_t DSTotallerNode::getHierarchyLevel() const

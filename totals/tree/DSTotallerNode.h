@@ -65,10 +65,9 @@ public:
     [[nodiscard]] uint32_t copySummaryUnion(std::unique_ptr<DSSummaryUnion>& copy) const override;
     // The group's result of `summary` (none without one); status 0.
     [[nodiscard]] uint32_t getSummaryValue(const class RDFieldDefinition* summary, const void*& value) const;
-    // Once the group's summaries are finished, hands each result (not the
-    // copies kept for percentage bases) to `write` with its summary field,
-    // for the record's value store; the status of the last write, 0 when
-    // there is nothing to write.
+    // The group's summaries into a record's value store (DSSummaryUnion::
+    // putResults): nothing before they are finished, the first failing
+    // write's status.
     [[nodiscard]] uint32_t putSummariesIntoRecord(
         const std::function<uint32_t(class RDFieldDefinition* summary, const void* bytes)>& write) const;
     // No group of this tree carries the extra flag.

@@ -1,7 +1,8 @@
 // The summary union: the single slot, the zero marker of sums, counts of
 // records without values, lists shared by the median, percentile, mode and
 // Nth most frequent of one field, finishing, percentages, comparison,
-// copies and the failures of summaries it does not hold.
+// copies, the results it puts into a record and the failures of summaries
+// it does not hold.
 #include "totals/summaries/DSSummaryUnion.h"
 
 #include "data/values/ValueBuffers.h"
@@ -593,6 +594,54 @@ TEST_F(SummaryUnionTest, StoringAResultFinishesTheOtherSummaries)
     EXPECT_EQ(finishedResult(unionOf, 1, 1), 200.0);
     ASSERT_EQ(unionOf.computePercentage(sum, base.data()), Status::Ok);
     EXPECT_EQ(finishedResult(unionOf, 0, 0), 42000.0);
+    list->release();
+}
+
+TEST_F(SummaryUnionTest, FinishedResultsArePutByTheirSummaryButNotThePercentageBases)
+{
+    RDSummaryFieldDefinition* sum = summary(m_amount, 0);
+    RDSummaryFieldDefinition* count = summary(m_amount, 6);
+    RDSummaryFieldDefinition* base = summary(m_amount, 0);
+    RDSummaryFieldDefinition* noText = summary(m_text, 4);
+    DSSummaryInfoList* list = makeInfoList({sum, count, base, noText});
+    list->getAt(2)->setPercentageBaseCopy(true);
+    DSSummaryUnion unionOf;
+    ASSERT_EQ(unionOf.initialize(list), Status::Ok);
+    feed(unionOf, {100, 300});
+    struct Put {
+        RDFieldDefinition* summary;
+        const void* bytes;
+    };
+    std::vector<Put> put;
+    const DSSummaryUnion::ResultWriter keep = [&put](RDFieldDefinition* summary, const void* bytes) {
+        put.push_back({summary, bytes});
+        return Status::Ok;
+    };
+    // Accumulators are no results.
+    ASSERT_EQ(unionOf.putResults(keep), Status::Ok);
+    EXPECT_TRUE(put.empty());
+
+    ASSERT_EQ(unionOf.finish(), Status::Ok);
+    ASSERT_EQ(unionOf.putResults(keep), Status::Ok);
+    ASSERT_EQ(put.size(), 3u);
+    EXPECT_EQ(put[0].summary, sum);
+    ASSERT_NE(put[0].bytes, nullptr);
+    EXPECT_EQ(readDouble(put[0].bytes), 400.0);
+    EXPECT_EQ(put[1].summary, count);
+    ASSERT_NE(put[1].bytes, nullptr);
+    EXPECT_EQ(readU32(put[1].bytes), 2u);
+    // A summary without a value is put as none.
+    EXPECT_EQ(put[2].summary, noText);
+    EXPECT_EQ(put[2].bytes, nullptr);
+
+    // The first failing write ends it: later results are not put over it.
+    int writes = 0;
+    EXPECT_EQ(unionOf.putResults([&writes](RDFieldDefinition*, const void*) {
+        ++writes;
+        return writes == 1 ? Status::NotSupported : Status::Ok;
+    }),
+        Status::NotSupported);
+    EXPECT_EQ(writes, 1);
     list->release();
 }
 
