@@ -2,7 +2,9 @@
 // record, constant records, totaller stream and saved records come back
 // equal; the streams are elements of the report's storage; saving again
 // renumbers the constant records and keeps the totals where they lie;
-// saving into another storage copies the totaller stream unchanged.
+// saving into another storage copies the totaller stream unchanged; totals
+// the saved data lacks are made from its records, with their saved formula
+// values.
 #include "data/sources/source/DSDataSource.h"
 
 #include "data/parameters/DSDataSourceParameters.h"
@@ -54,9 +56,14 @@ constexpr uint32_t savedDataManagerStream = 5;
 // A totaller that keeps a fixed saved form: the bytes it writes, counted.
 class SavedDataTotaller : public DSDataSourceTotaller {
 public:
-    [[nodiscard]] uint32_t accumulateRecord(DSRecord&) override
+    [[nodiscard]] uint32_t accumulateRecord(DSRecord& record) override
     {
         ++fed;
+        // The formula value (hundredths) of the record fed; -1 without one.
+        double hundredths = -1;
+        if (record.getFormulaBuffer() && record.getFormulaSize() >= 10)
+            std::memcpy(&hundredths, record.getFormulaBuffer() + 2, 8);
+        formulaValues.push_back(hundredths);
         return Status::Ok;
     }
     [[nodiscard]] uint32_t finishPass(CSStatusSink*) override { return Status::Ok; }
@@ -73,16 +80,39 @@ public:
     }
     uint32_t fed = 0;
     int stores = 0;
+    std::vector<double> formulaValues;
 };
 
 SavedDataTotaller* savedDataLastTotaller = nullptr;
+
+// A reading with one recurring formula beside the number: twice it.
+class SavedFormulaReading : public TestReading {
+public:
+    [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values) override
+    {
+        double hundredths = 0;
+        std::memcpy(&hundredths, record.getRowBuffer() + 2, 8);
+        values = {RowNumber(2 * hundredths / 100)};
+        return Status::Ok;
+    }
+};
+
+// Whether the data sources made read that formula too.
+bool savedDataWithFormula = false;
 
 DSDataSource* makeSavedDataSource(uint16_t kind, DSDataSourceParameters* parameters, DSDataSource* base, DSDataSet&)
 {
     if (DSStoredDataScope::isActive())
         return MakeStoredDSDataSource(kind, parameters, base);
     auto* made = new DSDataSource(kind, parameters, base);
-    auto reading = std::make_unique<TestReading>();
+    std::unique_ptr<TestReading> reading;
+    if (savedDataWithFormula) {
+        reading = std::make_unique<SavedFormulaReading>();
+        reading->layout.formulaFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
+        reading->layout.formulaRecordLength = 14;
+    } else {
+        reading = std::make_unique<TestReading>();
+    }
     reading->layout.databaseFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
     reading->layout.databaseRecordLength = 14;
     for (int i = 0; i < 25; ++i)
@@ -120,6 +150,7 @@ protected:
         SetDSDataSourceMaker(m_previousSource);
         DSDataSourceManager::setMaker(m_previousManager);
         savedDataLastTotaller = nullptr;
+        savedDataWithFormula = false;
     }
     static DSEngineDataSourceManager& manager(RDReportDocument* document)
     {
@@ -938,4 +969,34 @@ TEST_F(DataSourceSavedDataTest, TotalsTheSavedDataLacksAreMadeFromItsRecordsAndN
         for (uint32_t number : {0u, 24u})
             EXPECT_EQ(savedDataValueAt(*loaded, number), number * 10 * 100.0) << number;
     }
+}
+
+TEST_F(DataSourceSavedDataTest, TotalsMadeAgainFromTheSavedRecordsAreFedTheFormulaValuesSavedWithThem)
+{
+    savedDataWithFormula = true;
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(source->areFormulasValid());
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    DSStoredDataSource* loaded = reopen(m_storage);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_TRUE(loaded->areFormulasValid());
+    ASSERT_EQ(loaded->invalidateTotaller(), Status::Ok);
+    // A reading that evaluates no formula: the values can only come from
+    // the saved records.
+    auto reading = std::make_unique<TestReading>();
+    reading->layout.databaseFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
+    reading->layout.databaseRecordLength = 14;
+    reading->layout.formulaFields.push_back({1, 2, 8, DSValueType::Number, nullptr});
+    reading->layout.formulaRecordLength = 14;
+    loaded->setReading(std::move(reading));
+    auto made = std::make_unique<SavedDataTotaller>();
+    SavedDataTotaller& totaller = *made;
+    loaded->setTotaller(std::move(made));
+
+    ASSERT_EQ(loaded->startBackgroundProcessing(), Status::Ok);
+    EXPECT_TRUE(loaded->isTotallerValid());
+    ASSERT_EQ(totaller.formulaValues.size(), 25u);
+    for (uint32_t number = 0; number < 25; ++number)
+        EXPECT_EQ(totaller.formulaValues[number], number * 10 * 2 * 100.0) << number;
 }
