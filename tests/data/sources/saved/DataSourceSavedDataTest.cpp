@@ -88,7 +88,8 @@ SavedDataTotaller* savedDataLastTotaller = nullptr;
 // A reading with one recurring formula beside the number: twice it.
 class SavedFormulaReading : public TestReading {
 public:
-    [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record, std::vector<DSRowValue>& values) override
+    [[nodiscard]] uint32_t evaluateRecurringFormulas(DSRecurringRecord& record,
+        std::vector<DSRowValue>& values) override
     {
         double hundredths = 0;
         std::memcpy(&hundredths, record.getRowBuffer() + 2, 8);

@@ -130,7 +130,7 @@ TEST_P(RebuiltSavedTotalsPagesTest, TotalsMadeAgainFromTheSavedRecordsGiveTheDat
     EXPECT_EQ(rebuilt.output, live.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(Totals, RebuiltSavedTotalsPagesTest, ::testing::Values(TotalsKept::InMemory, TotalsKept::Spilled),
-    TotalsKeptName);
+INSTANTIATE_TEST_SUITE_P(Totals, RebuiltSavedTotalsPagesTest,
+    ::testing::Values(TotalsKept::InMemory, TotalsKept::Spilled), TotalsKeptName);
 
 } // namespace
