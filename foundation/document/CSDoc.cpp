@@ -561,8 +561,9 @@ void CSDoc::lock()
 void CSDoc::unlock()
 {
     CSDoc* parent = m_parent;
-    InternalRelease();
-    if (m_dwRef == 1 && m_bAutoDelete && (parent || m_closePending))
+    // The final release deletes the document: nothing of it is read after.
+    const DWORD left = InternalRelease();
+    if (left == 1 && m_bAutoDelete && (parent || m_closePending))
         delete this;
     if (parent)
         parent->unlock();

@@ -546,6 +546,19 @@ TEST_F(DocumentTest, AutomationReferenceKeepsTheTreeAlive)
     EXPECT_EQ(deleted, 2);
 }
 
+TEST_F(DocumentTest, TheLastUnlockOfATopLevelDocumentDeletesItOnce)
+{
+    int deleted = 0;
+    auto* top = new TrackedDoc(&deleted);
+    top->lock();
+    top->unlock();
+    EXPECT_EQ(deleted, 0);
+    // The creator's reference, dropped through unlock, is the last: the
+    // final release deletes the document, and unlock must not read it after.
+    top->unlock();
+    EXPECT_EQ(deleted, 1);
+}
+
 TEST_F(DocumentTest, RemovedSubDocumentThatIsHeldLivesUntilItsLastUnlock)
 {
     int deleted = 0;
