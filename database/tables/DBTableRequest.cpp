@@ -3,6 +3,7 @@
 #include "database/connections/DBDatabaseConnection.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "engines/queryengine/QEConnectionText.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/text/PathNames.h"
@@ -10,14 +11,6 @@
 #include <new>
 
 namespace {
-
-CString trimmed(const CString& text)
-{
-    CString copy = text;
-    copy.TrimLeft();
-    copy.TrimRight();
-    return copy;
-}
 
 bool holdsControlCharacter(const CString& text)
 {
@@ -48,20 +41,15 @@ uint32_t DBConnectionPropertyList::set(const CString& name, const CString& value
 
 uint32_t DBConnectionPropertyList::addConnectText(const CString& text)
 {
-    int start = 0;
-    while (start <= text.GetLength()) {
-        int end = text.Find(u';', start);
-        if (end < 0)
-            end = text.GetLength();
-        const CString pair = text.Mid(start, end - start);
-        start = end + 1;
-        if (trimmed(pair).IsEmpty())
-            continue;
-        const int equals = pair.Find(u'=');
-        const CString name = equals < 0 ? CString() : trimmed(pair.Left(equals));
-        if (name.IsEmpty() || holdsControlCharacter(name))
+    // The engine's own reading of a connection text, so that a braced value
+    // (one holding ";" or "=") is one value without its braces.
+    QEConnectionPairs pairs;
+    if (!ParseConnectionText(text.str(), pairs))
+        return ReportError(Status::InvalidArgument);
+    for (const auto& [name, value] : pairs) {
+        if (holdsControlCharacter(CString(name)))
             return ReportError(Status::InvalidArgument);
-        if (const uint32_t status = set(name, pair.Mid(equals + 1)))
+        if (const uint32_t status = set(CString(name), CString(value)))
             return status;
     }
     return Status::Ok;

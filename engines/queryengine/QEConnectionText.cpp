@@ -16,6 +16,11 @@ bool ParseConnectionText(const std::u16string& text, QEConnectionPairs& pairs)
 {
     size_t at = 0;
     while (at < text.size()) {
+        // An empty pair (";;", "; ;") is none.
+        if (text[at] == u';' || text[at] == u' ') {
+            ++at;
+            continue;
+        }
         const size_t equals = text.find(u'=', at);
         if (equals == std::u16string::npos)
             return trimmed(text.substr(at)).empty();
