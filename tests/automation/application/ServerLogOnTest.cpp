@@ -56,14 +56,6 @@ VARIANT logOnMissing()
     return value;
 }
 
-// The tests' connection text without its user, for a role to log on with.
-std::u16string withoutUser(const std::string& connection)
-{
-    const size_t user = connection.find("Username=");
-    const size_t end = connection.find(';', user);
-    return FromUtf8(connection.substr(0, user) + (end == std::string::npos ? std::string() : connection.substr(end + 1)));
-}
-
 class ServerLogOnTest : public ::testing::Test {
 protected:
     void SetUp() override
