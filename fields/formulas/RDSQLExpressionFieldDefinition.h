@@ -70,6 +70,11 @@ public:
     // On a change the dependants hear hint 10 with the old text and the
     // compiled state is dropped. Always true.
     bool setText(const CString& text);
+    // The text of the interface, which the definition's edits and the
+    // checks of a saved state read and set, is the expression's (the
+    // syntax is not used).
+    const CString& getFormulaText() const override { return m_text; }
+    void setFormulaText(const CString& text, uint32_t) override { (void)setText(text); }
     bool isCompiled() const override { return m_compiled != 0; }
 
     // Scans the text, finds or creates the database fields it names and has

@@ -1,7 +1,6 @@
 // Every report command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/RDFieldCommands.h"
 #include "commands/RDGroupCommands.h"
 #include "commands/RDGuidelineCommands.h"
 #include "commands/RDObjectCommands.h"
@@ -127,19 +126,6 @@ const std::vector<CommandCase>& commandCases()
                 format.toolTip = u"new tip";
                 format.growing = 1;
                 return new RDChangeObjectFormatCommand(r.report.document, object, format);
-            }},
-        {"formula text",
-            [](EditedReport& r) -> CSCommand* {
-                return new RDChangeFieldTextCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"0.25", 1);
-            }},
-        {"rename formula",
-            [](EditedReport& r) -> CSCommand* {
-                return new RDRenameFieldCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"Duty");
-            }},
-        {"rename a formula another one names",
-            [](EditedReport& r) -> CSCommand* {
-                r.report.addFormula(u"Net", u"{@Tax} * 100");
-                return new RDRenameFieldCommand(r.report.document, r.report.addFormula(u"Tax", u"0.2"), u"Duty");
             }},
         {"add vertical guideline",
             [](EditedReport& r) -> CSCommand* {

@@ -1,0 +1,45 @@
+#pragma once
+// Sets the text of an SQL expression or a custom function, found by name;
+// undo gives back the text (and syntax) it had when the command was built.
+#include "commands/formulas/RDNamedFieldCommand.h"
+
+// The text change of every kind that is found by name alone.
+class RDChangeNamedFieldTextCommand : public RDNamedFieldCommand {
+    DECLARE_DYNAMIC(RDChangeNamedFieldTextCommand)
+public:
+    BOOL isUndoable() const override { return TRUE; }
+    [[nodiscard]] uint32_t perform() override;
+    [[nodiscard]] uint32_t undo() override;
+
+protected:
+    // Copies the field's name, text and syntax.
+    RDChangeNamedFieldTextCommand(RDReportDocument* document, int32_t nameId, int32_t fieldKind,
+        const RDFieldDefinitionInterface* field, const CString& text, uint32_t syntax);
+
+    const CString& getFieldName() const { return m_fieldName; }
+
+private:
+    CString m_fieldName;
+    CString m_oldText;
+    CString m_newText;
+    uint32_t m_oldSyntax = 0;
+    uint32_t m_newSyntax;
+};
+
+class RDChangeSQLExpressionTextCommand : public RDChangeNamedFieldTextCommand {
+    DECLARE_DYNAMIC(RDChangeSQLExpressionTextCommand)
+public:
+    // "Edit SQL Expression"
+    static constexpr int32_t NameId = 17421;
+    RDChangeSQLExpressionTextCommand(RDReportDocument* document, const RDFieldDefinitionInterface* expression,
+        const CString& text);
+};
+
+class RDChangeCustomFunctionTextCommand : public RDChangeNamedFieldTextCommand {
+    DECLARE_DYNAMIC(RDChangeCustomFunctionTextCommand)
+public:
+    // "Edit Custom Function"
+    static constexpr int32_t NameId = 18108;
+    RDChangeCustomFunctionTextCommand(RDReportDocument* document, const RDFieldDefinitionInterface* function,
+        const CString& text, uint32_t syntax);
+};
