@@ -5,6 +5,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "platform/nls/CaseFolding.h"
 
 IMPLEMENT_DYNAMIC(RDNamedFieldCommand, RDReportCommand)
 
@@ -24,7 +25,7 @@ RDFieldDefinitionInterface* RDNamedFieldCommand::findField(const CString& name) 
         if (!field || (m_fieldKind == RDFieldDefinitionInterface::FormulaKind
                           && field->getUseKind() != RDFieldDefinitionInterface::ReportFormula))
             continue;
-        if (field->getName().CompareNoCase(name) == 0)
+        if (NamesEqualIgnoringCase(field->getName().view(), name.view()))
             return field;
     }
     return nullptr;

@@ -1,23 +1,12 @@
 #include "fields/formulas/RDSortedFormulaFieldDefinitionList.h"
 
-#include "foundation/strings/TextComparison.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "platform/nls/CaseFolding.h"
 
 IMPLEMENT_DYNAMIC(RDSortedFormulaFieldDefinitionListBaseBase, CSSortedSubArray)
 IMPLEMENT_DYNAMIC(RDSortedFormulaFieldDefinitionListBase, RDSortedFormulaFieldDefinitionListBaseBase)
 IMPLEMENT_DYNAMIC(RDSortableFormulaFieldDefinition, CSSortableObject)
 IMPLEMENT_DYNAMIC(RDSortedFormulaFieldDefinitionList, RDSortedFormulaFieldDefinitionListBase)
-
-namespace {
-
-// CompareStringsNoCase answers -1 for less; a failed comparison (-2) does
-// not count as less.
-bool isLessNoCase(const CString& left, const CString& right)
-{
-    return CompareStringsNoCase(left.GetString(), right.GetString()) == -1;
-}
-
-} // namespace
 
 RDSortableFormulaFieldDefinition::RDSortableFormulaFieldDefinition(RDFormulaFieldDefinition* formula)
     : m_formula(formula)
@@ -44,7 +33,8 @@ CString RDSortableFormulaFieldDefinition::getFormulaName() const
 bool RDSortableFormulaFieldDefinition::isLessThan(const CSSortableObject* other) const
 {
     const auto* entry = static_cast<const RDSortableFormulaFieldDefinition*>(other);
-    return isLessNoCase(getFormulaName(), entry->getFormulaName());
+    // The order of the lookups by name, so that the index finds what a scan finds.
+    return CompareNamesIgnoringCase(getFormulaName().view(), entry->getFormulaName().view()) < 0;
 }
 
 BOOL RDSortableFormulaFieldDefinition::isEqual(const CSObject* other) const
@@ -67,12 +57,12 @@ RDFormulaFieldDefinition* RDSortedFormulaFieldDefinitionList::findByName(const C
     int32_t upper = getSize();
     while (lower < upper) {
         const int32_t middle = lower + (upper - lower) / 2;
-        const int32_t order = CompareStringsNoCase(name.GetString(), entry(middle)->getFormulaName().GetString());
+        const int32_t order = CompareNamesIgnoringCase(name.view(), entry(middle)->getFormulaName().view());
         if (order == 0 && entry(middle)->getFormula()) {
             position = middle;
             return entry(middle)->getFormula();
         }
-        if (order == -1)
+        if (order < 0)
             upper = middle;
         else
             lower = middle + 1;

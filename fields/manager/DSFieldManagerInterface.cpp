@@ -16,6 +16,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
+#include "platform/nls/CaseFolding.h"
 
 IMPLEMENT_DYNAMIC(DSFieldManagerInterface, RDFieldManagerInterface)
 
@@ -589,7 +590,7 @@ RDFieldDefinitionInterface* DSFieldManagerInterface::findFormulaField(const CStr
 {
     for (int32_t i = 0; i < m_formulaFields.getSize(); ++i) {
         auto* formula = static_cast<RDFieldDefinition*>(m_formulaFields.getAt(i));
-        if (formula->getName().CompareNoCase(name) == 0)
+        if (NamesEqualIgnoringCase(formula->getName().view(), name.view()))
             return formula;
     }
     return nullptr;

@@ -15,6 +15,7 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "report/records/RecordFormat.h"
+#include "platform/nls/CaseFolding.h"
 
 #include <new>
 
@@ -257,7 +258,7 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaField(const CString& name) 
     const CSObjectArray& list = kindList(RDFieldDefinition::FormulaKind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
-        if (formula->getName().CompareNoCase(name) == 0)
+        if (NamesEqualIgnoringCase(formula->getName().view(), name.view()))
             return formula;
     }
     return nullptr;
@@ -285,7 +286,7 @@ RDFormulaFieldDefinition* RDFieldManager::findFormulaFieldByName(const CString& 
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* formula = static_cast<RDFormulaFieldDefinition*>(list.getAt(i));
         ++m_formulaNameComparisons;
-        if (CompareStringsNoCase(formula->getFormulaName().GetString(), formulaName.GetString()) == 0)
+        if (NamesEqualIgnoringCase(formula->getFormulaName().view(), formulaName.view()))
             return formula;
     }
     return nullptr;

@@ -13,6 +13,7 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
+#include "platform/nls/CaseFolding.h"
 
 #include <algorithm>
 #include <new>
@@ -214,7 +215,7 @@ RDFieldDefinition* RDFieldManager::findByFormulaName(int32_t kind, const CString
     const CSObjectArray& list = kindList(kind);
     for (int32_t i = 0; i < list.getSize(); ++i) {
         auto* field = static_cast<RDFieldDefinition*>(list.getAt(i));
-        if (field->getFormulaName().CompareNoCase(formulaName) == 0)
+        if (NamesEqualIgnoringCase(field->getFormulaName().view(), formulaName.view()))
             return field;
     }
     return nullptr;

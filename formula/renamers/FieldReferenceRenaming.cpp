@@ -6,6 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FormulaServices.h"
+#include "platform/nls/CaseFolding.h"
 
 #include <vector>
 
@@ -36,7 +37,7 @@ bool RenameFieldReferences(FLFormulaInterface* environment, RDFieldDefinitionInt
         const int32_t spanLength = static_cast<int32_t>(node.getEnd() - node.getStart());
         const bool whole = kind == RDFieldDefinitionInterface::DatabaseKind ? spanLength > formLength
                                                                             : spanLength == formLength;
-        if (ofKind && whole && text.Mid(start, formLength).CompareNoCase(oldForm) == 0)
+        if (ofKind && whole && NamesEqualIgnoringCase(text.Mid(start, formLength).view(), oldForm.view()))
             replacements.push_back({node.getStart(), node.getStart() + static_cast<uint32_t>(formLength), newForm});
         return false;
     });

@@ -21,6 +21,7 @@
 #include "report/objects/RDSubreportObject.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/olap/RDOLAPCubeManager.h"
+#include "platform/nls/CaseFolding.h"
 
 #include <algorithm>
 #include <limits>
@@ -958,7 +959,7 @@ RDReportAlert* RDReportDefinition::getReportAlert(int32_t index, bool includeSub
 RDReportAlert* RDReportDefinition::findAlert(const CString& name) const
 {
     for (int32_t i = 0; i < m_alerts.getSize(); ++i) {
-        if (alertAt(m_alerts, i)->getName().CompareNoCase(name) == 0)
+        if (NamesEqualIgnoringCase(alertAt(m_alerts, i)->getName().view(), name.view()))
             return alertAt(m_alerts, i);
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/records/RecordFormat.h"
 #include "report/document/ReportStatus.h"
+#include "platform/nls/CaseFolding.h"
 
 IMPLEMENT_DYNAMIC(RDFieldManagerInterface, RDFieldManagerBase)
 
@@ -184,9 +185,10 @@ CString RDFieldManagerInterface::renameInFormulaText(const CString& text, const 
         result += text.Mid(position, open + 1 - position);
         CString name = text.Mid(open + 1, close - open - 1);
         const int32_t oldLength = oldName.GetLength();
-        if (prefixOnly && name.GetLength() >= oldLength && name.Left(oldLength).CompareNoCase(oldName) == 0)
+        if (prefixOnly && name.GetLength() >= oldLength
+            && NamesEqualIgnoringCase(name.Left(oldLength).view(), oldName.view()))
             name = newName + name.Mid(oldLength);
-        else if (!prefixOnly && name.CompareNoCase(oldName) == 0)
+        else if (!prefixOnly && NamesEqualIgnoringCase(name.view(), oldName.view()))
             name = newName;
         result += name + u"}";
         position = close + 1;
@@ -221,7 +223,7 @@ RDFieldDefinitionInterface* RDFieldManagerInterface::findFieldOfFormulaName(cons
     for (int32_t kind = 0; kind < RDFieldDefinitionInterface::KindCount; ++kind) {
         for (int32_t i = 0; i < getNFields(kind); ++i) {
             RDFieldDefinitionInterface* field = getField(kind, i);
-            if (field && field->getFormulaName().CompareNoCase(name) == 0
+            if (field && NamesEqualIgnoringCase(field->getFormulaName().view(), name.view())
                 && (!unnamedFormula || answersToUnnamedReference(*field)))
                 return field;
         }

@@ -7,6 +7,7 @@
 #include "report/formulas/FormulaValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "platform/nls/CaseFolding.h"
 
 #include <algorithm>
 #include <new>
@@ -96,7 +97,7 @@ CString replaceIgnoringCase(const CString& text, const CString& pattern, const C
     const int32_t length = pattern.GetLength();
     int32_t position = 0;
     for (int32_t at = 0; at + length <= text.GetLength();) {
-        if (text.Mid(at, length).CompareNoCase(pattern) == 0) {
+        if (NamesEqualIgnoringCase(text.Mid(at, length).view(), pattern.view())) {
             result += text.Mid(position, at - position) + replacement;
             at += length;
             position = at;

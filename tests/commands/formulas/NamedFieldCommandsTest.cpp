@@ -247,3 +247,36 @@ TEST_F(NamedFieldCommandsTest, ARenameMayChangeTheCaseOfTheName)
 }
 
 } // namespace
+
+namespace {
+
+// Names are compared by their folded forms, in every family alike: a name
+// that differs from another only in case (full folding: "ß" is "ss") is
+// taken, one that differs in width or accents is not.
+TEST_F(NamedFieldCommandsTest, ANameIsTakenWhenItsFoldedFormIs)
+{
+    struct Case {
+        const char16_t* name;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        {u"STRASSE", RDNamedFieldCommand::NameTaken},
+        {u"ΣΟΦΟΣ", RDNamedFieldCommand::NameTaken},
+        {u"Ｓｔｒａｓｓｅ", Status::Ok},
+        {u"σοφός", Status::Ok},
+    };
+    for (const NamedFieldFamily& family : families()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(family.name) + " to \"" + CString(c.name).ToUtf8() + "\"");
+            EditedReport report;
+            family.make(report, u"Tax", u"");
+            family.make(report, u"Straße", u"");
+            family.make(report, u"σοφος", u"");
+            EXPECT_EQ(report.report.document->executeCommand(family.rename(report, u"Tax", c.name)), c.status);
+            // The field is found by any case of its name.
+            EXPECT_EQ(report.report.document->executeCommand(family.rename(report, u"STRASSE", u"Road")), Status::Ok);
+        }
+    }
+}
+
+} // namespace
