@@ -50,3 +50,29 @@ RDChangeCustomFunctionNameCommand::RDChangeCustomFunctionNameCommand(RDReportDoc
     : RDChangeFieldNameCommand(document, NameId, RDFieldDefinitionInterface::CustomFunctionKind, oldName, newName)
 {
 }
+
+uint32_t RDChangeCustomFunctionNameCommand::perform()
+{
+    auto* function = dynamic_cast<RDCustomFunctionFieldDefinition*>(findField(getOldName()));
+    if (!function)
+        return ReportError(Status::NotSupported);
+    m_properties = function->getProperties();
+    if (uint32_t status = RDChangeFieldNameCommand::perform())
+        return status;
+    CustomFunctionProperties disconnected = m_properties;
+    disconnected.repositoryStateFlag = 1;
+    disconnected.fromRepository = 0;
+    disconnected.repositoryIndex.Empty();
+    disconnected.repositoryIndexValue = 0;
+    function->setProperties(disconnected);
+    return Status::Ok;
+}
+
+uint32_t RDChangeCustomFunctionNameCommand::undo()
+{
+    if (uint32_t status = RDChangeFieldNameCommand::undo())
+        return status;
+    if (auto* function = dynamic_cast<RDCustomFunctionFieldDefinition*>(findField(getOldName())))
+        function->setProperties(m_properties);
+    return Status::Ok;
+}

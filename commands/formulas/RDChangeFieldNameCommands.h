@@ -3,6 +3,7 @@
 // name; undo renames it back from the new name. Every reference in the
 // report's formulas follows the name (RDReportDefinition::renameNamedField).
 #include "commands/formulas/RDNamedFieldCommand.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 
 // The rename of every kind: setup refuses a bad new name before anything
 // changes.
@@ -42,10 +43,20 @@ public:
     RDChangeSQLExpressionNameCommand(RDReportDocument* document, const CString& oldName, const CString& newName);
 };
 
+// A renamed custom function is no longer the repository's: it is marked
+// changed and disconnected, its repository identification emptied. Undo
+// renames it back and gives back the properties it had.
 class RDChangeCustomFunctionNameCommand : public RDChangeFieldNameCommand {
     DECLARE_DYNAMIC(RDChangeCustomFunctionNameCommand)
 public:
     // "Rename Custom Function"
     static constexpr int32_t NameId = 18110;
     RDChangeCustomFunctionNameCommand(RDReportDocument* document, const CString& oldName, const CString& newName);
+
+    [[nodiscard]] uint32_t perform() override;
+    [[nodiscard]] uint32_t undo() override;
+
+private:
+    // Captured by perform.
+    CustomFunctionProperties m_properties;
 };

@@ -1,5 +1,6 @@
 #include "commands/formulas/RDChangeFieldTextCommands.h"
 
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
@@ -18,17 +19,39 @@ RDChangeNamedFieldTextCommand::RDChangeNamedFieldTextCommand(RDReportDocument* d
     }
 }
 
+RDFieldDefinitionInterface* RDChangeNamedFieldTextCommand::resolveField() const
+{
+    return findField(m_fieldName);
+}
+
+uint32_t RDChangeNamedFieldTextCommand::applyText(const CString& text, uint32_t syntax)
+{
+    RDFieldDefinitionInterface* field = resolveField();
+    if (!field)
+        return ReportError(Status::NotSupported);
+    return changeFieldText(field, text, syntax);
+}
+
+uint32_t RDChangeNamedFieldTextCommand::setup()
+{
+    const RDFieldDefinitionInterface* field = resolveField();
+    if (!field)
+        return ReportError(Status::NotSupported);
+    return checkText(*field, m_newText, m_newSyntax);
+}
+
+// Setup checked the new text; a redo or undo sets its text as it is, also
+// when it no longer compiles (a field it names may have gone since), which
+// is then the field's state.
 uint32_t RDChangeNamedFieldTextCommand::perform()
 {
-    // A text that does not compile is still set; the compile failure is the
-    // field's state, not a failure of the command.
-    const uint32_t status = changeFieldText(m_fieldName, m_newText, m_newSyntax);
+    const uint32_t status = applyText(m_newText, m_newSyntax);
     return status == Status::NotSupported ? status : Status::Ok;
 }
 
 uint32_t RDChangeNamedFieldTextCommand::undo()
 {
-    const uint32_t status = changeFieldText(m_fieldName, m_oldText, m_oldSyntax);
+    const uint32_t status = applyText(m_oldText, m_oldSyntax);
     return status == Status::NotSupported ? status : Status::Ok;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Sets the text of an SQL expression or a custom function, found by name;
 // undo gives back the text (and syntax) it had when the command was built.
+// A new text that does not compile in the field's place fails the command
+// before anything changes.
 #include "commands/formulas/RDNamedFieldCommand.h"
 
 // The text change of every kind that is found by name alone.
@@ -8,6 +10,7 @@ class RDChangeNamedFieldTextCommand : public RDNamedFieldCommand {
     DECLARE_DYNAMIC(RDChangeNamedFieldTextCommand)
 public:
     BOOL isUndoable() const override { return TRUE; }
+    [[nodiscard]] uint32_t setup() override;
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
@@ -17,6 +20,10 @@ protected:
         const RDFieldDefinitionInterface* field, const CString& text, uint32_t syntax);
 
     const CString& getFieldName() const { return m_fieldName; }
+    // The field the command changes now; by default the one of its name.
+    virtual RDFieldDefinitionInterface* resolveField() const;
+    // Sets the text of the resolved field: 14596 when there is none.
+    [[nodiscard]] uint32_t applyText(const CString& text, uint32_t syntax);
 
 private:
     CString m_fieldName;

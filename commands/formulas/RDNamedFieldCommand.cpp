@@ -1,10 +1,13 @@
 #include "commands/formulas/RDNamedFieldCommand.h"
 
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDFieldManagerInterface.h"
+#include "report/formulas/FormulaServices.h"
 #include "platform/nls/CaseFolding.h"
 
 IMPLEMENT_DYNAMIC(RDNamedFieldCommand, RDReportCommand)
@@ -75,4 +78,39 @@ uint32_t RDNamedFieldCommand::changeFieldText(RDFieldDefinitionInterface* field,
     default:
         return ReportError(Status::NotSupported);
     }
+}
+
+uint32_t RDNamedFieldCommand::checkText(const RDFieldDefinitionInterface& field, const CString& text,
+    uint32_t syntax) const
+{
+    if (field.getFieldKind() == RDFieldDefinitionInterface::SQLExpressionKind)
+        return Status::Ok;
+    const FormulaCompileResult result = GetFormulaServices().compileReplacementText(field, text, syntax);
+    if (result.status == 0)
+        return Status::Ok;
+    // The compiler's own record carries the place of the failure.
+    return GetCurrentError().getCode() == result.status ? result.status : ReportError(result.status);
+}
+
+uint32_t RDNamedFieldCommand::removeField(const CString& name, int32_t hint)
+{
+    RDFieldDefinitionInterface* field = findField(name);
+    if (!field)
+        return ReportError(Status::NotSupported);
+    if (!getReportDefinition()->getFieldManager()->deleteField(field))
+        return ReportError(Status::NotSupported);
+    reportChange(hint);
+    return Status::Ok;
+}
+
+void RDNamedFieldCommand::reportChange(int32_t hint) const
+{
+    getDocument()->fireChange(nullptr, hint, nullptr);
+    markModified();
+}
+
+RDFieldManager* RDNamedFieldCommand::getFieldManager() const
+{
+    RDReportDefinition* definition = getReportDefinition();
+    return definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "platform/mfc/core/CString.h"
 
 class RDFieldDefinitionInterface;
+class RDFieldManager;
 
 class RDNamedFieldCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDNamedFieldCommand)
@@ -44,6 +45,20 @@ protected:
     [[nodiscard]] uint32_t changeFieldText(const CString& name, const CString& text, uint32_t syntax);
     // The same for a field the caller found.
     [[nodiscard]] uint32_t changeFieldText(RDFieldDefinitionInterface* field, const CString& text, uint32_t syntax);
+
+    // 0 when `text` compiles in place of the field's own text (SQL
+    // expressions, which the database resolves, always); otherwise the
+    // compiler's failure, reported.
+    [[nodiscard]] uint32_t checkText(const RDFieldDefinitionInterface& field, const CString& text,
+        uint32_t syntax) const;
+    // Deletes the field named `name` (its dependants hear that it goes),
+    // tells the designer hosts `hint` and marks the document modified:
+    // 14596 when there is none.
+    [[nodiscard]] uint32_t removeField(const CString& name, int32_t hint);
+    // Tells the designer hosts `hint` and marks the document modified.
+    void reportChange(int32_t hint) const;
+    // The report's field manager; none without one.
+    RDFieldManager* getFieldManager() const;
 
 private:
     int32_t m_fieldKind;

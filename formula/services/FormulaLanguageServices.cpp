@@ -172,6 +172,22 @@ uint32_t FormulaLanguageServices::compileFormula(const RDFieldDefinitionInterfac
     return compileOnFacade(facade, formula, entry, expectedType, compilation);
 }
 
+FormulaCompileResult FormulaLanguageServices::compileReplacementText(const RDFieldDefinitionInterface& formula,
+    const CString& text, uint32_t syntax)
+{
+    FLCompileRequest request = FLCompileRequest::of(formula);
+    request.text = text;
+    request.syntax = syntax;
+    FormulaCompilation compilation;
+    if (FLFormulaInterface* environment = environmentWithEngines(formula)) {
+        (void)compileRequest(environment, request, request.entry(), formula.getValueType(), compilation);
+        return compilation.result;
+    }
+    FieldManagerFormulaInterface environment(formula.getFieldManagerInterface());
+    (void)compileRequest(&environment, request, request.entry(), formula.getValueType(), compilation);
+    return compilation.result;
+}
+
 std::unique_ptr<FormulaEngines> FormulaLanguageServices::createEngines(FLFormulaInterface& owner, uint32_t argument,
     uint32_t& status)
 {

@@ -22,6 +22,10 @@ public:
     // `expectedType`, or compileCondition.
     uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
         int32_t expectedType, FormulaCompilation& compilation) override;
+    // The formula's request with the text in place of its own, through the
+    // entry of its use kind.
+    FormulaCompileResult compileReplacementText(const RDFieldDefinitionInterface& formula, const CString& text,
+        uint32_t syntax) override;
     // Each braced name through the field finder, as findField finds it; a
     // name the finder cannot find is left out, and running out of memory
     // ends the search with 14594 (FormulaFieldFinding.cpp).

@@ -81,7 +81,11 @@ public:
     virtual void invalidateAllDataSources(bool regenerate) { (void)regenerate; }
     virtual bool hasSavedData() const { return false; }
     virtual bool lacksSavedRecords() const { return false; }
-    virtual bool isSavedDataStale() const { return false; }
+    // Whether the saved records no longer answer the report: an edit of its
+    // record selection marked them (markRecordsStale), and they are read
+    // again on the next refresh.
+    virtual bool isSavedDataStale() const { return m_recordsStale != 0; }
+    void markRecordsStale() { m_recordsStale = 1; }
     [[nodiscard]] virtual uint32_t checkSavedDataForChanges(bool flag);
     // The saved data dropped so that it is read afresh (its data sources
     // made anew when `regenerate`); a manager that can fetch the data at
@@ -89,6 +93,7 @@ public:
     [[nodiscard]] virtual uint32_t refreshSavedData(bool regenerate)
     {
         invalidateAllDataSources(regenerate);
+        m_recordsStale = 0;
         return 0;
     }
     // Checks (with `refresh`, refreshes) the saved data of one parameter
@@ -127,6 +132,7 @@ private:
 
     RDReportDocument* m_document;
     uint16_t m_checked = 0;
+    uint16_t m_recordsStale = 0;
     uint16_t m_analysisManagersMade = 0;
     DSAnalysisManagers m_analysisManagers;
 };

@@ -181,6 +181,12 @@ uint32_t FormulaServices::findField(FLFormulaInterface* environment, const RDFie
     return 0;
 }
 
+FormulaCompileResult FormulaServices::compileReplacementText(const RDFieldDefinitionInterface& formula,
+    const CString& text, uint32_t syntax)
+{
+    return compile(text, syntax, formula.getFieldManagerInterface());
+}
+
 uint32_t FormulaServices::compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
     int32_t expectedType, FormulaCompilation& compilation)
 {

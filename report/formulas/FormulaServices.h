@@ -171,6 +171,13 @@ public:
     // (none for an empty text).
     virtual uint32_t compileFormula(const RDFieldDefinitionInterface& formula, FormulaCompileEntry entry,
         int32_t expectedType, FormulaCompilation& compilation);
+    // Compiles `text` in `syntax` as it would compile in place of
+    // `formula`'s own text (the formula's use kind, entry, value type and
+    // name), changing nothing of the formula: a command checks a new text
+    // with it before it changes anything. By default: compile of the text
+    // alone.
+    virtual FormulaCompileResult compileReplacementText(const RDFieldDefinitionInterface& formula,
+        const CString& text, uint32_t syntax);
     // The fields that `text` names in braces, each once, in the order they
     // first appear; a name no field has is left out. A status when the
     // text cannot be read. Ownership as findField's: the field manager

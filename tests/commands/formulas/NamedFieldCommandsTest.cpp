@@ -5,6 +5,9 @@
 #include "commands/formulas/RDChangeFieldNameCommands.h"
 #include "commands/formulas/RDChangeFieldTextCommands.h"
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
+#include "commands/formulas/RDCustomFunctionCommands.h"
+#include "commands/formulas/RDFormulaFieldCommands.h"
+#include "commands/formulas/RDSQLExpressionCommands.h"
 #include "commands/parameters/RDChangePromptVarNameCommand.h"
 #include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -18,8 +21,9 @@ using namespace reporttest;
 
 namespace {
 
-// One family of named fields: how a test makes a field of it, what the
-// report shows of it, and the commands on it by name.
+// One family of named fields: how a test makes a field of it and the
+// commands on it by name. A family without one of the commands leaves it
+// none; a new family (an alert, say) is one more row.
 struct NamedFieldFamily {
     const char* name;
     int32_t kind;
@@ -29,6 +33,9 @@ struct NamedFieldFamily {
     std::function<CSCommand*(EditedReport&, const CString&, const CString&)> rename;
     // A text change of the field to `text`; none when the family has none.
     std::function<CSCommand*(EditedReport&, RDFieldDefinitionInterface*, const CString&)> text;
+    // A new field of that name and text, and the delete of the field.
+    std::function<CSCommand*(EditedReport&, const CString&, const CString&)> create;
+    std::function<CSCommand*(EditedReport&, RDFieldDefinitionInterface*)> remove;
 };
 
 RDFieldDefinitionInterface* fieldOf(EditedReport& report, int32_t kind, const CString& name)
@@ -53,6 +60,12 @@ const std::vector<NamedFieldFamily>& families()
             },
             [](EditedReport& r, RDFieldDefinitionInterface* field, const CString& text) -> CSCommand* {
                 return new RDChangeFormulaTextCommand(r.report.document, field, text, 0);
+            },
+            [](EditedReport& r, const CString& name, const CString& text) -> CSCommand* {
+                return new RDNewFormulaCommand(r.report.document, name, text, 0);
+            },
+            [](EditedReport& r, RDFieldDefinitionInterface* field) -> CSCommand* {
+                return new RDDeleteFormulaCommand(r.report.document, field->getName(), field->getFormulaText(), 0);
             }},
         {"SQL expression", RDFieldDefinitionInterface::SQLExpressionKind,
             [](EditedReport& r, const CString& name, const CString& text) -> RDFieldDefinitionInterface* {
@@ -66,6 +79,12 @@ const std::vector<NamedFieldFamily>& families()
             },
             [](EditedReport& r, RDFieldDefinitionInterface* field, const CString& text) -> CSCommand* {
                 return new RDChangeSQLExpressionTextCommand(r.report.document, field, text);
+            },
+            [](EditedReport& r, const CString& name, const CString& text) -> CSCommand* {
+                return new RDNewSQLExpressionCommand(r.report.document, name, text);
+            },
+            [](EditedReport& r, RDFieldDefinitionInterface* field) -> CSCommand* {
+                return new RDDeleteSQLExpressionCommand(r.report.document, field->getName(), field->getFormulaText());
             }},
         {"custom function", RDFieldDefinitionInterface::CustomFunctionKind,
             [](EditedReport& r, const CString& name, const CString& text) -> RDFieldDefinitionInterface* {
@@ -79,6 +98,14 @@ const std::vector<NamedFieldFamily>& families()
             },
             [](EditedReport& r, RDFieldDefinitionInterface* field, const CString& text) -> CSCommand* {
                 return new RDChangeCustomFunctionTextCommand(r.report.document, field, text, 0);
+            },
+            [](EditedReport& r, const CString& name, const CString& text) -> CSCommand* {
+                return new RDNewCustomFunctionCommand(r.report.document, name, text, 0);
+            },
+            [](EditedReport& r, RDFieldDefinitionInterface* field) -> CSCommand* {
+                auto* function = static_cast<RDCustomFunctionFieldDefinition*>(field);
+                return new RDDeleteCustomFunctionCommand(r.report.document, field->getName(), field->getFormulaText(),
+                    0, function->getProperties());
             }},
         {"parameter field", RDFieldDefinitionInterface::ParameterKind,
             [](EditedReport& r, const CString& name, const CString&) -> RDFieldDefinitionInterface* {
@@ -89,7 +116,7 @@ const std::vector<NamedFieldFamily>& families()
             [](EditedReport& r, const CString& from, const CString& to) -> CSCommand* {
                 return new RDChangePromptVarNameCommand(r.report.document, from, to);
             },
-            nullptr},
+            nullptr, nullptr, nullptr},
     };
     return rows;
 }
@@ -276,6 +303,101 @@ TEST_F(NamedFieldCommandsTest, ANameIsTakenWhenItsFoldedFormIs)
             // The field is found by any case of its name.
             EXPECT_EQ(report.report.document->executeCommand(family.rename(report, u"STRASSE", u"Road")), Status::Ok);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A new field is deleted by undo and made again by redo; a text edit made
+// after it still reaches the field made again.
+TEST_F(NamedFieldCommandsTest, ATextEditReachesTheFieldItsNewCommandMakesAgain)
+{
+    for (const NamedFieldFamily& family : families()) {
+        if (!family.create || !family.text)
+            continue;
+        SCOPED_TRACE(family.name);
+        EditedReport report;
+        RDReportDocument* document = report.report.document;
+        Bytes start = report.records();
+        ASSERT_EQ(document->executeCommand(family.create(report, u"Rate", u"0.2")), Status::Ok);
+        RDFieldDefinitionInterface* made = fieldOf(report, family.kind, u"Rate");
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getFormulaText(), CString(u"0.2"));
+        Bytes withField = report.records();
+        ASSERT_EQ(document->executeCommand(family.text(report, made, u"0.3")), Status::Ok);
+        Bytes edited = report.records();
+
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), withField);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(fieldOf(report, family.kind, u"Rate"), nullptr);
+        EXPECT_EQ(report.records(), start);
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        ASSERT_NE(fieldOf(report, family.kind, u"Rate"), nullptr);
+        EXPECT_EQ(fieldOf(report, family.kind, u"Rate")->getFormulaText(), CString(u"0.2"));
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        EXPECT_EQ(fieldOf(report, family.kind, u"Rate")->getFormulaText(), CString(u"0.3"));
+        EXPECT_EQ(report.records(), edited);
+    }
+}
+
+// A deleted field comes back on undo with its text, and goes again on redo;
+// the undo of a rename made before the delete reaches the field come back.
+TEST_F(NamedFieldCommandsTest, ADeletedFieldComesBackOnUndoAndGoesOnRedo)
+{
+    for (const NamedFieldFamily& family : families()) {
+        if (!family.remove)
+            continue;
+        SCOPED_TRACE(family.name);
+        EditedReport report;
+        RDReportDocument* document = report.report.document;
+        family.make(report, u"Rate", u"0.2");
+        Bytes start = report.records();
+        ASSERT_EQ(document->executeCommand(family.rename(report, u"Rate", u"Tariff")), Status::Ok);
+        Bytes renamed = report.records();
+        report.view.heard.clear();
+        ASSERT_EQ(document->executeCommand(family.remove(report, fieldOf(report, family.kind, u"Tariff"))),
+            Status::Ok);
+        EXPECT_EQ(fieldOf(report, family.kind, u"Tariff"), nullptr);
+        EXPECT_FALSE(report.view.heard.empty()) << "the designer hosts hear of the delete";
+        Bytes deleted = report.records();
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        ASSERT_NE(fieldOf(report, family.kind, u"Tariff"), nullptr);
+        EXPECT_EQ(fieldOf(report, family.kind, u"Tariff")->getFormulaText(), CString(u"0.2"));
+        EXPECT_EQ(report.records(), renamed);
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        EXPECT_EQ(report.records(), deleted);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_NE(fieldOf(report, family.kind, u"Rate"), nullptr);
+        EXPECT_EQ(report.records(), start);
+    }
+}
+
+// A new field under a name its family has already fails before anything
+// changes, as a delete of a field the report lacks does.
+TEST_F(NamedFieldCommandsTest, ANewFieldOfATakenNameAndADeleteOfAMissingOneFail)
+{
+    for (const NamedFieldFamily& family : families()) {
+        if (!family.create)
+            continue;
+        SCOPED_TRACE(family.name);
+        EditedReport report;
+        RDReportDocument* document = report.report.document;
+        family.make(report, u"Rate", u"1");
+        RDFieldDefinitionInterface* loose = family.make(report, u"Gone", u"2");
+        CSCommand* remove = family.remove(report, loose);
+        ASSERT_TRUE(report.definition().getFieldManager()->deleteField(loose));
+        document->SetModifiedFlag(FALSE);
+        Bytes before = report.records();
+        EXPECT_EQ(document->executeCommand(family.create(report, u"RATE", u"3")), RDNamedFieldCommand::NameTaken);
+        EXPECT_EQ(document->executeCommand(family.create(report, u"", u"3")), RDNamedFieldCommand::EmptyName);
+        EXPECT_EQ(document->executeCommand(remove), Status::NotSupported);
+        EXPECT_EQ(report.records(), before);
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
     }
 }
 
