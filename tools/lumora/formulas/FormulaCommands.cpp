@@ -9,6 +9,7 @@
 #include "platform/base/HexDigits.h"
 #include "tools/lumora/formulas/FormulaCheckCommand.h"
 #include "tools/lumora/formulas/FormulaEvalCommand.h"
+#include "tools/lumora/formulas/FormulaRenameCommand.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -142,6 +143,16 @@ const std::vector<HostCommand>& FormulaCommands()
                 return EvaluateFormulaText(arguments.operand(0), arguments.has("--basic"), arguments.value("--report"),
                     arguments.value("--print-date"));
             }},
+        {"formula rename", "REPORT OLD NEW OUT", {},
+            "Rename the formula field OLD of REPORT to NEW, as the designer's rename does through the command "
+            "history: every formula that names {@OLD} names {@NEW} after it. The edited report is written to OUT, "
+            "never to REPORT. A NEW that is empty, holds a brace or is the name of another formula (compared "
+            "ignoring case), and an OLD the report has no formula of, fail with nothing written.",
+            [](const CommandArguments& arguments) {
+                return RenameReportFormula(arguments.operand(0), arguments.operand(1), arguments.operand(2),
+                    arguments.operand(3));
+            },
+            CommandOutput{.operand = -1, .inputs = {0}}},
     };
     return commands;
 }

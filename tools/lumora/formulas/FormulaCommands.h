@@ -1,6 +1,6 @@
 #pragma once
 // The host's formula commands: formula disasm, formula parse, formula
-// check, formula eval.
+// check, formula eval, formula rename.
 #include "tools/lumora/host/HostCommand.h"
 
 #include <vector>

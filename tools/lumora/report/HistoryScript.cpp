@@ -15,6 +15,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDSortField.h"
 #include "report/styles/RDReportStyle.h"
+#include "tools/lumora/report/FormulaHistorySteps.h"
 
 #include <charconv>
 #include <memory>
@@ -262,10 +263,23 @@ const std::vector<HistoryStep>& HistorySteps()
         {"report-kind", "0|1|2", runReportKind},
         {"columns", "WIDTH HEIGHT HGAP VGAP [across|down]", runColumns},
         {"style", "NAME (" + styleNameList(", ") + ")", runStyle},
+        {"formula", FormulaStepOperands, RunFormulaStep},
+        {"sql", SQLExpressionStepOperands, RunSQLExpressionStep},
+        {"function", CustomFunctionStepOperands, RunCustomFunctionStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
     return steps;
+}
+
+uint32_t ExecuteHistoryCommand(RDReportDocument& document, CSCommand* command, HistoryStepOutcome& outcome)
+{
+    return execute(document, command, outcome);
+}
+
+uint32_t RefuseHistoryStep(std::string& problem, std::string text)
+{
+    return refuse(problem, std::move(text));
 }
 
 std::string HistoryStepsHelp()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CSCommand;
 class RDReportDocument;
 
 // Step lines longer than this are refused before they are cut into words.
@@ -54,6 +55,13 @@ struct HistoryStep {
 
 // Every step, in the order the help lists them.
 const std::vector<HistoryStep>& HistorySteps();
+
+// What steps share: a newly made command (none: memory ran out) executed
+// as the designer's automation does, asking first for one that cannot be
+// undone; and the refusal of a step's words, `problem` saying why (14596).
+[[nodiscard]] uint32_t ExecuteHistoryCommand(RDReportDocument& document, CSCommand* command,
+    HistoryStepOutcome& outcome);
+[[nodiscard]] uint32_t RefuseHistoryStep(std::string& problem, std::string text);
 // "margins LEFT TOP RIGHT BOTTOM; print-date ...; ..." for the command's
 // help.
 std::string HistoryStepsHelp();
