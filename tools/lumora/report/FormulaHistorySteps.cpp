@@ -53,6 +53,17 @@ uint32_t missing(std::string& problem, const char* kind, const std::string& name
     return RefuseHistoryStep(problem, std::string("the report has no ") + kind + " " + name);
 }
 
+// The designer deletes only what nothing of the report uses: the objects,
+// summaries and formulas that use a field would lose it, and a delete's
+// undo gives back the field alone.
+bool inUse(const RDFieldDefinitionInterface& field, std::string& problem, const char* kind, const std::string& name)
+{
+    if (field.getUseCount() == 0)
+        return false;
+    problem = std::string("the report uses the ") + kind + " " + name + "; it is not deleted";
+    return true;
+}
+
 } // namespace
 
 uint32_t RunFormulaStep(RDReportDocument& document, const Words& words, HistoryStepOutcome& outcome,
@@ -75,6 +86,8 @@ uint32_t RunFormulaStep(RDReportDocument& document, const Words& words, HistoryS
         if (action == "text")
             return ExecuteHistoryCommand(document,
                 new (std::nothrow) RDChangeFormulaTextCommand(&document, formula, restOfLine(words, 2), 0), outcome);
+        if (inUse(*formula, problem, "formula", words[1]))
+            return ReportError(Status::NotSupported);
         return ExecuteHistoryCommand(document,
             new (std::nothrow)
                 RDDeleteFormulaCommand(&document, formula->getName(), formula->getFormulaText(), formula->getSyntax()),
@@ -101,6 +114,8 @@ uint32_t RunSQLExpressionStep(RDReportDocument& document, const Words& words, Hi
             return ExecuteHistoryCommand(document,
                 new (std::nothrow) RDChangeSQLExpressionTextCommand(&document, expression, restOfLine(words, 2)),
                 outcome);
+        if (inUse(*expression, problem, "SQL expression", words[1]))
+            return ReportError(Status::NotSupported);
         return ExecuteHistoryCommand(document,
             new (std::nothrow) RDDeleteSQLExpressionCommand(&document, expression->getName(), expression->getText()),
             outcome);
@@ -123,6 +138,8 @@ uint32_t RunCustomFunctionStep(RDReportDocument& document, const Words& words, H
             = fields ? fields->findCustomFunctionField(CString::FromUtf8(words[1])) : nullptr;
         if (!function)
             return missing(problem, "custom function", words[1]);
+        if (inUse(*function, problem, "custom function", words[1]))
+            return ReportError(Status::NotSupported);
         return ExecuteHistoryCommand(document,
             new (std::nothrow) RDDeleteCustomFunctionCommand(&document, function->getName(),
                 function->getFormulaText(), function->getSyntax(), function->getProperties()),

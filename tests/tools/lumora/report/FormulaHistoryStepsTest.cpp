@@ -3,11 +3,18 @@
 // and its redo print the command's name and the change the report
 // reported; the saved copy holds what the steps left; a text that does not
 // compile stops the script with the compiler's message and saves nothing.
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/document/CSDoc.h"
 #include "platform/mfc/core/CString.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/lumora/report/HistoryScript.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
@@ -15,7 +22,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -113,6 +123,7 @@ TEST_F(FormulaHistoryStepsTest, ABadStepStopsTheScriptAndNothingIsSaved)
             "line 1: formula takes new NAME TEXT | text NAME TEXT | rename OLD NEW | delete NAME (14596)"},
         {"sql delete Missing\n", "line 1: the report has no SQL expression Missing (14596)"},
         {"function new Twice\n", "line 1: function takes new NAME TEXT | delete NAME (14596)"},
+        {"formula delete Amount\n", "line 1: the report uses the formula Amount; it is not deleted (14596)"},
     };
     const fs::path saved = m_folder.path() / "edited.rpt";
     for (const Case& c : cases) {
@@ -121,6 +132,91 @@ TEST_F(FormulaHistoryStepsTest, ABadStepStopsTheScriptAndNothingIsSaved)
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("lumora: history: " + c.error + "\n"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(saved));
+    }
+}
+
+RDFieldManager& fieldsOf(RDReportDocument& document)
+{
+    return *static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+}
+
+// The report formulas' names and texts, "name=text" each.
+std::string reportFormulas(RDReportDocument& document)
+{
+    std::string listed;
+    for (int32_t i = 0; i < fieldsOf(document).getNFormulaFields(true); ++i) {
+        const RDFieldDefinitionInterface* formula = fieldsOf(document).getFormulaField(i, true);
+        listed += formula->getName().ToUtf8() + "=" + formula->getFormulaText().ToUtf8() + " ";
+    }
+    return listed;
+}
+
+// The expression's text and the value type its resolve against the
+// database gave it; "-" without one.
+std::string sqlExpression(RDReportDocument& document)
+{
+    const RDSQLExpressionFieldDefinition* expression = fieldsOf(document).findSQLExpressionField(u"Doubled");
+    return expression ? expression->getText().ToUtf8() + " of type " + std::to_string(expression->getValueType())
+                      : "-";
+}
+
+std::string customFunction(RDReportDocument& document)
+{
+    const RDCustomFunctionFieldDefinition* function = fieldsOf(document).findCustomFunctionField(u"Twice");
+    return function ? function->getFormulaText().ToUtf8() : "-";
+}
+
+// Each step, then its undo and its redo, leaves the open report as the step
+// says; the undo of a delete gives back an SQL expression resolved again.
+TEST_F(FormulaHistoryStepsTest, EachStepUndoneAndRedoneLeavesTheReportAsTheStepSays)
+{
+    const std::string doubled = "sql new Doubled \"order_lines\".\"quantity\" * 2";
+    struct Case {
+        const char* name;
+        std::vector<std::string> before;
+        std::string step;
+        std::function<std::string(RDReportDocument&)> probe;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"new formula", {}, "formula new Tax {@Amount} * 0.2", reportFormulas,
+            "Amount={order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount}) "
+            "Tax={@Amount} * 0.2 "},
+        {"formula text", {"formula new Tax 1"}, "formula text Tax 2 * 3", reportFormulas,
+            "Amount={order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount}) Tax=2 * 3 "},
+        {"formula rename", {"formula new Tax {@Amount} * 0.2"}, "formula rename Amount LineAmount", reportFormulas,
+            "LineAmount={order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount}) "
+            "Tax={@LineAmount} * 0.2 "},
+        {"formula delete", {"formula new Tax 1"}, "formula delete Tax", reportFormulas,
+            "Amount={order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount}) "},
+        {"new SQL expression", {}, doubled, sqlExpression, "\"order_lines\".\"quantity\" * 2 of type 6"},
+        {"SQL expression text", {doubled}, "sql text Doubled \"order_lines\".\"quantity\" * 3", sqlExpression,
+            "\"order_lines\".\"quantity\" * 3 of type 6"},
+        {"SQL expression delete", {doubled}, "sql delete Doubled", sqlExpression, "-"},
+        {"new custom function", {}, "function new Twice Function (numberVar x) x * 2", customFunction,
+            "Function (numberVar x) x * 2"},
+        {"custom function delete", {"function new Twice Function (numberVar x) x * 2"}, "function delete Twice",
+            customFunction, "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto document = std::make_unique<RDReportDocument>();
+        ASSERT_EQ(document->openDocument(CString::FromUtf8(m_report.string()), CSDoc::OpenReadOnlyDenyWrite, FALSE),
+            0u);
+        HistoryScriptRunner runner(*document);
+        HistoryStepOutcome outcome;
+        std::string problem;
+        for (const std::string& line : c.before)
+            ASSERT_EQ(runner.runLine(line, outcome, problem), 0u) << problem;
+        const std::string before = c.probe(*document);
+        ASSERT_NE(before, c.after);
+        ASSERT_EQ(runner.runLine(c.step, outcome, problem), 0u) << problem;
+        EXPECT_EQ(c.probe(*document), c.after);
+        ASSERT_EQ(runner.runLine("undo", outcome, problem), 0u) << problem;
+        EXPECT_EQ(c.probe(*document), before);
+        ASSERT_EQ(runner.runLine("redo", outcome, problem), 0u) << problem;
+        EXPECT_EQ(c.probe(*document), c.after);
+        runner.detach();
     }
 }
 
