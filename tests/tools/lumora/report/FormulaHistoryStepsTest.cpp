@@ -135,7 +135,7 @@ TEST_F(FormulaHistoryStepsTest, ABadStepStopsTheScriptAndNothingIsSaved)
     }
 }
 
-RDFieldManager& fieldsOf(RDReportDocument& document)
+RDFieldManager& historyFieldsOf(RDReportDocument& document)
 {
     return *static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
 }
@@ -144,8 +144,8 @@ RDFieldManager& fieldsOf(RDReportDocument& document)
 std::string reportFormulas(RDReportDocument& document)
 {
     std::string listed;
-    for (int32_t i = 0; i < fieldsOf(document).getNFormulaFields(true); ++i) {
-        const RDFieldDefinitionInterface* formula = fieldsOf(document).getFormulaField(i, true);
+    for (int32_t i = 0; i < historyFieldsOf(document).getNFormulaFields(true); ++i) {
+        const RDFieldDefinitionInterface* formula = historyFieldsOf(document).getFormulaField(i, true);
         listed += formula->getName().ToUtf8() + "=" + formula->getFormulaText().ToUtf8() + " ";
     }
     return listed;
@@ -155,14 +155,14 @@ std::string reportFormulas(RDReportDocument& document)
 // database gave it; "-" without one.
 std::string sqlExpression(RDReportDocument& document)
 {
-    const RDSQLExpressionFieldDefinition* expression = fieldsOf(document).findSQLExpressionField(u"Doubled");
+    const RDSQLExpressionFieldDefinition* expression = historyFieldsOf(document).findSQLExpressionField(u"Doubled");
     return expression ? expression->getText().ToUtf8() + " of type " + std::to_string(expression->getValueType())
                       : "-";
 }
 
 std::string customFunction(RDReportDocument& document)
 {
-    const RDCustomFunctionFieldDefinition* function = fieldsOf(document).findCustomFunctionField(u"Twice");
+    const RDCustomFunctionFieldDefinition* function = historyFieldsOf(document).findCustomFunctionField(u"Twice");
     return function ? function->getFormulaText().ToUtf8() : "-";
 }
 
