@@ -851,6 +851,7 @@ public:
     // ---- alerts ----
     int32_t getNReportAlerts(bool includeSubreports) const;
     RDReportAlert* getReportAlert(int32_t index, bool includeSubreports) const;
+    // Names compared as CompareNamesIgnoringCase compares them.
     RDReportAlert* findAlert(const CString& name) const;
     int32_t addAlert(RDReportAlert* alert);
     int32_t removeAlert(RDReportAlert* alert);
