@@ -181,7 +181,7 @@ CSDoc* RDReportAlert::getDocument() const
 
 CSProxy* RDReportAlert::createProxy()
 {
-    return new (std::nothrow) RDReportAlertProxy(this);
+    return RDReportAlertProxy::make(this);
 }
 
 void RDReportAlert::setFormula(RDFieldDefinitionInterface*& slot, RDFieldDefinitionInterface* formula)

@@ -3,9 +3,17 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/alerts/RDReportAlert.h"
 
+#include <new>
+
 IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)
 
 namespace {
+
+RDReportAlertProxy::Maker& alertProxyMaker()
+{
+    static RDReportAlertProxy::Maker maker = nullptr;
+    return maker;
+}
 
 CString formulaText(const RDFieldDefinitionInterface* formula)
 {
@@ -15,6 +23,20 @@ CString formulaText(const RDFieldDefinitionInterface* formula)
 } // namespace
 
 RDReportAlertProxy::RDReportAlertProxy(RDReportAlert* alert) : CSProxy(alert) {}
+
+RDReportAlertProxy::Maker RDReportAlertProxy::setMaker(Maker maker)
+{
+    Maker previous = alertProxyMaker();
+    alertProxyMaker() = maker;
+    return previous;
+}
+
+RDReportAlertProxy* RDReportAlertProxy::make(RDReportAlert* alert)
+{
+    if (Maker maker = alertProxyMaker())
+        return maker(alert);
+    return new (std::nothrow) RDReportAlertProxy(alert);
+}
 
 RDReportAlert* RDReportAlertProxy::getAlert() const
 {

@@ -2,8 +2,8 @@
 // The automation object of a report alert. It holds its alert and the
 // alert's document by plain pointer; once the alert is gone every property
 // answers E_POINTER. These are the alert's readable properties; the host
-// interface's dispatch part and the changing properties come with the
-// automation model.
+// interface (IReportAlert) with the changing properties is the automation
+// model's, which installs the maker of its proxies.
 #include "foundation/automation/CSProxy.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
@@ -15,6 +15,13 @@ class RDReportAlertProxy : public CSProxy {
     DECLARE_DYNAMIC(RDReportAlertProxy)
 public:
     explicit RDReportAlertProxy(RDReportAlert* alert);
+
+    // What makes an alert's proxy; none gives the plain one.
+    using Maker = RDReportAlertProxy* (*)(RDReportAlert* alert);
+    // Installs `maker` (none: the plain proxy) and returns the previous one.
+    static Maker setMaker(Maker maker);
+    // A proxy of `alert` by the installed maker; none when memory runs out.
+    static RDReportAlertProxy* make(RDReportAlert* alert);
 
     // The alert; none for an orphan.
     RDReportAlert* getAlert() const;
