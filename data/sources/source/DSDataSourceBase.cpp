@@ -438,10 +438,12 @@ bool DSDataSourceBase::isAlertTriggered(const RDReportAlert* alert, bool recurse
 
 uint32_t DSDataSourceBase::getAlertTriggerCount(const RDReportAlert* alert, bool recurse) const
 {
+    // A subreport's data sources fire the same alert each for its own
+    // records: the count is theirs and this one's together.
     const auto found = std::find(m_triggeredAlerts.begin(), m_triggeredAlerts.end(), alert);
-    if (found != m_triggeredAlerts.end())
-        return m_triggerCounts[static_cast<size_t>(found - m_triggeredAlerts.begin())];
-    uint32_t sum = 0;
+    uint32_t sum = found != m_triggeredAlerts.end()
+        ? m_triggerCounts[static_cast<size_t>(found - m_triggeredAlerts.begin())]
+        : 0;
     for (const DSDataSourceBase* child : m_children) {
         if (recurse && child)
             sum += child->getAlertTriggerCount(alert, true);
