@@ -2,6 +2,7 @@
 // record from the query (or making dummy values), its memo values and
 // recurring formulas, the selection, the totaller, the alerts, the saved
 // records and the limits; and the query opened and closed around it.
+#include "data/records/DSDataContext.h"
 #include "data/sources/source/DSDataSource.h"
 
 #include "data/older/DSOldSavedData.h"
@@ -603,9 +604,22 @@ uint32_t DSDataSource::evaluateAlert(RDReportAlert* alert, DSRecurringRecord& re
     return Status::Ok;
 }
 
+namespace {
+
+// A drill-down's data source, or one that shares its master's records, has
+// the alerts of the data it shows checked already: the report's values of
+// its parameters (a year asked for) are no reason to skip them.
+bool checksNoAlerts(const DSDataSource& source)
+{
+    const DSDataSourceParameters* parameters = source.getParameters();
+    return source.getMaster() || (parameters && parameters->getDrillDownParameters());
+}
+
+} // namespace
+
 uint32_t DSDataSource::evaluateRecordAlerts()
 {
-    if (hasParameters())
+    if (checksNoAlerts(*this))
         return Status::Ok;
     for (RDReportAlert* alert : m_reading->getRecordAlerts()) {
         if (const uint32_t status = evaluateAlert(alert, m_currentRecord))
@@ -616,7 +630,7 @@ uint32_t DSDataSource::evaluateRecordAlerts()
 
 uint32_t DSDataSource::evaluateGroupAlerts()
 {
-    if (hasParameters() || !m_totaller || !m_reading || m_recordsSaved == 0)
+    if (checksNoAlerts(*this) || !m_totaller || !m_reading || m_recordsSaved == 0)
         return Status::Ok;
     const bool dummy = m_reading->usesDummyValues();
     // From the deepest level to the report's: each group is checked on its
@@ -634,7 +648,10 @@ uint32_t DSDataSource::evaluateGroupAlerts()
         for (const uint32_t position : starts) {
             if (position >= m_recordsSaved)
                 continue;
-            DSRecurringRecord record(this);
+            // Placed among the saved records, so that the group's totals
+            // are the record's summary values.
+            DSContextRecord record(this);
+            record.setIndex(position);
             uint32_t status = readSavedRecord(position, record);
             bool passes = true;
             if (!status && !dummy) {
