@@ -246,6 +246,10 @@ int32_t RDReportAlert::levelOfFields(const RDFieldDefinitionInterface* formula, 
     // A text that cannot be read contributes the fields found before the
     // failure; the compile reports the failure itself.
     static_cast<void>(fields.addReferencedFields(formula));
+    // A summary a compiled text totals is no name in braces: the compile
+    // made it and refers to it.
+    for (int32_t i = 0; i < formula->getNReferencedFields(); ++i)
+        static_cast<void>(fields.add(formula->getReferencedField(i)));
     for (int32_t i = 0; i < fields.getSize(); ++i) {
         const RDFieldDefinitionInterface* field = fields.field(i);
         if (field->isSummaryField()) {
