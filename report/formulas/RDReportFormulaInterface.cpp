@@ -5,6 +5,7 @@
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/alerts/RDReportAlert.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/formulas/FormulaDataSource.h"
 #include "report/formulas/FormulaServices.h"
@@ -271,8 +272,23 @@ bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterfa
 bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface* field,
     RDFieldDefinitionInterface* formula)
 {
+    // The other formula of the alert that holds `formula`: the message for
+    // its condition and the reverse. The formula's own fields are judged by
+    // isConstantOverAlertGroup; against them a summary would always fail, as
+    // its text names the fields it totals. A formula no alert holds yet has
+    // no other.
+    const RDFieldDefinitionInterface* other = nullptr;
+    for (int32_t i = 0; m_definition && formula && !other && i < m_definition->getNReportAlerts(false); ++i) {
+        const RDReportAlert* alert = m_definition->getReportAlert(i, false);
+        if (alert->getConditionFormula() == formula)
+            other = alert->getMessageFormula();
+        else if (alert->getMessageFormula() == formula)
+            other = alert->getConditionFormula();
+    }
+    if (!other)
+        return true;
     RDFieldDefinitionSet used;
-    static_cast<void>(used.addReferencedFields(formula));
+    static_cast<void>(used.addReferencedFields(other));
     if (used.isEmpty())
         return true;
     return isConstantOverAlertGroup(field, used);
