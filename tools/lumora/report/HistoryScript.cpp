@@ -1,4 +1,5 @@
 #include "tools/lumora/report/HistoryScript.h"
+#include "tools/lumora/report/HistoryAlertSteps.h"
 
 #include "commands/report/RDChangeMultiColumnInfo.h"
 #include "commands/report/RDChangeReportKindCommand.h"
@@ -266,6 +267,9 @@ const std::vector<HistoryStep>& HistorySteps()
         {"formula", FormulaStepOperands, RunFormulaStep},
         {"sql", SQLExpressionStepOperands, RunSQLExpressionStep},
         {"function", CustomFunctionStepOperands, RunCustomFunctionStep},
+        // Parameter fields and alerts.
+        {"param", HistoryParamStepOperands, RunHistoryParamStep},
+        {"alert", HistoryAlertStepOperands, RunHistoryAlertStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
