@@ -31,6 +31,7 @@
 #include "tools/lumora/analysis/CubeCommand.h"
 #include "tools/lumora/analysis/MapCommands.h"
 #include "tools/lumora/analysis/OlapGridCommands.h"
+#include "tools/lumora/data/AlertsCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
 #include "tools/lumora/data/DatabaseCommands.h"
 #include "tools/lumora/data/DrillCommand.h"
@@ -90,7 +91,8 @@ std::vector<const HostCommand*> HostCommands()
             &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &ChartDataCommands(), &CrossTabCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &ChartDataCommands(),
+            &CrossTabCommands(),
             &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)

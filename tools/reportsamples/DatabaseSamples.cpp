@@ -8,6 +8,7 @@
 #include "analysis/map/RDMapStyle.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
+#include "commands/parameters/RDAlertEditing.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
@@ -18,6 +19,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
@@ -45,11 +47,13 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 const char16_t* const SampleAmountFormula
     = u"{order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount})";
 const char16_t* const SampleYearSelection = u"Year({orders.order_date}) = {?Year}";
+const char16_t* const SampleLargeCountryAlert = u"Large country";
 
 uint32_t AddSampleBarChart(RDReportDefinition& definition, RDSection* section,
     std::unique_ptr<RDValueGridDefinitionBase> grid, int32_t top, bool appendGroup)
@@ -421,6 +425,34 @@ uint32_t addAmountCrossTab(RDReportDefinition& definition, RDSection* header,
     return 0;
 }
 
+// The alert on the country group's total of Amount, checked once per
+// country, its message naming the country.
+uint32_t addLargeCountryAlert(RDReportDefinition& definition, RDFormulaFieldDefinition& amount)
+{
+    // An alert's formulas are compiled as they are added, by the formula
+    // language, also where the sample is built in a process that has not
+    // installed it; they are judged by what the formulas they use read, so
+    // Amount is compiled first, and against the report's groups.
+    FormulaLanguageServices language;
+    struct Installed {
+        FormulaServices* previous;
+        ~Installed() { SetFormulaServices(previous); }
+    } installed{SetFormulaServices(&language)};
+    if (const uint32_t status = amount.compile())
+        return status;
+    RDReportDocument* document = definition.getDocument();
+    if (const uint32_t status = document ? document->createDefaultFormulaInterface() : ReportError(Status::NotSupported))
+        return status;
+    const CString total = u"Sum({@Amount}, {customers.country})";
+    RDAlertSettings alert;
+    alert.name = SampleLargeCountryAlert;
+    alert.message = u"A country over the amount";
+    alert.enabled = 1;
+    alert.conditionText = total + u" > " + CString::FromUtf8(std::to_string(SampleLargeCountryAmount));
+    alert.messageText = u"{customers.country} + \" is over the amount\"";
+    return AddReportAlert(definition, alert, nullptr);
+}
+
 } // namespace
 
 uint32_t BuildOrdersByCountry(RDReportDocument& document)
@@ -502,6 +534,8 @@ uint32_t BuildOrdersByCountry(RDReportDocument& document)
     if (const uint32_t status = addCountryMap(*definition, byCountry, country, amount))
         return status;
     if (const uint32_t status = addPageHeader(*definition))
+        return status;
+    if (const uint32_t status = addLargeCountryAlert(*definition, *amount))
         return status;
     fitSectionsToObjects(*definition);
     return Status::Ok;

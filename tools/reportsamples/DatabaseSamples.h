@@ -28,6 +28,10 @@ extern const char16_t* const SampleAmountFormula;
 // The record selection of the orders sample and its parameter's default.
 extern const char16_t* const SampleYearSelection;
 constexpr int32_t SampleDefaultYear = 2021;
+// The orders sample's alert: a country whose order lines total more than
+// SampleLargeCountryAmount.
+extern const char16_t* const SampleLargeCountryAlert;
+constexpr int32_t SampleLargeCountryAmount = 27000;
 
 // A bar chart of what `grid` gives, 4 by 2 inches, at `top` of `section`;
 // with `appendGroup` its title names the group it is printed for.
