@@ -431,3 +431,35 @@ TEST_F(ParameterAndAlertCommandsTest, AnAlertAFormulaInUseRefersToIsNotDeleted)
 }
 
 } // namespace
+
+namespace {
+
+// A condition on a group's total: judged against the alert's other formula
+// only (not against the fields its own summary totals), and checked at the
+// level of that group, which its compiled text refers to, though no name in
+// braces shows it.
+TEST_F(ParameterAndAlertCommandsTest, AnAlertOnAGroupsTotalIsAddedAndCheckedAtThatGroup)
+{
+    AlertReport report;
+    RDReportDocument* document = report.report.document;
+    RDReportDefinition& definition = report.definition();
+    report.report.addDatabaseField(u"Orders", u"Amount", RDFieldDefinitionInterface::NumberType);
+    RDFieldDefinition* region = report.report.addDatabaseField(u"Orders", u"Region", StringType);
+    definition.beginChangingStructure();
+    auto* byRegion = new RDGroupAreaPair(static_cast<uint16_t>(definition.getNGroups()), &definition);
+    byRegion->setGroupOptions(RDGroupOptions(region, 0, 1));
+    ASSERT_TRUE(definition.insertGroupAreaPair(byRegion));
+    ASSERT_EQ(definition.endChangingStructure(0), Status::Ok);
+    RDAlertSettings settings = lateAlert();
+    settings.conditionText = u"Sum({Orders.Amount}, {Orders.Region}) > 0";
+    settings.messageText = u"\"big\"";
+    ASSERT_EQ(document->executeCommand(new RDAddAlertCommand(document, settings)), Status::Ok);
+    const RDReportAlert* alert = report.definition().findAlert(u"Late");
+    ASSERT_NE(alert, nullptr);
+    // The third group: after GroupA and GroupB.
+    EXPECT_EQ(alert->getEvaluationLevel(), byRegion->getLevel());
+    EXPECT_EQ(alert->getEvaluationLevel(), 3);
+    EXPECT_TRUE(alert->isGroupLevel());
+}
+
+} // namespace
