@@ -10,7 +10,6 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
-#include "platform/nls/NameComparison.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"

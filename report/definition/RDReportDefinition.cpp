@@ -8,7 +8,6 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/errors/StatusCodes.h"
-#include "platform/nls/NameComparison.h"
 #include "platform/user/MessageBox.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/definition/RDDesignerOptions.h"
