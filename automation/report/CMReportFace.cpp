@@ -1,5 +1,7 @@
 #include "automation/report/CMReportFace.h"
 
+#include "automation/alerts/CMReportAlerts.h"
+
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
 #include "foundation/automation/AutomationMutex.h"
@@ -200,6 +202,20 @@ HRESULT CMReportFace::XReport::get_Database(IDatabase** database)
     if (!dataInterface)
         return E_OUTOFMEMORY;
     return queryDatabaseProxy(*dataInterface, database);
+}
+
+HRESULT CMReportFace::XReport::get_ReportAlerts(IReportAlerts** alerts)
+{
+    const AutomationLock lock;
+    if (!outer()->definition() || !alerts)
+        return E_POINTER;
+    *alerts = nullptr;
+    auto* made = new (std::nothrow) CMReportAlerts(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *alerts = made->getReportAlerts();
+    return S_OK;
 }
 
 HRESULT CMReportFace::XReport::get_Application(IApplication** application)

@@ -64,6 +64,8 @@ private:
         HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
+        // A new alerts collection of the document, made per request.
+        HRESULT get_ReportAlerts(IReportAlerts** alerts) override;
     };
     struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMReportFace> {
         using CInterfacePart::CInterfacePart;

@@ -4,6 +4,7 @@
 // (ignoring case by full case folding) and fail as tabled; a formula text
 // that does not compile keeps the old one; a rename keeps the formulas.
 #include "automation/alerts/CMReportAlerts.h"
+#include "automation/report/CMReportFace.h"
 #include "commands/parameters/RDAlertEditing.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -12,10 +13,12 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "report/alerts/RDReportAlert.h"
+#include "report/document/RDReportAutomationFace.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora.h"
+#include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/IReportAlert.h"
 #include "typelib/Lumora/IReportAlertInstance.h"
 #include "typelib/Lumora/IReportAlertInstances.h"
@@ -367,6 +370,31 @@ TEST_F(ReportAlertsAutomationTest, TheEnumeratorYieldsEveryAlertAndADeletedAlert
     EXPECT_EQ(instances->get_Parent(&parent), E_POINTER);
     instances->Release();
     held->Release();
+}
+
+TEST_F(ReportAlertsAutomationTest, TheReportHandsOutItsAlertsWhichNameItAsTheirParent)
+{
+    const RDReportAutomationFace::Maker previous = RDReportAutomationFace::setMaker(nullptr);
+    CMReportFace::install();
+    {
+        AlertsHost host;
+        IReport* report = nullptr;
+        ASSERT_EQ(host.report.document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&report)),
+            S_OK);
+        IReportAlerts* alerts = nullptr;
+        ASSERT_EQ(report->get_ReportAlerts(&alerts), S_OK);
+        ASSERT_NE(alerts, nullptr);
+        LONG count = 0;
+        EXPECT_EQ(alerts->get_Count(&count), S_OK);
+        EXPECT_EQ(count, 2);
+        IReport* parent = nullptr;
+        ASSERT_EQ(alerts->get_Parent(&parent), S_OK);
+        EXPECT_EQ(parent, report);
+        parent->Release();
+        alerts->Release();
+        report->Release();
+    }
+    (void)RDReportAutomationFace::setMaker(previous);
 }
 
 } // namespace
