@@ -8,11 +8,14 @@
 #include "commands/parameters/RDAlertEditing.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/printers/UnPrinter.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "report/alerts/RDReportAlert.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDSection.h"
 #include "report/document/RDReportAutomationFace.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
@@ -395,6 +398,53 @@ TEST_F(ReportAlertsAutomationTest, TheReportHandsOutItsAlertsWhichNameItAsTheirP
         report->Release();
     }
     (void)RDReportAutomationFace::setMaker(previous);
+}
+
+// Through the running index a host reaches a subreport's alerts after the
+// report's own; deleting one takes it out of the subreport it belongs to.
+TEST_F(ReportAlertsAutomationTest, DeletingASubreportsAlertByItsRunningIndexRemovesItFromTheSubreport)
+{
+    reporttest::TestReport report;
+    RDReportDefinition& main = *report.definition;
+    ASSERT_EQ(main.initNew(std::make_unique<UnPrinter>(), true, true), Status::Ok);
+    ASSERT_EQ(main.endChangingStructure(0), Status::Ok);
+    ASSERT_EQ(report.document->createDefaultFormulaInterface(), Status::Ok);
+    auto* child = new RDReportDocument(report.document, 0);
+    auto* sub = new RDReportDefinition(child);
+    child->setReportDefinition(sub);
+    sub->setFieldManager(new RDFieldManager(sub));
+    ASSERT_EQ(sub->endChangingStructure(0), Status::Ok);
+    ASSERT_EQ(child->createDefaultFormulaInterface(), Status::Ok);
+    RDSection* detail = main.getSection(4, 0, 0, true);
+    ASSERT_NE(detail, nullptr);
+    detail->addObject(new RDSubreportObject(detail, child->getNumber(), nullptr, 0));
+    for (auto [definition, name] : {std::pair{&main, u"Main"}, std::pair{sub, u"Inner"}}) {
+        RDAlertSettings settings;
+        settings.name = name;
+        settings.conditionText = u"1 > 0";
+        ASSERT_EQ(AddReportAlert(*definition, settings, nullptr), Status::Ok);
+    }
+    auto* collection = new CMReportAlerts(report.document);
+    collection->addRefAndLock();
+    IReportAlerts* alerts = collection->getReportAlerts();
+    LONG count = 0;
+    ASSERT_EQ(alerts->get_Count(&count), S_OK);
+    ASSERT_EQ(count, 2);
+    // By name only the report's own.
+    VARIANT inner = textIndex(SysAllocString(u"Inner"));
+    EXPECT_EQ(alerts->Delete(inner), DISP_E_BADINDEX);
+    report.document->setModified(FALSE, FALSE);
+    child->setModified(FALSE, FALSE);
+
+    ASSERT_EQ(alerts->Delete(integerIndex(2)), S_OK);
+    EXPECT_EQ(sub->getNReportAlerts(false), 0);
+    EXPECT_EQ(main.getNReportAlerts(false), 1);
+    ASSERT_EQ(alerts->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 1);
+    EXPECT_TRUE(child->IsModified());
+    EXPECT_TRUE(report.document->IsModified());
+    alerts->Release();
+    VariantClear(&inner);
 }
 
 } // namespace
