@@ -272,21 +272,25 @@ bool RDReportFormulaInterface::isConstantOverAlertGroup(RDFieldDefinitionInterfa
 bool RDReportFormulaInterface::isConstantForOtherFormulas(RDFieldDefinitionInterface* field,
     RDFieldDefinitionInterface* formula)
 {
-    // The other formula of the alert that holds `formula`: the message for
-    // its condition and the reverse. The formula's own fields are judged by
-    // isConstantOverAlertGroup; against them a summary would always fail, as
-    // its text names the fields it totals. A formula no alert holds yet has
-    // no other.
-    const RDFieldDefinitionInterface* other = nullptr;
-    for (int32_t i = 0; m_definition && formula && !other && i < m_definition->getNReportAlerts(false); ++i) {
-        const RDReportAlert* alert = m_definition->getReportAlert(i, false);
-        if (alert->getConditionFormula() == formula)
-            other = alert->getMessageFormula();
-        else if (alert->getMessageFormula() == formula)
-            other = alert->getConditionFormula();
+    // An alert's formula is judged against the alert's other formula (the
+    // message for its condition and the reverse), not against itself: its
+    // own fields are isConstantOverAlertGroup's, and against them a summary
+    // would always fail, as its text names the fields it totals. One no
+    // alert holds yet has no other.
+    const RDFieldDefinitionInterface* other = formula;
+    const uint32_t useKind = formula ? formula->getUseKind() : 0;
+    if (useKind == RDFieldDefinitionInterface::AlertCondition || useKind == RDFieldDefinitionInterface::AlertMessage) {
+        other = nullptr;
+        for (int32_t i = 0; m_definition && !other && i < m_definition->getNReportAlerts(false); ++i) {
+            const RDReportAlert* alert = m_definition->getReportAlert(i, false);
+            if (alert->getConditionFormula() == formula)
+                other = alert->getMessageFormula();
+            else if (alert->getMessageFormula() == formula)
+                other = alert->getConditionFormula();
+        }
+        if (!other)
+            return true;
     }
-    if (!other)
-        return true;
     RDFieldDefinitionSet used;
     static_cast<void>(used.addReferencedFields(other));
     if (used.isEmpty())
