@@ -15,6 +15,7 @@
 #include "foundation/automation/CSObjectWithProxy.h"
 #include "platform/base/Guid.h"
 #include "platform/mfc/core/CString.h"
+#include "typelib/Lumora/ReportAlert.h"
 
 class CSArchive;
 class CSRecordArchive;
@@ -38,8 +39,8 @@ public:
     static constexpr int32_t FormulaReferencesChangedHint = 12;
     static constexpr int32_t FormulaSyntaxChangedHint = 1065;
     static constexpr int32_t DestroyedHint = 2;
-    // The ReportAlert coclass.
-    static constexpr CLSID ClassId = {0xA2F45BFF, 0x143A, 0x4E2B, {0xBE, 0xB2, 0x22, 0xEF, 0x6B, 0x83, 0x85, 0x4A}};
+    // The ReportAlert coclass, as the type library names it.
+    static constexpr CLSID ClassId = CLSID_ReportAlert;
 
     // Empty strings, no formulas, disabled, level 0, no references.
     RDReportAlert();
@@ -80,7 +81,7 @@ public:
     // the higher of the condition's and the message's; with a condition
     // that uses neither, the record level.
     virtual void updateEvaluationLevel();
-    // The ReportAlert coclass; always true.
+    // The ReportAlert coclass, as the type library names it. always true.
     virtual BOOL getClassID(CLSID& classId) const;
 
     // The snapshot: name, default message, enabled, then each formula as a
