@@ -83,7 +83,7 @@ ComPtr<IDispatch> objectOf(VARIANT& value)
     return object;
 }
 
-std::u16string textOf(const VARIANT& value)
+std::u16string hostTextOf(const VARIANT& value)
 {
     return value.vt == VT_BSTR && value.bstrVal ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal))
                                                 : std::u16string();
@@ -156,7 +156,7 @@ TEST_F(HostByNamesTest, OpenReportThenDatabaseTablesItemAndConnectionPropertiesB
     ComPtr<IDispatch> table = objectOf(item.value);
     HostValue name;
     ASSERT_EQ(callByName(table.get(), u"Name", DISPATCH_PROPERTYGET, {}, name.value), S_OK);
-    EXPECT_EQ(textOf(name.value), u"orders");
+    EXPECT_EQ(hostTextOf(name.value), u"orders");
     HostValue outside;
     EXPECT_EQ(callByName(tableList.get(), u"Item", DISPATCH_PROPERTYGET, {hostLong(2)}, outside.value),
         DISP_E_BADINDEX);
@@ -193,14 +193,14 @@ TEST_F(HostByNamesTest, OpenReportThenDatabaseTablesItemAndConnectionPropertiesB
     ASSERT_TRUE(first);
     HostValue firstName;
     ASSERT_EQ(callByName(first.get(), u"Name", DISPATCH_PROPERTYGET, {}, firstName.value), S_OK);
-    EXPECT_EQ(textOf(firstName.value), listed.front());
+    EXPECT_EQ(hostTextOf(firstName.value), listed.front());
     bool sawTheFile = false;
     for (const std::u16string& property : listed) {
         HostValue found;
         ASSERT_EQ(callByName(pairs.get(), u"Item", DISPATCH_PROPERTYGET, {hostText(property)}, found.value), S_OK);
         HostValue value;
         ASSERT_EQ(callByName(objectOf(found.value).get(), u"Value", DISPATCH_PROPERTYGET, {}, value.value), S_OK);
-        sawTheFile = sawTheFile || textOf(value.value) == FromUtf8(LUMORA_SAMPLE_DATABASE);
+        sawTheFile = sawTheFile || hostTextOf(value.value) == FromUtf8(LUMORA_SAMPLE_DATABASE);
     }
     EXPECT_TRUE(sawTheFile);
 }
