@@ -271,6 +271,21 @@ HRESULT SqliteConnection::putConnectionText(LPCOLESTR text)
     return S_OK;
 }
 
+namespace {
+
+// The report's log-on information names the user and the password in the
+// engine's words; a driver reads them by the ODBC keywords.
+std::u16string odbcKeyOf(const std::u16string& name)
+{
+    if (SameNameIgnoringCase(name, u"UserId"))
+        return u"UID";
+    if (SameNameIgnoringCase(name, u"Password"))
+        return u"PWD";
+    return name;
+}
+
+} // namespace
+
 std::vector<std::pair<std::u16string, std::u16string>> SqliteConnection::odbcPairs() const
 {
     std::vector<std::pair<std::u16string, std::u16string>> pairs;
@@ -278,7 +293,7 @@ std::vector<std::pair<std::u16string, std::u16string>> SqliteConnection::odbcPai
         auto asked = ComPtr<IQEProperty>::query(item.get(), IID_IQEProperty);
         const auto* property = dynamic_cast<const QEPropertyValue*>(asked.get());
         if (property && !SameNameIgnoringCase(property->name(), SqliteLogonNames::ReadOnly))
-            pairs.emplace_back(property->name(), property->textValue());
+            pairs.emplace_back(odbcKeyOf(property->name()), property->textValue());
     }
     return pairs;
 }
