@@ -80,18 +80,25 @@ bool readLogOnHandle(const VARIANT& value, uintptr_t& handle)
     }
 }
 
+// The refusals every log-on and log-off member shares, then its values.
+HRESULT readLogOnRequest(BSTR pDllName, BSTR pServerName, const VARIANT& pDatabaseName, const VARIANT& pUserID,
+    const VARIANT& pPassword, DBServerLogon& logon)
+{
+    if (const HRESULT refused = checkLogOnAllowed(pDllName, pServerName, true); FAILED(refused))
+        return refused;
+    return readServerLogOn(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
+}
+
 } // namespace
 
 HRESULT CMApplication::XApplication::LogOnServer(BSTR pDllName, BSTR pServerName, VARIANT pDatabaseName,
     VARIANT pUserID, VARIANT pPassword)
 {
     const AutomationLock lock;
-    if (const HRESULT refused = checkLogOnAllowed(pDllName, pServerName, true); FAILED(refused))
-        return refused;
     DBServerLogon logon;
-    if (const HRESULT result = readServerLogOn(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
-        FAILED(result))
-        return result;
+    if (const HRESULT refused = readLogOnRequest(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
+        FAILED(refused))
+        return refused;
     return logOnResult(LogOnServerByDriver(logon));
 }
 
@@ -99,12 +106,10 @@ HRESULT CMApplication::XApplication::LogOnServerEx(BSTR pDllName, BSTR pServerNa
     VARIANT pUserID, VARIANT pPassword, VARIANT pServerType, VARIANT pConnectionString)
 {
     const AutomationLock lock;
-    if (const HRESULT refused = checkLogOnAllowed(pDllName, pServerName, true); FAILED(refused))
-        return refused;
     DBServerLogon logon;
-    if (const HRESULT result = readServerLogOn(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
-        FAILED(result))
-        return result;
+    if (const HRESULT refused = readLogOnRequest(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
+        FAILED(refused))
+        return refused;
     if (!readLogOnText(pServerType, logon.serverType) || !readLogOnText(pConnectionString, logon.connectionText))
         return DISP_E_TYPEMISMATCH;
     return logOnResult(LogOnServerByDriver(logon));
@@ -114,12 +119,10 @@ HRESULT CMApplication::XApplication::LogOffServer(BSTR pDllName, BSTR pServerNam
     VARIANT pUserID, VARIANT pPassword)
 {
     const AutomationLock lock;
-    if (const HRESULT refused = checkLogOnAllowed(pDllName, pServerName, true); FAILED(refused))
-        return refused;
     DBServerLogon logon;
-    if (const HRESULT result = readServerLogOn(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
-        FAILED(result))
-        return result;
+    if (const HRESULT refused = readLogOnRequest(pDllName, pServerName, pDatabaseName, pUserID, pPassword, logon);
+        FAILED(refused))
+        return refused;
     // The password is checked as a text but never passed on.
     logon.password.Empty();
     return logOnResult(LogOffServerByDriver(logon));

@@ -361,23 +361,3 @@ HRESULT CMConnectionProperties::XConnectionProperties::get_NameIDs(VARIANT* pIDs
     pIDs->parray = names;
     return S_OK;
 }
-
-HRESULT CMConnectionProperties::XSupportErrorInfo::QueryInterface(REFIID iid, void** object)
-{
-    return outer()->queryInterfaceAndLock(iid, object);
-}
-
-ULONG CMConnectionProperties::XSupportErrorInfo::AddRef()
-{
-    return outer()->addRefAndLock();
-}
-
-ULONG CMConnectionProperties::XSupportErrorInfo::Release()
-{
-    return outer()->ExternalRelease();
-}
-
-HRESULT CMConnectionProperties::XSupportErrorInfo::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IID_INameValuePairs ? S_OK : S_FALSE;
-}

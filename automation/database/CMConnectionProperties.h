@@ -6,6 +6,7 @@
 // whose value no member here hands out.
 #include "engines/queryengine/IQECollection.h"
 #include "foundation/automation/CSCollection.h"
+#include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/core/CString.h"
@@ -66,15 +67,7 @@ private:
         HRESULT DeleteAll() override;
         HRESULT get_NameIDs(VARIANT* pIDs) override;
     };
-    struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMConnectionProperties> {
-        using CInterfacePart::CInterfacePart;
-        HRESULT QueryInterface(REFIID iid, void** object) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
-    };
-
     ComPtr<IQECollection> m_bag;
     XConnectionProperties m_xConnectionProperties{this};
-    XSupportErrorInfo m_xSupportErrorInfo{this};
+    CSSupportErrorInfoPart<CMConnectionProperties> m_xSupportErrorInfo{this};
 };

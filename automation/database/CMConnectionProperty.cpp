@@ -181,23 +181,3 @@ HRESULT CMConnectionProperty::XConnectionProperty::get_ChildProperties(INameValu
         return engineFailure(result);
     return CMConnectionProperties::create(outer()->getDocument(), children.get(), properties);
 }
-
-HRESULT CMConnectionProperty::XSupportErrorInfo::QueryInterface(REFIID iid, void** object)
-{
-    return outer()->queryInterfaceAndLock(iid, object);
-}
-
-ULONG CMConnectionProperty::XSupportErrorInfo::AddRef()
-{
-    return outer()->addRefAndLock();
-}
-
-ULONG CMConnectionProperty::XSupportErrorInfo::Release()
-{
-    return outer()->ExternalRelease();
-}
-
-HRESULT CMConnectionProperty::XSupportErrorInfo::InterfaceSupportsErrorInfo(REFIID iid)
-{
-    return iid == IID_IConnectionProperty ? S_OK : S_FALSE;
-}

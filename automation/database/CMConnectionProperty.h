@@ -5,6 +5,7 @@
 // (QEPropertySecret) is write-only: reading it answers an empty string.
 #include "engines/queryengine/IQECollection.h"
 #include "foundation/automation/CSDualWrapperObject.h"
+#include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "typelib/Lumora/IConnectionProperty.h"
@@ -42,15 +43,7 @@ private:
         HRESULT put_Value(VARIANT value) override;
         HRESULT get_ChildProperties(INameValuePairs** properties) override;
     };
-    struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMConnectionProperty> {
-        using CInterfacePart::CInterfacePart;
-        HRESULT QueryInterface(REFIID iid, void** object) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
-    };
-
     ComPtr<IQEProperty> m_property;
     XConnectionProperty m_xConnectionProperty{this};
-    XSupportErrorInfo m_xSupportErrorInfo{this};
+    CSSupportErrorInfoPart<CMConnectionProperty> m_xSupportErrorInfo{this};
 };

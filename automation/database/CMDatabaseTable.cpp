@@ -287,13 +287,8 @@ HRESULT CMDatabaseTable::XDatabaseTable::SetPrivateData(LONG dataTag, VARIANT da
 
 HRESULT CMDatabaseTable::XDatabaseTable::get_Parent(IDatabase** database)
 {
-    AutomationLock lock;
-    if (!database)
-        return E_POINTER;
-    *database = nullptr;
-    if (!DataInterfaceOfDatabase(outer()->m_database))
-        return E_POINTER;
-    return outer()->m_database->QueryInterface(IID_IDatabase, reinterpret_cast<void**>(database));
+    const AutomationLock lock;
+    return HandOutParentDatabase(outer()->m_database, database);
 }
 
 HRESULT CMDatabaseTable::XDatabaseTable::SetDataSource(VARIANT data, VARIANT dataTag)

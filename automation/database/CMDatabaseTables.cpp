@@ -234,13 +234,8 @@ HRESULT CMDatabaseTables::XDatabaseTables::get_Count(LONG* count)
 
 HRESULT CMDatabaseTables::XDatabaseTables::get_Parent(IDatabase** database)
 {
-    AutomationLock lock;
-    if (!database)
-        return E_POINTER;
-    *database = nullptr;
-    if (!DataInterfaceOfDatabase(outer()->m_database))
-        return E_POINTER;
-    return outer()->m_database->QueryInterface(IID_IDatabase, reinterpret_cast<void**>(database));
+    const AutomationLock lock;
+    return HandOutParentDatabase(outer()->m_database, database);
 }
 
 HRESULT CMDatabaseTables::XDatabaseTables::Add(BSTR pLocation, VARIANT pSubLocation, VARIANT pConnectInfo,

@@ -19,6 +19,16 @@ DBDataInterface* DataInterfaceOfDatabase(IDatabase* database)
     return static_cast<DBDatabaseDefinitionProxy*>(dual)->getDataInterface();
 }
 
+HRESULT HandOutParentDatabase(IDatabase* held, IDatabase** database)
+{
+    if (!database)
+        return E_POINTER;
+    *database = nullptr;
+    if (!DataInterfaceOfDatabase(held))
+        return E_POINTER;
+    return held->QueryInterface(IID_IDatabase, reinterpret_cast<void**>(database));
+}
+
 HRESULT CheckDocumentAllowsChanges(RDReportDocument* document)
 {
     // The edit-mode word, 4 while the report prints, stops a change.

@@ -20,9 +20,12 @@ void InstallDatabaseAutomation();
 // The data interface behind the IDatabase of a database proxy; null when
 // the proxy is orphaned or the interface is not one of ours.
 DBDataInterface* DataInterfaceOfDatabase(IDatabase* database);
+// The Parent of a per-request object that holds the database: `held` with
+// a reference in `database` (null first); E_POINTER for an orphaned proxy.
+HRESULT HandOutParentDatabase(IDatabase* held, IDatabase** database);
 
-// E_ACCESSDENIED while the report prints (the document's automation state
-// lacks bit 0), else S_OK. A document of no report allows nothing.
+// E_ACCESSDENIED while the report prints (bit 0 of the document's edit-mode
+// word is clear), else S_OK. A document of no report allows nothing.
 HRESULT CheckDocumentAllowsChanges(RDReportDocument* document);
 // The document marked modified and its listeners given `hint` (no record).
 void MarkModifiedAndNotify(RDReportDocument* document, int32_t hint);
