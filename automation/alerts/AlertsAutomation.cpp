@@ -12,10 +12,6 @@
 
 namespace {
 
-// The state word of a report that prints: bit 0 clear, bit 2 set. A word
-// never set (0) is a report that does not print.
-constexpr uint16_t PrintingStateWord = 4;
-
 RDReportAlertProxy* makeAlertDualProxy(RDReportAlert* alert)
 {
     return new (std::nothrow) CMReportAlert(alert);
@@ -56,8 +52,7 @@ HRESULT CheckAlertsMayChange(CSDoc* document)
     RDReportDocument* report = AlertReportDocument(document);
     if (!report)
         return E_ACCESSDENIED;
-    const uint16_t state = report->getStateWord();
-    return state != 0 && (state & 1) == 0 && (state & PrintingStateWord) != 0 ? E_ACCESSDENIED : S_OK;
+    return report->allowsAutomationChanges() ? S_OK : E_ACCESSDENIED;
 }
 
 HRESULT AlertReportInterface(CSDoc* document, IReport** report)

@@ -16,6 +16,7 @@
 #include "report/alerts/RDReportAlert.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
+#include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportAutomationFace.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
@@ -249,6 +250,34 @@ TEST_F(ReportAlertsAutomationTest, AddRefusesATakenNameAndMakesTheFormulasAsTheC
     EXPECT_EQ(takeText(text), "");
     alert->Release();
     for (BSTR held : {taken, message, condition, none, name, broken})
+        SysFreeString(held);
+}
+
+TEST_F(ReportAlertsAutomationTest, WhileTheReportPrintsItsAlertsAreNotChanged)
+{
+    AlertsHost host;
+    BSTR name = SysAllocString(u"Early");
+    BSTR message = SysAllocString(u"hello");
+    BSTR condition = SysAllocString(u"{@Days} > 1");
+    BSTR none = SysAllocString(u"");
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_I4;
+    first.lVal = 1;
+    {
+        const RDPrintingInProgress printing(*host.report.document);
+        IReportAlert* alert = nullptr;
+        EXPECT_EQ(host.alerts->Add(name, message, VARIANT_TRUE, condition, none, &alert), E_ACCESSDENIED);
+        EXPECT_EQ(alert, nullptr);
+        EXPECT_EQ(host.alerts->Delete(first), E_ACCESSDENIED);
+        EXPECT_EQ(host.count(), 2);
+        EXPECT_FALSE(host.report.document->IsModified());
+    }
+    IReportAlert* alert = nullptr;
+    ASSERT_EQ(host.alerts->Add(name, message, VARIANT_TRUE, condition, none, &alert), S_OK);
+    alert->Release();
+    EXPECT_EQ(host.count(), 3);
+    for (BSTR held : {name, message, condition, none})
         SysFreeString(held);
 }
 
