@@ -2,10 +2,11 @@
 // gives back the definition's records as they were before it, redo those
 // after it.
 #include "commands/RDGroupCommands.h"
-#include "commands/RDGuidelineCommands.h"
-#include "commands/RDObjectCommands.h"
-#include "commands/RDSectionCommands.h"
 #include "commands/RDSubreportLinkCommand.h"
+#include "commands/framework/RDMoveObjectCommand.h"
+#include "commands/objects/RDObjectCommands.h"
+#include "commands/sections/RDGuidelineCommands.h"
+#include "commands/sections/RDSectionCommands.h"
 #include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -62,7 +63,7 @@ const std::vector<CommandCase>& commandCases()
             [](EditedReport& r) -> CSCommand* { return new RDShowHideSectionCommand(r.report.document, r.detail()); }},
         {"show or hide area",
             [](EditedReport& r) -> CSCommand* {
-                return new RDShowHideAreaCommand(r.report.document,
+                return new RDChangeShowAreaCommand(r.report.document,
                     r.definition().getGroupAreaPair(1)->getFooterArea());
             }},
         {"insert group",
@@ -117,7 +118,7 @@ const std::vector<CommandCase>& commandCases()
                 TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});
                 place(r.detail(), RECT{200, 0, 300, 100});
                 place(r.detail(), RECT{400, 0, 500, 100});
-                return new RDChangeObjectOrderCommand(r.report.document, object, 1);
+                return new RDMoveObjectOrderCommand(r.report.document, object, 1);
             }},
         {"object format",
             [](EditedReport& r) -> CSCommand* {
@@ -130,7 +131,7 @@ const std::vector<CommandCase>& commandCases()
         {"add vertical guideline",
             [](EditedReport& r) -> CSCommand* {
                 (void)r.definition().addVerticalGuideline(100);
-                return new RDAddVerticalGuidelineCommand(r.report.document, 1440);
+                return new RDAddVertGuidelineCommand(r.report.document, 1440);
             }},
         {"remove vertical guideline with an object",
             [](EditedReport& r) -> CSCommand* {

@@ -2,11 +2,12 @@
 // through execution, undo and redo (one table of the cases that matter),
 // a composite whose third child fails leaving the report as it was, and
 // the grid composite's layout step.
-#include "commands/RDObjectCommands.h"
-#include "commands/RDSectionCommands.h"
 #include "commands/framework/RDChangeGridMultipleCommand.h"
 #include "commands/framework/RDMoveMultipleObjectsCommand.h"
+#include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
+#include "commands/objects/RDObjectCommands.h"
+#include "commands/sections/RDSectionCommands.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/analysis/gridobject/GridObjectTestSupport.h"
 #include "tests/commands/framework/CommandTestSupport.h"

@@ -5,11 +5,12 @@
 // back as the hyperlink kind asks. The format images reload equal formats
 // any number of times, and field-definition images find or remake their
 // field.
-#include "commands/RDObjectCommands.h"
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDChangeObjectCommand.h"
+#include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/framework/RDObjectLocationArray.h"
 #include "commands/framework/VFormatOptionsCmdHelper.h"
+#include "commands/objects/RDObjectCommands.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"

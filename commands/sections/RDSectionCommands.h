@@ -89,10 +89,10 @@ private:
     RDSection* m_section;
 };
 
-class RDShowHideAreaCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDShowHideAreaCommand)
+class RDChangeShowAreaCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDChangeShowAreaCommand)
 public:
-    RDShowHideAreaCommand(RDReportDocument* document, RDArea* area);
+    RDChangeShowAreaCommand(RDReportDocument* document, RDArea* area);
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;

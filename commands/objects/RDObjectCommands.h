@@ -1,6 +1,7 @@
 #pragma once
 // Commands on report objects.
 #include "commands/framework/RDChangeObjectCommand.h"
+#include "commands/framework/RDObjectPlacement.h"
 #include "commands/framework/RDReportCommand.h"
 #include "platform/base/WinTypes.h"
 #include "report/editing/RDFontChange.h"
@@ -13,21 +14,6 @@ class LogicalFont;
 class RDReportObject;
 class RDReportObjectFormatInterface;
 class RDSection;
-
-// Where an object is: its section (by index in the definition's section
-// list), its place in the section's drawing order and its bounds, with the
-// heights of the sections a move can grow.
-struct RDObjectPlacement {
-    uint16_t sectionIndex = 0xFFFF;
-    int32_t index = -1;
-    RECT bounds{0, 0, 0, 0};
-    std::vector<std::pair<uint16_t, int32_t>> heights;
-
-    void take(const RDReportDefinition& definition, const RDReportObject& object, const RDSection* target);
-    RDSection* getSection(const RDReportDefinition& definition) const;
-    // Moves the object back and gives the sections their heights again.
-    [[nodiscard]] uint32_t restore(RDReportDefinition& definition, RDReportObject& object) const;
-};
 
 // Inserts a new object into a section at `index` (0xFFFF appends); the
 // command owns the object while it is out of the report.
@@ -67,41 +53,10 @@ private:
     bool m_inReport = true;
 };
 
-// Moves an object to a point of a section (moveReportObject) or gives it
-// new bounds, possibly in another section (changeObjectBoundsAndSection).
-// The object and the section are found again by location and index in
-// each operation; after each the location follows the object.
-class RDMoveObjectCommand : public RDChangeObjectCommand {
-    DECLARE_DYNAMIC(RDMoveObjectCommand)
+class RDMoveObjectOrderCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDMoveObjectOrderCommand)
 public:
-    // To (x, y) of `section`, keeping the size; `index` 0xFFFF keeps the
-    // place in the drawing order.
-    static RDMoveObjectCommand* toPoint(RDReportDocument* document, RDReportObject* object, RDSection* section,
-        int32_t x, int32_t y, uint32_t index = 0xFFFF);
-    // To `bounds` of `section`.
-    static RDMoveObjectCommand* toBounds(RDReportDocument* document, RDReportObject* object, RDSection* section,
-        const RECT& bounds);
-    BOOL isUndoable() const override { return TRUE; }
-    [[nodiscard]] uint32_t perform() override;
-    [[nodiscard]] uint32_t undo() override;
-
-private:
-    RDMoveObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& target,
-        bool keepSize, uint32_t index);
-
-    uint16_t m_sectionIndex;
-    RECT m_target;
-    bool m_keepSize;
-    uint32_t m_index;
-    RDObjectPlacement m_placement;
-};
-
-// Moves an object in its section's drawing order (modes of
-// RDReportDefinition::moveObjectOrder).
-class RDChangeObjectOrderCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDChangeObjectOrderCommand)
-public:
-    RDChangeObjectOrderCommand(RDReportDocument* document, RDReportObject* object, int32_t mode);
+    RDMoveObjectOrderCommand(RDReportDocument* document, RDReportObject* object, int32_t mode);
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;

@@ -1,4 +1,4 @@
-#include "commands/RDGuidelineCommands.h"
+#include "commands/sections/RDGuidelineCommands.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -8,16 +8,16 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 
-IMPLEMENT_DYNAMIC(RDAddVerticalGuidelineCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDAddVertGuidelineCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDRemoveVerticalGuidelineCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDMoveHorzGuidelineCommand, RDReportCommand)
 
-RDAddVerticalGuidelineCommand::RDAddVerticalGuidelineCommand(RDReportDocument* document, int32_t position)
+RDAddVertGuidelineCommand::RDAddVertGuidelineCommand(RDReportDocument* document, int32_t position)
     : RDReportCommand(document), m_position(position)
 {
 }
 
-uint32_t RDAddVerticalGuidelineCommand::perform()
+uint32_t RDAddVertGuidelineCommand::perform()
 {
     RDReportDefinition* definition = getReportDefinition();
     if (!definition)
@@ -29,7 +29,7 @@ uint32_t RDAddVerticalGuidelineCommand::perform()
     return 0;
 }
 
-uint32_t RDAddVerticalGuidelineCommand::undo()
+uint32_t RDAddVertGuidelineCommand::undo()
 {
     RDReportDefinition* definition = getReportDefinition();
     if (!definition->removeVerticalGuideline(definition->getVerticalGuidelineAt(m_index)))

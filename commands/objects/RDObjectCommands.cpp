@@ -1,4 +1,4 @@
-#include "commands/RDObjectCommands.h"
+#include "commands/objects/RDObjectCommands.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -12,59 +12,9 @@
 
 IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDDeleteObjectCommand, RDReportCommand)
-IMPLEMENT_DYNAMIC(RDMoveObjectCommand, RDChangeObjectCommand)
-IMPLEMENT_DYNAMIC(RDChangeObjectOrderCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDMoveObjectOrderCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
-
-namespace {
-constexpr uint32_t AppendIndex = 0xFFFF;
-}
-
-void RDObjectPlacement::take(const RDReportDefinition& definition, const RDReportObject& object,
-    const RDSection* target)
-{
-    auto indexOf = [&definition](const RDSection* section) {
-        int32_t found = section ? definition.getSectionIndex(section) : -1;
-        return found < 0 ? uint16_t{0xFFFF} : static_cast<uint16_t>(found);
-    };
-    const RDSection* section = object.getSection();
-    sectionIndex = indexOf(section);
-    index = section ? section->getReportObjectIndex(&object) : -1;
-    bounds = object.getBounds();
-    heights.clear();
-    for (const RDSection* touched : {section, target}) {
-        uint16_t touchedIndex = indexOf(touched);
-        if (touchedIndex != 0xFFFF && (heights.empty() || heights.front().first != touchedIndex))
-            heights.emplace_back(touchedIndex, touched->getHeight());
-    }
-}
-
-RDSection* RDObjectPlacement::getSection(const RDReportDefinition& definition) const
-{
-    const RDSectionList& sections = definition.getSections();
-    return sectionIndex < sections.getSize() ? sections.section(sectionIndex) : nullptr;
-}
-
-uint32_t RDObjectPlacement::restore(RDReportDefinition& definition, RDReportObject& object) const
-{
-    RDSection* section = getSection(definition);
-    if (!section)
-        return ReportError(Status::NotSupported);
-    if (uint32_t status = definition.changeObjectBoundsAndSection(&object, section, bounds, 0))
-        return status;
-    if (section->getReportObjectIndex(&object) != index) {
-        (void)section->removeObject(&object);
-        if (section->insertObjectAt(&object, index) == 0)
-            return ReportError(Status::MemoryFull);
-    }
-    const RDSectionList& sections = definition.getSections();
-    for (const auto& [touched, height] : heights) {
-        if (touched < sections.getSize())
-            definition.changeSectionHeight(sections.section(touched), height, true);
-    }
-    return 0;
-}
 
 RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object,
     RDSection* section, const RECT& bounds, uint32_t index)
@@ -134,57 +84,13 @@ uint32_t RDDeleteObjectCommand::undo()
     return 0;
 }
 
-RDMoveObjectCommand::RDMoveObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section,
-    const RECT& target, bool keepSize, uint32_t index)
-    : RDChangeObjectCommand(document, -1, object), m_sectionIndex(getSectionIndex(section)), m_target(target),
-      m_keepSize(keepSize), m_index(index)
-{
-}
-
-RDMoveObjectCommand* RDMoveObjectCommand::toPoint(RDReportDocument* document, RDReportObject* object,
-    RDSection* section, int32_t x, int32_t y, uint32_t index)
-{
-    return new (std::nothrow) RDMoveObjectCommand(document, object, section, RECT{x, y, x, y}, true, index);
-}
-
-RDMoveObjectCommand* RDMoveObjectCommand::toBounds(RDReportDocument* document, RDReportObject* object,
-    RDSection* section, const RECT& bounds)
-{
-    return new (std::nothrow) RDMoveObjectCommand(document, object, section, bounds, false, AppendIndex);
-}
-
-uint32_t RDMoveObjectCommand::perform()
-{
-    RDReportDefinition* definition = getReportDefinition();
-    RDReportObject* object = getTargetObject();
-    RDSection* section = getSectionAt(m_sectionIndex);
-    if (!definition || !object || !section)
-        return ReportError(Status::NotSupported);
-    m_placement.take(*definition, *object, section);
-    uint32_t status = m_keepSize
-        ? definition->moveReportObject(object, section, m_target.left, m_target.top, m_index, 0)
-        : definition->changeObjectBoundsAndSection(object, section, m_target, 0);
-    (void)retarget(object);
-    return status;
-}
-
-uint32_t RDMoveObjectCommand::undo()
-{
-    RDReportObject* object = getTargetObject();
-    if (!object)
-        return ReportError(Status::NotSupported);
-    uint32_t status = m_placement.restore(*getReportDefinition(), *object);
-    (void)retarget(object);
-    return status;
-}
-
-RDChangeObjectOrderCommand::RDChangeObjectOrderCommand(RDReportDocument* document, RDReportObject* object,
+RDMoveObjectOrderCommand::RDMoveObjectOrderCommand(RDReportDocument* document, RDReportObject* object,
     int32_t mode)
     : RDReportCommand(document), m_object(object), m_mode(mode)
 {
 }
 
-uint32_t RDChangeObjectOrderCommand::perform()
+uint32_t RDMoveObjectOrderCommand::perform()
 {
     RDReportDefinition* definition = getReportDefinition();
     if (!definition || !m_object || !m_object->getSection())
@@ -194,7 +100,7 @@ uint32_t RDChangeObjectOrderCommand::perform()
     return 0;
 }
 
-uint32_t RDChangeObjectOrderCommand::undo()
+uint32_t RDMoveObjectOrderCommand::undo()
 {
     return m_placement.restore(*getReportDefinition(), *m_object);
 }

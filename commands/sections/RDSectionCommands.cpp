@@ -1,4 +1,4 @@
-#include "commands/RDSectionCommands.h"
+#include "commands/sections/RDSectionCommands.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(RDChangeSectionHeightCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDInsertSectionCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDDeleteSectionCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDShowHideSectionCommand, RDReportCommand)
-IMPLEMENT_DYNAMIC(RDShowHideAreaCommand, RDReportCommand)
+IMPLEMENT_DYNAMIC(RDChangeShowAreaCommand, RDReportCommand)
 
 void RDAreaOptionsSnapshot::take(const RDArea* area)
 {
@@ -138,18 +138,18 @@ uint32_t RDShowHideSectionCommand::undo()
     return perform();
 }
 
-RDShowHideAreaCommand::RDShowHideAreaCommand(RDReportDocument* document, RDArea* area)
+RDChangeShowAreaCommand::RDChangeShowAreaCommand(RDReportDocument* document, RDArea* area)
     : RDReportCommand(document), m_area(area)
 {
 }
 
-uint32_t RDShowHideAreaCommand::perform()
+uint32_t RDChangeShowAreaCommand::perform()
 {
     RDReportDefinition* definition = getReportDefinition();
     return definition ? definition->showHideArea(m_area) : ReportError(Status::NotSupported);
 }
 
-uint32_t RDShowHideAreaCommand::undo()
+uint32_t RDChangeShowAreaCommand::undo()
 {
     return perform();
 }

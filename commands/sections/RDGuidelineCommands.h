@@ -8,10 +8,10 @@
 class RDReportObject;
 class RDSection;
 
-class RDAddVerticalGuidelineCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDAddVerticalGuidelineCommand)
+class RDAddVertGuidelineCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDAddVertGuidelineCommand)
 public:
-    RDAddVerticalGuidelineCommand(RDReportDocument* document, int32_t position);
+    RDAddVertGuidelineCommand(RDReportDocument* document, int32_t position);
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
