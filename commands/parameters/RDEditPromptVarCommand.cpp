@@ -7,6 +7,10 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/editing/RDChangeData.h"
+
+#include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(RDEditPromptVarCommand, RDReportCommand)
 
@@ -30,6 +34,14 @@ uint32_t RDEditPromptVarCommand::apply(const RDPromptVarProperties& properties, 
     RDPromptingVarFieldDefinition* parameter = manager ? manager->findPromptingVarFieldByName(m_name) : nullptr;
     if (!parameter)
         return ReportError(Status::MemoryFull);
+    // A string parameter's hosts hear, for each value it offered, the
+    // prompt that went with it before the edit.
+    std::vector<std::unique_ptr<RDChangePromptVarTextData>> records;
+    if (parameter->getValueType() == RDFieldDefinitionInterface::StringType) {
+        for (const RDPromptingVarFieldDefinition::Value& value : parameter->getDefaultValues())
+            records.push_back(
+                std::make_unique<RDChangePromptVarTextData>(parameter, parameter->getPromptText(), value.text));
+    }
     if (uint32_t status = properties.applyTo(*parameter))
         return status;
     if (shareGroup && properties.valueType == RDFieldDefinitionInterface::BooleanType && properties.placeInGroup) {
@@ -40,7 +52,10 @@ uint32_t RDEditPromptVarCommand::apply(const RDPromptVarProperties& properties, 
                 other->setExclusiveGroup(properties.exclusiveGroup);
         }
     }
-    getDocument()->fireChange(nullptr, RDPromptVarHints::Changed, nullptr);
+    for (const std::unique_ptr<RDChangePromptVarTextData>& record : records)
+        getDocument()->fireChange(nullptr, RDPromptVarHints::Changed, record.get());
+    if (records.empty())
+        getDocument()->fireChange(nullptr, RDPromptVarHints::Changed, nullptr);
     markModified();
     return 0;
 }

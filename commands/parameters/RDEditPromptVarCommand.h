@@ -2,6 +2,9 @@
 // Gives a parameter field a new property set; undo gives back the old one.
 // A boolean parameter's exclusiveness is its group's: the edit gives the
 // new EnableExclusiveGroup to every boolean parameter of the same group.
+// Hint 1014 tells of the change: for a string parameter once for each
+// value it offered before, with an RDChangePromptVarTextData record of the
+// value and the prompt text it had; else once without a record.
 #include "commands/framework/RDReportCommand.h"
 #include "commands/parameters/RDPromptVarProperties.h"
 

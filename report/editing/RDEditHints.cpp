@@ -25,7 +25,7 @@ const HintEntry hints[] = {
     {1011, nullptr, true, true},
     {1012, "RDChangeFormulaTextData", true, true},
     {1013, "RDChangeFormulaNameData", true, true},
-    {1014, nullptr, true, true},
+    {1014, "RDChangePromptVarTextData", true, true},
     {1015, nullptr, true, true},
     {1016, nullptr, true, true},
     {1017, "RDChangePromptVarNameData", true, true},
