@@ -151,9 +151,11 @@ HRESULT CMReportAlert::putFormula(BSTR text, bool condition)
             return SetAutomationErrorFromStatus(IID_IReportAlert, status);
     } else {
         RDFieldDefinitionInterface* made = nullptr;
-        if (uint32_t status = CreateAlertFormula(*definition, alert->getName(), condition, formulaText, syntax, made))
+        if (uint32_t status = CreateAlertFormula(*definition, alert->getName(), condition, formulaText, syntax, made,
+                condition ? nullptr : alert->getConditionFormula()))
             return SetAutomationErrorFromStatus(IID_IReportAlert, status);
         condition ? alert->setConditionFormula(made) : alert->setMessageFormula(made);
+        LinkAlertMessageFormula(*alert);
     }
     alert->updateEvaluationLevel();
     definition->sortAlerts();

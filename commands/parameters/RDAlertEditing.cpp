@@ -2,6 +2,7 @@
 
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSourceBase.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -91,7 +92,8 @@ uint32_t CheckAlertFormulas(RDReportDefinition& definition, const RDAlertSetting
 }
 
 uint32_t CreateAlertFormula(RDReportDefinition& definition, const CString& alertName, bool condition,
-    const CString& text, uint32_t syntax, RDFieldDefinitionInterface*& formula)
+    const CString& text, uint32_t syntax, RDFieldDefinitionInterface*& formula,
+    RDFieldDefinitionInterface* heldCondition)
 {
     formula = nullptr;
     RDFieldManager* manager = alertFieldsOf(definition);
@@ -102,12 +104,21 @@ uint32_t CreateAlertFormula(RDReportDefinition& definition, const CString& alert
     if (uint32_t status = manager->createFormulaField(name, made, useKindOf(condition)))
         return status;
     made->setFormulaText(text, syntax);
+    if (!condition)
+        if (auto* message = dynamic_cast<RDFormulaFieldDefinition*>(made))
+            message->setAttachedField(dynamic_cast<RDFieldDefinition*>(heldCondition));
     if (uint32_t status = text.IsEmpty() ? 0 : made->compile()) {
         dropUnusedAlertFormula(manager, made);
         return status;
     }
     formula = made;
     return 0;
+}
+
+void LinkAlertMessageFormula(RDReportAlert& alert)
+{
+    if (auto* message = dynamic_cast<RDFormulaFieldDefinition*>(alert.getMessageFormula()))
+        message->setAttachedField(dynamic_cast<RDFieldDefinition*>(alert.getConditionFormula()));
 }
 
 uint32_t ChangeAlertFormulaText(RDFieldDefinitionInterface& formula, const CString& text, uint32_t syntax)
@@ -153,7 +164,7 @@ uint32_t AddReportAlert(RDReportDefinition& definition, const RDAlertSettings& s
     alert->setConditionFormula(condition);
     if (!status && !settings.messageText.IsEmpty())
         status = CreateAlertFormula(definition, settings.name, false, settings.messageText, settings.messageSyntax,
-            message);
+            message, condition);
     alert->setMessageFormula(message);
     alert->updateEvaluationLevel();
     if (!status && !definition.addAlert(alert))

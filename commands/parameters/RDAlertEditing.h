@@ -46,9 +46,16 @@ CString AlertMessageFormulaName(const CString& alertName);
 
 // A new formula field of the alert named `alertName` (the condition's when
 // `condition`) with `text` in `syntax`, compiled; the field manager's
-// status, or the compiler's (the field then removed again).
+// status, or the compiler's (the field then removed again). A message
+// formula holds `heldCondition` (none allowed) before it compiles.
 [[nodiscard]] uint32_t CreateAlertFormula(RDReportDefinition& definition, const CString& alertName, bool condition,
-    const CString& text, uint32_t syntax, RDFieldDefinitionInterface*& formula);
+    const CString& text, uint32_t syntax, RDFieldDefinitionInterface*& formula,
+    RDFieldDefinitionInterface* heldCondition = nullptr);
+// Lets the alert's message formula hold the alert's condition formula as
+// one use (none when the alert has none): the condition counts as used
+// while the message refers to it, and one the alert let go of leaves the
+// report. Called whenever either formula of the alert changes.
+void LinkAlertMessageFormula(RDReportAlert& alert);
 // Gives `formula` a new text and compiles it; on a compile failure the old
 // text and syntax come back (compiled again) and the compiler's status is
 // answered, its message in the error chain.

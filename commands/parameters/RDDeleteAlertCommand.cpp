@@ -80,6 +80,7 @@ uint32_t RDDeleteAlertCommand::undo()
     }
     (void)file.detach();
     if (!status) {
+        LinkAlertMessageFormula(*alert);
         alert->updateEvaluationLevel();
         if (definition->addAlert(alert))
             definition->sortAlerts();

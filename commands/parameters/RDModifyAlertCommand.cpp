@@ -35,7 +35,8 @@ uint32_t replaceAlertFormula(RDReportDefinition& definition, RDReportAlert& aler
     if (held)
         return ChangeAlertFormulaText(*held, text, syntax);
     RDFieldDefinitionInterface* made = nullptr;
-    if (uint32_t status = CreateAlertFormula(definition, alert.getName(), condition, text, syntax, made))
+    if (uint32_t status
+        = CreateAlertFormula(definition, alert.getName(), condition, text, syntax, made, alert.getConditionFormula()))
         return status;
     attach(made);
     return 0;
@@ -97,6 +98,8 @@ uint32_t RDModifyAlertCommand::apply(const RDAlertSettings& from, const RDAlertS
     if (m_conditionChanged)
         if (uint32_t status = replaceAlertFormula(*definition, *alert, true, to.conditionText, to.conditionSyntax))
             return status;
+    // The message lets go of a condition the alert let go of.
+    LinkAlertMessageFormula(*alert);
     if (m_messageChanged)
         if (uint32_t status = replaceAlertFormula(*definition, *alert, false, to.messageText, to.messageSyntax))
             return status;
