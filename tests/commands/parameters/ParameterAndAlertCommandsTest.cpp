@@ -208,3 +208,115 @@ TEST_F(ParameterAndAlertCommandsTest, AnAlertOnAGroupsTotalIsAddedAndCheckedAtTh
 }
 
 } // namespace
+
+namespace {
+
+// What a view heard of a string parameter's prompt texts: the prompt text
+// and the value each record carries, and whether it names the parameter.
+struct PromptTextHeard {
+    std::string promptText;
+    std::string valueText;
+    bool namesParameter;
+    bool operator==(const PromptTextHeard&) const = default;
+};
+
+// A string parameter's edit tells, with hint 1014, each value it offered
+// before the edit with the prompt text it had then; its undo tells those
+// of the edit. Another kind of parameter's edit tells hint 1014 without a
+// record.
+TEST_F(ParameterAndAlertCommandsTest, AStringParametersEditTellsEachValueItOfferedWithThePromptItHad)
+{
+    AlertReport report;
+    RDReportDocument* document = report.report.document;
+    addRegion(report);
+    std::vector<PromptTextHeard> heard;
+    int32_t withoutRecord = 0;
+    report.view.inspect = [&](int32_t hint, CObject* record) {
+        if (hint != RDPromptVarHints::Changed)
+            return;
+        auto* text = dynamic_cast<RDChangePromptVarTextData*>(record);
+        if (!text) {
+            ++withoutRecord;
+            return;
+        }
+        heard.push_back({utf8(text->getOldPromptText()), utf8(text->getValueText()),
+            text->getField() == fieldsOf(report).findPromptingVarFieldByName(u"Region")});
+    };
+    RDPromptVarProperties set = regionParameter();
+    set.promptText = u"Regions?";
+    set.defaultValues = {textValue(u"East")};
+    set.descriptions = {u"E"};
+    ASSERT_EQ(document->executeCommand(new RDEditPromptVarCommand(document, u"Region", set)), Status::Ok);
+    EXPECT_EQ(heard, (std::vector<PromptTextHeard>{{"Which region?", "North", true}, {"Which region?", "South", true}}));
+    EXPECT_EQ(withoutRecord, 0);
+
+    heard.clear();
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(heard, (std::vector<PromptTextHeard>{{"Regions?", "East", true}}));
+    EXPECT_EQ(withoutRecord, 0);
+
+    // A string parameter that offers nothing, and a number parameter.
+    RDPromptVarProperties bare = regionParameter();
+    bare.defaultValues.clear();
+    bare.descriptions.clear();
+    ASSERT_EQ(document->executeCommand(new RDEditPromptVarCommand(document, u"Region", bare)), Status::Ok);
+    RDPromptVarProperties count;
+    count.name = u"Count";
+    count.valueType = RDFieldDefinitionInterface::NumberType;
+    ASSERT_EQ(count.createIn(fieldsOf(report)), Status::Ok);
+    count.promptText = u"How many?";
+    heard.clear();
+    withoutRecord = 0;
+    ASSERT_EQ(document->executeCommand(new RDEditPromptVarCommand(document, u"Count", count)), Status::Ok);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(withoutRecord, 1);
+    report.view.inspect = nullptr;
+}
+
+// The alert's message formula refers to its condition formula, which
+// counts as used while it does: by the alert and by the message. When the
+// alert lets go of its condition, the message lets go of it too, so that
+// it leaves the report; a condition the alert gets back, from an undo or
+// from the image of a deleted alert, is the message's again.
+TEST_F(ParameterAndAlertCommandsTest, AnAlertsMessageFormulaKeepsItsConditionFormulaInUse)
+{
+    AlertReport report;
+    RDReportDocument* document = report.report.document;
+    auto conditionUses = [&]() {
+        const RDReportAlert* alert = report.definition().findAlert(u"Late");
+        const RDFieldDefinitionInterface* condition = alert ? alert->getConditionFormula() : nullptr;
+        return condition ? condition->getUseCount() : -1;
+    };
+    ASSERT_EQ(document->executeCommand(new RDAddAlertCommand(document, lateAlert())), Status::Ok);
+    EXPECT_EQ(conditionUses(), 2);
+    const std::string added = alertState(report);
+
+    RDAlertSettings withoutCondition = lateAlert();
+    withoutCondition.conditionText = u"";
+    ASSERT_EQ(document->executeCommand(
+                  new RDModifyAlertCommand(document, report.definition().findAlert(u"Late"), withoutCondition)),
+        Status::Ok);
+    EXPECT_EQ(alertState(report), "Late on 'Too late' none Late_mf=\"late by \" + ToText({@GroupA}, 0); formulas 0/1");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(alertState(report), added);
+    EXPECT_EQ(conditionUses(), 2);
+
+    // Without a message formula the alert alone uses its condition.
+    RDAlertSettings withoutMessage = lateAlert();
+    withoutMessage.messageText = u"";
+    ASSERT_EQ(document->executeCommand(
+                  new RDModifyAlertCommand(document, report.definition().findAlert(u"Late"), withoutMessage)),
+        Status::Ok);
+    EXPECT_EQ(conditionUses(), 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(conditionUses(), 2);
+
+    ASSERT_EQ(document->executeCommand(new RDDeleteAlertCommand(document, report.definition().findAlert(u"Late"))),
+        Status::Ok);
+    EXPECT_EQ(alertState(report), "formulas 0/0");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(alertState(report), added);
+    EXPECT_EQ(conditionUses(), 2);
+}
+
+} // namespace
