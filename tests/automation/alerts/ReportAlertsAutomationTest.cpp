@@ -477,3 +477,43 @@ TEST_F(ReportAlertsAutomationTest, DeletingASubreportsAlertByItsRunningIndexRemo
 }
 
 } // namespace
+
+namespace {
+
+// A message formula a host gives an alert refers to the alert's condition
+// formula, which then counts as used by both; deleting the alert takes
+// both formulas out of the report.
+TEST_F(ReportAlertsAutomationTest, AMessageFormulaAHostGivesKeepsTheConditionInUse)
+{
+    AlertsHost host;
+    VARIANT late = textIndex(SysAllocString(u"Late"));
+    IReportAlert* alert = nullptr;
+    ASSERT_EQ(host.alerts->get_Item(late, &alert), S_OK);
+    const RDReportAlert* model = host.report.definition->findAlert(u"Late");
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->getConditionFormula(), nullptr);
+    EXPECT_EQ(model->getConditionFormula()->getUseCount(), 1);
+
+    BSTR message = SysAllocString(u"\"late by \" + ToText({@Days}, 0)");
+    ASSERT_EQ(alert->put_MessageFormula(message), S_OK);
+    ASSERT_NE(model->getMessageFormula(), nullptr);
+    EXPECT_EQ(model->getConditionFormula()->getUseCount(), 2);
+
+    alert->Release();
+    ASSERT_EQ(host.alerts->Delete(late), S_OK);
+    RDFieldManager* fields = host.report.fields;
+    int32_t alertFormulas = 0;
+    for (int32_t i = 0; i < fields->getNFields(RDFieldDefinition::FormulaKind); ++i) {
+        const uint32_t kind = fields->getField(RDFieldDefinition::FormulaKind, i)->getUseKind();
+        alertFormulas += kind == RDFieldDefinitionInterface::AlertCondition
+                || kind == RDFieldDefinitionInterface::AlertMessage
+            ? 1
+            : 0;
+    }
+    // The other alert's condition alone is left.
+    EXPECT_EQ(alertFormulas, 1);
+    SysFreeString(message);
+    VariantClear(&late);
+}
+
+} // namespace
