@@ -10,8 +10,11 @@
 #include "commands/parameters/RDEditPromptVarCommand.h"
 #include "commands/parameters/RDModifyAlertCommand.h"
 #include "commands/parameters/RDNewPromptVarCommand.h"
+#include "platform/com/ConnectionPoints.h"
+#include "report/document/ReportEventInterfaces.h"
 #include "tests/commands/parameters/ParameterAndAlertTestSupport.h"
 #include "tests/formula/services/FormulaServicesReportTest.h"
+#include "typelib/Lumora/IDRChangeParameterFieldTextData.h"
 
 #include <functional>
 #include <string>
@@ -220,15 +223,74 @@ struct PromptTextHeard {
     bool operator==(const PromptTextHeard&) const = default;
 };
 
+// A designer host's change listener: what it reads, during each
+// notification of hint 1014, through the parameter text interface of the
+// record it is handed ("none" without a record).
+class PromptTextHost : public ICommandUpdateEvent {
+public:
+    explicit PromptTextHost(RDReportDocument* document)
+    {
+        auto* points = static_cast<IConnectionPointContainer*>(document->GetInterface(IID_IConnectionPointContainer));
+        EXPECT_EQ(points->FindConnectionPoint(IID_ICommandUpdateEvent, &m_point), S_OK);
+        EXPECT_EQ(m_point->Advise(this, &m_cookie), S_OK);
+    }
+    ~PromptTextHost()
+    {
+        m_point->Unadvise(m_cookie);
+        m_point->Release();
+    }
+    PromptTextHost(const PromptTextHost&) = delete;
+    PromptTextHost& operator=(const PromptTextHost&) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        *object = iid == IID_IUnknown || iid == IID_ICommandUpdateEvent ? static_cast<ICommandUpdateEvent*>(this)
+                                                                        : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return 2; }
+    ULONG Release() override { return 1; }
+    HRESULT OnChange(int32_t hint, IUnknown* record) override
+    {
+        if (hint != RDPromptVarHints::Changed)
+            return S_OK;
+        IDRChangeParameterFieldTextData* text = nullptr;
+        if (!record
+            || record->QueryInterface(IID_IDRChangeParameterFieldTextData, reinterpret_cast<void**>(&text)) != S_OK) {
+            heard.push_back("none");
+            return S_OK;
+        }
+        BSTR prompt = nullptr;
+        BSTR value = nullptr;
+        EXPECT_EQ(text->GetOldPromptText(&prompt), S_OK);
+        EXPECT_EQ(text->GetValueText(&value), S_OK);
+        heard.push_back(utf8(CString(prompt)) + "|" + utf8(CString(value)));
+        SysFreeString(prompt);
+        SysFreeString(value);
+        text->Release();
+        return S_OK;
+    }
+    HRESULT OnHostRequest() override { return S_OK; }
+    HRESULT OnCommandUpdate(int32_t, IUnknown*) override { return S_OK; }
+
+    std::vector<std::string> heard;
+
+private:
+    IConnectionPoint* m_point = nullptr;
+    DWORD m_cookie = 0;
+};
+
 // A string parameter's edit tells, with hint 1014, each value it offered
 // before the edit with the prompt text it had then; its undo tells those
-// of the edit. Another kind of parameter's edit tells hint 1014 without a
-// record.
+// of the edit. The views get the records, the designer hosts their
+// parameter text interface. Another kind of parameter's edit tells hint
+// 1014 without a record.
 TEST_F(ParameterAndAlertCommandsTest, AStringParametersEditTellsEachValueItOfferedWithThePromptItHad)
 {
     AlertReport report;
     RDReportDocument* document = report.report.document;
     addRegion(report);
+    PromptTextHost host(document);
     std::vector<PromptTextHeard> heard;
     int32_t withoutRecord = 0;
     report.view.inspect = [&](int32_t hint, CObject* record) {
@@ -249,11 +311,14 @@ TEST_F(ParameterAndAlertCommandsTest, AStringParametersEditTellsEachValueItOffer
     ASSERT_EQ(document->executeCommand(new RDEditPromptVarCommand(document, u"Region", set)), Status::Ok);
     EXPECT_EQ(heard, (std::vector<PromptTextHeard>{{"Which region?", "North", true}, {"Which region?", "South", true}}));
     EXPECT_EQ(withoutRecord, 0);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"Which region?|North", "Which region?|South"}));
 
     heard.clear();
+    host.heard.clear();
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(heard, (std::vector<PromptTextHeard>{{"Regions?", "East", true}}));
     EXPECT_EQ(withoutRecord, 0);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"Regions?|East"}));
 
     // A string parameter that offers nothing, and a number parameter.
     RDPromptVarProperties bare = regionParameter();
@@ -266,10 +331,12 @@ TEST_F(ParameterAndAlertCommandsTest, AStringParametersEditTellsEachValueItOffer
     ASSERT_EQ(count.createIn(fieldsOf(report)), Status::Ok);
     count.promptText = u"How many?";
     heard.clear();
+    host.heard.clear();
     withoutRecord = 0;
     ASSERT_EQ(document->executeCommand(new RDEditPromptVarCommand(document, u"Count", count)), Status::Ok);
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(withoutRecord, 1);
+    EXPECT_EQ(host.heard, (std::vector<std::string>{"none"}));
     report.view.inspect = nullptr;
 }
 
