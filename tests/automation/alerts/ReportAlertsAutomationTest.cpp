@@ -6,6 +6,10 @@
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/report/CMReportFace.h"
 #include "commands/parameters/RDAlertEditing.h"
+#include "commands/parameters/RDDeleteAlertCommand.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/printers/UnPrinter.h"
@@ -18,8 +22,10 @@
 #include "report/sections/RDSection.h"
 #include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportAutomationFace.h"
+#include "report/editing/RDChangeAlertData.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
+#include "tests/report/editing/EditingTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora.h"
 #include "typelib/Lumora/IReport.h"
@@ -514,6 +520,56 @@ TEST_F(ReportAlertsAutomationTest, AMessageFormulaAHostGivesKeepsTheConditionInU
     EXPECT_EQ(alertFormulas, 1);
     SysFreeString(message);
     VariantClear(&late);
+}
+
+} // namespace
+
+namespace {
+
+// While a data source holds the results of an alert, removing the alert
+// first tells the top-level document's views that the alerts changed, with
+// the alert's record while the alert is still whole, and the data source
+// lets go of its results; the undo brings the alert back without it.
+TEST_F(ReportAlertsAutomationTest, RemovingAnAlertADataSourceHoldsResultsOfTellsItsChangeFirst)
+{
+    const DSDataSourceManager::Maker previous = InstallDSEngineDataSourceManager();
+    {
+        AlertsHost host;
+        RDReportDocument* document = host.report.document;
+        auto* sources = dynamic_cast<DSEngineDataSourceManager*>(document->getDataSourceManager());
+        ASSERT_NE(sources, nullptr);
+        auto* source = new DSDataSource(DSDataSourceBase::KindDataSource,
+            new DSDataSourceParameters(document, nullptr), nullptr);
+        DSDataNode* node = nullptr;
+        ASSERT_EQ(sources->addDataSource(source, node, true), Status::Ok);
+        RDReportAlert* late = host.report.definition->findAlert(u"Late");
+        ASSERT_TRUE(source->addTriggeredAlert(late));
+        ASSERT_EQ(source->getTriggeredAlertCount(true), 1);
+
+        reporttest::ChangeView view;
+        document->m_bAutoDelete = FALSE;
+        document->AddView(&view);
+        std::vector<std::string> told;
+        view.inspect = [&](int32_t hint, CObject* record) {
+            if (auto* change = dynamic_cast<RDChangeAlertData*>(record))
+                told.push_back(std::to_string(hint) + " " + change->getAlert()->getName().ToUtf8() + " "
+                    + (source->isAlertTriggered(change->getAlert(), true) ? "held" : "let go"));
+        };
+        ASSERT_EQ(document->executeCommand(new RDDeleteAlertCommand(document, late)), Status::Ok);
+        EXPECT_EQ(told, (std::vector<std::string>{"1080 Late held"}));
+        EXPECT_EQ(host.report.definition->findAlert(u"Late"), nullptr);
+        EXPECT_EQ(source->getTriggeredAlertCount(true), 0);
+
+        told.clear();
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        ASSERT_NE(host.report.definition->findAlert(u"Late"), nullptr);
+        // No data source holds results of the alert come back.
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        EXPECT_TRUE(told.empty());
+        view.inspect = nullptr;
+        document->RemoveView(&view);
+    }
+    DSDataSourceManager::setMaker(previous);
 }
 
 } // namespace
