@@ -175,10 +175,11 @@ uint32_t DSDataSource::fillSavedBody()
         body.savedRecordsValid = m_savedRecordsValid != 0 && m_savedRecords ? 1 : 0;
         body.formulasValid = static_cast<int16_t>(m_formulasValid);
         body.sortValid = static_cast<int16_t>(m_sortValid);
-        // Totals are written only by a totaller that keeps a saved form,
-        // or kept where they lie in the file.
-        body.totallerValid = m_totallerValid != 0 && (m_totaller || isTotallerOnDisk()) ? 1 : 0;
     }
+    // Totals are written only by a totaller that keeps a saved form, or
+    // kept where they lie in the file; totals dropped since they were
+    // loaded are neither, with a reading or without one.
+    body.totallerValid = m_totallerValid != 0 && (m_totaller || isTotallerOnDisk()) ? 1 : 0;
     // The snapshot follows the saved records when the formulas are valid
     // and their variables have values to keep.
     body.savedFormulaStateFollows = m_formulasValid != 0 && m_formulaStateSnapshot &&

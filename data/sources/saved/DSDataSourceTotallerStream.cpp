@@ -83,12 +83,13 @@ void DSDataSource::keepTotallerStream(const DSSavedStreams::Place& place, uint32
 
 uint32_t DSDataSource::compressTotallerStream(const DSSavedStreams::Place& place)
 {
+    // Nothing to compress: no stream is taken for it.
+    if (!m_totaller)
+        return ReportError(Codes::LoadFailed);
     uint32_t number = 0;
     CSFileBase* target = nullptr;
     if (const uint32_t status = openNewTotallerStream(place, number, target))
         return status;
-    if (!m_totaller)
-        return ReportError(Codes::LoadFailed);
     uint32_t start = 0;
     uint32_t length = 0;
     if (const uint32_t status = m_totaller->storeSaved(*target, start, length))

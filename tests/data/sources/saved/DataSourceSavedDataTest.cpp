@@ -357,6 +357,33 @@ TEST_F(DataSourceSavedDataTest, SavingIntoAnotherStorageCopiesTheTotallerStream)
     EXPECT_TRUE(fromCopy->isTotallerOnDisk());
 }
 
+TEST_F(DataSourceSavedDataTest, TotalsDroppedWithoutAReadingAreNotSavedAgain)
+{
+    DSDataSource* source = readDataSource();
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(manager(m_document.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+    // Into another file, then in place: the stale totals are written
+    // neither way, and the records saved with them are kept.
+    for (const bool intoCopy : {true, false}) {
+        SCOPED_TRACE(intoCopy ? "into another storage" : "in place");
+        DSStoredDataSource* loaded = reopen(m_storage);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_TRUE(loaded->isTotallerValid());
+        ASSERT_EQ(loaded->invalidateTotaller(), Status::Ok);
+        IStorage* target = intoCopy ? m_copy : m_storage;
+        if (intoCopy)
+            manager(m_reopened.get()).setRootStorage(target);
+        ClearCurrentError();
+        ASSERT_EQ(manager(m_reopened.get()).StoreDataSources(savedDataManagerStream, 0x1001), Status::Ok);
+        EXPECT_EQ(loaded->getSavedBody().totallerValid, 0);
+
+        DSStoredDataSource* again = reopen(target);
+        ASSERT_NE(again, nullptr);
+        EXPECT_FALSE(again->isTotallerValid());
+        EXPECT_EQ(again->getNumberOfSavedRecords(), 25u);
+    }
+}
+
 TEST_F(DataSourceSavedDataTest, TotalsOfTheOlderFormAreNotCarriedIntoAnotherStorage)
 {
     // A body that ends after field 24: both streams of the older form, the
