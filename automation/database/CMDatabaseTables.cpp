@@ -7,6 +7,8 @@
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBHostTables.h"
+#include "database/tables/DBDatabaseTable.h"
+#include "fields/manager/RDFieldManager.h"
 #include "database/parameters/DBParamValue.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
@@ -15,6 +17,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
 #include "report/datasources/DSDataSourceManager.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IDatabase.h"
 #include "typelib/Lumora/IParameterValueInfos.h"
@@ -127,6 +130,40 @@ uint32_t checkTableDriver(const CString& dllName, CString& library)
 {
     library.Empty();
     return dllName.IsEmpty() ? Status::Ok : CheckHostDriverName(dllName, library);
+}
+
+// The report's database fields brought into line with the tables the
+// data interface has now.
+uint32_t refreshFields(RDReportDocument* document, bool tablesRemoved)
+{
+    RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    auto* manager = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    return manager ? manager->refreshDatabaseFields(tablesRemoved) : Status::Ok;
+}
+
+// 31817 with the alias when the report uses a field of the table or of a
+// table that goes with it (a table whose direct parent it is).
+uint32_t refuseTableInUse(DBDataInterface& data, const CString& alias)
+{
+    const DBDatabaseTable* table = data.findTableByAlias(alias);
+    if (!table)
+        return Status::Ok;
+    const DBDatabaseTableList& tables = data.getTables(false);
+    for (int32_t index = 0; index < tables.getSize(); ++index) {
+        const DBDatabaseTable* candidate = tables.getTable(index);
+        bool goes = candidate == table;
+        if (!goes) {
+            DBDatabaseTable parent(&data);
+            if (candidate->findParentTable(parent, true) != Status::Ok) {
+                ClearCurrentError();
+                continue;
+            }
+            goes = parent.hasTable() && parent.isSame(*table);
+        }
+        if (goes && data.tableHasUsedFields(candidate->getAlias()))
+            return ReportError(Status::TableFieldsInUse, 0, candidate->getAlias());
+    }
+    return Status::Ok;
 }
 
 } // namespace
@@ -279,6 +316,8 @@ HRESULT CMDatabaseTables::XDatabaseTables::Add(BSTR pLocation, VARIANT pSubLocat
         return result;
     if (const uint32_t status = AddHostTable(*data, request))
         return addFailure(status);
+    if (const uint32_t status = refreshFields(outer()->getReportDocument(), false))
+        return addFailure(status);
     NotifyAndMarkModified(outer()->getReportDocument(), HintDatabaseChanged);
     return S_OK;
 }
@@ -346,6 +385,8 @@ HRESULT CMDatabaseTables::XDatabaseTables::AddStoredProcedure(BSTR pLocation, VA
     request.parameterValues = &infos;
     if (const uint32_t status = AddHostTable(*data, request))
         return addFailure(status);
+    if (const uint32_t status = refreshFields(outer()->getReportDocument(), false))
+        return addFailure(status);
     NotifyAndMarkModified(outer()->getReportDocument(), HintDatabaseChanged);
     return S_OK;
 }
@@ -359,6 +400,9 @@ HRESULT CMDatabaseTables::XDatabaseTables::Delete(LONG index)
     if (index < 1 || index > data->getNumberOfTables())
         return DISP_E_BADINDEX;
     const CString alias = data->getTableAlias(index - 1);
+    // Fields the report shows or computes cannot outlive their table.
+    if (const uint32_t status = refuseTableInUse(*data, alias))
+        return addFailure(status);
     const uint32_t status = data->removeTableByAlias(alias);
     if (status == Status::DatabaseBusy) {
         // The data sources still use the engine's work; only letting them
@@ -366,6 +410,7 @@ HRESULT CMDatabaseTables::XDatabaseTables::Delete(LONG index)
         RDReportDocument* document = outer()->getReportDocument();
         if (DSDataSourceManager* manager = document->getDataSourceManager())
             manager->invalidateAllDataSources(true);
+        document->discardViewState();
         const CSErrorInfoRef first = GetCurrentError();
         if (data->removeTableByAlias(alias) != Status::Ok) {
             // The first failure is the one the host is told.
@@ -375,6 +420,8 @@ HRESULT CMDatabaseTables::XDatabaseTables::Delete(LONG index)
     } else if (status) {
         return addFailure(status);
     }
+    if (const uint32_t refreshed = refreshFields(outer()->getReportDocument(), true))
+        return addFailure(refreshed);
     NotifyAndMarkModified(outer()->getReportDocument(), HintDatabaseChanged);
     return S_OK;
 }

@@ -15,6 +15,9 @@ constexpr uint32_t TableAliasInUse = 31814;
 // computes none.
 constexpr uint32_t SqlExpressionsNotSupported = 31815;
 constexpr uint32_t LogonFailed = 31816;
+// A table whose fields (or whose child tables' fields) the report still
+// uses, which is therefore not removed.
+constexpr uint32_t TableFieldsInUse = 31817;
 constexpr uint32_t FailedToSaveDatabaseInformation = 31818;
 constexpr uint32_t FailedToSaveQESession = 31819;
 constexpr uint32_t FailedToLoadDatabaseInformation = 31820;

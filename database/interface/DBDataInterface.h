@@ -130,7 +130,9 @@ public:
     int32_t indexOfTable(const DBDatabaseTable* table) const;
     // base_1, base_2 ... : the first that no table has.
     CString makeUniqueTableAlias(const CString& base) const;
-    // 31812 for an old alias no table has, 31814 for a new one in use.
+    // 31812 for an old alias no table has, 31814 for a new one in use;
+    // the report's field manager then lets the report's texts and fields
+    // follow the new alias.
     [[nodiscard]] uint32_t renameTable(const CString& oldAlias, const CString& newAlias);
     // Removes the table and, last first, the tables whose direct parent it
     // is, with their links; 31812 for an alias no table has.

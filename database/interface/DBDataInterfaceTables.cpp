@@ -9,8 +9,10 @@
 #include "database/fields/DBDatabaseField.h"
 #include "database/links/DBDatabaseLink.h"
 #include "database/tables/DBDatabaseTable.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
 
 #include <new>
 #include <string>
@@ -87,8 +89,19 @@ uint32_t DBDataInterface::renameTable(const CString& oldAlias, const CString& ne
     const CString newKey = aliasKey(newAlias);
     if (oldKey.Compare(newKey) != 0 && findTableByAlias(newAlias))
         return ReportError(Status::TableAliasInUse, 0, newAlias);
-    if (const uint32_t status = table->setAlias(newAlias))
+    // The report names the table's fields by its alias, and its texts
+    // follow; they are rewritten while the old alias still names the table,
+    // through which the references in them are recognised.
+    auto* manager = m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
+    if (manager) {
+        if (const uint32_t status = manager->renameTable(oldAlias, newAlias))
+            return status;
+    }
+    if (const uint32_t status = table->setAlias(newAlias)) {
+        if (manager)
+            (void)manager->renameTable(newAlias, oldAlias);
         return status;
+    }
     m_tablesByAlias.removeKey(oldKey);
     if (!m_tablesByAlias.setAt(newKey, table))
         return ReportError(Status::MemoryFull);

@@ -230,6 +230,22 @@ public:
     // fields/manager/RDFieldManagerRenaming.cpp.
     void renameReferences(const CString& oldName, const CString& newName, int32_t kind) override;
 
+    // Tables that came, went or took another alias
+    // (fields/manager/RDFieldManagerDatabaseTables.cpp).
+    // After tables were added (`tablesRemoved` false) or removed (true):
+    // every database field whose column the database has takes its type
+    // and length again; after a removal, the unused fields whose column is
+    // gone are removed (their use taken and given back first, so that the
+    // hosts hear of them) and the document is marked modified. Fields the
+    // report uses are kept. The database's failure, else 0.
+    [[nodiscard]] uint32_t refreshDatabaseFields(bool tablesRemoved);
+    // The table of `oldAlias` is called `newAlias` from now on: the
+    // selection formulas and the formula fields name its fields by the new
+    // alias, its database fields (alias compared with case) take it, and so
+    // do the parameters' browse fields and the specified groups'
+    // conditions. Equal names change nothing; 0.
+    [[nodiscard]] uint32_t renameTable(const CString& oldAlias, const CString& newAlias);
+
     // Renames of what formulas call or name by text, and the refresh of
     // repository custom functions (RDFieldManagerFormulaCalls.cpp), all
     // through the formula services. Each rename answers true at once for
