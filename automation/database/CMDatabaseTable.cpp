@@ -37,6 +37,7 @@ void afterTableLocationChange(RDReportDocument* document, bool markFirst)
         document->setModified(TRUE, FALSE);
     if (DSDataSourceManager* manager = document->getDataSourceManager())
         manager->invalidateAllDataSources(true);
+    document->discardViewState();
     document->fireChange(nullptr, HintDataSourceChanged, nullptr);
     if (!markFirst)
         document->setModified(TRUE, FALSE);

@@ -381,6 +381,7 @@ HRESULT DBDatabaseDefinitionProxy::XDatabase::put_DictionaryLocation(BSTR locati
     document->setModified(TRUE, FALSE);
     if (DSDataSourceManager* manager = document->getDataSourceManager())
         manager->invalidateAllDataSources(true);
+    document->discardViewState();
     document->fireChange(nullptr, HintDataSourceChanged, nullptr);
     return S_OK;
 }

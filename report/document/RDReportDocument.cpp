@@ -412,6 +412,21 @@ VSViewStateController* RDReportDocument::getViewStateController()
     return top->m_viewStateController.get();
 }
 
+void RDReportDocument::discardViewState()
+{
+    if (!isTopLevel() || !m_viewStateController)
+        return;
+    // What the states show was read from data that is gone; a state that a
+    // view or a page generator still holds stays, without it.
+    for (int32_t index = m_viewStateController->getViewStateCount() - 1; index >= 0; --index) {
+        VSViewState* state = m_viewStateController->getViewState(index);
+        state->detachDataSource();
+        (void)m_viewStateController->removeViewState(state);
+    }
+    if (m_viewStateController->getViewStateCount() == 0)
+        m_viewStateController.reset();
+}
+
 // ---- the document base's operations ----
 
 void RDReportDocument::SetTitle(LPCWSTR title)

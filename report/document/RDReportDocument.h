@@ -353,6 +353,11 @@ public:
     VSViewStateController* getViewStateController();
     // The same when it exists; null otherwise.
     VSViewStateController* findViewStates() { return findViewStateController(); }
+    // After the data behind the report was let go: on a top-level document,
+    // every view state stops showing its data source and those no view or
+    // page generator holds are deleted, and with the last of them the
+    // controller; nothing on a sub-document.
+    void discardViewState();
     RDReportParametersStream& getParametersStream() { return m_parametersStream; }
     // The parameter set the report runs with, kept by the top-level
     // document but owned by whoever runs it, who clears it before letting

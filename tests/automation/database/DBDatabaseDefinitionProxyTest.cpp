@@ -5,6 +5,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDPrintingProgress.h"
 #include "tests/automation/database/DatabaseAutomationFixture.h"
+#include "tests/report/ViewStateDoubles.h"
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/ITableLinks.h"
@@ -13,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -268,6 +270,52 @@ TEST_F(DatabaseProxyTest, TheDictionaryLocationOfAReportWithoutTablesIsEmptyAndA
     EXPECT_EQ(view.hints, std::vector<int32_t>{HintDataSourceChanged});
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(database->put_DictionaryLocation(nullptr), E_POINTER);
+}
+
+TEST_F(DatabaseProxyTest, ANewDataPlaceLetsGoOfTheViewStatesNoViewHolds)
+{
+    ASSERT_EQ(addSampleTable(u"customers"), S_OK);
+    struct Change {
+        const char* what;
+        std::function<HRESULT()> make;
+    };
+    const Change changes[] = {
+        {"dictionary location",
+            [this] {
+                DbHostString given(u"/srv/dictionary");
+                return database->put_DictionaryLocation(given.text);
+            }},
+        {"table location",
+            [this] {
+                ComPtr<IDatabaseTable> table;
+                EXPECT_EQ(tables->get_Item(1, table.out()), S_OK);
+                DbHostString location(samplePath().c_str());
+                DbHostString subLocation(u"customers");
+                DbHostString connect(u"");
+                return table->SetTableLocation(location.text, subLocation.text, connect.text);
+            }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        VSViewStateController* states = document->getViewStateController();
+        ASSERT_NE(states, nullptr);
+        auto* shown = new reporttest::TestViewState(document, new reporttest::TestParameterSet(document, 1, u"a"));
+        auto* idle = new reporttest::TestViewState(document, new reporttest::TestParameterSet(document, 2, u"b"));
+        shown->inUse = true;
+        ASSERT_TRUE(states->addViewState(shown));
+        ASSERT_TRUE(states->addViewState(idle));
+        forgetChanges();
+
+        ASSERT_EQ(change.make(), S_OK);
+        EXPECT_EQ(view.hints, std::vector<int32_t>{HintDataSourceChanged});
+        // The state a view holds stays; with it gone the controller goes too.
+        ASSERT_EQ(document->findViewStates(), states);
+        ASSERT_EQ(states->getViewStateCount(), 1);
+        EXPECT_EQ(states->getViewState(0), shown);
+        shown->inUse = false;
+        ASSERT_EQ(change.make(), S_OK);
+        EXPECT_EQ(document->findViewStates(), nullptr);
+    }
 }
 
 TEST_F(DatabaseProxyTest, TheLinksCountTheReportsLinks)
