@@ -122,6 +122,8 @@ TEST_F(DatabaseTablesFieldsTest, DeletingATableDropsItsUnusedFieldsAndTheReportR
     EXPECT_EQ(fields()->findDatabaseField(u"customers", u"city"), nullptr);
     EXPECT_NE(fields()->findDatabaseField(u"orders", u"freight"), nullptr);
     EXPECT_TRUE(document->IsModified());
+    // The hosts hear of the field as it goes, then of the database.
+    EXPECT_EQ(view.hints, (std::vector<int32_t>{1067, 1068, 1009}));
 
     std::unique_ptr<RDReportDocument> reopened = savedAndReopened();
     ASSERT_NE(reopened->getReportDefinition(), nullptr);
