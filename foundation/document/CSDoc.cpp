@@ -564,7 +564,7 @@ void CSDoc::unlock()
     // The final release deletes the document: nothing of it is read after.
     const DWORD left = InternalRelease();
     if (left == 1 && m_bAutoDelete && (parent || m_closePending))
-        delete this;
+        deleteHeld();
     if (parent)
         parent->unlock();
 }

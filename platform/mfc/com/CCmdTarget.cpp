@@ -7,6 +7,9 @@ namespace {
 // The index given to GetTypeInfo is past the type information there is.
 constexpr HRESULT badTypeInfoIndex = MakeHResult(0x8002000Bu);
 
+// Far from 0 and 1, the counts at which an object is deleted.
+constexpr LONG HeldWhileDeletedCount = 0x40000000;
+
 } // namespace
 
 CCmdTarget::CCmdTarget() : m_xDispatch(this) {}
@@ -86,6 +89,12 @@ CCmdTarget* CCmdTarget::FromIDispatch(IDispatch* dispatch)
 
 void CCmdTarget::OnFinalRelease()
 {
+    deleteHeld();
+}
+
+void CCmdTarget::deleteHeld()
+{
+    m_dwRef = HeldWhileDeletedCount;
     delete this;
 }
 

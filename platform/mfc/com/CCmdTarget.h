@@ -60,9 +60,13 @@ public:
     // The object behind a dispatch part of this framework; null for others.
     static CCmdTarget* FromIDispatch(IDispatch* dispatch);
 
-    // Deletes the object; derived classes that outlive their references
-    // override it.
+    // Deletes the object (through deleteHeld); derived classes that outlive
+    // their references override it.
     virtual void OnFinalRelease();
+    // Deletes the object with its count held high: what its destruction
+    // takes and gives back (a lock of a document, a record's reference)
+    // then never releases it, and deletes it, a second time.
+    void deleteHeld();
 
     LONG m_dwRef = 1;
 

@@ -262,7 +262,7 @@ void CDocument::OnCloseDocument()
     m_bAutoDelete = autoDelete;
     DeleteContents();
     if (m_bAutoDelete)
-        delete this;
+        deleteHeld();
 }
 
 void CDocument::ReportSaveLoadException(const char16_t* path, CException* e, BOOL saving, UINT defaultPrompt)

@@ -609,7 +609,7 @@ void COleDocument::OnCloseDocument()
     release(m_lpRootStg);
     m_bAutoDelete = autoDelete;
     if (m_bAutoDelete)
-        delete this;
+        deleteHeld();
 }
 
 BOOL COleDocument::SaveModified()

@@ -106,6 +106,30 @@ TEST(CCmdTargetTest, TheBaseFinalReleaseDeletesTheObject)
     EXPECT_EQ(events, (std::vector<const char*>{"final release", "destroyed"}));
 }
 
+// Takes a reference to itself and gives it back while it is destroyed, as
+// a document's teardown does when a change record it fires locks it.
+class ReferencedWhileDestroyedTarget : public CCmdTarget {
+public:
+    explicit ReferencedWhileDestroyedTarget(int& destructions) : m_destructions(destructions) {}
+    ~ReferencedWhileDestroyedTarget() override
+    {
+        ++m_destructions;
+        InternalAddRef();
+        InternalRelease();
+    }
+
+private:
+    int& m_destructions;
+};
+
+TEST(CCmdTargetTest, AReferenceTakenAndGivenBackDuringDestructionDoesNotDeleteAgain)
+{
+    int destructions = 0;
+    auto* target = new ReferencedWhileDestroyedTarget(destructions);
+    target->InternalRelease();
+    EXPECT_EQ(destructions, 1);
+}
+
 TEST(CCmdTargetTest, InterfaceMapAnswersEachPartAndChainsToTheBase)
 {
     Target target;
