@@ -117,8 +117,8 @@ uint32_t CreateAlertFormula(RDReportDefinition& definition, const CString& alert
 
 void LinkAlertMessageFormula(RDReportAlert& alert)
 {
-    if (auto* message = dynamic_cast<RDFormulaFieldDefinition*>(alert.getMessageFormula()))
-        message->setAttachedField(dynamic_cast<RDFieldDefinition*>(alert.getConditionFormula()));
+    if (RDFieldManager* manager = alert.getReportDefinition() ? alertFieldsOf(*alert.getReportDefinition()) : nullptr)
+        manager->linkAlertFormulas(alert);
 }
 
 uint32_t ChangeAlertFormulaText(RDFieldDefinitionInterface& formula, const CString& text, uint32_t syntax)

@@ -51,10 +51,8 @@ CString AlertMessageFormulaName(const CString& alertName);
 [[nodiscard]] uint32_t CreateAlertFormula(RDReportDefinition& definition, const CString& alertName, bool condition,
     const CString& text, uint32_t syntax, RDFieldDefinitionInterface*& formula,
     RDFieldDefinitionInterface* heldCondition = nullptr);
-// Lets the alert's message formula hold the alert's condition formula as
-// one use (none when the alert has none): the condition counts as used
-// while the message refers to it, and one the alert let go of leaves the
-// report. Called whenever either formula of the alert changes.
+// The report's field manager's linkAlertFormulas: one the alert let go of
+// leaves the report. Called whenever either formula of the alert changes.
 void LinkAlertMessageFormula(RDReportAlert& alert);
 // Gives `formula` a new text and compiles it; on a compile failure the old
 // text and syntax come back (compiled again) and the compiler's status is

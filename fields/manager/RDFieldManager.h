@@ -257,6 +257,7 @@ public:
     // that belong to a grid.
     bool renameCustomFunction(const CString& newName, RDFieldDefinitionInterface* customFunction);
     bool renameAlert(const CString& newName, RDReportAlert* alert);
+    void linkAlertFormulas(RDReportAlert& alert) override;
     bool renameGridGroupAlias(const CString& oldAlias, const CString& newAlias);
     // Brings the repository's custom functions of the report up to date
     // and marks the report document modified when any changed; the

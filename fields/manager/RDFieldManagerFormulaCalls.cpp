@@ -52,6 +52,12 @@ bool RDFieldManager::renameAlert(const CString& newName, RDReportAlert* alert)
     return GetFormulaServices().renameAlertReferences(*alert, newName, formulas);
 }
 
+void RDFieldManager::linkAlertFormulas(RDReportAlert& alert)
+{
+    if (auto* message = dynamic_cast<RDFormulaFieldDefinition*>(alert.getMessageFormula()))
+        message->setAttachedField(dynamic_cast<RDFieldDefinition*>(alert.getConditionFormula()));
+}
+
 bool RDFieldManager::renameGridGroupAlias(const CString& oldAlias, const CString& newAlias)
 {
     if (oldAlias == newAlias)

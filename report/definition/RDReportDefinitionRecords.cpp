@@ -647,6 +647,7 @@ uint32_t RDReportDefinition::readRecords(CSRecordArchive& archive)
         }
         alert->addDependent(this);
         alert->addReference();
+        m_fieldManager->linkAlertFormulas(*alert);
     }
     uint32_t status = m_reportOptions.load(archive);
     if (status && status != Status::TslvRecordNotFound)

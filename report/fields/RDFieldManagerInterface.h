@@ -15,6 +15,7 @@
 class CSArchive;
 class CSRecordArchive;
 class RDFieldDefinitionInterface;
+class RDReportAlert;
 class RDSection;
 
 class RDFieldManagerInterface : public RDFieldManagerBase {
@@ -241,4 +242,10 @@ public:
     virtual void nameConditionFormula(RDFieldDefinitionInterface*, int32_t) {}
     // Set while the document writes its records.
     virtual void setStoring(bool storing) = 0;
+    // Lets the alert's message formula hold the alert's condition formula as
+    // one use (none when the alert has none): the condition counts as used
+    // while the message refers to it. Called when an alert is read and
+    // whenever either of its formulas changes; nothing for a manager that
+    // keeps no formulas.
+    virtual void linkAlertFormulas(RDReportAlert&) {}
 };

@@ -4,6 +4,7 @@
 // them, a table whose fields the report uses stays, and the report saves
 // and reopens with what it names.
 #include "automation/database/CMDatabaseTables.h"
+#include "commands/parameters/RDAlertEditing.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -205,3 +206,24 @@ TEST_F(DatabaseTablesFieldsTest, ARenamedTablesReferencesFollowItsAliasAndSurviv
 }
 
 } // namespace
+
+// A report read back from its file gives an alert's message formula its hold
+// on the condition formula, as the alert commands do when they make them.
+TEST_F(DatabaseTablesFieldsTest, AnAlertReadBackKeepsItsConditionFormulaInUseByItsMessage)
+{
+    ASSERT_EQ(addSampleTable(u"orders"), S_OK);
+    RDAlertSettings late;
+    late.name = u"Late";
+    late.enabled = 1;
+    late.conditionText = u"{orders.freight} > 100";
+    late.messageText = u"\"freight \" + ToText({orders.freight}, 0)";
+    ASSERT_EQ(AddReportAlert(*document->getReportDefinition(), late, nullptr), 0u);
+
+    std::unique_ptr<RDReportDocument> reopened = savedAndReopened();
+    ASSERT_NE(reopened->getReportDefinition(), nullptr);
+    const RDReportAlert* alert = reopened->getReportDefinition()->findAlert(u"Late");
+    ASSERT_NE(alert, nullptr);
+    ASSERT_NE(alert->getMessageFormula(), nullptr);
+    ASSERT_NE(alert->getConditionFormula(), nullptr);
+    EXPECT_EQ(alert->getConditionFormula()->getUseCount(), 2) << "the alert and its message";
+}
