@@ -37,8 +37,9 @@
 // print run on one core (the fixture's), as pdf_export_bench and
 // csv_export_bench run, their peers on the same one.
 //
-// peer_table_bench [ROWS[:ROUNDS]...]: 10000:3 100000:3 1000000:2 by
-// default (3 rounds where a size has none); at a million rows and more
+// peer_table_bench [--first-pass] [ROWS[:ROUNDS]...]: 10000:3 100000:3
+// 1000000:2 by default (3 rounds where a size has none); --first-pass
+// measures the first-pass rows alone. At a million rows and more
 // each side's untimed first round is left out (one run of a side there
 // takes up to two minutes, and the first pass has just read the database
 // into the page cache).
@@ -243,9 +244,9 @@ ordertotals::Totals ourPass(const fs::path& report, Stopwatch& watch)
 // The rows measured at one size, with what the programs left.
 class SizeRun {
 public:
-    SizeRun(Launcher& launcher, const cpu_set_t& everyCore, long lines, int rounds)
+    SizeRun(Launcher& launcher, const cpu_set_t& everyCore, long lines, int rounds, bool firstPassOnly)
         : m_launcher(launcher), m_everyCore(everyCore), m_lines(lines), m_rounds(rounds),
-          m_fixture("peer-table", lines)
+          m_firstPassOnly(firstPassOnly), m_fixture("peer-table", lines)
     {
     }
 
@@ -258,6 +259,8 @@ public:
         firstPass(measured);
         firstPassOverOdbc(measured);
         sched_setaffinity(0, sizeof one, &one);
+        if (m_firstPassOnly)
+            return;
         pdf(measured, one);
         csv(measured, one);
         struct Shown {
@@ -439,6 +442,7 @@ private:
     const cpu_set_t m_everyCore;
     const long m_lines;
     const int m_rounds;
+    const bool m_firstPassOnly;
     OrdersReportFixture m_fixture;
     std::map<std::string, Output> m_outputs;
     bool m_failed = false;
@@ -505,6 +509,8 @@ std::vector<Size> sizesFrom(int argc, char** argv)
     std::vector<Size> sizes;
     for (int index = 1; index < argc; ++index) {
         const std::string word = argv[index];
+        if (word.rfind("--", 0) == 0)
+            continue;
         const size_t colon = word.find(':');
         const long lines = std::atol(word.substr(0, colon).c_str());
         const int rounds = colon == std::string::npos ? 3 : std::atoi(word.c_str() + colon + 1);
@@ -523,6 +529,7 @@ int main(int argc, char** argv)
     // First, while the bench is small.
     Launcher launcher;
     const std::vector<Size> sizes = sizesFrom(argc, argv);
+    const bool firstPassOnly = std::find(argv + 1, argv + argc, std::string("--first-pass")) != argv + argc;
     const cpu_set_t everyCore = currentCores();
     std::printf("peer table: ratio ours / peer's (lower is faster), median %s over the rounds (10th-90th "
                 "percentile), the sides in turn; a child's peak memory counts at least %s (the launcher's)\n",
@@ -530,7 +537,8 @@ int main(int argc, char** argv)
         mebibytes(launcher.floorKilobytes(everyCore)).c_str());
 
     std::vector<Measured> measured;
-    measured.push_back(startUp(launcher, everyCore));
+    if (!firstPassOnly)
+        measured.push_back(startUp(launcher, everyCore));
     bool failed = false;
     std::map<std::string, std::vector<long>> peaks;
     const std::pair<const char*, const char*> peaked[] = {
@@ -539,7 +547,7 @@ int main(int argc, char** argv)
         std::printf("\n%s order lines, %d round%s%s\n", sizeName(size.lines).c_str(), size.rounds,
             size.rounds == 1 ? "" : "s", size.lines < NoWarmUpFrom ? " after an untimed one" : "");
         std::fflush(stdout);
-        SizeRun run(launcher, everyCore, size.lines, size.rounds);
+        SizeRun run(launcher, everyCore, size.lines, size.rounds, firstPassOnly);
         if (!run.ready()) {
             std::fprintf(stderr, "peer_table_bench: the fixture of %ld order lines cannot be made\n", size.lines);
             return 1;
@@ -577,6 +585,8 @@ int main(int argc, char** argv)
     // Flat: the largest peak over the sizes at most half as big again as the
     // smallest.
     for (const auto& [side, label] : peaked) {
+        if (firstPassOnly)
+            break;
         const std::vector<long>& values = peaks[side];
         std::string list;
         for (long value : values)
