@@ -9,6 +9,7 @@ namespace {
 void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
 {
     library.resolve(functions.SQLAllocHandle, "SQLAllocHandle");
+    library.resolve(functions.SQLBindCol, "SQLBindCol");
     library.resolve(functions.SQLBindParameter, "SQLBindParameter");
     library.resolve(functions.SQLCancel, "SQLCancel");
     library.resolve(functions.SQLColAttributeW, "SQLColAttributeW");
@@ -31,6 +32,7 @@ void resolveOdbcLibrary(SystemLibrary& library, OdbcLibrary& functions)
     library.resolve(functions.SQLPrimaryKeysW, "SQLPrimaryKeysW");
     library.resolve(functions.SQLSetConnectAttrW, "SQLSetConnectAttrW");
     library.resolve(functions.SQLSetEnvAttr, "SQLSetEnvAttr");
+    library.resolve(functions.SQLSetPos, "SQLSetPos");
     library.resolve(functions.SQLSetStmtAttrW, "SQLSetStmtAttrW");
     library.resolve(functions.SQLTablesW, "SQLTablesW");
 }

@@ -6,6 +6,7 @@
 
 struct OdbcLibrary {
     decltype(&::SQLAllocHandle) SQLAllocHandle;
+    decltype(&::SQLBindCol) SQLBindCol;
     decltype(&::SQLBindParameter) SQLBindParameter;
     decltype(&::SQLCancel) SQLCancel;
     decltype(&::SQLColAttributeW) SQLColAttributeW;
@@ -28,6 +29,7 @@ struct OdbcLibrary {
     decltype(&::SQLPrimaryKeysW) SQLPrimaryKeysW;
     decltype(&::SQLSetConnectAttrW) SQLSetConnectAttrW;
     decltype(&::SQLSetEnvAttr) SQLSetEnvAttr;
+    decltype(&::SQLSetPos) SQLSetPos;
     decltype(&::SQLSetStmtAttrW) SQLSetStmtAttrW;
     decltype(&::SQLTablesW) SQLTablesW;
 };

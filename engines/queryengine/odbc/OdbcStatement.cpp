@@ -5,17 +5,30 @@
 #include "engines/queryengine/common/QESqlTextChecks.h"
 #include "engines/queryengine/common/QEStatementTimeout.h"
 
+#include <algorithm>
 #include <new>
 
 using namespace qevalues;
 
 namespace {
 
+// A bound value's buffer: the text of most columns fits, and a longer one
+// is read whole through SQLGetData.
+constexpr SQLLEN BlockValueUnits = 256;
+// The least a number's, a date's or a Boolean's text is given, whatever its
+// column's display size says.
+constexpr SQLLEN BlockNumberUnits = 32;
+// A block's buffers take at most this many bytes, however few rows fit.
+constexpr size_t BlockBytes = size_t(1) << 20;
+
+std::atomic<size_t> blockRows{OdbcDefaultBlockRows};
+
 // Reads column `column` of the current row in parts of `Unit`s (the driver
-// gives `cType`) until it is whole, appending each part to `whole`. A text
-// part keeps room for the driver's terminator.
+// gives `cType`) until it is whole, appending each part to `whole`; `null`
+// false once a part came. A text part keeps room for the driver's
+// terminator.
 template <typename Unit, size_t PartUnits, typename Whole>
-SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, bool terminated, OdbcCell& cell,
+SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType, bool terminated, bool& null,
     Whole& whole)
 {
     Unit part[PartUnits];
@@ -29,7 +42,7 @@ SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType
             return result;
         if (indicator == SQL_NULL_DATA)
             return SQL_SUCCESS;
-        cell.null = false;
+        null = false;
         const size_t units = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) / sizeof(Unit) > capacity
             ? capacity
             : static_cast<size_t>(indicator) / sizeof(Unit);
@@ -40,18 +53,32 @@ SQLRETURN readInParts(SQLHSTMT statement, SQLUSMALLINT column, SQLSMALLINT cType
     }
 }
 
-SQLRETURN readCell(SQLHSTMT statement, SQLUSMALLINT column, bool binary, OdbcCell& cell)
+// The whole value of `column` of the current row into `text` or `bytes`,
+// which keep their room.
+SQLRETURN readWhole(SQLHSTMT statement, SQLUSMALLINT column, bool binary, bool& null, std::u16string& text,
+    std::vector<uint8_t>& bytes)
 {
-    cell = OdbcCell();
-    cell.binary = binary;
+    null = true;
+    text.clear();
+    bytes.clear();
     if (binary)
-        return readInParts<uint8_t, 4096>(statement, column, SQL_C_BINARY, false, cell, cell.bytes);
-    return readInParts<SQLWCHAR, 2048>(statement, column, SQL_C_WCHAR, true, cell, cell.text);
+        return readInParts<uint8_t, 4096>(statement, column, SQL_C_BINARY, false, null, bytes);
+    return readInParts<SQLWCHAR, 2048>(statement, column, SQL_C_WCHAR, true, null, text);
 }
 
 } // namespace
 
-OdbcStatement::OdbcStatement(SQLHDBC connection) : m_handle(connection) {}
+size_t OdbcBlockRows()
+{
+    return blockRows.load(std::memory_order_relaxed);
+}
+
+void SetOdbcBlockRows(size_t rows)
+{
+    blockRows.store(rows, std::memory_order_relaxed);
+}
+
+OdbcStatement::OdbcStatement(SQLHDBC connection) : m_handle(connection), m_connection(connection) {}
 
 HRESULT OdbcStatement::prepare(SQLHDBC connection, QESqlDialect dialect, const std::u16string& sql,
     std::unique_ptr<OdbcStatement>& statement, std::u16string& failure)
@@ -150,7 +177,6 @@ HRESULT OdbcStatement::bind(int index, LONG valueType, const void* buffer, LONG 
 HRESULT OdbcStatement::step(bool& row)
 {
     row = false;
-    m_cells.clear();
     QECancelCheck* check = GetQECancelCheck();
     if (check && check->cancelRequested())
         m_cancelled = true;
@@ -159,6 +185,15 @@ HRESULT OdbcStatement::step(bool& row)
         m_lastError = u"The statement was cancelled.";
         return E_ABORT;
     }
+    // The rest of a block is at hand: no call of the driver to watch.
+    if (m_running && m_blockRows > 0 && m_row + 1 < m_fetched) {
+        ++m_row;
+        if (const HRESULT result = readLongValues(); FAILED(result))
+            return result;
+        row = true;
+        return S_OK;
+    }
+    m_cells.clear();
     // The driver's calls block the thread that would ask the check.
     const QECancelWatch watch(check, [this] { cancel(); });
     if (!m_running) {
@@ -169,19 +204,15 @@ HRESULT OdbcStatement::step(bool& row)
         if (!OdbcSucceeded(executed) && executed != SQL_NO_DATA)
             return failStopped(E_FAIL);
         m_running = true;
-        SQLSMALLINT count = 0;
-        if (!OdbcSucceeded(Odbc().SQLNumResultCols(m_handle.get(), &count)))
-            return fail(E_FAIL);
-        m_binaryColumns.assign(static_cast<size_t>(count < 0 ? 0 : count), false);
-        for (SQLSMALLINT column = 1; column <= count; ++column) {
-            SQLLEN type = 0;
-            if (OdbcSucceeded(Odbc().SQLColAttributeW(m_handle.get(), static_cast<SQLUSMALLINT>(column),
-                    SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type)))
-                m_binaryColumns[static_cast<size_t>(column - 1)] = OdbcIsBinaryType(static_cast<int>(type));
+        if (!m_described) {
+            if (const HRESULT result = describeColumns(); FAILED(result))
+                return result;
         }
     }
     if (m_binaryColumns.empty())
         return S_OK;
+    if (m_blockRows > 0)
+        return nextBlockRow(row);
     const SQLRETURN fetched = Odbc().SQLFetch(m_handle.get());
     if (fetched == SQL_NO_DATA)
         return S_OK;
@@ -193,14 +224,160 @@ HRESULT OdbcStatement::step(bool& row)
     return S_OK;
 }
 
+HRESULT OdbcStatement::describeColumns()
+{
+    SQLSMALLINT count = 0;
+    if (!OdbcSucceeded(Odbc().SQLNumResultCols(m_handle.get(), &count)))
+        return fail(E_FAIL);
+    try {
+        m_binaryColumns.assign(static_cast<size_t>(count < 0 ? 0 : count), false);
+        m_columns.assign(m_binaryColumns.size(), Column());
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    size_t rowBytes = 0;
+    for (size_t index = 0; index < m_columns.size(); ++index) {
+        const auto attribute = [&](SQLUSMALLINT field) {
+            SQLLEN value = 0;
+            return OdbcSucceeded(Odbc().SQLColAttributeW(m_handle.get(), static_cast<SQLUSMALLINT>(index + 1), field,
+                       nullptr, 0, nullptr, &value))
+                ? value
+                : 0;
+        };
+        const SQLLEN type = attribute(SQL_DESC_CONCISE_TYPE);
+        Column& column = m_columns[index];
+        column.binary = OdbcIsBinaryType(static_cast<int>(type));
+        m_binaryColumns[index] = column.binary;
+        if (column.binary) {
+            const SQLLEN octets = attribute(SQL_DESC_OCTET_LENGTH);
+            column.width = octets > 0 && octets < BlockValueUnits * 2 ? octets : BlockValueUnits * 2;
+        } else {
+            const bool text = type == SQL_CHAR || type == SQL_VARCHAR || type == SQL_WCHAR || type == SQL_WVARCHAR;
+            SQLLEN units = std::max(attribute(SQL_DESC_LENGTH), attribute(SQL_DESC_DISPLAY_SIZE));
+            if (!text)
+                units = std::max(units, BlockNumberUnits);
+            if (units <= 0 || units >= BlockValueUnits)
+                units = BlockValueUnits - 1;
+            column.width = (units + 1) * static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        }
+        // Each column's rows start on a boundary of eight bytes.
+        column.width = (column.width + 7) & ~SQLLEN(7);
+        rowBytes += static_cast<size_t>(column.width);
+    }
+    m_described = true;
+    SQLUINTEGER extensions = 0;
+    const size_t rows = OdbcBlockRows();
+    if (rows == 0 || rowBytes == 0
+        || !OdbcSucceeded(
+            Odbc().SQLGetInfoW(m_connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr))
+        || (extensions & (SQL_GD_BLOCK | SQL_GD_BOUND)) != (SQL_GD_BLOCK | SQL_GD_BOUND))
+        return S_OK;
+    if (!bindBlock(std::clamp<size_t>(BlockBytes / rowBytes, 1, rows))) {
+        // A row at a time instead, as from a driver without blocks.
+        (void)Odbc().SQLFreeStmt(m_handle.get(), SQL_UNBIND);
+        (void)Odbc().SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+        (void)Odbc().SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        (void)Odbc().SQLSetStmtAttrW(m_handle.get(), SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        m_blockRows = 0;
+    }
+    return S_OK;
+}
+
+bool OdbcStatement::bindBlock(size_t rows)
+{
+    size_t bytes = 0;
+    for (Column& column : m_columns) {
+        column.offset = bytes;
+        bytes += static_cast<size_t>(column.width) * rows;
+    }
+    try {
+        m_block.assign(bytes, 0);
+        m_indicators.assign(m_columns.size() * rows, 0);
+        m_rowStates.assign(rows, SQL_ROW_SUCCESS);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    SQLHSTMT statement = m_handle.get();
+    if (!OdbcSucceeded(Odbc().SQLSetStmtAttrW(statement, SQL_ATTR_ROW_BIND_TYPE,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(SQL_BIND_BY_COLUMN)), 0))
+        || !OdbcSucceeded(Odbc().SQLSetStmtAttrW(statement, SQL_ATTR_ROW_ARRAY_SIZE,
+            reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(rows)), 0))
+        || !OdbcSucceeded(Odbc().SQLSetStmtAttrW(statement, SQL_ATTR_ROW_STATUS_PTR, m_rowStates.data(), 0))
+        || !OdbcSucceeded(Odbc().SQLSetStmtAttrW(statement, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0)))
+        return false;
+    for (size_t index = 0; index < m_columns.size(); ++index) {
+        Column& column = m_columns[index];
+        column.indicators = index * rows;
+        if (!OdbcSucceeded(Odbc().SQLBindCol(statement, static_cast<SQLUSMALLINT>(index + 1),
+                column.binary ? SQL_C_BINARY : SQL_C_WCHAR, m_block.data() + column.offset, column.width,
+                m_indicators.data() + column.indicators)))
+            return false;
+    }
+    m_blockRows = rows;
+    return true;
+}
+
+HRESULT OdbcStatement::nextBlockRow(bool& row)
+{
+    m_fetched = 0;
+    m_row = 0;
+    const SQLRETURN fetched = Odbc().SQLFetch(m_handle.get());
+    if (fetched == SQL_NO_DATA)
+        return S_OK;
+    if (!OdbcSucceeded(fetched)) {
+        m_fetched = 0;
+        return failStopped(E_FAIL);
+    }
+    if (m_fetched == 0)
+        return S_OK;
+    if (const HRESULT result = readLongValues(); FAILED(result))
+        return result;
+    row = true;
+    return S_OK;
+}
+
+HRESULT OdbcStatement::readLongValues()
+{
+    // A row the driver could not convert fails as its fetch alone would.
+    if (m_rowStates[m_row] == SQL_ROW_ERROR) {
+        m_fetched = 0;
+        return fail(E_FAIL);
+    }
+    bool positioned = m_blockRows == 1;
+    for (size_t index = 0; index < m_columns.size(); ++index) {
+        Column& column = m_columns[index];
+        const SQLLEN indicator = m_indicators[column.indicators + m_row];
+        const SQLLEN room = column.binary ? column.width : column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        column.longValue = indicator == SQL_NO_TOTAL || indicator > room;
+        if (!column.longValue)
+            continue;
+        // SQLGetData reads the row the block is positioned on.
+        if (!positioned) {
+            if (!OdbcSucceeded(Odbc().SQLSetPos(m_handle.get(), static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION,
+                    SQL_LOCK_NO_CHANGE)))
+                return fail(E_FAIL);
+            positioned = true;
+        }
+        try {
+            if (!OdbcSucceeded(readWhole(m_handle.get(), static_cast<SQLUSMALLINT>(index + 1), column.binary,
+                    column.null, column.text, column.bytes)))
+                return fail(E_FAIL);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+    return S_OK;
+}
+
 HRESULT OdbcStatement::fetchCells()
 {
     try {
         m_cells.resize(m_binaryColumns.size());
         for (size_t column = 0; column < m_cells.size(); ++column) {
-            const auto number = static_cast<SQLUSMALLINT>(column + 1);
-            const SQLRETURN result = readCell(m_handle.get(), number, m_binaryColumns[column], m_cells[column]);
-            if (!OdbcSucceeded(result))
+            OdbcCell& cell = m_cells[column];
+            cell.binary = m_binaryColumns[column];
+            if (!OdbcSucceeded(readWhole(m_handle.get(), static_cast<SQLUSMALLINT>(column + 1), cell.binary,
+                    cell.null, cell.text, cell.bytes)))
                 return fail(E_FAIL);
         }
     } catch (const std::bad_alloc&) {
@@ -210,19 +387,75 @@ HRESULT OdbcStatement::fetchCells()
     return S_OK;
 }
 
+size_t OdbcStatement::currentColumns() const
+{
+    if (m_blockRows == 0)
+        return m_cells.size();
+    return m_row < m_fetched ? m_columns.size() : 0;
+}
+
+OdbcValueView OdbcStatement::valueOf(size_t index) const
+{
+    if (m_blockRows == 0)
+        return OdbcViewOf(m_cells[index]);
+    const Column& column = m_columns[index];
+    OdbcValueView view;
+    view.binary = column.binary;
+    if (column.longValue) {
+        view.null = column.null;
+        view.text = column.text;
+        view.bytes = column.bytes.data();
+        view.byteCount = column.bytes.size();
+        return view;
+    }
+    const SQLLEN indicator = m_indicators[column.indicators + m_row];
+    view.null = indicator == SQL_NULL_DATA;
+    if (view.null)
+        return view;
+    const uint8_t* data = m_block.data() + column.offset + static_cast<size_t>(column.width) * m_row;
+    if (column.binary) {
+        view.bytes = data;
+        view.byteCount = static_cast<size_t>(indicator);
+    } else {
+        view.text = std::u16string_view(reinterpret_cast<const char16_t*>(data),
+            static_cast<size_t>(indicator) / sizeof(SQLWCHAR));
+    }
+    return view;
+}
+
 HRESULT OdbcStatement::read(int column, LONG valueType, VARIANT* value)
 {
     if (!value)
         return E_POINTER;
     VariantInit(value);
-    if (column < 0 || static_cast<size_t>(column) >= m_cells.size())
+    if (column < 0 || static_cast<size_t>(column) >= currentColumns())
         return DISP_E_BADINDEX;
-    return OdbcCellToVariant(m_cells[static_cast<size_t>(column)], valueType, value);
+    return OdbcValueToVariant(valueOf(static_cast<size_t>(column)), valueType, value);
+}
+
+HRESULT OdbcStatement::lend(int column, LONG valueType, QETypedValue& value)
+{
+    if (column < 0 || static_cast<size_t>(column) >= currentColumns())
+        return DISP_E_BADINDEX;
+    return OdbcLendValue(valueOf(static_cast<size_t>(column)), valueType, value);
+}
+
+HRESULT OdbcStatement::lendRow(int first, int count, const int32_t* types, QETypedValue* values)
+{
+    if (first < 0 || count < 0 || static_cast<size_t>(first) + static_cast<size_t>(count) > currentColumns())
+        return DISP_E_BADINDEX;
+    for (int i = 0; i < count; ++i) {
+        const HRESULT result = OdbcLendValue(valueOf(static_cast<size_t>(first + i)), types[i], values[i]);
+        values[i].lent = result == S_OK;
+    }
+    return S_OK;
 }
 
 HRESULT OdbcStatement::reset()
 {
     m_cells.clear();
+    m_fetched = 0;
+    m_row = 0;
     if (m_running && !OdbcSucceeded(Odbc().SQLFreeStmt(m_handle.get(), SQL_CLOSE)))
         return fail(E_FAIL);
     m_running = false;

@@ -1,16 +1,31 @@
 #pragma once
 // One prepared statement of an ODBC source: values bound with
 // SQLBindParameter from buffers it owns, run on the first step, and its
-// rows fetched one at a time (SQLFetch), the current row's columns read
-// once into cells so that they can be read in any order and again.
+// rows fetched in blocks (SQL_ATTR_ROW_ARRAY_SIZE) into columns bound to
+// buffers it owns, a value longer than its column's buffer read whole
+// through SQLGetData. A driver that cannot read a bound value of a block
+// again (SQL_GD_BLOCK and SQL_GD_BOUND) has its rows fetched one at a
+// time, each value read through SQLGetData into a cell. Either way the
+// current row's values can be read in any order and again until the next
+// step.
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/odbc/OdbcHandles.h"
 #include "engines/queryengine/odbc/OdbcValues.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+// The most rows a block holds (each block also within a megabyte); 0
+// fetches every statement's rows one at a time, as for a driver without
+// block reads.
+constexpr size_t OdbcDefaultBlockRows = 256;
+size_t OdbcBlockRows();
+// Installs `rows` for the statements that start running from now on; any
+// thread.
+void SetOdbcBlockRows(size_t rows);
 
 class OdbcStatement final : public QEDriverStatement {
 public:
@@ -33,6 +48,10 @@ public:
     // answers true the statement is cancelled as by cancel.
     HRESULT step(bool& row) override;
     HRESULT read(int column, LONG valueType, VARIANT* value) override;
+    // Texts as the driver's buffer holds them, numbers, dates and Booleans
+    // parsed as read parses them; bytes are read alone.
+    HRESULT lend(int column, LONG valueType, QETypedValue& value) override;
+    HRESULT lendRow(int first, int count, const int32_t* types, QETypedValue* values) override;
     HRESULT reset() override;
     // From any thread: SQLCancel stops a statement running on another
     // thread, and every later step fails.
@@ -45,17 +64,52 @@ private:
         qevalues::BoundData data;
         SQLLEN indicator = 0;
     };
+    // A result column in the block: `width` bytes a row from `offset`, the
+    // rows' indicators from `indicators`; the current row's whole value in
+    // `text` or `bytes` when it was longer than its buffer (`longValue`).
+    struct Column {
+        bool binary = false;
+        SQLLEN width = 0;
+        size_t offset = 0;
+        size_t indicators = 0;
+        bool longValue = false;
+        bool null = true;
+        std::u16string text;
+        std::vector<uint8_t> bytes;
+    };
     explicit OdbcStatement(SQLHDBC connection);
     HRESULT fail(HRESULT result);
     // E_ABORT when the diagnostic says the source stopped the statement
     // (a time-out or a cancel), else `otherwise`; the text kept.
     HRESULT failStopped(HRESULT otherwise);
+    // The result's columns described and, where the driver reads blocks,
+    // bound to the block.
+    HRESULT describeColumns();
+    bool bindBlock(size_t rows);
     HRESULT fetchCells();
+    // The next row of the block, fetching the next block after its last.
+    HRESULT nextBlockRow(bool& row);
+    // The current row's values longer than their buffers, read whole.
+    HRESULT readLongValues();
+    // The columns of the current row; 0 when there is none.
+    size_t currentColumns() const;
+    OdbcValueView valueOf(size_t column) const;
 
     OdbcStatementHandle m_handle;
+    SQLHDBC m_connection;
     std::vector<std::unique_ptr<Parameter>> m_parameters;
     std::vector<bool> m_binaryColumns;
     std::vector<OdbcCell> m_cells;
+    bool m_described = false;
+    // Rows of a block; 0 when rows are fetched one at a time into m_cells.
+    size_t m_blockRows = 0;
+    std::vector<Column> m_columns;
+    std::vector<uint8_t> m_block;
+    std::vector<SQLLEN> m_indicators;
+    std::vector<SQLUSMALLINT> m_rowStates;
+    SQLULEN m_fetched = 0;
+    // The current row in the block; m_fetched when there is none.
+    size_t m_row = 0;
     bool m_running = false;
     std::atomic<bool> m_cancelled{false};
     std::u16string m_lastError;

@@ -13,7 +13,7 @@ using namespace qevalues;
 
 namespace {
 
-bool holdsIgnoringCase(const std::u16string& text, const char* word)
+bool holdsIgnoringCase(std::u16string_view text, const char* word)
 {
     const size_t length = std::strlen(word);
     for (size_t at = 0; at + length <= text.size(); ++at) {
@@ -33,7 +33,7 @@ bool holdsIgnoringCase(const std::u16string& text, const char* word)
 }
 
 // The ASCII of a number's text; false when it holds anything else.
-bool asciiOf(const std::u16string& text, std::string& ascii)
+bool asciiOf(std::u16string_view text, std::string& ascii)
 {
     ascii.clear();
     for (char16_t c : text) {
@@ -45,7 +45,7 @@ bool asciiOf(const std::u16string& text, std::string& ascii)
     return !ascii.empty();
 }
 
-bool parseReal(const std::u16string& text, double& number)
+bool parseReal(std::u16string_view text, double& number)
 {
     std::string ascii;
     if (!asciiOf(text, ascii))
@@ -55,7 +55,7 @@ bool parseReal(const std::u16string& text, double& number)
     return error == std::errc() && end == ascii.data() + ascii.size();
 }
 
-bool parseWhole(const std::u16string& text, int64_t& number)
+bool parseWhole(std::u16string_view text, int64_t& number)
 {
     std::string ascii;
     if (!asciiOf(text, ascii))
@@ -65,7 +65,7 @@ bool parseWhole(const std::u16string& text, int64_t& number)
     return error == std::errc() && end == ascii.data() + ascii.size();
 }
 
-bool parseFlag(const std::u16string& text, bool& flag)
+bool parseFlag(std::u16string_view text, bool& flag)
 {
     static constexpr const char* truths[] = {"1", "t", "true", "y", "yes", "-1"};
     static constexpr const char* falsehoods[] = {"0", "f", "false", "n", "no"};
@@ -137,28 +137,30 @@ bool OdbcIsBinaryType(int sqlType)
     return sqlType == SQL_BINARY || sqlType == SQL_VARBINARY || sqlType == SQL_LONGVARBINARY;
 }
 
-HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value)
+OdbcValueView OdbcViewOf(const OdbcCell& cell)
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
+    OdbcValueView view;
+    view.null = cell.null;
+    view.binary = cell.binary;
+    view.text = cell.text;
+    view.bytes = cell.bytes.data();
+    view.byteCount = cell.bytes.size();
+    return view;
+}
+
+HRESULT OdbcLendValue(const OdbcValueView& cell, LONG valueType, QETypedValue& lent)
+{
+    lent.units = nullptr;
+    lent.ascii = nullptr;
+    lent.count = 0;
+    lent.value = VARIANT{};
+    VARIANT* value = &lent.value;
     if (cell.null) {
         value->vt = VT_NULL;
         return S_OK;
     }
-    if (cell.binary) {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(cell.bytes.size()));
-        if (!array)
-            return E_OUTOFMEMORY;
-        void* data = nullptr;
-        if (!cell.bytes.empty() && SUCCEEDED(SafeArrayAccessData(array, &data))) {
-            std::memcpy(data, cell.bytes.data(), cell.bytes.size());
-            SafeArrayUnaccessData(array);
-        }
-        value->vt = VT_ARRAY | VT_UI1;
-        value->parray = array;
-        return S_OK;
-    }
+    if (cell.binary)
+        return S_FALSE;
     switch (valueType) {
     case ValueType::Int8s:
     case ValueType::Int8u:
@@ -225,7 +227,37 @@ HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value)
     }
     // Text, and any value whose text does not fit its column's type, is
     // handed on as the text the source gave.
-    value->bstrVal = SysAllocStringLen(cell.text.data(), static_cast<UINT>(cell.text.size()));
+    lent.units = cell.text.data() ? cell.text.data() : u"";
+    lent.count = cell.text.size();
+    return S_OK;
+}
+
+HRESULT OdbcValueToVariant(const OdbcValueView& cell, LONG valueType, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    VariantInit(value);
+    if (cell.binary && !cell.null) {
+        SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(cell.byteCount));
+        if (!array)
+            return E_OUTOFMEMORY;
+        void* data = nullptr;
+        if (cell.byteCount > 0 && SUCCEEDED(SafeArrayAccessData(array, &data))) {
+            std::memcpy(data, cell.bytes, cell.byteCount);
+            SafeArrayUnaccessData(array);
+        }
+        value->vt = VT_ARRAY | VT_UI1;
+        value->parray = array;
+        return S_OK;
+    }
+    QETypedValue lent;
+    if (const HRESULT result = OdbcLendValue(cell, valueType, lent); result != S_OK)
+        return result;
+    if (!lent.units) {
+        *value = lent.value;
+        return S_OK;
+    }
+    value->bstrVal = SysAllocStringLen(lent.units, static_cast<UINT>(lent.count));
     if (!value->bstrVal)
         return E_OUTOFMEMORY;
     value->vt = VT_BSTR;

@@ -1,11 +1,13 @@
 #pragma once
 // Values between an ODBC source and the engine: the engine type of an ODBC
 // SQL type, and a value the source handed over as text (or bytes) turned
-// into a VARIANT of an engine type.
+// into a VARIANT of an engine type, or lent as one.
+#include "engines/queryengine/IQETypedRecordCursor.h"
 #include "engines/queryengine/common/QEValues.h"
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The engine type of a column of ODBC SQL type `sqlType` with `size`
@@ -27,8 +29,30 @@ struct OdbcCell {
     bool binary = false;
 };
 
-// `cell` as a VARIANT of the engine type `valueType`: VT_NULL for null,
+// A column's value where it lies, in the driver's buffer or in a cell; the
+// memory stays the owner's.
+struct OdbcValueView {
+    bool null = true;
+    bool binary = false;
+    std::u16string_view text;
+    const uint8_t* bytes = nullptr;
+    size_t byteCount = 0;
+};
+
+OdbcValueView OdbcViewOf(const OdbcCell& cell);
+
+// `value` as a VARIANT of the engine type `valueType`: VT_NULL for null,
 // numbers, currency, Booleans, dates and times parsed from their text (a
 // text that does not parse stays VT_BSTR), blobs as VT_ARRAY|VT_UI1; an
 // amount no currency holds is a VT_ERROR of DISP_E_OVERFLOW.
-HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value);
+HRESULT OdbcValueToVariant(const OdbcValueView& value, LONG valueType, VARIANT* variant);
+inline HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* value)
+{
+    return OdbcValueToVariant(OdbcViewOf(cell), valueType, value);
+}
+
+// The same value lent (IQETypedRecordCursor::readTyped): what would be a
+// VT_BSTR as the units of `value`'s text, anything else but bytes in
+// `lent.value`, which then owns no memory; S_FALSE for bytes, which only
+// OdbcValueToVariant gives.
+HRESULT OdbcLendValue(const OdbcValueView& value, LONG valueType, QETypedValue& lent);
