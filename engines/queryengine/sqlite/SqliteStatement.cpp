@@ -7,6 +7,8 @@
 #include "engines/queryengine/sqlite/SqliteValues.h"
 #include "platform/base/Utf.h"
 
+#include <time.h>
+
 namespace {
 
 // Virtual machine steps between two looks at the clock: often enough to
@@ -94,6 +96,13 @@ HRESULT SqliteStatement::bindText(int index, const std::u16string& text)
 {
     return SqliteResultToHResult(Sqlite().sqlite3_bind_text16(m_statement, index, text.data(),
         static_cast<int>(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
+}
+
+SqliteStatement::Clock::time_point SqliteStatement::Clock::now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return time_point(std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec));
 }
 
 int SqliteStatement::stopWhenDue(void* statement)

@@ -49,7 +49,19 @@ public:
     sqlite3_stmt* handle() const { return m_statement; }
 
 private:
-    using Clock = std::chrono::steady_clock;
+    // The monotonic clock at the resolution of the system's tick, which
+    // costs a fraction of the precise one's read: a step is taken for every
+    // row, most of them far shorter than a tick. A step's time counted is
+    // then a tick or nothing, by whether a tick fell within it, which sums
+    // over the steps to the time they ran.
+    struct Clock {
+        using duration = std::chrono::nanoseconds;
+        using rep = duration::rep;
+        using period = duration::period;
+        using time_point = std::chrono::time_point<Clock>;
+        static constexpr bool is_steady = true;
+        static time_point now();
+    };
     // SQLite's progress handler while a step runs: nonzero stops it.
     static int stopWhenDue(void* statement);
 
