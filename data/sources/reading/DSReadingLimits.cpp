@@ -1,6 +1,6 @@
 #include "data/sources/reading/DSReadingLimits.h"
 
-#include "foundation/codecs/ProgressTicks.h"
+#include "data/sources/reading/DSReadingTicks.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -25,7 +25,7 @@ DSReadingLimits::DSReadingLimits(TickSource ticks) : m_ticks(ticks) {}
 
 uint32_t DSReadingLimits::now() const
 {
-    return m_ticks ? m_ticks() : ProgressTickCount();
+    return m_ticks ? m_ticks() : ReadingTickCount();
 }
 
 void DSReadingLimits::start()

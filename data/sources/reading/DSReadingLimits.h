@@ -15,7 +15,7 @@ public:
     using TickSource = uint32_t (*)();
 
     // All counts, limits and times 0; ticks from `ticks` (none: the
-    // engine's monotonic clock).
+    // engine's monotonic clock, ReadingTickCount).
     explicit DSReadingLimits(TickSource ticks = nullptr);
 
     // Starts the clock of a read: the start tick is now, the elapsed time 0.

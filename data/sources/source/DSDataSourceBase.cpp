@@ -4,8 +4,8 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/reading/DSReadingLimits.h"
+#include "data/sources/reading/DSReadingTicks.h"
 #include "data/state/DSReportState.h"
-#include "foundation/codecs/ProgressTicks.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/module/CSModule.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -35,7 +35,7 @@ bool backgroundWorkAllowed(const RDReportDocument* document)
 
 class DefaultProcessingHost final : public DSProcessingHost {
 public:
-    uint32_t getTickCount() override { return ProgressTickCount(); }
+    uint32_t getTickCount() override { return ReadingTickCount(); }
     bool runEventLoopStep(RDReportDocument* document) override { return document && document->yieldToHost(); }
     bool isPumpingAllowed(RDReportDocument* document) override
     {
