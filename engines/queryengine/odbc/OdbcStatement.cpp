@@ -66,6 +66,29 @@ SQLRETURN readWhole(SQLHSTMT statement, SQLUSMALLINT column, bool binary, bool& 
     return readInParts<SQLWCHAR, 2048>(statement, column, SQL_C_WCHAR, true, null, text);
 }
 
+// Whether the driver's text of a column of ODBC SQL type `type` is ASCII:
+// numbers, dates and times. Money is left out, which a locale may write
+// with its own sign.
+bool isAsciiType(SQLLEN type)
+{
+    switch (type) {
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+    case SQL_TYPE_TIMESTAMP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 size_t OdbcBlockRows()
@@ -247,6 +270,7 @@ HRESULT OdbcStatement::describeColumns()
         const SQLLEN type = attribute(SQL_DESC_CONCISE_TYPE);
         Column& column = m_columns[index];
         column.binary = OdbcIsBinaryType(static_cast<int>(type));
+        column.cType = column.binary ? SQL_C_BINARY : isAsciiType(type) ? SQL_C_CHAR : SQL_C_WCHAR;
         m_binaryColumns[index] = column.binary;
         if (column.binary) {
             const SQLLEN octets = attribute(SQL_DESC_OCTET_LENGTH);
@@ -309,7 +333,7 @@ bool OdbcStatement::bindBlock(size_t rows)
         Column& column = m_columns[index];
         column.indicators = index * rows;
         if (!OdbcSucceeded(Odbc().SQLBindCol(statement, static_cast<SQLUSMALLINT>(index + 1),
-                column.binary ? SQL_C_BINARY : SQL_C_WCHAR, m_block.data() + column.offset, column.width,
+                column.cType, m_block.data() + column.offset, column.width,
                 m_indicators.data() + column.indicators)))
             return false;
     }
@@ -347,8 +371,16 @@ HRESULT OdbcStatement::readLongValues()
     for (size_t index = 0; index < m_columns.size(); ++index) {
         Column& column = m_columns[index];
         const SQLLEN indicator = m_indicators[column.indicators + m_row];
-        const SQLLEN room = column.binary ? column.width : column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        const SQLLEN room = column.cType == SQL_C_BINARY ? column.width
+            : column.cType == SQL_C_CHAR                ? column.width - 1
+                                                        : column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR));
         column.longValue = indicator == SQL_NO_TOTAL || indicator > room;
+        // A text of a number or a date that is not ASCII after all is read
+        // again as wide characters.
+        if (!column.longValue && column.cType == SQL_C_CHAR && indicator > 0) {
+            const uint8_t* data = m_block.data() + column.offset + static_cast<size_t>(column.width) * m_row;
+            column.longValue = std::any_of(data, data + indicator, [](uint8_t byte) { return byte > 0x7f; });
+        }
         if (!column.longValue)
             continue;
         // SQLGetData reads the row the block is positioned on.
@@ -416,6 +448,9 @@ OdbcValueView OdbcStatement::valueOf(size_t index) const
     if (column.binary) {
         view.bytes = data;
         view.byteCount = static_cast<size_t>(indicator);
+    } else if (column.cType == SQL_C_CHAR) {
+        view.ascii = data;
+        view.asciiCount = static_cast<size_t>(indicator);
     } else {
         view.text = std::u16string_view(reinterpret_cast<const char16_t*>(data),
             static_cast<size_t>(indicator) / sizeof(SQLWCHAR));

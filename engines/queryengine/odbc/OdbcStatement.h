@@ -69,6 +69,10 @@ private:
     // `text` or `bytes` when it was longer than its buffer (`longValue`).
     struct Column {
         bool binary = false;
+        // SQL_C_WCHAR, SQL_C_BINARY, or SQL_C_CHAR for a number's, a date's
+        // or a time's text, whose ASCII the driver hands over without
+        // widening it.
+        SQLSMALLINT cType = SQL_C_WCHAR;
         SQLLEN width = 0;
         size_t offset = 0;
         size_t indicators = 0;

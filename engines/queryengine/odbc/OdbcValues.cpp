@@ -4,22 +4,26 @@
 
 #include "engines/queryengine/odbc/OdbcApi.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 using namespace qevalues;
 
 namespace {
 
-bool holdsIgnoringCase(std::u16string_view text, const char* word)
+template <typename Char>
+bool holdsIgnoringCase(std::basic_string_view<Char> text, const char* word)
 {
     const size_t length = std::strlen(word);
     for (size_t at = 0; at + length <= text.size(); ++at) {
         size_t matched = 0;
         while (matched < length) {
-            char16_t c = text[at + matched];
+            auto c = static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(text[at + matched]));
             if (c >= u'A' && c <= u'Z')
                 c = static_cast<char16_t>(c + 32);
             if (c != static_cast<char16_t>(word[matched]))
@@ -33,19 +37,22 @@ bool holdsIgnoringCase(std::u16string_view text, const char* word)
 }
 
 // The ASCII of a number's text; false when it holds anything else.
-bool asciiOf(std::u16string_view text, std::string& ascii)
+template <typename Char>
+bool asciiOf(std::basic_string_view<Char> text, std::string& ascii)
 {
     ascii.clear();
-    for (char16_t c : text) {
+    for (Char unit : text) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(unit);
         if (c > 0x7f)
             return false;
-        if (c != u' ')
+        if (c != ' ')
             ascii.push_back(static_cast<char>(c));
     }
     return !ascii.empty();
 }
 
-bool parseReal(std::u16string_view text, double& number)
+template <typename Char>
+bool parseReal(std::basic_string_view<Char> text, double& number)
 {
     std::string ascii;
     if (!asciiOf(text, ascii))
@@ -55,7 +62,8 @@ bool parseReal(std::u16string_view text, double& number)
     return error == std::errc() && end == ascii.data() + ascii.size();
 }
 
-bool parseWhole(std::u16string_view text, int64_t& number)
+template <typename Char>
+bool parseWhole(std::basic_string_view<Char> text, int64_t& number)
 {
     std::string ascii;
     if (!asciiOf(text, ascii))
@@ -65,7 +73,8 @@ bool parseWhole(std::u16string_view text, int64_t& number)
     return error == std::errc() && end == ascii.data() + ascii.size();
 }
 
-bool parseFlag(std::u16string_view text, bool& flag)
+template <typename Char>
+bool parseFlag(std::basic_string_view<Char> text, bool& flag)
 {
     static constexpr const char* truths[] = {"1", "t", "true", "y", "yes", "-1"};
     static constexpr const char* falsehoods[] = {"0", "f", "false", "n", "no"};
@@ -80,6 +89,101 @@ bool parseFlag(std::u16string_view text, bool& flag)
     return false;
 }
 
+// Room for a text of ASCII widened to UTF-16: a date's on the stack, a
+// longer one in `spill`.
+struct WideText {
+    char16_t units[64];
+    std::u16string spill;
+};
+
+std::u16string_view widened(std::u16string_view text, WideText&)
+{
+    return text;
+}
+
+std::u16string_view widened(std::string_view text, WideText& wide)
+{
+    if (text.size() <= std::size(wide.units)) {
+        std::copy(text.begin(), text.end(), wide.units);
+        return {wide.units, text.size()};
+    }
+    wide.spill.assign(text.begin(), text.end());
+    return wide.spill;
+}
+
+// `text` parsed into `value` as the engine type `valueType`; false for a
+// type it is handed on as, or a text that does not fit the type.
+template <typename Char>
+bool parseForType(std::basic_string_view<Char> text, LONG valueType, VARIANT& value)
+{
+    switch (valueType) {
+    case ValueType::Int8s:
+    case ValueType::Int8u:
+    case ValueType::Int16s:
+    case ValueType::Int16u:
+    case ValueType::Int32s:
+    case ValueType::Int32u: {
+        int64_t whole = 0;
+        if (!parseWhole(text, whole))
+            break;
+        if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
+            value.vt = VT_I4;
+            value.lVal = static_cast<int32_t>(whole);
+        } else {
+            value.vt = VT_R8;
+            value.dblVal = static_cast<double>(whole);
+        }
+        return true;
+    }
+    case ValueType::Number: {
+        double number = 0;
+        if (!parseReal(text, number))
+            break;
+        value.vt = VT_R8;
+        value.dblVal = number;
+        return true;
+    }
+    case ValueType::Currency: {
+        double number = 0;
+        if (!parseReal(text, number))
+            break;
+        const double amount = number * 10000.0;
+        // An amount no currency holds fails as this one value: the row and
+        // the rest of the query read on.
+        if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18) {
+            value.vt = VT_ERROR;
+            value.scode = DISP_E_OVERFLOW;
+            return true;
+        }
+        value.vt = VT_CY;
+        value.cyVal.int64 = std::llround(amount);
+        return true;
+    }
+    case ValueType::Boolean: {
+        bool flag = false;
+        if (!parseFlag(text, flag))
+            break;
+        value.vt = VT_BOOL;
+        value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+        return true;
+    }
+    case ValueType::Date:
+    case ValueType::Time:
+    case ValueType::DateTime: {
+        double date = 0;
+        WideText wide;
+        if (!ParseIsoDateTime(widened(text, wide), date))
+            break;
+        value.vt = VT_DATE;
+        value.date = date;
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
 } // namespace
 
 qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16string& typeName)
@@ -87,7 +191,8 @@ qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16str
     const auto textLength = [&] {
         return TextByteLength(size > 0 && size <= MaxTextLength ? static_cast<LONG>(size) : MaxTextLength);
     };
-    if (holdsIgnoringCase(typeName, "money") || holdsIgnoringCase(typeName, "currency"))
+    const std::u16string_view name = typeName;
+    if (holdsIgnoringCase(name, "money") || holdsIgnoringCase(name, "currency"))
         return {ValueType::Currency, 8};
     switch (sqlType) {
     case SQL_BIT:
@@ -154,81 +259,26 @@ HRESULT OdbcLendValue(const OdbcValueView& cell, LONG valueType, QETypedValue& l
     lent.ascii = nullptr;
     lent.count = 0;
     lent.value = VARIANT{};
-    VARIANT* value = &lent.value;
     if (cell.null) {
-        value->vt = VT_NULL;
+        lent.value.vt = VT_NULL;
         return S_OK;
     }
     if (cell.binary)
         return S_FALSE;
-    switch (valueType) {
-    case ValueType::Int8s:
-    case ValueType::Int8u:
-    case ValueType::Int16s:
-    case ValueType::Int16u:
-    case ValueType::Int32s:
-    case ValueType::Int32u: {
-        int64_t whole = 0;
-        if (!parseWhole(cell.text, whole))
-            break;
-        if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
-            value->vt = VT_I4;
-            value->lVal = static_cast<int32_t>(whole);
-        } else {
-            value->vt = VT_R8;
-            value->dblVal = static_cast<double>(whole);
-        }
-        return S_OK;
-    }
-    case ValueType::Number: {
-        double number = 0;
-        if (!parseReal(cell.text, number))
-            break;
-        value->vt = VT_R8;
-        value->dblVal = number;
-        return S_OK;
-    }
-    case ValueType::Currency: {
-        double number = 0;
-        if (!parseReal(cell.text, number))
-            break;
-        const double amount = number * 10000.0;
-        // An amount no currency holds fails as this one value: the row and
-        // the rest of the query read on.
-        if (!std::isfinite(amount) || std::fabs(amount) >= 9.2e18) {
-            value->vt = VT_ERROR;
-            value->scode = DISP_E_OVERFLOW;
-            return S_OK;
-        }
-        value->vt = VT_CY;
-        value->cyVal.int64 = std::llround(amount);
-        return S_OK;
-    }
-    case ValueType::Boolean: {
-        bool flag = false;
-        if (!parseFlag(cell.text, flag))
-            break;
-        value->vt = VT_BOOL;
-        value->boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
-        return S_OK;
-    }
-    case ValueType::Date:
-    case ValueType::Time:
-    case ValueType::DateTime: {
-        double date = 0;
-        if (!ParseIsoDateTime(cell.text, date))
-            break;
-        value->vt = VT_DATE;
-        value->date = date;
-        return S_OK;
-    }
-    default:
-        break;
-    }
     // Text, and any value whose text does not fit its column's type, is
     // handed on as the text the source gave.
-    lent.units = cell.text.data() ? cell.text.data() : u"";
-    lent.count = cell.text.size();
+    if (cell.ascii) {
+        if (!parseForType(std::string_view(reinterpret_cast<const char*>(cell.ascii), cell.asciiCount), valueType,
+                lent.value)) {
+            lent.ascii = cell.ascii;
+            lent.count = cell.asciiCount;
+        }
+        return S_OK;
+    }
+    if (!parseForType(cell.text, valueType, lent.value)) {
+        lent.units = cell.text.data() ? cell.text.data() : u"";
+        lent.count = cell.text.size();
+    }
     return S_OK;
 }
 
@@ -253,13 +303,15 @@ HRESULT OdbcValueToVariant(const OdbcValueView& cell, LONG valueType, VARIANT* v
     QETypedValue lent;
     if (const HRESULT result = OdbcLendValue(cell, valueType, lent); result != S_OK)
         return result;
-    if (!lent.units) {
+    if (!lent.units && !lent.ascii) {
         *value = lent.value;
         return S_OK;
     }
     value->bstrVal = SysAllocStringLen(lent.units, static_cast<UINT>(lent.count));
     if (!value->bstrVal)
         return E_OUTOFMEMORY;
+    if (lent.ascii)
+        std::copy(lent.ascii, lent.ascii + lent.count, value->bstrVal);
     value->vt = VT_BSTR;
     return S_OK;
 }

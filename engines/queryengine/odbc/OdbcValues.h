@@ -34,7 +34,10 @@ struct OdbcCell {
 struct OdbcValueView {
     bool null = true;
     bool binary = false;
+    // A text as UTF-16 units, or as bytes of ASCII at `ascii`.
     std::u16string_view text;
+    const unsigned char* ascii = nullptr;
+    size_t asciiCount = 0;
     const uint8_t* bytes = nullptr;
     size_t byteCount = 0;
 };
@@ -52,7 +55,7 @@ inline HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* 
 }
 
 // The same value lent (IQETypedRecordCursor::readTyped): what would be a
-// VT_BSTR as the units of `value`'s text, anything else but bytes in
+// VT_BSTR as the units or the ASCII of `value`'s text, anything else but bytes in
 // `lent.value`, which then owns no memory; S_FALSE for bytes, which only
 // OdbcValueToVariant gives.
 HRESULT OdbcLendValue(const OdbcValueView& value, LONG valueType, QETypedValue& lent);

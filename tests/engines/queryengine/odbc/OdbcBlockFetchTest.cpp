@@ -37,6 +37,10 @@ const OdbcBlockFetchCase odbcBlockFetchCases[] = {
                                   u"TIMESTAMP '2021-01-01 00:00:00' + n * INTERVAL '1 hour', "
                                   u"CASE WHEN n % 5 = 0 THEN NULL ELSE DATE '1999-12-31' END "
                                   u"FROM generate_series(1, 600) AS n"},
+    {"numbers and dates past the usual", u"SELECT 'NaN'::real, '-Infinity'::double precision, 'infinity'::date, "
+                                         u"'-infinity'::timestamp, DATE '0044-03-15 BC', (-n * 1.5)::numeric(10, 2), "
+                                         u"TIME '23:59:59.999999', TIMESTAMP '2021-06-30 12:34:56.789' "
+                                         u"FROM generate_series(1, 300) AS n"},
     {"texts short and long", u"SELECT 'row ' || n, CASE WHEN n % 4 = 0 THEN NULL ELSE repeat('x', n * 7) END, "
                              u"repeat('é', n), repeat(U&'\\+01F600', n % 300), ''::text, "
                              u"CAST('name ' || n AS varchar(12)) FROM generate_series(1, 600) AS n"},
@@ -94,13 +98,16 @@ std::string odbcBlockFetchText(const VARIANT& value)
     }
 }
 
-// The same form of a lent value; bytes are never lent.
+// The same form of a lent value, its text as UTF-16 or ASCII; bytes are
+// never lent.
 std::string odbcBlockFetchLentText(const QETypedValue& value)
 {
     if (!value.lent)
         return "not lent";
     if (value.units)
         return "text " + ToUtf8(std::u16string_view(value.units, value.count));
+    if (value.ascii)
+        return "text " + std::string(reinterpret_cast<const char*>(value.ascii), value.count);
     return odbcBlockFetchText(value.value);
 }
 
