@@ -23,6 +23,7 @@
 #include "data/sources/source/DSDataSource.h"
 #include "tools/lumora/CommandLine.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -135,16 +136,23 @@ Counts firstPass(const GrownDatabase& database, sidebyside::Stopwatch& watch, st
 
 // The SQL stepped over a new read-only connection, every column read as
 // the type SQLite holds it in, opened and closed inside the timed run as
-// the pass's are.
+// the pass's are. The pass sends the year's selection as the range of its
+// dates, two values bound as the engine binds dates: their ISO text.
 Counts scanDirectly(const GrownDatabase& database, const std::string& sql)
 {
     Counts counts;
     sqlite3* handle = nullptr;
     sqlite3_stmt* statement = nullptr;
     uint64_t folded = 0;
+    const std::string yearStart = std::to_string(SampleDefaultYear) + "-01-01";
+    const std::string yearEnd = std::to_string(SampleDefaultYear + 1) + "-01-01";
     if (sqlite3_open_v2(database.path.c_str(), &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
             == SQLITE_OK
         && sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        if (sqlite3_bind_parameter_count(statement) == 2) {
+            sqlite3_bind_text(statement, 1, yearStart.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(statement, 2, yearEnd.c_str(), -1, SQLITE_TRANSIENT);
+        }
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const int columns = sqlite3_column_count(statement);
             for (int column = 0; column < columns; ++column) {
@@ -181,12 +189,13 @@ int64_t selectedBySqlite(const GrownDatabase& database)
     int64_t count = -1;
     sqlite3* handle = nullptr;
     sqlite3_stmt* statement = nullptr;
-    const char* const sql = "SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
+    const std::string sql = "SELECT count(*) FROM order_lines l JOIN orders o ON o.order_id = l.order_id "
                             "JOIN customers c ON c.customer_id = o.customer_id "
                             "JOIN products p ON p.product_id = l.product_id "
-                            "WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021";
+                            "WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = "
+        + std::to_string(SampleDefaultYear);
     if (sqlite3_open_v2(database.path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
-        && sqlite3_prepare_v2(handle, sql, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(handle, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK
         && sqlite3_step(statement) == SQLITE_ROW)
         count = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
