@@ -2,8 +2,9 @@
 // One prepared statement of an ODBC source: values bound with
 // SQLBindParameter from buffers it owns, run on the first step, and its
 // rows fetched in blocks (SQL_ATTR_ROW_ARRAY_SIZE) into columns bound to
-// buffers it owns, a value longer than its column's buffer read whole
-// through SQLGetData. A driver that cannot read a bound value of a block
+// buffers it owns (texts as wide characters, numbers, dates and times as
+// their ASCII), a value longer than its column's buffer read whole through
+// SQLGetData. A driver that cannot read a bound value of a block
 // again (SQL_GD_BLOCK and SQL_GD_BOUND) has its rows fetched one at a
 // time, each value read through SQLGetData into a cell. Either way the
 // current row's values can be read in any order and again until the next
@@ -112,7 +113,7 @@ private:
     std::vector<SQLLEN> m_indicators;
     std::vector<SQLUSMALLINT> m_rowStates;
     SQLULEN m_fetched = 0;
-    // The current row in the block; m_fetched when there is none.
+    // The current row in the block: none unless below m_fetched.
     size_t m_row = 0;
     bool m_running = false;
     std::atomic<bool> m_cancelled{false};
