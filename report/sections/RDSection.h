@@ -283,6 +283,11 @@ public:
     // Builds the guidelines anew from the field and text objects and snaps
     // those objects to them.
     void initGuidelinesFromObjects(bool fillGaps, bool fitAll);
+    // Fits the height around the lines: the lowest object (a line by its
+    // top, a box by its top plus its height), every guideline, the lowest
+    // guideline's descent below it, and never below 220. An unchanged
+    // height is still announced (hint 1019, document modified).
+    void fitHeightToLines();
     // Asks for the guidelines to be built again from the objects.
     bool getGuidelinesNeedInit() const { return m_guidelinesNeedInit != 0; }
     void setGuidelinesNeedInit(bool value) { m_guidelinesNeedInit = value ? 1 : 0; }

@@ -323,3 +323,27 @@ void RDSection::initGuidelinesFromObjects(bool fillGaps, bool fitAll)
     }
     announceGuidelineChange();
 }
+
+void RDSection::fitHeightToLines()
+{
+    int32_t height = MinimumTrimmedHeight;
+    for (int32_t i = 0; i < m_objects.getSize(); ++i) {
+        const RDReportObject* object = m_objects.object(i);
+        if (object->isLineObject())
+            height = std::max(height, static_cast<int32_t>(object->getTopLeft().y));
+        else if (object->isBoxObject())
+            height = std::max(height, object->getTopLeft().y + object->getHeight());
+        else
+            height = std::max(height, static_cast<int32_t>(object->getOuterBounds().bottom));
+    }
+    for (int32_t i = 0; i < getGuidelineCount(); ++i)
+        height = std::max(height, m_ruler->getGuidelineAt(i)->getPosition());
+    if (RDGuideline* lowest = getMaxGuideline())
+        height = std::max(height, lowest->getPosition() + lowest->getDescent());
+    if (height == getHeight()) {
+        announceGuidelineChange();
+        return;
+    }
+    if (RDReportDefinition* definition = getReportDefinition())
+        definition->changeSectionHeight(this, height, false);
+}
