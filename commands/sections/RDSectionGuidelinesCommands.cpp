@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDConnection.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
@@ -44,6 +45,7 @@ uint32_t RDAddSectionGuidelinesCommand::setup()
     if (!section)
         return ReportError(Status::NotSupported);
     m_guidelineCount = static_cast<uint16_t>(section->getGuidelineCount());
+    m_sectionHeight = section->getHeight();
     return 0;
 }
 
@@ -64,6 +66,8 @@ uint32_t RDAddSectionGuidelinesCommand::undo()
         return ReportError(Status::NotSupported);
     for (int32_t i = section->getGuidelineCount() - 1; i >= m_guidelineCount; --i)
         (void)section->deleteGuideline(section->getGuidelineAt(i));
+    if (RDReportDefinition* definition = getReportDefinition())
+        definition->changeSectionHeight(section, m_sectionHeight, false);
     return 0;
 }
 
@@ -80,12 +84,15 @@ uint32_t RDRemoveSectionGuidelinesCommand::perform()
         return ReportError(Status::NotSupported);
     m_removedIndexes.clear();
     m_removedPositions.clear();
+    m_removedConnections.deleteAll();
+    m_connectionGuidelines.clear();
     for (int32_t i = section->getGuidelineCount() - 1; i >= 0; --i) {
         RDGuideline* guideline = section->getGuidelineAt(i);
         if (guideline->getPosition() <= m_limit)
             continue;
         m_removedIndexes.insert(m_removedIndexes.begin(), static_cast<uint16_t>(i));
         m_removedPositions.insert(m_removedPositions.begin(), guideline->getPosition());
+        recordConnections(*guideline, static_cast<uint16_t>(i));
         (void)section->deleteGuideline(guideline);
     }
     return 0;
@@ -107,11 +114,37 @@ uint32_t RDRemoveSectionGuidelinesCommand::undo()
         if (guideline)
             guideline->setPosition(m_removedPositions[i]);
     }
+    // Without them the objects would lose their place on the lines.
+    for (int32_t i = 0; i < m_removedConnections.getSize(); ++i) {
+        const RDGuidelineConnectionReference* reference = m_removedConnections.reference(i);
+        RDGuideline* guideline = section->getGuidelineAt(m_connectionGuidelines[static_cast<size_t>(i)]);
+        RDReportObject* object = getObjectAtLocation(reference->getObjectLocation());
+        if (guideline && object && !object->findGuidelineConnection(guideline))
+            (void)new (std::nothrow) RDGuidelineConnection(object, reference->getHorizontalAnchor(),
+                reference->getVerticalAnchor(), guideline, 0, 0);
+    }
     if (RDReportDocument* document = getDocument()) {
         document->fireChange(nullptr, RDReportDefinition::GuidelinesHint, nullptr);
         markModified();
     }
     return 0;
+}
+
+void RDRemoveSectionGuidelinesCommand::recordConnections(const RDGuideline& guideline, uint16_t index)
+{
+    for (int32_t i = 0; i < guideline.getConnectionCount(); ++i) {
+        RDGuidelineConnection* connection = guideline.getConnections().connection(i);
+        RDObjectIdentity location;
+        if (!connection->getObject() || !getObjectLocation(connection->getObject(), location))
+            continue;
+        auto* reference = new (std::nothrow) RDGuidelineConnectionReference(location,
+            connection->getHorizontalAttachment(), connection->getVerticalAttachment());
+        if (!reference || !m_removedConnections.add(reference)) {
+            delete reference;
+            continue;
+        }
+        m_connectionGuidelines.push_back(index);
+    }
 }
 
 RDClearSectionGuidelinesCommand::RDClearSectionGuidelinesCommand(RDReportDocument* document, int32_t nameId,

@@ -6,14 +6,17 @@
 // anew.
 #include "commands/framework/RDObjectLocationArray.h"
 #include "commands/framework/RDReportCommand.h"
+#include "commands/sections/RDGuidelineCommands.h"
 
 #include <cstdint>
 #include <vector>
 
+class RDGuideline;
 class RDSection;
 
 // Fills the section with line guidelines below a position; undo removes
-// the guidelines it added.
+// the guidelines it added and gives the section back the height that
+// fitting the new lines took from it.
 class RDAddSectionGuidelinesCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDAddSectionGuidelinesCommand)
 public:
@@ -27,10 +30,11 @@ private:
     uint16_t m_sectionIndex;
     int32_t m_fromPosition;
     uint16_t m_guidelineCount = 0;
+    int32_t m_sectionHeight = 0;
 };
 
 // Removes the section's guidelines that lie below a limit; undo puts each
-// back at its index.
+// back at its index with the connections it had.
 class RDRemoveSectionGuidelinesCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDRemoveSectionGuidelinesCommand)
 public:
@@ -40,11 +44,16 @@ public:
     [[nodiscard]] uint32_t undo() override;
 
 private:
+    void recordConnections(const RDGuideline& guideline, uint16_t index);
+
     uint16_t m_sectionIndex;
     int32_t m_limit;
     // Both in ascending index order.
     std::vector<uint16_t> m_removedIndexes;
     std::vector<int32_t> m_removedPositions;
+    // The removed guidelines' connections, each with its guideline's index.
+    RDGuidelineConnectionReferenceList m_removedConnections;
+    std::vector<uint16_t> m_connectionGuidelines;
 };
 
 // Deletes every guideline of the section; undo lays them again where they

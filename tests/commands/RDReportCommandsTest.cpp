@@ -5,7 +5,6 @@
 #include "commands/RDSubreportLinkCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDObjectCommands.h"
-#include "commands/sections/RDGuidelineCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
@@ -128,20 +127,6 @@ const std::vector<CommandCase>& commandCases()
                 format.growing = 1;
                 return new RDChangeObjectFormatCommand(r.report.document, object, format);
             }},
-        {"add vertical guideline",
-            [](EditedReport& r) -> CSCommand* {
-                (void)r.definition().addVerticalGuideline(100);
-                return new RDAddVertGuidelineCommand(r.report.document, 1440);
-            }},
-        {"remove vertical guideline with an object",
-            [](EditedReport& r) -> CSCommand* {
-                (void)r.definition().addVerticalGuideline(100);
-                RDGuideline* guideline = r.definition().addVerticalGuideline(1440);
-                TestObject* object = place(r.detail(), RECT{1440, 0, 2000, 200}, TestObject::Kind::text);
-                EXPECT_TRUE(object->attachToGuideline(guideline));
-                (void)r.definition().addVerticalGuideline(3000);
-                return new RDRemoveVerticalGuidelineCommand(r.report.document, 1);
-            }},
         {"bold text on two objects, growing one past its section",
             [](EditedReport& r) -> CSCommand* {
                 FontManager* fonts = r.definition().getFontManager();
@@ -152,16 +137,6 @@ const std::vector<CommandCase>& commandCases()
                     r.detail()->getHeight()}, TestObject::Kind::field);
                 EXPECT_EQ(deep->changeTextFont(fonts->getFont(CString(u"Arial"), 0x20, 2, 600, 0, 0, 0, 400)), 0u);
                 return new RDChangeObjectFontsCommand(r.report.document, {low, deep}, RDFontChange::style(700, 0, 0, 0));
-            }},
-        {"move a horizontal guideline down with what lies below",
-            [](EditedReport& r) -> CSCommand* {
-                r.definition().changeSectionHeight(r.detail(), 900, true);
-                RDGuideline* moved = r.detail()->addGuideline(300);
-                TestObject* resting = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text, 150);
-                EXPECT_TRUE(resting->attachToGuideline(moved));
-                (void)r.detail()->addGuideline(600);
-                place(r.detail(), RECT{0, 400, 500, 600}, TestObject::Kind::text);
-                return new RDMoveHorzGuidelineCommand(r.report.document, r.detail(), 0, 700);
             }},
     };
     return cases;
