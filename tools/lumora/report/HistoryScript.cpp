@@ -17,6 +17,7 @@
 #include "report/fields/RDSortField.h"
 #include "report/styles/RDReportStyle.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
+#include "tools/lumora/report/GuidelineHistorySteps.h"
 
 #include <charconv>
 #include <memory>
@@ -267,6 +268,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"formula", FormulaStepOperands, RunFormulaStep},
         {"sql", SQLExpressionStepOperands, RunSQLExpressionStep},
         {"function", CustomFunctionStepOperands, RunCustomFunctionStep},
+        {"guideline", GuidelineStepOperands, RunGuidelineStep},
         // Parameter fields and alerts.
         {"param", HistoryParamStepOperands, RunHistoryParamStep},
         {"alert", HistoryAlertStepOperands, RunHistoryAlertStep},
