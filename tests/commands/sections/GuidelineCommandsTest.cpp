@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 
 using namespace reporttest;
 
@@ -254,6 +255,32 @@ TEST_F(GuidelineCommandsTest, UndoingAMoveTakesOffTheConnectionsTheNewPlaceGave)
     EXPECT_EQ(guidelineCommandsHeldBy(below, 0), lines.upper);
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(below->getConnections().getSize(), 0);
+}
+
+TEST_F(GuidelineCommandsTest, SavedConnectionsComeBackWithTheirAnchorsOnceEach)
+{
+    EditedReport report;
+    GuidelineCommandsTwoLines lines(report);
+    std::unique_ptr<RDMoveHorzGuidelineCommand> command(
+        new RDMoveHorzGuidelineCommand(report.report.document, report.detail(), lines.lower, 1000, 0, 0));
+    EXPECT_EQ(command->saveConnections(0), 0u);
+    ASSERT_EQ(command->getConnectionReferences().getSize(), 2);
+    EXPECT_EQ(command->getConnectionReferences().reference(1)->getVerticalAnchor(), 3);
+    EXPECT_EQ(command->getConnectionReferences().reference(1)->getHorizontalAnchor(), 2);
+    EXPECT_TRUE(lines.spanning->detachFromGuideline(lines.upper));
+    EXPECT_TRUE(lines.resting->detachFromGuideline(lines.upper));
+    // Moved off the line, the text keeps its recorded baseline anchor.
+    lines.resting->setTop(0);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(command->restoreConnections(0), 0u);
+        EXPECT_EQ(lines.upper->getConnectionCount(), 2);
+        EXPECT_EQ(guidelineCommandsHeldBy(lines.spanning, 0), lines.upper);
+        EXPECT_EQ(guidelineCommandsHeldBy(lines.resting, 3), lines.upper);
+    }
+    // A negative index is the command's own guideline, the lower one.
+    EXPECT_EQ(command->saveConnections(-1), 0u);
+    ASSERT_EQ(command->getConnectionReferences().getSize(), 1);
+    EXPECT_EQ(command->getConnectionReferences().reference(0)->getVerticalAnchor(), 1);
 }
 
 TEST_F(GuidelineCommandsTest, AMoveOfAGuidelineThatIsGoneFailsAndLeavesTheHistory)
