@@ -1,6 +1,8 @@
 #include "automation/report/CMReportFace.h"
 
 #include "automation/alerts/CMReportAlerts.h"
+#include "automation/areas/AreasAutomation.h"
+#include "automation/areas/CMAreas.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -49,6 +51,8 @@ CMReportFace::CMReportFace(RDReportDocument& document) : m_document(document) {}
 void CMReportFace::install()
 {
     (void)RDReportAutomationFace::setMaker(makeReportFace);
+    // The report's areas answer IArea from the first request on.
+    InstallAreaAutomation();
 }
 
 void* CMReportFace::getInterface(REFIID iid)
@@ -158,6 +162,20 @@ HRESULT CMReportFace::XReport::get_Parent(IReport** report)
         return S_OK;
     // Subreports are not nested: the top-level document is the parent.
     return document.getTopLevelDocument()->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report));
+}
+
+HRESULT CMReportFace::XReport::get_Areas(IAreas** areas)
+{
+    const AutomationLock lock;
+    if (!outer()->definition() || !areas)
+        return E_POINTER;
+    *areas = nullptr;
+    auto* made = new (std::nothrow) CMAreas(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *areas = made->getAreas();
+    return S_OK;
 }
 
 HRESULT CMReportFace::XReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)

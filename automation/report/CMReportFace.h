@@ -56,6 +56,9 @@ private:
             EXCEPINFO* exception, UINT* argumentError) override;
 
         HRESULT get_Parent(IReport** report) override;
+        // A new areas collection of the document, made per request; without
+        // a definition E_POINTER, the out value untouched.
+        HRESULT get_Areas(IAreas** areas) override;
         HRESULT get_VerifyOnEveryPrint(VARIANT_BOOL* value) override;
         HRESULT put_VerifyOnEveryPrint(VARIANT_BOOL value) override;
         HRESULT get_Database(IDatabase** database) override;

@@ -105,9 +105,27 @@ CSDoc* RDArea::getDocument() const
     return definition ? definition->getDocument() : nullptr;
 }
 
+namespace {
+
+RDArea::ProxyMaker& installedProxyMaker()
+{
+    static RDArea::ProxyMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+RDArea::ProxyMaker RDArea::setProxyMaker(ProxyMaker maker)
+{
+    const ProxyMaker previous = installedProxyMaker();
+    installedProxyMaker() = maker;
+    return previous;
+}
+
 CSProxy* RDArea::createProxy()
 {
-    return nullptr;
+    const ProxyMaker maker = installedProxyMaker();
+    return maker ? maker(this) : nullptr;
 }
 
 void RDArea::getBaseName(CSString& baseName) const

@@ -48,8 +48,12 @@ public:
     ~RDArea() override;
 
     CSDoc* getDocument() const override;
-    // Areas have no automation object of their own yet.
+    // A new proxy by the installed maker; none without one.
     CSProxy* createProxy() override;
+    // What makes an area's automation object: the automation layer installs
+    // it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDArea* area);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     void getBaseName(CSString& baseName) const override;
 
     const RDAreaCode& getAreaCode() const { return m_code; }
