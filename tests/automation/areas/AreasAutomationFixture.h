@@ -9,6 +9,7 @@
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/documents/CView.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -16,6 +17,7 @@
 #include "report/editing/RDChangeNameData.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
+#include "resources/ModuleResources.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "typelib/Lumora/IArea.h"
 #include "typelib/Lumora/IAreas.h"
@@ -69,7 +71,13 @@ public:
 
 class AreasAutomationFixture : public ::testing::Test {
 protected:
-    AreasAutomationFixture() { document = new RDReportDocument; }
+    AreasAutomationFixture()
+    {
+        // The messages of the error information come from the module's
+        // string table.
+        AfxSetInstanceHandle(ModuleInstanceHandle());
+        document = new RDReportDocument;
+    }
     ~AreasAutomationFixture() override
     {
         document->RemoveView(&view);
