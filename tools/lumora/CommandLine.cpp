@@ -32,6 +32,7 @@
 #include "tools/lumora/analysis/MapCommands.h"
 #include "tools/lumora/analysis/OlapGridCommands.h"
 #include "tools/lumora/data/AlertsCommand.h"
+#include "tools/lumora/report/AreasCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
 #include "tools/lumora/data/DatabaseCommands.h"
 #include "tools/lumora/data/DrillCommand.h"
@@ -91,7 +92,7 @@ std::vector<const HostCommand*> HostCommands()
             &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &ChartDataCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
             &CrossTabCommands(),
             &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {
