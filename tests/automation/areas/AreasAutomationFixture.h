@@ -17,6 +17,7 @@
 #include "report/editing/RDChangeNameData.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
 #include "resources/ModuleResources.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "typelib/Lumora/IArea.h"
