@@ -216,6 +216,38 @@ TEST_F(RDAreaProxyTest, ConditionFormulasAreNamedByIndexOrByNameAndFailAsTabled)
     VariantClear(&keepTogether);
 }
 
+TEST_F(RDAreaProxyTest, EachConditionFormulaIndexReachesItsOption)
+{
+    initialise(1);
+    const ComPtr<IArea> header = area(u"GH1");
+    const struct {
+        LONG index;
+        const char16_t* name;
+        int32_t formulaId;
+    } cases[] = {
+        {0, u"Suppress", RDSectionOptions::PrintedFormula},
+        {1, u"PrintAtBottomOfPage", RDSectionOptions::PrintAtBottomFormula},
+        {2, u"NewPageAfter", RDSectionOptions::NewPageAfterFormula},
+        {3, u"NewPageBefore", RDSectionOptions::NewPageBeforeFormula},
+        {4, u"KeepTogether", RDSectionOptions::KeepTogetherFormula},
+        {6, u"ResetPageNumberAfter", RDSectionOptions::ResetPageNumberFormula},
+        {9, u"ShowArea", RDSectionOptions::DrillDownVisibleFormula},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.index);
+        const std::u16string text = u"GroupNumber = " + CString::FromUtf8(std::to_string(item.index)).str();
+        BSTR formula = SysAllocString(text.c_str());
+        ASSERT_EQ(header->put_ConditionFormula(AreasIndex(item.index), formula), S_OK);
+        SysFreeString(formula);
+        const RDFieldDefinitionInterface* made = groupHeader(0)->getAreaOptions().getConditionFormula(item.formulaId);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getFormulaText().str(), text);
+        VARIANT name = AreasName(item.name);
+        EXPECT_EQ(formulaText(header.get(), name), CString(text).ToUtf8());
+        VariantClear(&name);
+    }
+}
+
 TEST_F(RDAreaProxyTest, AConditionFormulaOfAnOptionTheAreaLacksIsRefused)
 {
     initialise(0);
