@@ -5,8 +5,6 @@
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
-#include "foundation/errors/ErrorReporting.h"
-#include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/document/ReportStatus.h"

@@ -6,10 +6,11 @@
 // detail area the copies to print and the multi-column layout.
 //
 // It holds its area and the area's document by plain pointer; once the area
-// is gone every member answers E_POINTER. Every change is refused while the
+// is gone every member answers E_POINTER. Every put is refused while the
 // report prints (E_ACCESSDENIED), empties the command history first (when
 // that fails nothing is changed), then tells the document's views and marks
 // the document modified; a put of the value the area has changes nothing.
+// The designer's show/hide is an undoable step of the history instead.
 #include "foundation/automation/CSProxy.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "platform/com/ErrorInfo.h"
@@ -20,7 +21,6 @@
 
 class RDArea;
 class RDReportDocument;
-class RDSectionOptions;
 struct AreaFlagOption;
 
 class RDAreaProxy : public CSProxy {
@@ -57,8 +57,7 @@ private:
     HRESULT putFlag(const AreaFlagOption& option, VARIANT_BOOL value);
     // The views hear of a changed flag as `option` says.
     static void notifyFlagChange(const AreaFlagOption& option, RDArea& area, RDReportDocument& document);
-    // 31411 for an area that is no group area, 31412 for one that is not
-    // the detail area, as error information.
+    // 31412 "Not detail area." as error information for any other area.
     static HRESULT requireDetail(const RDArea& area);
     HRESULT getLayoutValue(int32_t which, LONG* value) const;
     HRESULT getConditionFormula(const VARIANT& name, BSTR* text) const;

@@ -13,7 +13,6 @@
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
 #include "report/sections/RDArea.h"
-#include "report/sections/RDSection.h"
 #include "report/sections/RDSectionOptions.h"
 
 #include <array>
