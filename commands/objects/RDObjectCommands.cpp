@@ -10,42 +10,10 @@
 #include <new>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDDeleteObjectCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDMoveObjectOrderCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
-
-RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object,
-    RDSection* section, const RECT& bounds, uint32_t index)
-    : RDReportCommand(document), m_object(object), m_section(section), m_bounds(bounds), m_index(index)
-{
-}
-
-RDInsertObjectCommand::~RDInsertObjectCommand()
-{
-    if (!m_inReport)
-        delete m_object;
-}
-
-uint32_t RDInsertObjectCommand::perform()
-{
-    RDReportDefinition* definition = getReportDefinition();
-    if (!definition || !m_object)
-        return ReportError(Status::NotSupported);
-    if (uint32_t status = definition->insertReportObject(m_object, m_section, m_bounds, m_index))
-        return status;
-    m_inReport = true;
-    return 0;
-}
-
-uint32_t RDInsertObjectCommand::undo()
-{
-    if (uint32_t status = getReportDefinition()->removeReportObject(m_object, false, true))
-        return status;
-    m_inReport = false;
-    return 0;
-}
 
 RDDeleteObjectCommand::RDDeleteObjectCommand(RDReportDocument* document, RDReportObject* object)
     : RDReportCommand(document), m_object(object)

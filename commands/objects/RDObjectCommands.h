@@ -15,26 +15,6 @@ class RDReportObject;
 class RDReportObjectFormatInterface;
 class RDSection;
 
-// Inserts a new object into a section at `index` (0xFFFF appends); the
-// command owns the object while it is out of the report.
-class RDInsertObjectCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDInsertObjectCommand)
-public:
-    RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& bounds,
-        uint32_t index = 0xFFFF);
-    ~RDInsertObjectCommand() override;
-    BOOL isUndoable() const override { return TRUE; }
-    [[nodiscard]] uint32_t perform() override;
-    [[nodiscard]] uint32_t undo() override;
-
-private:
-    RDReportObject* m_object;
-    RDSection* m_section;
-    RECT m_bounds;
-    uint32_t m_index;
-    bool m_inReport = false;
-};
-
 // Removes an object; undo puts it back at its place with its guideline
 // connections.
 class RDDeleteObjectCommand : public RDReportCommand {

@@ -48,6 +48,7 @@ class RDSubreportPromptingVarLinkObject;
 class RDXmlTag;
 class RDReportInfo;
 struct RDFontChange;
+struct RDGuidelinePositions;
 
 // Multi-column and mailing-label layout.
 struct RDMultiColumnInfo {
@@ -557,6 +558,14 @@ public:
     // guideline. 14596 for an object that would rise above the section.
     [[nodiscard]] uint32_t placeObjectOnGuideline(RDReportObject* object, RDSection* section, RDGuideline* guideline,
         int32_t offset);
+    // The guidelines an object at `bounds` of `section` would meet, by
+    // equal positions: the report's vertical ones at the left edge, the
+    // centre or the right edge, the section's horizontal ones at
+    // top + `baseline` (tested first; none with 0x80000000), else at the
+    // top, the middle or the bottom. A later guideline of a ruler replaces
+    // an earlier one in the same entry; the rest stay unset.
+    void findGuidelineAttachments(const RECT& bounds, int32_t baseline, const RDSection* section,
+        RDGuidelinePositions& record) const;
     // The report wizard's field object: a new object of the installed field
     // kind of `size` showing the field named "@formula" or "table.field",
     // placed on the guideline as above (`made`, owned by the section).

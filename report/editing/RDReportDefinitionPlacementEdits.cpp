@@ -7,6 +7,7 @@
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDGuideline.h"
+#include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 
 #include <memory>
@@ -80,4 +81,33 @@ uint32_t RDReportDefinition::placeFieldObjectOnGuideline(const CString& fieldNam
         return status;
     made = object.release();
     return 0;
+}
+
+void RDReportDefinition::findGuidelineAttachments(const RECT& bounds, int32_t baseline, const RDSection* section,
+    RDGuidelinePositions& record) const
+{
+    record.reset();
+    if (const RDHorizontalRulerDefinition* ruler = getHorizontalRuler()) {
+        for (int32_t i = 0; i < ruler->getGuidelineCount(); ++i) {
+            int32_t at = ruler->getGuidelineAt(i)->getPosition();
+            if (at == bounds.left)
+                record.values[RDGuidelinePositions::Left] = at;
+            if (at == bounds.right)
+                record.values[RDGuidelinePositions::Right] = at;
+            if (at == (bounds.left + bounds.right) / 2)
+                record.values[RDGuidelinePositions::Centre] = at;
+        }
+    }
+    const RDVerticalRulerDefinition* ruler = section ? section->getVerticalRuler() : nullptr;
+    for (int32_t i = 0; ruler && i < ruler->getGuidelineCount(); ++i) {
+        int32_t at = ruler->getGuidelineAt(i)->getPosition();
+        if (baseline != RDGuidelinePositions::NotSet && at == bounds.top + baseline)
+            record.values[RDGuidelinePositions::Baseline] = at;
+        else if (at == bounds.top)
+            record.values[RDGuidelinePositions::Top] = at;
+        else if (at == bounds.bottom)
+            record.values[RDGuidelinePositions::Bottom] = at;
+        else if (at == (bounds.top + bounds.bottom) / 2)
+            record.values[RDGuidelinePositions::Middle] = at;
+    }
 }

@@ -12,6 +12,7 @@
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -132,7 +133,8 @@ RDClipboardData RDClipboardData::fromClipboard()
 {
     RDClipboardData data;
     for (UINT format : {RDObjectClipboard::objectFormat(), RDObjectClipboard::descriptorFormat(),
-             RDObjectClipboard::repositoryFormat(), RDObjectClipboard::oleDescriptorFormat(), UINT(CF_DIB),
+             RDObjectClipboard::repositoryFormat(), RDObjectClipboard::oleDescriptorFormat(),
+             RDObjectClipboard::multiObjectsFormat(), RDObjectClipboard::multiObjectDescriptorsFormat(), UINT(CF_DIB),
              UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT)}) {
         RDClipboardBlock block;
         if (GetClipboardBytes(format, block))
@@ -163,6 +165,168 @@ UINT repositoryFormat()
 UINT oleDescriptorFormat()
 {
     return RegisterClipboardFormatW(u"Object Descriptor");
+}
+
+UINT multiObjectsFormat()
+{
+    return RegisterClipboardFormatW(u"MultiLumoraObjects");
+}
+
+UINT multiObjectDescriptorsFormat()
+{
+    return RegisterClipboardFormatW(u"MultiLumoraObjectDescriptors");
+}
+
+uint32_t copyObjectsToDataSource(const std::vector<RDReportObject*>& objects, RDClipboardData& data)
+{
+    if (objects.empty() || objects.size() > 0xFFFF)
+        return ReportError(Status::NotSupported);
+    POINT origin{objects.front()->getBounds().left, objects.front()->getBounds().top};
+    for (const RDReportObject* object : objects) {
+        origin.x = std::min(origin.x, object->getBounds().left);
+        origin.y = std::min(origin.y, object->getBounds().top);
+    }
+    const uint16_t count = static_cast<uint16_t>(objects.size());
+    RDClipboardBlock descriptors;
+    descriptors.reserve(2 + DescriptorSize * objects.size());
+    ClipboardBlockWriter out(descriptors);
+    out.word(count);
+    CSMemFile file(4096);
+    CSArchive archive(&file, CArchive::store, 4096);
+    uint32_t status = archive.writeWordSafe(count);
+    for (size_t i = 0; status == 0 && i < objects.size(); ++i) {
+        RECT bounds = objects[i]->getBounds();
+        POINT offset{hiMetricFromTwips(bounds.left - origin.x), hiMetricFromTwips(bounds.top - origin.y)};
+        RDClipboardBlock descriptor = fillObjectDescriptor(*objects[i], &offset);
+        if (descriptor.size() != DescriptorSize)
+            status = ReportError(Status::MemoryFull);
+        else
+            descriptors.insert(descriptors.end(), descriptor.begin(), descriptor.end());
+        if (status == 0)
+            status = objects[i]->storeLegacy(archive);
+    }
+    if (status) {
+        archive.Abort();
+        return status;
+    }
+    if (uint32_t closed = RecordFormat::closeArchive(archive))
+        return closed;
+    data.setBlock(multiObjectsFormat(), RDClipboardBlock(file.data(), file.data() + file.getLength()));
+    data.setBlock(multiObjectDescriptorsFormat(), std::move(descriptors));
+    return 0;
+}
+
+bool readObjectDescriptors(const RDClipboardData& data, std::vector<ObjectDescriptor>& descriptors)
+{
+    descriptors.clear();
+    static const RDClipboardBlock none;
+    const RDClipboardBlock* block = data.getBlock(multiObjectDescriptorsFormat());
+    uint16_t count = 0;
+    ClipboardBlockReader countWord(block ? *block : none);
+    if (!block || !countWord.word(count) || block->size() < 2 + DescriptorSize * count)
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        size_t at = 2 + DescriptorSize * i;
+        ClipboardBlockReader in(*block, at);
+        uint16_t size = 0;
+        if (!in.word(size) || size != DescriptorSize) {
+            descriptors.clear();
+            return false;
+        }
+        // One descriptor read as the single-object reader reads it.
+        RDClipboardData one;
+        one.setBlock(descriptorFormat(), RDClipboardBlock(block->begin() + static_cast<ptrdiff_t>(at),
+                                             block->begin() + static_cast<ptrdiff_t>(at + DescriptorSize)));
+        ObjectDescriptor descriptor;
+        (void)readObjectDescriptor(one, descriptor);
+        descriptors.push_back(descriptor);
+    }
+    return true;
+}
+
+MultiObjectReader::MultiObjectReader() = default;
+
+MultiObjectReader::~MultiObjectReader()
+{
+    close();
+}
+
+void MultiObjectReader::close()
+{
+    if (m_archive) {
+        m_archive->Abort();
+        delete m_archive;
+        m_archive = nullptr;
+    }
+    if (m_file) {
+        static_cast<void>(m_file->detach());
+        delete m_file;
+        m_file = nullptr;
+    }
+    m_count = 0;
+    m_read = 0;
+}
+
+uint32_t MultiObjectReader::open(const RDClipboardData& data)
+{
+    close();
+    const RDClipboardBlock* block = data.getBlock(multiObjectsFormat());
+    if (!block)
+        return ReportError(Status::NotImplemented);
+    m_bytes = *block;
+    m_file = new (std::nothrow) CSMemFile;
+    if (!m_file)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = m_file->attach(m_bytes.data(), static_cast<UINT>(m_bytes.size()), 0)) {
+        close();
+        return status;
+    }
+    m_archive = new (std::nothrow) CSArchive(m_file, CArchive::load, 4096);
+    if (!m_archive) {
+        close();
+        return ReportError(Status::MemoryFull);
+    }
+    uint16_t count = 0;
+    if (uint32_t status = m_archive->readWordSafe(count)) {
+        close();
+        return status;
+    }
+    m_count = count;
+    return 0;
+}
+
+uint32_t MultiObjectReader::readNext(RDSection* section, RDReportObject*& object)
+{
+    object = nullptr;
+    if (!m_archive || m_read >= m_count)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = createObjectFromLegacyArchive(*m_archive, section, object)) {
+        close();
+        return status;
+    }
+    ++m_read;
+    return 0;
+}
+
+uint32_t createFromDataObject(const RDClipboardData& data, uint16_t index, RDSection* section,
+    RDReportObject*& object)
+{
+    object = nullptr;
+    MultiObjectReader reader;
+    if (uint32_t status = reader.open(data))
+        return status;
+    if (index >= reader.getCount())
+        return ReportError(Status::NotSupported);
+    for (uint16_t i = 0; i <= index; ++i) {
+        RDReportObject* read = nullptr;
+        if (uint32_t status = reader.readNext(section, read))
+            return status;
+        if (i < index)
+            delete read;
+        else
+            object = read;
+    }
+    return 0;
 }
 
 RDClipboardBlock fillObjectDescriptor(const RDReportObject& object, const POINT* point)

@@ -19,6 +19,13 @@
 //      (u32 size, class id, u32 draw aspect, 2 x i32 size and 2 x i32
 //      point in HIMETRIC, u32 status, u32 offsets of the full user type
 //      name and of the source of copy) and the two terminated strings.
+//   "MultiLumoraObjects"               several objects copied together:
+//      a legacy archive holding a u16 count, then each object's clipboard
+//      form (class and RDReportObject::storeLegacy) in turn;
+//   "MultiLumoraObjectDescriptors"     u16 count, then one 50-byte object
+//      descriptor per object in archive order; each descriptor's copy
+//      point is the object's offset from the top-left corner of the
+//      objects copied together.
 // Every block read is checked against its real length first: a block too
 // short for what it claims counts as absent.
 #include "platform/base/Guid.h"
@@ -30,6 +37,7 @@
 #include <vector>
 
 class CSArchive;
+class CSMemFile;
 class RDReportObject;
 class RDSection;
 
@@ -59,7 +67,7 @@ public:
     // format and knows no aspects: the blocks of other aspects stay with
     // this data, so only a paste of this data itself sees them.
     bool putOnClipboard() const;
-    // The blocks of the four object formats and of the three picture
+    // The blocks of the six object formats and of the three picture
     // formats (a pasted OLE object's picture, a picture pasted from
     // elsewhere) that the clipboard holds, as content blocks.
     static RDClipboardData fromClipboard();
@@ -89,6 +97,8 @@ UINT objectFormat();
 UINT descriptorFormat();
 UINT repositoryFormat();
 UINT oleDescriptorFormat();
+UINT multiObjectsFormat();
+UINT multiObjectDescriptorsFormat();
 
 // What a descriptor tells of the copied object (twips).
 struct ObjectDescriptor {
@@ -137,6 +147,49 @@ bool readObjectDescriptor(const RDClipboardData& data, ObjectDescriptor& descrip
 // is made.
 [[nodiscard]] uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, RDReportObject*& object,
     const RDClipboardData* source = nullptr);
+
+// Several objects as one copy: the "MultiLumoraObjects" archive and the
+// "MultiLumoraObjectDescriptors" block (2 + 50 x count bytes) in `data`,
+// in the order given. 14596 for no objects or more than 0xFFFF, else the
+// first failing object's status; `data` keeps what it held then.
+[[nodiscard]] uint32_t copyObjectsToDataSource(const std::vector<RDReportObject*>& objects, RDClipboardData& data);
+// The descriptors of a multi-object copy; false (none) when the block is
+// missing or shorter than its count says, or a descriptor's size word is
+// not 50.
+bool readObjectDescriptors(const RDClipboardData& data, std::vector<ObjectDescriptor>& descriptors);
+
+// Reads the objects of a "MultiLumoraObjects" block one after another. The
+// reader works on its own copy of the block.
+class MultiObjectReader {
+public:
+    MultiObjectReader();
+    ~MultiObjectReader();
+    MultiObjectReader(const MultiObjectReader&) = delete;
+    MultiObjectReader& operator=(const MultiObjectReader&) = delete;
+
+    // Opens the block and reads the count; 14593 without the block, the
+    // archive's status when the count cannot be read.
+    [[nodiscard]] uint32_t open(const RDClipboardData& data);
+    uint16_t getCount() const { return m_count; }
+    // The next object for `section` (createObjectFromLegacyArchive): 14596
+    // past the count or when the reader is not open, else the reader's
+    // status. After a failure the reader is closed.
+    [[nodiscard]] uint32_t readNext(RDSection* section, RDReportObject*& object);
+
+private:
+    void close();
+
+    RDClipboardBlock m_bytes;
+    CSMemFile* m_file = nullptr;
+    CSArchive* m_archive = nullptr;
+    uint16_t m_count = 0;
+    uint16_t m_read = 0;
+};
+
+// Object `index` of the multi-object block, read for `section`; the
+// objects before it are read and destroyed. 14596 past the count.
+[[nodiscard]] uint32_t createFromDataObject(const RDClipboardData& data, uint16_t index, RDSection* section,
+    RDReportObject*& object);
 
 // The fields of a repository object block.
 struct RepositoryBlock {

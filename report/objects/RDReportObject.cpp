@@ -210,6 +210,14 @@ bool RDReportObject::getNaturalSize(SIZE& size) const
     return false;
 }
 
+SIZE RDReportObject::getDefaultSize() const
+{
+    SIZE size{0, 0};
+    if ((isTextObject() || isFieldObject() || isBlobFieldObject() || isOleObject()) && !getNaturalSize(size))
+        size = SIZE{0, 0};
+    return size;
+}
+
 int32_t RDReportObject::getLineOffset() const
 {
     int32_t offset = 0;

@@ -142,6 +142,13 @@ public:
     int32_t getLineOffset() const;
     // The size the content takes by itself; the base has none: (0, 0), false.
     virtual bool getNaturalSize(SIZE& size) const;
+    // The size a new object takes when it is placed without one: the
+    // natural size of text, field, picture and OLE objects, (0, 0) for the
+    // other kinds.
+    SIZE getDefaultSize() const;
+    // Raises `width` and `height` to the least extent the content needs
+    // (adjustExtent); kinds without such a need leave them as given.
+    void getMinimumSize(int32_t& width, int32_t& height) const { adjustExtent(width, height); }
     // In instance mode these write the instance values (filled first from
     // the current ones), otherwise the design values. They neither notify
     // nor mark the document modified: commands do that around them.
@@ -513,6 +520,10 @@ public:
     // Connects the object to the guidelines at the record's positions that
     // one of its sides meets; 0 without a report definition or section.
     int32_t attachToGuidelinesAt(const RDGuidelinePositions& record);
+    // Deletes the connections to the guidelines at the record's set
+    // positions: vertical entries against the report's guidelines,
+    // horizontal ones against the section's.
+    void detachFromGuidelines(const RDGuidelinePositions& record);
 
     // ---- identity ----
     // The object's position words; false when it is in no section of a

@@ -145,6 +145,24 @@ int32_t RDReportObject::attachToGuidelinesAt(const RDGuidelinePositions& record)
     return 1;
 }
 
+void RDReportObject::detachFromGuidelines(const RDGuidelinePositions& record)
+{
+    for (int32_t i = m_connections.getSize() - 1; i >= 0; --i) {
+        RDGuidelineConnection* connection = m_connections.connection(i);
+        RDGuideline* guideline = connection->getGuideline();
+        if (!guideline || (!guideline->isVertical() && !guideline->isHorizontal()))
+            continue;
+        int first = guideline->isVertical() ? RDGuidelinePositions::Left : RDGuidelinePositions::Top;
+        for (int entry = first; entry < first + 4; ++entry) {
+            if (record.values[entry] != RDGuidelinePositions::NotSet
+                && record.values[entry] == guideline->getPosition()) {
+                delete connection;
+                break;
+            }
+        }
+    }
+}
+
 bool RDReportObject::locate(RDObjectIdentity& identity) const
 {
     RDSection* section = getSection();

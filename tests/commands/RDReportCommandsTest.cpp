@@ -78,12 +78,6 @@ const std::vector<CommandCase>& commandCases()
                 return new RDReorderGroupsCommand(r.report.document,
                     {d.getGroupAreaPair(1), d.getGroupAreaPair(0)});
             }},
-        {"insert object",
-            [](EditedReport& r) -> CSCommand* {
-                place(r.detail(), RECT{0, 0, 100, 100});
-                return new RDInsertObjectCommand(r.report.document, new TestObject(nullptr, RECT{}), r.detail(),
-                    RECT{300, 0, 900, 200}, 0);
-            }},
         {"delete object on a guideline",
             [](EditedReport& r) -> CSCommand* {
                 RDGuideline* guideline = r.detail()->addGuideline(100);

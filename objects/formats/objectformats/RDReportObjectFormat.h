@@ -80,6 +80,8 @@ public:
     uint16_t getSizeLocked() const { return m_sizeLocked; }
     uint16_t getRepositoryLocked() const { return m_repositoryLocked; }
     uint16_t getSpareFlagA() const { return m_spareFlagA; }
+    // Spare flag A carries the repeat-on-horizontal-pages option.
+    uint16_t getRepeatOnHorizontalPages() const { return m_spareFlagA; }
     uint16_t getSpareFlagB() const { return m_spareFlagB; }
     uint32_t getChangedMask() const { return m_changedMask; }
     uint32_t getSpareValue() const { return m_spareValue; }
@@ -101,6 +103,7 @@ public:
     void setSizeLocked(uint16_t flag) { m_sizeLocked = flag; }
     void setRepositoryLockedFlag(uint16_t flag) { m_repositoryLocked = flag; }
     void setSpareFlagA(uint16_t flag) { m_spareFlagA = flag; }
+    void setRepeatOnHorizontalPages(uint16_t flag) { m_spareFlagA = flag; }
     void setSpareFlagB(uint16_t flag) { m_spareFlagB = flag; }
     void setSpareValue(uint32_t value) { m_spareValue = value; }
     void setDisplayString(const CString& text) { m_displayString = text; }
