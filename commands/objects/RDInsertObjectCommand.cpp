@@ -1,6 +1,7 @@
 #include "commands/objects/RDInsertObjectCommand.h"
 
 #include "commands/objects/RDObjectFollowUpCommands.h"
+#include "commands/sections/MakeSectionGrowCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -119,20 +120,10 @@ void RDInsertObjectCommand::fitRectangle(const RDReportObject& object, const RDS
 
 uint32_t RDInsertObjectCommand::growAndInsert(RDReportObject* object, RDSection* section, const RECT& frame)
 {
-    uint32_t status = 0;
-    int32_t required = requiredHeight(*object, *section, frame);
-    if (required > section->getHeight()) {
-        m_sectionHeightCommand = new (std::nothrow)
-            RDChangeSectionHeightCommand(getDocument(), section, required, false);
-        if (!m_sectionHeightCommand) {
-            status = ReportError(Status::MemoryFull);
-        } else if ((status = m_sectionHeightCommand->setup()) != 0) {
-            delete m_sectionHeightCommand;
-            m_sectionHeightCommand = nullptr;
-        } else {
-            status = m_sectionHeightCommand->perform();
-        }
-    }
+    uint32_t status = makeSectionGrowCommand(getDocument(), section, requiredHeight(*object, *section, frame),
+        m_sectionHeightCommand);
+    if (status == 0 && m_sectionHeightCommand)
+        status = m_sectionHeightCommand->perform();
     if (status == 0)
         status = getReportDefinition()->insertReportObject(object, section, m_rectangle,
             RDReportDefinition::AppendObjectIndex);

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -468,6 +469,36 @@ uint32_t copyToDataSource(RDReportObject& object, RDClipboardData& data, const P
     return putObjectDescriptors(object, data, point);
 }
 
+namespace {
+
+using PasteClasses = std::vector<std::pair<const CRuntimeClass*, RDReportObjectKinds::Maker>>;
+
+PasteClasses& pasteClasses()
+{
+    static PasteClasses classes;
+    return classes;
+}
+
+RDReportObjectKinds::Maker pasteMakerFor(const CRuntimeClass* runtimeClass)
+{
+    if (RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForClass(runtimeClass))
+        return maker;
+    for (const auto& [installed, maker] : pasteClasses())
+        if (runtimeClass && installed == runtimeClass)
+            return maker;
+    return nullptr;
+}
+
+} // namespace
+
+void installPasteClass(const CRuntimeClass* runtimeClass, RDReportObject* (*maker)())
+{
+    PasteClasses& classes = pasteClasses();
+    std::erase_if(classes, [runtimeClass](const auto& entry) { return entry.first == runtimeClass; });
+    if (runtimeClass && maker)
+        classes.emplace_back(runtimeClass, maker);
+}
+
 uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, RDReportObject*& object,
     const RDClipboardData* source)
 {
@@ -476,7 +507,7 @@ uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, R
     UINT schema = 0;
     if (uint32_t status = archive.readClassSafe(runtimeClass, schema))
         return status;
-    RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForClass(runtimeClass);
+    RDReportObjectKinds::Maker maker = pasteMakerFor(runtimeClass);
     if (!maker) {
         CString detail = CString::FromUtf8(std::string("the pasted class ")
             + (runtimeClass ? runtimeClass->m_lpszClassName : "(none)") + " is no report object kind");

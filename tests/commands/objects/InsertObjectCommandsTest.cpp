@@ -1,0 +1,299 @@
+// The insert commands as the designer runs them: performed, undone and
+// redone through the document's history, with the report's real kinds of
+// object, which the undo saves as clipboard data and the redo reads back.
+#include "commands/objects/RDInsertDrawingObjectCommands.h"
+#include "commands/objects/RDInsertFieldObjectCommand.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectKinds.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "objects/drawing/DrawingObjectKinds.h"
+#include "objects/drawing/RDBoxObject.h"
+#include "objects/drawing/RDLineObject.h"
+#include "objects/formats/RDObjectFormatsInstallation.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
+#include "objects/text/RDTextObjectsInstallation.h"
+#include "report/objects/RDReportObjectKinds.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDRulerDefinition.h"
+#include "tests/commands/objects/RealObjectKindsInstalled.h"
+#include "tests/report/editing/EditingTestSupport.h"
+
+#include <memory>
+
+using namespace reporttest;
+
+namespace {
+
+// A line that refuses to be copied, as an object whose clipboard form
+// cannot be written.
+class InsertObjectCommandsUncopyableLine : public RDLineObject {
+public:
+    InsertObjectCommandsUncopyableLine(RDSection* section, int32_t y)
+        : RDLineObject(section, 0, y, section, 600, y, 1, 20, 0, false)
+    {
+    }
+    uint32_t storeLegacy(CSArchive&) override { return ReportError(Status::NotSupported); }
+};
+
+// Inserts the object a test makes.
+class InsertObjectCommandsMadeObject : public RDInsertObjectCommand {
+public:
+    using Maker = std::function<RDReportObject*(RDSection*)>;
+    InsertObjectCommandsMadeObject(RDReportDocument* document, RDSection* section, const RECT& rectangle, Maker make)
+        : RDInsertObjectCommand(document, InsertObjectNameId, section, rectangle), m_make(std::move(make))
+    {
+    }
+    uint32_t createObject(RDReportObject*& object) override
+    {
+        object = m_make(getTargetSection());
+        return object ? 0 : ReportError(Status::MemoryFull);
+    }
+
+private:
+    Maker m_make;
+};
+
+class InsertObjectCommandsTest : public ReportTest {
+protected:
+    RDReportDocument* document() { return m_report.report.document; }
+    RDReportDefinition& definition() { return m_report.definition(); }
+    RDSection* detail() { return m_report.detail(); }
+    int32_t execute(CSCommand* command) { return static_cast<int32_t>(document()->executeCommand(command)); }
+    uint32_t undo() { return document()->undoCommand(); }
+    uint32_t redo() { return document()->redoCommand(); }
+    LOGFONTW fieldFont()
+    {
+        LOGFONTW font{};
+        definition().getFontManager()->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400)->getLogFont(font, false);
+        return font;
+    }
+    RDInsertBoxObjectCommand* box(RDSection* section, const RECT& rectangle)
+    {
+        return new RDInsertBoxObjectCommand(document(), section, rectangle, section,
+            POINT{rectangle.right, rectangle.bottom});
+    }
+    RDReportObject* last(RDSection* section) { return section->getObject(section->getObjectCount() - 1); }
+
+    commandsobjectstest::RealObjectKindsInstalled m_kinds;
+    EditedReport m_report;
+};
+
+TEST_F(InsertObjectCommandsTest, AnEmptyRectangleTakesTheDefaultSizeAndAThinOneKeepsItsOwn)
+{
+    RDFormulaFieldDefinition* field = m_report.report.addFormula(u"Shown", u"\"some text\"");
+    auto* sized = new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(), RECT{100, 10, 100, 10}, 0, 0);
+    ASSERT_EQ(execute(sized), 0);
+    RDReportObject* object = last(detail());
+    SIZE natural{0, 0};
+    ASSERT_TRUE(object->getNaturalSize(natural));
+    ASSERT_GT(natural.cx, 0);
+    EXPECT_EQ(object->getBounds().left, 100);
+    EXPECT_EQ(object->getSize().cx, natural.cx);
+    EXPECT_EQ(object->getSize().cy, natural.cy);
+
+    auto* thin = new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(), RECT{100, 10, 100, 15}, 0, 0);
+    ASSERT_EQ(execute(thin), 0);
+    EXPECT_EQ(last(detail())->getSize().cx, 0);
+    EXPECT_EQ(last(detail())->getSize().cy, 5);
+}
+
+TEST_F(InsertObjectCommandsTest, ADropInALaterDetailColumnLandsInTheFirst)
+{
+    const int32_t width = 2000;
+    const int32_t gap = 400;
+    const int32_t pitch = width + gap;
+    definition().setReportKind(2);
+    definition().getMultiColumnInfo().detailWidth = width;
+    definition().getMultiColumnInfo().horizontalGap = gap;
+    struct Case {
+        int32_t dropped;
+        int32_t landed;
+    };
+    for (const Case& entry : {Case{pitch * 5 / 2, pitch / 2}, Case{-300, 0}, Case{width - 1, width - 1},
+             Case{width, width - pitch}}) {
+        SCOPED_TRACE(entry.dropped);
+        int32_t expected = entry.landed < 0 ? 0 : entry.landed;
+        ASSERT_EQ(execute(box(detail(), RECT{entry.dropped, 20, entry.dropped + 100, 120})), 0);
+        EXPECT_EQ(last(detail())->getBounds().left, expected);
+        EXPECT_EQ(last(detail())->getBounds().right, expected + 100);
+    }
+}
+
+TEST_F(InsertObjectCommandsTest, AnObjectWhoseBorderWouldStartAboveTheSectionMovesDownToIt)
+{
+    RDFormulaFieldDefinition* field = m_report.report.addFormula(u"Framed", u"1");
+    LogicalFont* font = definition().getFontManager()->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400);
+    ASSERT_EQ(execute(new InsertObjectCommandsMadeObject(document(), detail(), RECT{300, 0, 900, 150},
+                  [field, font](RDSection* section) {
+                      auto* made = new RDFieldObject(section, field, font, 0, true);
+                      RDAdornmentTypeInterface* border = made->getDesignAdornmentType();
+                      for (auto side : {RDAdornmentTypeInterface::Left, RDAdornmentTypeInterface::Right,
+                               RDAdornmentTypeInterface::Top, RDAdornmentTypeInterface::Bottom})
+                          border->setLineStyle(side, RDAdornmentTypeInterface::DoubleLine);
+                      border->setGapEnabled(true);
+                      return made;
+                  })),
+        0);
+    RDReportObject* object = last(detail());
+    RECT outer = object->getOuterBounds();
+    ASSERT_LT(outer.top, object->getBounds().top) << "the border lies outside the bounds";
+    EXPECT_EQ(outer.top, 0);
+    EXPECT_EQ(object->getBounds().bottom - object->getBounds().top, 150);
+}
+
+TEST_F(InsertObjectCommandsTest, AnObjectTallerThanItsSectionGrowsItAndUndoShrinksItBack)
+{
+    const int32_t height = detail()->getHeight();
+    Bytes before = m_report.records();
+    ASSERT_EQ(execute(box(detail(), RECT{0, height, 500, height + 1000})), 0);
+    EXPECT_GE(detail()->getHeight(), last(detail())->getOuterBounds().bottom);
+    Bytes after = m_report.records();
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_EQ(detail()->getHeight(), height);
+    EXPECT_EQ(m_report.records(), before);
+    ASSERT_EQ(redo(), 0u);
+    EXPECT_EQ(m_report.records(), after);
+}
+
+TEST_F(InsertObjectCommandsTest, UndoRedoUndoPutsTheObjectBackAtItsIndexAndKeepsItsGuidelines)
+{
+    place(detail(), RECT{0, 0, 100, 50});
+    RDGuideline* vertical = definition().addVerticalGuideline(600);
+    ASSERT_EQ(execute(box(detail(), RECT{600, 40, 900, 100})), 0);
+    place(detail(), RECT{1000, 0, 1100, 50});
+    // The box is not the last object now: a redo that appended it would
+    // change the order.
+    Bytes after = m_report.records();
+    ASSERT_EQ(vertical->getConnectionCount(), 1);
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_EQ(detail()->getObjectCount(), 2);
+    EXPECT_EQ(vertical->getConnectionCount(), 0);
+    ASSERT_EQ(redo(), 0u);
+    EXPECT_EQ(m_report.records(), after);
+    EXPECT_TRUE(detail()->getObject(1)->isBoxObject());
+    EXPECT_EQ(vertical->getConnectionCount(), 1);
+    ASSERT_EQ(undo(), 0u);
+    ASSERT_EQ(redo(), 0u);
+    EXPECT_EQ(m_report.records(), after);
+}
+
+TEST_F(InsertObjectCommandsTest, AnUndoThatCannotSaveTheObjectChangesNothing)
+{
+    const int32_t height = detail()->getHeight();
+    RDGuideline* vertical = definition().addVerticalGuideline(0);
+    ASSERT_EQ(execute(new InsertObjectCommandsMadeObject(document(), detail(), RECT{0, height + 500, 600, height + 500},
+                  [](RDSection* section) { return new InsertObjectCommandsUncopyableLine(section, 0); })),
+        0);
+    Bytes after = m_report.records();
+    EXPECT_EQ(undo(), Status::NotSupported);
+    EXPECT_EQ(m_report.records(), after);
+    EXPECT_EQ(vertical->getConnectionCount(), 1);
+    EXPECT_GT(detail()->getHeight(), height);
+}
+
+TEST_F(InsertObjectCommandsTest, TheRepositoryIdComesBackWithRedo)
+{
+    ASSERT_EQ(execute(new InsertObjectCommandsMadeObject(document(), detail(), RECT{0, 10, 500, 100},
+                  [](RDSection* section) {
+                      auto* made = new RDBoxObject(section, 0, 10, section, 500, 100, 1, 20, 0, false, 0xFFFFFFFF,
+                          false, false);
+                      made->setRepositoryId(CString(u"repository-7"));
+                      return made;
+                  })),
+        0);
+    ASSERT_EQ(undo(), 0u);
+    ASSERT_EQ(redo(), 0u);
+    CString id;
+    ASSERT_TRUE(last(detail())->getRepositoryId(id));
+    EXPECT_EQ(id, CString(u"repository-7"));
+}
+
+TEST_F(InsertObjectCommandsTest, AHorizontalPageNumberFieldRepeatsOnHorizontalPages)
+{
+    auto* fields = dynamic_cast<RDFieldManager*>(definition().getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDSpecialVarFieldDefinition* special = nullptr;
+    ASSERT_EQ(fields->getSpecialField(18, special), Status::Ok);
+    RDFormulaFieldDefinition* plain = m_report.report.addFormula(u"Plain", u"1");
+    for (RDFieldDefinition* field : {static_cast<RDFieldDefinition*>(special), static_cast<RDFieldDefinition*>(plain)}) {
+        ASSERT_EQ(execute(new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(), RECT{0, 0, 900, 200},
+                      0, 0)),
+            0);
+        auto* format = dynamic_cast<const RDReportObjectFormatInstance*>(last(detail())->getObjectFormat());
+        ASSERT_NE(format, nullptr);
+        EXPECT_EQ(format->getRepeatOnHorizontalPages(), field == special ? 1 : 0);
+    }
+}
+
+TEST_F(InsertObjectCommandsTest, AHeadingGoesToTheLastPageHeaderOfAMainReport)
+{
+    RDArea* pageHeader = definition().getPageAreaPair()->getHeaderArea();
+    RDSection* header = pageHeader->getSection(pageHeader->getSectionCount() - 1);
+    RDFormulaFieldDefinition* field = m_report.report.addFormula(u"Amount", u"12.5");
+    field->setValueType(RDFieldDefinitionInterface::NumberType);
+    const int32_t verticalGuidelines = definition().getHorizontalRuler()
+        ? definition().getHorizontalRuler()->getGuidelineCount() : 0;
+    Bytes before = m_report.records();
+    auto* command = new RDInsertFieldObjectCommand(document(), field, fieldFont(), detail(), RECT{700, 0, 1700, 200}, 1, 0);
+    ASSERT_EQ(command->getHorAlignment(), 3) << "a number is right-aligned";
+    ASSERT_EQ(execute(command), 0);
+    ASSERT_EQ(header->getObjectCount(), 1);
+    RDReportObject* heading = header->getObject(0);
+    EXPECT_TRUE(heading->isFieldHeadingObject());
+    EXPECT_EQ(heading->getFieldObjectName(), CString(last(detail())->getName()));
+    EXPECT_EQ(heading->getBounds().left, 700);
+    EXPECT_EQ(heading->getBounds().right, 1700);
+    EXPECT_EQ(heading->getBounds().bottom, header->getHeight());
+    ASSERT_NE(definition().getHorizontalRuler(), nullptr);
+    EXPECT_EQ(definition().getHorizontalRuler()->getGuidelineCount(), verticalGuidelines + 1);
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_EQ(header->getObjectCount(), 0);
+    EXPECT_EQ(m_report.records(), before);
+    ASSERT_EQ(redo(), 0u) << GetCurrentError()->getDetail().ToUtf8();
+    EXPECT_EQ(header->getObjectCount(), 1);
+}
+
+TEST_F(InsertObjectCommandsTest, AHeadingGoesToTheLastReportHeaderOfASubreport)
+{
+    auto* child = new RDReportDocument(document(), 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    RDReportDefinition& sub = *child->getReportDefinition();
+    ASSERT_EQ(sub.initNew(std::make_unique<UnPrinter>(), true, true), Status::Ok);
+    RDArea* reportHeader = sub.getReportAreaPair()->getHeaderArea();
+    RDArea* pageHeader = sub.getPageAreaPair()->getHeaderArea();
+    RDSection* detailOfSub = sub.getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+    RDFormulaFieldDefinition* field = nullptr;
+    auto* fields = dynamic_cast<RDFieldManager*>(sub.getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    ASSERT_EQ(fields->createFormulaField(CString(u"Name"), field, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+    ASSERT_EQ(static_cast<int32_t>(child->executeCommand(new RDInsertFieldObjectCommand(child, field, fieldFont(),
+                  detailOfSub, RECT{0, 0, 900, 200}, 1, 0))),
+        0);
+    EXPECT_EQ(reportHeader->getSection(reportHeader->getSectionCount() - 1)->getObjectCount(), 1);
+    EXPECT_EQ(pageHeader->getSection(pageHeader->getSectionCount() - 1)->getObjectCount(), 0);
+    // The command is the main report's history's.
+    EXPECT_EQ(document()->getCommandHistory().getCommandCount(), 1);
+}
+
+TEST_F(InsertObjectCommandsTest, ALineOverSeveralSectionsNeedsOnlyItsTopInItsOwn)
+{
+    RDSection* footer = m_report.section(RDAreaPairCode::ReportKind, false);
+    const int32_t height = detail()->getHeight();
+    ASSERT_EQ(execute(new RDInsertLineObjectCommand(document(), detail(), RECT{300, height - 10, 300, height - 10},
+                  footer, POINT{300, 100})),
+        0);
+    auto* line = dynamic_cast<RDLineObject*>(last(detail()));
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isHorizontal());
+    EXPECT_EQ(line->getEndSection(), footer);
+    EXPECT_EQ(detail()->getHeight(), height) << "a vertical line needs only its top in its section";
+    ASSERT_EQ(undo(), 0u);
+    ASSERT_EQ(redo(), 0u);
+    EXPECT_EQ(last(detail())->getEndSection(), footer);
+}
+
+} // namespace
