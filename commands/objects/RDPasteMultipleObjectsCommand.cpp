@@ -141,8 +141,11 @@ uint32_t RDPasteMultipleObjectsCommand::undo()
     // The saved copy holds only what was pasted, in the children's order.
     m_entries = std::move(entries);
     m_skipped.clear();
-    for (size_t i = 0; i < pasted.size(); ++i) {
+    for (size_t i = 0; i < pasted.size(); ++i)
         pasted[i]->setObject(objects[i]);
+    // Last first: taking an object out moves the ones after it in their
+    // section's list, where the later children's locations point.
+    for (size_t i = pasted.size(); i-- > 0;) {
         if (uint32_t status = pasted[i]->undo())
             return status;
     }
