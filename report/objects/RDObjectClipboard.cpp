@@ -7,7 +7,9 @@
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDContainerRef.h"
+#include "report/sections/RDSection.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
@@ -489,6 +491,45 @@ RDReportObjectKinds::Maker pasteMakerFor(const CRuntimeClass* runtimeClass)
     return nullptr;
 }
 
+// Another object of the report of `section` has the object's name; names
+// compare ignoring case.
+bool isNameTakenElsewhere(RDReportObject& object, RDSection* section)
+{
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    if (!definition)
+        return false;
+    const CString name = object.getName();
+    bool taken = false;
+    (void)definition->forEveryObject([&](RDReportObject& other) {
+        taken = &other != &object && other.hasName(name);
+        return !taken;
+    });
+    return taken;
+}
+
+// A pasted object keeps its name only while no object of the report holds
+// it; else it takes a new generated one. The names of objects read from a
+// file are not in the name registry yet, which the generator asks: they
+// are entered first.
+void giveUniqueName(RDReportObject& object, RDSection* section)
+{
+    if (!isNameTakenElsewhere(object, section))
+        return;
+    // Out of the registry first, where the pasted name may keep the
+    // original from entering its own.
+    (void)object.clearName();
+    (void)section->getReportDefinition()->forEveryObject([&object](RDReportObject& other) {
+        if (&other != &object)
+            (void)other.registerName();
+        return true;
+    });
+    constexpr int MaxTries = 1000;
+    for (int i = 0; i < MaxTries && isNameTakenElsewhere(object, section); ++i) {
+        (void)object.clearName();
+        (void)object.getName();
+    }
+}
+
 } // namespace
 
 void installPasteClass(const CRuntimeClass* runtimeClass, RDReportObject* (*maker)())
@@ -518,6 +559,7 @@ uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, R
         return ReportError(Status::MemoryFull);
     if (uint32_t status = made->loadLegacyForPaste(archive, source, section))
         return status;
+    giveUniqueName(*made, section);
     object = made.release();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "report/styles/RDReportStyle.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
+#include "tools/lumora/report/ObjectInsertHistorySteps.h"
 
 #include <charconv>
 #include <memory>
@@ -272,6 +273,9 @@ const std::vector<HistoryStep>& HistorySteps()
         // Parameter fields and alerts.
         {"param", HistoryParamStepOperands, RunHistoryParamStep},
         {"alert", HistoryAlertStepOperands, RunHistoryAlertStep},
+        {"insert", InsertStepOperands, RunInsertStep},
+        {"copy", CopyStepOperands, RunCopyStep},
+        {"paste", PasteStepOperands, RunPasteStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };

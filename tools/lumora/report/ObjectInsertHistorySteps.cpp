@@ -1,0 +1,175 @@
+#include "tools/lumora/report/ObjectInsertHistorySteps.h"
+
+#include "commands/objects/RDInsertDrawingObjectCommands.h"
+#include "commands/objects/RDInsertFieldObjectCommand.h"
+#include "commands/objects/RDPasteMultipleObjectsCommand.h"
+#include "commands/objects/RDPasteObjectCommand.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "objects/text/NewObjectFonts.h"
+#include "platform/nls/CaseFolding.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDSection.h"
+
+#include <charconv>
+#include <new>
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// The furthest a place or size may reach: 22 inches.
+constexpr int32_t MostTwips = 31680;
+
+bool readTwips(const std::string& word, int32_t least, int32_t& value)
+{
+    const char* end = word.data() + word.size();
+    auto [at, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && at == end && value >= least && value <= MostTwips;
+}
+
+RDSection* sectionAt(RDReportDocument& document, const std::string& word)
+{
+    int32_t index = 0;
+    const RDSectionList& sections = document.getReportDefinition()->getSections();
+    const char* end = word.data() + word.size();
+    auto [at, error] = std::from_chars(word.data(), end, index);
+    if (error != std::errc() || at != end || index < 0 || index >= sections.getSize())
+        return nullptr;
+    return sections.section(index);
+}
+
+// The object of that name in any section; names compare ignoring case, as
+// the report keeps them unique.
+RDReportObject* objectNamed(RDReportDocument& document, const std::string& name)
+{
+    const CString wanted = CString::FromUtf8(name);
+    const RDSectionList& sections = document.getReportDefinition()->getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i) {
+        RDSection* section = sections.section(i);
+        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
+            RDReportObject* object = section->getObject(j);
+            if (object && NamesEqualIgnoringCase(CString(object->getName()).view(), wanted.view()))
+                return object;
+        }
+    }
+    return nullptr;
+}
+
+uint32_t insertField(RDReportDocument& document, const std::string& word, RDSection* section, const RECT& rectangle,
+    HistoryStepOutcome& outcome, std::string& problem)
+{
+    RDReportDefinition& definition = *document.getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(definition.getFieldManager());
+    if (!fields)
+        return ReportError(Status::NotSupported);
+    RDFieldDefinition* field = nullptr;
+    if (uint32_t status = fields->findFieldByFormulaName(CString::FromUtf8(word.substr(1, word.size() - 2)), field))
+        return status;
+    if (!field)
+        return RefuseHistoryStep(problem, "the report has no field " + word);
+    LogicalFont* font = NewObjectFonts::getFont(&definition, NewObjectFonts::FieldKind);
+    if (!font)
+        return ReportError(Status::NotSupported);
+    LOGFONTW logFont{};
+    font->getLogFont(logFont, false);
+    return ExecuteHistoryCommand(document,
+        new (std::nothrow) RDInsertFieldObjectCommand(&document, field, logFont, section, rectangle, 0,
+            NewObjectFonts::getColour(NewObjectFonts::FieldKind)),
+        outcome);
+}
+
+// What the last copy put on the clipboard, as the last paste read it: a
+// paste command reads its data when it is performed, right away.
+RDClipboardData& pastedData()
+{
+    static RDClipboardData data;
+    return data;
+}
+
+} // namespace
+
+uint32_t RunInsertStep(RDReportDocument& document, const Words& words, HistoryStepOutcome& outcome,
+    std::string& problem)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    RDSection* section = words.size() == 6 ? sectionAt(document, words[1]) : nullptr;
+    const std::string kind = words.empty() ? std::string() : words[0];
+    const bool field = kind.size() > 2 && kind.front() == '{' && kind.back() == '}';
+    if (!section || (kind != "line" && kind != "box" && !field) || !readTwips(words[2], 0, x)
+        || !readTwips(words[3], 0, y) || !readTwips(words[4], 0, width) || !readTwips(words[5], 0, height))
+        return RefuseHistoryStep(problem, std::string("insert takes ") + InsertStepOperands
+                + ", SECTION an index of the report's sections, the rest whole twips from 0 to 31680");
+    const RECT rectangle{x, y, x + width, y + height};
+    if (field)
+        return insertField(document, kind, section, rectangle, outcome, problem);
+    const POINT end{rectangle.right, rectangle.bottom};
+    if (kind == "line")
+        return ExecuteHistoryCommand(document,
+            new (std::nothrow) RDInsertLineObjectCommand(&document, section, rectangle, section, end), outcome);
+    return ExecuteHistoryCommand(document,
+        new (std::nothrow) RDInsertBoxObjectCommand(&document, section, rectangle, section, end), outcome);
+}
+
+uint32_t RunCopyStep(RDReportDocument& document, const Words& words, HistoryStepOutcome&, std::string& problem)
+{
+    if (words.empty())
+        return RefuseHistoryStep(problem, std::string("copy takes ") + CopyStepOperands);
+    std::vector<RDReportObject*> objects;
+    for (const std::string& name : words) {
+        RDReportObject* object = objectNamed(document, name);
+        if (!object)
+            return RefuseHistoryStep(problem, "the report has no object " + name);
+        objects.push_back(object);
+    }
+    RDClipboardData data;
+    if (uint32_t status = RDObjectClipboard::copyObjectsToDataSource(objects, data))
+        return status;
+    if (objects.size() == 1) {
+        if (uint32_t status = RDObjectClipboard::copyToDataSource(*objects.front(), data, nullptr))
+            return status;
+    }
+    return data.putOnClipboard() ? 0 : ReportError(Status::MemoryFull);
+}
+
+uint32_t RunPasteStep(RDReportDocument& document, const Words& words, HistoryStepOutcome& outcome,
+    std::string& problem)
+{
+    int32_t x = 0;
+    int32_t y = 0;
+    RDSection* section = words.size() == 3 ? sectionAt(document, words[0]) : nullptr;
+    if (!section || !readTwips(words[1], 0, x) || !readTwips(words[2], 0, y))
+        return RefuseHistoryStep(problem, std::string("paste takes ") + PasteStepOperands
+                + ", SECTION an index of the report's sections, X and Y whole twips from 0 to 31680");
+    RDClipboardData& data = pastedData();
+    data = RDClipboardData::fromClipboard();
+    std::vector<RDObjectClipboard::ObjectDescriptor> descriptors;
+    if (!RDObjectClipboard::readObjectDescriptors(data, descriptors)) {
+        if (!data.offers(RDObjectClipboard::objectFormat()))
+            return RefuseHistoryStep(problem, "the clipboard holds no report objects");
+        RDObjectClipboard::ObjectDescriptor descriptor;
+        (void)RDObjectClipboard::readObjectDescriptor(data, descriptor);
+        const RECT rectangle{x, y, x + descriptor.size.cx, y + descriptor.size.cy};
+        return ExecuteHistoryCommand(document,
+            new (std::nothrow) RDPasteObjectCommand(&document, &data, section, rectangle, section, rectangle.right,
+                rectangle.bottom),
+            outcome);
+    }
+    auto* command = new (std::nothrow) RDPasteMultipleObjectsCommand(&document, &data, section, RECT{x, y, x, y});
+    for (size_t i = 0; command && i < descriptors.size(); ++i) {
+        const RDObjectClipboard::ObjectDescriptor& placed = descriptors[i];
+        const RECT content{x + placed.point.x, y + placed.point.y, x + placed.point.x + placed.size.cx,
+            y + placed.point.y + placed.size.cy};
+        command->addEntry(section, content, section, POINT{content.right, content.bottom});
+    }
+    return ExecuteHistoryCommand(document, command, outcome);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The history steps that place report objects, as the designer's insert
+// and clipboard menus run them: an insert of a line, a box or a field, a
+// copy of named objects to the process's clipboard and a paste of what it
+// holds. SECTION is a section's index in the report's list of all sections
+// (as `lumora info` lists them, from 0), OBJECT an object's name as `lumora
+// info` shows it; places and sizes are twips.
+#include "tools/lumora/report/HistoryScript.h"
+
+inline const char* const InsertStepOperands = "line|box|{FIELD} SECTION X Y WIDTH HEIGHT";
+inline const char* const CopyStepOperands = "OBJECT...";
+inline const char* const PasteStepOperands = "SECTION X Y";
+
+[[nodiscard]] uint32_t RunInsertStep(RDReportDocument& document, const std::vector<std::string>& words,
+    HistoryStepOutcome& outcome, std::string& problem);
+// Copying changes nothing of the report, so it leaves no command.
+[[nodiscard]] uint32_t RunCopyStep(RDReportDocument& document, const std::vector<std::string>& words,
+    HistoryStepOutcome& outcome, std::string& problem);
+// The objects copied together keep their places relative to one another,
+// the top-left corner of all of them at (X, Y).
+[[nodiscard]] uint32_t RunPasteStep(RDReportDocument& document, const std::vector<std::string>& words,
+    HistoryStepOutcome& outcome, std::string& problem);
