@@ -276,6 +276,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"insert", InsertStepOperands, RunInsertStep},
         {"copy", CopyStepOperands, RunCopyStep},
         {"paste", PasteStepOperands, RunPasteStep},
+        {"clipboard-save", ClipboardSaveStepOperands, RunClipboardSaveStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };

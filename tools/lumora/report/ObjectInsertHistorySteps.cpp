@@ -18,6 +18,7 @@
 #include "report/sections/RDSection.h"
 
 #include <charconv>
+#include <fstream>
 #include <new>
 
 namespace {
@@ -172,4 +173,32 @@ uint32_t RunPasteStep(RDReportDocument& document, const Words& words, HistorySte
         command->addEntry(section, content, section, POINT{content.right, content.bottom});
     }
     return ExecuteHistoryCommand(document, command, outcome);
+}
+
+uint32_t RunClipboardSaveStep(RDReportDocument&, const Words& words, HistoryStepOutcome&, std::string& problem)
+{
+    if (words.size() != 1 || words[0].empty() || words[0].front() == '-')
+        return RefuseHistoryStep(problem, std::string("clipboard-save takes ") + ClipboardSaveStepOperands);
+    const UINT formats[] = {RDObjectClipboard::objectFormat(), RDObjectClipboard::descriptorFormat(),
+        RDObjectClipboard::repositoryFormat(), RDObjectClipboard::oleDescriptorFormat(),
+        RDObjectClipboard::multiObjectsFormat(), RDObjectClipboard::multiObjectDescriptorsFormat()};
+    const RDClipboardData data = RDClipboardData::fromClipboard();
+    std::string bytes;
+    for (uint16_t slot = 0; slot < std::size(formats); ++slot) {
+        const RDClipboardBlock* block = data.getBlock(formats[slot]);
+        if (!block)
+            continue;
+        const uint32_t length = static_cast<uint32_t>(block->size());
+        bytes += static_cast<char>(slot & 0xFF);
+        bytes += static_cast<char>(slot >> 8);
+        for (int i = 0; i < 4; ++i)
+            bytes += static_cast<char>((length >> (8 * i)) & 0xFF);
+        bytes.append(block->begin(), block->end());
+    }
+    std::ofstream file(words[0], std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file)
+        return RefuseHistoryStep(problem, "the clipboard could not be written to " + words[0]);
+    return 0;
 }

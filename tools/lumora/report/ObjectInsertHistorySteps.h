@@ -10,6 +10,7 @@
 inline const char* const InsertStepOperands = "line|box|{FIELD} SECTION X Y WIDTH HEIGHT";
 inline const char* const CopyStepOperands = "OBJECT...";
 inline const char* const PasteStepOperands = "SECTION X Y";
+inline const char* const ClipboardSaveStepOperands = "FILE";
 
 [[nodiscard]] uint32_t RunInsertStep(RDReportDocument& document, const std::vector<std::string>& words,
     HistoryStepOutcome& outcome, std::string& problem);
@@ -19,4 +20,12 @@ inline const char* const PasteStepOperands = "SECTION X Y";
 // The objects copied together keep their places relative to one another,
 // the top-left corner of all of them at (X, Y).
 [[nodiscard]] uint32_t RunPasteStep(RDReportDocument& document, const std::vector<std::string>& words,
+    HistoryStepOutcome& outcome, std::string& problem);
+// Writes the report-object blocks the clipboard holds to FILE, each as a
+// 16-bit little-endian slot (0 "Lumora Reports Object", 1 its descriptor,
+// 2 a repository object, 3 the OLE object descriptor, 4
+// "MultiLumoraObjects", 5 "MultiLumoraObjectDescriptors"), a 32-bit
+// little-endian length and the bytes: the form the clipboard's fuzz target
+// reads. It changes nothing of the report.
+[[nodiscard]] uint32_t RunClipboardSaveStep(RDReportDocument& document, const std::vector<std::string>& words,
     HistoryStepOutcome& outcome, std::string& problem);
