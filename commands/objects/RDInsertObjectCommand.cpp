@@ -227,13 +227,18 @@ uint32_t RDInsertObjectCommand::redo()
             return status;
     }
     RDSection* section = getTargetSection();
-    if (!section)
-        return ReportError(Status::NotSupported);
     RDReportObject* object = nullptr;
-    if (uint32_t status = RDObjectClipboard::pasteObject(m_dataSource, section, object))
-        return status;
-    if (uint32_t status = getReportDefinition()->insertReportObject(object, section, m_rectangle, m_location.words[1])) {
-        delete object;
+    uint32_t status = section ? RDObjectClipboard::pasteObject(m_dataSource, section, object)
+                              : ReportError(Status::NotSupported);
+    if (status == 0) {
+        status = getReportDefinition()->insertReportObject(object, section, m_rectangle, m_location.words[1]);
+        if (status)
+            delete object;
+    }
+    if (status) {
+        // A redo that fails leaves the section as the undo left it.
+        if (m_sectionHeightCommand)
+            (void)m_sectionHeightCommand->undo();
         return status;
     }
     // The clipboard form keeps no guideline connections: the object meets

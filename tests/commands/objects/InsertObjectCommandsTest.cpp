@@ -1,8 +1,13 @@
 // The insert commands as the designer runs them: performed, undone and
 // redone through the document's history, with the report's real kinds of
 // object, which the undo saves as clipboard data and the redo reads back.
+#include "analysis/crosstab/CrossTabDescription.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "commands/objects/RDInsertCrossTabObjectCommand.h"
 #include "commands/objects/RDInsertDrawingObjectCommands.h"
 #include "commands/objects/RDInsertFieldObjectCommand.h"
+#include "commands/objects/RDInsertSubreportObjectCommand.h"
+#include "commands/objects/RDInsertUnboundFieldCommand.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
@@ -17,6 +22,7 @@
 #include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDReportObjectKinds.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "tests/commands/objects/RealObjectKindsInstalled.h"
@@ -294,6 +300,83 @@ TEST_F(InsertObjectCommandsTest, ALineOverSeveralSectionsNeedsOnlyItsTopInItsOwn
     ASSERT_EQ(undo(), 0u);
     ASSERT_EQ(redo(), 0u);
     EXPECT_EQ(last(detail())->getEndSection(), footer);
+}
+
+TEST_F(InsertObjectCommandsTest, AnUnboundFieldIsAPlaceholderFormulaShownByANewFieldObject)
+{
+    auto* fields = dynamic_cast<RDFieldManager*>(definition().getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    Bytes before = m_report.records();
+    ASSERT_EQ(execute(new RDInsertUnboundFieldCommand(document(), RDInsertFieldObjectCommand::NameId, u"Unbound",
+                  RDFieldDefinitionInterface::CurrencyType, fieldFont(), detail(), 200, 0, 900, 200, 0)),
+        0);
+    RDFieldDefinitionInterface* formula = fields->findFormulaField(u"Unbound");
+    ASSERT_NE(formula, nullptr);
+    EXPECT_EQ(formula->getFormulaText(), CString(u"WhileReadingRecords; \n$0.0"));
+    EXPECT_EQ(last(detail())->getFieldDefinition(), formula);
+    Bytes after = m_report.records();
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_EQ(fields->findFormulaField(u"Unbound"), nullptr);
+    EXPECT_EQ(m_report.records(), before);
+    ASSERT_EQ(redo(), 0u);
+    EXPECT_EQ(m_report.records(), after);
+}
+
+TEST_F(InsertObjectCommandsTest, ASubreportObjectShowsWhetherItIsOnDemand)
+{
+    for (uint16_t onDemand : {1, 0}) {
+        SCOPED_TRACE(onDemand);
+        // The subreport's document goes with its object.
+        auto* child = new RDReportDocument(document(), 0);
+        child->setReportDefinition(new RDReportDefinition(child));
+        RDInsertSubreportObjectCommand command(document(), detail(), RECT{100, 0, 2100, 300}, child, fieldFont(),
+            onDemand);
+        EXPECT_FALSE(command.isUndoable());
+        EXPECT_FALSE(command.isNotUndoable());
+        ASSERT_EQ(command.setup(), 0u);
+        ASSERT_EQ(command.perform(), 0u);
+        auto* object = dynamic_cast<RDSubreportObject*>(command.getInsertedObject());
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->isOnDemand(), onDemand != 0);
+        EXPECT_EQ(object->getSubreportId(), child->getNumber());
+        const RDAdornmentTypeInterface* border = object->getDesignAdornmentType();
+        ASSERT_NE(border, nullptr);
+        EXPECT_EQ(border->getLineStyle(RDAdornmentTypeInterface::Top),
+            onDemand ? RDAdornmentTypeInterface::NoLine : RDAdornmentTypeInterface::SingleLine);
+        EXPECT_EQ(object->getOuterBounds().left, 100);
+        EXPECT_EQ(object->getOuterBounds().top, 0);
+        ASSERT_EQ(command.undo(), 0u);
+        EXPECT_EQ(command.getInsertedObject(), nullptr);
+    }
+}
+
+TEST_F(InsertObjectCommandsTest, ACrossTabTakesItsOwnSizeAndComesBackWithRedo)
+{
+    // The description of a new cross-tab of the grand totals, as the
+    // expert starts with.
+    auto description = std::make_unique<CrossTabDescription>();
+    {
+        std::unique_ptr<RDCrossTabObject> model(RDCrossTabObject::createCrossTab(detail()));
+        ASSERT_NE(model, nullptr);
+        ASSERT_EQ(model->fillDescription(*description), Status::Ok);
+    }
+    Bytes before = m_report.records();
+    ASSERT_EQ(execute(new RDInsertCrossTabObjectCommand(document(), detail(), RECT{100, 40, 100, 40},
+                  std::move(description))),
+        0) << GetCurrentError()->getDetail().ToUtf8();
+    RDReportObject* object = last(detail());
+    EXPECT_TRUE(object->isCrossTabObject());
+    EXPECT_EQ(object->getBounds().left, 100);
+    EXPECT_GT(object->getWidth(), 0);
+    const RECT bounds = object->getBounds();
+    const int32_t count = detail()->getObjectCount();
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_EQ(m_report.records(), before);
+    ASSERT_EQ(redo(), 0u);
+    ASSERT_EQ(detail()->getObjectCount(), count);
+    EXPECT_TRUE(last(detail())->isCrossTabObject());
+    EXPECT_EQ(last(detail())->getBounds().left, bounds.left);
+    EXPECT_EQ(last(detail())->getBounds().top, bounds.top);
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The report's real object formats and kinds of object (fields, texts,
-// lines and boxes, pictures), for the life of the object, in a program
+// lines and boxes, pictures, cross-tabs), for the life of the object, in a program
 // whose other tests work with the report tests' doubles: what it
 // installed is taken out again, the doubles' makers put back.
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "fields/objects/RDFieldObjectKinds.h"
 #include "objects/drawing/DrawingObjectKinds.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
@@ -33,6 +34,7 @@ public:
         installTextObjectKinds();
         installDrawingObjectKinds();
         installPictureObjectKinds();
+        installCrossTabObjectKind();
     }
     ~RealObjectKindsInstalled()
     {
@@ -50,15 +52,15 @@ public:
     RealObjectKindsInstalled& operator=(const RealObjectKindsInstalled&) = delete;
 
 private:
-    static constexpr std::array<uint16_t, 6> Tags{RDReportObjectKinds::FieldRecord, RDReportObjectKinds::TextRecord,
+    static constexpr std::array<uint16_t, 7> Tags{RDReportObjectKinds::FieldRecord, RDReportObjectKinds::TextRecord,
         RDReportObjectKinds::LineRecord, RDReportObjectKinds::BoxRecord, RDReportObjectKinds::OleRecord,
-        RDReportObjectKinds::BlobFieldRecord};
+        RDReportObjectKinds::BlobFieldRecord, RDReportObjectKinds::CrossTabRecord};
 
     const RDReportObjectFormatInterface::Makers* m_objectFormats;
     const RDAdornmentTypeInterface::Makers* m_borders;
     const RDFontColourInterface::Makers* m_fontColours;
-    std::array<bool, 6> m_hadMaker{};
-    std::array<bool, 6> m_hadReader{};
+    std::array<bool, 7> m_hadMaker{};
+    std::array<bool, 7> m_hadReader{};
 };
 
 } // namespace commandsobjectstest
