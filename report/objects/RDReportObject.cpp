@@ -212,9 +212,10 @@ bool RDReportObject::getNaturalSize(SIZE& size) const
 
 SIZE RDReportObject::getDefaultSize() const
 {
+    // A kind without a natural size of its content gives its fallback.
     SIZE size{0, 0};
-    if ((isTextObject() || isFieldObject() || isBlobFieldObject() || isOleObject()) && !getNaturalSize(size))
-        size = SIZE{0, 0};
+    if (isTextObject() || isFieldObject() || isBlobFieldObject() || isOleObject())
+        (void)getNaturalSize(size);
     return size;
 }
 

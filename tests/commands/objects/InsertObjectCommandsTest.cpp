@@ -6,6 +6,7 @@
 #include "commands/objects/RDInsertCrossTabObjectCommand.h"
 #include "commands/objects/RDInsertDrawingObjectCommands.h"
 #include "commands/objects/RDInsertFieldObjectCommand.h"
+#include "commands/objects/RDInsertOleObjectCommand.h"
 #include "commands/objects/RDInsertSubreportObjectCommand.h"
 #include "commands/objects/RDInsertUnboundFieldCommand.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
@@ -19,6 +20,7 @@
 #include "objects/drawing/RDLineObject.h"
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDReportObjectKinds.h"
@@ -377,6 +379,42 @@ TEST_F(InsertObjectCommandsTest, ACrossTabTakesItsOwnSizeAndComesBackWithRedo)
     EXPECT_TRUE(last(detail())->isCrossTabObject());
     EXPECT_EQ(last(detail())->getBounds().left, bounds.left);
     EXPECT_EQ(last(detail())->getBounds().top, bounds.top);
+}
+
+TEST_F(InsertObjectCommandsTest, AnOleObjectTakesTheSizeOfItsItem)
+{
+    ASSERT_EQ(execute(new RDInsertOleObjectCommand(document(), detail(), RECT{50, 20, 50, 20},
+                  new RDOleItem(document()))),
+        0);
+    RDReportObject* object = last(detail());
+    EXPECT_TRUE(object->isOleObject());
+    EXPECT_EQ(object->getSize().cx, 360) << "an item without an extent is 360 twips square";
+    EXPECT_EQ(object->getSize().cy, 360);
+    ASSERT_EQ(undo(), 0u);
+    EXPECT_FALSE(last(detail()) && last(detail())->isOleObject());
+}
+
+TEST_F(InsertObjectCommandsTest, AFieldMeetsTheLineGuidelineByItsBaselineBeforeItsTop)
+{
+    RDFormulaFieldDefinition* field = m_report.report.addFormula(u"Lined", u"1");
+    LOGFONTW font = fieldFont();
+    RDFieldObject probe(nullptr, field, definition().getFontManager()->getFontForLogFont(font), 0, false);
+    int32_t baseline = 0;
+    ASSERT_TRUE(probe.getBaseline(baseline));
+    RDGuideline* top = detail()->addGuideline(30);
+    RDGuideline* line = detail()->addGuideline(30 + baseline);
+    auto* command = new RDInsertFieldObjectCommand(document(), field, font, detail(), RECT{0, 30, 900, 30 + 2 * baseline},
+        0, 0);
+    ASSERT_EQ(execute(command), 0);
+    const RDGuidelinePositions& attachments = command->getAttachments();
+    EXPECT_EQ(attachments.values[RDGuidelinePositions::Baseline], 30 + baseline);
+    EXPECT_EQ(attachments.values[RDGuidelinePositions::Top], 30);
+    // The line guideline is also at the middle: the baseline is tested first.
+    EXPECT_EQ(attachments.values[RDGuidelinePositions::Middle], RDGuidelinePositions::NotSet);
+    EXPECT_EQ(attachments.values[RDGuidelinePositions::Bottom], RDGuidelinePositions::NotSet);
+    RDReportObject* object = last(detail());
+    ASSERT_NE(object->findGuidelineConnection(line), nullptr);
+    EXPECT_NE(object->findGuidelineConnection(top), nullptr);
 }
 
 } // namespace
