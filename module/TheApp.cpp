@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
 #include "automation/report/CMReportFace.h"
+#include "commands/objects/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
@@ -71,6 +72,8 @@ public:
         InstallEngineSession();
         DBDataInterface::installMaker();
         CMReportFace::install();
+        // Object commands grow sections and take charts along through these.
+        InstallObjectCommandMakers();
         // Every report's database answers IDatabase through its proxy.
         InstallDatabaseAutomation();
         InstallOlapCubeServices();

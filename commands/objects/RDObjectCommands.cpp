@@ -21,6 +21,11 @@ RDDeleteObjectCommand::RDDeleteObjectCommand(RDReportDocument* document, RDRepor
 }
 
 RDDeleteObjectCommand::~RDDeleteObjectCommand()
+IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
+RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object,
+    RDSection* section, const RECT& bounds, uint32_t index)
+    : RDReportCommand(document), m_object(object), m_section(section), m_bounds(bounds), m_index(index)
+RDInsertObjectCommand::~RDInsertObjectCommand()
 {
     if (!m_inReport)
         delete m_object;
@@ -35,6 +40,16 @@ uint32_t RDDeleteObjectCommand::perform()
     m_guidelines = RDGuidelinePositions();
     m_object->getGuidelinePositions(m_guidelines);
     if (uint32_t status = definition->removeReportObject(m_object, false, true))
+uint32_t RDInsertObjectCommand::perform()
+    if (!definition || !m_object)
+    if (uint32_t status = definition->insertReportObject(m_object, m_section, m_bounds, m_index))
+        return status;
+    m_inReport = true;
+    return 0;
+}
+
+uint32_t RDInsertObjectCommand::undo()
+    if (uint32_t status = getReportDefinition()->removeReportObject(m_object, false, true))
         return status;
     m_inReport = false;
     return 0;

@@ -5,7 +5,6 @@
 #include "commands/framework/RDReportCommand.h"
 #include "platform/base/WinTypes.h"
 #include "report/editing/RDFontChange.h"
-#include "report/sections/RDGuideline.h"
 
 #include <utility>
 #include <vector>
@@ -22,6 +21,13 @@ class RDDeleteObjectCommand : public RDReportCommand {
 public:
     RDDeleteObjectCommand(RDReportDocument* document, RDReportObject* object);
     ~RDDeleteObjectCommand() override;
+// Inserts a new object into a section at `index` (0xFFFF appends); the
+// command owns the object while it is out of the report.
+class RDInsertObjectCommand : public RDReportCommand {
+    DECLARE_DYNAMIC(RDInsertObjectCommand)
+    RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& bounds,
+        uint32_t index = 0xFFFF);
+    ~RDInsertObjectCommand() override;
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
@@ -45,6 +51,10 @@ private:
     RDReportObject* m_object;
     int32_t m_mode;
     RDObjectPlacement m_placement;
+    RDSection* m_section;
+    RECT m_bounds;
+    uint32_t m_index;
+    bool m_inReport = false;
 };
 
 // Gives an object a copy of an object format; undo gives the old one back.

@@ -27,4 +27,5 @@ void installTextObjectKinds()
     RDReportObjectKinds::installRecordReader(RDReportObjectKinds::TextRecord, CreateTextObjectFromRecord);
     // A heading is read from the text record; pasted, it names its class.
     RDObjectClipboard::installPasteClass(RUNTIME_CLASS(RDFieldHeadingObject), makeFieldHeadingObject);
+    RDReportObjectKinds::installPasteMaker(RUNTIME_CLASS(RDFieldHeadingObject), makeFieldHeadingObject);
 }

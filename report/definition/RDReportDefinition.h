@@ -536,6 +536,10 @@ public:
     // out of its section; it is destroyed, or with `keep` handed to the
     // caller. `withSection` flags the record (the section goes too).
     [[nodiscard]] uint32_t removeReportObject(RDReportObject* object, bool withSection, bool keep = false);
+    // The object takes the name (RDReportObject::setName); hint 2000 with
+    // the old name. An unchanged name does nothing; 14596 for an empty
+    // name or one another object of the report has.
+    [[nodiscard]] uint32_t renameObject(RDReportObject* object, const CString& name);
     // The object takes the format; hint 1021.
     [[nodiscard]] uint32_t changeObjectFormat(RDReportObject* object, const RDReportObjectFormatInterface& format);
     // The object takes the border, a part of its format: hint 1021 too.

@@ -52,5 +52,6 @@ constexpr int32_t SQLExpressionText = 1062;
 constexpr int32_t SQLExpressionName = 1063;
 constexpr int32_t CustomFunctionText = 1075;
 constexpr int32_t CustomFunctionName = 1076;
+constexpr int32_t ObjectName = 2000;
 
 } // namespace RDEditHints

@@ -5,6 +5,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
+#include "report/editing/RDChangeNameData.h"
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/sections/RDAreaPair.h"
@@ -181,6 +182,21 @@ uint32_t RDReportDefinition::removeReportObject(RDReportObject* object, bool wit
         (void)section->removeObject(object);
     else
         (void)section->deleteObject(object);
+    markModified();
+    return 0;
+}
+
+uint32_t RDReportDefinition::renameObject(RDReportObject* object, const CString& name)
+{
+    if (!object || name.IsEmpty())
+        return ReportError(Status::NotSupported);
+    const CString oldName(object->getName());
+    if (oldName == name)
+        return 0;
+    if (!object->setName(name))
+        return ReportError(Status::NotSupported);
+    RDChangeNameData record(object, oldName);
+    updateViews(RDEditHints::ObjectName, &record);
     markModified();
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 namespace RDReportObjectKinds {
 namespace {
@@ -102,6 +104,24 @@ RecordReader readerForRecord(uint16_t tag)
     return kind ? kind->reader : nullptr;
 }
 
+namespace {
+
+std::vector<std::pair<const CRuntimeClass*, Maker>>& pasteMakers()
+{
+    static std::vector<std::pair<const CRuntimeClass*, Maker>> makers;
+    return makers;
+}
+
+} // namespace
+
+void installPasteMaker(const CRuntimeClass* runtimeClass, Maker maker)
+{
+    auto& makers = pasteMakers();
+    std::erase_if(makers, [runtimeClass](const auto& entry) { return entry.first == runtimeClass; });
+    if (runtimeClass && maker)
+        makers.emplace_back(runtimeClass, maker);
+}
+
 Maker makerForClass(const CRuntimeClass* runtimeClass)
 {
     if (!runtimeClass)
@@ -109,6 +129,9 @@ Maker makerForClass(const CRuntimeClass* runtimeClass)
     for (const Installed& kind : installed())
         if (kind.maker && kind.runtimeClass == runtimeClass)
             return kind.maker;
+    for (const auto& [pasted, maker] : pasteMakers())
+        if (pasted == runtimeClass)
+            return maker;
     return nullptr;
 }
 

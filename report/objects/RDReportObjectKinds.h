@@ -52,8 +52,12 @@ Maker makerForRecord(uint16_t tag);
 // is not in the list.
 bool installRecordReader(uint16_t tag, RecordReader reader);
 RecordReader readerForRecord(uint16_t tag);
-// The maker of the installed kind whose class is `runtimeClass`; none for
-// any other class.
+// Installs the maker of a class that is read from the record of another
+// kind but pasted as itself (a field heading, read from the text record);
+// none uninstalls.
+void installPasteMaker(const CRuntimeClass* runtimeClass, Maker maker);
+// The maker of the installed kind (or pasted class) whose class is
+// `runtimeClass`; none for any other class.
 Maker makerForClass(const CRuntimeClass* runtimeClass);
 
 // One row of the kind table.

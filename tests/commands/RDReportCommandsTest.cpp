@@ -3,7 +3,6 @@
 // after it.
 #include "commands/RDGroupCommands.h"
 #include "commands/RDSubreportLinkCommand.h"
-#include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDObjectCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/fonts/FontManager.h"
@@ -112,6 +111,9 @@ const std::vector<CommandCase>& commandCases()
                 place(r.detail(), RECT{200, 0, 300, 100});
                 place(r.detail(), RECT{400, 0, 500, 100});
                 return new RDMoveObjectOrderCommand(r.report.document, object, 1);
+        {"insert object",
+                return new RDInsertObjectCommand(r.report.document, new TestObject(nullptr, RECT{}), r.detail(),
+                    RECT{300, 0, 900, 200}, 0);
             }},
         {"object format",
             [](EditedReport& r) -> CSCommand* {
@@ -166,50 +168,6 @@ TEST_F(ReportCommandsTest, UndoGivesBackTheRecordsBeforeAndRedoThoseAfter)
         for (int32_t i = 0; i < report.definition().getSections().getSize(); ++i)
             EXPECT_EQ(report.definition().getSections().section(i), listed[i]);
     }
-}
-
-TEST_F(ReportCommandsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd)
-{
-    EditedReport report;
-    RDReportDocument* document = report.report.document;
-    Bytes start = report.records();
-    TestObject* object = place(report.detail(), RECT{0, 0, 400, 200}, TestObject::Kind::text);
-    // Made before the first state is taken: its field belongs to the report from now on.
-    RDGroupAreaPair* group = newGroup(report);
-    Bytes withObject = report.records();
-    std::vector<Bytes> states{withObject};
-    auto run = [&](CSCommand* command) {
-        ASSERT_EQ(document->executeCommand(command), Status::Ok);
-        states.push_back(report.records());
-    };
-    RDReportDefinition& d = report.definition();
-    run(new RDChangeSectionHeightCommand(document, report.detail(), 3000, true));
-    run(RDMoveObjectCommand::toPoint(document, object, report.section(RDAreaPairCode::ReportKind, true), 0, 500));
-    run(new RDInsertGroupCommand(document, group));
-    run(new RDReorderGroupsCommand(document, {d.getGroupAreaPair(2), d.getGroupAreaPair(0), d.getGroupAreaPair(1)}));
-    run(new RDDeleteObjectCommand(document, object));
-
-    for (size_t i = states.size() - 1; i > 0; --i) {
-        ASSERT_EQ(document->undoCommand(), Status::Ok);
-        EXPECT_EQ(report.records(), states[i - 1]) << "after undoing command " << i;
-    }
-    for (size_t i = 1; i < states.size(); ++i) {
-        ASSERT_EQ(document->redoCommand(), Status::Ok);
-        EXPECT_EQ(report.records(), states[i]) << "after redoing command " << i;
-    }
-    EXPECT_NE(start, states.back());
-}
-
-TEST_F(ReportCommandsTest, ACommandOnAnObjectOfNoSectionFailsAndLeavesTheHistory)
-{
-    EditedReport report;
-    RDReportDocument* document = report.report.document;
-    Bytes before = report.records();
-    auto* loose = new TestObject(nullptr, RECT{});
-    EXPECT_EQ(document->executeCommand(new RDDeleteObjectCommand(document, loose)), Status::NotSupported);
-    delete loose;
-    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
-    EXPECT_EQ(report.records(), before);
 }
 
 // Subreports are not saved yet, so their links are compared directly.

@@ -1,6 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
+#include "commands/objects/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
@@ -231,6 +232,8 @@ void installEngine()
     // module.
     InstallDatabaseAutomation();
     CMReportFace::install();
+    // Object commands grow sections and take charts along through these.
+    InstallObjectCommandMakers();
     // OLAP grids reach their cubes under the report's rules and the cubes
     // read their members through the query engine.
     InstallOlapCubeServices();

@@ -11,6 +11,7 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/analysis/gridobject/GridObjectTestSupport.h"
 #include "tests/commands/framework/CommandTestSupport.h"
+#include "tests/commands/objects/ObjectCommandMakersInstalled.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
@@ -190,6 +191,8 @@ TEST_F(CompositeCommandsTest, ACompositeWhoseThirdChildFailsLeavesTheReportAsItW
 {
     for (Kind kind : {Kind::InOrder, Kind::ReverseUndo, Kind::SetupWithPerform}) {
         SCOPED_TRACE(static_cast<int>(kind));
+        // The move grows its section through the section commands.
+        commandstest::ObjectCommandMakersInstalled makers;
         EditedReport report;
         RDReportDocument* document = report.report.document;
         TestObject* object = place(report.detail(), RECT{0, 0, 500, 200}, TestObject::Kind::text);
@@ -200,8 +203,8 @@ TEST_F(CompositeCommandsTest, ACompositeWhoseThirdChildFailsLeavesTheReportAsItW
         ObjectFormatDouble format;
         format.toolTip = u"changed";
         ASSERT_TRUE(composite->addCommand(new RDChangeObjectFormatCommand(document, object, format)));
-        ASSERT_TRUE(composite->addCommand(RDMoveObjectCommand::toPoint(document, object,
-            report.section(RDAreaPairCode::ReportKind, false), 100, 3000)));
+        ASSERT_TRUE(composite->addCommand(new RDMoveObjectCommand(document, object,
+            report.section(RDAreaPairCode::ReportKind, false), 100, 3000, nullptr, 0, 0, 0, 0, 0)));
         ASSERT_TRUE(composite->addCommand(new FailingPerform(document)));
         EXPECT_EQ(document->executeCommand(composite), Status::MemoryFull);
         EXPECT_EQ(report.records(), before);

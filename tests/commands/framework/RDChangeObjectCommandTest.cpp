@@ -108,7 +108,8 @@ TEST_F(ChangeObjectCommandTest, AMoveCommandFindsItsObjectByLocationAcrossUndoAn
     RDReportDocument* document = report.report.document;
     TestObject* object = place(report.detail(), RECT{0, 0, 500, 200}, TestObject::Kind::text);
     RDSection* footer = report.section(RDAreaPairCode::ReportKind, false);
-    ASSERT_EQ(document->executeCommand(RDMoveObjectCommand::toPoint(document, object, footer, 100, 50)), Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDMoveObjectCommand(document, object, footer, 100, 50, nullptr, 0, 0, 0, 0, 0)), Status::Ok);
     ASSERT_EQ(footer->getObjectCount(), 1);
     // A clear of the moved object and its undo give the footer a new one.
     ASSERT_EQ(document->executeCommand(new RecreatingClearCommand(document, footer->getObject(0))), Status::Ok);

@@ -1,0 +1,62 @@
+#pragma once
+// The sub-commands that the object commands make for work that lives in
+// later command folders (section heights, analysis objects) or is not
+// built yet (line heights, object heights, indents, chart colours,
+// percentage summaries, group charts). Each maker answers none until the
+// folder that owns the command installs it (InstallObjectCommandMakers in
+// commands/objects); a command whose maker answers none goes without
+// that follow-up.
+#include "commands/framework/RDChangeObjectCommand.h"
+#include "platform/base/WinTypes.h"
+
+#include <cstdint>
+
+class RDReportDocument;
+class RDReportObject;
+class RDSection;
+
+// A sub-command whose own children are chosen only right before it runs,
+// once the commands before it have changed the report.
+class RDPreparedObjectCommand : public RDChangeObjectCommand {
+public:
+    using RDChangeObjectCommand::RDChangeObjectCommand;
+    [[nodiscard]] virtual uint32_t prepare() = 0;
+};
+
+struct RDObjectCommandMakers {
+    // A section-height command raising `section` to `height`; none when
+    // the section is tall enough already. `made` is 0 or the failure that
+    // kept one from being made.
+    RDReportCommand* (*sectionHeight)(RDReportDocument* document, RDSection* section, int32_t height,
+        uint16_t extraFlag, uint32_t& made) = nullptr;
+    // Keeps the section's line heights in step with its objects.
+    RDReportCommand* (*adjustAllLinesHeight)(RDReportDocument* document, RDSection* section) = nullptr;
+    // Follows the object's bounds change with its line (three guideline
+    // values and the extra flag of the guideline commands).
+    RDReportCommand* (*adjustObjectHeight)(RDReportDocument* document, RDReportObject* object, const RECT& bounds,
+        int32_t first, int32_t second, int32_t third, uint16_t extraFlag) = nullptr;
+    // Sets a field object's first-line, left and right indents to 0 when
+    // `newSize` is below the least size they leave it; none otherwise.
+    RDReportCommand* (*changeIndents)(RDReportDocument* document, RDReportObject* object,
+        const SIZE& newSize) = nullptr;
+    // A chart or map moving into `target`: its saved data and the target's
+    // visibility.
+    RDChangeObjectCommand* (*moveAnalysisObject)(RDReportDocument* document, RDReportObject* object,
+        RDSection* target) = nullptr;
+    // A grid moving from `old` into `target` of another area pair takes its
+    // charts and maps along.
+    RDPreparedObjectCommand* (*repositionAnalysisObjects)(RDReportDocument* document, RDReportObject* grid,
+        RDSection* target, RDSection* old) = nullptr;
+    // A percentage summary moved to the group level `level`.
+    RDReportCommand* (*movePercentageSummary)(RDReportDocument* document, RDReportObject* object,
+        int32_t level) = nullptr;
+    // A chart's colours after it changed area pair.
+    RDChangeObjectCommand* (*chartFormatColour)(RDReportDocument* document, RDReportObject* chart) = nullptr;
+    // A detail chart or map moved to another group.
+    RDChangeObjectCommand* (*groupChartMapUpdate)(RDReportDocument* document, RDReportObject* object) = nullptr;
+};
+
+// The makers installed now.
+const RDObjectCommandMakers& GetObjectCommandMakers();
+// Installs `makers` and answers the ones installed before.
+RDObjectCommandMakers SetObjectCommandMakers(const RDObjectCommandMakers& makers);

@@ -1,0 +1,46 @@
+#include "commands/objects/RDObjectCommandsInstallation.h"
+
+#include "commands/framework/RDObjectCommandMakers.h"
+#include "commands/objects/RDMoveAnalysisObjectCommand.h"
+#include "commands/objects/RDRepositionAnalysisObjectsCommand.h"
+#include "commands/sections/RDSectionCommands.h"
+#include "foundation/errors/StatusCodes.h"
+#include "report/sections/RDSection.h"
+
+#include <new>
+
+namespace {
+
+RDReportCommand* installedSectionHeight(RDReportDocument* document, RDSection* section, int32_t height, uint16_t,
+    uint32_t& made)
+{
+    made = 0;
+    if (section->getHeight() >= height)
+        return nullptr;
+    auto* command = new (std::nothrow) RDChangeSectionHeightCommand(document, section, height, false);
+    if (!command)
+        made = Status::MemoryFull;
+    return command;
+}
+
+RDChangeObjectCommand* installedMoveAnalysisObject(RDReportDocument* document, RDReportObject* object, RDSection* target)
+{
+    return new (std::nothrow) RDMoveAnalysisObjectCommand(document, object, target);
+}
+
+RDPreparedObjectCommand* installedRepositionAnalysisObjects(RDReportDocument* document, RDReportObject* grid,
+    RDSection* target, RDSection* old)
+{
+    return new (std::nothrow) RDRepositionAnalysisObjectsCommand(document, grid, target, old);
+}
+
+} // namespace
+
+void InstallObjectCommandMakers()
+{
+    RDObjectCommandMakers makers = GetObjectCommandMakers();
+    makers.sectionHeight = installedSectionHeight;
+    makers.moveAnalysisObject = installedMoveAnalysisObject;
+    makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
+    (void)SetObjectCommandMakers(makers);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Installs the makers of the object commands' sub-commands that the
+// object and section command folders build (RDObjectCommandMakers.h): the
+// section height, the move of a chart or map and the repositioning of a
+// grid's charts and maps. The makers of work not built yet stay as they
+// are. Called once at start-up.
+void InstallObjectCommandMakers();
