@@ -7,6 +7,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/document/RDReportDocument.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDSection.h"
@@ -19,6 +21,13 @@ namespace {
 
 constexpr UINT InstanceGrowBytes = 4096;
 constexpr UINT InstanceArchiveBufferBytes = 4096;
+
+// A document without an instance manager keeps no instance data to save.
+bool keepsObjectInstances(RDReportDocument* document)
+{
+    DSDataSourceManager* manager = document ? document->getDataSourceManager() : nullptr;
+    return manager && manager->getObjectInstanceManager();
+}
 
 } // namespace
 
@@ -60,19 +69,10 @@ uint32_t RDMoveAnalysisObjectCommand::perform()
     auto* object = dynamic_cast<RDAnalysisObject*>(getTargetObject());
     if (!object)
         return ReportError(Status::NotSupported);
-    CSMemFile file(InstanceGrowBytes);
-    {
-        CSArchive archive(&file, CArchive::store, InstanceArchiveBufferBytes);
-        uint32_t status = object->storeInstances(archive);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
-        if (status)
+    if (keepsObjectInstances(getDocument())) {
+        if (uint32_t status = keepInstances(*object))
             return status;
     }
-    m_instanceLength = static_cast<UINT>(file.getFileObject()->GetLength());
-    m_instanceData.reset(file.detach());
-    if (!m_instanceData)
-        return ReportError(Status::NotSupported);
     for (auto* format : {m_areaFormat.get(), m_sectionFormat.get()}) {
         if (format) {
             if (uint32_t status = format->perform())
@@ -82,25 +82,31 @@ uint32_t RDMoveAnalysisObjectCommand::perform()
     return 0;
 }
 
+uint32_t RDMoveAnalysisObjectCommand::keepInstances(RDAnalysisObject& object)
+{
+    CSMemFile file(InstanceGrowBytes);
+    {
+        CSArchive archive(&file, CArchive::store, InstanceArchiveBufferBytes);
+        uint32_t status = object.storeInstances(archive);
+        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
+            status = closed;
+        if (status)
+            return status;
+    }
+    m_instanceLength = static_cast<UINT>(file.getFileObject()->GetLength());
+    m_instanceData.reset(file.detach());
+    return m_instanceData ? 0 : ReportError(Status::NotSupported);
+}
+
 uint32_t RDMoveAnalysisObjectCommand::undo()
 {
     auto* object = dynamic_cast<RDAnalysisObject*>(getTargetObject());
-    if (!object || !m_instanceData)
+    if (!object)
         return ReportError(Status::NotSupported);
-    CSMemFile file(0);
-    // Read only: the block stays the command's for the next undo.
-    if (uint32_t status = file.attach(m_instanceData.get(), m_instanceLength, 0))
-        return status;
-    uint32_t status = 0;
-    {
-        CSArchive archive(&file, CArchive::load, InstanceArchiveBufferBytes);
-        status = object->restoreInstances(archive);
-        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
-            status = closed;
+    if (m_instanceData) {
+        if (uint32_t status = restoreInstances(*object))
+            return status;
     }
-    (void)file.detach();
-    if (status)
-        return status;
     for (auto* format : {m_areaFormat.get(), m_sectionFormat.get()}) {
         if (format) {
             if (uint32_t status = format->undo())
@@ -108,4 +114,21 @@ uint32_t RDMoveAnalysisObjectCommand::undo()
         }
     }
     return 0;
+}
+
+uint32_t RDMoveAnalysisObjectCommand::restoreInstances(RDAnalysisObject& object)
+{
+    CSMemFile file(0);
+    // Read only: the block stays the command's for the next undo.
+    if (uint32_t status = file.attach(m_instanceData.get(), m_instanceLength, 0))
+        return status;
+    uint32_t status = 0;
+    {
+        CSArchive archive(&file, CArchive::load, InstanceArchiveBufferBytes);
+        status = object.restoreInstances(archive);
+        if (const uint32_t closed = RecordFormat::closeArchive(archive); status == 0)
+            status = closed;
+    }
+    (void)file.detach();
+    return status;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+class RDAnalysisObject;
 class RDSection;
 
 class RDMoveAnalysisObjectCommand : public RDChangeObjectCommand {
@@ -19,11 +20,15 @@ public:
     ~RDMoveAnalysisObjectCommand() override;
     // 14596 when the target is gone; 14594 when a command cannot be made.
     [[nodiscard]] uint32_t setup() override;
-    // 14596 when the object is no chart or map or its data cannot be kept.
+    // 14596 when the object is no chart or map or its data cannot be kept;
+    // a report without an instance manager has none to keep.
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;
 
 private:
+    [[nodiscard]] uint32_t keepInstances(RDAnalysisObject& object);
+    [[nodiscard]] uint32_t restoreInstances(RDAnalysisObject& object);
+
     struct FreeBytes {
         void operator()(BYTE* bytes) const { std::free(bytes); }
     };

@@ -1,0 +1,263 @@
+// Moving, resizing, reordering and renaming objects through the document's
+// history, with what follows them: section heights, line and box ends,
+// headings, indents, the charts of a moved cross-tab.
+#include "commands/framework/RDMoveObjectCommand.h"
+#include "commands/objects/RDChangeObjectBoundsCommand.h"
+#include "commands/objects/RDChangeObjectNameCommand.h"
+#include "commands/objects/RDMoveObjectOrderCommand.h"
+#include "tests/commands/objects/ObjectCommandsTestSupport.h"
+
+using namespace objectcommandstest;
+
+namespace {
+
+class MoveCommandsTest : public ObjectCommandsTest {
+protected:
+    RDMoveObjectCommand* moveTo(RDReportObject* object, RDSection* target, int32_t x, int32_t y,
+        RDSection* endSection = nullptr, int32_t endX = 0, int32_t endY = 0)
+    {
+        return new RDMoveObjectCommand(document, object, target, x, y, endSection, endX, endY, 0, 0, 0);
+    }
+    RDChangeObjectBoundsCommand* resize(RDReportObject* object, const RECT& bounds)
+    {
+        return new RDChangeObjectBoundsCommand(document, object, bounds, nullptr, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+    }
+    // A short section to move into.
+    RDSection* lowFooter(int32_t height)
+    {
+        report.definition().changeSectionHeight(reportFooter(), height, true);
+        return reportFooter();
+    }
+};
+
+TEST_F(MoveCommandsTest, ABoxGrowsItsNewSectionToItsTopAndLineWidthAndRaisesItsEnd)
+{
+    RDBoxObject* box = placeBox(report.detail(), RECT{0, 0, 1000, 100});
+    ASSERT_EQ(box->getLineThickness(), 20);
+    RDSection* footer = lowFooter(10);
+    ASSERT_EQ(document->executeCommand(moveTo(box, footer, 0, 0, footer, 1000, 5)), Status::Ok);
+    EXPECT_EQ(footer->getHeight(), 20) << "frame top + 20, not the box's bottom";
+    EXPECT_EQ(box->getEndPoint().y, 20);
+    EXPECT_EQ(box->getSection(), footer);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(footer->getHeight(), 10);
+    EXPECT_EQ(box->getSection(), report.detail());
+    EXPECT_EQ(box->getEndPoint().y, 100);
+}
+
+struct MoveCommandsLineCase {
+    const char* name;
+    RECT line;
+    bool grows;
+};
+
+TEST_F(MoveCommandsTest, AVerticalLineNeverGrowsItsSectionAndAHorizontalOneDoes)
+{
+    const MoveCommandsLineCase cases[] = {
+        {"vertical", RECT{500, 0, 500, 800}, false},
+        {"horizontal", RECT{0, 100, 1000, 100}, true},
+    };
+    for (const MoveCommandsLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDLineObject* line = placeLine(report.detail(), c.line);
+        RDSection* footer = lowFooter(10);
+        ASSERT_EQ(document->executeCommand(moveTo(line, footer, c.line.left, 300, footer, c.line.right,
+                      300 + c.line.bottom - c.line.top)),
+            Status::Ok);
+        if (c.grows)
+            EXPECT_EQ(footer->getHeight(), line->getBounds().bottom);
+        else
+            EXPECT_EQ(footer->getHeight(), 10);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(footer->getHeight(), 10);
+        EXPECT_EQ(line->getSection(), report.detail());
+    }
+}
+
+TEST_F(MoveCommandsTest, AFieldMovedByAWholeColumnStaysInTheFirstColumn)
+{
+    report.definition().setReportKind(2);
+    report.definition().getMultiColumnInfo().detailWidth = 2000;
+    report.definition().getMultiColumnInfo().horizontalGap = 100;
+    ASSERT_TRUE(report.detail()->isInMultipleColumns());
+    RDFieldObject* object = field(report.detail(), RECT{300, 0, 800, 200}, u"Column");
+    ASSERT_EQ(document->executeCommand(moveTo(object, report.detail(), 300 + 2100, 0)), Status::Ok);
+    EXPECT_EQ(object->getBounds().left, 300);
+}
+
+TEST_F(MoveCommandsTest, UndoOfAMovePutsTheObjectBackAtItsIndex)
+{
+    place(report.detail(), RECT{0, 0, 100, 100});
+    RDTextObject* moved = placeText(report.detail(), RECT{200, 0, 600, 200}, u"Moved");
+    place(report.detail(), RECT{700, 0, 800, 100});
+    ASSERT_EQ(document->executeCommand(moveTo(moved, reportFooter(), 0, 0)), Status::Ok);
+    EXPECT_EQ(report.detail()->getObjectCount(), 2);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getReportObjectIndex(moved), 1);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(moved->getSection(), reportFooter());
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getReportObjectIndex(moved), 1);
+}
+
+TEST_F(MoveCommandsTest, MoveForwardPassesOnlyObjectsOfItsDrawingClass)
+{
+    TestObject* first = place(report.detail(), RECT{0, 0, 100, 100}, TestObject::Kind::box);
+    TestObject* text = place(report.detail(), RECT{200, 0, 300, 100}, TestObject::Kind::text);
+    TestObject* second = place(report.detail(), RECT{400, 0, 500, 100}, TestObject::Kind::box);
+    using Order = RDMoveObjectOrderCommand;
+    auto* command = new Order(document, first, Order::MoveForwardNameId);
+    ASSERT_EQ(document->executeCommand(command), Status::Ok);
+    EXPECT_EQ(report.detail()->getObject(0), text);
+    EXPECT_EQ(report.detail()->getObject(1), second);
+    EXPECT_EQ(report.detail()->getObject(2), first);
+    CString name;
+    ASSERT_TRUE(document->getUndoCommandName(name));
+    EXPECT_EQ(name, u"Move Forward");
+
+    EXPECT_EQ(document->executeCommand(new Order(document, first, Order::MoveForwardNameId)), Status::NotSupported)
+        << "no later box";
+    EXPECT_EQ(document->getCommandHistory().getCommandCount(), 1);
+    EXPECT_EQ(report.detail()->getObject(2), first);
+    EXPECT_EQ(document->executeCommand(new Order(document, first, 4131)), Status::NotSupported) << "no order name";
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getObject(0), first);
+    EXPECT_EQ(report.detail()->getObject(1), text);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getObject(2), first);
+}
+
+struct MoveCommandsHeadingCase {
+    const char* name;
+    RECT heading;
+    int32_t expectedLeft;
+};
+
+TEST_F(MoveCommandsTest, AHeadingWithTheFieldsEdgesMovesWithItAndANarrowerOneStays)
+{
+    const MoveCommandsHeadingCase cases[] = {
+        {"same edges", RECT{1000, 0, 1500, 200}, 2000},
+        {"narrower", RECT{1100, 0, 1400, 200}, 1100},
+    };
+    for (const MoveCommandsHeadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RDFieldObject* object = field(report.detail(), RECT{1000, 0, 1500, 200}, c.name[0] == 's' ? u"Same" : u"Narrow");
+        RDFieldHeadingObject* heading = headingOf(object, pageHeader(), c.heading);
+        auto* command = resize(object, RECT{2000, 0, 2500, 200});
+        EXPECT_EQ(command->hasHeadingCommand(), c.expectedLeft == 2000);
+        ASSERT_EQ(document->executeCommand(command), Status::Ok);
+        EXPECT_EQ(object->getBounds().left, 2000);
+        EXPECT_EQ(heading->getBounds().left, c.expectedLeft);
+        EXPECT_EQ(heading->getBounds().top, c.heading.top);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(object->getBounds().left, 1000);
+        EXPECT_EQ(heading->getBounds().left, c.heading.left);
+    }
+}
+
+// Answers none, as the indent command is not built, and keeps what it was
+// asked.
+struct MoveCommandsIndentsProbe {
+    static std::vector<SIZE>& asked()
+    {
+        static std::vector<SIZE> sizes;
+        return sizes;
+    }
+    static RDReportCommand* make(RDReportDocument*, RDReportObject*, const SIZE& size)
+    {
+        asked().push_back(size);
+        return nullptr;
+    }
+};
+
+TEST_F(MoveCommandsTest, ResizingAFieldAsksForItsIndentsAndResizingATextDoesNot)
+{
+    RDObjectCommandMakers makers = GetObjectCommandMakers();
+    makers.changeIndents = MoveCommandsIndentsProbe::make;
+    const RDObjectCommandMakers previous = SetObjectCommandMakers(makers);
+    MoveCommandsIndentsProbe::asked().clear();
+    RDFieldObject* object = field(report.detail(), RECT{0, 0, 1000, 200}, u"Indented");
+    RDTextObject* text = placeText(report.detail(), RECT{0, 300, 1000, 500}, u"Text");
+    EXPECT_EQ(document->executeCommand(resize(object, RECT{0, 0, 100, 200})), Status::Ok);
+    EXPECT_EQ(document->executeCommand(resize(object, RECT{500, 0, 600, 200})), Status::Ok) << "a move keeps the size";
+    EXPECT_EQ(document->executeCommand(resize(text, RECT{0, 300, 100, 500})), Status::Ok);
+    (void)SetObjectCommandMakers(previous);
+    ASSERT_EQ(MoveCommandsIndentsProbe::asked().size(), 1u);
+    EXPECT_EQ(MoveCommandsIndentsProbe::asked()[0].cx, 100);
+    EXPECT_EQ(MoveCommandsIndentsProbe::asked()[0].cy, 200);
+}
+
+TEST_F(MoveCommandsTest, RenamingAFieldRenamesItsHeadingsReferenceAndUndoRestoresBoth)
+{
+    RDFieldObject* object = field(report.detail(), RECT{0, 0, 500, 200}, u"Amount");
+    RDFieldHeadingObject* heading = headingOf(object, pageHeader(), RECT{0, 0, 500, 200});
+    const CString oldName(object->getName());
+    ASSERT_EQ(document->executeCommand(new RDChangeObjectNameCommand(document, object, u"Renamed")), Status::Ok);
+    EXPECT_EQ(CString(object->getName()), u"Renamed");
+    EXPECT_EQ(heading->getFieldObjectName(), u"Renamed");
+    EXPECT_TRUE(report.definition().findFieldHeadingFor(u"Renamed") == heading);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(CString(object->getName()), oldName);
+    EXPECT_EQ(heading->getFieldObjectName(), oldName);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(heading->getFieldObjectName(), u"Renamed");
+
+    RDTextObject* other = placeText(report.detail(), RECT{600, 0, 900, 200}, u"Other");
+    EXPECT_EQ(document->executeCommand(new RDChangeObjectNameCommand(document, other, u"Renamed")),
+        Status::NotSupported)
+        << "the name is taken";
+}
+
+TEST_F(MoveCommandsTest, ACrossTabMovedToAnotherGroupTakesItsChartsIntoSectionsAboveAndBeside)
+{
+    RDReportDefinition& definition = report.definition();
+    RDGroupAreaPair* oldGroup = definition.getGroupAreaPair(0);
+    RDSection* second = oldGroup->createSection(true, 1);
+    ASSERT_EQ(definition.insertSection(second), Status::Ok);
+    RDSection* first = report.section(RDAreaPairCode::GroupKind, true, 0, 0);
+    RDSection* target = report.section(RDAreaPairCode::GroupKind, true, 1, 0);
+    ASSERT_EQ(oldGroup->getHeaderArea()->getSectionCount(), 2);
+    RDArea* targetArea = target->getArea();
+    ASSERT_EQ(targetArea->getSectionCount(), 1);
+    RDCrossTabObject* grid = crossTab(second, RECT{0, 0, 3000, 1000});
+    RDChartObject* above = chartOf(grid, first, RECT{0, 0, 2880, 1440});
+    RDChartObject* beside = chartOf(grid, second, RECT{3100, 0, 5980, 1440});
+    const int32_t sectionsBefore = definition.getSections().getSize();
+
+    ASSERT_EQ(document->executeCommand(moveTo(grid, target, 0, 0)), Status::Ok);
+    ASSERT_EQ(targetArea->getSectionCount(), 2) << "a section is inserted above the cross-tab's";
+    EXPECT_EQ(targetArea->getSection(1), target);
+    EXPECT_EQ(grid->getSection(), target);
+    EXPECT_EQ(beside->getSection(), target);
+    EXPECT_EQ(above->getSection(), targetArea->getSection(0));
+    EXPECT_EQ(definition.getSections().getSize(), sectionsBefore + 1);
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(targetArea->getSectionCount(), 1);
+    EXPECT_EQ(definition.getSections().getSize(), sectionsBefore);
+    EXPECT_EQ(grid->getSection(), second);
+    EXPECT_EQ(beside->getSection(), second);
+    EXPECT_EQ(above->getSection(), first);
+
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(targetArea->getSectionCount(), 2);
+    EXPECT_EQ(above->getSection(), targetArea->getSection(0));
+}
+
+TEST_F(MoveCommandsTest, AChartMovedIntoASuppressedSectionShowsItAndUndoSuppressesItAgain)
+{
+    RDCrossTabObject* grid = crossTab(reportHeader(), RECT{0, 0, 3000, 1000});
+    RDChartObject* chart = chartOf(grid, reportHeader(), RECT{0, 1100, 2880, 2540});
+    RDSection* hidden = report.section(RDAreaPairCode::GroupKind, true, 0, 0);
+    ASSERT_EQ(report.definition().showHideSection(hidden), Status::Ok);
+    ASSERT_EQ(hidden->getSectionOptions().visible, 0);
+    ASSERT_EQ(document->executeCommand(moveTo(chart, hidden, 0, 0)), Status::Ok);
+    EXPECT_EQ(chart->getSection(), hidden);
+    EXPECT_EQ(hidden->getSectionOptions().visible, 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(chart->getSection(), reportHeader());
+    EXPECT_EQ(hidden->getSectionOptions().visible, 0);
+}
+
+} // namespace
