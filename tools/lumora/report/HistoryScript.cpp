@@ -19,6 +19,7 @@
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/ObjectInsertHistorySteps.h"
+#include "tools/lumora/report/ObjectEditHistorySteps.h"
 
 #include <charconv>
 #include <memory>
@@ -277,6 +278,11 @@ const std::vector<HistoryStep>& HistorySteps()
         {"copy", CopyStepOperands, RunCopyStep},
         {"paste", PasteStepOperands, RunPasteStep},
         {"clipboard-save", ClipboardSaveStepOperands, RunClipboardSaveStep},
+        {"clear", ClearStepOperands, RunClearStep},
+        {"move", MoveStepOperands, RunMoveStep},
+        {"bounds", BoundsStepOperands, RunBoundsStep},
+        {"order", OrderStepOperands, RunOrderStep},
+        {"rename", RenameStepOperands, RunRenameStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
