@@ -5,6 +5,11 @@
 #include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/objects/RDClearObjectCommand.h"
 #include "commands/objects/RDDeleteFieldIfPossibleCommand.h"
+#include "commands/objects/RDClearSubreportCommand.h"
+#include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
+#include "report/objects/RDSubreportObject.h"
+#include "tests/foundation/ole/OlePictureTestSupport.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
 
 using namespace objectcommandstest;
@@ -143,6 +148,53 @@ TEST_F(ClearCommandsTest, ClearingATextWithAnEmbeddedFieldEmptiesTheHistoryAfter
     EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0) << "the history empties after the clear";
     EXPECT_EQ(document->undoCommand(), Status::Ok) << "nothing to undo";
     EXPECT_EQ(report.detail()->getObjectCount(), 0);
+}
+
+TEST_F(ClearCommandsTest, ASubreportKeepsItsDocumentAndItsOleObjectsAcrossClearAndUndo)
+{
+    oletest::standOnNewFile(*document, m_folder.path() / "report.rpt");
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    ASSERT_EQ(child->getReportDefinition()->createDefaultAreaPairs(), Status::Ok);
+    // Its OLE items live in its own storage inside the report's.
+    ASSERT_EQ(child->openOrCreateSubDocumentStorage(), Status::Ok);
+    RDSection* childDetail = child->getReportDefinition()->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+    ASSERT_NE(childDetail, nullptr);
+    for (int32_t i = 0; i < 2; ++i) {
+        CSDIB dib;
+        ASSERT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(8, 4, 0xFF, 0xFF00)));
+        auto* item = new RDOleItem(child);
+        ASSERT_EQ(item->createStaticFromDIB(dib), Status::Ok);
+        auto* ole = new RDOleObject(childDetail, item);
+        childDetail->addObject(ole);
+        ole->setBounds(RECT{i * 1000, 0, i * 1000 + 800, 400});
+    }
+    placeText(childDetail, RECT{2000, 0, 2500, 200}, u"Stays");
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
+    report.detail()->addObject(subreport);
+    subreport->setBounds(RECT{0, 0, 3000, 1000});
+    ASSERT_EQ(subreport->getSubreportDocument(), child);
+    const int32_t attached = document->getSubDocumentCount();
+
+    ASSERT_EQ(document->executeCommand(new RDClearSubreportCommand(document, subreport, 0)), Status::Ok);
+    EXPECT_EQ(report.detail()->getObjectCount(), 0);
+    EXPECT_EQ(document->getSubDocumentCount(), attached - 1);
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 1);
+    EXPECT_EQ(childDetail->getObjectCount(), 1) << "the OLE objects leave with the document";
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    ASSERT_EQ(report.detail()->getObjectCount(), 1);
+    auto* restored = dynamic_cast<RDSubreportObject*>(report.detail()->getObject(0));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->getSubreportDocument(), child) << "the same document";
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 0);
+    ASSERT_EQ(childDetail->getObjectCount(), 3);
+    EXPECT_TRUE(childDetail->getObject(0)->isOleObject());
+    EXPECT_TRUE(childDetail->getObject(1)->isOleObject());
+    EXPECT_EQ(childDetail->getObject(1)->getBounds().left, 1000);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(childDetail->getObjectCount(), 1);
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 1);
 }
 
 TEST_F(ClearCommandsTest, AnObjectOfNoSectionIsNotClearedAndTheHistoryStays)

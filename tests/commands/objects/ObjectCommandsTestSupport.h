@@ -11,6 +11,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectKinds.h"
 #include "objects/text/RDFieldHeadingObject.h"
+#include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDReportObjectKinds.h"
 #include "tests/commands/objects/ObjectCommandMakersInstalled.h"
@@ -32,13 +33,14 @@ public:
     ClearedKindsInstalled()
     {
         using namespace RDReportObjectKinds;
-        const std::vector<uint16_t> tags{TextRecord, FieldRecord, ChartRecord, CrossTabRecord};
+        const std::vector<uint16_t> tags{TextRecord, FieldRecord, OleRecord, BlobFieldRecord, ChartRecord, CrossTabRecord};
         for (uint16_t tag : tags) {
             if (!makerForRecord(tag))
                 m_installed.push_back(tag);
         }
         installTextObjectKinds();
         installFieldObjectKinds();
+        installPictureObjectKinds();
         installChartObjectKind();
         installCrossTabObjectKind();
     }
