@@ -1,13 +1,16 @@
 #include "commands/objects/RDObjectCommandsInstallation.h"
 
 #include "commands/framework/RDObjectCommandMakers.h"
+#include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/objects/RDMoveAnalysisObjectCommand.h"
 #include "commands/objects/RDRepositionAnalysisObjectsCommand.h"
+#include "commands/sections/RDSectionClearCommandMaker.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDSection.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,11 @@ RDPreparedObjectCommand* installedRepositionAnalysisObjects(RDReportDocument* do
     return new (std::nothrow) RDRepositionAnalysisObjectsCommand(document, grid, target, old);
 }
 
+RDReportCommand* installedSectionClear(RDReportDocument* document, const std::vector<RDReportObject*>& objects)
+{
+    return new (std::nothrow) RDClearMultipleObjectCommand(document, objects);
+}
+
 } // namespace
 
 void InstallObjectCommandMakers()
@@ -43,4 +51,5 @@ void InstallObjectCommandMakers()
     makers.moveAnalysisObject = installedMoveAnalysisObject;
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
     (void)SetObjectCommandMakers(makers);
+    setSectionClearCommandMaker(installedSectionClear);
 }

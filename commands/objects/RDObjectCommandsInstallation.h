@@ -2,6 +2,7 @@
 // Installs the makers of the object commands' sub-commands that the
 // object and section command folders build (RDObjectCommandMakers.h): the
 // section height, the move of a chart or map and the repositioning of a
-// grid's charts and maps. The makers of work not built yet stay as they
-// are. Called once at start-up.
+// grid's charts and maps; and the clear that a section's delete runs on
+// its fields, subreports and grids (RDSectionClearCommandMaker.h). The
+// makers of work not built yet stay as they are. Called once at start-up.
 void InstallObjectCommandMakers();

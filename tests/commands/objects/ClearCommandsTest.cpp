@@ -6,6 +6,7 @@
 #include "commands/objects/RDClearObjectCommand.h"
 #include "commands/objects/RDDeleteFieldIfPossibleCommand.h"
 #include "commands/objects/RDClearSubreportCommand.h"
+#include "commands/sections/RDSectionClearCommandMaker.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -195,6 +196,38 @@ TEST_F(ClearCommandsTest, ASubreportKeepsItsDocumentAndItsOleObjectsAcrossClearA
     ASSERT_EQ(document->redoCommand(), Status::Ok);
     EXPECT_EQ(childDetail->getObjectCount(), 1);
     EXPECT_EQ(document->getDetachedSubDocumentCount(), 1);
+}
+
+TEST_F(ClearCommandsTest, TheSectionDeletesClearOfAFieldASubreportAndACrossTabIsUndoneWhole)
+{
+    RDSectionClearCommandMaker makeClear = getSectionClearCommandMaker();
+    ASSERT_NE(makeClear, nullptr) << "installed with the object commands";
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    RDFieldObject* amount = field(report.detail(), RECT{0, 0, 500, 200}, u"Amount");
+    headingOf(amount, pageHeader(), RECT{0, 0, 500, 200});
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
+    report.detail()->addObject(subreport);
+    subreport->setBounds(RECT{600, 0, 2000, 600});
+    RDCrossTabObject* grid = crossTab(report.detail(), RECT{0, 700, 3000, 1700});
+    chartOf(grid, reportFooter(), RECT{0, 0, 2880, 1440});
+    const std::vector<CString> detailNames = namesOf(report.detail());
+
+    CSCommand* command = makeClear(document, {amount, subreport, grid});
+    ASSERT_NE(command, nullptr);
+    ASSERT_EQ(document->executeCommand(command), Status::Ok);
+    EXPECT_EQ(report.detail()->getObjectCount(), 0);
+    EXPECT_EQ(pageHeader()->getObjectCount(), 0) << "the field's heading";
+    EXPECT_EQ(reportFooter()->getObjectCount(), 0) << "the cross-tab's chart";
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 1);
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(namesOf(report.detail()), detailNames);
+    EXPECT_EQ(pageHeader()->getObjectCount(), 1);
+    ASSERT_EQ(reportFooter()->getObjectCount(), 1);
+    EXPECT_EQ(gridOfChart(reportFooter()->getObject(0)), report.detail()->getObject(2));
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 0);
+    EXPECT_EQ(dynamic_cast<RDSubreportObject*>(report.detail()->getObject(1))->getSubreportDocument(), child);
 }
 
 TEST_F(ClearCommandsTest, AnObjectOfNoSectionIsNotClearedAndTheHistoryStays)

@@ -1,6 +1,7 @@
 // Moving, resizing, reordering and renaming objects through the document's
 // history, with what follows them: section heights, line and box ends,
 // headings, indents, the charts of a moved cross-tab.
+#include "commands/framework/RDMoveMultipleObjectsCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDChangeObjectBoundsCommand.h"
 #include "commands/objects/RDChangeObjectNameCommand.h"
@@ -98,6 +99,29 @@ TEST_F(MoveCommandsTest, UndoOfAMovePutsTheObjectBackAtItsIndex)
     EXPECT_EQ(moved->getSection(), reportFooter());
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(report.detail()->getReportObjectIndex(moved), 1);
+}
+
+TEST_F(MoveCommandsTest, ASelectionsMovesFindEachObjectAfterTheMovesBeforeIt)
+{
+    RDTextObject* first = placeText(report.detail(), RECT{0, 0, 400, 200}, u"First");
+    RDTextObject* second = placeText(report.detail(), RECT{500, 0, 900, 200}, u"Second");
+    RDTextObject* third = placeText(report.detail(), RECT{1000, 0, 1400, 200}, u"Third");
+    auto* composite = new RDMoveMultipleObjectsCommand(document, RDMoveMultipleObjectsCommand::Move);
+    // The first leaves the section, so the second is found one place lower.
+    ASSERT_TRUE(composite->addCommand(
+        new RDMoveObjectForMultiSelectionCommand(document, first, reportFooter(), 0, 0, nullptr, 0, 0)));
+    ASSERT_TRUE(composite->addCommand(new RDMoveObjectInSectionForMultiSelectionCommand(document, second,
+        RECT{500, 100, 900, 300}, nullptr, 0, 0, 0, 0, 0, 0)));
+    ASSERT_EQ(document->executeCommand(composite), Status::Ok);
+    EXPECT_EQ(first->getSection(), reportFooter());
+    EXPECT_EQ(second->getBounds().top, 100);
+    EXPECT_EQ(third->getBounds().top, 0);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getReportObjectIndex(first), 0);
+    EXPECT_EQ(second->getBounds().top, 0);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(second->getBounds().top, 100);
+    EXPECT_EQ(third->getBounds().top, 0);
 }
 
 TEST_F(MoveCommandsTest, MoveForwardPassesOnlyObjectsOfItsDrawingClass)

@@ -3,18 +3,28 @@
 // them at start-up, for the life of the object.
 #include "commands/framework/RDObjectCommandMakers.h"
 #include "commands/objects/RDObjectCommandsInstallation.h"
+#include "commands/sections/RDSectionClearCommandMaker.h"
 
 namespace commandstest {
 
 class ObjectCommandMakersInstalled {
 public:
-    ObjectCommandMakersInstalled() : m_previous(GetObjectCommandMakers()) { InstallObjectCommandMakers(); }
-    ~ObjectCommandMakersInstalled() { (void)SetObjectCommandMakers(m_previous); }
+    ObjectCommandMakersInstalled()
+        : m_previous(GetObjectCommandMakers()), m_previousSectionClear(getSectionClearCommandMaker())
+    {
+        InstallObjectCommandMakers();
+    }
+    ~ObjectCommandMakersInstalled()
+    {
+        setSectionClearCommandMaker(m_previousSectionClear);
+        (void)SetObjectCommandMakers(m_previous);
+    }
     ObjectCommandMakersInstalled(const ObjectCommandMakersInstalled&) = delete;
     ObjectCommandMakersInstalled& operator=(const ObjectCommandMakersInstalled&) = delete;
 
 private:
     RDObjectCommandMakers m_previous;
+    RDSectionClearCommandMaker m_previousSectionClear;
 };
 
 } // namespace commandstest
