@@ -75,6 +75,20 @@ TEST_F(MoveCommandsTest, AVerticalLineNeverGrowsItsSectionAndAHorizontalOneDoes)
     }
 }
 
+TEST_F(MoveCommandsTest, NewBoundsGrowTheSectionForAHorizontalLineAndNeverForAVerticalOne)
+{
+    RDSection* footer = lowFooter(400);
+    RDLineObject* vertical = placeLine(footer, RECT{500, 0, 500, 300});
+    RDLineObject* horizontal = placeLine(footer, RECT{0, 100, 1000, 100});
+    ASSERT_EQ(document->executeCommand(resize(vertical, RECT{500, 0, 520, 900})), Status::Ok);
+    EXPECT_EQ(footer->getHeight(), 400);
+    ASSERT_EQ(document->executeCommand(resize(horizontal, RECT{0, 700, 1000, 720})), Status::Ok);
+    EXPECT_EQ(footer->getHeight(), 720);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(footer->getHeight(), 400);
+    EXPECT_EQ(horizontal->getBounds().top, 100);
+}
+
 TEST_F(MoveCommandsTest, AFieldMovedByAWholeColumnStaysInTheFirstColumn)
 {
     report.definition().setReportKind(2);
