@@ -168,8 +168,8 @@ uint32_t RDMoveObjectCommand::setup()
         const int32_t wrapped = WrapIntoFirstColumn(*target, m_newPosition.x);
         rectangle.right -= m_newPosition.x - wrapped;
         rectangle.left = m_newPosition.x = wrapped;
-        const int32_t bottom = rectangle.bottom;
-        if (uint32_t status = MakeSectionHeightCommand(getDocument(), target, bottom, 0, m_sectionHeight))
+        if (uint32_t status =
+                MakeSectionHeightCommand(getDocument(), target, rectangle.bottom, 0, m_sectionHeight))
             return status;
     } else if (object->isBoxObject()) {
         const auto* box = dynamic_cast<const RDDrawingObject*>(object);
@@ -179,13 +179,13 @@ uint32_t RDMoveObjectCommand::setup()
             return status;
         if (m_newEnd.y < w) {
             m_newEnd.y = w;
-            RDSection* endSection = getSectionAt(m_endSectionIndex);
-            if (uint32_t status = MakeSectionHeightCommand(getDocument(), endSection, w, 0, m_endSectionHeight))
+            if (uint32_t status = MakeSectionHeightCommand(getDocument(), getSectionAt(m_endSectionIndex), w, 0,
+                    m_endSectionHeight))
                 return status;
         }
     } else if (!moveIsVerticalLine(*object)) {
-        const int32_t bottom = rectangle.bottom;
-        if (uint32_t status = MakeSectionHeightCommand(getDocument(), target, bottom, 0, m_sectionHeight))
+        if (uint32_t status =
+                MakeSectionHeightCommand(getDocument(), target, rectangle.bottom, 0, m_sectionHeight))
             return status;
     }
 
