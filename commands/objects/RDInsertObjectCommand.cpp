@@ -1,7 +1,7 @@
 #include "commands/objects/RDInsertObjectCommand.h"
 
-#include "commands/objects/RDObjectFollowUpCommands.h"
 #include "commands/sections/MakeSectionGrowCommand.h"
+#include "commands/sections/RDAdjustObjectHeightCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -151,7 +151,7 @@ void RDInsertObjectCommand::finishInsertedObject(RDReportObject& object, RDSecti
     }
     (void)object.attachToGuidelinesAt(m_attachments);
     if (!section.getSectionOptions().freeFormPlacement) {
-        m_objectHeightCommand = RDObjectFollowUpCommands::makeAdjustObjectHeightCommand(getDocument(), -1, &section,
+        m_objectHeightCommand = makeAdjustObjectHeightCommand(getDocument(), -1, &section,
             m_rectangle, frame, &object, baseline, RDReportObject::NoPosition, 0, 0);
     }
     (void)object.getRepositoryId(m_repositoryId);

@@ -10,83 +10,8 @@
 #include <new>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(RDDeleteObjectCommand, RDReportCommand)
-IMPLEMENT_DYNAMIC(RDMoveObjectOrderCommand, RDReportCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
-
-RDDeleteObjectCommand::RDDeleteObjectCommand(RDReportDocument* document, RDReportObject* object)
-    : RDReportCommand(document), m_object(object)
-{
-}
-
-RDDeleteObjectCommand::~RDDeleteObjectCommand()
-IMPLEMENT_DYNAMIC(RDInsertObjectCommand, RDReportCommand)
-RDInsertObjectCommand::RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object,
-    RDSection* section, const RECT& bounds, uint32_t index)
-    : RDReportCommand(document), m_object(object), m_section(section), m_bounds(bounds), m_index(index)
-RDInsertObjectCommand::~RDInsertObjectCommand()
-{
-    if (!m_inReport)
-        delete m_object;
-}
-
-uint32_t RDDeleteObjectCommand::perform()
-{
-    RDReportDefinition* definition = getReportDefinition();
-    if (!definition || !m_object || !m_object->getSection())
-        return ReportError(Status::NotSupported);
-    m_placement.take(*definition, *m_object, nullptr);
-    m_guidelines = RDGuidelinePositions();
-    m_object->getGuidelinePositions(m_guidelines);
-    if (uint32_t status = definition->removeReportObject(m_object, false, true))
-uint32_t RDInsertObjectCommand::perform()
-    if (!definition || !m_object)
-    if (uint32_t status = definition->insertReportObject(m_object, m_section, m_bounds, m_index))
-        return status;
-    m_inReport = true;
-    return 0;
-}
-
-uint32_t RDInsertObjectCommand::undo()
-    if (uint32_t status = getReportDefinition()->removeReportObject(m_object, false, true))
-        return status;
-    m_inReport = false;
-    return 0;
-}
-
-uint32_t RDDeleteObjectCommand::undo()
-{
-    uint32_t index = static_cast<uint32_t>(m_placement.index);
-    RDReportDefinition* definition = getReportDefinition();
-    if (uint32_t status = definition->insertReportObject(m_object, m_placement.getSection(*definition),
-            m_placement.bounds, index))
-        return status;
-    m_inReport = true;
-    (void)m_object->attachToGuidelinesAt(m_guidelines);
-    return 0;
-}
-
-RDMoveObjectOrderCommand::RDMoveObjectOrderCommand(RDReportDocument* document, RDReportObject* object,
-    int32_t mode)
-    : RDReportCommand(document), m_object(object), m_mode(mode)
-{
-}
-
-uint32_t RDMoveObjectOrderCommand::perform()
-{
-    RDReportDefinition* definition = getReportDefinition();
-    if (!definition || !m_object || !m_object->getSection())
-        return ReportError(Status::NotSupported);
-    m_placement.take(*definition, *m_object, nullptr);
-    (void)definition->moveObjectOrder(m_object, m_mode);
-    return 0;
-}
-
-uint32_t RDMoveObjectOrderCommand::undo()
-{
-    return m_placement.restore(*getReportDefinition(), *m_object);
-}
 
 RDChangeObjectFormatCommand::RDChangeObjectFormatCommand(RDReportDocument* document, RDReportObject* object,
     const RDReportObjectFormatInterface& format)

@@ -14,49 +14,6 @@ class RDReportObject;
 class RDReportObjectFormatInterface;
 class RDSection;
 
-// Removes an object; undo puts it back at its place with its guideline
-// connections.
-class RDDeleteObjectCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDDeleteObjectCommand)
-public:
-    RDDeleteObjectCommand(RDReportDocument* document, RDReportObject* object);
-    ~RDDeleteObjectCommand() override;
-// Inserts a new object into a section at `index` (0xFFFF appends); the
-// command owns the object while it is out of the report.
-class RDInsertObjectCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDInsertObjectCommand)
-    RDInsertObjectCommand(RDReportDocument* document, RDReportObject* object, RDSection* section, const RECT& bounds,
-        uint32_t index = 0xFFFF);
-    ~RDInsertObjectCommand() override;
-    BOOL isUndoable() const override { return TRUE; }
-    [[nodiscard]] uint32_t perform() override;
-    [[nodiscard]] uint32_t undo() override;
-
-private:
-    RDReportObject* m_object;
-    RDObjectPlacement m_placement;
-    RDGuidelinePositions m_guidelines;
-    bool m_inReport = true;
-};
-
-class RDMoveObjectOrderCommand : public RDReportCommand {
-    DECLARE_DYNAMIC(RDMoveObjectOrderCommand)
-public:
-    RDMoveObjectOrderCommand(RDReportDocument* document, RDReportObject* object, int32_t mode);
-    BOOL isUndoable() const override { return TRUE; }
-    [[nodiscard]] uint32_t perform() override;
-    [[nodiscard]] uint32_t undo() override;
-
-private:
-    RDReportObject* m_object;
-    int32_t m_mode;
-    RDObjectPlacement m_placement;
-    RDSection* m_section;
-    RECT m_bounds;
-    uint32_t m_index;
-    bool m_inReport = false;
-};
-
 // Gives an object a copy of an object format; undo gives the old one back.
 // The object is found again by its location in each operation.
 class RDChangeObjectFormatCommand : public RDChangeObjectCommand {

@@ -5,6 +5,7 @@
 #include "commands/objects/RDMoveAnalysisObjectCommand.h"
 #include "commands/objects/RDRepositionAnalysisObjectsCommand.h"
 #include "commands/sections/RDSectionClearCommandMaker.h"
+#include "commands/sections/RDSectionAdjustLinesCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDSection.h"
@@ -24,6 +25,11 @@ RDReportCommand* installedSectionHeight(RDReportDocument* document, RDSection* s
     if (!command)
         made = Status::MemoryFull;
     return command;
+}
+
+RDReportCommand* installedAdjustAllLinesHeight(RDReportDocument* document, RDSection* section)
+{
+    return new (std::nothrow) RDAdjustAllLinesHeightCommand(document, section);
 }
 
 RDChangeObjectCommand* installedMoveAnalysisObject(RDReportDocument* document, RDReportObject* object, RDSection* target)
@@ -48,6 +54,7 @@ void InstallObjectCommandMakers()
 {
     RDObjectCommandMakers makers = GetObjectCommandMakers();
     makers.sectionHeight = installedSectionHeight;
+    makers.adjustAllLinesHeight = installedAdjustAllLinesHeight;
     makers.moveAnalysisObject = installedMoveAnalysisObject;
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
     (void)SetObjectCommandMakers(makers);

@@ -1,6 +1,6 @@
 #include "commands/sections/RDGuidelineCommands.h"
 
-#include "commands/framework/RDMoveObjectCommand.h"
+#include "commands/sections/RDGuidelineObjectBoundsCommand.h"
 #include "commands/sections/RDSectionAdjustLinesCommand.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -227,7 +227,7 @@ uint32_t RDMoveHorzGuidelineCommand::setup()
     m_oldPosition = guideline->getPosition();
     (void)saveConnections(-1);
     if (m_mode != GuidelineAlone)
-        return prepareBoundsCommands(*section, *guideline);
+        return prepareBoundsCommands(*guideline);
     auto count = static_cast<uint16_t>(guideline->getConnectionCount());
     if (!m_objectLocations.allocate(count))
         return ReportError(Status::MemoryFull);
@@ -236,7 +236,7 @@ uint32_t RDMoveHorzGuidelineCommand::setup()
     return 0;
 }
 
-uint32_t RDMoveHorzGuidelineCommand::prepareBoundsCommands(RDSection& section, RDGuideline& guideline)
+uint32_t RDMoveHorzGuidelineCommand::prepareBoundsCommands(RDGuideline& guideline)
 {
     deleteBoundsCommands();
     const int32_t distance = m_newPosition - m_oldPosition;
@@ -255,7 +255,7 @@ uint32_t RDMoveHorzGuidelineCommand::prepareBoundsCommands(RDSection& section, R
             bounds.top += distance;
             bounds.bottom += distance;
         }
-        RDMoveObjectCommand* command = RDMoveObjectCommand::toBounds(getDocument(), object, &section, bounds);
+        auto* command = new (std::nothrow) RDGuidelineObjectBoundsCommand(getDocument(), object, bounds);
         if (!command || !m_boundsCommands.add(command)) {
             delete command;
             deleteBoundsCommands();
@@ -300,7 +300,7 @@ uint32_t RDMoveHorzGuidelineCommand::perform()
         }
     } else {
         for (int32_t i = 0; i < m_boundsCommands.getSize(); ++i) {
-            if (uint32_t status = static_cast<RDMoveObjectCommand*>(m_boundsCommands.getAt(i))->perform()) {
+            if (uint32_t status = static_cast<RDChangeObjectCommand*>(m_boundsCommands.getAt(i))->perform()) {
                 deleteBoundsCommands();
                 return status;
             }
@@ -335,7 +335,7 @@ uint32_t RDMoveHorzGuidelineCommand::undo()
         }
     } else {
         for (int32_t i = 0; i < m_boundsCommands.getSize(); ++i) {
-            if (uint32_t status = static_cast<RDMoveObjectCommand*>(m_boundsCommands.getAt(i))->undo()) {
+            if (uint32_t status = static_cast<RDChangeObjectCommand*>(m_boundsCommands.getAt(i))->undo()) {
                 deleteBoundsCommands();
                 return status;
             }

@@ -142,7 +142,7 @@ public:
     [[nodiscard]] uint32_t undo() override;
 
 private:
-    [[nodiscard]] uint32_t prepareBoundsCommands(RDSection& section, RDGuideline& guideline);
+    [[nodiscard]] uint32_t prepareBoundsCommands(RDGuideline& guideline);
     void deleteBoundsCommands();
     // Takes off the connections the guideline gained since setup, so that
     // undo leaves it with those it had.

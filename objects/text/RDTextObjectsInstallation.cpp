@@ -2,7 +2,6 @@
 
 #include "objects/text/RDFieldHeadingObject.h"
 #include "objects/text/RDTextObject.h"
-#include "report/objects/RDObjectClipboard.h"
 #include "report/objects/RDReportObjectKinds.h"
 
 #include <new>
@@ -26,6 +25,5 @@ void installTextObjectKinds()
     RDReportObjectKinds::installMaker(RDReportObjectKinds::TextRecord, makeTextObject, RUNTIME_CLASS(RDTextObject));
     RDReportObjectKinds::installRecordReader(RDReportObjectKinds::TextRecord, CreateTextObjectFromRecord);
     // A heading is read from the text record; pasted, it names its class.
-    RDObjectClipboard::installPasteClass(RUNTIME_CLASS(RDFieldHeadingObject), makeFieldHeadingObject);
     RDReportObjectKinds::installPasteMaker(RUNTIME_CLASS(RDFieldHeadingObject), makeFieldHeadingObject);
 }

@@ -473,24 +473,6 @@ uint32_t copyToDataSource(RDReportObject& object, RDClipboardData& data, const P
 
 namespace {
 
-using PasteClasses = std::vector<std::pair<const CRuntimeClass*, RDReportObjectKinds::Maker>>;
-
-PasteClasses& pasteClasses()
-{
-    static PasteClasses classes;
-    return classes;
-}
-
-RDReportObjectKinds::Maker pasteMakerFor(const CRuntimeClass* runtimeClass)
-{
-    if (RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForClass(runtimeClass))
-        return maker;
-    for (const auto& [installed, maker] : pasteClasses())
-        if (runtimeClass && installed == runtimeClass)
-            return maker;
-    return nullptr;
-}
-
 // Another object of the report of `section` has the object's name; names
 // compare ignoring case.
 bool isNameTakenElsewhere(RDReportObject& object, RDSection* section)
@@ -532,14 +514,6 @@ void giveUniqueName(RDReportObject& object, RDSection* section)
 
 } // namespace
 
-void installPasteClass(const CRuntimeClass* runtimeClass, RDReportObject* (*maker)())
-{
-    PasteClasses& classes = pasteClasses();
-    std::erase_if(classes, [runtimeClass](const auto& entry) { return entry.first == runtimeClass; });
-    if (runtimeClass && maker)
-        classes.emplace_back(runtimeClass, maker);
-}
-
 uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, RDReportObject*& object,
     const RDClipboardData* source)
 {
@@ -548,7 +522,7 @@ uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, R
     UINT schema = 0;
     if (uint32_t status = archive.readClassSafe(runtimeClass, schema))
         return status;
-    RDReportObjectKinds::Maker maker = pasteMakerFor(runtimeClass);
+    RDReportObjectKinds::Maker maker = RDReportObjectKinds::makerForClass(runtimeClass);
     if (!maker) {
         CString detail = CString::FromUtf8(std::string("the pasted class ")
             + (runtimeClass ? runtimeClass->m_lpszClassName : "(none)") + " is no report object kind");

@@ -142,13 +142,9 @@ bool readObjectDescriptor(const RDClipboardData& data, ObjectDescriptor& descrip
     RDReportObject*& object);
 [[nodiscard]] uint32_t pasteLegacyObject(const RDClipboardData& data, RDSection* section, RDReportObject*& object);
 // The same from an archive the caller opened (several objects in one).
-// The archived class must be that of an installed kind
-// (RDReportObjectKinds.h) or a class installed for pasting below: any
-// other is refused with 14596 before anything is made.
-// Makes objects of `runtimeClass` when they are pasted, for classes that
-// are read from the record of another kind (a field heading is a text
-// object's record); none uninstalls.
-void installPasteClass(const CRuntimeClass* runtimeClass, RDReportObject* (*maker)());
+// The archived class must be that of an installed kind or of a class
+// installed for pasting (RDReportObjectKinds.h): any other is refused with
+// 14596 before anything is made.
 [[nodiscard]] uint32_t createObjectFromLegacyArchive(CSArchive& archive, RDSection* section, RDReportObject*& object,
     const RDClipboardData* source = nullptr);
 

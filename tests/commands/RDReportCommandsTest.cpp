@@ -8,7 +8,6 @@
 #include "foundation/fonts/FontManager.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
-#include "report/sections/RDGuideline.h"
 #include "tests/report/ObjectFormatsDouble.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
@@ -76,44 +75,6 @@ const std::vector<CommandCase>& commandCases()
                 RDReportDefinition& d = r.definition();
                 return new RDReorderGroupsCommand(r.report.document,
                     {d.getGroupAreaPair(1), d.getGroupAreaPair(0)});
-            }},
-        {"delete object on a guideline",
-            [](EditedReport& r) -> CSCommand* {
-                RDGuideline* guideline = r.detail()->addGuideline(100);
-                place(r.detail(), RECT{2000, 100, 2500, 300}, TestObject::Kind::text);
-                TestObject* object = place(r.detail(), RECT{0, 100, 500, 300}, TestObject::Kind::text);
-                EXPECT_TRUE(object->attachToGuideline(guideline));
-                place(r.detail(), RECT{900, 0, 1200, 50});
-                return new RDDeleteObjectCommand(r.report.document, object);
-            }},
-        {"move object into a lower section",
-            [](EditedReport& r) -> CSCommand* {
-                TestObject* object = place(r.detail(), RECT{0, 0, 500, 200}, TestObject::Kind::text);
-                return RDMoveObjectCommand::toPoint(r.report.document, object,
-                    r.section(RDAreaPairCode::ReportKind, false), 100, 3000);
-            }},
-        {"move object to an index",
-            [](EditedReport& r) -> CSCommand* {
-                place(r.detail(), RECT{0, 0, 100, 100});
-                TestObject* object = place(r.detail(), RECT{200, 0, 300, 100});
-                return RDMoveObjectCommand::toPoint(r.report.document, object, r.detail(), 250, 10, 0);
-            }},
-        {"clipped to the column",
-            [](EditedReport& r) -> CSCommand* {
-                r.definition().setReportKind(2);
-                r.definition().getMultiColumnInfo().detailWidth = 2000;
-                TestObject* object = place(r.detail(), RECT{0, 0, 100, 200}, TestObject::Kind::text);
-                return RDMoveObjectCommand::toBounds(r.report.document, object, r.detail(), RECT{1950, 0, 2050, 200});
-            }},
-        {"object order",
-            [](EditedReport& r) -> CSCommand* {
-                TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});
-                place(r.detail(), RECT{200, 0, 300, 100});
-                place(r.detail(), RECT{400, 0, 500, 100});
-                return new RDMoveObjectOrderCommand(r.report.document, object, 1);
-        {"insert object",
-                return new RDInsertObjectCommand(r.report.document, new TestObject(nullptr, RECT{}), r.detail(),
-                    RECT{300, 0, 900, 200}, 0);
             }},
         {"object format",
             [](EditedReport& r) -> CSCommand* {
