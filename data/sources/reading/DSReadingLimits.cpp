@@ -1,6 +1,6 @@
 #include "data/sources/reading/DSReadingLimits.h"
 
-#include "data/sources/reading/DSReadingTicks.h"
+#include "data/sources/source/DSReadingTicks.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 #include "data/parameters/DSDataSourceParameters.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/reading/DSReadingLimits.h"
-#include "data/sources/reading/DSReadingTicks.h"
+#include "data/sources/source/DSReadingTicks.h"
 #include "data/state/DSReportState.h"
 #include "foundation/logging/DiagnosticLogger.h"
 #include "foundation/module/CSModule.h"
