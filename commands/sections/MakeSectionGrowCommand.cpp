@@ -14,10 +14,9 @@ uint32_t makeSectionGrowCommand(RDReportDocument* document, RDSection* section, 
     command = nullptr;
     if (!section || requiredHeight <= section->getHeight())
         return 0;
-    // Forced: the object that needs the room is not yet in the section, so
-    // its minimum height does not know of it.
+    // The object that needs the room keeps the guidelines in step itself.
     std::unique_ptr<RDChangeSectionHeightCommand> grow(
-        new (std::nothrow) RDChangeSectionHeightCommand(document, section, requiredHeight, true));
+        new (std::nothrow) RDChangeSectionHeightCommand(document, section, requiredHeight, false));
     if (!grow)
         return ReportError(Status::MemoryFull);
     if (uint32_t status = grow->setup())
