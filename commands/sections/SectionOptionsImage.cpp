@@ -8,14 +8,14 @@
 #include <new>
 
 namespace {
-constexpr UINT ImageGrowBytes = 1024;
+constexpr UINT OptionsImageGrowBytes = 1024;
 }
 
 uint32_t storeSectionOptionsImage(const RDSectionOptions& options, RDStoredImage& image)
 {
     // The legacy writer takes the options to write as its own.
     RDSectionOptions copy(options);
-    CSMemFile file(ImageGrowBytes);
+    CSMemFile file(OptionsImageGrowBytes);
     if (uint32_t status = saveSectionOptions(copy, file))
         return status;
     const UINT length = static_cast<UINT>(file.getFileObject()->GetLength());
