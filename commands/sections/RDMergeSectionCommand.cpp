@@ -4,6 +4,7 @@
 #include "commands/sections/SectionOptionsImage.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/drawing/RDDrawingObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
@@ -179,5 +180,19 @@ uint32_t RDMergeSectionCommand::undo()
         (void)upper->clearGuidelines(true);
     if (uint32_t status = m_moves.undo())
         return status;
+    // A move undone gives the sections it touched the heights they had
+    // when it was made, the merged height among them: the split holds.
+    definition->changeSectionHeight(upper, upperHeight, true);
+    definition->changeSectionHeight(made, m_lowerHeight, true);
+    // Lines and boxes that end in the two reach down over the split heights.
+    for (RDSection* ended : {upper, made}) {
+        const RDReportObjectList& ending = ended->getDrawingObjectRefs();
+        for (int32_t i = 0; i < ending.getSize(); ++i) {
+            if (auto* drawing = dynamic_cast<RDDrawingObject*>(ending.object(i))) {
+                const POINT topLeft = drawing->getTopLeft();
+                drawing->updateExtent(drawing->getSection(), topLeft.x, topLeft.y);
+            }
+        }
+    }
     return m_adjustLines ? m_adjustLines->undo() : 0;
 }

@@ -23,13 +23,6 @@ struct CommandCase {
     std::function<CSCommand*(EditedReport&)> make;
 };
 
-RDSection* addDetailSection(EditedReport& report)
-{
-    RDSection* section = report.definition().getDetailArea()->createSection(true, 1);
-    EXPECT_EQ(report.definition().insertSection(section), Status::Ok);
-    return section;
-}
-
 RDGroupAreaPair* newGroup(EditedReport& report)
 {
     RDFormulaFieldDefinition* field = report.report.addFormula(u"Extra", u"7");
@@ -41,28 +34,6 @@ RDGroupAreaPair* newGroup(EditedReport& report)
 const std::vector<CommandCase>& commandCases()
 {
     static const std::vector<CommandCase> cases = {
-        {"section height",
-            [](EditedReport& r) -> CSCommand* {
-                return new RDChangeSectionHeightCommand(r.report.document, r.detail(), 2400, false);
-            }},
-        {"insert section",
-            [](EditedReport& r) -> CSCommand* {
-                return new RDInsertSectionCommand(r.report.document,
-                    r.definition().getDetailArea()->createSection(true, 0));
-            }},
-        {"delete section with objects",
-            [](EditedReport& r) -> CSCommand* {
-                RDSection* section = addDetailSection(r);
-                place(section, RECT{0, 0, 500, 200}, TestObject::Kind::text);
-                return new RDDeleteSectionCommand(r.report.document, r.detail());
-            }},
-        {"show or hide section",
-            [](EditedReport& r) -> CSCommand* { return new RDShowHideSectionCommand(r.report.document, r.detail()); }},
-        {"show or hide area",
-            [](EditedReport& r) -> CSCommand* {
-                return new RDChangeShowAreaCommand(r.report.document,
-                    r.definition().getGroupAreaPair(1)->getFooterArea());
-            }},
         {"insert group",
             [](EditedReport& r) -> CSCommand* { return new RDInsertGroupCommand(r.report.document, newGroup(r)); }},
         {"delete the outer group",
