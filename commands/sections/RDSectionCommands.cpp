@@ -230,6 +230,11 @@ RDChangeShowAreaCommand::RDChangeShowAreaCommand(RDReportDocument* document, int
     m_header = place.header;
 }
 
+RDChangeShowAreaCommand::RDChangeShowAreaCommand(RDReportDocument* document, const RDArea* area)
+    : RDChangeShowAreaCommand(document, area && area->getAreaOptions().showArea == 0 ? ShowNameId : HideNameId, area)
+{
+}
+
 uint32_t RDChangeShowAreaCommand::perform()
 {
     RDReportDefinition* definition = getReportDefinition();

@@ -83,11 +83,9 @@ uint32_t showHideArea(RDReportDocument& document, RDArea* area)
     RDReportDefinition* definition = document.getReportDefinition();
     if (!area || !definition || definition->getAreaPairIndex(area->getOwner()) < 0)
         return ReportError(Status::NotSupported);
-    const RDSectionOptions& options = area->getAreaOptions();
-    if (!options.canSetShowArea())
+    if (!area->getAreaOptions().canSetShowArea())
         return 0;
-    const int32_t nameId = options.showArea ? RDChangeShowAreaCommand::HideNameId : RDChangeShowAreaCommand::ShowNameId;
-    return executeSectionCommand(document, new (std::nothrow) RDChangeShowAreaCommand(&document, nameId, area));
+    return executeSectionCommand(document, new (std::nothrow) RDChangeShowAreaCommand(&document, area));
 }
 
 uint32_t formatSections(RDReportDocument& document, const std::vector<RDSectionOptionChange>& optionChanges,
