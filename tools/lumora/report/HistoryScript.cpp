@@ -20,6 +20,7 @@
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/ObjectInsertHistorySteps.h"
 #include "tools/lumora/report/ObjectEditHistorySteps.h"
+#include "tools/lumora/report/SectionHistorySteps.h"
 
 #include <charconv>
 #include <memory>
@@ -283,6 +284,8 @@ const std::vector<HistoryStep>& HistorySteps()
         {"bounds", BoundsStepOperands, RunBoundsStep},
         {"order", OrderStepOperands, RunOrderStep},
         {"rename", RenameStepOperands, RunRenameStep},
+        {"section", SectionStepOperands, RunSectionStep},
+        {"area", AreaStepOperands, RunAreaStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
