@@ -277,6 +277,53 @@ TEST_F(SectionCommandsTest, AGrowCommandIsMadeOnlyForAGreaterHeight)
     EXPECT_EQ(r.detailA()->getHeight(), 1000);
 }
 
+TEST_F(SectionCommandsTest, TheDesignersHeightIsRaisedToWhatTheSectionHolds)
+{
+    placeText(r.detailA(), RECT{0, 500, 900, 900}, u"deep");
+    ASSERT_EQ(changeSectionHeight(*r.document(), r.detailA(), 100), Status::Ok);
+    EXPECT_EQ(r.detailA()->getHeight(), 900);
+    ASSERT_EQ(r.document()->undoCommand(), Status::Ok);
+    EXPECT_EQ(r.detailA()->getHeight(), 1000);
+    EXPECT_EQ(changeSectionHeight(*r.document(), nullptr, 100), Status::NotSupported);
+}
+
+TEST_F(SectionCommandsTest, ASectionLeavingFreePlacementGetsLineGuidelinesUntilUndone)
+{
+    placeText(r.detailA(), RECT{0, 100, 900, 300}, u"line");
+    ASSERT_NE(r.detailA()->getSectionOptions().freeFormPlacement, 0);
+    ASSERT_EQ(r.detailA()->getGuidelineCount(), 0);
+    RDSectionOptions inLines = r.detailA()->getSectionOptions();
+    inLines.freeFormPlacement = 0;
+    ASSERT_EQ(r.document()->executeCommand(new RDFormatSectionOptionsCommand(r.document(), r.detailA(), inLines, true)),
+        Status::Ok);
+    EXPECT_EQ(r.detailA()->getSectionOptions().freeFormPlacement, 0);
+    EXPECT_GT(r.detailA()->getGuidelineCount(), 0);
+    ASSERT_EQ(r.document()->undoCommand(), Status::Ok);
+    EXPECT_NE(r.detailA()->getSectionOptions().freeFormPlacement, 0);
+    EXPECT_EQ(r.detailA()->getGuidelineCount(), 0);
+    EXPECT_EQ(r.detailA()->getObject(0)->getTopLeft().y, 100);
+}
+
+TEST_F(SectionCommandsTest, TheUnionOfAnAreaAndItsOnlySectionIsAppliedToEach)
+{
+    RDArea* area = r.groupHeader(0)->getArea();
+    RDSection* only = r.groupHeader(0);
+    RDSectionOptions areaOptions = area->getAreaOptions();
+    areaOptions.setNewPageBefore(1);
+    RDSectionOptions sectionOptions = only->getSectionOptions();
+    sectionOptions.setBackColour(0x00FF00);
+    const RDAreaSectionUnionOptions both(areaOptions, sectionOptions);
+    const Bytes before = r.records();
+    ASSERT_EQ(formatSections(*r.document(), {{area, 0, &both, 1}}, {}, false, r.definition().getMultiColumnInfo()),
+        Status::Ok);
+    EXPECT_EQ(area->getAreaOptions().newPageBefore, 1);
+    EXPECT_EQ(only->getSectionOptions().newPageBefore, 0);
+    EXPECT_EQ(only->getSectionOptions().backColour, 0x00FF00u);
+    EXPECT_EQ(area->getAreaOptions().backColour, RDSectionOptionsInstance::NoColour);
+    ASSERT_EQ(r.document()->undoCommand(), Status::Ok);
+    EXPECT_EQ(r.records(), before);
+}
+
 TEST_F(SectionCommandsTest, ShowingOrHidingTwiceLeavesTheSectionAsItWas)
 {
     ASSERT_EQ(showHideSection(*r.document(), r.detailA()), Status::Ok);
