@@ -381,6 +381,9 @@ TEST_F(SectionCommandsTest, ABoxThroughADeletedSectionStaysAndOneEndingInItEndsA
 {
     RDReportObject* through = sectionCommandsDrawing(true, r.groupHeader(1), 100, 50, r.groupFooter(1), 900, 100);
     RDReportObject* ending = sectionCommandsDrawing(true, r.groupHeader(0), 200, 60, r.detailB(), 800, 500);
+    // Its start is the nearest section above: it ends there, and undo
+    // brings its end back too.
+    RDReportObject* fromAbove = sectionCommandsDrawing(false, r.detailA(), 300, 400, r.detailB(), 300, 300);
     const POINT throughEnd = through->getEndPoint();
 
     ASSERT_EQ(deleteSection(*r.document(), r.detailB()), Status::Ok);
@@ -388,10 +391,14 @@ TEST_F(SectionCommandsTest, ABoxThroughADeletedSectionStaysAndOneEndingInItEndsA
     EXPECT_EQ(through->getEndPoint().y, throughEnd.y);
     EXPECT_EQ(ending->getEndSection(), r.detailA());
     EXPECT_EQ(ending->getEndPoint().y, r.detailA()->getHeight());
+    EXPECT_EQ(fromAbove->getEndSection(), r.detailA());
+    EXPECT_EQ(fromAbove->getEndPoint().y, r.detailA()->getHeight());
 
     ASSERT_EQ(r.document()->undoCommand(), Status::Ok);
     EXPECT_EQ(ending->getEndSection(), r.detailB());
     EXPECT_EQ(ending->getEndPoint().y, 500);
+    EXPECT_EQ(fromAbove->getEndSection(), r.detailB());
+    EXPECT_EQ(fromAbove->getEndPoint().y, 300);
     EXPECT_EQ(through->getEndSection(), r.groupFooter(1));
 }
 
