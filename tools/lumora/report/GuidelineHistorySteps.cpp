@@ -4,27 +4,13 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/report/HistoryStepWords.h"
 
-#include <charconv>
 #include <new>
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-// 22 inches, the longest side of the largest paper.
-constexpr int64_t GuidelineStepMaximumTwips = 31680;
-
-bool readGuidelineStepNumber(const std::string& word, int64_t high, int32_t& value)
-{
-    int64_t read = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, failure] = std::from_chars(word.data(), end, read);
-    if (failure != std::errc() || stop != end || read < 0 || read > high)
-        return false;
-    value = static_cast<int32_t>(read);
-    return true;
-}
 
 // The mode word's number; -1 for a word that names none.
 int32_t guidelineMoveMode(const Words& words)
@@ -43,18 +29,18 @@ uint32_t runMove(RDReportDocument& document, const Words& words, HistoryStepOutc
     RDReportDefinition* definition = document.getReportDefinition();
     const int32_t sections = definition ? definition->getSections().getSize() : 0;
     int32_t sectionIndex = 0;
-    if (!readGuidelineStepNumber(words[1], sections - 1, sectionIndex))
+    if (!ReadHistoryNumber(words[1], 0, sections - 1, sectionIndex))
         return RefuseHistoryStep(problem, "the report has no section " + words[1] + " (it has " +
             std::to_string(sections) + ", counted from 0)");
     RDSection* section = definition->getSections().section(sectionIndex);
     int32_t guidelineIndex = 0;
-    if (!readGuidelineStepNumber(words[2], section->getGuidelineCount() - 1, guidelineIndex))
+    if (!ReadHistoryNumber(words[2], 0, section->getGuidelineCount() - 1, guidelineIndex))
         return RefuseHistoryStep(problem, "section " + words[1] + " has no guideline " + words[2] + " (it has " +
             std::to_string(section->getGuidelineCount()) + ", counted from 0)");
     int32_t position = 0;
-    if (!readGuidelineStepNumber(words[3], GuidelineStepMaximumTwips, position))
+    if (!ReadHistoryNumber(words[3], 0, HistoryMaximumTwips, position))
         return RefuseHistoryStep(problem, "a guideline's position is a whole number of twips from 0 to " +
-            std::to_string(GuidelineStepMaximumTwips) + ", not " + words[3]);
+            std::to_string(HistoryMaximumTwips) + ", not " + words[3]);
     const int32_t mode = guidelineMoveMode(words);
     if (mode < 0)
         return RefuseHistoryStep(problem, "a guideline moves by stretch, alone or carry, not " + words[4]);
@@ -73,9 +59,9 @@ uint32_t RunGuidelineStep(RDReportDocument& document, const Words& words, Histor
     const std::string action = words.empty() ? std::string() : words[0];
     if (action == "add" && words.size() == 2) {
         int32_t position = 0;
-        if (!readGuidelineStepNumber(words[1], GuidelineStepMaximumTwips, position))
+        if (!ReadHistoryNumber(words[1], 0, HistoryMaximumTwips, position))
             return RefuseHistoryStep(problem, "a guideline's position is a whole number of twips from 0 to " +
-                std::to_string(GuidelineStepMaximumTwips) + ", not " + words[1]);
+                std::to_string(HistoryMaximumTwips) + ", not " + words[1]);
         return ExecuteHistoryCommand(document, new (std::nothrow) RDAddVertGuidelineCommand(&document, position),
             outcome);
     }

@@ -1,6 +1,4 @@
 #include "tools/lumora/report/HistoryScript.h"
-#include "tools/lumora/report/HistoryAlertSteps.h"
-
 #include "commands/report/RDChangeMultiColumnInfo.h"
 #include "commands/report/RDChangeReportKindCommand.h"
 #include "commands/report/RDChangeSortFieldsCommand.h"
@@ -18,11 +16,12 @@
 #include "report/styles/RDReportStyle.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
-#include "tools/lumora/report/ObjectInsertHistorySteps.h"
+#include "tools/lumora/report/HistoryAlertSteps.h"
+#include "tools/lumora/report/HistoryStepWords.h"
 #include "tools/lumora/report/ObjectEditHistorySteps.h"
+#include "tools/lumora/report/ObjectInsertHistorySteps.h"
 #include "tools/lumora/report/SectionHistorySteps.h"
 
-#include <charconv>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -31,33 +30,18 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-// The largest margin, column size or gap a step takes: 22 inches, the
-// longest side of the largest paper.
-constexpr int64_t MaximumTwips = 31680;
-
 uint32_t refuse(std::string& problem, std::string text)
 {
     problem = std::move(text);
     return ReportError(Status::NotSupported);
 }
 
-bool readNumber(const std::string& word, int64_t low, int64_t high, int32_t& value)
-{
-    int64_t read = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, failure] = std::from_chars(word.data(), end, read);
-    if (failure != std::errc() || stop != end || read < low || read > high)
-        return false;
-    value = static_cast<int32_t>(read);
-    return true;
-}
-
-// Reads `words` as whole numbers of twips from `low` to MaximumTwips.
+// Reads `words` as whole numbers of twips from `low` to HistoryMaximumTwips.
 bool readTwips(const Words& words, size_t count, int64_t low, std::vector<int32_t>& values)
 {
     values.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
-        if (!readNumber(words[i], low, MaximumTwips, values[i]))
+        if (!ReadHistoryNumber(words[i], low, HistoryMaximumTwips, values[i]))
             return false;
     }
     return true;
@@ -91,8 +75,8 @@ int32_t readDate(const std::string& word)
     int32_t year = 0;
     int32_t month = 0;
     int32_t day = 0;
-    if (word.size() != 10 || word[4] != '-' || word[7] != '-' || !readNumber(word.substr(0, 4), 1, 9999, year)
-        || !readNumber(word.substr(5, 2), 1, 12, month) || !readNumber(word.substr(8, 2), 1, 31, day))
+    if (word.size() != 10 || word[4] != '-' || word[7] != '-' || !ReadHistoryNumber(word.substr(0, 4), 1, 9999, year)
+        || !ReadHistoryNumber(word.substr(5, 2), 1, 12, month) || !ReadHistoryNumber(word.substr(8, 2), 1, 31, day))
         return -1;
     return DateToDayNumber(static_cast<int16_t>(year), static_cast<uint16_t>(month), static_cast<uint16_t>(day));
 }
@@ -103,10 +87,10 @@ int32_t readTime(const std::string& word)
     int32_t hours = 0;
     int32_t minutes = 0;
     int32_t seconds = 0;
-    if ((word.size() != 5 && word.size() != 8) || word[2] != ':' || !readNumber(word.substr(0, 2), 0, 23, hours)
-        || !readNumber(word.substr(3, 2), 0, 59, minutes))
+    if ((word.size() != 5 && word.size() != 8) || word[2] != ':' || !ReadHistoryNumber(word.substr(0, 2), 0, 23, hours)
+        || !ReadHistoryNumber(word.substr(3, 2), 0, 59, minutes))
         return -1;
-    if (word.size() == 8 && (word[5] != ':' || !readNumber(word.substr(6, 2), 0, 59, seconds)))
+    if (word.size() == 8 && (word[5] != ':' || !ReadHistoryNumber(word.substr(6, 2), 0, 59, seconds)))
         return -1;
     return hours * 3600 + minutes * 60 + seconds;
 }
@@ -169,7 +153,7 @@ uint32_t runReportKind(RDReportDocument& document, const Words& words, HistorySt
     std::string& problem)
 {
     int32_t kind = 0;
-    if (words.size() != 1 || !readNumber(words[0], 0, 2, kind))
+    if (words.size() != 1 || !ReadHistoryNumber(words[0], 0, 2, kind))
         return refuse(problem, "report-kind takes 0 (columnar), 1 (mailing label) or 2 (multi-column)");
     return execute(document, new (std::nothrow) RDChangeReportKindCommand(&document, kind), outcome);
 }

@@ -10,58 +10,19 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/text/NewObjectFonts.h"
-#include "platform/nls/CaseFolding.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/report/HistoryStepWords.h"
 
-#include <charconv>
 #include <fstream>
 #include <new>
 
 namespace {
 
 using Words = std::vector<std::string>;
-
-// The furthest a place or size may reach: 22 inches.
-constexpr int32_t MostTwips = 31680;
-
-bool readTwips(const std::string& word, int32_t least, int32_t& value)
-{
-    const char* end = word.data() + word.size();
-    auto [at, error] = std::from_chars(word.data(), end, value);
-    return error == std::errc() && at == end && value >= least && value <= MostTwips;
-}
-
-RDSection* sectionAt(RDReportDocument& document, const std::string& word)
-{
-    int32_t index = 0;
-    const RDSectionList& sections = document.getReportDefinition()->getSections();
-    const char* end = word.data() + word.size();
-    auto [at, error] = std::from_chars(word.data(), end, index);
-    if (error != std::errc() || at != end || index < 0 || index >= sections.getSize())
-        return nullptr;
-    return sections.section(index);
-}
-
-// The object of that name in any section; names compare ignoring case, as
-// the report keeps them unique.
-RDReportObject* objectNamed(RDReportDocument& document, const std::string& name)
-{
-    const CString wanted = CString::FromUtf8(name);
-    const RDSectionList& sections = document.getReportDefinition()->getSections();
-    for (int32_t i = 0; i < sections.getSize(); ++i) {
-        RDSection* section = sections.section(i);
-        for (int32_t j = 0; j < section->getObjectCount(); ++j) {
-            RDReportObject* object = section->getObject(j);
-            if (object && NamesEqualIgnoringCase(CString(object->getName()).view(), wanted.view()))
-                return object;
-        }
-    }
-    return nullptr;
-}
 
 uint32_t insertField(RDReportDocument& document, const std::string& word, RDSection* section, const RECT& rectangle,
     HistoryStepOutcome& outcome, std::string& problem)
@@ -103,11 +64,14 @@ uint32_t RunInsertStep(RDReportDocument& document, const Words& words, HistorySt
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
-    RDSection* section = words.size() == 6 ? sectionAt(document, words[1]) : nullptr;
+    RDSection* section = words.size() == 6 ? FindHistorySection(document, words[1]) : nullptr;
     const std::string kind = words.empty() ? std::string() : words[0];
     const bool field = kind.size() > 2 && kind.front() == '{' && kind.back() == '}';
-    if (!section || (kind != "line" && kind != "box" && !field) || !readTwips(words[2], 0, x)
-        || !readTwips(words[3], 0, y) || !readTwips(words[4], 0, width) || !readTwips(words[5], 0, height))
+    const auto twips = [&words](size_t index, int32_t& value) {
+        return ReadHistoryNumber(words[index], 0, HistoryMaximumTwips, value);
+    };
+    if (!section || (kind != "line" && kind != "box" && !field) || !twips(2, x) || !twips(3, y) || !twips(4, width)
+        || !twips(5, height))
         return RefuseHistoryStep(problem, std::string("insert takes ") + InsertStepOperands
                 + ", SECTION an index of the report's sections, the rest whole twips from 0 to 31680");
     const RECT rectangle{x, y, x + width, y + height};
@@ -127,7 +91,7 @@ uint32_t RunCopyStep(RDReportDocument& document, const Words& words, HistoryStep
         return RefuseHistoryStep(problem, std::string("copy takes ") + CopyStepOperands);
     std::vector<RDReportObject*> objects;
     for (const std::string& name : words) {
-        RDReportObject* object = objectNamed(document, name);
+        RDReportObject* object = FindHistoryObject(document, name);
         if (!object)
             return RefuseHistoryStep(problem, "the report has no object " + name);
         objects.push_back(object);
@@ -147,8 +111,9 @@ uint32_t RunPasteStep(RDReportDocument& document, const Words& words, HistorySte
 {
     int32_t x = 0;
     int32_t y = 0;
-    RDSection* section = words.size() == 3 ? sectionAt(document, words[0]) : nullptr;
-    if (!section || !readTwips(words[1], 0, x) || !readTwips(words[2], 0, y))
+    RDSection* section = words.size() == 3 ? FindHistorySection(document, words[0]) : nullptr;
+    if (!section || !ReadHistoryNumber(words[1], 0, HistoryMaximumTwips, x)
+        || !ReadHistoryNumber(words[2], 0, HistoryMaximumTwips, y))
         return RefuseHistoryStep(problem, std::string("paste takes ") + PasteStepOperands
                 + ", SECTION an index of the report's sections, X and Y whole twips from 0 to 31680");
     RDClipboardData& data = pastedData();

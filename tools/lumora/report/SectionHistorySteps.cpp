@@ -9,35 +9,20 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaShortNames.h"
 #include "report/sections/RDSection.h"
+#include "tools/lumora/report/HistoryStepWords.h"
 
-#include <charconv>
 #include <new>
 
 namespace {
 
 using Words = std::vector<std::string>;
 
-// The largest height a step takes: 22 inches, the longest side of the
-// largest paper.
-constexpr int64_t SectionStepMaximumTwips = 31680;
-
-bool readWhole(const std::string& word, int64_t low, int64_t high, int32_t& value)
-{
-    int64_t read = 0;
-    const char* end = word.data() + word.size();
-    const auto [stop, failure] = std::from_chars(word.data(), end, read);
-    if (failure != std::errc() || stop != end || read < low || read > high)
-        return false;
-    value = static_cast<int32_t>(read);
-    return true;
-}
-
 // Section N of the report's list; none (with `problem` said) past its end.
 RDSection* listedSection(RDReportDocument& document, const std::string& word, std::string& problem)
 {
     const RDSectionList& sections = document.getReportDefinition()->getSections();
     int32_t index = 0;
-    if (!readWhole(word, 0, sections.getSize() - 1, index)) {
+    if (!ReadHistoryNumber(word, 0, sections.getSize() - 1, index)) {
         problem = "the report has no section " + word + " (its sections are 0 to "
             + std::to_string(sections.getSize() - 1) + ")";
         return nullptr;
@@ -64,14 +49,14 @@ uint32_t RunSectionStep(RDReportDocument& document, const Words& words, HistoryS
         return ReportError(Status::NotSupported);
     if (action == "height") {
         int32_t height = 0;
-        if (!readWhole(words[2], 0, SectionStepMaximumTwips, height))
+        if (!ReadHistoryNumber(words[2], 0, HistoryMaximumTwips, height))
             return RefuseHistoryStep(problem, "section height takes N and whole twips from 0 to 31680");
         return changeSectionHeight(document, section, height);
     }
     if (action == "move") {
         const int32_t count = section->getArea()->getSectionCount();
         int32_t to = 0;
-        if (!readWhole(words[2], 0, count - 1, to))
+        if (!ReadHistoryNumber(words[2], 0, count - 1, to))
             return RefuseHistoryStep(problem,
                 "section move takes N and an index of its area from 0 to " + std::to_string(count - 1));
         return ExecuteHistoryCommand(document,
