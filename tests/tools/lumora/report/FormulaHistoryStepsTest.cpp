@@ -10,13 +10,10 @@
 #include "platform/mfc/core/CString.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 #include "tools/lumora/report/HistoryScript.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -32,34 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-class FormulaHistoryStepsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
-    ProgramRun runScript(const std::string& text, const fs::path& saved)
-    {
-        const fs::path file = m_folder.path() / "steps.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        return RunLumora("history " + Quoted(m_report.string()) + " --script " + Quoted(file.string()) + " --save "
-            + Quoted(saved.string()));
-    }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
-};
+class FormulaHistoryStepsTest : public HistorySampleTest {};
 
 TEST_F(FormulaHistoryStepsTest, EachStepItsUndoAndItsRedoPrintTheCommandAndTheChange)
 {
     const fs::path saved = m_folder.path() / "edited.rpt";
-    const ProgramRun run = runScript("formula new Tax {@Amount} * 0.2\n"
+    const ProgramRun run = runHistoryScript("formula new Tax {@Amount} * 0.2\n"
                                      "formula text Tax {@Amount} * 0.25\n"
                                      "formula rename Tax Duty\n"
                                      "undo\n"
@@ -128,7 +103,7 @@ TEST_F(FormulaHistoryStepsTest, ABadStepStopsTheScriptAndNothingIsSaved)
     const fs::path saved = m_folder.path() / "edited.rpt";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const ProgramRun run = runScript(c.script, saved);
+        const ProgramRun run = runHistoryScript(c.script, saved);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("lumora: history: " + c.error + "\n"), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(saved));

@@ -11,13 +11,10 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDSection.h"
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 #include "tools/lumora/report/HistoryScript.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -31,27 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-class GuidelineHistoryStepsTest : public ::testing::Test {
+class GuidelineHistoryStepsTest : public HistorySampleTest {
 protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
     std::unique_ptr<RDReportDocument> open(const fs::path& file) const
     {
         auto document = std::make_unique<RDReportDocument>();
         EXPECT_EQ(document->openDocument(CString::FromUtf8(file.string()), CSDoc::OpenReadOnlyDenyWrite, FALSE), 0u);
         return document;
     }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
 };
 
 RDSection* guidelineHistoryDetail(RDReportDocument& document)

@@ -5,12 +5,9 @@
 // script left. A name no alert has and a formula that does not compile stop
 // the script.
 #include "platform/mfc/core/CString.h"
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -24,25 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-class HistoryAlertStepsTest : public ::testing::Test {
+class HistoryAlertStepsTest : public HistorySampleTest {
 protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
-    ProgramRun history(const std::string& text, const fs::path& saved)
-    {
-        const fs::path file = m_folder.path() / ("steps" + std::to_string(m_scripts++) + ".txt");
-        std::ofstream(file, std::ios::binary) << text;
-        return RunLumora("history " + Quoted(m_report.string()) + " --script " + Quoted(file.string()) + " --save "
-            + Quoted(saved.string()));
-    }
-
     // The undo and redo names each step printed, "undo/redo" a step.
     static std::vector<std::string> listedNames(const std::string& output)
     {
@@ -68,18 +48,13 @@ protected:
                 names.push_back(line.substr(0, line.find('\t')));
         return names;
     }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
-    int m_scripts = 0;
 };
 
 TEST_F(HistoryAlertStepsTest, StepsUndoAndRedoByNameAndTheSavedCopyHasTheAlertsTheyLeft)
 {
     ASSERT_EQ(alertNames(m_report), std::vector<std::string>{"Large country"});
     const fs::path saved = m_folder.path() / "edited.rpt";
-    const ProgramRun run = history("alert add Tiny Sum({@Amount}, {customers.country}) < 22000\n"
+    const ProgramRun run = runHistoryScript("alert add Tiny Sum({@Amount}, {customers.country}) < 22000\n"
                                    "alert modify Tiny Small\n"
                                    "undo\n"
                                    "redo\n"
@@ -113,7 +88,7 @@ TEST_F(HistoryAlertStepsTest, AStepOnAnUnknownAlertOrWithAFormulaThatDoesNotComp
     for (const char* script : {"alert delete Nobody\n", "alert add Broken Sum({@Amount} >\n",
              "alert add \"large COUNTRY\" 1 > 0\n"}) {
         SCOPED_TRACE(script);
-        const ProgramRun run = history(script, saved);
+        const ProgramRun run = runHistoryScript(script, saved);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_FALSE(fs::exists(saved));
     }

@@ -1,12 +1,9 @@
 // The object steps of `lumora history` on a copy of the orders-by-country
 // sample: a move, a rename and a clear show in the saved copy's layout and
 // pages; undone, they leave the report as it was.
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +22,8 @@ constexpr const char* ObjectEditSteps = "move quantity1 1 100 200\n"
                                         "rename orderid1 OrderNumber\n"
                                         "clear productname1\n";
 
-class ObjectEditHistoryStepsTest : public ::testing::Test {
+class ObjectEditHistoryStepsTest : public HistorySampleTest {
 protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
-    ProgramRun runScript(const std::string& text, const fs::path& saved)
-    {
-        const fs::path file = m_folder.path() / "steps.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        return RunLumora("history " + Quoted(m_report.string()) + " --script " + Quoted(file.string()) + " --save "
-            + Quoted(saved.string()));
-    }
     // `lumora info` without the file's name and the times it took.
     static std::string layoutOf(const fs::path& report)
     {
@@ -64,16 +45,12 @@ protected:
         EXPECT_EQ(run.status, 0) << run.output;
         return run.output;
     }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
 };
 
 TEST_F(ObjectEditHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveTheReportAsItWas)
 {
     const fs::path edited = m_folder.path() / "edited.rpt";
-    const ProgramRun run = runScript(ObjectEditSteps, edited);
+    const ProgramRun run = runHistoryScript(ObjectEditSteps, edited);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("step 1: move quantity1 1 100 200\n  hint 1003 RDChangeObjectBoundsData\n"
                               "  hint 1001 RDInsertObjectData\n  undo: Move Object\n"),
@@ -90,10 +67,10 @@ TEST_F(ObjectEditHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveT
     EXPECT_EQ(page.find("Sparkling Lemonade"), std::string::npos);
 
     const fs::path undone = m_folder.path() / "undone.rpt";
-    const ProgramRun undoing = runScript(std::string(ObjectEditSteps) + "undo\nundo\nundo\n", undone);
+    const ProgramRun undoing = runHistoryScript(std::string(ObjectEditSteps) + "undo\nundo\nundo\n", undone);
     ASSERT_EQ(undoing.status, 0) << undoing.output;
     const fs::path unchanged = m_folder.path() / "unchanged.rpt";
-    ASSERT_EQ(runScript("# no step\n", unchanged).status, 0);
+    ASSERT_EQ(runHistoryScript("# no step\n", unchanged).status, 0);
     EXPECT_EQ(layoutOf(undone), layoutOf(unchanged));
     const std::string original = firstPageOf(m_report);
     EXPECT_NE(original.find("Sparkling Lemonade"), std::string::npos);
@@ -115,7 +92,7 @@ TEST_F(ObjectEditHistoryStepsTest, AStepNamingNoObjectOrBadWordsStopsTheScript)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runScript(std::string(c.line) + "\n", saved);
+        const ProgramRun run = runHistoryScript(std::string(c.line) + "\n", saved);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(std::string("lumora: history: ") + c.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(saved));

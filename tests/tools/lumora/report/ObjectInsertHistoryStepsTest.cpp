@@ -2,12 +2,9 @@
 // orders-by-country sample: a paste undone leaves the report as it was, a
 // paste saved shows its fields on the first page under names of their own,
 // and steps with wrong words are refused before anything changes.
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -21,24 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using storagetest::Quoted;
 
-class ObjectInsertHistoryStepsTest : public ::testing::Test {
+class ObjectInsertHistoryStepsTest : public HistorySampleTest {
 protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
-    ProgramRun runScript(const std::string& text, const fs::path& saved)
-    {
-        const fs::path file = m_folder.path() / "steps.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        return RunLumora("history " + Quoted(m_report.string()) + " --script " + Quoted(file.string()) + " --save "
-            + Quoted(saved.string()));
-    }
     // `lumora info` from the report's structure on: the streams before it
     // and the time the opening took differ from save to save.
     static std::string structureOf(const fs::path& report)
@@ -55,16 +36,12 @@ protected:
         EXPECT_EQ(run.status, 0) << run.output;
         return run.output;
     }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
 };
 
 TEST_F(ObjectInsertHistoryStepsTest, APasteOfTwoDetailFieldsUndoneLeavesTheReportAsItWas)
 {
     const fs::path saved = m_folder.path() / "undone.rpt";
-    const ProgramRun run = runScript("copy orderid1 productname1\npaste 0 0 0\nundo\n", saved);
+    const ProgramRun run = runHistoryScript("copy orderid1 productname1\npaste 0 0 0\nundo\n", saved);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("step 2: paste 0 0 0\n  hint 1001 RDInsertObjectData\n  hint 1001 RDInsertObjectData\n"
                               "  undo: Insert Object\n"),
@@ -77,7 +54,7 @@ TEST_F(ObjectInsertHistoryStepsTest, APasteOfTwoDetailFieldsUndoneLeavesTheRepor
 TEST_F(ObjectInsertHistoryStepsTest, ASavedPasteShowsThePastedFieldsUnderNewNames)
 {
     const fs::path saved = m_folder.path() / "pasted.rpt";
-    const ProgramRun run = runScript("copy orderid1 productname1\npaste 0 0 0\n", saved);
+    const ProgramRun run = runHistoryScript("copy orderid1 productname1\npaste 0 0 0\n", saved);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::string structure = structureOf(saved);
     const size_t header = structure.find("name ReportHeaderSection1, 2 objects\n"
@@ -95,7 +72,7 @@ TEST_F(ObjectInsertHistoryStepsTest, ASavedPasteShowsThePastedFieldsUnderNewName
 TEST_F(ObjectInsertHistoryStepsTest, InsertedObjectsUndoAndRedoAndAreSaved)
 {
     const fs::path saved = m_folder.path() / "inserted.rpt";
-    const ProgramRun run = runScript("insert box 0 100 100 2000 300\ninsert {@Amount} 0 3000 100 0 0\n"
+    const ProgramRun run = runHistoryScript("insert box 0 100 100 2000 300\ninsert {@Amount} 0 3000 100 0 0\n"
                                      "insert line 0 0 500 4000 0\nundo\nundo\nredo\n",
         saved);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -126,7 +103,7 @@ TEST_F(ObjectInsertHistoryStepsTest, WrongWordsAreRefusedAndNothingIsSaved)
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.script);
         const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runScript(entry.script, saved);
+        const ProgramRun run = runHistoryScript(entry.script, saved);
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.output.find("lumora: history: " + entry.error), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(saved));

@@ -3,12 +3,9 @@
 // back, both undone, leaves the first page as it was; each step prints the
 // command's name; bad section numbers and area names are refused.
 #include "platform/mfc/core/CString.h"
-#include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/report/HistorySampleTest.h"
 
 #include <gtest/gtest.h>
 
@@ -25,38 +22,14 @@ using storagetest::Quoted;
 // the headers of its two groups.
 constexpr const char* SectionStepsDetail = "4";
 
-class SectionHistoryStepsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-    }
-
-    // The output alone, or with `withErrors` the errors after it.
-    ProgramRun runScript(const std::string& text, const fs::path& saved, bool withErrors = false)
-    {
-        const fs::path file = m_folder.path() / "steps.txt";
-        std::ofstream(file, std::ios::binary) << text;
-        const std::string arguments = "history " + Quoted(m_report.string()) + " --script " + Quoted(file.string())
-            + " --save " + Quoted(saved.string());
-        return withErrors ? RunLumora(arguments) : RunLumoraOutputOnly(arguments);
-    }
-
-    TestModule m_module;
-    TemporaryFolder m_folder;
-    const fs::path m_report = m_folder.path() / "orders-by-country.rpt";
-};
+class SectionHistoryStepsTest : public HistorySampleTest {};
 
 TEST_F(SectionHistoryStepsTest, AnInsertedSectionMergedBackAndBothUndoneLeavesTheFirstPageAsItWas)
 {
     const fs::path saved = m_folder.path() / "edited.rpt";
     const std::string detail = SectionStepsDetail;
-    const ProgramRun run = runScript("section insert " + detail + "\nsection merge " + detail + "\nundo\nundo\n",
-        saved);
+    const ProgramRun run = runHistoryScript(
+        "section insert " + detail + "\nsection merge " + detail + "\nundo\nundo\n", saved, false);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("step 1: section insert " + detail + "\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  undo: Insert Section\n"), std::string::npos) << run.output;
@@ -71,7 +44,7 @@ TEST_F(SectionHistoryStepsTest, AnInsertedSectionMergedBackAndBothUndoneLeavesTh
 
     // The inserted section is the details' second.
     const fs::path inserted = m_folder.path() / "inserted.rpt";
-    ASSERT_EQ(runScript("section insert " + detail + "\n", inserted).status, 0);
+    ASSERT_EQ(runHistoryScript("section insert " + detail + "\n", inserted, false).status, 0);
     const ProgramRun pages = RunLumoraOutputOnly("pages " + Quoted(inserted.string()) + " --page 1");
     ASSERT_EQ(pages.status, 0) << pages.output;
     EXPECT_NE(pages.output.find("\nsection Db record 1 "), std::string::npos) << pages.output;
@@ -81,8 +54,8 @@ TEST_F(SectionHistoryStepsTest, AnInsertedSectionMergedBackAndBothUndoneLeavesTh
 TEST_F(SectionHistoryStepsTest, AHeightAndAHiddenAreaChangeTheFirstPage)
 {
     const fs::path saved = m_folder.path() / "edited.rpt";
-    const ProgramRun run = runScript("section height " + std::string(SectionStepsDetail) + " 1440\narea show GH1\n",
-        saved);
+    const ProgramRun run = runHistoryScript(
+        "section height " + std::string(SectionStepsDetail) + " 1440\narea show GH1\n", saved, false);
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("  hint 1000 RDChangeSectionHeightData\n  undo: Section Height\n"), std::string::npos)
         << run.output;
@@ -109,7 +82,7 @@ TEST_F(SectionHistoryStepsTest, BadNumbersAndNamesAreRefusedAndNothingIsSaved)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.line);
         const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runScript(std::string(entry.line) + "\n", saved, true);
+        const ProgramRun run = runHistoryScript(std::string(entry.line) + "\n", saved, true);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find(entry.message), std::string::npos) << run.output;
         EXPECT_FALSE(fs::exists(saved));
