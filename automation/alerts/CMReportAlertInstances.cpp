@@ -88,14 +88,7 @@ IDispatch* CMReportAlertInstances::getItemDispatch(int32_t position)
 HRESULT CMReportAlertInstances::XReportAlertInstances::get__NewEnum(IUnknown** enumerator)
 {
     AutomationLock lock;
-    if (!enumerator)
-        return E_POINTER;
-    *enumerator = nullptr;
-    CSCollection* clone = outer()->createClone();
-    if (!clone)
-        return E_OUTOFMEMORY;
-    *enumerator = clone->getEnumerator();
-    return S_OK;
+    return outer()->newEnumerator(enumerator);
 }
 
 HRESULT CMReportAlertInstances::XReportAlertInstances::get_Item(LONG index, IReportAlertInstance** instance)

@@ -80,14 +80,7 @@ HRESULT CMReportAlerts::findAlert(const VARIANT& index, RDReportAlert*& alert)
 HRESULT CMReportAlerts::XReportAlerts::get__NewEnum(IUnknown** enumerator)
 {
     AutomationLock lock;
-    if (!enumerator)
-        return E_POINTER;
-    *enumerator = nullptr;
-    CSCollection* clone = outer()->createClone();
-    if (!clone)
-        return E_OUTOFMEMORY;
-    *enumerator = clone->getEnumerator();
-    return S_OK;
+    return outer()->newEnumerator(enumerator);
 }
 
 HRESULT CMReportAlerts::XReportAlerts::get_Item(VARIANT index, IReportAlert** alert)

@@ -127,14 +127,7 @@ HRESULT CMAreas::findArea(const VARIANT& index, RDArea*& area) const
 HRESULT CMAreas::XAreas::get__NewEnum(IUnknown** enumerator)
 {
     const AutomationLock lock;
-    if (!enumerator)
-        return E_POINTER;
-    *enumerator = nullptr;
-    CSCollection* clone = outer()->createClone();
-    if (!clone)
-        return E_OUTOFMEMORY;
-    *enumerator = clone->getEnumerator();
-    return S_OK;
+    return outer()->newEnumerator(enumerator);
 }
 
 HRESULT CMAreas::XAreas::get_Item(VARIANT index, IArea** area)

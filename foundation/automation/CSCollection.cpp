@@ -68,6 +68,18 @@ HRESULT CSCollection::XEnumVARIANT::Reset()
     return S_OK;
 }
 
+HRESULT CSCollection::newEnumerator(IUnknown** enumerator)
+{
+    if (!enumerator)
+        return E_POINTER;
+    *enumerator = nullptr;
+    CSCollection* clone = createClone();
+    if (!clone)
+        return E_OUTOFMEMORY;
+    *enumerator = clone->getEnumerator();
+    return S_OK;
+}
+
 HRESULT CSCollection::XEnumVARIANT::Clone(IEnumVARIANT** clone)
 {
     if (!clone)

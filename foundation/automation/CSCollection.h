@@ -23,6 +23,9 @@ public:
 
     // The enumerator part (no reference added).
     IEnumVARIANT* getEnumerator() { return &m_xEnumVARIANT; }
+    // A `_NewEnum`: the enumerator of a new clone, whose one reference
+    // becomes the caller's; E_POINTER without a place, E_OUTOFMEMORY.
+    HRESULT newEnumerator(IUnknown** enumerator);
     // 0 before the first item, n after the n-th.
     int32_t getPosition() const { return m_position; }
 
