@@ -6,7 +6,9 @@
 #include "commands/objects/RDClearObjectCommand.h"
 #include "commands/objects/RDDeleteFieldIfPossibleCommand.h"
 #include "commands/objects/RDClearSubreportCommand.h"
+#include "commands/sections/RDDeleteSectionCommand.h"
 #include "commands/sections/RDSectionClearCommandMaker.h"
+#include "commands/sections/RDSectionCommands.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -228,6 +230,44 @@ TEST_F(ClearCommandsTest, TheSectionDeletesClearOfAFieldASubreportAndACrossTabIs
     EXPECT_EQ(gridOfChart(reportFooter()->getObject(0)), report.detail()->getObject(2));
     EXPECT_EQ(document->getDetachedSubDocumentCount(), 0);
     EXPECT_EQ(dynamic_cast<RDSubreportObject*>(report.detail()->getObject(1))->getSubreportDocument(), child);
+}
+
+// The clear the object commands install is the one a section's delete
+// runs on its field, subreport and cross-tab objects before it keeps the
+// section as bytes.
+TEST_F(ClearCommandsTest, DeletingASectionClearsItsFieldSubreportAndCrossTabAndUndoBringsThemBack)
+{
+    RDArea* details = report.detail()->getArea();
+    ASSERT_EQ(document->executeCommand(new RDInsertSectionCommand(document, details, 1)), Status::Ok);
+    RDSection* doomed = report.section(RDAreaPairCode::DetailKind, true, 0, 1);
+    ASSERT_NE(doomed, nullptr);
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    RDFieldObject* amount = field(doomed, RECT{0, 0, 500, 200}, u"Amount");
+    headingOf(amount, pageHeader(), RECT{0, 0, 500, 200});
+    auto* subreport = new RDSubreportObject(doomed, child->getNumber());
+    doomed->addObject(subreport);
+    subreport->setBounds(RECT{600, 0, 2000, 600});
+    RDCrossTabObject* grid = crossTab(doomed, RECT{0, 700, 3000, 1700});
+    chartOf(grid, reportFooter(), RECT{0, 0, 2880, 1440});
+    const std::vector<CString> doomedNames = namesOf(doomed);
+    const int32_t sections = report.definition().getSections().getSize();
+
+    ASSERT_EQ(document->executeCommand(new RDDeleteSectionCommand(document, doomed)), Status::Ok);
+    EXPECT_EQ(report.definition().getSections().getSize(), sections - 1);
+    EXPECT_EQ(pageHeader()->getObjectCount(), 0) << "the field's heading";
+    EXPECT_EQ(reportFooter()->getObjectCount(), 0) << "the cross-tab's chart";
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 1);
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    RDSection* back = report.section(RDAreaPairCode::DetailKind, true, 0, 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(namesOf(back), doomedNames);
+    EXPECT_EQ(pageHeader()->getObjectCount(), 1);
+    ASSERT_EQ(reportFooter()->getObjectCount(), 1);
+    EXPECT_EQ(gridOfChart(reportFooter()->getObject(0)), back->getObject(2));
+    EXPECT_EQ(document->getDetachedSubDocumentCount(), 0);
+    EXPECT_EQ(dynamic_cast<RDSubreportObject*>(back->getObject(1))->getSubreportDocument(), child);
 }
 
 TEST_F(ClearCommandsTest, AnObjectOfNoSectionIsNotClearedAndTheHistoryStays)
