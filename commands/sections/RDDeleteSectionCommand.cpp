@@ -58,9 +58,16 @@ uint32_t RDDeleteSectionCommand::setup()
     }
 
     // Lines and boxes that run into the section from above end at the
-    // bottom of the nearest section above it instead.
+    // bottom of the nearest section above it that stays: the sections of a
+    // group being deleted with it are passed over. An object whose start
+    // is that section or lies below it is folded into its start section.
     const uint16_t listIndex = getSectionIndex(section);
-    RDSection* above = listIndex > 0 && listIndex != NoSectionIndex ? getSectionAt(listIndex - 1) : nullptr;
+    RDSection* above = nullptr;
+    for (uint16_t i = listIndex == NoSectionIndex ? 0 : listIndex; i > 0 && !above; --i) {
+        RDSection* candidate = getSectionAt(static_cast<uint16_t>(i - 1));
+        if (candidate && !candidate->isBeingDeleted())
+            above = candidate;
+    }
     const RDReportObjectList& ending = section->getDrawingObjectRefs();
     for (int32_t i = 0; i < ending.getSize(); ++i) {
         RDReportObject* object = ending.object(i);

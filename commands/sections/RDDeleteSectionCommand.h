@@ -3,7 +3,8 @@
 // stored form (its values and guidelines in an archive, its objects in
 // their clipboard forms), so undo makes a new section in the same place.
 // Lines and boxes of other sections that end in it are first moved to end
-// in the nearest section above; its field, subreport and grid objects go
+// in the nearest section above that is not being deleted with it (as the
+// sections of a deleted group are); its field, subreport and grid objects go
 // through the object commands' clear command when one is installed
 // (RDSectionClearCommandMaker.h).
 #include "commands/sections/RDSectionCommands.h"

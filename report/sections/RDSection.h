@@ -113,6 +113,11 @@ public:
     // A new section of the same kind in the same area numbered `number`;
     // none in the base.
     virtual RDSection* createSibling(uint16_t number);
+    // Set on every section of a group that is being deleted, so that the
+    // delete of one of them does not end lines in another; kept in memory
+    // only.
+    bool isBeingDeleted() const { return m_beingDeleted != 0; }
+    void setBeingDeleted(bool value) { m_beingDeleted = value ? 1 : 0; }
 
     // ---- height and options (instance-mode contract) ----
     int32_t getHeight() const;
@@ -355,6 +360,7 @@ private:
     RDSectionOptions m_options;
     int32_t m_rulerPresent = 0;
     uint16_t m_guidelinesNeedInit = 0;
+    uint16_t m_beingDeleted = 0;
     uint32_t m_state = DesignState;
     std::unique_ptr<RDSectionOptions> m_instanceOptions;
     uint32_t m_instanceHeight = NotSet;

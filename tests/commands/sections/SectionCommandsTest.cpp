@@ -402,6 +402,45 @@ TEST_F(SectionCommandsTest, ABoxThroughADeletedSectionStaysAndOneEndingInItEndsA
     EXPECT_EQ(through->getEndSection(), r.groupFooter(1));
 }
 
+TEST_F(SectionCommandsTest, AnEndMovedOutOfADeletedSectionPassesOverSectionsBeingDeletedToo)
+{
+    struct Case {
+        const char* what;
+        bool box;
+        std::function<RDSection*(SectionCommandsReport&)> start;
+        std::vector<std::function<RDSection*(SectionCommandsReport&)>> marked;
+        std::function<RDSection*(SectionCommandsReport&)> end;
+    };
+    const auto header0 = [](SectionCommandsReport& t) { return t.groupHeader(0); };
+    const auto header1 = [](SectionCommandsReport& t) { return t.groupHeader(1); };
+    const auto detailA = [](SectionCommandsReport& t) { return t.detailA(); };
+    const std::vector<Case> cases = {
+        {"nothing marked: the section just above", true, header0, {}, detailA},
+        {"the section just above marked: the one above it", true, header0, {detailA}, header1},
+        {"every section up to the start marked: the start", true, header0, {detailA, header1}, header0},
+        {"a line whose start is the nearest that stays", false, header1, {detailA}, header1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SectionCommandsReport t;
+        RDReportObject* object = sectionCommandsDrawing(c.box, c.start(t), 200, 60, t.detailB(), 800, 500);
+        for (const auto& mark : c.marked)
+            mark(t)->setBeingDeleted(true);
+        RDSection* end = c.end(t);
+
+        ASSERT_EQ(deleteSection(*t.document(), t.detailB()), Status::Ok);
+        EXPECT_EQ(object->getEndSection(), end);
+        EXPECT_EQ(object->getEndPoint().y, end->getHeight());
+        ASSERT_EQ(t.document()->undoCommand(), Status::Ok);
+        EXPECT_EQ(object->getEndSection(), t.detailB());
+        EXPECT_EQ(object->getEndPoint().y, 500);
+        ASSERT_EQ(t.document()->redoCommand(), Status::Ok);
+        EXPECT_EQ(object->getEndSection(), end);
+        EXPECT_EQ(object->getEndPoint().y, end->getHeight());
+        EXPECT_EQ(t.detailArea()->getSectionCount(), 1);
+    }
+}
+
 TEST_F(SectionCommandsTest, ADeletedSectionComesBackWithItsLinesEndingWhereTheyEnded)
 {
     placeText(r.detailA(), RECT{0, 0, 500, 200}, u"kept");
