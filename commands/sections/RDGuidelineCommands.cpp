@@ -245,10 +245,12 @@ uint32_t RDMoveHorzGuidelineCommand::prepareBoundsCommands(RDGuideline& guidelin
         if (!object || object->isLineObject() || object->isBoxObject())
             continue;
         RECT bounds = object->getBounds();
-        if (m_mode == CarryOrStretch && bounds.top == m_oldPosition
+        // A stretch that would take the edge onto or past the other one
+        // would turn the object inside out: it is carried instead.
+        if (m_mode == CarryOrStretch && bounds.top == m_oldPosition && m_newPosition < bounds.bottom
             && heldAtAnchor(*object, GuidelineBottomAnchor, &guideline)) {
             bounds.top = m_newPosition;
-        } else if (m_mode == CarryOrStretch && bounds.bottom == m_oldPosition
+        } else if (m_mode == CarryOrStretch && bounds.bottom == m_oldPosition && m_newPosition > bounds.top
             && heldAtAnchor(*object, GuidelineTopAnchor, &guideline)) {
             bounds.bottom = m_newPosition;
         } else {

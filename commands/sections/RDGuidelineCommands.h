@@ -122,7 +122,8 @@ private:
 
 // Moves a horizontal guideline of a section. Mode 0 carries the objects
 // connected to it, or stretches one whose other edge is held by another
-// guideline; mode 1 moves the guideline alone and lets its objects go;
+// guideline (carried still when the stretch would take its edge onto or
+// past the other one); mode 1 moves the guideline alone and lets its objects go;
 // mode 2 carries every connected object.
 class RDMoveHorzGuidelineCommand : public RDChangeHorzGuidelineCommand {
     DECLARE_DYNAMIC(RDMoveHorzGuidelineCommand)

@@ -243,6 +243,49 @@ TEST_F(GuidelineCommandsTest, MovingAHorizontalGuidelineStretchesCarriesOrLeaves
     }
 }
 
+TEST_F(GuidelineCommandsTest, AStretchThatWouldTurnAnObjectInsideOutCarriesItInstead)
+{
+    struct Case {
+        const char* what;
+        bool upper;
+        int32_t position;
+        RECT expected;
+    };
+    // The object lies from 700 to 900, held at its top by the upper and at
+    // its bottom by the lower guideline.
+    const Case cases[] = {
+        {"top short of the bottom: stretched", true, 800, RECT{0, 800, 500, 900}},
+        {"top onto the bottom: carried", true, 900, RECT{0, 900, 500, 1100}},
+        {"top past the bottom: carried", true, 1000, RECT{0, 1000, 500, 1200}},
+        {"bottom short of the top: stretched", false, 750, RECT{0, 700, 500, 750}},
+        {"bottom onto the top: carried", false, 700, RECT{0, 500, 500, 700}},
+        {"bottom past the top: carried", false, 600, RECT{0, 400, 500, 600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditedReport report;
+        RDReportDocument* document = report.report.document;
+        report.definition().changeSectionHeight(report.detail(), 1500, true);
+        RDGuideline* upper = report.detail()->addGuideline(700);
+        RDGuideline* lower = report.detail()->addGuideline(900);
+        TestObject* object = place(report.detail(), RECT{0, 700, 500, 900});
+        ASSERT_TRUE(object->attachToGuideline(upper));
+        ASSERT_TRUE(object->attachToGuideline(lower));
+        ASSERT_EQ(guidelineCommandsHeldBy(object, 0), upper);
+        ASSERT_EQ(guidelineCommandsHeldBy(object, 1), lower);
+
+        ASSERT_EQ(document->executeCommand(new RDMoveHorzGuidelineCommand(document, report.detail(),
+                      c.upper ? upper : lower, c.position, 0, 0)),
+            Status::Ok);
+        EXPECT_EQ(guidelineCommandsEdges(object->getBounds()), guidelineCommandsEdges(c.expected));
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(guidelineCommandsEdges(object->getBounds()), guidelineCommandsEdges(RECT{0, 700, 500, 900}));
+        EXPECT_EQ(guidelineCommandsPositions(report.detail()), (std::vector<int32_t>{700, 900}));
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+        EXPECT_EQ(guidelineCommandsEdges(object->getBounds()), guidelineCommandsEdges(c.expected));
+    }
+}
+
 TEST_F(GuidelineCommandsTest, UndoingAMoveTakesOffTheConnectionsTheNewPlaceGave)
 {
     EditedReport report;
