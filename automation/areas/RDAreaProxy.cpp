@@ -2,7 +2,7 @@
 
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMSections.h"
-#include "commands/sections/RDSectionCommands.h"
+#include "commands/sections/SectionCommandCreators.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "report/definition/RDReportDefinition.h"
@@ -309,13 +309,8 @@ HRESULT RDAreaProxy::showHideArea()
     RDReportDocument* document = nullptr;
     if (HRESULT result = reach(area, document); FAILED(result))
         return result;
-    if (!area->getAreaOptions().canSetShowArea())
-        return S_OK;
-    auto* command = new (std::nothrow) RDChangeShowAreaCommand(document, area);
-    if (!command)
-        return E_OUTOFMEMORY;
-    bool executed = false;
-    if (uint32_t status = document->executeCommandWithConfirmation(command, executed))
-        return SetAutomationErrorFromStatus(IID_IDArea, status);
-    return S_OK;
+    // The designer's own road: the command named by the area's state, or
+    // nothing for an area that cannot be hidden; no memory for the command
+    // is E_OUTOFMEMORY.
+    return SetAutomationErrorFromStatus(IID_IDArea, ::showHideArea(*document, area));
 }

@@ -231,8 +231,13 @@ RDChangeShowAreaCommand::RDChangeShowAreaCommand(RDReportDocument* document, int
 }
 
 RDChangeShowAreaCommand::RDChangeShowAreaCommand(RDReportDocument* document, const RDArea* area)
-    : RDChangeShowAreaCommand(document, area && area->getAreaOptions().showArea == 0 ? ShowNameId : HideNameId, area)
+    : RDChangeShowAreaCommand(document, nameIdFor(area), area)
 {
+}
+
+int32_t RDChangeShowAreaCommand::nameIdFor(const RDArea* area)
+{
+    return area && area->getAreaOptions().showArea == 0 ? ShowNameId : HideNameId;
 }
 
 uint32_t RDChangeShowAreaCommand::perform()

@@ -127,9 +127,11 @@ public:
     static constexpr int32_t ShowNameId = 16976;
 
     RDChangeShowAreaCommand(RDReportDocument* document, int32_t nameId, const RDArea* area);
-    // Named "Hide Sections" while the area is shown for drill-down, else
-    // "Show Sections".
+    // Named by nameIdFor.
     RDChangeShowAreaCommand(RDReportDocument* document, const RDArea* area);
+    // "Hide Sections" while the area is shown for drill-down, else "Show
+    // Sections".
+    static int32_t nameIdFor(const RDArea* area);
     BOOL isUndoable() const override { return TRUE; }
     [[nodiscard]] uint32_t perform() override;
     [[nodiscard]] uint32_t undo() override;

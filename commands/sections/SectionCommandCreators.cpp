@@ -85,7 +85,8 @@ uint32_t showHideArea(RDReportDocument& document, RDArea* area)
         return ReportError(Status::NotSupported);
     if (!area->getAreaOptions().canSetShowArea())
         return 0;
-    return executeSectionCommand(document, new (std::nothrow) RDChangeShowAreaCommand(&document, area));
+    return executeSectionCommand(document,
+        new (std::nothrow) RDChangeShowAreaCommand(&document, RDChangeShowAreaCommand::nameIdFor(area), area));
 }
 
 uint32_t formatSections(RDReportDocument& document, const std::vector<RDSectionOptionChange>& optionChanges,

@@ -435,15 +435,32 @@ TEST_F(RDAreaProxyTest, SectionsCountTheAreasSectionsAndLeadBackToIt)
     face->Release();
 }
 
-TEST_F(RDAreaProxyTest, TheDesignerShowsAndHidesAnAreaAsAnUndoableStep)
+TEST_F(RDAreaProxyTest, TheDesignerShowsAndHidesAnAreaAsAnUndoableStepNamedByItsState)
 {
     initialise(1);
     const ComPtr<IArea> header = area(u"GH1");
     auto designer = ComPtr<IDArea>::query(header.get(), IID_IDArea);
     ASSERT_TRUE(designer);
+    CString name;
     ASSERT_EQ(designer->showHideArea(), S_OK);
     EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 0);
     EXPECT_TRUE(document->IsModified());
+    ASSERT_TRUE(document->getUndoCommandName(name));
+    EXPECT_EQ(name, u"Hide Sections");
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 1);
+    ASSERT_TRUE(document->getRedoCommandName(name));
+    EXPECT_EQ(name, u"Hide Sections");
+    ASSERT_EQ(document->redoCommand(), 0u);
+    EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 0);
+
+    // Hidden, the same member shows the area again, under the other name.
+    ASSERT_EQ(designer->showHideArea(), S_OK);
+    EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 1);
+    ASSERT_TRUE(document->getUndoCommandName(name));
+    EXPECT_EQ(name, u"Show Sections");
+    ASSERT_EQ(document->undoCommand(), 0u);
+    EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 0);
     ASSERT_EQ(document->undoCommand(), 0u);
     EXPECT_EQ(groupHeader(0)->getAreaOptions().showArea, 1);
 
