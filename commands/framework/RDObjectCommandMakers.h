@@ -1,8 +1,8 @@
 #pragma once
 // The sub-commands that the object commands make for work that lives in
-// later command folders (section heights, analysis objects) or is not
-// built yet (line heights, object heights, indents, chart colours,
-// percentage summaries, group charts). Each maker answers none until the
+// later command folders (section, line and object heights, analysis
+// objects) or is not built yet (indents, chart colours, percentage
+// summaries, group charts). Each maker answers none until the
 // folder that owns the command installs it (InstallObjectCommandMakers in
 // commands/objects); a command whose maker answers none goes without
 // that follow-up.
@@ -31,10 +31,15 @@ struct RDObjectCommandMakers {
         uint16_t extraFlag, uint32_t& made) = nullptr;
     // Keeps the section's line heights in step with its objects.
     RDReportCommand* (*adjustAllLinesHeight)(RDReportDocument* document, RDSection* section) = nullptr;
-    // Follows the object's bounds change with its line (three guideline
-    // values and the extra flag of the guideline commands).
-    RDReportCommand* (*adjustObjectHeight)(RDReportDocument* document, RDReportObject* object, const RECT& bounds,
-        int32_t first, int32_t second, int32_t third, uint16_t extraFlag) = nullptr;
+    // Keeps an object of `section` on its line when its bounds change:
+    // `bounds` are the new bounds, `frame` the same with the object's
+    // border; the three guideline values are the new baseline offset, the
+    // old one and the old height, and the extra flag goes to the line
+    // operations. None when the section is placed freely or the object
+    // needs none.
+    RDReportCommand* (*adjustObjectHeight)(RDReportDocument* document, RDSection* section, RDReportObject* object,
+        const RECT& bounds, const RECT& frame, int32_t newBaseline, int32_t oldBaseline, int32_t oldHeight,
+        uint16_t extraFlag) = nullptr;
     // Sets a field object's first-line, left and right indents to 0 when
     // `newSize` is below the least size they leave it; none otherwise.
     RDReportCommand* (*changeIndents)(RDReportDocument* document, RDReportObject* object,

@@ -7,6 +7,7 @@
 #include "objects/drawing/RDDrawingObject.h"
 #include "objects/drawing/RDLineObject.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
 
@@ -114,8 +115,10 @@ uint32_t RDChangeObjectBoundsCommand::setup()
             m_newBounds.right -= m_newBounds.left - wrapped;
             m_newBounds.left = wrapped;
             if (m_adjust && !withGuideline && makers.adjustObjectHeight) {
-                m_objectHeight.reset(makers.adjustObjectHeight(getDocument(), object, m_newBounds, m_firstValue,
-                    m_secondValue, m_thirdValue, m_extraFlag));
+                const RDAdornmentTypeInterface* border = object->getAdornmentType();
+                const RECT frame = border ? border->getOuterBounds(m_newBounds) : m_newBounds;
+                m_objectHeight.reset(makers.adjustObjectHeight(getDocument(), section, object, m_newBounds, frame,
+                    m_firstValue, m_secondValue, m_thirdValue, m_extraFlag));
                 if (m_objectHeight) {
                     if (uint32_t status = m_objectHeight->setup())
                         return status;

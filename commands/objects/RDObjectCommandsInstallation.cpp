@@ -4,11 +4,13 @@
 #include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/objects/RDMoveAnalysisObjectCommand.h"
 #include "commands/objects/RDRepositionAnalysisObjectsCommand.h"
+#include "commands/sections/RDAdjustObjectHeightCommand.h"
 #include "commands/sections/RDSectionClearCommandMaker.h"
 #include "commands/sections/RDSectionAdjustLinesCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDSectionOptions.h"
 
 #include <new>
 #include <vector>
@@ -30,6 +32,20 @@ RDReportCommand* installedSectionHeight(RDReportDocument* document, RDSection* s
 RDReportCommand* installedAdjustAllLinesHeight(RDReportDocument* document, RDSection* section)
 {
     return new (std::nothrow) RDAdjustAllLinesHeightCommand(document, section);
+}
+
+// Sub-commands of other commands have no name of their own.
+constexpr int32_t InstalledNoName = 0xFFFF;
+
+RDReportCommand* installedAdjustObjectHeight(RDReportDocument* document, RDSection* section, RDReportObject* object,
+    const RECT& bounds, const RECT& frame, int32_t newBaseline, int32_t oldBaseline, int32_t oldHeight,
+    uint16_t extraFlag)
+{
+    // Only a section laid out in lines keeps its objects on lines.
+    if (!section || section->getSectionOptions().freeFormPlacement)
+        return nullptr;
+    return makeAdjustObjectHeightCommand(document, InstalledNoName, section, bounds, frame, object, newBaseline,
+        oldBaseline, oldHeight, extraFlag);
 }
 
 RDChangeObjectCommand* installedMoveAnalysisObject(RDReportDocument* document, RDReportObject* object, RDSection* target)
@@ -55,6 +71,7 @@ void InstallObjectCommandMakers()
     RDObjectCommandMakers makers = GetObjectCommandMakers();
     makers.sectionHeight = installedSectionHeight;
     makers.adjustAllLinesHeight = installedAdjustAllLinesHeight;
+    makers.adjustObjectHeight = installedAdjustObjectHeight;
     makers.moveAnalysisObject = installedMoveAnalysisObject;
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
     (void)SetObjectCommandMakers(makers);

@@ -1,8 +1,9 @@
 #pragma once
 // Installs the makers of the object commands' sub-commands that the
 // object and section command folders build (RDObjectCommandMakers.h): the
-// section height, the move of a chart or map and the repositioning of a
-// grid's charts and maps; and the clear that a section's delete runs on
-// its fields, subreports and grids (RDSectionClearCommandMaker.h). The
-// makers of work not built yet stay as they are. Called once at start-up.
+// section height, the line heights, an object kept on its line, the move
+// of a chart or map and the repositioning of a grid's charts and maps; and
+// the clear that a section's delete runs on its fields, subreports and
+// grids (RDSectionClearCommandMaker.h). The makers of work not built yet
+// stay as they are. Called once at start-up.
 void InstallObjectCommandMakers();

@@ -1,6 +1,7 @@
 // Moving, resizing, reordering and renaming objects through the document's
 // history, with what follows them: section heights, line and box ends,
-// headings, indents, the charts of a moved cross-tab.
+// headings, indents, the charts of a moved cross-tab, the lines of a section
+// laid out in lines.
 #include "commands/framework/RDMoveMultipleObjectsCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDChangeObjectBoundsCommand.h"
@@ -224,6 +225,75 @@ TEST_F(MoveCommandsTest, ResizingAFieldAsksForItsIndentsAndResizingATextDoesNot)
     ASSERT_EQ(MoveCommandsIndentsProbe::asked().size(), 1u);
     EXPECT_EQ(MoveCommandsIndentsProbe::asked()[0].cx, 100);
     EXPECT_EQ(MoveCommandsIndentsProbe::asked()[0].cy, 200);
+}
+
+struct MoveCommandsLayoutCase {
+    const char* name;
+    bool onLines;
+};
+
+TEST_F(MoveCommandsTest, AFieldResizedOnItsLineKeepsItAndUndoGivesBackBoundsGuidelinesAndHeight)
+{
+    const MoveCommandsLayoutCase cases[] = {
+        {"laid out in lines", true},
+        {"placed freely", false},
+    };
+    for (const MoveCommandsLayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedReport edited;
+        RDReportDocument* doc = edited.report.document;
+        RDSection* detail = edited.detail();
+        if (c.onLines)
+            snapToGuidelines(detail);
+        edited.definition().changeSectionHeight(detail, 2000, true);
+        RDGuideline* upper = detail->addGuideline(400);
+        RDGuideline* lower = detail->addGuideline(900);
+        RDFieldObject* grown = placeField(detail, RECT{0, 0, 1000, 200}, edited.report.addFormula(u"Grown", u"1"));
+        int32_t baseline = 0;
+        ASSERT_TRUE(grown->getBaseline(baseline));
+        // Each field hangs on its guideline by its baseline.
+        grown->setBounds(RECT{0, 400 - baseline, 1000, 600 - baseline});
+        ASSERT_TRUE(grown->attachToGuideline(upper));
+        RDFieldObject* next =
+            placeField(detail, RECT{0, 900 - baseline, 1000, 1100 - baseline}, edited.report.addFormula(u"Next", u"1"));
+        ASSERT_TRUE(next->attachToGuideline(lower));
+        const RECT grownBefore = grown->getBounds();
+        const RECT nextBefore = next->getBounds();
+        const int32_t heightBefore = detail->getHeight();
+        const Bytes before = edited.records();
+
+        // Dragging the bottom edge down keeps the baseline offset; the
+        // guideline values are the new and old offsets and the old height.
+        RECT taller = grownBefore;
+        taller.bottom += 600;
+        ASSERT_EQ(doc->executeCommand(new RDChangeObjectBoundsCommand(doc, grown, taller, nullptr, 0, 0, 1, 0, 1,
+                      baseline, baseline, grownBefore.bottom - grownBefore.top, 0)),
+            Status::Ok);
+        EXPECT_EQ(grown->getHeight(), 800);
+        EXPECT_NE(grown->findGuidelineConnection(upper), nullptr);
+        if (c.onLines) {
+            EXPECT_EQ(grown->getBounds().top + baseline, upper->getPosition()) << "still on its line";
+            EXPECT_EQ(next->getBounds().top + baseline, lower->getPosition());
+            EXPECT_GE(next->getOuterBounds().top, grown->getOuterBounds().bottom) << "the line below makes room";
+        } else {
+            EXPECT_EQ(upper->getPosition(), 400);
+            EXPECT_EQ(lower->getPosition(), 900);
+            EXPECT_EQ(next->getBounds().top, nextBefore.top);
+        }
+        const Bytes after = edited.records();
+
+        ASSERT_EQ(doc->undoCommand(), Status::Ok);
+        EXPECT_EQ(grown->getBounds().top, grownBefore.top);
+        EXPECT_EQ(grown->getBounds().bottom, grownBefore.bottom);
+        EXPECT_EQ(next->getBounds().top, nextBefore.top);
+        EXPECT_EQ(upper->getPosition(), 400);
+        EXPECT_EQ(lower->getPosition(), 900);
+        EXPECT_EQ(detail->getHeight(), heightBefore);
+        EXPECT_NE(grown->findGuidelineConnection(upper), nullptr);
+        EXPECT_EQ(edited.records(), before);
+        ASSERT_EQ(doc->redoCommand(), Status::Ok);
+        EXPECT_EQ(edited.records(), after);
+    }
 }
 
 TEST_F(MoveCommandsTest, RenamingAFieldRenamesItsHeadingsReferenceAndUndoRestoresBoth)
