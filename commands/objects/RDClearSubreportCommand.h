@@ -4,7 +4,8 @@
 // comes back: they are cleared by an embedded composite (their clears
 // collected from the last section and object to the first), and the
 // subreport's document moves to the main document's list of detached
-// sub-documents while the subreport is cleared, staying alive there.
+// sub-documents while the subreport is cleared, staying alive there. The
+// base serves the insertion of a subreport too (RDInsertSubreportCommand.h).
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "commands/framework/RDReportCommand.h"
 
