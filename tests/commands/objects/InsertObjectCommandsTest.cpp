@@ -21,6 +21,7 @@
 #include "objects/formats/RDObjectFormatsInstallation.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDOleItem.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/pictures/RDPictureObjectsInstallation.h"
 #include "objects/text/RDTextObjectsInstallation.h"
 #include "report/objects/RDReportObjectKinds.h"
@@ -28,6 +29,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "tests/commands/objects/RealObjectKindsInstalled.h"
+#include "tests/foundation/ole/OlePictureTestSupport.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <memory>
@@ -392,6 +394,47 @@ TEST_F(InsertObjectCommandsTest, AnOleObjectTakesTheSizeOfItsItem)
     EXPECT_EQ(object->getSize().cy, 360);
     ASSERT_EQ(undo(), 0u);
     EXPECT_FALSE(last(detail()) && last(detail())->isOleObject());
+}
+
+TEST_F(InsertObjectCommandsTest, RedoPutsTheSameOleItemBackAtItsIndex)
+{
+    // The item's picture lives in the report's storage.
+    oletest::standOnNewFile(*document(), m_folder.path() / "report.rpt");
+    place(detail(), RECT{0, 0, 100, 50});
+    CSDIB dib;
+    ASSERT_TRUE(oletest::attachDIB(dib, oletest::twoColourDIB(8, 4, 0xFF, 0xFF00)));
+    auto* item = new RDOleItem(document());
+    ASSERT_EQ(item->createStaticFromDIB(dib), Status::Ok);
+    ASSERT_NE(item->getPresentation(), nullptr);
+    const OlePresentation::Picture picture = *item->getPresentation();
+    ASSERT_EQ(execute(new RDInsertOleObjectCommand(document(), detail(), RECT{200, 20, 200, 20}, item)), 0);
+    // The OLE object is not the last object now: a redo that appended it
+    // would change the order.
+    place(detail(), RECT{1000, 0, 1100, 50});
+    const RECT bounds = detail()->getObject(1)->getBounds();
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(undo(), 0u);
+        ASSERT_EQ(detail()->getObjectCount(), 2);
+        EXPECT_FALSE(detail()->getObject(0)->isOleObject() || detail()->getObject(1)->isOleObject());
+        ASSERT_EQ(redo(), 0u);
+        ASSERT_EQ(detail()->getObjectCount(), 3);
+        auto* ole = dynamic_cast<RDOleObject*>(detail()->getObject(1));
+        ASSERT_NE(ole, nullptr);
+        EXPECT_EQ(ole->getBounds().left, bounds.left);
+        EXPECT_EQ(ole->getBounds().top, bounds.top);
+        EXPECT_EQ(ole->getBounds().right, bounds.right);
+        EXPECT_EQ(ole->getBounds().bottom, bounds.bottom);
+        ASSERT_NE(ole->getItem(), nullptr);
+        const OlePresentation::Picture* back = ole->getItem()->getPresentation();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->format, picture.format);
+        EXPECT_EQ(back->width, picture.width);
+        EXPECT_EQ(back->height, picture.height);
+        // The item made again is numbered anew, as a pasted one is; its
+        // picture is the one inserted.
+        EXPECT_EQ(back->bytes, picture.bytes) << "the same picture";
+    }
 }
 
 TEST_F(InsertObjectCommandsTest, AFieldMeetsTheLineGuidelineByItsBaselineBeforeItsTop)
