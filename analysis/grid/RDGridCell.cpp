@@ -51,6 +51,8 @@ uint32_t RDGridCell::loadRecord(CSRecordArchive& archive, uint32_t& byteCount)
         return status;
     if (uint32_t status = archive.readLong(m_verticalMargin))
         return status;
+    if (uint32_t status = checkReadMargins())
+        return status;
     if (uint32_t status = archive.readPackedPair(m_x, m_y))
         return status;
     if (uint32_t status = archive.readPackedPair(m_width, m_height))
@@ -93,6 +95,8 @@ uint32_t RDGridCell::loadLegacyPlacement(CSArchive& archive)
     if (uint32_t status = archive.readLongSafe(m_horizontalMargin))
         return status;
     if (uint32_t status = archive.readLongSafe(m_verticalMargin))
+        return status;
+    if (uint32_t status = checkReadMargins())
         return status;
     // A word older writers kept and nothing reads.
     uint16_t ignored = 0;
@@ -145,6 +149,14 @@ uint32_t RDGridCell::readLayout(CSArchive& archive)
     for (int32_t* value : {&m_horizontalMargin, &m_verticalMargin, &m_x, &m_y, &m_width, &m_height})
         if (uint32_t status = archive.readLongSafe(*value))
             return status;
+    return checkReadMargins();
+}
+
+uint32_t RDGridCell::checkReadMargins() const
+{
+    for (int32_t margin : {m_horizontalMargin, m_verticalMargin})
+        if (margin < -MaximumMargin || margin > MaximumMargin)
+            return ReportError(Status::InvalidTlvRecord);
     return 0;
 }
 

@@ -44,6 +44,8 @@ public:
     // The plain form: margins, x and y, width and height.
     [[nodiscard]] virtual uint32_t writeLayout(CSArchive& archive);
     [[nodiscard]] virtual uint32_t readLayout(CSArchive& archive);
+    // 14563 for margins read beyond MaximumMargin either way.
+    [[nodiscard]] uint32_t checkReadMargins() const;
 
     // ---- summaries ----
     virtual RDReportObject* getSummaryObject(int32_t i) const = 0;
@@ -93,6 +95,10 @@ public:
         m_horizontalMargin = horizontal;
         m_verticalMargin = vertical;
     }
+    // The largest margin a cell read from a file may have: 22 inches, the
+    // longest side of the largest paper; a larger one is damage, and would
+    // overflow the cell's size.
+    static constexpr int32_t MaximumMargin = 31680;
 
     // ---- placement ----
     virtual void setX(int32_t x) { m_x = x; }
