@@ -69,6 +69,15 @@ bool formatValue(uint32_t type, const void* value, CString& text)
     return value && FormatValueText(static_cast<int32_t>(type), value, text, made) == 0 && made;
 }
 
+// The value that `value`'s default text reads back as; none when no text
+// is made or it is not read. A list keeps that value, so that the file it
+// writes reads back to the same entries.
+void* readBackValue(uint32_t type, const void* value)
+{
+    CString text;
+    return formatValue(type, value, text) ? parseText(type, text) : nullptr;
+}
+
 double readDouble(const void* value)
 {
     double number = 0;
@@ -629,6 +638,10 @@ bool CPickList::loadFromBytes(const uint8_t* bytes, size_t size)
         void* parsed = parseText(m_type, valueText);
         if (!parsed)
             continue;
+        if (void* again = readBackValue(m_type, parsed)) {
+            FreeValueBuffer(parsed);
+            parsed = again;
+        }
         CString formatted;
         std::unique_ptr<CPromptValueData> entry(formatValue(m_type, parsed, formatted)
                 ? new (std::nothrow) CPromptValueData(parsed, description, m_type)
