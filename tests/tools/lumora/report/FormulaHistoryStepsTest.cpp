@@ -12,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/report/HistoryStepCase.h"
 #include "tests/tools/lumora/report/HistorySampleTest.h"
 #include "tools/lumora/report/HistoryScript.h"
 
@@ -146,14 +147,7 @@ std::string customFunction(RDReportDocument& document)
 TEST_F(FormulaHistoryStepsTest, EachStepUndoneAndRedoneLeavesTheReportAsTheStepSays)
 {
     const std::string doubled = "sql new Doubled \"order_lines\".\"quantity\" * 2";
-    struct Case {
-        const char* name;
-        std::vector<std::string> before;
-        std::string step;
-        std::function<std::string(RDReportDocument&)> probe;
-        std::string after;
-    };
-    const Case cases[] = {
+    const HistoryStepCase cases[] = {
         {"new formula", {}, "formula new Tax {@Amount} * 0.2", reportFormulas,
             "Amount={order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount}) "
             "Tax={@Amount} * 0.2 "},
@@ -173,26 +167,8 @@ TEST_F(FormulaHistoryStepsTest, EachStepUndoneAndRedoneLeavesTheReportAsTheStepS
         {"custom function delete", {"function new Twice Function (numberVar x) x * 2"}, "function delete Twice",
             customFunction, "-"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto document = std::make_unique<RDReportDocument>();
-        ASSERT_EQ(document->openDocument(CString::FromUtf8(m_report.string()), CSDoc::OpenReadOnlyDenyWrite, FALSE),
-            0u);
-        HistoryScriptRunner runner(*document);
-        HistoryStepOutcome outcome;
-        std::string problem;
-        for (const std::string& line : c.before)
-            ASSERT_EQ(runner.runLine(line, outcome, problem), 0u) << problem;
-        const std::string before = c.probe(*document);
-        ASSERT_NE(before, c.after);
-        ASSERT_EQ(runner.runLine(c.step, outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), c.after);
-        ASSERT_EQ(runner.runLine("undo", outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), before);
-        ASSERT_EQ(runner.runLine("redo", outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), c.after);
-        runner.detach();
-    }
+    for (const HistoryStepCase& c : cases)
+        ExpectHistoryStepUndoesAndRedoes(m_report, c);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tests/tools/lumora/report/HistoryStepCase.h"
 #include "tools/lumora/report/HistoryScript.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
@@ -195,8 +196,6 @@ TEST_F(HistoryCommandTest, TheEditedCopyIsNeverTheDatabaseTheReportReads)
 }
 
 // The report's state that a step changes, as text.
-using Probe = std::function<std::string(RDReportDocument&)>;
-
 // The margins in effect: the printer's where none are stored, as undo
 // stores them.
 std::string marginsOf(RDReportDocument& document)
@@ -243,16 +242,8 @@ TEST_F(HistoryCommandTest, EachStepThenItsUndoAndRedoLeaveTheReportAsTheStepSays
     const CommandLineRun installed
         = RunCommandLineCaptured({"lumora", "history", m_report.string(), "--script", script("").string()});
     ASSERT_EQ(installed.status, 0) << installed.errors;
-    struct Case {
-        const char* name;
-        // Run before the state is taken.
-        std::vector<std::string> before;
-        std::string step;
-        Probe probe;
-        std::string after;
-    };
     const int32_t newYear = DateToDayNumber(2026, 12, 31);
-    const Case cases[] = {
+    const HistoryStepCase cases[] = {
         {"margins", {}, "margins 1440 720 1080 360", marginsOf, "1440 1080 720 360"},
         {"margins after margins", {"margins 100 200 300 400"}, "margins 0 0 0 0", marginsOf, "0 0 0 0"},
         {"print date and time", {}, "print-date 2026-12-31 10:30:15", printDateOf,
@@ -266,26 +257,8 @@ TEST_F(HistoryCommandTest, EachStepThenItsUndoAndRedoLeaveTheReportAsTheStepSays
         {"report kind", {}, "report-kind 2", reportKindOf, "2"},
         {"columns", {}, "columns 3000 1440 200 100 across", columnsOf, "3000 1440 200 100 0"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto document = std::make_unique<RDReportDocument>();
-        ASSERT_EQ(document->openDocument(CString::FromUtf8(m_report.string()), CSDoc::OpenReadOnlyDenyWrite, FALSE),
-            0u);
-        HistoryScriptRunner runner(*document);
-        HistoryStepOutcome outcome;
-        std::string problem;
-        for (const std::string& line : c.before)
-            ASSERT_EQ(runner.runLine(line, outcome, problem), 0u) << problem;
-        const std::string before = c.probe(*document);
-        ASSERT_NE(before, c.after);
-        ASSERT_EQ(runner.runLine(c.step, outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), c.after);
-        ASSERT_EQ(runner.runLine("undo", outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), before);
-        ASSERT_EQ(runner.runLine("redo", outcome, problem), 0u) << problem;
-        EXPECT_EQ(c.probe(*document), c.after);
-        runner.detach();
-    }
+    for (const HistoryStepCase& c : cases)
+        ExpectHistoryStepUndoesAndRedoes(m_report, c);
 }
 
 // Answers every box with one button and counts them.
