@@ -24,7 +24,9 @@ constexpr const char* ObjectEditSteps = "move quantity1 1 100 200\n"
 
 class ObjectEditHistoryStepsTest : public HistorySampleTest {
 protected:
-    // `lumora info` without the file's name and the times it took.
+    // `lumora info` without the file's name, the times it took and the
+    // streams' sizes: a stream's compressed size may differ by a few bytes
+    // between two saves of the same report.
     static std::string layoutOf(const fs::path& report)
     {
         const ProgramRun run = RunLumoraOutputOnly("info " + Quoted(report.string()));
@@ -34,8 +36,12 @@ protected:
         std::string line;
         std::getline(lines, line);
         while (std::getline(lines, line)) {
-            if (line.find(" ms") == std::string::npos)
-                kept += line + "\n";
+            if (line.find(" ms") != std::string::npos)
+                continue;
+            const size_t size = line.rfind(" bytes)");
+            if (size != std::string::npos && size + 7 == line.size())
+                line.erase(line.rfind(" (", size));
+            kept += line + "\n";
         }
         return kept;
     }
