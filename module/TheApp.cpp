@@ -5,7 +5,7 @@
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
 #include "automation/report/CMReportFace.h"
-#include "commands/objects/RDObjectCommandsInstallation.h"
+#include "commands/installation/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/map/RDMapObject.h"
@@ -17,7 +17,7 @@
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
-#include "commands/Alignment.h"
+#include "commands/formats/Alignment.h"
 #include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
 #include "data/parameters/DSReportParameters.h"

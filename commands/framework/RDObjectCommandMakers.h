@@ -4,7 +4,7 @@
 // objects) or is not built yet (indents, chart colours, percentage
 // summaries, group charts). Each maker answers none until the
 // folder that owns the command installs it (InstallObjectCommandMakers in
-// commands/objects); a command whose maker answers none goes without
+// commands/installation); a command whose maker answers none goes without
 // that follow-up.
 #include "commands/framework/RDChangeObjectCommand.h"
 #include "platform/base/WinTypes.h"

@@ -1,8 +1,8 @@
 // Every report command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/RDGroupCommands.h"
-#include "commands/RDSubreportLinkCommand.h"
+#include "commands/groups/RDGroupCommands.h"
+#include "commands/groups/RDSubreportLinkCommand.h"
 #include "commands/objects/RDObjectCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/fonts/FontManager.h"

@@ -1,7 +1,7 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
-#include "commands/objects/RDObjectCommandsInstallation.h"
+#include "commands/installation/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
@@ -9,7 +9,7 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/report/CMReportFace.h"
-#include "commands/Alignment.h"
+#include "commands/formats/Alignment.h"
 
 #include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"

@@ -8,7 +8,7 @@
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
-#include "commands/RDUpdateAllOLAPGridLocations.h"
+#include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
 #include "database/olap/OlapViewChain.h"
 #include "report/definition/RDOlapGridRefresh.h"
 #include "report/definition/RDReportDefinition.h"

@@ -2,7 +2,7 @@
 // The makers of the object commands' sub-commands as the module installs
 // them at start-up, for the life of the object.
 #include "commands/framework/RDObjectCommandMakers.h"
-#include "commands/objects/RDObjectCommandsInstallation.h"
+#include "commands/installation/RDObjectCommandsInstallation.h"
 #include "commands/sections/RDSectionClearCommandMaker.h"
 
 namespace commandstest {

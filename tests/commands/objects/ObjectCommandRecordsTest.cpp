@@ -1,7 +1,7 @@
 // Every object command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/RDGroupCommands.h"
+#include "commands/groups/RDGroupCommands.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDChangeObjectBoundsCommand.h"
 #include "commands/objects/RDClearObjectCommand.h"

@@ -13,7 +13,7 @@
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDSectionOptions.h"
 #include "report/styles/RDReportStyle.h"
-#include "tests/commands/ColumnAlignmentInstalled.h"
+#include "tests/commands/formats/ColumnAlignmentInstalled.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The editing commands' column alignment as the report definition's, for
 // the life of the object, as the module installs it at start-up.
-#include "commands/Alignment.h"
+#include "commands/formats/Alignment.h"
 #include "report/definition/RDColumnAlignment.h"
 
 namespace commandstest {

@@ -13,7 +13,7 @@
 // on the item only. With no room even for the gaps (a usable width of at
 // most 120 twips a column) the columns keep their widths and run past the
 // page. Positions and widths are in twips.
-#include "commands/Alignable.h"
+#include "commands/formats/Alignable.h"
 
 #include <memory>
 #include <vector>

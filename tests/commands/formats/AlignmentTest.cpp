@@ -2,14 +2,14 @@
 // come from the fullest group or detail row, are sized to the page and
 // spread with gaps of 120 twips; lines and boxes end 60 twips outside
 // their columns; the page sections' lone objects line up with the columns.
-#include "commands/Alignment.h"
+#include "commands/formats/Alignment.h"
 
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "report/definition/RDColumnAlignment.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/sections/RDConnection.h"
-#include "tests/commands/ColumnAlignmentInstalled.h"
+#include "tests/commands/formats/ColumnAlignmentInstalled.h"
 #include "tests/objects/styles/ReportStyleTestSupport.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "commands/Alignable.h"
+#include "commands/formats/Alignable.h"
 
 #include "objects/drawing/RDDrawingObject.h"
 #include "report/definition/RDReportDefinition.h"

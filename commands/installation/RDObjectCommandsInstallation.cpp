@@ -1,4 +1,4 @@
-#include "commands/objects/RDObjectCommandsInstallation.h"
+#include "commands/installation/RDObjectCommandsInstallation.h"
 
 #include "commands/framework/RDObjectCommandMakers.h"
 #include "commands/objects/RDClearMultipleObjectCommand.h"

@@ -1,4 +1,4 @@
-#include "commands/RDGroupCommands.h"
+#include "commands/groups/RDGroupCommands.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -1,4 +1,4 @@
-#include "commands/Alignment.h"
+#include "commands/formats/Alignment.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

@@ -1,4 +1,4 @@
-#include "commands/RDSubreportLinkCommand.h"
+#include "commands/groups/RDSubreportLinkCommand.h"
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

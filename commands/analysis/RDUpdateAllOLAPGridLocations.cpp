@@ -1,4 +1,4 @@
-#include "commands/RDUpdateAllOLAPGridLocations.h"
+#include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
 
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapReportUpdates.h"
