@@ -4,57 +4,12 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDReportObject.h"
-#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/sections/RDSection.h"
 
 #include <new>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(RDChangeObjectFormatCommand, RDChangeObjectCommand)
 IMPLEMENT_DYNAMIC(RDChangeObjectFontsCommand, RDReportCommand)
-
-RDChangeObjectFormatCommand::RDChangeObjectFormatCommand(RDReportDocument* document, RDReportObject* object,
-    const RDReportObjectFormatInterface& format)
-    : RDChangeObjectCommand(document, -1, object), m_format(format.clone())
-{
-}
-
-RDChangeObjectFormatCommand::~RDChangeObjectFormatCommand()
-{
-    delete m_format;
-    delete m_oldFormat;
-}
-
-uint32_t RDChangeObjectFormatCommand::setup()
-{
-    if (!m_format)
-        return ReportError(Status::MemoryFull);
-    RDReportObject* object = getTargetObject();
-    const RDReportObjectFormatInterface* current = object ? object->getDesignObjectFormat() : nullptr;
-    if (!current)
-        return ReportError(Status::NotSupported);
-    m_oldFormat = current->clone();
-    return m_oldFormat ? 0 : ReportError(Status::MemoryFull);
-}
-
-uint32_t RDChangeObjectFormatCommand::apply(const RDReportObjectFormatInterface& format)
-{
-    RDReportDefinition* definition = getReportDefinition();
-    RDReportObject* object = getTargetObject();
-    if (!definition || !object)
-        return ReportError(Status::NotSupported);
-    return definition->changeObjectFormat(object, format);
-}
-
-uint32_t RDChangeObjectFormatCommand::perform()
-{
-    return apply(*m_format);
-}
-
-uint32_t RDChangeObjectFormatCommand::undo()
-{
-    return apply(*m_oldFormat);
-}
 
 RDChangeObjectFontsCommand::RDChangeObjectFontsCommand(RDReportDocument* document,
     std::vector<RDReportObject*> objects, const RDFontChange& change)

@@ -11,30 +11,7 @@
 
 class LogicalFont;
 class RDReportObject;
-class RDReportObjectFormatInterface;
 class RDSection;
-
-// Gives an object a copy of an object format; undo gives the old one back.
-// The object is found again by its location in each operation.
-class RDChangeObjectFormatCommand : public RDChangeObjectCommand {
-    DECLARE_DYNAMIC(RDChangeObjectFormatCommand)
-public:
-    // `format` is copied.
-    RDChangeObjectFormatCommand(RDReportDocument* document, RDReportObject* object,
-        const RDReportObjectFormatInterface& format);
-    ~RDChangeObjectFormatCommand() override;
-    // 14596 when the object is gone or has no format of its own.
-    [[nodiscard]] uint32_t setup() override;
-    BOOL isUndoable() const override { return TRUE; }
-    [[nodiscard]] uint32_t perform() override;
-    [[nodiscard]] uint32_t undo() override;
-
-private:
-    [[nodiscard]] uint32_t apply(const RDReportObjectFormatInterface& format);
-
-    RDReportObjectFormatInterface* m_format;
-    RDReportObjectFormatInterface* m_oldFormat = nullptr;
-};
 
 // Changes one part of the font of several objects
 // (RDReportDefinition::changeObjectFonts); undo gives each its old font

@@ -347,6 +347,14 @@ uint32_t RDSubreportObject::storeAfterPlacement(CSRecordArchive& archive)
     return archive.endRecord();
 }
 
+void RDSubreportObject::setCaptionFontColour(RDFontColourInterface* format)
+{
+    if (format == m_captionFontColour)
+        return;
+    delete m_captionFontColour;
+    m_captionFontColour = format;
+}
+
 uint32_t RDSubreportObject::loadAfterPlacement(CSRecordArchive& archive)
 {
     RDFontColourInterface* caption = nullptr;

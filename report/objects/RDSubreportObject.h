@@ -90,6 +90,9 @@ public:
 
     // ---- options ----
     RDFontColourInterface* getCaptionFontColour() const { return m_captionFontColour; }
+    // Takes ownership of the caption's new font and colour (none leaves the
+    // caption without); the old one is deleted.
+    void setCaptionFontColour(RDFontColourInterface* format);
     void setOnDemand(bool onDemand) { m_onDemand = onDemand ? 1 : 0; }
     void setSubreportOption2(uint16_t value) { m_option2 = value; }
     // An in-place subreport without data for its record prints nothing.

@@ -3,12 +3,14 @@
 // after it.
 #include "commands/groups/RDGroupCommands.h"
 #include "commands/groups/RDSubreportLinkCommand.h"
+#include "commands/formats/RDChangeObjectFormatCommand.h"
 #include "commands/objects/RDObjectCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/fonts/FontManager.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
-#include "tests/report/ObjectFormatsDouble.h"
+#include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <functional>
@@ -50,9 +52,9 @@ const std::vector<CommandCase>& commandCases()
         {"object format",
             [](EditedReport& r) -> CSCommand* {
                 TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});
-                ObjectFormatDouble format;
-                format.toolTip = u"new tip";
-                format.growing = 1;
+                RDReportObjectFormat format;
+                format.setToolTipTextValue(CString(u"new tip"));
+                format.setCanGrow(true);
                 return new RDChangeObjectFormatCommand(r.report.document, object, format);
             }},
         {"bold text on two objects, growing one past its section",
@@ -76,6 +78,8 @@ TEST_F(ReportCommandsTest, UndoGivesBackTheRecordsBeforeAndRedoThoseAfter)
 {
     for (const CommandCase& entry : commandCases()) {
         SCOPED_TRACE(entry.name);
+        // The format commands keep stored images of the real formats.
+        drawingtest::RealFormatsInstalled formats;
         EditedReport report;
         CSCommand* command = entry.make(report);
         ASSERT_NE(command, nullptr);

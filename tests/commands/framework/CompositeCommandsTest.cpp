@@ -6,13 +6,14 @@
 #include "commands/framework/RDMoveMultipleObjectsCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
-#include "commands/objects/RDObjectCommands.h"
+#include "commands/formats/RDChangeObjectFormatCommand.h"
 #include "commands/sections/RDSectionCommands.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/analysis/gridobject/GridObjectTestSupport.h"
 #include "tests/commands/framework/CommandTestSupport.h"
 #include "tests/commands/objects/ObjectCommandMakersInstalled.h"
-#include "tests/report/ObjectFormatsDouble.h"
+#include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <memory>
@@ -193,6 +194,7 @@ TEST_F(CompositeCommandsTest, ACompositeWhoseThirdChildFailsLeavesTheReportAsItW
         SCOPED_TRACE(static_cast<int>(kind));
         // The move grows its section through the section commands.
         commandstest::ObjectCommandMakersInstalled makers;
+        drawingtest::RealFormatsInstalled formats;
         EditedReport report;
         RDReportDocument* document = report.report.document;
         TestObject* object = place(report.detail(), RECT{0, 0, 500, 200}, TestObject::Kind::text);
@@ -200,8 +202,8 @@ TEST_F(CompositeCommandsTest, ACompositeWhoseThirdChildFailsLeavesTheReportAsItW
             Status::Ok);
         const Bytes before = report.records();
         RDMultipleCommandCommand* composite = makeComposite(kind, document);
-        ObjectFormatDouble format;
-        format.toolTip = u"changed";
+        RDReportObjectFormat format;
+        format.setToolTipTextValue(CString(u"changed"));
         ASSERT_TRUE(composite->addCommand(new RDChangeObjectFormatCommand(document, object, format)));
         ASSERT_TRUE(composite->addCommand(new RDMoveObjectCommand(document, object,
             report.section(RDAreaPairCode::ReportKind, false), 100, 3000, nullptr, 0, 0, 0, 0, 0)));

@@ -10,7 +10,7 @@
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/framework/RDObjectLocationArray.h"
 #include "commands/framework/VFormatOptionsCmdHelper.h"
-#include "commands/objects/RDObjectCommands.h"
+#include "commands/formats/RDChangeObjectFormatCommand.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -20,7 +20,7 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "tests/analysis/gridobject/GridObjectTestSupport.h"
-#include "tests/report/ObjectFormatsDouble.h"
+#include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
 #include <memory>
@@ -77,17 +77,27 @@ private:
     std::unique_ptr<RDReportObjectFormatInterface> m_format;
 };
 
+// A real object format (the format commands keep stored images of it)
+// with a tool tip.
+RDReportObjectFormat changeObjectFormatWithTip(const char16_t* tip)
+{
+    RDReportObjectFormat format;
+    format.setToolTipTextValue(CString(tip));
+    return format;
+}
+
 class ChangeObjectCommandTest : public ReportTest {};
 
 TEST_F(ChangeObjectCommandTest, AFormatCommandChangesTheObjectAClearsUndoPutBack)
 {
+    drawingtest::RealFormatsInstalled formats;
     EditedReport report;
     RDReportDocument* document = report.report.document;
     place(report.detail(), RECT{0, 0, 100, 100});
     TestObject* object = place(report.detail(), RECT{200, 0, 700, 200}, TestObject::Kind::text);
-    ObjectFormatDouble format;
-    format.toolTip = u"changed";
-    ASSERT_EQ(document->executeCommand(new RDChangeObjectFormatCommand(document, object, format)), Status::Ok);
+    ASSERT_EQ(document->executeCommand(
+                  new RDChangeObjectFormatCommand(document, object, changeObjectFormatWithTip(u"changed"))),
+        Status::Ok);
     ASSERT_EQ(document->executeCommand(new RecreatingClearCommand(document, object)), Status::Ok);
     EXPECT_EQ(report.detail()->getObjectCount(), 1);
     ASSERT_EQ(document->undoCommand(), Status::Ok);
@@ -127,6 +137,7 @@ TEST_F(ChangeObjectCommandTest, AMoveCommandFindsItsObjectByLocationAcrossUndoAn
 
 TEST_F(ChangeObjectCommandTest, RetargetPointsTheLocationAtTheMovedObject)
 {
+    drawingtest::RealFormatsInstalled formats;
     EditedReport report;
     RDReportDocument* document = report.report.document;
     TestObject* moved = place(report.detail(), RECT{0, 0, 100, 100});
@@ -146,7 +157,8 @@ TEST_F(ChangeObjectCommandTest, RetargetPointsTheLocationAtTheMovedObject)
     EXPECT_EQ(probe.retarget(&loose), 0);
     EXPECT_EQ(probe.getTargetObject(), nullptr);
     EXPECT_EQ(static_cast<int16_t>(probe.getTargetLocation().words[1]), -1);
-    EXPECT_EQ(document->executeCommand(new RDChangeObjectFormatCommand(document, &loose, ObjectFormatDouble())),
+    EXPECT_EQ(document->executeCommand(
+                  new RDChangeObjectFormatCommand(document, &loose, changeObjectFormatWithTip(u""))),
         Status::NotSupported)
         << "a command whose object is gone refuses to set up";
 }
@@ -196,6 +208,7 @@ private:
 
 TEST_F(ChangeObjectCommandTest, AnObjectInACrossTabCellIsFoundThroughTheGridsPath)
 {
+    drawingtest::RealFormatsInstalled formats;
     EditedReport report;
     RDReportDocument* document = report.report.document;
     place(report.detail(), RECT{0, 0, 100, 100});
@@ -222,9 +235,8 @@ TEST_F(ChangeObjectCommandTest, AnObjectInACrossTabCellIsFoundThroughTheGridsPat
     EXPECT_EQ(location.words[6], 0);
     EXPECT_EQ(probe.getTargetObject(), cell->summaries[0]);
 
-    ObjectFormatDouble format;
-    format.toolTip = u"in the cell";
-    ASSERT_EQ(document->executeCommand(new RDChangeObjectFormatCommand(document, cell->summaries[0], format)),
+    ASSERT_EQ(document->executeCommand(new RDChangeObjectFormatCommand(document, cell->summaries[0],
+                  changeObjectFormatWithTip(u"in the cell"))),
         Status::Ok);
     ASSERT_EQ(document->executeCommand(new ReplaceSummaryCommand(document, grid, cell)), Status::Ok);
     ASSERT_EQ(document->undoCommand(), Status::Ok);
