@@ -197,3 +197,33 @@ uint32_t RDTextDefinition::serialize(CSArchive& archive)
     }
     return status;
 }
+
+uint32_t RDTextDefinition::storeLegacy(CSArchive& archive) const
+{
+    if (getParagraphCount() > 0xFFFF)
+        return ReportError(Status::NotSupported);
+    if (uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(getParagraphCount())))
+        return status;
+    for (int32_t p = 0; p < getParagraphCount(); ++p)
+        if (uint32_t status = getParagraph(p)->storeCopy(archive))
+            return status;
+    return 0;
+}
+
+uint32_t RDTextDefinition::loadLegacy(CSArchive& archive, RDSection* section)
+{
+    uint16_t count = 0;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    for (uint16_t i = 0; i < count; ++i) {
+        std::unique_ptr<RDParagraph> paragraph(new (std::nothrow) RDParagraph);
+        if (!paragraph)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = paragraph->loadCopy(archive, section))
+            return status;
+        if (!insertParagraph(paragraph.get(), -1))
+            return ReportError(Status::MemoryFull);
+        paragraph.release();
+    }
+    return 0;
+}

@@ -9,6 +9,7 @@
 
 class LogicalFont;
 class RDFontColour;
+class RDSection;
 
 class RDTextDefinition : public CSObjectWithDependencies {
     DECLARE_SERIAL(RDTextDefinition)
@@ -63,6 +64,12 @@ public:
     void update(CSObject* sender, int32_t hint, void* data) override;
     // Legacy form: the paragraph array (each paragraph then heard).
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
+    // The whole text as the editing commands keep it: a paragraph count
+    // and every paragraph's copy form, every run with its font, colour and
+    // spacing. Loading appends the paragraphs read to this (empty)
+    // definition; its fonts come from the section's report.
+    [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
+    [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, RDSection* section);
 
 private:
     int32_t m_useCount = 0;

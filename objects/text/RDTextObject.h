@@ -25,6 +25,7 @@ struct RDParagraphFormat;
 class RDTextDefinition;
 class RDTextLayout;
 struct CSFontDescription;
+struct FormatAttributeSet;
 
 class RDTextObject : public RDReportObject {
     DECLARE_SERIAL(RDTextObject)
@@ -195,6 +196,10 @@ public:
     bool getCommonParagraphFormat(RDParagraphFormat& format) const;
     bool setParagraphFormat(const RDParagraphFormat& format, int32_t index, bool relayout);
     bool setParagraphFormatAll(const RDParagraphFormat& format, bool relayout);
+    // Every paragraph whose attributes differ from `set` in a group the
+    // set has takes the set's groups; with `relayout` the text is laid out
+    // again when one did. Whether one did.
+    bool applyParagraphFormat(const FormatAttributeSet& set, bool relayout);
     uint32_t getReserved() const { return m_reserved; }
     uint32_t getInstanceFlags() const { return m_instanceFlags; }
 

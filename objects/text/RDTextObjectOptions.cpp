@@ -10,6 +10,7 @@
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/text/FormatAttributeSet.h"
 #include "objects/text/RDParagraphFormat.h"
 #include "objects/text/RDTextDefinition.h"
 #include "report/definition/RDReportDefinition.h"
@@ -368,6 +369,21 @@ bool RDTextObject::setParagraphFormatAll(const RDParagraphFormat& format, bool r
     bool changed = false;
     for (int32_t p = 0; p < getParagraphCount(); ++p)
         changed = setParagraphFormat(format, p, false) || changed;
+    if (changed && relayout)
+        static_cast<void>(updateLayout(true));
+    return changed;
+}
+
+bool RDTextObject::applyParagraphFormat(const FormatAttributeSet& set, bool relayout)
+{
+    bool changed = false;
+    for (int32_t p = 0; p < getParagraphCount(); ++p) {
+        RDParagraph* paragraph = getParagraph(p);
+        if (!FormatAttributeSet::of(*paragraph).anyDifferent(set))
+            continue;
+        set.applyTo(*paragraph);
+        changed = true;
+    }
     if (changed && relayout)
         static_cast<void>(updateLayout(true));
     return changed;
