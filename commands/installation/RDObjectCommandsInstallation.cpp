@@ -1,5 +1,6 @@
 #include "commands/installation/RDObjectCommandsInstallation.h"
 
+#include "commands/formats/RDChangeIndentsCommand.h"
 #include "commands/framework/RDObjectCommandMakers.h"
 #include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/objects/RDMoveAnalysisObjectCommand.h"
@@ -48,6 +49,20 @@ RDReportCommand* installedAdjustObjectHeight(RDReportDocument* document, RDSecti
         oldBaseline, oldHeight, extraFlag);
 }
 
+// A field object narrower (or, with its text turned, lower) than its
+// indents leave room for loses them.
+RDReportCommand* installedChangeIndents(RDReportDocument* document, RDReportObject* object, const SIZE& newSize)
+{
+    if (!object || !object->isFieldObject())
+        return nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    object->getMinimumSize(width, height);
+    if (newSize.cx >= width && newSize.cy >= height)
+        return nullptr;
+    return new (std::nothrow) RDChangeIndentsCommand(document, object, 0, 0, 0);
+}
+
 RDChangeObjectCommand* installedMoveAnalysisObject(RDReportDocument* document, RDReportObject* object, RDSection* target)
 {
     return new (std::nothrow) RDMoveAnalysisObjectCommand(document, object, target);
@@ -72,6 +87,7 @@ void InstallObjectCommandMakers()
     makers.sectionHeight = installedSectionHeight;
     makers.adjustAllLinesHeight = installedAdjustAllLinesHeight;
     makers.adjustObjectHeight = installedAdjustObjectHeight;
+    makers.changeIndents = installedChangeIndents;
     makers.moveAnalysisObject = installedMoveAnalysisObject;
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
     (void)SetObjectCommandMakers(makers);

@@ -169,7 +169,13 @@ uint32_t RDChangeObjectBoundsCommand::apply(bool again)
     if (!object)
         return ReportError(Status::NotSupported);
     if (m_indents) {
-        if (uint32_t status = again ? m_indents->redo() : m_indents->perform())
+        // The indents command redoes nothing itself: its perform sets the
+        // indents again.
+        if (again) {
+            if (uint32_t status = m_indents->redo())
+                return status;
+        }
+        if (uint32_t status = m_indents->perform())
             return status;
     }
     if (!m_objectHeight)

@@ -19,6 +19,12 @@ bool RDFontChange::isIn(const LogicalFont& font) const
     case Style:
         return font.getWeight() == weight && font.getItalic() == italic && font.getUnderline() == underline
             && font.getStrikeOut() == strikeOut;
+    case Bold:
+        return font.getWeight() == weight;
+    case Italic:
+        return font.getItalic() == italic;
+    case Underline:
+        return font.getUnderline() == underline;
     }
     return true;
 }
@@ -28,11 +34,12 @@ LogicalFont* RDFontChange::applyTo(const LogicalFont& font, FontManager& manager
     const TypeFace* typeFace = font.getFace();
     if (!typeFace)
         return nullptr;
-    bool styled = part == Style;
+    const bool styled = part == Style;
     return manager.getFont(part == Face ? faceName : typeFace->getName(), typeFace->getFamily(),
-        typeFace->getPitch(), part == Size ? sizeTwips : font.getSize(), styled ? italic : font.getItalic(),
-        styled ? underline : font.getUnderline(), styled ? strikeOut : font.getStrikeOut(),
-        styled ? weight : font.getWeight());
+        typeFace->getPitch(), part == Size ? sizeTwips : font.getSize(),
+        styled || part == Italic ? italic : font.getItalic(),
+        styled || part == Underline ? underline : font.getUnderline(), styled ? strikeOut : font.getStrikeOut(),
+        styled || part == Bold ? weight : font.getWeight());
 }
 
 namespace {

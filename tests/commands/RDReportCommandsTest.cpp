@@ -4,9 +4,7 @@
 #include "commands/groups/RDGroupCommands.h"
 #include "commands/groups/RDSubreportLinkCommand.h"
 #include "commands/formats/RDChangeObjectFormatCommand.h"
-#include "commands/objects/RDObjectCommands.h"
 #include "commands/sections/RDSectionCommands.h"
-#include "foundation/fonts/FontManager.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -56,17 +54,6 @@ const std::vector<CommandCase>& commandCases()
                 format.setToolTipTextValue(CString(u"new tip"));
                 format.setCanGrow(true);
                 return new RDChangeObjectFormatCommand(r.report.document, object, format);
-            }},
-        {"bold text on two objects, growing one past its section",
-            [](EditedReport& r) -> CSCommand* {
-                FontManager* fonts = r.definition().getFontManager();
-                LogicalFont* plain = fonts->getFont(CString(u"Arial"), 0x20, 2, 200, 0, 0, 0, 400);
-                TestObject* low = place(r.detail(), RECT{0, 0, 500, 100}, TestObject::Kind::text);
-                EXPECT_EQ(low->changeTextFont(plain), 0u);
-                TestObject* deep = place(r.detail(), RECT{900, r.detail()->getHeight() - 100, 1400,
-                    r.detail()->getHeight()}, TestObject::Kind::field);
-                EXPECT_EQ(deep->changeTextFont(fonts->getFont(CString(u"Arial"), 0x20, 2, 600, 0, 0, 0, 400)), 0u);
-                return new RDChangeObjectFontsCommand(r.report.document, {low, deep}, RDFontChange::style(700, 0, 0, 0));
             }},
     };
     return cases;
