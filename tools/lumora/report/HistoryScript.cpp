@@ -14,6 +14,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDSortField.h"
 #include "report/styles/RDReportStyle.h"
+#include "tools/lumora/report/FontHistorySteps.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/HistoryAlertSteps.h"
@@ -268,6 +269,8 @@ const std::vector<HistoryStep>& HistorySteps()
         {"bounds", BoundsStepOperands, RunBoundsStep},
         {"order", OrderStepOperands, RunOrderStep},
         {"rename", RenameStepOperands, RunRenameStep},
+        {"font", FontStepOperands, RunFontStep},
+        {"colour", ColourStepOperands, RunColourStep},
         {"section", SectionStepOperands, RunSectionStep},
         {"area", AreaStepOperands, RunAreaStep},
         {"undo", "", runUndo},
