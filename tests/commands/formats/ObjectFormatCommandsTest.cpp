@@ -8,6 +8,7 @@
 #include "commands/formats/RDChangeFontColourFormulaCommand.h"
 #include "commands/formats/RDChangeObjectFormatCommand.h"
 #include "commands/formats/RDFormatObjectCommand.h"
+#include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
@@ -298,6 +299,67 @@ TEST_F(ObjectFormatCommandsTest, ALargerFontGrowsTheFieldAndUndoShrinksItAfterTh
     ASSERT_EQ(document->redoCommand(), Status::Ok);
     EXPECT_EQ(object->getFieldFont(), big);
     EXPECT_GT(object->getHeight(), before.bottom - before.top);
+}
+
+TEST_F(ObjectFormatCommandsTest, ACellsFieldKeepsItsWidthAndTakesTheLargerFontsHeight)
+{
+    RDCrossTabObject* grid = crossTab(report.detail(), RECT{0, 0, 4000, 1200});
+    auto* summary = dynamic_cast<RDFieldObject*>(grid->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0));
+    ASSERT_NE(summary, nullptr);
+    ASSERT_TRUE(summary->isFieldObjectInCrossTab());
+    const LogicalFont* font = summary->getFieldFont();
+    const SIZE before = summary->getSize();
+    CSFontDescription larger;
+    ASSERT_TRUE(font->getFontDescription(larger));
+    larger.size = font->getSize() * 3;
+    const LogicalFont* big = fontOfSize(*font, larger.size);
+    ASSERT_GT(big->getAscent() + big->getDescent(), before.cy);
+    ASSERT_EQ(document->executeCommand(new RDChangeFieldFontColourCommand(document, summary, larger,
+                  RDChangeFieldFontColourCommand::KeepColour)),
+        Status::Ok);
+    EXPECT_EQ(summary->getFieldFont(), big);
+    EXPECT_EQ(summary->getHeight(), big->getAscent() + big->getDescent());
+    EXPECT_EQ(summary->getWidth(), before.cx) << "a cell keeps its width";
+
+    larger.size = font->getSize();
+    RDChangeFieldFontColourCommand back(document, summary, larger, RDChangeFieldFontColourCommand::KeepColour);
+    ASSERT_EQ(back.setup(), Status::Ok);
+    EXPECT_TRUE(back.hasBoundsCommand()) << "nothing else in the grid needs the height";
+    CSFontDescription same;
+    ASSERT_TRUE(big->getFontDescription(same));
+    RDChangeFieldFontColourCommand keeps(document, summary, same, RDChangeFieldFontColourCommand::KeepColour);
+    ASSERT_EQ(keeps.setup(), Status::Ok);
+    EXPECT_FALSE(keeps.hasBoundsCommand()) << "a cell high enough for an equal font stays";
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(summary->getFieldFont(), font);
+    EXPECT_EQ(summary->getHeight(), before.cy);
+}
+
+TEST_F(ObjectFormatCommandsTest, ACellsBorderLaysItsGridOutAndReportsIt)
+{
+    RDCrossTabObject* grid = crossTab(report.detail(), RECT{0, 0, 4000, 1200});
+    grid->layout();
+    report.definition().changeSectionHeight(report.detail(), grid->getOuterBounds().bottom, true);
+    const int32_t height = report.detail()->getHeight();
+    RDReportObject* summary = grid->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0);
+    RDAdornmentType border;
+    border.setSetMask(RDAdornmentTypeInstance::BottomLineStyleBit | RDAdornmentTypeInstance::LineWidthBit);
+    border.setBottomLineStyle(RDAdornmentTypeInstance::DoubleLine);
+    border.setLineWidth(200);
+    report.view.heard.clear();
+    ASSERT_EQ(document->executeCommand(new RDChangeAdornmentCommand(document, summary, border)), Status::Ok);
+    const std::vector<int32_t> heard = report.view.hints();
+    ASSERT_FALSE(heard.empty());
+    const int32_t grownBottom = grid->getOuterBounds().bottom;
+    ASSERT_GT(grownBottom, height) << "the thick line makes the grid taller";
+    EXPECT_EQ(heard.back(), 1000) << "the section grows to hold the grid";
+    EXPECT_EQ(report.detail()->getHeight(), grownBottom);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getHeight(), height);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(report.detail()->getHeight(), grownBottom);
+    EXPECT_EQ(summary->getAdornmentType()->getLineStyle(RDAdornmentTypeInterface::Bottom),
+        RDAdornmentTypeInterface::DoubleLine);
 }
 
 TEST_F(ObjectFormatCommandsTest, FormatObjectTakesOnlyTheCarriedOptionsAsOneStep)
