@@ -164,23 +164,19 @@ void Alignment::collectRows(RDSection* section, int32_t sectionIndex, bool pageS
 
 void Alignment::collectDrawingEnds()
 {
-    for (bool lines : {true, false}) {
-        std::vector<RDDrawingObject*> drawings;
-        (void)m_definition->forEveryObject([&drawings, lines](RDReportObject& object) {
-            if (lines ? object.isLineObject() : object.isBoxObject()) {
-                if (auto* drawing = dynamic_cast<RDDrawingObject*>(&object))
-                    drawings.push_back(drawing);
-            }
-            return true;
-        });
-        for (RDDrawingObject* drawing : drawings) {
-            for (bool start : {true, false}) {
-                if (lines)
-                    m_items.push_back(std::make_unique<AlignableLineEnd>(drawing, start));
-                else
-                    m_items.push_back(std::make_unique<AlignableBoxEnd>(drawing, start));
-            }
-        }
+    RDLineObjectList lines;
+    RDBoxObjectList boxes;
+    if (!m_definition->getLineObjects(lines) || !m_definition->getBoxObjects(boxes))
+        throw std::bad_alloc();
+    for (int32_t i = 0; i < lines.getSize(); ++i) {
+        if (auto* line = dynamic_cast<RDDrawingObject*>(lines.object(i)))
+            for (bool start : {true, false})
+                m_items.push_back(std::make_unique<AlignableLineEnd>(line, start));
+    }
+    for (int32_t i = 0; i < boxes.getSize(); ++i) {
+        if (auto* box = dynamic_cast<RDDrawingObject*>(boxes.object(i)))
+            for (bool start : {true, false})
+                m_items.push_back(std::make_unique<AlignableBoxEnd>(box, start));
     }
 }
 

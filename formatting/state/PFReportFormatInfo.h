@@ -182,8 +182,6 @@ public:
 // Objects of the definition, not owned.
 using RDAnalysisObjectList = std::vector<RDReportObject*>;
 using RDCrossTabObjectList = std::vector<RDReportObject*>;
-using RDLineObjectList = std::vector<RDReportObject*>;
-using RDBoxObjectList = std::vector<RDReportObject*>;
 
 class PFAreaFormatInfo {
 public:
@@ -229,8 +227,8 @@ public:
     PFSectionInfo* findSectionInfo(const RDSection* section) const;
     // The report's lines and boxes, gathered from every area pair on first
     // use.
-    const RDLineObjectList& getLineObjects(const RDReportDefinition& definition);
-    const RDBoxObjectList& getBoxObjects(const RDReportDefinition& definition);
+    const std::vector<RDReportObject*>& getLineObjects(const RDReportDefinition& definition);
+    const std::vector<RDReportObject*>& getBoxObjects(const RDReportDefinition& definition);
     // False when a group area pair whose header is shown in drill-down is
     // never shown; the infos of the group area pairs are made on the way
     // (none made without memory: that pair counts as shown).
@@ -248,8 +246,8 @@ private:
     void buildDrawingLists(const RDReportDefinition& definition);
 
     uint16_t m_drawingListsBuilt = 0;
-    RDLineObjectList m_lines;
-    RDBoxObjectList m_boxes;
+    std::vector<RDReportObject*> m_lines;
+    std::vector<RDReportObject*> m_boxes;
     PFAreaFormatInfoList m_areas;
     PFSectionInfoList m_sections{true};
 };

@@ -31,6 +31,8 @@
 
 IMPLEMENT_DYNAMIC(RDAreaPairList, CSObjectArray)
 IMPLEMENT_DYNAMIC(RDSubreportObjectList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDLineObjectList, CSObjectArray)
+IMPLEMENT_DYNAMIC(RDBoxObjectList, CSObjectArray)
 IMPLEMENT_DYNAMIC(RDOlapGridObjectList, CSObjectArray)
 IMPLEMENT_DYNAMIC(RDReportLinkList, CSObjectArray)
 IMPLEMENT_DYNCREATE(RDReportDefinition, CSObject)

@@ -114,6 +114,22 @@ public:
     RDOlapGridObjectList() = default;
 };
 
+// Every line, or every box, of the report in section order, as the
+// definition fills them (getLineObjects, getBoxObjects); they own nothing.
+class RDLineObjectList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDLineObjectList)
+public:
+    RDLineObjectList() = default;
+    RDReportObject* object(int32_t index) const { return static_cast<RDReportObject*>(getAt(index)); }
+};
+
+class RDBoxObjectList : public CSObjectArray {
+    DECLARE_DYNAMIC(RDBoxObjectList)
+public:
+    RDBoxObjectList() = default;
+    RDReportObject* object(int32_t index) const { return static_cast<RDReportObject*>(getAt(index)); }
+};
+
 class RDReportLinkList : public CSObjectArray {
     DECLARE_DYNAMIC(RDReportLinkList)
 public:
@@ -660,6 +676,10 @@ public:
     [[nodiscard]] uint32_t checkSubreportsLoaded(bool withSubreports);
     // 1 when `test` accepts every object in section order.
     int32_t forEveryObject(const std::function<bool(RDReportObject&)>& test) const;
+    // Appends every line (box) object of the report, in section order, to
+    // the list; false when the list cannot grow.
+    bool getLineObjects(RDLineObjectList& lines) const;
+    bool getBoxObjects(RDBoxObjectList& boxes) const;
     // Removes every cross-tab using `field` and every object showing it.
     [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
 

@@ -314,6 +314,18 @@ int32_t RDReportDefinition::forEveryObject(const std::function<bool(RDReportObje
     return 1;
 }
 
+bool RDReportDefinition::getLineObjects(RDLineObjectList& lines) const
+{
+    return forEveryObject([&lines](RDReportObject& object) { return !object.isLineObject() || lines.add(&object); })
+        != 0;
+}
+
+bool RDReportDefinition::getBoxObjects(RDBoxObjectList& boxes) const
+{
+    return forEveryObject([&boxes](RDReportObject& object) { return !object.isBoxObject() || boxes.add(&object); })
+        != 0;
+}
+
 uint32_t RDReportDefinition::removeObjectsUsingField(const RDFieldDefinitionInterface* field)
 {
     for (int32_t i = 0; i < m_sections.getSize(); ++i) {

@@ -171,18 +171,28 @@ TEST_F(AlignmentTest, ARowTooWideForThePageShrinksProportionallyWithGapsOf120)
     EXPECT_EQ(extentOf(*row[2]), (Extent{6300, 5040}));
 }
 
-// 300 twips cannot even hold the three gaps: no scale makes sense, so the
-// columns keep their widths, from the least start on.
+// A usable width that cannot even hold the three gaps gives no meaningful
+// scale: the columns keep their widths, from the least start on. Just past
+// the gaps the scale shrinks them to what is left, never below 0.
 TEST_F(AlignmentTest, APageTooNarrowForTheGapsLeavesTheColumnsTheirWidths)
 {
-    AlignedReport aligned;
-    aligned.setUsableWidth(300);
-    std::vector<RDReportObject*> row =
-        aligned.placeRow(aligned.report.detail(), 600, {{0, 500}, {1000, 500}, {2000, 500}});
-    ASSERT_EQ(aligned.align(1, 3, CentreLayout), 1);
-    EXPECT_EQ(extentOf(*row[0]), (Extent{60, 500}));
-    EXPECT_EQ(extentOf(*row[1]), (Extent{680, 500}));
-    EXPECT_EQ(extentOf(*row[2]), (Extent{1300, 500}));
+    struct Case {
+        int32_t usable;
+        std::vector<Extent> expected;
+    };
+    for (const Case& entry : {Case{300, {{60, 500}, {680, 500}, {1300, 500}}},
+             Case{360, {{60, 500}, {680, 500}, {1300, 500}}}, Case{390, {{60, 10}, {190, 10}, {320, 10}}}}) {
+        SCOPED_TRACE(entry.usable);
+        AlignedReport aligned;
+        aligned.setUsableWidth(entry.usable);
+        std::vector<RDReportObject*> row =
+            aligned.placeRow(aligned.report.detail(), 600, {{0, 500}, {1000, 500}, {2000, 500}});
+        ASSERT_EQ(aligned.align(1, 3, CentreLayout), 1);
+        for (size_t i = 0; i < row.size(); ++i) {
+            EXPECT_EQ(extentOf(*row[i]), entry.expected[i]);
+            EXPECT_GE(row[i]->getWidth(), 0);
+        }
+    }
 }
 
 TEST_F(AlignmentTest, AUsableWidthOverTwelveInchesStartsTheColumnsAt120)
