@@ -1,0 +1,19 @@
+#pragma once
+// The system's stock cursors and the cursor the calling thread shows.
+// There is no pointer device here: the current cursor is only recorded,
+// so that code that shows a wait cursor around a long step and puts the
+// old one back works as it would with one.
+#include "platform/user/Windows.h"
+
+// Ids of the stock cursors, as LoadCursorW takes them.
+constexpr uintptr_t IDC_ARROW = 32512;
+constexpr uintptr_t IDC_IBEAM = 32513;
+constexpr uintptr_t IDC_WAIT = 32514;
+
+// The stock cursor of `id` (the instance must be none); none for any other
+// id. Stock cursors are shared and never destroyed.
+HCURSOR LoadCursorW(HINSTANCE instance, uintptr_t id);
+// Shows `cursor` (none hides it); the cursor shown before.
+HCURSOR SetCursor(HCURSOR cursor);
+// The cursor shown now; none before any was set.
+HCURSOR GetCursor();
