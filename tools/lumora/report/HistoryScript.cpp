@@ -22,6 +22,7 @@
 #include "tools/lumora/report/ObjectEditHistorySteps.h"
 #include "tools/lumora/report/ObjectInsertHistorySteps.h"
 #include "tools/lumora/report/SectionHistorySteps.h"
+#include "tools/lumora/report/TextHistorySteps.h"
 
 #include <memory>
 #include <new>
@@ -271,6 +272,8 @@ const std::vector<HistoryStep>& HistorySteps()
         {"rename", RenameStepOperands, RunRenameStep},
         {"font", FontStepOperands, RunFontStep},
         {"colour", ColourStepOperands, RunColourStep},
+        {"text", TextStepOperands, RunTextStep},
+        {"align", AlignStepOperands, RunAlignStep},
         {"section", SectionStepOperands, RunSectionStep},
         {"area", AreaStepOperands, RunAreaStep},
         {"undo", "", runUndo},

@@ -161,12 +161,31 @@ const char* pairKindName(uint32_t kind)
     return "unknown";
 }
 
-// A text object's runs in order, each with its font and colour (#RRGGBB).
+// The alignment of a paragraph that is not left-aligned; none otherwise.
+const char* paragraphAlignmentName(int32_t alignment)
+{
+    switch (alignment) {
+    case RDParagraph::AlignCentre:
+        return "centred";
+    case RDParagraph::AlignRight:
+        return "right-aligned";
+    case RDParagraph::AlignJustified:
+        return "justified";
+    default:
+        return nullptr;
+    }
+}
+
+// A text object's runs in order, each with its font and colour (#RRGGBB);
+// a paragraph that is not left-aligned is named with its alignment before
+// its runs.
 void printRuns(const RDTextObject& text)
 {
     int32_t number = 0;
     for (int32_t p = 0; p < text.getParagraphCount(); ++p) {
         const RDParagraph* paragraph = text.getParagraph(p);
+        if (const char* alignment = paragraph ? paragraphAlignmentName(paragraph->getHorAlignment()) : nullptr)
+            std::printf("            paragraph %d: %s\n", static_cast<int>(p), alignment);
         for (int32_t e = 0; paragraph && e < paragraph->getElementCount(); ++e) {
             const RDParagraphElement& element = *paragraph->getElement(e);
             std::printf("            run %d: \"%s\"", number++, TerminalSafe(element.getText().view()).c_str());
@@ -432,7 +451,7 @@ const std::vector<HostCommand>& ReportCommands()
         {"info", "FILE", {},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
-            "and colour), the options by name (the three "
+            "and colour, and its paragraphs that are not left-aligned), the options by name (the three "
             "without one by their place), each cross-tab with its row and column groupings and summaries, each "
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
