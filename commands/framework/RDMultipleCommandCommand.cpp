@@ -13,6 +13,11 @@ RDMultipleCommandCommand::RDMultipleCommandCommand(RDReportDocument* document, i
 
 RDMultipleCommandCommand::~RDMultipleCommandCommand()
 {
+    deleteCommands();
+}
+
+void RDMultipleCommandCommand::deleteCommands()
+{
     m_commands.deleteAll();
 }
 

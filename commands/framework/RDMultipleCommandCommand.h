@@ -30,6 +30,9 @@ public:
     bool addCommand(CSCommand* command);
     int32_t getCommandCount() const { return m_commands.getSize(); }
     CSCommand* getCommand(int32_t index) const;
+    // Destroys every child, last first: a composite whose setup builds its
+    // children and fails part way leaves none behind.
+    void deleteCommands();
 
     // Each child's setup, in order.
     [[nodiscard]] uint32_t setup() override;
