@@ -4,6 +4,7 @@
 // redo give back the report exactly.
 #include "commands/formats/FormatCompositeOptions.h"
 #include "commands/formats/RDFormatFieldObjectCommand.h"
+#include "commands/formats/RDFormatMultiObjWithFontCommand.h"
 #include "commands/formats/RDFormatMultipleFieldObjectCommand.h"
 #include "commands/formats/RDFormatMultipleObjectCommand.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
@@ -300,6 +301,47 @@ TEST_F(FormatCompositesTest, UndoAndRedoGiveBackTheOptionsTheFormulasAndTheBookm
         EXPECT_EQ(report.records(), after);
         EXPECT_EQ(suppressText(), "2 = 2");
     }
+}
+
+TEST_F(FormatCompositesTest, ACompositeThatFailsPartWayTakesBackWhatItsFirstObjectsChanged)
+{
+    RDFieldObject* name = placeValue(Types::StringType);
+    RDTextObject* text = placeText(report.detail(), RECT{1200, 0, 2200, 240}, u"Text");
+    // A plain object has no font: its font child cannot be made.
+    TestObject* plain = place(report.detail(), RECT{2400, 0, 3400, 240});
+    CompositeOptionSets options;
+    options.suppress();
+    options.singleBorder();
+    CSFontDescription font;
+    font.mask = CSFontDescription::Size;
+    font.size = 400;
+    expectRefused(new RDFormatMultiObjWithFontCommand(document, {name, text, plain}, options.format,
+                      options.adornment, font, 0x0000FF, options.fontColour),
+        Status::MemoryFull);
+    EXPECT_EQ(compositeFormatOf(name).getVisible(), 1);
+    EXPECT_EQ(compositeFormatOf(text).getVisible(), 1);
+}
+
+TEST_F(FormatCompositesTest, AFontCompositeGivesFieldsAndTextsTheFontAndColour)
+{
+    RDFieldObject* name = placeValue(Types::StringType);
+    RDTextObject* text = placeText(report.detail(), RECT{1200, 0, 2200, 240}, u"Text");
+    CompositeOptionSets options;
+    CSFontDescription font;
+    font.mask = CSFontDescription::Size;
+    font.size = 400;
+    auto sizeOf = [](LogicalFont* used) {
+        CSFontDescription description;
+        EXPECT_TRUE(used->getFontDescription(description));
+        return description.size;
+    };
+    expectUndoneAndRedone(new RDFormatMultiObjWithFontCommand(document, {name, text}, options.format,
+                              options.adornment, font, 0x0000FF, options.fontColour),
+        [&] {
+            EXPECT_EQ(sizeOf(name->getFieldFont()), 400);
+            EXPECT_EQ(name->getFontColour()->getColour(), 0x0000FFu);
+            EXPECT_EQ(sizeOf(text->getFont()), 400);
+        });
 }
 
 } // namespace
