@@ -5,13 +5,17 @@
 #include "commands/formats/FormatCompositeOptions.h"
 #include "commands/formats/RDFormatFieldObjectCommand.h"
 #include "commands/formats/RDFormatMultiObjWithFontCommand.h"
+#include "commands/formats/RDFormatMultipleDrawingObjectCommand.h"
 #include "commands/formats/RDFormatMultipleFieldObjectCommand.h"
+#include "commands/formats/RDFormatMultipleFieldTextObjectCommand.h"
 #include "commands/formats/RDFormatMultipleObjectCommand.h"
+#include "commands/formats/RDFormatPictureCommand.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
+#include "objects/pictures/RDBlobFieldObject.h"
 #include "report/objects/RDReportPartBookmark.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
 
@@ -229,6 +233,60 @@ TEST_F(FormatCompositesTest, AFieldValueHyperlinkShowsTheFormulaFormOfTheFieldIt
     }
 }
 
+TEST_F(FormatCompositesTest, ADrawingCompositeFormatsTheLinesAndBoxesAndPassesOverTheRest)
+{
+    RDLineObject* line = placeLine(report.detail(), RECT{0, 100, 2000, 100});
+    RDTextObject* text = placeText(report.detail(), RECT{2400, 0, 3400, 240}, u"Between");
+    RDBoxObject* box = placeBox(report.detail(), RECT{3600, 0, 4600, 200});
+    CompositeOptionSets options;
+    options.suppress();
+    options.singleBorder();
+    auto* command = new RDFormatMultipleDrawingObjectCommand(document, {line, text, box}, options.format,
+        options.adornment, 2, 2);
+    auto visibility = [&] {
+        return std::vector<uint16_t>{compositeFormatOf(line).getVisible(), compositeFormatOf(text).getVisible(),
+            compositeFormatOf(box).getVisible()};
+    };
+    ASSERT_EQ(document->executeCommand(command), Status::Ok);
+    EXPECT_EQ(command->getCommandCount(), 2);
+    EXPECT_EQ(visibility(), (std::vector<uint16_t>{0, 1, 0}));
+    EXPECT_EQ(borderOf(*text).getLineStyle(RDAdornmentTypeInterface::Left), RDAdornmentTypeInterface::NoLine);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(visibility(), (std::vector<uint16_t>{1, 1, 1}));
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(visibility(), (std::vector<uint16_t>{0, 1, 0}));
+}
+
+TEST_F(FormatCompositesTest, APictureIsCroppedAfterItsBorderSoThatItsSectionHoldsBoth)
+{
+    RDSection* detail = report.detail();
+    report.definition().changeSectionHeight(detail, 2000, true);
+    auto* blob = new RDBlobFieldObject(detail, nullptr);
+    blob->setNaturalSize(SIZE{1440, 1440});
+    detail->addObject(blob);
+    blob->setBounds(RECT{100, 100, 1540, 1540});
+    CompositeOptionSets options;
+    options.singleBorder();
+    PictureCropScale taller;
+    taller.yScaling = 2000;
+    ASSERT_EQ(document->executeCommand(
+                  new RDFormatPictureCommand(document, blob, options.format, options.adornment, taller)),
+        Status::Ok);
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(blob->getCropScale(), taller);
+        EXPECT_EQ(borderOf(*blob).getLineStyle(RDAdornmentTypeInterface::Bottom), RDAdornmentTypeInterface::SingleLine);
+        // The section was grown with the border's width below the picture.
+        EXPECT_GT(blob->getOuterBounds().bottom, blob->getBounds().bottom);
+        EXPECT_GE(detail->getHeight(), blob->getOuterBounds().bottom);
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        EXPECT_EQ(blob->getCropScale(), PictureCropScale());
+        EXPECT_EQ(detail->getHeight(), 2000);
+        EXPECT_EQ(borderOf(*blob).getLineStyle(RDAdornmentTypeInterface::Bottom), RDAdornmentTypeInterface::NoLine);
+        ASSERT_EQ(document->redoCommand(), Status::Ok);
+    }
+}
+
 TEST_F(FormatCompositesTest, UndoRestoresTheLastObjectFirst)
 {
     std::vector<RDReportObject*> objects;
@@ -342,6 +400,43 @@ TEST_F(FormatCompositesTest, AFontCompositeGivesFieldsAndTextsTheFontAndColour)
             EXPECT_EQ(name->getFontColour()->getColour(), 0x0000FFu);
             EXPECT_EQ(sizeOf(text->getFont()), 400);
         });
+}
+
+TEST_F(FormatCompositesTest, TheTextSheetsSettingsReachAFieldObjectsFormats)
+{
+    RDFieldObject* name = placeValue(Types::StringType);
+    RDTextObject* text = placeText(report.detail(), RECT{1200, 0, 2200, 240}, u"Text");
+    const RDStringFieldFormat& before = compositeFieldFormatOf(name).getStringFormat();
+    const uint32_t lineSpacing = before.getLineSpacing();
+    const uint16_t suppressed = compositeFieldFormatOf(name).getCommonFormat().getSuppressIfDuplicated();
+    FormatAttributeSet paragraphs;
+    paragraphs.words[FormatAttributeSet::MaskWord] = FormatAttributeSet::AlignmentGroup | FormatAttributeSet::IndentsGroup;
+    paragraphs.words[FormatAttributeSet::AlignmentWord] = 3;
+    paragraphs.words[FormatAttributeSet::LeftIndentWord] = 100;
+    paragraphs.words[FormatAttributeSet::FirstLineIndentWord] = 50;
+    paragraphs.words[FormatAttributeSet::RightIndentWord] = 200;
+    RDTextOptionChanges textOptions;
+    textOptions.mask = 0x1;
+    textOptions.maxLines = 2;
+    CompositeOptionSets options;
+    expectUndoneAndRedone(new RDFormatMultipleFieldTextObjectCommand(document, {name, text}, options.format,
+                              textOptions, options.adornment, paragraphs, CSFontDescription(), KeepColour, 40),
+        [&] {
+            const RDStringFieldFormat& string = compositeFieldFormatOf(name).getStringFormat();
+            EXPECT_EQ(compositeFormatOf(name).getHorAlignment(), 3);
+            EXPECT_EQ(string.getLeftIndent(), 100);
+            EXPECT_EQ(string.getFirstLineIndent(), 50);
+            EXPECT_EQ(string.getRightIndent(), 200);
+            EXPECT_EQ(string.getCharacterSpacing(), 40);
+            EXPECT_EQ(string.getMaxNumberOfLines(), 2);
+            EXPECT_EQ(string.getLineSpacing(), lineSpacing);
+            EXPECT_EQ(compositeFieldFormatOf(name).getCommonFormat().getSuppressIfDuplicated(), suppressed);
+            EXPECT_NE(compositeFormatOf(text).getHorAlignment(), 3);
+        });
+    TestObject* plain = place(report.detail(), RECT{2400, 0, 3400, 240});
+    expectRefused(new RDFormatMultipleFieldTextObjectCommand(document, {name, plain}, options.format, textOptions,
+                      options.adornment, paragraphs, CSFontDescription(), KeepColour, 40),
+        Status::MemoryFull);
 }
 
 } // namespace
