@@ -15,6 +15,7 @@
 #include "report/fields/RDSortField.h"
 #include "report/styles/RDReportStyle.h"
 #include "tools/lumora/report/FontHistorySteps.h"
+#include "tools/lumora/report/FormatHistorySteps.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/HistoryAlertSteps.h"
@@ -270,6 +271,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"bounds", BoundsStepOperands, RunBoundsStep},
         {"order", OrderStepOperands, RunOrderStep},
         {"rename", RenameStepOperands, RunRenameStep},
+        {"format", FormatStepOperands, RunFormatStep},
         {"font", FontStepOperands, RunFontStep},
         {"colour", ColourStepOperands, RunColourStep},
         {"text", TextStepOperands, RunTextStep},
