@@ -6,6 +6,7 @@
 #include "engines/queryengine/common/QEStatementTimeout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 using namespace qevalues;
@@ -64,6 +65,14 @@ SQLRETURN readWhole(SQLHSTMT statement, SQLUSMALLINT column, bool binary, bool& 
     if (binary)
         return readInParts<uint8_t, 4096>(statement, column, SQL_C_BINARY, false, null, bytes);
     return readInParts<SQLWCHAR, 2048>(statement, column, SQL_C_WCHAR, true, null, text);
+}
+
+// Whether a column of ODBC SQL type `type` holds whole numbers that a
+// 64-bit integer holds exactly: the driver hands them over as such rather
+// than as text to be parsed again.
+bool isWholeType(SQLLEN type)
+{
+    return type == SQL_TINYINT || type == SQL_SMALLINT || type == SQL_INTEGER || type == SQL_BIGINT;
 }
 
 // Whether the driver's text of a column of ODBC SQL type `type` is ASCII:
@@ -270,9 +279,14 @@ HRESULT OdbcStatement::describeColumns()
         const SQLLEN type = attribute(SQL_DESC_CONCISE_TYPE);
         Column& column = m_columns[index];
         column.binary = OdbcIsBinaryType(static_cast<int>(type));
-        column.cType = column.binary ? SQL_C_BINARY : isAsciiType(type) ? SQL_C_CHAR : SQL_C_WCHAR;
+        column.cType = column.binary ? SQL_C_BINARY
+            : isWholeType(type)      ? SQL_C_SBIGINT
+            : isAsciiType(type)      ? SQL_C_CHAR
+                                     : SQL_C_WCHAR;
         m_binaryColumns[index] = column.binary;
-        if (column.binary) {
+        if (column.cType == SQL_C_SBIGINT) {
+            column.width = static_cast<SQLLEN>(sizeof(SQLBIGINT));
+        } else if (column.binary) {
             const SQLLEN octets = attribute(SQL_DESC_OCTET_LENGTH);
             column.width = octets > 0 && octets < BlockValueUnits * 2 ? octets : BlockValueUnits * 2;
         } else {
@@ -371,9 +385,10 @@ HRESULT OdbcStatement::readLongValues()
     for (size_t index = 0; index < m_columns.size(); ++index) {
         Column& column = m_columns[index];
         const SQLLEN indicator = m_indicators[column.indicators + m_row];
-        const SQLLEN room = column.cType == SQL_C_BINARY ? column.width
-            : column.cType == SQL_C_CHAR                ? column.width - 1
-                                                        : column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR));
+        const bool unterminated = column.cType == SQL_C_BINARY || column.cType == SQL_C_SBIGINT;
+        const SQLLEN room = unterminated ? column.width
+            : column.cType == SQL_C_CHAR ? column.width - 1
+                                         : column.width - static_cast<SQLLEN>(sizeof(SQLWCHAR));
         column.longValue = indicator == SQL_NO_TOTAL || indicator > room;
         // A text of a number or a date that is not ASCII after all is read
         // again as wide characters.
@@ -448,6 +463,10 @@ OdbcValueView OdbcStatement::valueOf(size_t index) const
     if (column.binary) {
         view.bytes = data;
         view.byteCount = static_cast<size_t>(indicator);
+    } else if (column.cType == SQL_C_SBIGINT) {
+        view.whole = true;
+        std::memcpy(&view.integer, data, sizeof view.integer);
+        view.digits = column.digits.data();
     } else if (column.cType == SQL_C_CHAR) {
         view.ascii = data;
         view.asciiCount = static_cast<size_t>(indicator);

@@ -2,18 +2,19 @@
 // One prepared statement of an ODBC source: values bound with
 // SQLBindParameter from buffers it owns, run on the first step, and its
 // rows fetched in blocks (SQL_ATTR_ROW_ARRAY_SIZE) into columns bound to
-// buffers it owns (texts as wide characters, numbers, dates and times as
-// their ASCII), a value longer than its column's buffer read whole through
-// SQLGetData. A driver that cannot read a bound value of a block
-// again (SQL_GD_BLOCK and SQL_GD_BOUND) has its rows fetched one at a
-// time, each value read through SQLGetData into a cell. Either way the
-// current row's values can be read in any order and again until the next
-// step.
+// buffers it owns (texts as wide characters, whole numbers as 64-bit
+// integers, other numbers, dates and times as their ASCII), a value longer
+// than its column's buffer read whole through SQLGetData. A driver that
+// cannot read a bound value of a block again (SQL_GD_BLOCK and
+// SQL_GD_BOUND) has its rows fetched one at a time, each value read through
+// SQLGetData into a cell. Either way the current row's values can be read
+// in any order and again until the next step.
 #include "engines/queryengine/common/QEDriver.h"
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/odbc/OdbcHandles.h"
 #include "engines/queryengine/odbc/OdbcValues.h"
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -70,9 +71,9 @@ private:
     // `text` or `bytes` when it was longer than its buffer (`longValue`).
     struct Column {
         bool binary = false;
-        // SQL_C_WCHAR, SQL_C_BINARY, or SQL_C_CHAR for a number's, a date's
-        // or a time's text, whose ASCII the driver hands over without
-        // widening it.
+        // SQL_C_WCHAR, SQL_C_BINARY, SQL_C_SBIGINT for whole numbers, or
+        // SQL_C_CHAR for another number's, a date's or a time's text, whose
+        // ASCII the driver hands over without widening it.
         SQLSMALLINT cType = SQL_C_WCHAR;
         SQLLEN width = 0;
         size_t offset = 0;
@@ -81,6 +82,9 @@ private:
         bool null = true;
         std::u16string text;
         std::vector<uint8_t> bytes;
+        // The current row's whole number as text, written when a value is
+        // lent as one.
+        mutable std::array<char, OdbcWholeDigits> digits{};
     };
     explicit OdbcStatement(SQLHDBC connection);
     HRESULT fail(HRESULT result);

@@ -184,6 +184,32 @@ bool parseForType(std::basic_string_view<Char> text, LONG valueType, VARIANT& va
     return false;
 }
 
+// A whole number as parseForType gives its text for the whole and plain
+// number types; false for the others, which take its text.
+bool lendWhole(int64_t whole, LONG valueType, VARIANT& value)
+{
+    switch (valueType) {
+    case ValueType::Int8s:
+    case ValueType::Int8u:
+    case ValueType::Int16s:
+    case ValueType::Int16u:
+    case ValueType::Int32s:
+    case ValueType::Int32u:
+        if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max()) {
+            value.vt = VT_I4;
+            value.lVal = static_cast<int32_t>(whole);
+            return true;
+        }
+        [[fallthrough]];
+    case ValueType::Number:
+        value.vt = VT_R8;
+        value.dblVal = static_cast<double>(whole);
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 qevalues::ColumnType OdbcColumnType(int sqlType, int64_t size, const std::u16string& typeName)
@@ -265,6 +291,18 @@ HRESULT OdbcLendValue(const OdbcValueView& cell, LONG valueType, QETypedValue& l
     }
     if (cell.binary)
         return S_FALSE;
+    if (cell.whole) {
+        // As its text would be parsed: a double rounds the whole number to
+        // the nearest, as reading its digits does.
+        if (lendWhole(cell.integer, valueType, lent.value))
+            return S_OK;
+        const auto [end, error] = std::to_chars(cell.digits, cell.digits + OdbcWholeDigits, cell.integer);
+        OdbcValueView text;
+        text.null = false;
+        text.ascii = reinterpret_cast<const unsigned char*>(cell.digits);
+        text.asciiCount = error == std::errc() ? static_cast<size_t>(end - cell.digits) : 0;
+        return OdbcLendValue(text, valueType, lent);
+    }
     // Text, and any value whose text does not fit its column's type, is
     // handed on as the text the source gave.
     if (cell.ascii) {

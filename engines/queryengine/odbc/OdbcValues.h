@@ -40,7 +40,16 @@ struct OdbcValueView {
     size_t asciiCount = 0;
     const uint8_t* bytes = nullptr;
     size_t byteCount = 0;
+    // A whole number the driver handed over as one (SQL_C_SBIGINT), its
+    // text written into the owner's `digits` (OdbcWholeDigits of them) only
+    // when a type asks for the text.
+    bool whole = false;
+    int64_t integer = 0;
+    char* digits = nullptr;
 };
+
+// Room for the text of any 64-bit whole number.
+constexpr size_t OdbcWholeDigits = 24;
 
 OdbcValueView OdbcViewOf(const OdbcCell& cell);
 
@@ -57,5 +66,5 @@ inline HRESULT OdbcCellToVariant(const OdbcCell& cell, LONG valueType, VARIANT* 
 // The same value lent (IQETypedRecordCursor::readTyped): what would be a
 // VT_BSTR as the units or the ASCII of `value`'s text, anything else but bytes in
 // `lent.value`, which then owns no memory; S_FALSE for bytes, which only
-// OdbcValueToVariant gives.
+// OdbcValueToVariant gives. A whole number is what its text would give.
 HRESULT OdbcLendValue(const OdbcValueView& value, LONG valueType, QETypedValue& lent);

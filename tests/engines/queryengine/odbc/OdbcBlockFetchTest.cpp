@@ -3,7 +3,9 @@
 // server (skipped when none runs): every column type, nulls, texts and
 // bytes longer than a column's buffer, blocks of one row, of a few and of
 // the default size with a last one part full, read again after a rewind.
-// Each value lent is the value read.
+// Each value lent is the value read. Whole numbers, which a block holds as
+// 64-bit integers where single fetches read their text, are also read as
+// every other engine type.
 #include "engines/queryengine/common/QEValues.h"
 #include "engines/queryengine/odbc/OdbcDatabase.h"
 #include "engines/queryengine/odbc/OdbcStatement.h"
@@ -30,6 +32,10 @@ struct OdbcBlockFetchCase {
 const OdbcBlockFetchCase odbcBlockFetchCases[] = {
     {"whole numbers", u"SELECT n::smallint, (n * 1000)::integer, (n::bigint * 3000000000), "
                       u"CASE WHEN n % 2 = 0 THEN NULL ELSE -n END FROM generate_series(1, 600) AS n"},
+    {"whole numbers at their limits",
+        u"SELECT 9223372036854775807 - n, (-9223372036854775808)::bigint + n, (2::bigint ^ 53)::bigint + n, "
+        u"(2::bigint ^ 62)::bigint + n * 3, 2147483647 - n, (-2147483648)::integer + n, 2147483648::bigint + n, "
+        u"(32767 - n)::smallint, (-32768 + n)::smallint, 0::bigint, NULL::bigint FROM generate_series(0, 299) AS n"},
     {"fractions and money", u"SELECT (n / 7.0)::numeric(19, 4), (n / 3.0)::real, (n / 3.0)::double precision, "
                             u"CASE WHEN n % 3 = 0 THEN NULL ELSE (n * 1.25)::numeric(19, 4)::currency END, "
                             u"1e300::double precision * n FROM generate_series(1, 600) AS n"},
@@ -123,9 +129,10 @@ protected:
     }
     void TearDown() override { SetOdbcBlockRows(OdbcDefaultBlockRows); }
 
-    // Every row of `sql` read with each column's own type and as text, then
-    // again after a rewind; the lent values beside the read ones.
-    std::vector<std::string> rowsOf(const std::u16string& sql)
+    // Every row of `sql` read with each column's own type (or `asType`) and
+    // as text, then again after a rewind; the lent values beside the read
+    // ones.
+    std::vector<std::string> rowsOf(const std::u16string& sql, LONG asType = -1)
     {
         std::vector<QEColumnSchema> columns;
         std::u16string failure;
@@ -137,7 +144,7 @@ protected:
             return rows;
         std::vector<int32_t> types;
         for (const QEColumnSchema& column : columns)
-            types.push_back(column.valueType);
+            types.push_back(asType < 0 ? column.valueType : asType);
         std::vector<QETypedValue> lent(types.size());
         for (int pass = 0; pass < 2; ++pass) {
             bool row = false;
@@ -185,6 +192,26 @@ TEST_F(OdbcBlockFetchTest, BlocksOfBoundColumnsReadTheRowsOfSingleFetches)
             for (size_t row = 0; row < read.size(); ++row)
                 ASSERT_EQ(read[row], single[row]) << "row " << row;
         }
+    }
+}
+
+TEST_F(OdbcBlockFetchTest, WholeNumbersOfABlockReadAsEveryTypeAsTheirTextsDo)
+{
+    const char16_t* sql = u"SELECT v, CASE WHEN v BETWEEN -2147483648 AND 2147483647 THEN v::integer END, "
+                          u"CASE WHEN v BETWEEN -32768 AND 32767 THEN v::smallint END FROM (VALUES (0::bigint), "
+                          u"(1), (-1), (2), (7), (-7), (NULL), (32767), (-32768), (20210315), (2147483648), "
+                          u"(-2147483649), (9007199254740993), ('-9223372036854775808'), (9223372036854775807)) AS t(v)";
+    const LONG types[] = {ValueType::Int8u, ValueType::Int16s, ValueType::Int32s, ValueType::Int32u,
+        ValueType::Number, ValueType::Currency, ValueType::Boolean, ValueType::Date, ValueType::Time,
+        ValueType::DateTime, ValueType::String};
+    for (LONG type : types) {
+        SCOPED_TRACE("as engine type " + std::to_string(type));
+        SetOdbcBlockRows(0);
+        const std::vector<std::string> single = rowsOf(sql, type);
+        SetOdbcBlockRows(OdbcDefaultBlockRows);
+        const std::vector<std::string> block = rowsOf(sql, type);
+        ASSERT_EQ(single.size(), 30U);
+        EXPECT_EQ(block, single);
     }
 }
 
