@@ -31,10 +31,10 @@ std::unique_ptr<RDReportPartBookmark> CopyBookmark(const RDReportPartBookmark* b
 const RDFontColourInterface* GetObjectFontColour(const RDReportObject& object);
 
 // A copy of the object's font and colour format with the formulas of
-// `options` (none: its own) merged onto it, its font the one the main report's font
-// manager finds or makes from `font` over the object's current font, and
-// `colour` unless it is KeepColour. None with 14594 in the chain for an
-// object without such a format or font, without a font manager, or a font
-// that cannot be had.
+// `options` (none: its own) merged onto it, its font the one the main
+// report's font manager finds or makes from `font` over the object's
+// current font, and `colour` unless it is KeepColour. None with 14594 in
+// the chain for an object without such a format or font, without a font
+// manager, or a font that cannot be had.
 [[nodiscard]] uint32_t MakeObjectFontColour(const RDReportObject& object, const RDFontColourInterface* options,
     const CSFontDescription& font, uint32_t colour, std::unique_ptr<RDFieldFontColourInterface>& made);

@@ -137,6 +137,8 @@ TEST_F(FormatCompositesTest, TheFieldFormatMaskFollowsTheKindOfValuesSelected)
         std::vector<int32_t> types;
         int32_t kind;
         uint32_t mask;
+        // The sub-formats the options carry.
+        uint32_t carried = 0xFF;
     } cases[] = {
         {"numbers", {Types::NumberType, 0, Types::CurrencyType}, ValueKinds::NumberKind, 29},
         {"strings and memos", {Types::StringType, Types::PersistentMemoType}, ValueKinds::StringKind, 17},
@@ -146,6 +148,10 @@ TEST_F(FormatCompositesTest, TheFieldFormatMaskFollowsTheKindOfValuesSelected)
         {"booleans", {Types::BooleanType}, ValueKinds::BooleanKind, 19},
         {"a string and two numbers", {Types::StringType, Types::NumberType, Types::NumberType}, ValueKinds::MixedKind,
             17},
+        // A sub-format the options do not carry is not applied either: its
+        // values are not the caller's.
+        {"numbers, the options carrying their string format alone", {Types::NumberType}, ValueKinds::NumberKind,
+            0x10, 0x10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +159,7 @@ TEST_F(FormatCompositesTest, TheFieldFormatMaskFollowsTheKindOfValuesSelected)
         for (int32_t type : c.types)
             objects.push_back(placeValue(type));
         CompositeOptionSets options;
-        options.fieldFormat.setSetMask(0xFF);
+        options.fieldFormat.setSetMask(c.carried);
         auto* command = new CompositeMaskRecorder(document, objects, options.format, options.adornment,
             options.fieldFormat, options.fontColour, CSFontDescription(), KeepColour);
         ASSERT_EQ(document->executeCommand(command), Status::Ok);
@@ -410,7 +416,8 @@ TEST_F(FormatCompositesTest, TheTextSheetsSettingsReachAFieldObjectsFormats)
     const uint32_t lineSpacing = before.getLineSpacing();
     const uint16_t suppressed = compositeFieldFormatOf(name).getCommonFormat().getSuppressIfDuplicated();
     FormatAttributeSet paragraphs;
-    paragraphs.words[FormatAttributeSet::MaskWord] = FormatAttributeSet::AlignmentGroup | FormatAttributeSet::IndentsGroup;
+    paragraphs.words[FormatAttributeSet::MaskWord] =
+        FormatAttributeSet::AlignmentGroup | FormatAttributeSet::IndentsGroup;
     paragraphs.words[FormatAttributeSet::AlignmentWord] = 3;
     paragraphs.words[FormatAttributeSet::LeftIndentWord] = 100;
     paragraphs.words[FormatAttributeSet::FirstLineIndentWord] = 50;
