@@ -82,6 +82,8 @@ RDFormatFieldObjectCommand::RDFormatFieldObjectCommand(RDReportDocument* documen
     const RDReportPartBookmark* bookmark)
     : RDMultipleCommandSetupPerformTogetherCommand(document, RDFormatObjectCommand::NameId)
 {
+    if (!object)
+        return;
     if (std::unique_ptr<RDFieldFormatInterface> fieldFormat =
             MergeFieldFormatOptions(object->getDesignFieldFormat(), fieldFormatOptions))
         addCommand(new (std::nothrow) RDChangeFieldFormatCommand(document, object, *fieldFormat));

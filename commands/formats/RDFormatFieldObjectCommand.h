@@ -25,7 +25,7 @@ class RDFormatFieldObjectCommand : public RDMultipleCommandSetupPerformTogetherC
     DECLARE_DYNAMIC(RDFormatFieldObjectCommand)
 public:
     // The options and the bookmark are copied; a child that cannot be made
-    // is left out.
+    // is left out (all three without an object).
     RDFormatFieldObjectCommand(RDReportDocument* document, RDFieldObject* object,
         const RDReportObjectFormatInterface& formatOptions, const RDAdornmentTypeInterface& adornmentOptions,
         const RDFieldFormatInterface& fieldFormatOptions, const RDFontColourInterface& fontColourOptions,

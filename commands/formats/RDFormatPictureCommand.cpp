@@ -15,6 +15,8 @@ RDFormatPictureCommand::RDFormatPictureCommand(RDReportDocument* document, RDRep
     const PictureCropScale& cropScale, const RDReportPartBookmark* bookmark)
     : RDMultipleCommandSetupPerformTogetherCommand(document, RDFormatObjectCommand::NameId)
 {
+    if (!object)
+        return;
     addCommand(new (std::nothrow) RDFormatObjectCommand(document, object, formatOptions, adornmentOptions, bookmark));
     addCommand(new (std::nothrow) RDChangePictureFormatCommand(document, object, cropScale));
 }

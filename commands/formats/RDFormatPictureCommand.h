@@ -19,7 +19,7 @@ public:
         const RDReportObjectFormatInterface& formatOptions, const RDAdornmentTypeInterface& adornmentOptions,
         const PictureCropScale& cropScale, const RDReportPartBookmark* bookmark = nullptr);
 
-    // 14594 when a child could not be made.
+    // 14594 when a child could not be made (or there is no object).
     [[nodiscard]] uint32_t setup() override;
     // Whatever the children answer.
     BOOL isUndoable() const override { return TRUE; }

@@ -205,6 +205,27 @@ TEST_F(FormatCompositesTest, ASelectionThatIsNotAllFieldsOfOneSupportedKindChang
     expectRefused(fieldComposite({amount, text}, options), Status::NotSupported);
 }
 
+TEST_F(FormatCompositesTest, AnEmptyPlaceForAnObjectIsRefusedWithoutAChange)
+{
+    RDTextObject* text = placeText(report.detail(), RECT{0, 0, 1000, 240}, u"Text");
+    CompositeOptionSets options;
+    options.suppress();
+    const std::vector<RDReportObject*> holed{text, nullptr};
+    expectRefused(new RDFormatMultipleObjectCommand(document, holed, options.format, options.adornment),
+        Status::NotSupported);
+    expectRefused(new RDFormatMultipleDrawingObjectCommand(document, holed, options.format, options.adornment, 2, 2),
+        Status::NotSupported);
+    expectRefused(new RDFormatMultiObjWithFontCommand(document, holed, options.format, options.adornment,
+                      CSFontDescription(), KeepColour, options.fontColour),
+        Status::NotSupported);
+    expectRefused(fieldComposite(holed, options), Status::NotSupported);
+    expectRefused(new RDFormatMultipleFieldTextObjectCommand(document, holed, options.format, RDTextOptionChanges(),
+                      options.adornment, FormatAttributeSet(), CSFontDescription(), KeepColour, 0),
+        Status::MemoryFull);
+    expectRefused(new RDFormatPictureCommand(document, nullptr, options.format, options.adornment, PictureCropScale()),
+        Status::MemoryFull);
+}
+
 TEST_F(FormatCompositesTest, AFieldValueHyperlinkShowsTheFormulaFormOfTheFieldItRestsOn)
 {
     RDFieldDefinition* email = report.report.addDatabaseField(u"customers", u"email", Types::StringType);
