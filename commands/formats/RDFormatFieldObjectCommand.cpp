@@ -59,8 +59,16 @@ void RDFormatFieldObjectCommand::applyFieldValueHyperlink(RDReportObjectFormatIn
     if (!field)
         return;
     CString text = field->getFormulaForm();
+    using Types = RDFieldDefinitionInterface;
+    const int32_t type = field->getValueType();
+    const bool textual =
+        type == Types::StringType || type == Types::TransientMemoType || type == Types::PersistentMemoType;
     if (kind == RDHyperlinkEmailFieldValue)
         text = CString(u"\"mailto:\" & ") + text;
+    else if (!textual)
+        // A hyperlink is text: a formula of a number or a date would stop
+        // the report's formatting at the object's first value.
+        text = CString(u"ToText (") + text + CString(u")");
     RDFieldDefinitionInterface* formula = format.getHyperlinkConditionFormula();
     if (!formula) {
         RDReportDefinition* definition = object.getReportDefinition();

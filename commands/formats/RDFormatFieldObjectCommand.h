@@ -10,7 +10,8 @@
 // A hyperlink that shows the field's value (website 4, e-mail 5) gets a
 // hyperlink formula of the field's formula form: of the object's field,
 // of the field a summary summarises, of the field a group name's group is
-// on; an e-mail link reads "mailto:" & {field}. A formula the format does
+// on; an e-mail link reads "mailto:" & {field}, a website link to a field
+// whose values are not text ToText ({field}). A formula the format does
 // not have yet is made through the report's field manager.
 #include "commands/framework/RDMultipleCommandCommand.h"
 
@@ -36,6 +37,7 @@ public:
 
     // The field-value hyperlink of `format`, for the object's field: the
     // hyperlink formula's text becomes the field's formula form (after
-    // "mailto:" & for an e-mail link) when the kind is 4 or 5.
+    // "mailto:" & for an e-mail link, as text for a website link) when the
+    // kind is 4 or 5.
     static void applyFieldValueHyperlink(RDReportObjectFormatInterface& format, const RDFieldObject& object);
 };

@@ -229,7 +229,9 @@ TEST_F(FormatCompositesTest, AnEmptyPlaceForAnObjectIsRefusedWithoutAChange)
 TEST_F(FormatCompositesTest, AFieldValueHyperlinkShowsTheFormulaFormOfTheFieldItRestsOn)
 {
     RDFieldDefinition* email = report.report.addDatabaseField(u"customers", u"email", Types::StringType);
-    RDSummaryFieldDefinition* summary = addSummary(report);
+    auto* summary = new RDSummaryFieldDefinition(report.report.fields, u"Count", email, nullptr);
+    ASSERT_TRUE(report.report.fields->addField(summary));
+    RDFieldDefinition* number = report.report.addDatabaseField(u"customers", u"number", Types::NumberType);
     RDGroupNameFieldDefinition* groupName = nullptr;
     ASSERT_EQ(report.report.fields->getGroupNameField(0, 0, groupName), Status::Ok);
     const struct {
@@ -240,7 +242,10 @@ TEST_F(FormatCompositesTest, AFieldValueHyperlinkShowsTheFormulaFormOfTheFieldIt
     } cases[] = {
         {"website from a database field", email, RDHyperlinkWebsiteFieldValue, "{customers.email}"},
         {"e-mail from a database field", email, RDHyperlinkEmailFieldValue, "\"mailto:\" & {customers.email}"},
-        {"website from a summary", summary, RDHyperlinkWebsiteFieldValue, "{Orders.Amount}"},
+        {"website from a summary", summary, RDHyperlinkWebsiteFieldValue, "{customers.email}"},
+        // The formula of a number would not give the hyperlink's text.
+        {"website from a number", number, RDHyperlinkWebsiteFieldValue, "ToText ({customers.number})"},
+        {"e-mail from a number", number, RDHyperlinkEmailFieldValue, "\"mailto:\" & {customers.number}"},
         {"website from a group name", groupName, RDHyperlinkWebsiteFieldValue, "{@GroupA}"},
     };
     int32_t left = 0;

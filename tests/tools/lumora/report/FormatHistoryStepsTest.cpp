@@ -83,6 +83,18 @@ TEST_F(FormatHistoryStepsTest, TheFormatsShowInTheSavedCopyAndTheirUndosLeaveThe
     EXPECT_EQ(formatFirstPageOf(undone), original);
 }
 
+// A number's formula is no hyperlink text: the link takes its value as
+// text, and the report still formats.
+TEST_F(FormatHistoryStepsTest, AWebsiteLinkToANumberFieldsValueLeavesTheReportPrintable)
+{
+    const fs::path edited = m_folder.path() / "linked.rpt";
+    ASSERT_EQ(runHistoryScript("format orderid1 hyperlink=field-website\n", edited).status, 0);
+    EXPECT_NE(formatLayoutOf(edited).find("Field orderid1, at 0, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
+        std::string::npos);
+    const std::string page = formatFirstPageOf(edited);
+    EXPECT_NE(page.find("  field x 0 y 0 width 1440 height 240 \"1,678.00\"\n"), std::string::npos) << page;
+}
+
 TEST_F(FormatHistoryStepsTest, AFormatStepWithWordsItCannotReadStopsTheScript)
 {
     const struct {
