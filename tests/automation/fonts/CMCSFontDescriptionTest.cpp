@@ -8,6 +8,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "foundation/printers/Printer.h"
 #include "foundation/utilities/WaitCursorScope.h"
 #include "objects/text/RDTextObject.h"
 #include "report/document/RDReportDocument.h"

@@ -19,6 +19,8 @@
 
 namespace textcommandstest {
 
+using namespace objectcommandstest;
+
 // One run as a user sees it.
 struct TextRun {
     std::u16string text;
@@ -69,7 +71,7 @@ public:
     TextLayoutInstalled& operator=(const TextLayoutInstalled&) = delete;
 };
 
-class TextObjectCommandsTest : public objectcommandstest::ObjectCommandsTest {
+class TextObjectCommandsTest : public ObjectCommandsTest {
 protected:
     RDReportDefinition& definition() { return report.definition(); }
     uint32_t execute(CSCommand* command) { return document->executeCommand(command); }
