@@ -1,6 +1,7 @@
 // The value commands of object formats: pictures' cropping and scaling,
 // lines and boxes with the room their look needs, indents and highlighting,
 // and a subreport's format, each through the document's history.
+#include "commands/formats/RDChangeFontColourFormulaCommand.h"
 #include "commands/formats/RDChangeHighlightingCommand.h"
 #include "commands/formats/RDChangeIndentsCommand.h"
 #include "commands/formats/RDChangePictureFormatCommand.h"
@@ -281,6 +282,28 @@ TEST_F(DrawingAndPictureCommandsTest, ASubreportsNewNameAndCaptionAreUndoneAndRe
         report.view.heard.clear();
         ASSERT_EQ(document->redoCommand(), Status::Ok);
     }
+}
+
+TEST_F(DrawingAndPictureCommandsTest, ASubreportsCaptionTakesAWholeFontColourFormat)
+{
+    auto* child = new RDReportDocument(document, 0);
+    child->setReportDefinition(new RDReportDefinition(child));
+    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber(), newFont(report.detail()));
+    report.detail()->addObject(subreport);
+    RDFontColour wanted(*dynamic_cast<const RDFontColour*>(subreport->getCaptionFontColour()), false);
+    wanted.setColour(0xFF0000);
+    RDFormulaFieldDefinition* colour = conditionFormula(u"crBlue", 69);
+    wanted.setConditionFormula(colour, 69);
+    colour->releaseUse();
+    ASSERT_EQ(document->executeCommand(new RDChangeFontColourFormulaCommand(document, subreport, wanted)),
+        Status::Ok);
+    auto caption = [&] { return dynamic_cast<const RDFontColour*>(subreport->getCaptionFontColour()); };
+    EXPECT_EQ(caption()->getColour(), 0xFF0000u);
+    ASSERT_NE(caption()->getConditionFormula(69), nullptr);
+    EXPECT_EQ(caption()->getConditionFormula(69)->getFormulaText(), u"crBlue");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(caption()->getColour(), 0u);
+    EXPECT_EQ(caption()->getConditionFormula(69), nullptr);
 }
 
 } // namespace
