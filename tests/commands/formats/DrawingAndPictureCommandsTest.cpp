@@ -201,6 +201,10 @@ TEST_F(DrawingAndPictureCommandsTest, RedoingAShrinkThatDroppedTheIndentsDropsTh
 {
     RDFieldObject* object = stringField(report.detail(), RECT{0, 0, 2000, 220});
     setStringIndents(object, 0, 600, 600);
+    ASSERT_EQ(document->executeCommand(new RDChangeObjectBoundsCommand(document, object, RECT{0, 0, 1300, 220},
+                  nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0)),
+        Status::Ok);
+    EXPECT_EQ(stringIndents(object), (std::array<int32_t, 3>{0, 600, 600})) << "a width that holds them keeps them";
     ASSERT_EQ(document->executeCommand(new RDChangeObjectBoundsCommand(document, object, RECT{0, 0, 800, 220}, nullptr,
                   0, 0, 0, 0, 0, 0, 0, 0, 0)),
         Status::Ok);
