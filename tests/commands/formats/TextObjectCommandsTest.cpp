@@ -7,6 +7,7 @@
 #include "commands/formats/RDChangeTextObjectAlignmentCommand.h"
 #include "commands/formats/RDInsertTextObjectCommand.h"
 #include "commands/formats/RDSetTextObjectDefinitionCommand.h"
+#include "objects/text/RDFieldElement.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/commands/formats/TextObjectCommandsTestSupport.h"
 
@@ -115,6 +116,25 @@ TEST_F(TextObjectCommandsHistoryTest, AlignmentReachesEveryParagraphAndUndoKeeps
     EXPECT_EQ(object->getParagraph(1)->getHorAlignment(), RDParagraph::AlignCentre);
     EXPECT_EQ(report.records(), saved);
     EXPECT_EQ(report.view.hints().back(), 1004);
+}
+
+// The image keeps an embedded field as the field it shows, so that undo
+// gives it back in its place among the runs.
+TEST_F(TextObjectCommandsHistoryTest, UndoGivesBackAnEmbeddedFieldInItsPlace)
+{
+    RDTextObject* object = mixedText(report.detail(), TextCmdBounds);
+    RDFieldDefinition* price = report.report.addFormula(u"Price", u"2");
+    ASSERT_EQ(object->insertFieldElement(price, font(u"Arial", 200, 400), 0x00FF00, 6), Status::Ok);
+    ASSERT_EQ(object->countFieldElements(), 1);
+    const TextCmdRuns before = runsOf(*object);
+    const Bytes saved = report.records();
+
+    ASSERT_EQ(execute(new RDChangeTextColourCommand(document, object, 0x123456)), Status::Ok);
+    ASSERT_EQ(undo(), Status::Ok);
+    ASSERT_EQ(object->countFieldElements(), 1);
+    EXPECT_EQ(object->getFieldElement(0)->getFieldDefinition(), price);
+    EXPECT_EQ(runsOf(*object), before);
+    EXPECT_EQ(report.records(), saved);
 }
 
 // Setup reads what the runs share: spacing that differs stays each run's,
