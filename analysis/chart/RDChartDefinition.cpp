@@ -151,6 +151,18 @@ bool RDChartDefinition::hasHighlightingItems() const
     return m_style && m_style->getHighlightingItemCount() > 0;
 }
 
+void RDChartDefinition::checkHighlighting()
+{
+    if (m_style)
+        m_style->validateHighlighting(getValueGridDefinition());
+}
+
+void RDChartDefinition::replaceHighlightingItems(const HighlightingItemList* items)
+{
+    if (m_style)
+        m_style->setHighlightingItems(items);
+}
+
 void RDChartDefinition::adjustForStyle(bool dropGroup)
 {
     auto* grid = dynamic_cast<RDDetailValueGridDefinition*>(getValueGridDefinition());

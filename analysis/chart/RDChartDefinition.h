@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class HighlightingItemList;
 class RDChartStyle;
 class RDFieldDefinition;
 
@@ -58,6 +59,15 @@ public:
     [[nodiscard]] uint32_t storeLegacyValueGrid(CSArchive& archive) override;
     CSObArray* getHighlightingItems() const override;
     bool hasHighlightingItems() const override;
+    // Whether the chart's colours must follow a change of its data: it has
+    // colour highlighting.
+    bool needsColourUpdate() const { return hasHighlightingItems(); }
+    // The colour highlighting checked against the chart's data: every item
+    // goes when one no longer fits it or the chart's kind allows none.
+    void checkHighlighting();
+    // Copies of the list's items replace the style's; none or an empty list
+    // drops them all.
+    void replaceHighlightingItems(const HighlightingItemList* items);
     bool isChartDefinition() const override { return true; }
     // A single pie of the detail kind whose file left "For all records"
     // open, with one group and several summaries of which one is

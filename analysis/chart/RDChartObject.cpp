@@ -113,6 +113,14 @@ void RDChartObject::refreshDefaultTexts()
         static_cast<void>(definition->updateDefaultTitles(nullptr, nullptr));
 }
 
+void RDChartObject::applyChartSettings()
+{
+    if (RDChartStyle* style = getStyle()) {
+        style->pushToEngine();
+        style->applySeriesLayout(getValueGridDefinition());
+    }
+}
+
 bool RDChartObject::hasSpecialLayout() const
 {
     const RDChartStyle* style = getStyle();

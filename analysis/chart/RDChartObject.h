@@ -70,6 +70,9 @@ public:
     // The format formula's text, else "Chart".
     CString getDescriptiveText() const;
     void refreshDefaultTexts() override;
+    // The style's settings and the series layout of the value grid given to
+    // the chart engine, after the definition or its data changed.
+    void applyChartSettings();
     // The context's formatted chart; 14594 when it makes none.
     [[nodiscard]] uint32_t createFormattedObject(PFFormattedReportObject*& out, PFFormattingContext& context) override;
     // A numeric-axis chart lays itself out its own way.

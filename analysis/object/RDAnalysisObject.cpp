@@ -68,6 +68,12 @@ void RDAnalysisObject::setDefinition(RDAnalysisObjectDefinition* definition)
     m_definition = definition;
 }
 
+void RDAnalysisObject::replaceDefinition(RDAnalysisObjectDefinition* definition)
+{
+    setDefinition(definition);
+    takeSectionAreaPair();
+}
+
 RDValueGridDefinitionBase* RDAnalysisObject::getValueGridDefinition() const
 {
     return m_definition ? m_definition->getValueGridDefinition() : nullptr;

@@ -71,6 +71,9 @@ public:
     RDAnalysisObjectDefinition* getDefinition() const { return m_definition; }
     // Releases the held definition and holds the new one (none allowed).
     void setDefinition(RDAnalysisObjectDefinition* definition);
+    // The same, then the new value grid takes the section's area pair, as a
+    // definition read with the object does.
+    void replaceDefinition(RDAnalysisObjectDefinition* definition);
     RDValueGridDefinitionBase* getValueGridDefinition() const;
     // 0xFFFFFFFF without a value grid.
     uint32_t getValueGridKind() const;

@@ -1,5 +1,7 @@
 #include "commands/framework/RDMoveObjectCommand.h"
 
+#include "analysis/chart/RDChartDefinition.h"
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/object/RDAnalysisObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -40,6 +42,21 @@ int32_t moveGroupLevelOf(const RDSection& section)
     if (!pair)
         return -1;
     return pair->getKind() == RDAreaPairCode::GroupKind ? pair->getAreaPairCode().getGroupIndex() + 1 : -1;
+}
+
+// A chart whose definition keeps colour highlighting, which its data must
+// still fit after a move into another area pair.
+bool chartCarriesColours(const RDReportObject& object)
+{
+    const auto* chart = dynamic_cast<const RDChartObject*>(&object);
+    const RDChartDefinition* definition = chart ? chart->getChartDefinition() : nullptr;
+    return definition && definition->needsColourUpdate();
+}
+
+void applyChartSettingsOf(RDReportObject& object)
+{
+    if (auto* chart = dynamic_cast<RDChartObject*>(&object))
+        chart->applyChartSettings();
 }
 
 } // namespace
@@ -208,7 +225,7 @@ uint32_t RDMoveObjectCommand::setup()
         if (uint32_t status = setUp(m_reposition))
             return status;
     }
-    if (object->isChartObject() && otherPair && makers.chartFormatColour) {
+    if (chartCarriesColours(*object) && otherPair && makers.chartFormatColour) {
         m_chartColour.reset(makers.chartFormatColour(getDocument(), object));
         if (uint32_t status = setUp(m_chartColour))
             return status;
@@ -270,6 +287,7 @@ uint32_t RDMoveObjectCommand::perform()
         if (lines)
             (void)lines->perform();
     }
+    applyChartSettingsOf(*object);
     if (m_groupChartMap) {
         (void)m_groupChartMap->retarget(object);
         (void)m_groupChartMap->perform();
@@ -321,6 +339,7 @@ uint32_t RDMoveObjectCommand::undo()
         drawing->setEndSection(m_oldEndSectionIndex == NoSection ? nullptr : getSectionAt(m_oldEndSectionIndex));
         drawing->setEndPoint(m_oldEnd);
     }
+    applyChartSettingsOf(*object);
     (void)retarget(object);
     m_newLocation.words[0] = getSectionIndex(target);
     return status;

@@ -1,5 +1,7 @@
 #include "commands/installation/RDObjectCommandsInstallation.h"
 
+#include "commands/analysis/RDUpdateChartFormatColorCommand.h"
+#include "commands/analysis/RDUpdateGroupChartMapCommand.h"
 #include "commands/formats/RDChangeIndentsCommand.h"
 #include "commands/framework/RDObjectCommandMakers.h"
 #include "commands/objects/RDClearMultipleObjectCommand.h"
@@ -74,6 +76,16 @@ RDPreparedObjectCommand* installedRepositionAnalysisObjects(RDReportDocument* do
     return new (std::nothrow) RDRepositionAnalysisObjectsCommand(document, grid, target, old);
 }
 
+RDChangeObjectCommand* installedChartFormatColour(RDReportDocument* document, RDReportObject* chart)
+{
+    return new (std::nothrow) RDUpdateChartFormatColorCommand(document, chart);
+}
+
+RDChangeObjectCommand* installedGroupChartMapUpdate(RDReportDocument* document, RDReportObject* object)
+{
+    return new (std::nothrow) RDUpdateGroupChartMapCommand(document, object);
+}
+
 RDReportCommand* installedSectionClear(RDReportDocument* document, const std::vector<RDReportObject*>& objects)
 {
     return new (std::nothrow) RDClearMultipleObjectCommand(document, objects);
@@ -90,6 +102,8 @@ void InstallObjectCommandMakers()
     makers.changeIndents = installedChangeIndents;
     makers.moveAnalysisObject = installedMoveAnalysisObject;
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
+    makers.chartFormatColour = installedChartFormatColour;
+    makers.groupChartMapUpdate = installedGroupChartMapUpdate;
     (void)SetObjectCommandMakers(makers);
     setSectionClearCommandMaker(installedSectionClear);
 }
