@@ -12,6 +12,64 @@ void CrossTabDescription::clear()
     summarizedFields.clear();
 }
 
+namespace {
+
+template <typename Entry>
+uint32_t copyEntries(std::vector<std::unique_ptr<Entry>>& to, const std::vector<std::unique_ptr<Entry>>& from)
+{
+    to.clear();
+    for (const std::unique_ptr<Entry>& entry : from) {
+        std::unique_ptr<Entry> copy(new (std::nothrow) Entry(*entry));
+        if (!copy)
+            return ReportError(Status::MemoryFull);
+        to.push_back(std::move(copy));
+    }
+    return 0;
+}
+
+} // namespace
+
+uint32_t CrossTabDescription::copyFrom(const CrossTabDescription& other)
+{
+    if (&other == this)
+        return 0;
+    uint32_t status = copyEntries(rowGroups, other.rowGroups);
+    status = status ? status : copyEntries(columnGroups, other.columnGroups);
+    status = status ? status : copyEntries(cellStyles, other.cellStyles);
+    status = status ? status : copyEntries(rowStyles, other.rowStyles);
+    status = status ? status : copyEntries(columnStyles, other.columnStyles);
+    if (status)
+        return status;
+    summarizedFields = other.summarizedFields;
+    showGrid = other.showGrid;
+    gridValue = other.gridValue;
+    showCellMargins = other.showCellMargins;
+    suppressRowGrandTotals = other.suppressRowGrandTotals;
+    suppressColumnGrandTotals = other.suppressColumnGrandTotals;
+    rowGrandTotalColour = other.rowGrandTotalColour;
+    columnGrandTotalColour = other.columnGrandTotalColour;
+    repeatRowLabels = other.repeatRowLabels;
+    keepColumnsTogether = other.keepColumnsTogether;
+    suppressEmptyRows = other.suppressEmptyRows;
+    suppressEmptyColumns = other.suppressEmptyColumns;
+    columnTotalsOnTop = other.columnTotalsOnTop;
+    rowTotalsOnLeft = other.rowTotalsOnLeft;
+    indentRowLabels = other.indentRowLabels;
+    rowLabelIndent = other.rowLabelIndent;
+    rowOption = other.rowOption;
+    columnOption = other.columnOption;
+    formattingOptions = other.formattingOptions;
+    summaryOrientation = other.summaryOrientation;
+    showSummaryLabels = other.showSummaryLabels;
+    cellStylesEnabled = other.cellStylesEnabled;
+    rowStylesEnabled = other.rowStylesEnabled;
+    columnStylesEnabled = other.columnStylesEnabled;
+    objectFormatWord = other.objectFormatWord;
+    sectionValue1 = other.sectionValue1;
+    sectionValue2 = other.sectionValue2;
+    return 0;
+}
+
 uint32_t CrossTabDescription::addGroup(std::vector<std::unique_ptr<GroupEntry>>& list, const RDGroupOptions& options,
     uint32_t colour, const CString& alias, int32_t extra)
 {

@@ -5,6 +5,7 @@
 // groupings and summaries it already has so that what the user set on them
 // (aliases, heading objects, cells, formats) survives; the change command
 // keeps one filled before a change to undo it the same way.
+#include "analysis/grid/RDGridFormats.h"
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
 #include "platform/mfc/core/CString.h"
 #include "report/sections/RDGroupOptions.h"
@@ -42,6 +43,10 @@ public:
 
     // Empties every list; the options keep their values.
     void clear();
+    // Every entry and option of `other`, the summaries' formats shared;
+    // 14594 when an entry cannot be made (this description is then
+    // incomplete).
+    [[nodiscard]] uint32_t copyFrom(const CrossTabDescription& other);
     // Appends an entry through the entry factory; 14594 when it cannot.
     [[nodiscard]] uint32_t addRowGroup(const RDGroupOptions& options, uint32_t colour, const CString& alias,
         int32_t extra = 0);
@@ -76,6 +81,16 @@ public:
     RDGridObjectFormattingOptions formattingOptions;
     int16_t summaryOrientation = -1;
     uint16_t showSummaryLabels = 0;
+    // The grid style a format brings the grid's objects into line with,
+    // once the grid is rebuilt: the cells' entries (3 x row level + column
+    // level), the rows' and the columns' entries by level, each target
+    // applied only while enabled. A cross-tab fills none of them.
+    uint16_t cellStylesEnabled = 0;
+    ObjectInGridFmtOptionsArray cellStyles;
+    uint16_t rowStylesEnabled = 0;
+    TextAndFieldLabelInGridFmtArray rowStyles;
+    uint16_t columnStylesEnabled = 0;
+    TextAndFieldLabelInGridFmtArray columnStyles;
     // Filled by the cross-tab object only.
     uint16_t objectFormatWord = 0;
     uint16_t sectionValue1 = 0;

@@ -1,10 +1,13 @@
 #pragma once
 // The designer's formats of objects made in a grid: an object format
-// (font, colour, alignment) for a new heading, total label or summary, and
-// the pair a label-format entry holds, the text part for the total label
-// and the field part for the heading. The grid only indexes them; their
-// owner (the grid object) turns them into objects.
+// (font, colour, alignment, border and background) for a new heading, total
+// label or summary, and the pair a label-format entry holds, the text part
+// for the total label and the field part for the heading. The grid only
+// indexes them; their owner (the grid object) turns them into objects, and
+// a grid style's format brings the objects already there into line with
+// them.
 #include "foundation/object/CSObject.h"
+#include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -16,28 +19,37 @@ public:
     ObjectInGridFmtOptions() = default;
     ObjectInGridFmtOptions(const ObjectInGridFmtOptions& other)
         : CSObject(), fontName(other.fontName), fontSize(other.fontSize), colour(other.colour),
-          horizontalAlignment(other.horizontalAlignment)
+          horizontalAlignment(other.horizontalAlignment), border(other.border)
     {
     }
     ObjectInGridFmtOptions& operator=(const ObjectInGridFmtOptions&) = delete;
 
     CString fontName;
+    // Twips.
     int32_t fontSize = 0;
     uint32_t colour = 0;
     int32_t horizontalAlignment = 0;
+    // The fourteen border values; a style leaves an object its own gap,
+    // border mode and corner extents.
+    BorderAttributes border;
 };
 
 class TextAndFieldLabelInGridFmt : public CSObject {
 public:
     TextAndFieldLabelInGridFmt() = default;
     TextAndFieldLabelInGridFmt(const TextAndFieldLabelInGridFmt& other)
-        : CSObject(), textPart(other.textPart), fieldPart(other.fieldPart)
+        : CSObject(), textPart(other.textPart), fieldPart(other.fieldPart), textPartFlag(other.textPartFlag),
+          fieldPartFlag(other.fieldPartFlag)
     {
     }
     TextAndFieldLabelInGridFmt& operator=(const TextAndFieldLabelInGridFmt&) = delete;
 
     ObjectInGridFmtOptions textPart;
     ObjectInGridFmtOptions fieldPart;
+    // Whether a grid style's format styles the total label with the text
+    // part and the heading with the field part.
+    uint16_t textPartFlag = 1;
+    uint16_t fieldPartFlag = 1;
 };
 
 using TextAndFieldLabelInGridFmtArray = std::vector<std::unique_ptr<TextAndFieldLabelInGridFmt>>;

@@ -18,6 +18,8 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -855,6 +857,29 @@ void RDGridObject::bindToGrid(RDReportObject* object)
         field->setGridObject(this);
     else if (auto* text = dynamic_cast<RDTextObjectInCrossTab*>(object))
         text->setGridObject(this);
+}
+
+uint32_t RDGridObject::adoptFormats(RDReportObject* existing, RDReportObject* read)
+{
+    if (!existing || !read)
+        return 0;
+    if (const RDReportObjectFormatInterface* format = read->getDesignObjectFormat())
+        if (uint32_t status = existing->setObjectFormat(*format))
+            return status;
+    if (const RDAdornmentTypeInterface* border = read->getDesignAdornmentType())
+        if (uint32_t status = existing->setAdornmentType(*border))
+            return status;
+    auto* to = dynamic_cast<RDFieldObject*>(existing);
+    auto* from = dynamic_cast<RDFieldObject*>(read);
+    if (!to || !from)
+        return 0;
+    if (const RDFieldFormatInterface* format = from->getDesignFieldFormat())
+        if (uint32_t status = to->setFieldFormat(*format))
+            return status;
+    if (const RDFieldFontColourInterface* fontColour = from->getDesignFontColour())
+        if (uint32_t status = to->setFontColour(*fontColour))
+            return status;
+    return to->replaceHighlightingItems(from->getHighlightingItemList());
 }
 
 // ---- the clipboard form ----

@@ -229,6 +229,10 @@ public:
     [[nodiscard]] uint32_t makeSummaryLabel(const CString& text, const ObjectInGridFmtOptions* format,
         RDReportObject*& label) override;
     void bindToGrid(RDReportObject* object) override;
+    // A cell's object read from a plain archive (a paste, a command's image)
+    // lends the cell's own its object format, border, field format, font
+    // and colour and highlighting.
+    [[nodiscard]] uint32_t adoptFormats(RDReportObject* existing, RDReportObject* read) override;
     bool isCrossTabGrid() const override { return isCrossTabObject(); }
     bool areCellMarginsShown() const override { return getShowCellMargins(); }
     void setCellMarginsShown(bool show) override { setShowCellMargins(show); }

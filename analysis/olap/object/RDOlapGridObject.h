@@ -218,9 +218,6 @@ public:
     // match the viewpoint's.
     [[nodiscard]] uint32_t loadLegacyForPaste(CSArchive& archive, const RDClipboardData* source,
         RDSection* section) override;
-    // A pasted cell's object takes the copied one's object format, border,
-    // field format, font and colour and highlighting.
-    [[nodiscard]] uint32_t adoptFormats(RDReportObject* existing, RDReportObject* read) override;
 
 private:
     // The viewpoint's views, innermost first, each a query view of our own

@@ -370,26 +370,3 @@ uint32_t RDOlapGridObject::loadLegacyForPaste(CSArchive& archive, const RDClipbo
     layout();
     return 0;
 }
-
-uint32_t RDOlapGridObject::adoptFormats(RDReportObject* existing, RDReportObject* read)
-{
-    if (!existing || !read)
-        return 0;
-    if (const RDReportObjectFormatInterface* format = read->getDesignObjectFormat())
-        if (uint32_t status = existing->setObjectFormat(*format))
-            return status;
-    if (const RDAdornmentTypeInterface* border = read->getDesignAdornmentType())
-        if (uint32_t status = existing->setAdornmentType(*border))
-            return status;
-    auto* to = dynamic_cast<RDFieldObject*>(existing);
-    auto* from = dynamic_cast<RDFieldObject*>(read);
-    if (!to || !from)
-        return 0;
-    if (const RDFieldFormatInterface* format = from->getDesignFieldFormat())
-        if (uint32_t status = to->setFieldFormat(*format))
-            return status;
-    if (const RDFieldFontColourInterface* fontColour = from->getDesignFontColour())
-        if (uint32_t status = to->setFontColour(*fontColour))
-            return status;
-    return to->replaceHighlightingItems(from->getHighlightingItemList());
-}
