@@ -21,8 +21,10 @@ uint32_t writeObject(CSArchive& archive, RDReportObject* object)
     return object ? RDGridGroup::writePlacedObject(archive, *object) : 0;
 }
 
-// The read object in the group's place of the old one, bound to the grid;
-// a group that had none when the image was written keeps its own.
+// A heading stays the object the change records named: it takes the read
+// one's formats, place and size. A total label is the read one, bound to
+// the grid. A group that had no object when the image was written keeps
+// its own.
 uint32_t readObject(CSArchive& archive, RDCrossTabObject& crossTab, RDGridGroup& group, bool heading)
 {
     uint16_t present = 0;
@@ -33,12 +35,23 @@ uint32_t readObject(CSArchive& archive, RDCrossTabObject& crossTab, RDGridGroup&
     RDReportObject* read = nullptr;
     if (uint32_t status = RDGridGroup::readPlacedObject(archive, crossTab.getSection(), read))
         return status;
-    crossTab.bindToGrid(read);
-    if (heading)
-        group.setHeading(read);
-    else
-        group.setTotalLabel(read);
-    return 0;
+    RDReportObject* own = group.getHeading();
+    if (!heading || !own) {
+        crossTab.bindToGrid(read);
+        if (heading)
+            group.setHeading(read);
+        else
+            group.setTotalLabel(read);
+        return 0;
+    }
+    uint32_t status = crossTab.adoptFormats(own, read);
+    if (status == 0) {
+        own->setTopLeft(read->getTopLeft());
+        own->setHeight(read->getHeight());
+        own->setWidth(read->getWidth());
+    }
+    delete read;
+    return status;
 }
 
 } // namespace

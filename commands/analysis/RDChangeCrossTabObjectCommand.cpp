@@ -171,9 +171,11 @@ uint32_t RDChangeCrossTabObjectCommand::change(Step step)
         }
         RDChangeObjectBoundsData bounds(crossTab, section, forward ? m_oldOuterBounds : m_newOuterBounds, 0, 0);
         document->fireChange(nullptr, ObjectBoundsHint, &bounds);
+        // The section grows with the cross-tab and is given back its height
+        // exactly.
         const int32_t height = forward ? m_newSectionHeight : m_oldSectionHeight;
         if (height != section->getHeight())
-            definition->changeSectionHeight(section, height, false);
+            definition->changeSectionHeight(section, height, !forward);
         if (m_groupChange) {
             const int32_t kind = forward ? m_changedKind : m_removedKind;
             const int16_t index = forward ? m_changedIndex : m_removedIndex;
