@@ -4,6 +4,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <new>
+#include <utility>
 
 void CrossTabDescription::clear()
 {
@@ -68,6 +69,28 @@ uint32_t CrossTabDescription::copyFrom(const CrossTabDescription& other)
     sectionValue1 = other.sectionValue1;
     sectionValue2 = other.sectionValue2;
     return 0;
+}
+
+void CrossTabDescription::transpose()
+{
+    std::swap(rowGroups, columnGroups);
+    std::swap(suppressRowGrandTotals, suppressColumnGrandTotals);
+    std::swap(rowGrandTotalColour, columnGrandTotalColour);
+    std::swap(suppressEmptyRows, suppressEmptyColumns);
+    std::swap(columnTotalsOnTop, rowTotalsOnLeft);
+    formattingOptions.transpose();
+    // The pair goes with the indented row labels.
+    if (indentRowLabels)
+        std::swap(rowOption, columnOption);
+    std::swap(rowStylesEnabled, columnStylesEnabled);
+    std::swap(rowStyles, columnStyles);
+    // Entry 3 x row level + column level becomes 3 x column level + row level.
+    if (cellStyles.size() == 9) {
+        for (size_t r = 0; r < 3; ++r) {
+            for (size_t c = r + 1; c < 3; ++c)
+                std::swap(cellStyles[3 * r + c], cellStyles[3 * c + r]);
+        }
+    }
 }
 
 uint32_t CrossTabDescription::addGroup(std::vector<std::unique_ptr<GroupEntry>>& list, const RDGroupOptions& options,

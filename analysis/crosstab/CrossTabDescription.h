@@ -47,6 +47,10 @@ public:
     // 14594 when an entry cannot be made (this description is then
     // incomplete).
     [[nodiscard]] uint32_t copyFrom(const CrossTabDescription& other);
+    // The rows become the columns and the columns the rows, with every
+    // option that belongs to one of the two: a cross-tab given the result
+    // shows its grid pivoted.
+    void transpose();
     // Appends an entry through the entry factory; 14594 when it cannot.
     [[nodiscard]] uint32_t addRowGroup(const RDGroupOptions& options, uint32_t colour, const CString& alias,
         int32_t extra = 0);

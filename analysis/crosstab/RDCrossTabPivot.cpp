@@ -265,6 +265,13 @@ uint32_t RDCrossTabDefinition::applyGroups(const CrossTabDescription& descriptio
                     group->setAlias(entry->alias);
             }
         } else {
+            // The group-name field belongs to the place of the grouping the
+            // entry was taken from, which may still be there (a pivot moves
+            // every grouping to the other side): the new grouping names its
+            // own groups. Sharing the field, its heading would hear of the
+            // field's end when the old grouping goes, and take the
+            // cross-tab with it.
+            options->setGroupNameField(nullptr);
             uint32_t status = rows ? insertRowGrouping(next, *options, entry->alias)
                                    : insertColumnGrouping(next, *options, entry->alias);
             if (status)

@@ -16,6 +16,7 @@
 #include "report/styles/RDReportStyle.h"
 #include "tools/lumora/report/FontHistorySteps.h"
 #include "tools/lumora/report/FormatHistorySteps.h"
+#include "tools/lumora/report/CrossTabHistorySteps.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/HistoryAlertSteps.h"
@@ -278,6 +279,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"align", AlignStepOperands, RunAlignStep},
         {"section", SectionStepOperands, RunSectionStep},
         {"area", AreaStepOperands, RunAreaStep},
+        {"crosstab", CrossTabStepOperands, RunCrossTabStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
