@@ -218,6 +218,25 @@ TEST_F(CrossTabCommandsTest, AReplacedRowGroupIsReportedRemovedBeforeAndChangedA
     report.view.inspect = nullptr;
 }
 
+TEST_F(CrossTabCommandsTest, ATransposedDescriptionPivotsTheGridAndUndoGivesItsGroupingsBack)
+{
+    RDFieldDefinitionInterface* country = definition().getRowGroupCondition(0)->getConditionField();
+    RDFieldDefinitionInterface* region = definition().getColumnGroupCondition(0)->getConditionField();
+    auto description = described();
+    description->transpose();
+    ASSERT_EQ(execute(formatWith(*description)), Status::Ok);
+    ASSERT_EQ(definition().countRowGroupings(), 1);
+    ASSERT_EQ(definition().countColumnGroupings(), 1);
+    EXPECT_EQ(definition().getRowGroupCondition(0)->getConditionField(), region);
+    EXPECT_EQ(definition().getColumnGroupCondition(0)->getConditionField(), country);
+    ASSERT_NE(grid->getColumn(1)->getHeading(), nullptr);
+    EXPECT_NE(grid->getColumn(1)->getHeading()->getFieldDefinition(), nullptr);
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(definition().getRowGroupCondition(0)->getConditionField(), country);
+    EXPECT_EQ(definition().getColumnGroupCondition(0)->getConditionField(), region);
+}
+
 TEST_F(CrossTabCommandsTest, ATallerCrossTabGrowsItsSectionAndUndoGivesTheHeightBack)
 {
     const int32_t before = reportHeader()->getHeight();
