@@ -38,8 +38,9 @@ constexpr UINT DesignerCaption = 57344;
 // The margins of cells that show them.
 constexpr int32_t ShownCellMargin = 100;
 
-// A grid format as the text objects take it; the least grid format has no
-// border values, so labels keep a new border's.
+// A grid format as the text objects take it when they are made: new labels
+// keep a new border's; a grid style's border reaches them through the
+// follow-ups of the grid's format.
 TextObjectInGridFormat textFormatOf(const ObjectInGridFmtOptions& options)
 {
     TextObjectInGridFormat format;

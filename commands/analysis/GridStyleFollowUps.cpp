@@ -134,8 +134,9 @@ uint32_t addCellStyleCommands(RDMultipleCommandCommand& composite, RDGridObject&
         for (int32_t r = 0; r < grid.getRowCount(); ++r) {
             RDGridRow* row = grid.getRow(r);
             RDGridCell* cell = row && row->isCounted() ? grid.getCell(r, c) : nullptr;
-            const ObjectInGridFmtOptions* style =
-                cell ? RDGridStyle::getGridCellFormat(styles, RDGridStyle::levelOf(r), RDGridStyle::levelOf(c)) : nullptr;
+            const ObjectInGridFmtOptions* style = cell
+                ? RDGridStyle::getGridCellFormat(styles, RDGridStyle::levelOf(r), RDGridStyle::levelOf(c))
+                : nullptr;
             if (!style)
                 continue;
             for (int32_t s = 0; s < cell->getSummaryCount(); ++s) {

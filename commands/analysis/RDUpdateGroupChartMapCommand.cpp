@@ -12,7 +12,8 @@ RDUpdateGroupChartMapCommand::RDUpdateGroupChartMapCommand(RDReportDocument* doc
 {
     auto* object = dynamic_cast<RDAnalysisObject*>(analysisObject);
     if (object && AnalysisObjectState::isAffected(object))
-        m_keepStatus = m_image.write([object](CSArchive& archive) { return AnalysisObjectState::store(*object, archive); });
+        m_keepStatus =
+            m_image.write([object](CSArchive& archive) { return AnalysisObjectState::store(*object, archive); });
 }
 
 RDUpdateGroupChartMapCommand::~RDUpdateGroupChartMapCommand() = default;

@@ -370,7 +370,8 @@ TEST_F(CrossTabCommandsTest, AStyleTheObjectsMatchAddsNoChildrenAndLaysNothingOu
     description->cellStylesEnabled = 1;
     for (int32_t r = 0; r < 3; ++r) {
         for (int32_t c = 0; c < 3; ++c) {
-            RDFieldObject* object = cellObject(std::min(r, grid->getRowCount() - 1), std::min(c, grid->getColumnCount() - 1));
+            RDFieldObject* object =
+                cellObject(std::min(r, grid->getRowCount() - 1), std::min(c, grid->getColumnCount() - 1));
             description->cellStyles.push_back(matching(*object));
         }
     }

@@ -110,7 +110,8 @@ uint32_t refuseWords(std::string& problem)
     std::string styles;
     for (const CrossTabStepStyle& style : CrossTabStepStyles)
         styles += (styles.empty() ? "" : ", ") + std::string(style.name);
-    return RefuseHistoryStep(problem, std::string("crosstab takes ") + CrossTabStepOperands + " (styles " + styles + ")");
+    return RefuseHistoryStep(problem,
+        std::string("crosstab takes ") + CrossTabStepOperands + " (styles " + styles + ")");
 }
 
 } // namespace
