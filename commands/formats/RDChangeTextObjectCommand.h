@@ -26,7 +26,6 @@ public:
 
     // The target when it is a text object; none otherwise.
     RDTextObject* getTargetTextObject() const;
-    bool hasImage() const { return !m_image.empty(); }
 
 protected:
     // Hint 1004 with the object's contents record, for the subclasses that

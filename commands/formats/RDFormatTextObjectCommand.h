@@ -61,9 +61,6 @@ public:
     // given bookmark.
     [[nodiscard]] uint32_t redo() override;
 
-    const RDTextOptionChanges& getOldTextOptions() const { return m_oldTextOptions; }
-    const RDTextOptionChanges& getNewTextOptions() const { return m_newTextOptions; }
-
 private:
     // With the new values: font, colour and spacing of every run, the
     // paragraph attributes; then (both ways) the text options, the layout,

@@ -28,7 +28,6 @@ struct FormatAttributeSet {
     // Mask 0, every group at its unset values.
     int32_t words[8] = {0, -1, -1, 0, 0, 0, 0, -1};
 
-    int32_t mask() const { return words[MaskWord]; }
     bool has(int32_t group) const { return (words[MaskWord] & group) != 0; }
 
     // Copies all eight words.
