@@ -32,7 +32,8 @@ bool storeFieldDefinitionImage(const RDFieldDefinition* field, RDStoredImage& im
     return true;
 }
 
-uint32_t loadFieldDefinitionImage(const RDStoredImage& image, RDFieldManager* manager, RDFieldDefinition*& field)
+uint32_t loadFieldDefinitionImage(const RDStoredImage& image, RDFieldManager* manager, RDFieldDefinition*& field,
+    RDSection* section)
 {
     field = nullptr;
     if (!image.bytes || image.length == 0 || !manager)
@@ -44,7 +45,7 @@ uint32_t loadFieldDefinitionImage(const RDStoredImage& image, RDFieldManager* ma
     uint32_t status = Status::Ok;
     {
         CSArchive archive(&file, CArchive::load, ArchiveBufferBytes);
-        status = manager->loadFieldDefinitionRef(archive, nullptr, field);
+        status = manager->loadFieldDefinitionRef(archive, section, field);
         if (uint32_t closed = RecordFormat::closeArchive(archive); status == Status::Ok)
             status = closed;
     }

@@ -11,6 +11,7 @@
 
 class RDFieldDefinition;
 class RDFieldManager;
+class RDSection;
 
 // Bytes a command owns.
 struct RDStoredImage {
@@ -24,8 +25,9 @@ struct RDStoredImage {
 // Stores the field's reference into `image`; false (the image left as it
 // was) when storing failed.
 bool storeFieldDefinitionImage(const RDFieldDefinition* field, RDStoredImage& image);
-// Reads the reference back through `manager` into `field`; the image stays
-// as it was, for later undos and redos. The reader's status; 14596 for an
-// empty image or no manager.
+// Reads the reference back through `manager` into `field`, a summary placed
+// in the area pair of `section` (none: the report's); the image stays as it
+// was, for later undos and redos. The reader's status; 14596 for an empty
+// image or no manager.
 [[nodiscard]] uint32_t loadFieldDefinitionImage(const RDStoredImage& image, RDFieldManager* manager,
-    RDFieldDefinition*& field);
+    RDFieldDefinition*& field, RDSection* section = nullptr);

@@ -558,7 +558,7 @@ public:
     // a field kind (short), then what that kind's writeIdentity writes; the
     // field it describes is found, or made when there is none. A summary is
     // placed in the area pair of `section` (none: the report's). Every
-    // failing read is returned at once; 14596 for parameters, custom
+    // failing read is returned at once; 14596 for custom
     // functions and an OLAP dimension without a cube manager, 14593 for an
     // unknown kind; the find-or-create operations return their own codes. `field` is none unless the status is 0.
     [[nodiscard]] uint32_t loadFieldDefinitionRef(CSArchive& archive, RDSection* section, RDFieldDefinition*& field);

@@ -17,9 +17,11 @@
 #include "fields/olap/RDOlapDimensionFieldDefinition.h"
 #include "fields/olap/RDOlapGenerationFieldDefinition.h"
 #include "fields/olap/RDOlapGridSummaryFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "report/document/ReportStatus.h"
 
+#include <memory>
 #include <new>
 
 namespace {
@@ -302,7 +304,21 @@ uint32_t RDFieldManager::loadFieldDefinitionRef(CSArchive& archive, RDSection* s
         field = summary;
         return 0;
     }
-    case RDFieldDefinition::ParameterKind:
+    case RDFieldDefinition::ParameterKind: {
+        RDPromptingVarFieldDefinition* read = nullptr;
+        if (uint32_t status = RDPromptingVarFieldDefinition::createParameterFromIdentity(archive, this, read))
+            return status;
+        std::unique_ptr<RDPromptingVarFieldDefinition> made(read);
+        // A parameter of that name is the one the reference names.
+        if (RDPromptingVarFieldDefinition* found = findPromptingVarFieldByName(made->getName())) {
+            field = found;
+            return 0;
+        }
+        if (!addField(static_cast<RDFieldDefinition*>(made.get())))
+            return ReportError(Status::MemoryFull);
+        field = made.release();
+        return 0;
+    }
     case RDFieldDefinition::CustomFunctionKind:
         return ReportError(Status::NotSupported);
     default:

@@ -10,6 +10,7 @@
 #include "report/records/RecordFormat.h"
 
 #include <atomic>
+#include <memory>
 #include <new>
 
 IMPLEMENT_DYNAMIC(RDPromptingVarFieldDefinition, RDFieldDefinition)
@@ -936,6 +937,95 @@ uint32_t RDPromptingVarFieldDefinition::writeIdentityFields(CSArchive& archive) 
     }
     for (size_t i = 0; i < m_defaultValues.size(); ++i) {
         if (uint32_t status = archive.writeStringSafe(m_descriptions[i]))
+            return status;
+    }
+    return 0;
+}
+
+uint32_t RDPromptingVarFieldDefinition::createParameterFromIdentity(CSArchive& archive, RDFieldManager* manager,
+    RDPromptingVarFieldDefinition*& parameter)
+{
+    parameter = nullptr;
+    auto made = std::unique_ptr<RDPromptingVarFieldDefinition>(new (std::nothrow) RDPromptingVarFieldDefinition(manager));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (uint32_t status = recordFailure(made->readIdentityFields(archive)))
+        return status;
+    parameter = made.release();
+    return 0;
+}
+
+// The mirror of writeIdentityFields.
+uint32_t RDPromptingVarFieldDefinition::readIdentityFields(CSArchive& archive)
+{
+    CString name;
+    if (uint32_t status = archive.readStringSafe(name))
+        return status;
+    RDFieldDefinition::setName(name);
+    if (uint32_t status = archive.readWordSafe(m_number))
+        return status;
+    raiseParameterIdCounter(m_number);
+    if (uint32_t status = archive.readStringSafe(m_promptText))
+        return status;
+    int16_t type = 0;
+    if (uint32_t status = archive.readShortSafe(type))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_linkCreated))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_browseFieldName))
+        return status;
+    int16_t repeatedType = 0;
+    if (uint32_t status = archive.readShortSafe(repeatedType))
+        return status;
+    if (repeatedType != type || getValueTypeLength(type) == 0)
+        return ReportError(Status::BadVersion);
+    RDFieldDefinition::setValueType(type);
+    setValueLength(getValueTypeLength(type));
+    uint16_t count = 0;
+    if (uint32_t status = archive.readWordSafe(count))
+        return status;
+    std::vector<Value> values;
+    for (uint16_t i = 0; i < count; ++i) {
+        Value value;
+        if (uint32_t status = readLegacyValue(archive, type, value))
+            return status;
+        values.push_back(value);
+    }
+    if (uint32_t status = archive.readShortSafe(m_editingDisallowed))
+        return status;
+    LegacyFieldReader io{archive};
+    if (uint32_t status = walkLimitOptions(io, *this, [] { return true; }))
+        return status;
+    int16_t parameterType = 0;
+    if (uint32_t status = archive.readShortSafe(parameterType))
+        return status;
+    m_parameterType = static_cast<uint16_t>(parameterType);
+    for (int16_t* word : {&m_nullValueEnabled, &m_multipleValues, &m_discrete, &m_range, &m_discreteAndRange,
+             &m_placeInGroup}) {
+        if (uint32_t status = archive.readShortSafe(*word))
+            return status;
+    }
+    if (uint32_t status = archive.readWordSafe(m_groupNumber))
+        return status;
+    if (uint32_t status = archive.readShortSafe(m_exclusiveGroup))
+        return status;
+    if (uint32_t status = archive.readStringSafe(m_creationName))
+        return status;
+    int16_t words[4] = {};
+    for (int16_t& word : words) {
+        if (uint32_t status = archive.readShortSafe(word))
+            return status;
+    }
+    m_vendorCode = static_cast<uint16_t>(words[0]);
+    m_showDescriptionOnly = words[1];
+    m_sortMethod = static_cast<uint16_t>(words[2]);
+    m_sortOnDescription = words[3];
+    clearDefaultValues();
+    for (const Value& value : values) {
+        CString description;
+        if (uint32_t status = archive.readStringSafe(description))
+            return status;
+        if (uint32_t status = addDefaultValue(value, description))
             return status;
     }
     return 0;

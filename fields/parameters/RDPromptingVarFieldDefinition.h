@@ -252,6 +252,11 @@ public:
     // The base's identity, then every option, the default values in their
     // legacy form and the descriptions; 28933 with the cause on a failure.
     [[nodiscard]] uint32_t writeIdentity(CSArchive& archive) const override;
+    // A new parameter for `manager` (not added to it) read from what
+    // writeIdentity wrote after the kind, with the stored id; none and 28933
+    // with the cause on a failure, 14594 when it cannot be made.
+    [[nodiscard]] static uint32_t createParameterFromIdentity(CSArchive& archive, RDFieldManager* manager,
+        RDPromptingVarFieldDefinition*& parameter);
     // Record 607: the description fields, then 1 when in use, else 0.
     [[nodiscard]] uint32_t storeDescription(CSRecordArchive& archive) const override;
 
@@ -263,6 +268,7 @@ private:
     // The legacy fields after the version word.
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive, uint16_t version);
     [[nodiscard]] uint32_t writeIdentityFields(CSArchive& archive) const;
+    [[nodiscard]] uint32_t readIdentityFields(CSArchive& archive);
     // The range limit switch, the two limits and the edit mask, then the
     // eight date and time limits when `withLimits()` says so: one run in
     // the record, the legacy form and the identity, both ways.

@@ -658,11 +658,14 @@ public:
     // section, its object index is negative or its path leads nowhere.
     RDReportObject* findObjectAtLocation(const RDObjectIdentity& location) const;
 
-    // Links the subreport's parameter field to a main-report field (`add`;
-    // an existing link of that parameter field takes the new fields) or
-    // removes its link; hint 1033. 14596 when the object has no document.
-    [[nodiscard]] uint32_t changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
-        RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add);
+    // With a main-report field, the subreport's link of the target field's
+    // link id (its parameter number) takes the main and subreport fields,
+    // or such a link is added; without one, that link is removed. Then hint
+    // 1033, the document marked modified and the subreport's parameters
+    // taken again before its next read. 14596 when the object has no
+    // document.
+    [[nodiscard]] uint32_t setSubreportLink(RDFieldDefinitionInterface* targetField,
+        RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, RDSubreportObject* object);
 
     // ---- report-wide walks ----
     // Whether a group area pair sorts its groups hierarchically.

@@ -7,6 +7,7 @@
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDChangeNameData.h"
 #include "report/editing/RDEditHints.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/objects/RDContainerRef.h"
@@ -341,10 +342,10 @@ uint32_t RDReportDefinition::removeObjectsUsingField(const RDFieldDefinitionInte
     return 0;
 }
 
-uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFieldDefinitionInterface* parameterField,
-    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, bool add)
+uint32_t RDReportDefinition::setSubreportLink(RDFieldDefinitionInterface* targetField,
+    RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, RDSubreportObject* object)
 {
-    if (!object || !object->getSubreportDocument())
+    if (!object || !object->getSubreportDocument() || !targetField)
         return ReportError(Status::NotSupported);
     if (!object->getLinkObject()) {
         auto* made = new (std::nothrow) RDSubreportPromptingVarLinkObject;
@@ -353,16 +354,15 @@ uint32_t RDReportDefinition::changeSubreportLink(RDSubreportObject* object, RDFi
         object->setLinkObject(made);
     }
     RDSubreportPromptingVarLinkObject* links = object->getLinkObject();
-    RDPromptingVarLinkItem* existing = nullptr;
-    for (int32_t i = 0; i < links->getLinks().getSize() && !existing; ++i) {
-        if (links->getLinks().item(i)->getParameterField() == parameterField)
-            existing = links->getLinks().item(i);
-    }
-    if (add && existing) {
+    const uint16_t linkId = targetField->getParameterNumber();
+    RDPromptingVarLinkItem* existing = links->getLinks().find(&linkId);
+    if (mainField && existing) {
+        // The main field too: a link changed to another main field must
+        // read that one.
         existing->setMainField(mainField);
         existing->setSubreportField(subreportField);
-    } else if (add) {
-        if (!links->addLink(parameterField, mainField, subreportField, -1))
+    } else if (mainField) {
+        if (!links->addLink(targetField, mainField, subreportField, -1))
             return ReportError(Status::MemoryFull);
     } else if (existing) {
         links->removeLink(existing);

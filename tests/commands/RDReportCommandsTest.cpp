@@ -1,13 +1,10 @@
 // Every report command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/groups/RDGroupCommands.h"
-#include "commands/groups/RDSubreportLinkCommand.h"
 #include "commands/formats/RDChangeObjectFormatCommand.h"
+#include "commands/groups/RDGroupCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "report/fields/RDPromptingVarLinkObject.h"
-#include "report/objects/RDSubreportObject.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
 #include "tests/report/editing/EditingTestSupport.h"
 
@@ -91,47 +88,6 @@ TEST_F(ReportCommandsTest, UndoGivesBackTheRecordsBeforeAndRedoThoseAfter)
         for (int32_t i = 0; i < report.definition().getSections().getSize(); ++i)
             EXPECT_EQ(report.definition().getSections().section(i), listed[i]);
     }
-}
-
-// Subreports are not saved yet, so their links are compared directly.
-TEST_F(ReportCommandsTest, SubreportLinkChangesAreUndoneAndRedone)
-{
-    EditedReport report;
-    RDReportDocument* document = report.report.document;
-    auto* child = new RDReportDocument(document, 0);
-    child->setReportDefinition(new RDReportDefinition(child));
-    auto* subreport = new RDSubreportObject(report.detail(), child->getNumber());
-    report.detail()->addObject(subreport);
-    RDFieldDefinitionInterface* parameter = report.report.addFormula(u"Wanted", u"1");
-    RDFieldDefinitionInterface* first = report.report.addFormula(u"First", u"2");
-    RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
-    auto mainFields = [subreport]() {
-        std::vector<RDFieldDefinitionInterface*> fields;
-        for (int32_t i = 0; subreport->getLinkObject() && i < subreport->getLinkObject()->getLinks().getSize(); ++i)
-            fields.push_back(subreport->getLinkObject()->getLinks().item(i)->getMainField());
-        return fields;
-    };
-    using Fields = std::vector<RDFieldDefinitionInterface*>;
-    ASSERT_EQ(document->executeCommand(
-                  new RDChangeSubreportLinkCommand(document, subreport, parameter, first, nullptr, true)),
-        Status::Ok);
-    ASSERT_EQ(document->executeCommand(
-                  new RDChangeSubreportLinkCommand(document, subreport, parameter, second, nullptr, true)),
-        Status::Ok);
-    ASSERT_EQ(document->executeCommand(
-                  new RDChangeSubreportLinkCommand(document, subreport, parameter, nullptr, nullptr, false)),
-        Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{});
-    ASSERT_EQ(document->undoCommand(), Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{second});
-    ASSERT_EQ(document->undoCommand(), Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{first});
-    ASSERT_EQ(document->undoCommand(), Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{});
-    ASSERT_EQ(document->redoCommand(), Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{first});
-    ASSERT_EQ(document->redoCommand(), Status::Ok);
-    EXPECT_EQ(mainFields(), Fields{second});
 }
 
 } // namespace

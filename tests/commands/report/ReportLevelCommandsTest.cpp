@@ -11,7 +11,7 @@
 #include "commands/report/RDSetPageMarginCommand.h"
 #include "commands/report/RDSetReportDateCommand.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/formulas/RDCustomFunctionFieldDefinition.h"
 #include "platform/user/MessageBox.h"
 #include "report/fields/RDSortField.h"
 #include "tests/report/editing/EditingTestSupport.h"
@@ -273,12 +273,12 @@ TEST_F(ReportLevelCommandsTest, ASortFieldTheImageCannotFindAgainLeavesTheListsA
 {
     EditedReport report;
     sortedReport(report);
-    // Parameters are not made again from a reference: reading the image fails.
-    auto* parameter = new RDPromptingVarFieldDefinition(report.report.fields, u"Region", 0,
-        RDFieldDefinitionInterface::StringType);
-    ASSERT_TRUE(report.report.fields->addField(parameter));
+    // Custom functions are not made again from a reference: reading the
+    // image fails.
+    RDCustomFunctionFieldDefinition* function = nullptr;
+    ASSERT_EQ(report.report.fields->createCustomFunctionField(u"Region", function), Status::Ok);
     RDSortFieldList list;
-    ASSERT_TRUE(list.add(new RDSortField(parameter, RDSortField::Ascending)));
+    ASSERT_TRUE(list.add(new RDSortField(function, RDSortField::Ascending)));
     auto* command = new RDChangeSortFieldsCommand(report.report.document, list, 0);
     list.deleteAll();
     const std::string before = sortState(report);

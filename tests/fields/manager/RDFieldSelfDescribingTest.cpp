@@ -10,6 +10,7 @@
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/document/ReportStatus.h"
 #include "tests/report/ReportTestSupport.h"
@@ -413,6 +414,36 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RefusedKindTest,
         RefusedKindCase{12, Status::NotImplemented}, RefusedKindCase{-1, Status::NotImplemented},
         RefusedKindCase{0x7FFF, Status::NotImplemented}));
 
+// A parameter of the stored name is the one the reference names; without
+// one, a parameter with the stored id, options and default values is made.
+TEST_F(SelfDescribingTest, ParameterIsFoundByNameOrMadeWithItsOptions)
+{
+    auto* source = new RDPromptingVarFieldDefinition(m_source.fields, u"Region", 4242,
+        RDFieldDefinition::StringType);
+    ASSERT_TRUE(m_source.fields->addField(source));
+    source->setPromptText(u"Which region?");
+    RDPromptingVarFieldDefinition::Value north;
+    north.isNull = false;
+    north.text = u"North";
+    ASSERT_EQ(source->addDefaultValue(north, u"The north"), Status::Ok);
+
+    RDFieldDefinition* field = nullptr;
+    ASSERT_EQ(readIdentity(source, field), Status::Ok);
+    auto* made = dynamic_cast<RDPromptingVarFieldDefinition*>(field);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made, m_target.fields->findPromptingVarFieldByName(u"Region"));
+    EXPECT_EQ(made->getNumber(), 4242);
+    EXPECT_EQ(made->getValueType(), RDFieldDefinition::StringType);
+    EXPECT_EQ(made->getPromptText(), CString(u"Which region?"));
+    ASSERT_EQ(made->getDefaultValues().size(), 1u);
+    EXPECT_EQ(made->getDefaultValues()[0], north);
+    EXPECT_EQ(made->getValueDescriptions(), std::vector<CString>{CString(u"The north")});
+
+    RDFieldDefinition* again = nullptr;
+    ASSERT_EQ(readIdentity(source, again), Status::Ok);
+    EXPECT_EQ(again, made);
+}
+
 // OLAP fields name their cube by its copy form: the reader finds the
 // target report's equal cube, or lists a new one, and finds or makes the
 // field on it.
@@ -486,9 +517,11 @@ TEST_F(SelfDescribingTest, TruncatedReferencesFailAtEveryLength)
     RDFormulaFieldDefinition* formula = m_source.addFormula(u"F", u"1");
     RDGroupNameFieldDefinition* groupName = nullptr;
     ASSERT_EQ(m_source.fields->getGroupNameField(0, 0, groupName), Status::Ok);
+    auto* parameter = new RDPromptingVarFieldDefinition(m_source.fields, u"P", 4243, RDFieldDefinition::NumberType);
+    ASSERT_TRUE(m_source.fields->addField(parameter));
 
     for (const RDFieldDefinition* source : std::initializer_list<const RDFieldDefinition*>{amount, summary, total,
-             formula, groupName}) {
+             formula, groupName, parameter}) {
         LegacyBytes whole([&](CSArchive& archive) { return source->writeIdentity(archive); });
         const BYTE* data = whole.file().data();
         const uint32_t length = whole.file().getLength();

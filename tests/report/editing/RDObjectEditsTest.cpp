@@ -182,15 +182,15 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
 
     report.view.heard.clear();
     EXPECT_FALSE(child->haveParametersChanged());
-    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, first, nullptr, true), Status::Ok);
+    ASSERT_EQ(definition.setSubreportLink(parameter, first, nullptr, subreport), Status::Ok);
     // The subreport takes its parameters again before it next reads.
     EXPECT_TRUE(child->haveParametersChanged());
     EXPECT_FALSE(report.report.document->haveParametersChanged());
-    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, second, nullptr, true), Status::Ok);
+    ASSERT_EQ(definition.setSubreportLink(parameter, second, nullptr, subreport), Status::Ok);
     ASSERT_NE(subreport->getLinkObject(), nullptr);
     ASSERT_EQ(subreport->getLinkObject()->getLinks().getSize(), 1);
     EXPECT_EQ(subreport->getLinkObject()->getLinks().item(0)->getMainField(), second);
-    ASSERT_EQ(definition.changeSubreportLink(subreport, parameter, nullptr, nullptr, false), Status::Ok);
+    ASSERT_EQ(definition.setSubreportLink(parameter, nullptr, nullptr, subreport), Status::Ok);
     EXPECT_EQ(subreport->getLinkObject()->getLinks().getSize(), 0);
     // The fields linked and unlinked tell of their uses on their own.
     std::vector<int32_t> hints = report.view.hints();
@@ -201,7 +201,7 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
     // A subreport object joins the definition's list when it is made.
     auto* orphan = new RDSubreportObject(detail, 999);
     detail->addObject(orphan);
-    EXPECT_EQ(definition.changeSubreportLink(orphan, parameter, first, nullptr, true), Status::NotSupported);
+    EXPECT_EQ(definition.setSubreportLink(parameter, first, nullptr, orphan), Status::NotSupported);
     EXPECT_EQ(definition.checkSubreportsLoaded(true), Status::NotSupported);
     EXPECT_EQ(definition.checkSubreportsLoaded(false), Status::Ok);
     definition.removeSubreportObject(orphan);
