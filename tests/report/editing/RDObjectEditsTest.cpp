@@ -1,4 +1,5 @@
 // Objects placed, moved and removed through the definition.
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
@@ -176,7 +177,10 @@ TEST_F(ObjectEditsTest, SubreportLinksAreAddedUpdatedAndRemoved)
     auto* subreport = new RDSubreportObject(detail, child->getNumber());
     detail->addObject(subreport);
     definition.addSubreportObject(subreport);
-    RDFieldDefinitionInterface* parameter = report.report.addFormula(u"Wanted", u"1");
+    // A link is known by its parameter's number.
+    auto* parameter = new RDPromptingVarFieldDefinition(report.report.fields, u"Wanted", 4501,
+        RDFieldDefinition::NumberType);
+    ASSERT_TRUE(report.report.fields->addField(static_cast<RDFieldDefinition*>(parameter)));
     RDFieldDefinitionInterface* first = report.report.addFormula(u"First", u"2");
     RDFieldDefinitionInterface* second = report.report.addFormula(u"Second", u"3");
 
