@@ -26,9 +26,13 @@ bool FieldDefinitionFromVariant(RDReportDocument* document, const VARIANT& value
         return field != nullptr;
     case VT_BSTR:
     case VT_BSTR | VT_BYREF: {
-        const BSTR name = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
+        const BSTR text = value.vt == VT_BSTR ? value.bstrVal : (value.pbstrVal ? *value.pbstrVal : nullptr);
+        CString name = text ? CString(text) : CString();
+        // The formula form names the field inside braces.
+        if (name.GetLength() > 2 && name[0] == u'{' && name[name.GetLength() - 1] == u'}')
+            name = name.Mid(1, name.GetLength() - 2);
         RDReportFormulaInterface* formulas = document ? document->getFormulaInterface() : nullptr;
-        if (!name || !formulas || formulas->findFieldByFormulaName(CString(name), field) != 0 || !field) {
+        if (name.IsEmpty() || !formulas || formulas->findFieldByFormulaName(name, field) != 0 || !field) {
             field = nullptr;
             return false;
         }
