@@ -23,6 +23,7 @@
 #include "tools/lumora/report/HistoryStepWords.h"
 #include "tools/lumora/report/ObjectEditHistorySteps.h"
 #include "tools/lumora/report/ObjectInsertHistorySteps.h"
+#include "tools/lumora/report/RunningTotalHistorySteps.h"
 #include "tools/lumora/report/SectionHistorySteps.h"
 #include "tools/lumora/report/TextHistorySteps.h"
 
@@ -259,6 +260,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"formula", FormulaStepOperands, RunFormulaStep},
         {"sql", SQLExpressionStepOperands, RunSQLExpressionStep},
         {"function", CustomFunctionStepOperands, RunCustomFunctionStep},
+        {"running-total", RunningTotalStepOperands, RunRunningTotalStep},
         {"guideline", GuidelineStepOperands, RunGuidelineStep},
         // Parameter fields and alerts.
         {"param", HistoryParamStepOperands, RunHistoryParamStep},
@@ -280,6 +282,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"section", SectionStepOperands, RunSectionStep},
         {"area", AreaStepOperands, RunAreaStep},
         {"crosstab", CrossTabStepOperands, RunCrossTabStep},
+        {"link", LinkStepOperands, RunLinkStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
