@@ -36,14 +36,14 @@ struct RunningTotalCommandsShape {
     const void* resetWatches;
 
     bool operator==(const RunningTotalCommandsShape&) const = default;
+    friend void PrintTo(const RunningTotalCommandsShape& shape, std::ostream* out)
+    {
+        *out << shape.name << " summarizes " << shape.summarized << " by " << shape.operation << " with "
+             << shape.second << " (" << shape.parameter << ", " << shape.percentage << "), evaluate "
+             << shape.evaluateKind << " on " << shape.evaluateWatches << ", reset " << shape.resetKind << " on "
+             << shape.resetWatches;
+    }
 };
-
-void PrintTo(const RunningTotalCommandsShape& shape, std::ostream* out)
-{
-    *out << shape.name << " summarizes " << shape.summarized << " by " << shape.operation << " with " << shape.second
-         << " (" << shape.parameter << ", " << shape.percentage << "), evaluate " << shape.evaluateKind << " on "
-         << shape.evaluateWatches << ", reset " << shape.resetKind << " on " << shape.resetWatches;
-}
 
 class RunningTotalCommandsTest : public ReportTest {
 protected:

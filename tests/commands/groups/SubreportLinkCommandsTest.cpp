@@ -16,19 +16,8 @@ using namespace reporttest;
 
 namespace {
 
-// One link as names: target, main field and subreport field ("" for none).
-struct SubreportLinkNames {
-    std::string target;
-    std::string main;
-    std::string subreport;
-    bool operator==(const SubreportLinkNames&) const = default;
-};
-using SubreportLinkList = std::vector<SubreportLinkNames>;
-
-void PrintTo(const SubreportLinkNames& link, std::ostream* out)
-{
-    *out << "{" << link.target << " <- " << link.main << " / " << link.subreport << "}";
-}
+// The links as "target <- main / subreport" ("" for a field that is none).
+using SubreportLinkList = std::vector<std::string>;
 
 class SubreportLinkCommandsTest : public ReportTest {
 protected:
@@ -77,8 +66,8 @@ protected:
         const RDSubreportPromptingVarLinkObject* object = m_subreport->getLinkObject();
         for (int32_t i = 0; object && i < object->getLinks().getSize(); ++i) {
             const RDPromptingVarLinkItem* item = object->getLinks().item(i);
-            listed.push_back({nameOf(item->getParameterField()), nameOf(item->getMainField()),
-                nameOf(item->getSubreportField())});
+            listed.push_back(nameOf(item->getParameterField()) + " <- " + nameOf(item->getMainField()) + " / "
+                + nameOf(item->getSubreportField()));
         }
         return listed;
     }
@@ -96,8 +85,8 @@ protected:
 TEST_F(SubreportLinkCommandsTest, AChangeWithoutMainFieldRemovesTheLinkAndUndoGivesBackItsFields)
 {
     const SubreportLinkList none;
-    const SubreportLinkList first{{"Wanted", "First", ""}};
-    const SubreportLinkList second{{"Wanted", "Second", "Side"}};
+    const SubreportLinkList first{"Wanted <- First / "};
+    const SubreportLinkList second{"Wanted <- Second / Side"};
     ASSERT_EQ(execute(change(m_first)), Status::Ok);
     EXPECT_EQ(links(), first);
     EXPECT_TRUE(m_child->haveParametersChanged());
@@ -122,7 +111,7 @@ TEST_F(SubreportLinkCommandsTest, AChangeWithoutMainFieldRemovesTheLinkAndUndoGi
 
 TEST_F(SubreportLinkCommandsTest, ADeletedLinkComesBackForTheSameTargetWithTheSameFields)
 {
-    const SubreportLinkList linked{{"Wanted", "Second", "Side"}};
+    const SubreportLinkList linked{"Wanted <- Second / Side"};
     ASSERT_EQ(execute(change(m_second, m_childSide)), Status::Ok);
     ASSERT_EQ(execute(new RDDeleteSubreportLinkCommand(document(), m_subreport, m_wanted)), Status::Ok);
     EXPECT_EQ(links(), SubreportLinkList{});
@@ -144,7 +133,7 @@ TEST_F(SubreportLinkCommandsTest, FieldsDeletedMeanwhileAreMadeAgainFromTheImage
     ASSERT_EQ(m_report.report.fields->findFormulaFieldByName(u"First"), nullptr);
 
     ASSERT_EQ(undo(), Status::Ok);
-    EXPECT_EQ(links(), (SubreportLinkList{{"Wanted", "First", ""}}));
+    EXPECT_EQ(links(), (SubreportLinkList{"Wanted <- First / "}));
     RDPromptingVarFieldDefinition* wanted = m_childFields->findPromptingVarFieldByName(u"Wanted");
     ASSERT_NE(wanted, nullptr);
     EXPECT_EQ(wanted->getParameterNumber(), 4401);
