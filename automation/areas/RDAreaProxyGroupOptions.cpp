@@ -132,7 +132,8 @@ RDSortField* groupSortEntry(const RDReportDefinition& definition, const RDGroupA
 }
 
 // A field's automation interface `iid`, with a reference; null for none.
-template <typename Interface> HRESULT groupFieldInterface(RDFieldDefinitionInterface* field, REFIID iid, Interface** out)
+template <typename Interface>
+HRESULT groupFieldInterface(RDFieldDefinitionInterface* field, REFIID iid, Interface** out)
 {
     RDFieldDefinition* definition = field ? field->asFieldDefinition() : nullptr;
     if (!definition)
@@ -359,7 +360,8 @@ HRESULT RDAreaProxy::putGroupConditionField(IDispatch* field)
     RDGroupOptions options(pair->getGroupOptions());
     options.setConditionField(definition);
     // Boolean groups have no specified order.
-    if (definition->getValueType() == GroupBooleanValueType && options.getSortDirection() == RDGroupOptions::SpecifiedOrder)
+    if (definition->getValueType() == GroupBooleanValueType
+        && options.getSortDirection() == RDGroupOptions::SpecifiedOrder)
         options.setSortDirection(RDGroupOptions::Ascending);
     return finishGroupChange(*pair, &options, *document);
 }

@@ -24,7 +24,8 @@ constexpr HRESULT AreaGroupStringError(uint32_t id)
 // A report object showing a field, as a placed summary is found.
 class AreaGroupFieldObject final : public RDReportObject {
 public:
-    AreaGroupFieldObject(RDSection* section, RDFieldDefinitionInterface* field) : RDReportObject(section), m_field(field)
+    AreaGroupFieldObject(RDSection* section, RDFieldDefinitionInterface* field)
+        : RDReportObject(section), m_field(field)
     {
     }
     bool isFieldObject() const override { return true; }

@@ -6,6 +6,8 @@
 #include "commands/groups/RDEditRunningTotalCommand.h"
 #include "commands/groups/RDInsertRunningTotalFieldObjectCommand.h"
 #include "commands/groups/RDNewRunningTotalCommand.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/fonts/FontManager.h"
@@ -191,7 +193,8 @@ TEST_F(RunningTotalCommandsTest, ARenameChangesTheFormulasThatNameItAndUndoRenam
     ASSERT_EQ(undo(), Status::Ok);
     ASSERT_NE(find(u"Balance"), nullptr);
     EXPECT_EQ(user->getFormulaText(), CString(u"{#Balance} * 2"));
-    EXPECT_EQ(execute(new RDChangeRunningTotalNameCommand(document(), u"Balance", u"")), RDNamedFieldCommand::EmptyName);
+    EXPECT_EQ(execute(new RDChangeRunningTotalNameCommand(document(), u"Balance", u"")),
+        RDNamedFieldCommand::EmptyName);
 }
 
 TEST_F(RunningTotalCommandsTest, ADeleteIsUndoneFromItsImageAndRedoneAgain)
@@ -249,6 +252,33 @@ TEST_F(RunningTotalInsertCommandTest, UndoTakesOutTheObjectAndTheFieldAndRedoGiv
     EXPECT_EQ(shape(field), made);
     EXPECT_EQ(objectsShowing(field), 1);
     EXPECT_EQ(m_report.detail()->getObjectCount(), objectsBefore + 1);
+}
+
+TEST_F(RunningTotalInsertCommandTest, APercentageFlagSetByAnEditTurnsThePercentFormatOfItsObjectOnAndUndoOff)
+{
+    ASSERT_EQ(execute(new RDInsertRunningTotalFieldObjectCommand(document(), newBalance(), fieldFont(),
+                  m_report.detail(), RECT{100, 10, 1600, 200}, 0, 0)),
+        Status::Ok);
+    RDFieldObject* object = nullptr;
+    for (int32_t i = 0; i < m_report.detail()->getObjectCount() && !object; ++i)
+        object = dynamic_cast<RDFieldObject*>(m_report.detail()->getObject(i));
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->getDesignFieldFormat(), nullptr);
+    const int32_t before = object->getDesignFieldFormat()->getCurrencySymbolType(false);
+    ASSERT_NE(before, RDFieldFormatInterface::FloatingCurrencySymbol);
+
+    ASSERT_EQ(execute(new RDEditRunningTotalCommand(document(), u"Balance", m_amount, 0, 0, 1, onFormula(), onRegion(),
+                  nullptr)),
+        Status::Ok);
+    EXPECT_EQ(find(u"Balance")->getPercentageFlag(), 1);
+    EXPECT_EQ(object->getDesignFieldFormat()->getCurrencySymbolType(false),
+        RDFieldFormatInterface::FloatingCurrencySymbol);
+    ASSERT_EQ(undo(), Status::Ok);
+    EXPECT_EQ(find(u"Balance")->getPercentageFlag(), 0);
+    EXPECT_EQ(object->getDesignFieldFormat()->getCurrencySymbolType(false), before);
+    ASSERT_EQ(redo(), Status::Ok);
+    EXPECT_EQ(object->getDesignFieldFormat()->getCurrencySymbolType(false),
+        RDFieldFormatInterface::FloatingCurrencySymbol);
 }
 
 } // namespace
