@@ -4,6 +4,7 @@
 #include "commands/analysis/RDUpdateGroupChartMapCommand.h"
 #include "commands/formats/RDChangeIndentsCommand.h"
 #include "commands/framework/RDObjectCommandMakers.h"
+#include "commands/groups/RDMovePercentageSummaryCommand.h"
 #include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/objects/RDMoveAnalysisObjectCommand.h"
 #include "commands/objects/RDRepositionAnalysisObjectsCommand.h"
@@ -86,6 +87,19 @@ RDChangeObjectCommand* installedGroupChartMapUpdate(RDReportDocument* document, 
     return new (std::nothrow) RDUpdateGroupChartMapCommand(document, object);
 }
 
+// Only a field object showing a percentage summary needs one; the report
+// (and a page area, whose summaries the report pair takes) is level 0.
+RDReportCommand* installedMovePercentageSummary(RDReportDocument* document, RDReportObject* object, int32_t level)
+{
+    auto* command = new (std::nothrow)
+        RDMovePercentageSummaryCommand(document, object, static_cast<int16_t>(level < 0 ? 0 : level));
+    if (command && command->setup() != 0) {
+        delete command;
+        return nullptr;
+    }
+    return command;
+}
+
 RDReportCommand* installedSectionClear(RDReportDocument* document, const std::vector<RDReportObject*>& objects)
 {
     return new (std::nothrow) RDClearMultipleObjectCommand(document, objects);
@@ -104,6 +118,7 @@ void InstallObjectCommandMakers()
     makers.repositionAnalysisObjects = installedRepositionAnalysisObjects;
     makers.chartFormatColour = installedChartFormatColour;
     makers.groupChartMapUpdate = installedGroupChartMapUpdate;
+    makers.movePercentageSummary = installedMovePercentageSummary;
     (void)SetObjectCommandMakers(makers);
     setSectionClearCommandMaker(installedSectionClear);
 }

@@ -2,7 +2,6 @@
 // gives back the definition's records as they were before it, redo those
 // after it.
 #include "commands/formats/RDChangeObjectFormatCommand.h"
-#include "commands/groups/RDGroupCommands.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "tests/objects/drawing/RealFormatsInstalled.h"
@@ -20,30 +19,9 @@ struct CommandCase {
     std::function<CSCommand*(EditedReport&)> make;
 };
 
-RDGroupAreaPair* newGroup(EditedReport& report)
-{
-    RDFormulaFieldDefinition* field = report.report.addFormula(u"Extra", u"7");
-    auto* group = new RDGroupAreaPair(static_cast<uint16_t>(report.definition().getNGroups()), &report.definition());
-    group->setGroupOptions(RDGroupOptions(field, 0, 1));
-    return group;
-}
-
 const std::vector<CommandCase>& commandCases()
 {
     static const std::vector<CommandCase> cases = {
-        {"insert group",
-            [](EditedReport& r) -> CSCommand* { return new RDInsertGroupCommand(r.report.document, newGroup(r)); }},
-        {"delete the outer group",
-            [](EditedReport& r) -> CSCommand* {
-                place(r.section(RDAreaPairCode::GroupKind, false, 0), RECT{0, 0, 900, 200});
-                return new RDDeleteGroupCommand(r.report.document, r.definition().getGroupAreaPair(0));
-            }},
-        {"reorder groups",
-            [](EditedReport& r) -> CSCommand* {
-                RDReportDefinition& d = r.definition();
-                return new RDReorderGroupsCommand(r.report.document,
-                    {d.getGroupAreaPair(1), d.getGroupAreaPair(0)});
-            }},
         {"object format",
             [](EditedReport& r) -> CSCommand* {
                 TestObject* object = place(r.detail(), RECT{0, 0, 100, 100});

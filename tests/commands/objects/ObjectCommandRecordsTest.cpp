@@ -1,7 +1,8 @@
 // Every object command runs through the document's command history: undo
 // gives back the definition's records as they were before it, redo those
 // after it.
-#include "commands/groups/RDGroupCommands.h"
+#include "commands/groups/RDInsertGroupAreaPairCommand.h"
+#include "commands/groups/RDReorderGroupAreaPairCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
 #include "commands/objects/RDChangeObjectBoundsCommand.h"
 #include "commands/objects/RDClearObjectCommand.h"
@@ -21,12 +22,9 @@ struct ObjectCommandRecordsCase {
     std::function<CSCommand*(EditedReport&)> make;
 };
 
-RDGroupAreaPair* objectCommandRecordsGroup(EditedReport& report)
+RDGroupOptions objectCommandRecordsGroup(EditedReport& report)
 {
-    RDFormulaFieldDefinition* field = report.report.addFormula(u"Extra", u"7");
-    auto* group = new RDGroupAreaPair(static_cast<uint16_t>(report.definition().getNGroups()), &report.definition());
-    group->setGroupOptions(RDGroupOptions(field, 0, 1));
-    return group;
+    return RDGroupOptions(report.report.addFormula(u"Extra", u"7"), 0, 1);
 }
 
 const std::vector<ObjectCommandRecordsCase>& objectCommandRecordsCases()
@@ -110,7 +108,7 @@ TEST_F(ObjectCommandRecordsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd
     Bytes start = report.records();
     RDTextObject* object = placeText(report.detail(), RECT{0, 0, 400, 200}, u"Edited");
     // Made before the first state is taken: its field belongs to the report from now on.
-    RDGroupAreaPair* group = objectCommandRecordsGroup(report);
+    const RDGroupOptions group = objectCommandRecordsGroup(report);
     Bytes withObject = report.records();
     std::vector<Bytes> states{withObject};
     auto run = [&](CSCommand* command) {
@@ -121,8 +119,9 @@ TEST_F(ObjectCommandRecordsTest, ASeriesOfEditsUndoesToTheStartAndRedoesToTheEnd
     run(new RDChangeSectionHeightCommand(document, report.detail(), 3000, true));
     run(new RDMoveObjectCommand(document, object, report.section(RDAreaPairCode::ReportKind, true), 0, 500, nullptr,
         0, 0, 0, 0, 0));
-    run(new RDInsertGroupCommand(document, group));
-    run(new RDReorderGroupsCommand(document, {d.getGroupAreaPair(2), d.getGroupAreaPair(0), d.getGroupAreaPair(1)}));
+    run(new RDInsertGroupAreaPairCommand(document, group, 0, 0, 0));
+    run(new RDReorderGroupAreaPairCommand(document,
+        {d.getGroupAreaPair(2), d.getGroupAreaPair(0), d.getGroupAreaPair(1)}));
     run(new RDClearObjectCommand(document, object, 0));
 
     for (size_t i = states.size() - 1; i > 0; --i) {
