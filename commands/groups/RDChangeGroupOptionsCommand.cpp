@@ -1,5 +1,6 @@
 #include "commands/groups/RDChangeGroupOptionsCommand.h"
 
+#include "commands/analysis/RDUpdateAnalysisObjectsCommand.h"
 #include "commands/groups/GroupImages.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -51,6 +52,18 @@ uint32_t RDChangeGroupOptionsCommand::setup()
         return status;
     if (uint32_t status = storeGroupOptionsImage(*m_newOptions, m_new.options))
         return status;
+    const RDGroupOptions& current = pair->getGroupOptions();
+    const auto specified = [](const RDGroupOptions& options) {
+        return options.getSortDirection() == RDGroupOptions::SpecifiedOrder;
+    };
+    if (current.getConditionField() != m_newOptions->getConditionField()
+        || specified(current) != specified(*m_newOptions)) {
+        m_analysisUpdate.reset(new (std::nothrow) RDUpdateAnalysisObjectsCommand(getDocument()));
+        if (!m_analysisUpdate)
+            return ReportError(Status::MemoryFull);
+        if (uint32_t status = m_analysisUpdate->setup())
+            return status;
+    }
     m_newOptions.reset();
     return 0;
 }
@@ -68,17 +81,28 @@ uint32_t RDChangeGroupOptionsCommand::apply(const Values& values)
     pair->setRepeatGroupHeader(values.repeatGroupHeader);
     pair->setKeepGroupTogether(values.keepGroupTogether);
     pair->setGroupIndent(values.groupIndent);
-    getDocument()->fireChange(nullptr, RDEditHints::GroupAreaPairs, nullptr);
-    markModified();
     return 0;
+}
+
+uint32_t RDChangeGroupOptionsCommand::announce(uint32_t status)
+{
+    if (status == 0) {
+        getDocument()->fireChange(nullptr, RDEditHints::GroupAreaPairs, nullptr);
+        markModified();
+    }
+    return status;
 }
 
 uint32_t RDChangeGroupOptionsCommand::perform()
 {
-    return apply(m_new);
+    if (uint32_t status = apply(m_new))
+        return status;
+    return announce(m_analysisUpdate ? m_analysisUpdate->perform() : 0);
 }
 
 uint32_t RDChangeGroupOptionsCommand::undo()
 {
-    return apply(m_old);
+    if (uint32_t status = apply(m_old))
+        return status;
+    return announce(m_analysisUpdate ? m_analysisUpdate->undo() : 0);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Gives one group new options, repeat-header and keep-together flags and
 // indent. Old and new options are kept as images; the group is found by
-// its pair's index in the report's area-pair list.
+// its pair's index in the report's area-pair list. A change of the field
+// grouped on, or into or out of a specified order, keeps the charts and
+// maps fed by the groups, which undo gives back.
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDReportCommand.h"
 
@@ -9,6 +11,7 @@
 
 class RDGroupAreaPair;
 class RDGroupOptions;
+class RDUpdateAnalysisObjectsCommand;
 
 class RDChangeGroupOptionsCommand : public RDReportCommand {
     DECLARE_DYNAMIC(RDChangeGroupOptionsCommand)
@@ -38,9 +41,12 @@ private:
         int32_t groupIndent = 0;
     };
     [[nodiscard]] uint32_t apply(const Values& values);
+    // Hint 1027 and the document modified after a change that succeeded.
+    [[nodiscard]] uint32_t announce(uint32_t status);
 
     uint16_t m_pairIndex = 0xFFFF;
     std::unique_ptr<RDGroupOptions> m_newOptions;
     Values m_old;
     Values m_new;
+    std::unique_ptr<RDUpdateAnalysisObjectsCommand> m_analysisUpdate;
 };

@@ -1,5 +1,6 @@
 #include "commands/groups/RDDeleteGroupAreaPairCommand.h"
 
+#include "commands/analysis/RDUpdateAnalysisObjectsCommand.h"
 #include "commands/groups/GroupImages.h"
 #include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "commands/sections/RDDeleteSectionCommand.h"
@@ -80,6 +81,10 @@ uint32_t RDDeleteGroupAreaPairCommand::setup()
         status = storeGroupAreaPairImage(*pair, m_pairImage);
     if (status == 0)
         status = storeGroupOptionsImage(pair->getGroupOptions(), m_optionsImage);
+    if (status == 0) {
+        m_analysisUpdate.reset(new (std::nothrow) RDUpdateAnalysisObjectsCommand(getDocument()));
+        status = m_analysisUpdate ? m_analysisUpdate->setup() : ReportError(Status::MemoryFull);
+    }
     if (status)
         markSections(false);
     return status;
@@ -137,7 +142,9 @@ uint32_t RDDeleteGroupAreaPairCommand::perform()
     if (uint32_t status = clearSummaryObjects(pair))
         return status;
     m_performed = true;
-    return getReportDefinition()->deleteGroupAreaPair(pair);
+    if (uint32_t status = getReportDefinition()->deleteGroupAreaPair(pair))
+        return status;
+    return m_analysisUpdate->perform();
 }
 
 uint32_t RDDeleteGroupAreaPairCommand::undo()
@@ -161,6 +168,8 @@ uint32_t RDDeleteGroupAreaPairCommand::undo()
                 return status;
         }
     }
+    if (uint32_t status = m_analysisUpdate->undo())
+        return status;
     if (m_clear) {
         if (uint32_t status = m_clear->undo())
             return status;

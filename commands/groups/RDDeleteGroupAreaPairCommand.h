@@ -3,7 +3,8 @@
 // their objects), the field objects elsewhere that show its summaries, and
 // the pair itself. The pair (without sections) and its options are kept as
 // images; undo makes the pair again at its old place, gives it its
-// options and brings its sections and objects back.
+// options and brings its sections and objects back. The charts and maps
+// fed by the groups are kept before and given back on undo.
 #include "commands/framework/FieldDefinitionImage.h"
 #include "commands/framework/RDReportCommand.h"
 
@@ -12,6 +13,7 @@
 
 class RDDeleteSectionCommand;
 class RDGroupAreaPair;
+class RDUpdateAnalysisObjectsCommand;
 
 using RDDeleteSectionCommandList = std::vector<std::unique_ptr<RDDeleteSectionCommand>>;
 
@@ -48,6 +50,7 @@ private:
     RDDeleteSectionCommandList m_footerSections;
     RDStoredImage m_pairImage;
     RDStoredImage m_optionsImage;
+    std::unique_ptr<RDUpdateAnalysisObjectsCommand> m_analysisUpdate;
     std::unique_ptr<RDReportCommand> m_clear;
     bool m_performed = false;
 };

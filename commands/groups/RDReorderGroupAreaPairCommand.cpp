@@ -1,11 +1,13 @@
 #include "commands/groups/RDReorderGroupAreaPairCommand.h"
 
+#include "commands/analysis/RDUpdateAnalysisObjectsCommand.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/sections/RDAreaPair.h"
 
 #include <algorithm>
+#include <new>
 
 IMPLEMENT_DYNAMIC(RDReorderGroupAreaPairCommand, RDReportCommand)
 
@@ -14,6 +16,8 @@ RDReorderGroupAreaPairCommand::RDReorderGroupAreaPairCommand(RDReportDocument* d
     : RDReportCommand(document, NameId), m_newOrder(std::move(pairsInNewOrder))
 {
 }
+
+RDReorderGroupAreaPairCommand::~RDReorderGroupAreaPairCommand() = default;
 
 uint32_t RDReorderGroupAreaPairCommand::setup()
 {
@@ -36,7 +40,8 @@ uint32_t RDReorderGroupAreaPairCommand::setup()
     }
     m_groupCount = static_cast<uint32_t>(current.size());
     m_newOrder.clear();
-    return 0;
+    m_analysisUpdate.reset(new (std::nothrow) RDUpdateAnalysisObjectsCommand(getDocument()));
+    return m_analysisUpdate ? m_analysisUpdate->setup() : ReportError(Status::MemoryFull);
 }
 
 uint32_t RDReorderGroupAreaPairCommand::reorder(const std::vector<uint32_t>& from)
@@ -52,7 +57,9 @@ uint32_t RDReorderGroupAreaPairCommand::reorder(const std::vector<uint32_t>& fro
 
 uint32_t RDReorderGroupAreaPairCommand::perform()
 {
-    return reorder(m_permutation);
+    if (uint32_t status = reorder(m_permutation))
+        return status;
+    return m_analysisUpdate ? m_analysisUpdate->perform() : 0;
 }
 
 uint32_t RDReorderGroupAreaPairCommand::undo()
@@ -61,5 +68,7 @@ uint32_t RDReorderGroupAreaPairCommand::undo()
     std::vector<uint32_t> inverse(m_permutation.size());
     for (uint32_t i = 0; i < m_permutation.size(); ++i)
         inverse[m_permutation[i]] = i;
-    return reorder(inverse);
+    if (uint32_t status = reorder(inverse))
+        return status;
+    return m_analysisUpdate ? m_analysisUpdate->undo() : 0;
 }
