@@ -10,7 +10,7 @@
 #include "commands/analysis/RDUpdateChartFormatColorCommand.h"
 #include "commands/analysis/RDUpdateGroupChartMapCommand.h"
 #include "commands/framework/RDMoveObjectCommand.h"
-#include "commands/groups/RDGroupCommands.h"
+#include "commands/groups/RDReorderGroupAreaPairCommand.h"
 #include "fields/objects/HighlightingItemList.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
@@ -192,7 +192,7 @@ TEST_F(AnalysisObjectUpdateCommandsTest, UndoOfAGroupReorderGivesBackEachGroupCh
     const std::vector<uint8_t> secondBefore = definitionBytes(second);
 
     auto* owner = new AocGroupChangeOwner(report.document,
-        new RDReorderGroupsCommand(report.document, groupsInOrder({2, 0, 1})));
+        new RDReorderGroupAreaPairCommand(report.document, groupsInOrder({2, 0, 1})));
     ASSERT_EQ(report.document->executeCommand(owner), Status::Ok);
     // The two group charts are kept, the detail chart is not; only the chart
     // with highlighting has a colour command.
@@ -234,7 +234,7 @@ TEST_F(AnalysisObjectUpdateCommandsTest, AGroupMapIsKeptAndGivenBackWithTheChart
     const std::vector<uint8_t> mapBefore = definitionBytes(map);
 
     auto* owner = new AocGroupChangeOwner(report.document,
-        new RDReorderGroupsCommand(report.document, groupsInOrder({1, 0, 2})));
+        new RDReorderGroupAreaPairCommand(report.document, groupsInOrder({1, 0, 2})));
     ASSERT_EQ(report.document->executeCommand(owner), Status::Ok);
     EXPECT_EQ(owner->update().getKeptObjectCount(), 2);
     auto mapGrid = [map] { return dynamic_cast<RDGroupValueGridDefinition*>(map->getValueGridDefinition()); };
