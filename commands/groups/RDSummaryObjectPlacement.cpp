@@ -2,6 +2,7 @@
 
 #include "commands/objects/RDInsertFieldObjectCommand.h"
 #include "commands/sections/RDSectionCommands.h"
+#include "commands/sections/RDSectionGuidelinesCommands.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int32_t DefaultFieldWidth = 1440;
 constexpr int32_t DefaultFieldHeight = 220;
-constexpr uint16_t NoSection = 0xFFFF;
 
 // The first footer section that is not read-only; none when every one is.
 RDSection* footerSectionFor(const RDAreaPair& pair)
@@ -32,19 +32,6 @@ RDSection* footerSectionFor(const RDAreaPair& pair)
             return section;
     }
     return nullptr;
-}
-
-// The section's topmost guideline, its default ones laid first when it has
-// none (`laid` then set); none when they cannot be made.
-RDGuideline* topmostGuideline(RDSection& section, bool& laid)
-{
-    laid = false;
-    if (section.getGuidelineCount() == 0) {
-        if (!section.refreshGuidelines(false))
-            return nullptr;
-        laid = true;
-    }
-    return section.getMinGuideline();
 }
 
 } // namespace
@@ -122,14 +109,20 @@ uint32_t RDSummaryObjectPlacement::perform(RDReportDocument* document, RDAreaPai
             return status;
     }
     if (alignOnGuideline && !section->getSectionOptions().freeFormPlacement) {
-        bool laid = false;
-        if (RDGuideline* guideline = topmostGuideline(*section, laid)) {
+        if (section->getGuidelineCount() == 0) {
+            m_guidelines.reset(new (std::nothrow) RDAddSectionGuidelinesCommand(document, section, 0));
+            if (!m_guidelines)
+                return ReportError(Status::MemoryFull);
+            if (uint32_t status = m_guidelines->setup())
+                return status;
+            if (uint32_t status = m_guidelines->perform())
+                return status;
+        }
+        if (RDGuideline* guideline = section->getMinGuideline()) {
             FontManager* fonts = definition->getFontManager();
             LogicalFont* shared = fonts ? fonts->getFontForLogFont(font) : nullptr;
             AlignOnGuideline(rectangle, guideline->getPosition(), shared ? shared->getAscent() : 0);
         }
-        if (laid)
-            m_guidelinesLaidIn = static_cast<uint16_t>(definition->getSectionIndex(section));
     }
     m_field.reset(new (std::nothrow) RDInsertFieldObjectCommand(document, summary, font, section, rectangle, 0,
         fontColour));
@@ -140,16 +133,15 @@ uint32_t RDSummaryObjectPlacement::perform(RDReportDocument* document, RDAreaPai
     return m_field->perform();
 }
 
-uint32_t RDSummaryObjectPlacement::undo(RDReportDocument* document)
+uint32_t RDSummaryObjectPlacement::undo(RDReportDocument*)
 {
     if (m_field) {
         if (uint32_t status = m_field->undo())
             return status;
     }
-    RDReportDefinition* definition = document->getReportDefinition();
-    if (m_guidelinesLaidIn != NoSection) {
-        if (RDSection* section = definition->getSections().section(m_guidelinesLaidIn))
-            (void)section->clearGuidelines(true);
+    if (m_guidelines) {
+        if (uint32_t status = m_guidelines->undo())
+            return status;
     }
     if (m_show) {
         if (uint32_t status = m_show->undo())
@@ -158,7 +150,7 @@ uint32_t RDSummaryObjectPlacement::undo(RDReportDocument* document)
     return m_section ? m_section->undo() : 0;
 }
 
-uint32_t RDSummaryObjectPlacement::redo(RDReportDocument* document)
+uint32_t RDSummaryObjectPlacement::redo(RDReportDocument*)
 {
     if (m_section) {
         if (uint32_t status = m_section->redo())
@@ -168,11 +160,9 @@ uint32_t RDSummaryObjectPlacement::redo(RDReportDocument* document)
         if (uint32_t status = m_show->redo())
             return status;
     }
-    RDReportDefinition* definition = document->getReportDefinition();
-    if (m_guidelinesLaidIn != NoSection) {
-        RDSection* section = definition->getSections().section(m_guidelinesLaidIn);
-        if (!section || !section->refreshGuidelines(false))
-            return ReportError(Status::MemoryFull);
+    if (m_guidelines) {
+        if (uint32_t status = m_guidelines->redo())
+            return status;
     }
     return m_field ? m_field->redo() : 0;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 
+class RDAddSectionGuidelinesCommand;
 class RDAreaPair;
 class RDFieldDefinition;
 class RDInsertFieldObjectCommand;
@@ -77,7 +78,6 @@ private:
     std::unique_ptr<RDInsertSectionCommand> m_section;
     std::unique_ptr<RDShowHideSectionCommand> m_show;
     std::unique_ptr<RDInsertFieldObjectCommand> m_field;
-    // The list index of the section whose default guidelines were laid for
-    // the object, or 0xFFFF.
-    uint16_t m_guidelinesLaidIn = 0xFFFF;
+    // The default guidelines laid in a section that had none.
+    std::unique_ptr<RDAddSectionGuidelinesCommand> m_guidelines;
 };

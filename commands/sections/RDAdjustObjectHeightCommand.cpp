@@ -119,8 +119,9 @@ uint32_t RDAdjustObjectHeightCommand::perform()
     RDGuideline* guideline = section ? section->getGuidelineAt(m_guidelineIndex) : nullptr;
     if (!definition || !object || !guideline || !m_lineAbove)
         return ReportError(Status::NotSupported);
-    // The baseline stays on the guideline: a deeper baseline lifts the object.
-    const int32_t lift = m_newBaseline - m_oldBaseline;
+    // The baseline stays on the guideline: a deeper baseline lifts the
+    // object. A newly inserted object had none and is placed as it is.
+    const int32_t lift = m_oldBaseline == RDReportObject::NoPosition ? 0 : m_newBaseline - m_oldBaseline;
     RECT bounds{m_newRect.left, m_newRect.top - lift, m_newRect.right, m_newRect.bottom - lift};
     // A section the object outgrows is told so by the model (hint 1000).
     if (uint32_t status = definition->changeObjectBounds(object, bounds, m_flag))
