@@ -18,6 +18,7 @@
 #include "tools/lumora/report/FontHistorySteps.h"
 #include "tools/lumora/report/FormatHistorySteps.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
+#include "tools/lumora/report/GroupHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
 #include "tools/lumora/report/HistoryAlertSteps.h"
 #include "tools/lumora/report/HistoryStepWords.h"
@@ -283,6 +284,9 @@ const std::vector<HistoryStep>& HistorySteps()
         {"area", AreaStepOperands, RunAreaStep},
         {"crosstab", CrossTabStepOperands, RunCrossTabStep},
         {"link", LinkStepOperands, RunLinkStep},
+        {"group", GroupStepOperands, RunGroupStep},
+        {"topn", TopNStepOperands, RunTopNStep},
+        {"summary", SummaryStepOperands, RunSummaryStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
