@@ -5,6 +5,7 @@
 // records exactly, redo those after the command.
 #include "commands/groups/RDChangeTopNCommand.h"
 #include "commands/groups/RDDeleteGroupAreaPairCommand.h"
+#include "commands/groups/RDEditSummaryCommand.h"
 #include "commands/groups/RDInsertGroupAreaPairCommand.h"
 #include "commands/groups/RDMultiGroupChangesCommand.h"
 #include "commands/groups/RDReorderGroupAreaPairCommand.h"
@@ -274,6 +275,29 @@ TEST_F(GroupCommandsTest, TopNKeepsTheEntriesSortFieldsButThoseInOriginalOrder)
     runAndCheckUndo(new RDChangeTopNCommand(document, {none}));
     EXPECT_EQ(definition().getNGroupSortFields(), 0);
     EXPECT_EQ(definition().getGroupAreaPair(0)->getGroupOptions().getTopN(), 0);
+}
+
+TEST_F(GroupCommandsTest, AnEditedSummaryTakesTheNewOperationAtItsGroupAndUndoGivesBackTheOld)
+{
+    RDFieldObject* object = placeSummary(1);
+    RDSummarySettings settings;
+    settings.summarisedField = freight();
+    settings.operation = 1;
+    runAndCheckUndo(new RDEditSummaryCommand(document, RDEditSummaryCommand::ChangeSummaryNameId, object, settings),
+        false);
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(object->getFieldDefinition());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getOperation(), 1);
+    EXPECT_EQ(summary->getAreaPair(), definition().getGroupAreaPair(1));
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    summary = dynamic_cast<const RDSummaryFieldDefinition*>(object->getFieldDefinition());
+    ASSERT_NE(summary, nullptr);
+    EXPECT_EQ(summary->getOperation(), 0);
+    // A field object that shows no summary is refused.
+    RDFieldObject* plain = placeField(report.detail(), RECT{0, 0, 900, 220}, freight());
+    EXPECT_EQ(document->executeCommand(
+                  new RDEditSummaryCommand(document, RDEditSummaryCommand::ChangeSummaryNameId, plain, settings)),
+        Status::NotSupported);
 }
 
 } // namespace
