@@ -122,6 +122,35 @@ TEST_F(GroupHistoryStepsTest, ASummaryOfTheFreightPerCountryEqualsTheDatabasesSu
     }
 }
 
+// The group sort fields (record 41) the saved copy holds.
+size_t groupHistorySortRecords(const fs::path& report)
+{
+    const ProgramRun run = RunLumoraOutputOnly("records " + Quoted(report.string()) + " Contents");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    size_t count = 0;
+    std::string line;
+    while (std::getline(lines, line))
+        count += line.find_first_not_of(' ') != std::string::npos
+            && line.compare(line.find_first_not_of(' '), 7, "tag 41 ") == 0;
+    return count;
+}
+
+TEST_F(GroupHistoryStepsTest, ATopNOrderOfZeroTakesTheGroupsSortEntryAway)
+{
+    const fs::path sorted = m_folder.path() / "top.rpt";
+    ASSERT_EQ(runHistoryScript("topn 1 2 3\n", sorted).status, 0);
+    EXPECT_EQ(groupHistorySortRecords(m_report), 0u);
+    EXPECT_EQ(groupHistorySortRecords(sorted), 1u);
+    const fs::path unsorted = m_folder.path() / "unsorted.rpt";
+    const ProgramRun run = runHistoryScript("topn 1 2 3\ntopn 1 0 0\n", unsorted);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(groupHistorySortRecords(unsorted), 0u);
+    const fs::path undone = m_folder.path() / "undone.rpt";
+    ASSERT_EQ(runHistoryScript("topn 1 2 3\ntopn 1 0 0\nundo\n", undone).status, 0);
+    EXPECT_EQ(groupHistorySortRecords(undone), 1u);
+}
+
 TEST_F(GroupHistoryStepsTest, AStepWithBadWordsStopsTheScript)
 {
     const struct {
