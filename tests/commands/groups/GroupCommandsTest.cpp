@@ -26,7 +26,10 @@ namespace {
 class GroupCommandsTest : public ObjectCommandsTest {
 protected:
     RDReportDefinition& definition() { return report.definition(); }
-    RDSection* groupSection(int32_t group, bool header) { return report.section(RDAreaPairCode::GroupKind, header, group); }
+    RDSection* groupSection(int32_t group, bool header)
+    {
+        return report.section(RDAreaPairCode::GroupKind, header, group);
+    }
     // A formula stands for a database field, which a report without a
     // database cannot store.
     RDFieldDefinition* freight() { return report.report.addFormula(u"Freight", u"2"); }

@@ -92,8 +92,10 @@ uint32_t orderGroups(RDReportDocument& document, const Words& words, HistoryStep
     }
     std::vector<RDGroupAreaPair*> sorted = order;
     std::sort(sorted.begin(), sorted.end());
-    if (static_cast<int32_t>(order.size()) != groups || std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-        return RefuseHistoryStep(problem, "group order takes each of the groups 1 to " + std::to_string(groups) + " once");
+    const bool twice = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    if (static_cast<int32_t>(order.size()) != groups || twice)
+        return RefuseHistoryStep(problem,
+            "group order takes each of the groups 1 to " + std::to_string(groups) + " once");
     return ExecuteHistoryCommand(document, new (std::nothrow) RDReorderGroupAreaPairCommand(&document, order), outcome);
 }
 
@@ -113,20 +115,24 @@ uint32_t changeOptions(RDReportDocument& document, const Words& words, HistorySt
         const size_t equals = words[i].find('=');
         const std::string name = words[i].substr(0, equals);
         const std::string value = equals == std::string::npos ? std::string() : words[i].substr(equals + 1);
-        int32_t number = 0;
-        if (name == "sort" && ReadHistoryNumber(value, 0, 3, number))
-            options.setSortDirection(number);
-        else if (name == "repeat" && ReadHistoryNumber(value, 0, 1, repeat))
-            continue;
-        else if (name == "keep" && ReadHistoryNumber(value, 0, 1, keep))
-            continue;
-        else if (name == "indent" && ReadHistoryNumber(value, 0, HistoryMaximumTwips, indent))
-            continue;
-        else
+        int32_t sort = 0;
+        bool read = false;
+        if (name == "sort") {
+            read = ReadHistoryNumber(value, 0, 3, sort);
+            if (read)
+                options.setSortDirection(sort);
+        } else if (name == "repeat") {
+            read = ReadHistoryNumber(value, 0, 1, repeat);
+        } else if (name == "keep") {
+            read = ReadHistoryNumber(value, 0, 1, keep);
+        } else if (name == "indent") {
+            read = ReadHistoryNumber(value, 0, HistoryMaximumTwips, indent);
+        }
+        if (!read)
             return RefuseHistoryStep(problem, "group options takes GROUP and sort=0-3, repeat=0|1, keep=0|1 or "
                                               "indent=TWIPS, not " + words[i]);
     }
-    if (options.getSortDirection() == RDGroupOptions::SpecifiedOrder && (options.validateSpecifiedOrder() != 0))
+    if (options.getSortDirection() == RDGroupOptions::SpecifiedOrder && options.validateSpecifiedOrder() != 0)
         return RefuseHistoryStep(problem, "a specified order needs named groups, which this step does not make");
     return ExecuteHistoryCommand(document,
         new (std::nothrow) RDChangeGroupOptionsCommand(&document, pair, options, static_cast<int16_t>(repeat),
@@ -208,8 +214,8 @@ uint32_t RunTopNStep(RDReportDocument& document, const Words& words, HistoryStep
             const std::vector<RDFieldDefinitionInterface*> placed = placedSummaries(*pair);
             if (!sortedOn && placed.empty())
                 return RefuseHistoryStep(problem, "group " + words[0] + " shows no summary to sort on");
-            const bool descending = order == TopNGroups
-                || (order == AllGroupsSorted && pair->getGroupOptions().getSortDirection() == RDGroupOptions::Descending);
+            const bool groupDescending = pair->getGroupOptions().getSortDirection() == RDGroupOptions::Descending;
+            const bool descending = order == TopNGroups || (order == AllGroupsSorted && groupDescending);
             entry.sortFields.emplace_back(sortedOn ? sortedOn : placed.front(),
                 descending ? RDSortField::Descending : RDSortField::Ascending);
             count = order == AllGroupsSorted ? 0 : std::max(count, 1);

@@ -27,7 +27,8 @@ class GroupHistoryStepsTest : public HistorySampleTest {
 protected:
     static std::string groupsOf(const fs::path& report, const std::string& options = std::string())
     {
-        const ProgramRun run = RunLumoraOutputOnly("groups " + Quoted(report.string()) + " --param Year=2022" + options);
+        const ProgramRun run =
+            RunLumoraOutputOnly("groups " + Quoted(report.string()) + " --param Year=2022" + options);
         EXPECT_EQ(run.status, 0) << run.output;
         return run.output;
     }
@@ -88,6 +89,19 @@ TEST_F(GroupHistoryStepsTest, ReorderedGroupsPutTheCustomersOutermost)
         ASSERT_GT(line.size(), 1u);
         EXPECT_EQ(customers.count(line[1]), 1u) << line[1];
     }
+}
+
+TEST_F(GroupHistoryStepsTest, ADescendingGroupListsItsValuesLastFirst)
+{
+    const fs::path edited = m_folder.path() / "descending.rpt";
+    const ProgramRun run = runHistoryScript("group options 1 sort=1 repeat=1\n", edited);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("  undo: Change Group Options\n"), std::string::npos) << run.output;
+    const GroupHistoryLines before = outerGroupsOf(m_report);
+    const GroupHistoryLines after = outerGroupsOf(edited);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i], before[before.size() - 1 - i]);
 }
 
 TEST_F(GroupHistoryStepsTest, AnInsertedGroupUndoneLeavesTheGroupsAsTheyWere)
