@@ -168,6 +168,29 @@ TEST_F(SummaryInsertCommandsTest, ASummaryTheGroupShowsAlreadyIsOnlyMovedToTheRe
     expectUndoGivesBack(before);
 }
 
+TEST_F(SummaryInsertCommandsTest, ASummaryForOptionsTheReportHasNoGroupForMakesTheGroupFirst)
+{
+    const RDGroupOptions options(report.report.addFormula(u"Extra", u"7"), 0, 0);
+    const Bytes before = report.records();
+    LOGFONTW font{};
+    ASSERT_EQ(document->executeCommand(new RDInsertSummaryFieldCommand(document, RDInsertSummaryCommand::NameId,
+                  freight(), 0, 0, RDSummaryFieldOptions(), font, &options, 1, 0, 0, 1, RECT{500, 0, 1500, 220})),
+        Status::Ok);
+    ASSERT_EQ(definition().getNGroups(), 3);
+    RDReportObject* object = summaryInsertLastObject(groupFooter(2));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(summaryOf(object)->getAreaPair(), definition().getGroupAreaPair(2));
+    EXPECT_EQ(object->getBounds().left, 500);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.records(), before);
+    EXPECT_EQ(definition().getNGroups(), 2);
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    ASSERT_EQ(definition().getNGroups(), 3);
+    object = summaryInsertLastObject(groupFooter(2));
+    ASSERT_NE(summaryOf(object), nullptr);
+    EXPECT_EQ(summaryOf(object)->getAreaPair(), definition().getGroupAreaPair(2));
+}
+
 TEST_F(SummaryInsertCommandsTest, APercentageSummaryMovedFromTheThirdGroupToTheFirstTakesBaseLevelZero)
 {
     auto* third = new RDGroupAreaPair(2, &definition());
