@@ -8,6 +8,8 @@
 #include "commands/groups/RDInsertSummaryFieldCommand.h"
 #include "commands/groups/RDMultipleSummaryAndGroupsCommand.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "objects/text/NewObjectFonts.h"
 #include "report/sections/RDGuideline.h"
 #include "tests/commands/objects/ObjectCommandsTestSupport.h"
 
@@ -173,6 +175,9 @@ TEST_F(SummaryInsertCommandsTest, ASummaryForOptionsTheReportHasNoGroupForMakesT
     const RDGroupOptions options(report.report.addFormula(u"Extra", u"7"), 0, 0);
     const Bytes before = report.records();
     LOGFONTW font{};
+    LogicalFont* shared = NewObjectFonts::getFont(&definition(), RDInsertSummaryCommand::SummaryFieldKind);
+    ASSERT_NE(shared, nullptr);
+    shared->getLogFont(font, false);
     ASSERT_EQ(document->executeCommand(new RDInsertSummaryFieldCommand(document, RDInsertSummaryCommand::NameId,
                   freight(), 0, 0, RDSummaryFieldOptions(), font, &options, 1, 0, 0, 1, RECT{500, 0, 1500, 220})),
         Status::Ok);
@@ -181,14 +186,9 @@ TEST_F(SummaryInsertCommandsTest, ASummaryForOptionsTheReportHasNoGroupForMakesT
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(summaryOf(object)->getAreaPair(), definition().getGroupAreaPair(2));
     EXPECT_EQ(object->getBounds().left, 500);
+    expectUndoGivesBack(before);
     ASSERT_EQ(document->undoCommand(), Status::Ok);
-    EXPECT_EQ(report.records(), before);
     EXPECT_EQ(definition().getNGroups(), 2);
-    ASSERT_EQ(document->redoCommand(), Status::Ok);
-    ASSERT_EQ(definition().getNGroups(), 3);
-    object = summaryInsertLastObject(groupFooter(2));
-    ASSERT_NE(summaryOf(object), nullptr);
-    EXPECT_EQ(summaryOf(object)->getAreaPair(), definition().getGroupAreaPair(2));
 }
 
 TEST_F(SummaryInsertCommandsTest, APercentageSummaryMovedFromTheThirdGroupToTheFirstTakesBaseLevelZero)
