@@ -41,6 +41,16 @@ void DSChartBridge::readStyle(RDChartStyle& style)
         readChartStyle(style);
 }
 
+CString DSChartBridge::getSubTitle()
+{
+    if (!engineAvailable() || !m_graph)
+        return CString();
+    char16_t buffer[300] = {};
+    (void)GetGraphSubTitle(m_graph, WordOf(buffer));
+    buffer[299] = 0;
+    return CString(buffer);
+}
+
 void DSChartBridge::readFontsIntoStyle(RDChartStyle& style)
 {
     readStyleFonts(style);

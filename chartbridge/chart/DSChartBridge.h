@@ -82,6 +82,7 @@ public:
     void releaseGraph(ChartGraphHandle graph) override;
     void applyStyle(RDChartStyle& style) override;
     void readStyle(RDChartStyle& style) override;
+    CString getSubTitle() override;
     void readFontsIntoStyle(RDChartStyle& style) override;
     void applyLegendFont(RDChartStyle& style) override;
     void pushFontsAndTitles(RDChartStyle& style) override;

@@ -53,6 +53,8 @@ public:
 
 protected:
     void setRectangle(const RECT& rectangle) { m_rectangle = rectangle; }
+    // The section the object goes into, chosen or made after construction.
+    void setTargetSection(const RDSection* section) { m_sectionIndex = getSectionIndex(section); }
     // What undo does once the object is saved: the object-height command
     // taken back, the object detached from its guidelines, removed and
     // destroyed, then the section growth taken back.

@@ -1,6 +1,7 @@
 #include "report/datasources/DSChartInterface.h"
 
 #include "foundation/object/InstalledMaker.h"
+#include "platform/mfc/core/CString.h"
 
 namespace {
 
@@ -33,4 +34,9 @@ HRESULT DSChartInterface::setChartKey(IChartKey* key)
         style->Release();
     }
     return S_OK;
+}
+
+CString DSChartInterface::getSubTitle()
+{
+    return CString();
 }

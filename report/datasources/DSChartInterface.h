@@ -68,6 +68,11 @@ public:
     // The whole style read back from the current graph, the reverse of
     // applyStyle: after a stored graph is loaded.
     virtual void readStyle(RDChartStyle&) {}
+    // The graph's settings and texts (titles, footnote, axis titles) taken
+    // over into the style, after a dialog edited a copy of its graph.
+    void takeGraphSettings(RDChartStyle& style) { readStyle(style); }
+    // The subtitle the current graph holds; empty when it holds none.
+    virtual CString getSubTitle();
     virtual void applySeriesLayout(bool) {}
     virtual void saveSeriesColours(RDChartStyle&) {}
     virtual void applyDataPointSetting(uint32_t, uint32_t) {}

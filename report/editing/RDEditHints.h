@@ -30,6 +30,8 @@ constexpr int32_t ObjectInserted = 1001;
 constexpr int32_t ObjectRemoved = 1002;
 constexpr int32_t ObjectBounds = 1003;
 constexpr int32_t PictureFormat = 1004;
+// The same hint for any change of an object's contents.
+constexpr int32_t ObjectContents = 1004;
 constexpr int32_t FormulaText = 1012;
 constexpr int32_t FormulaName = 1013;
 constexpr int32_t ParameterFieldName = 1017;

@@ -125,6 +125,9 @@ public:
     int32_t getDesignHeight() const { return m_height; }
     const RDSectionOptions& getSectionOptions() const;
     RDSectionOptions& getDesignOptions() { return m_options; }
+    // The design options' placement flag, kept in memory only.
+    int16_t getPlacementFlag() const { return m_options.placementFlag; }
+    void setPlacementFlag(int16_t flag) { m_options.placementFlag = flag; }
     const RDSectionOptions& getDesignOptions() const { return m_options; }
     // Copies the options into the design options, or in instance mode into
     // the instance copy (made on first use; 14594 when it cannot be).

@@ -188,6 +188,7 @@ RDSectionOptionsInstance& RDSectionOptionsInstance::operator=(const RDSectionOpt
     reserveMinimumPageFooter = other.reserveMinimumPageFooter;
     readOnly = other.readOnly;
     areaReadOnly = other.areaReadOnly;
+    placementFlag = other.placementFlag;
     spareFlag1 = other.spareFlag1;
     spareFlag2 = other.spareFlag2;
     relativePositions = other.relativePositions;

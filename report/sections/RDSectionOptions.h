@@ -94,6 +94,9 @@ public:
     // Run-time switches, never stored.
     int16_t readOnly = 0;
     int16_t areaReadOnly = 0;
+    // Makes the analysis objects' placement treat the section as taken, as
+    // one that holds objects.
+    int16_t placementFlag = 0;
     // The first spare flag is the area word that travels with the page
     // control options; nothing else interprets either.
     int16_t spareFlag1 = 0;
