@@ -258,8 +258,9 @@ TEST_F(ChartCommandsTest, AnEditedGraphKeepsTheAutomaticSubtitleOnlyWithTheSameS
         EXPECT_EQ(chartStyle->getGraphHolder(), oldHolder);
         EXPECT_EQ(chartStyle->isTitleByDefault(RDChartStyle::SubTitleText), c.automatic);
         // An automatic subtitle is derived again from the chart's data.
-        if (!c.automatic)
+        if (!c.automatic) {
             EXPECT_EQ(chartStyle->getTitle(RDChartStyle::SubTitleText), CString(c.oldSubtitle));
+        }
     }
 }
 
