@@ -17,6 +17,7 @@
 #include "tools/lumora/report/CrossTabHistorySteps.h"
 #include "tools/lumora/report/FontHistorySteps.h"
 #include "tools/lumora/report/FormatHistorySteps.h"
+#include "tools/lumora/report/ChartHistorySteps.h"
 #include "tools/lumora/report/FormulaHistorySteps.h"
 #include "tools/lumora/report/GroupHistorySteps.h"
 #include "tools/lumora/report/GuidelineHistorySteps.h"
@@ -287,6 +288,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"group", GroupStepOperands, RunGroupStep},
         {"topn", TopNStepOperands, RunTopNStep},
         {"summary", SummaryStepOperands, RunSummaryStep},
+        {"chart", ChartStepOperands, RunChartStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
