@@ -9,12 +9,15 @@
 #include "analysis/valuegrid/OlapValueGridFilling.h"
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
+#include "commands/analysis/VOlapGridSetLocation.h"
+#include "commands/sections/RDSectionCommands.h"
 #include "database/olap/OlapViewChain.h"
 #include "report/definition/RDOlapGridRefresh.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
+#include "tests/commands/framework/CommandTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 #include "totals/valuegrids/DSGridValueBase.h"
 
@@ -188,6 +191,91 @@ TEST_F(OlapGridLocationsTest, AChartOnAMovedGridShowsTheDataOfTheCubesNewPlace)
     chart->setGridObject(nullptr);
     SetOlapDependentChartRefresh(previous);
     olap::InstallRowSource(nullptr);
+}
+
+// The cube information the set-location dialog hands out in these tests.
+RDOlapCubeInfo* olapLocationsChosen = nullptr;
+
+TEST_F(OlapGridLocationsTest, TheFirstGridAsksOnceAndTheDialogsChoiceMovesBoth)
+{
+    ComPtr<IOlapCube> oldCube;
+    RDOlapCubeInfo* before = listedCube(oldPath, oldCube);
+    RDOlapGridObject* first = gridOn(before, u"Time", u"Product");
+    RDOlapGridObject* second = gridOn(before, u"Geography", u"Time");
+    ASSERT_EQ(report.definition->refreshOlapGrids(), 0u);
+    fs::create_directories(newPath.parent_path());
+    fs::rename(oldPath, newPath);
+    ComPtr<IOlapCube> newCube;
+    olapLocationsChosen = listedCube(newPath, newCube);
+    const VOlapGridSetLocation::Chooser previous = VOlapGridSetLocation::install(
+        [](RDOlapGridObject&, HWND, RDOlapCubeInfo*& chosen) {
+            chosen = olapLocationsChosen;
+            return true;
+        });
+    commandtest::ScriptedMessageSink sink;
+    sink.answers = {IDNO, IDYES};
+    commandtest::InstalledSink installed(sink);
+    report.definition->setChangingStructure(false);
+    const uint32_t status = report.document->executeCommand(new RDUpdateAllOLAPGridLocations(report.document,
+        CString::FromUtf8(oldPath.string()), u"Sales", DBDatabaseConnection(), nullptr));
+    VOlapGridSetLocation::install(previous);
+    ASSERT_EQ(status, 0u);
+    ASSERT_EQ(sink.shown.size(), 2u) << "two questions for the first grid, none for the second";
+    EXPECT_EQ(sink.shown[0].caption, u"Propagate Set Location");
+    EXPECT_EQ(sink.shown[1].text.substr(0, 28), u"You have changed the relatio");
+    for (RDOlapGridObject* grid : {first, second})
+        EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), olapLocationsChosen);
+}
+
+TEST_F(OlapGridLocationsTest, NoToBothQuestionsCancelsWithTheGridsAndTheHistoryAsTheyWere)
+{
+    ComPtr<IOlapCube> oldCube;
+    RDOlapCubeInfo* before = listedCube(oldPath, oldCube);
+    RDOlapGridObject* first = gridOn(before, u"Time", u"Product");
+    RDOlapGridObject* second = gridOn(before, u"Geography", u"Time");
+    RDSection* detail = report.definition->getSection(RDAreaPairCode::DetailKind, 0, 0, true);
+    ASSERT_EQ(report.document->executeCommand(
+                  new RDChangeSectionHeightCommand(report.document, detail, detail->getHeight() + 100, false)),
+        0u);
+    struct Case {
+        std::deque<int> answers;
+        size_t asked;
+    };
+    const Case cases[] = {{{IDNO, IDNO}, 2}, {{IDNO, IDYES}, 2}};
+    for (const Case& c : cases) {
+        commandtest::ScriptedMessageSink sink;
+        sink.answers = c.answers;
+        commandtest::InstalledSink installed(sink);
+        // Without an installed dialog the dialog answers Cancel.
+        EXPECT_EQ(report.document->executeCommand(new RDUpdateAllOLAPGridLocations(report.document,
+                      CString::FromUtf8(oldPath.string()), u"Sales", DBDatabaseConnection(), nullptr)),
+            Status::UserCancelled);
+        EXPECT_EQ(sink.shown.size(), c.asked);
+        for (RDOlapGridObject* grid : {first, second})
+            EXPECT_EQ(grid->getOlapGridDefinition()->getCubeInfo(), before);
+        CString undoName;
+        EXPECT_TRUE(report.document->getUndoCommandName(undoName)) << "the history keeps its command";
+    }
+}
+
+TEST(OlapGridLocationsTextTest, TheNewConnectionTextLosesItsSecretItems)
+{
+    const struct {
+        const char16_t* text;
+        std::vector<CString> secret;
+        const char16_t* kept;
+    } cases[] = {
+        {u"DATASOURCE=a.xml;DATABASE=s.sqlite;CUBE=Sales", {}, u"DATASOURCE=a.xml;DATABASE=s.sqlite;CUBE=Sales;"},
+        {u"DATASOURCE=a.xml;PWD=x;User=me;Password={p;q}", {}, u"DATASOURCE=a.xml;"},
+        {u"DATASOURCE=a.xml;Token=t;CUBE=Sales", {CString(u"token")}, u"DATASOURCE=a.xml;CUBE=Sales;"},
+    };
+    for (const auto& c : cases) {
+        CString kept;
+        ASSERT_EQ(RDUpdateAllOLAPGridLocations::stripSecretItems(c.text, c.secret, kept), 0u) << CString(c.text).ToUtf8();
+        EXPECT_EQ(kept, CString(c.kept)) << CString(c.text).ToUtf8();
+    }
+    CString kept;
+    EXPECT_EQ(RDUpdateAllOLAPGridLocations::stripSecretItems(u"DATASOURCE={open", {}, kept), Status::NotSupported);
 }
 
 } // namespace
