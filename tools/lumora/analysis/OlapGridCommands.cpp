@@ -3,10 +3,12 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
+#include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/OlapCubeDescription.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/olap/RDOLAPCubeManager.h"
@@ -75,7 +77,39 @@ bool cubeOfFile(RDReportDefinition& definition, const std::string& file, const s
     return true;
 }
 
-uint32_t changeGrid(RDOlapGridObject& grid, GridChange change, RDOlapCubeInfo* cube)
+// Keeps the boxes a command shows to itself: the command's own failure is
+// reported as every command's is.
+class OlapGridQuietSink : public IHostMessageSink {
+public:
+    OlapGridQuietSink() : m_previous(SetHostMessageSink(this)) {}
+    ~OlapGridQuietSink() override { SetHostMessageSink(m_previous); }
+    OlapGridQuietSink(const OlapGridQuietSink&) = delete;
+    OlapGridQuietSink& operator=(const OlapGridQuietSink&) = delete;
+    int showMessageBox(const MessageBoxRequest& request) override { return DefaultButtonOf(request.style); }
+
+private:
+    IHostMessageSink* m_previous;
+};
+
+// The grid moved by the location update, as the set-location dialog runs
+// it: every grid on the grid's location moves; the first grid's failure to
+// move is the result.
+uint32_t moveGrid(RDReportDocument& document, RDOlapGridObject& grid, RDOlapCubeInfo* cube)
+{
+    const RDOlapCubeInfo* old = grid.getOlapGridDefinition()->getCubeInfo();
+    if (!old)
+        return Status::NotSupported;
+    RDUpdateAllOLAPGridLocations update(&document, CString(old->getText(RDOlapCubeInfo::ServerName)),
+        CString(old->getText(RDOlapCubeInfo::DatabaseName)), cube);
+    OlapGridQuietSink quiet;
+    // Run here, not through the history, for its first grid's failure.
+    uint32_t status = update.setup();
+    if (status == Status::Ok)
+        status = update.perform();
+    return status ? status : update.getFirstGridFailure();
+}
+
+uint32_t changeGrid(RDReportDocument& document, RDOlapGridObject& grid, GridChange change, RDOlapCubeInfo* cube)
 {
     uint32_t losses = 0;
     switch (change) {
@@ -86,7 +120,7 @@ uint32_t changeGrid(RDOlapGridObject& grid, GridChange change, RDOlapCubeInfo* c
             return status;
         return PivotOlapGridView(*grid.getOlapGridDefinition());
     case GridChange::move:
-        return grid.updateLocation(cube);
+        return moveGrid(document, grid, cube);
     }
     return Status::NotSupported;
 }
@@ -136,7 +170,7 @@ int runGridChange(const CommandArguments& arguments, GridChange change)
         if (!cubeOfFile(*definition, cubeFile, database, cube))
             return 1;
     }
-    const uint32_t status = changeGrid(*grid, change, cube);
+    const uint32_t status = changeGrid(*document, *grid, change, cube);
     const bool moved = moving && grid->getOlapGridDefinition()->getCubeInfo() == cube;
     if (status == OlapStatus::DimensionNotFound && moved) {
         // The rows and columns found their dimensions; only slicer
