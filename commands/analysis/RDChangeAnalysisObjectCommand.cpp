@@ -82,6 +82,8 @@ RDChangeAnalysisObjectCommand::~RDChangeAnalysisObjectCommand()
 {
     if (m_ownsNewDefinition)
         delete m_newDefinition;
+    if (m_ownsOldDefinition)
+        delete m_oldDefinition;
     if (m_snapshot)
         GlobalFree(m_snapshot);
     dropReplacedSnapshot();
@@ -196,6 +198,9 @@ uint32_t RDChangeAnalysisObjectCommand::captureDefinition()
     if (uint32_t status = capture(true))
         return status;
     RDAnalysisObject* object = getTargetAnalysisObject();
+    if (m_ownsOldDefinition)
+        delete m_oldDefinition;
+    m_ownsOldDefinition = false;
     m_oldDefinition = object ? object->getValueGridDefinition() : nullptr;
     return 0;
 }
@@ -260,7 +265,10 @@ uint32_t RDChangeAnalysisObjectCommand::restoreOldDefinition()
     RDValueGridDefinitionBase* made = nullptr;
     if (uint32_t status = restore(m_oldKind, true, made))
         return status;
+    if (m_ownsOldDefinition)
+        delete m_oldDefinition;
     m_oldDefinition = made;
+    m_ownsOldDefinition = true;
     return 0;
 }
 

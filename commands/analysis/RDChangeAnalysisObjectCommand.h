@@ -10,7 +10,8 @@
 //
 // The subclass installs the definitions once the base's perform or undo has
 // succeeded: getNewDefinition after a perform, getOldDefinition after an
-// undo (and releaseNewDefinition once the first is installed).
+// undo, releasing each (releaseNewDefinition, releaseOldDefinition) once
+// installed.
 #include "commands/framework/RDChangeObjectCommand.h"
 #include "platform/base/WinTypes.h"
 #include "platform/kernel/GlobalMemory.h"
@@ -64,8 +65,9 @@ protected:
     RDAnalysisObject* getTargetAnalysisObject() const;
     RDValueGridDefinitionBase* getNewDefinition() const { return m_newDefinition; }
     RDValueGridDefinitionBase* getOldDefinition() const { return m_oldDefinition; }
-    // The new definition was installed; the command no longer owns it.
+    // The new (old) definition was installed; the command no longer owns it.
     void releaseNewDefinition() { m_ownsNewDefinition = false; }
+    void releaseOldDefinition() { m_ownsOldDefinition = false; }
 
     // Definition and instances into a new snapshot (perform).
     [[nodiscard]] uint32_t captureDefinition();
@@ -101,6 +103,7 @@ private:
     RDValueGridDefinitionBase* m_oldDefinition = nullptr;
     RDValueGridDefinitionBase* m_newDefinition;
     bool m_ownsNewDefinition = true;
+    bool m_ownsOldDefinition = false;
     uint16_t m_targetSectionIndex;
     uint32_t m_newKind = 0;
     uint32_t m_oldKind = 0;

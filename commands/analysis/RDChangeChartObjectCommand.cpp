@@ -147,6 +147,7 @@ uint32_t RDChangeChartObjectCommand::undo()
     definition->setStyle(style);
     m_newStyle = nullptr;
     definition->setValueGridDefinition(getOldDefinition());
+    releaseOldDefinition();
     chart->buildSampleGrid();
     finishChange(*chart);
     return 0;
