@@ -24,6 +24,7 @@ constexpr CLSID CLSID_OlapUndoUnit = OlapComponentGuid(0x02);
 constexpr CLSID CLSID_OlapConnectionParser = OlapComponentGuid(0x03);
 constexpr CLSID CLSID_OlapCube = OlapComponentGuid(0x04);
 constexpr CLSID CLSID_OlapUndoManager = OlapComponentGuid(0x05);
+constexpr CLSID CLSID_OlapAxesExchange = OlapComponentGuid(0x07);
 
 constexpr IID IID_IOlapView = OlapComponentGuid(0x101);
 constexpr IID IID_IOlapOrientations = OlapComponentGuid(0x102);
@@ -50,6 +51,8 @@ constexpr IID IID_IOlapConnectionParts = OlapComponentGuid(0x116);
 constexpr IID IID_IOlapConnectionPart = OlapComponentGuid(0x117);
 constexpr IID IID_IOlapCubeDimension = OlapComponentGuid(0x118);
 constexpr IID IID_IOlapLevelList = OlapComponentGuid(0x119);
+constexpr IID IID_IOlapCommand = OlapComponentGuid(0x190);
+constexpr IID IID_IOlapCommandList = OlapComponentGuid(0x191);
 
 // Source kinds of a view.
 constexpr LONG OlapSourceNone = 0;
@@ -332,6 +335,40 @@ struct IOlapUndoManager : IUnknown {
 
 protected:
     ~IOlapUndoManager() = default;
+};
+
+// A change of a view that the component takes back and makes again
+// (CLSID_OlapAxesExchange swaps the view's rows and columns).
+struct IOlapCommand : IUnknown {
+    // The view the command changes, given before it first runs.
+    virtual HRESULT setTarget(IUnknown* view) = 0;
+    virtual HRESULT execute() = 0;
+    virtual HRESULT undo() = 0;
+    virtual HRESULT redo() = 0;
+
+protected:
+    ~IOlapCommand() = default;
+};
+
+// The cube's list of the commands run on its views, the last done first to
+// be undone. Answered by the cube object a connection attaches.
+struct IOlapCommandList : IUnknown {
+    virtual HRESULT getCount(LONG* count) = 0;
+    // Takes a reference on the command, appended after the commands still
+    // done (those undone are dropped); `executed` 1 when it has run already,
+    // else the list runs it.
+    virtual HRESULT addCommand(IOlapCommand* command, LONG executed) = 0;
+    virtual HRESULT removeCommand(IOlapCommand* command) = 0;
+    virtual HRESULT clear() = 0;
+    // A change made without a command: the commands before it can no
+    // longer be taken back, and are dropped.
+    virtual HRESULT markChanged(LONG flag) = 0;
+    // E_INVALIDARG unless `command` is the last done (the first undone).
+    virtual HRESULT undoCommand(IOlapCommand* command) = 0;
+    virtual HRESULT redoCommand(IOlapCommand* command) = 0;
+
+protected:
+    ~IOlapCommandList() = default;
 };
 
 struct IOlapConnectionParts;

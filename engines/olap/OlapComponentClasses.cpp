@@ -20,6 +20,7 @@ IUnknown* makeUndoUnit() { return CreateUndoUnit(); }
 IUnknown* makeUndoManager() { return CreateUndoManager(); }
 IUnknown* makeParser() { return CreateConnectionParser(); }
 IUnknown* makeHeading() { return CreateHeading(); }
+IUnknown* makeAxesExchange() { return CreateAxesExchange(); }
 
 // Class objects live as long as the process; their counts do not free them.
 class Factory final : public IClassFactory {
@@ -67,6 +68,7 @@ ComponentClass classes[] = {
     {CLSID_OlapCube, Factory(makeCube)},
     {CLSID_OlapUndoUnit, Factory(makeUndoUnit)},
     {CLSID_OlapUndoManager, Factory(makeUndoManager)},
+    {CLSID_OlapAxesExchange, Factory(makeAxesExchange)},
     {CLSID_OlapConnectionParser, Factory(makeParser)},
     {CLSID_OlapHeading, Factory(makeHeading)},
     {CLSID_OlapConnection, Factory(CreateConnection)},

@@ -37,7 +37,8 @@ HRESULT HandOutNumber(LONG value, LONG* out);
 class CubeObject final
     : public ComObject<ComInterface<IOlapCube, IID_IOlapCube, IID_IOlapCubeObject, IID_IOlapServerCube>,
           ComInterface<IOlapPersistence, IID_IOlapPersistence>,
-          ComInterface<IOlapCubeParameterSetup, IID_IOlapCubeParameterSetup>> {
+          ComInterface<IOlapCubeParameterSetup, IID_IOlapCubeParameterSetup>,
+          ComInterface<IOlapCommandList, IID_IOlapCommandList>> {
 public:
     static CubeObject* create() { return new CubeObject(); }
     // Null before the cube is opened.
@@ -51,9 +52,20 @@ public:
     HRESULT load(const xmlNode* element, LONG reserved) override;
     HRESULT addParameter(LONG type, LONG kind, const VARIANT* values, LONG count) override;
     HRESULT getWriteCount(LONG* count) override;
+    // The command list (OlapCommandObjects.cpp).
+    HRESULT getCount(LONG* count) override;
+    HRESULT addCommand(IOlapCommand* command, LONG executed) override;
+    HRESULT removeCommand(IOlapCommand* command) override;
+    HRESULT clear() override;
+    HRESULT markChanged(LONG flag) override;
+    HRESULT undoCommand(IOlapCommand* command) override;
+    HRESULT redoCommand(IOlapCommand* command) override;
 
 private:
     CubeObject() = default;
+    std::vector<ComPtr<IOlapCommand>> m_commands;
+    // The commands before it are done, those from it on undone.
+    size_t m_done = 0;
     std::shared_ptr<CubeData> m_data;
     std::shared_ptr<CubeParameterList> m_parameters = std::make_shared<CubeParameterList>();
 };
@@ -164,6 +176,8 @@ IOlapTotals* CreateTotals();
 IOlapMember* CreateMember(DimensionObject* dimension, size_t member);
 IOlapUndoUnit* CreateUndoUnit();
 IOlapUndoManager* CreateUndoManager();
+// A command that swaps the rows and columns of its view.
+IOlapCommand* CreateAxesExchange();
 IOlapConnectionParser* CreateConnectionParser();
 IOlapFilter* CreateFilter();
 IOlapSortList* CreateSortList();

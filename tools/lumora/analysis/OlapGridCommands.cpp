@@ -3,6 +3,7 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "analysis/olapview/OlapReportGridRefresh.h"
+#include "commands/analysis/RDChangeOlapGridObjectCommand.h"
 #include "commands/analysis/RDUpdateAllOLAPGridLocations.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/OlapCubeDescription.h"
@@ -115,10 +116,13 @@ uint32_t changeGrid(RDReportDocument& document, RDOlapGridObject& grid, GridChan
     switch (change) {
     case GridChange::rebuild:
         return grid.rebuildFromServer(losses);
-    case GridChange::pivot:
-        if (uint32_t status = grid.pivot())
+    case GridChange::pivot: {
+        // As the grid's toolbar pivots it: through the document's history.
+        RDChangeOlapGridObjectCommand* command = nullptr;
+        if (uint32_t status = RDChangeOlapGridObjectCommand::makePivot(&document, grid, command))
             return status;
-        return PivotOlapGridView(*grid.getOlapGridDefinition());
+        return document.executeCommand(command);
+    }
     case GridChange::move:
         return moveGrid(document, grid, cube);
     }

@@ -25,6 +25,7 @@
 #include "tools/lumora/report/HistoryStepWords.h"
 #include "tools/lumora/report/ObjectEditHistorySteps.h"
 #include "tools/lumora/report/ObjectInsertHistorySteps.h"
+#include "tools/lumora/report/OlapHistorySteps.h"
 #include "tools/lumora/report/RunningTotalHistorySteps.h"
 #include "tools/lumora/report/SectionHistorySteps.h"
 #include "tools/lumora/report/TextHistorySteps.h"
@@ -289,6 +290,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"topn", TopNStepOperands, RunTopNStep},
         {"summary", SummaryStepOperands, RunSummaryStep},
         {"chart", ChartStepOperands, RunChartStep},
+        {"olap", OlapStepOperands, RunOlapStep},
         {"undo", "", runUndo},
         {"redo", "", runRedo},
     };
