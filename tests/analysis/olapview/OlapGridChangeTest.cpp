@@ -1,0 +1,212 @@
+// The OLAP grid's format command against a cube whose command list logs
+// what is asked of it: the OLAP command handed over when the command is
+// built, undone and redone with it and forgotten with it; a change without
+// one told to the cube and not kept in the history; a change that removes
+// every row and column dimension dropping the grid's saved data, one that
+// keeps them not.
+#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olapview/OlapGridViewBinding.h"
+#include "commands/analysis/RDChangeOlapGridObjectCommand.h"
+#include "engines/olap/IOlapComponent.h"
+#include "platform/com/ComObject.h"
+#include "report/datasources/DSDataSourceManager.h"
+#include "report/datasources/DSObjectInstanceOperations.h"
+#include "tests/analysis/olapview/OlapGridFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using OlapChangeLog = std::vector<std::string>;
+
+class OlapChangeLoggedCube final : public ComObject<ComInterface<IOlapCommandList, IID_IOlapCommandList>> {
+public:
+    static OlapChangeLoggedCube* create(OlapChangeLog& log) { return new OlapChangeLoggedCube(log); }
+    HRESULT getCount(LONG* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT addCommand(IOlapCommand*, LONG executed) override { return note("add " + std::to_string(executed)); }
+    HRESULT removeCommand(IOlapCommand*) override { return note("remove"); }
+    HRESULT clear() override { return note("clear"); }
+    HRESULT markChanged(LONG flag) override { return note("changed " + std::to_string(flag)); }
+    HRESULT undoCommand(IOlapCommand*) override { return note("undo", refuseUndo); }
+    HRESULT redoCommand(IOlapCommand*) override { return note("redo"); }
+    bool refuseUndo = false;
+
+private:
+    explicit OlapChangeLoggedCube(OlapChangeLog& log) : m_log(log) {}
+    HRESULT note(const std::string& what, bool refuse = false)
+    {
+        m_log.push_back(what);
+        return refuse ? E_FAIL : S_OK;
+    }
+    OlapChangeLog& m_log;
+};
+
+class OlapChangeIdleCommand final : public ComObject<ComInterface<IOlapCommand, IID_IOlapCommand>> {
+public:
+    static OlapChangeIdleCommand* create() { return new OlapChangeIdleCommand(); }
+    HRESULT setTarget(IUnknown*) override { return S_OK; }
+    HRESULT execute() override { return S_OK; }
+    HRESULT undo() override { return S_OK; }
+    HRESULT redo() override { return S_OK; }
+
+private:
+    OlapChangeIdleCommand() = default;
+};
+
+// The data layer's instance manager as far as dropping a grid's data goes.
+class OlapChangeDroppedData : public DSGridRecordsManager, public DSObjectInstanceOperations {
+public:
+    uint32_t store(CSRecordArchive&) override { return 0; }
+    uint32_t load(CSRecordArchive&) override { return 0; }
+    uint32_t passToInstances(const CSObject*, int32_t) override { return 0; }
+    uint32_t discardInstances(const CSObject*, int32_t) override
+    {
+        ++drops;
+        return 0;
+    }
+    uint32_t resetInstances(const CSObject*, bool) override { return 0; }
+    uint32_t storeInstances(const CSObject*, CSArchive&) override { return 0; }
+    uint32_t restoreInstances(const CSObject*, CSArchive&) override { return 0; }
+    uint32_t takeOlapGridValues(const CString&, const CSObject*, void*, bool) override { return 0; }
+    int drops = 0;
+};
+
+OlapChangeDroppedData* olapChangeDropped = nullptr;
+
+class OlapChangeManager : public DSDataSourceManager {
+public:
+    explicit OlapChangeManager(RDReportDocument* document) : DSDataSourceManager(document) {}
+    DSGridRecordsManager* getObjectInstanceManager() override { return olapChangeDropped; }
+};
+
+// Installed before the fixture's report, whose document makes its manager.
+class OlapChangeManagerInstalled {
+public:
+    OlapChangeManagerInstalled()
+        : m_previous(DSDataSourceManager::setMaker([](RDReportDocument* document) -> std::unique_ptr<DSDataSourceManager> {
+              return std::make_unique<OlapChangeManager>(document);
+          }))
+    {
+        olapChangeDropped = &m_dropped;
+    }
+    ~OlapChangeManagerInstalled()
+    {
+        DSDataSourceManager::setMaker(m_previous);
+        olapChangeDropped = nullptr;
+    }
+    OlapChangeManagerInstalled(const OlapChangeManagerInstalled&) = delete;
+    OlapChangeManagerInstalled& operator=(const OlapChangeManagerInstalled&) = delete;
+
+protected:
+    OlapChangeDroppedData m_dropped;
+
+private:
+    DSDataSourceManager::Maker m_previous;
+};
+
+class OlapGridChangeTest : public OlapChangeManagerInstalled, public olapviewtest::OlapGridFixture {
+protected:
+    void SetUp() override
+    {
+        OlapGridFixture::SetUp();
+        object = grid({{u"Time", selection(u"Time", 0)}}, {{u"Geography", selection(u"Geography", 0)}});
+        // The section holds the grid, as the report's commands find it.
+        made.back().release();
+        made.pop_back();
+        section->addObject(object);
+        // The view bound to the sales cube before the cube's list is the log's.
+        ASSERT_EQ(RefreshOlapGrid(&cube, object), Status::Ok);
+        logged = ComPtr<IUnknown>::adopt(static_cast<IOlapCommandList*>(OlapChangeLoggedCube::create(log)));
+        object->getOlapGridDefinition()->getCubeInfo()->setCube(logged.get());
+        olapCommand = ComPtr<IOlapCommand>::adopt(OlapChangeIdleCommand::create());
+    }
+    // The grid with one row parameter per name.
+    RDOlapGridRowColumnParameterList& withParameters(RDOlapGridRowColumnParameterList& list,
+        std::initializer_list<const char16_t*> names)
+    {
+        for (const char16_t* name : names)
+            EXPECT_TRUE(list.add(new RDOlapGridRowColumnParameter(1, CString(name), nullptr)));
+        return list;
+    }
+    RDChangeOlapGridObjectCommand* change(const RDOlapGridRowColumnParameterList& parameters, IOlapCommand* command)
+    {
+        IUnknown* viewpoint = nullptr;
+        object->getOlapGridDefinition()->getViewpoint(viewpoint);
+        const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+        return new RDChangeOlapGridObjectCommand(report.document, object, held.get(), parameters,
+            RDOlapGridQualifyDimConditionList(), command, 1);
+    }
+
+    RDOlapGridObject* object = nullptr;
+    OlapChangeLog log;
+    ComPtr<IUnknown> logged;
+    ComPtr<IOlapCommand> olapCommand;
+};
+
+TEST_F(OlapGridChangeTest, TheOlapCommandIsUndoneAndRedoneThroughTheCube)
+{
+    RDOlapGridRowColumnParameterList none;
+    ASSERT_EQ(report.document->executeCommand(change(none, olapCommand.get())), Status::Ok);
+    ASSERT_EQ(report.document->undoCommand(), Status::Ok);
+    ASSERT_EQ(report.document->redoCommand(), Status::Ok);
+    EXPECT_EQ(log, (OlapChangeLog{"add 1", "undo", "redo"}));
+    report.document->clearCommandHistory();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.back(), "remove") << "the cube forgets the command with the designer's";
+}
+
+TEST_F(OlapGridChangeTest, AChangeWithoutAnOlapCommandIsToldToTheCubeAndNotKept)
+{
+    RDOlapGridRowColumnParameterList none;
+    ASSERT_EQ(report.document->executeCommand(change(none, nullptr)), Status::Ok);
+    EXPECT_EQ(log, (OlapChangeLog{"changed 0"}));
+    CString name;
+    EXPECT_FALSE(report.document->getUndoCommandName(name));
+}
+
+TEST_F(OlapGridChangeTest, ACubeRefusingTheUndoFailsWith31781)
+{
+    RDOlapGridRowColumnParameterList none;
+    ASSERT_EQ(report.document->executeCommand(change(none, olapCommand.get())), Status::Ok);
+    static_cast<OlapChangeLoggedCube*>(static_cast<IOlapCommandList*>(logged.get()))->refuseUndo = true;
+    EXPECT_EQ(report.document->undoCommand(), RDChangeOlapGridObjectCommand::UndoRedoFailedStatus);
+}
+
+TEST_F(OlapGridChangeTest, RemovingEveryDimensionDropsTheSavedDataKeepingOneDoesNot)
+{
+    struct Case {
+        std::initializer_list<const char16_t*> before;
+        std::initializer_list<const char16_t*> after;
+        int drops;
+    };
+    // The grid made again from its view drops what it fetched once in every
+    // case; a change of whether it has dimensions drops its saved data too.
+    const Case cases[] = {{{u"Time"}, {}, 2}, {{u"Time"}, {u"Geography"}, 1}, {{}, {u"Time"}, 2}, {{}, {}, 1}};
+    for (const Case& c : cases) {
+        RDOlapGridRowColumnParameterList current;
+        ASSERT_TRUE(object->getOlapGridDefinition()->setRowColumnParameters(withParameters(current, c.before)));
+        current.deleteAll();
+        RDOlapGridRowColumnParameterList wanted;
+        withParameters(wanted, c.after);
+        m_dropped.drops = 0;
+        ASSERT_EQ(report.document->executeCommand(change(wanted, olapCommand.get())), Status::Ok);
+        wanted.deleteAll();
+        EXPECT_EQ(m_dropped.drops, c.drops) << c.before.size() << " to " << c.after.size();
+        EXPECT_EQ(object->getOlapGridDefinition()->getRowColumnParameters().getSize(),
+            static_cast<int32_t>(c.after.size()));
+        ASSERT_EQ(report.document->undoCommand(), Status::Ok);
+        EXPECT_EQ(object->getOlapGridDefinition()->getRowColumnParameters().getSize(),
+            static_cast<int32_t>(c.before.size()))
+            << "undo reads the stored parameters";
+        report.document->clearCommandHistory();
+    }
+}
+
+} // namespace
