@@ -6,6 +6,7 @@
 // keeps them not.
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
 #include "engines/olap/IOlapComponent.h"
 #include "platform/com/ComObject.h"
@@ -207,6 +208,25 @@ TEST_F(OlapGridChangeTest, RemovingEveryDimensionDropsTheSavedDataKeepingOneDoes
             << "undo reads the stored parameters";
         report.document->clearCommandHistory();
     }
+}
+
+TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
+{
+    IUnknown* viewpoint = nullptr;
+    object->getOlapGridDefinition()->getViewpoint(viewpoint);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+    RDOlapGridRowColumnParameterList none;
+    VGridObjectLayoutDesc layout;
+    auto* composite = new RDChangeOlapGridMultipleCommand(report.document, object, held.get(), none,
+        RDOlapGridQualifyDimConditionList(), &layout, olapCommand.get(), 1);
+    ASSERT_EQ(report.document->executeCommand(composite), Status::Ok);
+    EXPECT_EQ(composite->getCommandCount(), 1) << "a layout without style lists adds no follow-ups";
+    CString name;
+    ASSERT_TRUE(report.document->getUndoCommandName(name));
+    EXPECT_EQ(name, CString(u"Format OLAP Grid"));
+    ASSERT_EQ(report.document->undoCommand(), Status::Ok);
+    ASSERT_EQ(report.document->redoCommand(), Status::Ok);
+    EXPECT_EQ(log, (OlapChangeLog{"add 1", "undo", "redo"}));
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+// "Format OLAP Grid" as one step: child 0 gives the grid its new state
+// (RDChangeOlapGridObjectCommand), and once that has run the grid style's
+// follow-ups bring the grid's cells, row headings and column headings into
+// line with the style lists of the new layout (each list used when it
+// holds entries).
+#include "analysis/olap/style/VGridObjectLayoutDesc.h"
+#include "commands/framework/RDChangeGridMultipleCommand.h"
+#include "platform/com/ComPtr.h"
+#include "report/objects/RDReportObject.h"
+
+#include <memory>
+
+class RDOlapGridObject;
+class RDOlapGridQualifyDimConditionList;
+class RDOlapGridRowColumnParameterList;
+struct IOlapCommand;
+
+class RDChangeOlapGridMultipleCommand : public RDChangeGridMultipleCommand {
+    DECLARE_DYNAMIC(RDChangeOlapGridMultipleCommand)
+public:
+    static constexpr int32_t NameId = 17077;
+    static constexpr uint32_t ConnectionFailedStatus = 31794;
+
+    // As RDChangeOlapGridObjectCommand's; `newLayout` (or none) is copied.
+    RDChangeOlapGridMultipleCommand(RDReportDocument* document, RDOlapGridObject* grid, IUnknown* cubeObject,
+        const RDOlapGridRowColumnParameterList& parameters, const RDOlapGridQualifyDimConditionList& conditions,
+        const VGridObjectLayoutDesc* newLayout, IOlapCommand* olapCommand, uint16_t keepHeadings);
+    ~RDChangeOlapGridMultipleCommand() override;
+
+    // The cube connected (31794 when it cannot be), then child 0 made and
+    // set up; it joins only when that succeeds.
+    [[nodiscard]] uint32_t setup() override;
+    RDGridObject* getGridObject() override;
+    [[nodiscard]] uint32_t addFollowUpCommands() override;
+
+private:
+    uint32_t m_constructionStatus = 0;
+    RDObjectIdentity m_gridLocation;
+    std::unique_ptr<CSCommand> m_firstChild;
+    VGridObjectLayoutDesc m_newLayout;
+};
