@@ -227,6 +227,7 @@ TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
     ASSERT_EQ(report.document->undoCommand(), Status::Ok);
     ASSERT_EQ(report.document->redoCommand(), Status::Ok);
     EXPECT_EQ(log, (OlapChangeLog{"add 1", "undo", "redo"}));
+    report.document->clearCommandHistory();
 }
 
 } // namespace
