@@ -9,48 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-using storagetest::Quoted;
 
 constexpr const char* FormatSteps = "format quantity1 Amount1 suppress=yes border=single\n"
                                     "format productname1 hyperlink=field-website\n";
 // The first detail line's quantity as the sample prints it.
 constexpr const char* FirstQuantity = "  field x 4680 y 0 width 1440 height 240 \"24.00\"\n";
 
-class FormatHistoryStepsTest : public HistorySampleTest {
-protected:
-    // `lumora info` without the file's name, the times it took and the
-    // streams' sizes, which differ by a few bytes between two saves.
-    static std::string formatLayoutOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("info " + Quoted(report.string()));
-        EXPECT_EQ(run.status, 0) << run.output;
-        std::istringstream lines(run.output);
-        std::string kept;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            if (line.find(" ms") != std::string::npos)
-                continue;
-            const size_t size = line.rfind(" bytes)");
-            if (size != std::string::npos && size + 7 == line.size())
-                line.erase(line.rfind(" (", size));
-            kept += line + "\n";
-        }
-        return kept;
-    }
-    static std::string formatFirstPageOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("pages " + Quoted(report.string()) + " --page 1");
-        EXPECT_EQ(run.status, 0) << run.output;
-        return run.output;
-    }
-};
+class FormatHistoryStepsTest : public HistorySampleTest {};
 
 TEST_F(FormatHistoryStepsTest, TheFormatsShowInTheSavedCopyAndTheirUndosLeaveTheReportAsItWas)
 {
@@ -63,15 +33,15 @@ TEST_F(FormatHistoryStepsTest, TheFormatsShowInTheSavedCopyAndTheirUndosLeaveThe
         std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("  hint 1021 RDChangeObjectFormatData\n  undo: Format Object\n"), std::string::npos);
-    const std::string layout = formatLayoutOf(edited);
+    const std::string layout = layoutOf(edited);
     // The border stands off the object: each field moved down below it.
     EXPECT_NE(layout.find("Field quantity1, at 4680, 40, size 1440 x 240 twips\n"), std::string::npos) << layout;
     EXPECT_NE(layout.find("Field Amount1, at 7800, 40, size 1440 x 240 twips\n"), std::string::npos);
     EXPECT_NE(layout.find("Field productname1, at 3120, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
         std::string::npos);
-    const std::string original = formatFirstPageOf(m_report);
+    const std::string original = firstPageOf(m_report);
     ASSERT_NE(original.find(FirstQuantity), std::string::npos) << original;
-    const std::string page = formatFirstPageOf(edited);
+    const std::string page = firstPageOf(edited);
     EXPECT_EQ(page.find(FirstQuantity), std::string::npos) << page;
     EXPECT_NE(page.find("  field x 4680 y 40 width 1440 height 240\n"), std::string::npos) << page;
 
@@ -79,8 +49,8 @@ TEST_F(FormatHistoryStepsTest, TheFormatsShowInTheSavedCopyAndTheirUndosLeaveThe
     ASSERT_EQ(runHistoryScript(std::string(FormatSteps) + "undo\nundo\n", undone).status, 0);
     const fs::path unchanged = m_folder.path() / "unchanged.rpt";
     ASSERT_EQ(runHistoryScript("# no step\n", unchanged).status, 0);
-    EXPECT_EQ(formatLayoutOf(undone), formatLayoutOf(unchanged));
-    EXPECT_EQ(formatFirstPageOf(undone), original);
+    EXPECT_EQ(layoutOf(undone), layoutOf(unchanged));
+    EXPECT_EQ(firstPageOf(undone), original);
 }
 
 // A number's formula is no hyperlink text: the link takes its value as
@@ -89,9 +59,9 @@ TEST_F(FormatHistoryStepsTest, AWebsiteLinkToANumberFieldsValueLeavesTheReportPr
 {
     const fs::path edited = m_folder.path() / "linked.rpt";
     ASSERT_EQ(runHistoryScript("format orderid1 hyperlink=field-website\n", edited).status, 0);
-    EXPECT_NE(formatLayoutOf(edited).find("Field orderid1, at 0, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
+    EXPECT_NE(layoutOf(edited).find("Field orderid1, at 0, 0, size 1440 x 240 twips, hyperlink kind 4\n"),
         std::string::npos);
-    const std::string page = formatFirstPageOf(edited);
+    const std::string page = firstPageOf(edited);
     EXPECT_NE(page.find("  field x 0 y 0 width 1440 height 240 \"1,678.00\"\n"), std::string::npos) << page;
 }
 
@@ -114,11 +84,7 @@ TEST_F(FormatHistoryStepsTest, AFormatStepWithWordsItCannotReadStopsTheScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
-        const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runHistoryScript(c.lines, saved);
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string("lumora: history: ") + c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(fs::exists(saved));
+        expectScriptRefused(c.lines, c.message);
     }
 }
 

@@ -181,11 +181,7 @@ TEST_F(GroupHistoryStepsTest, AStepWithBadWordsStopsTheScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runHistoryScript(std::string(c.line) + "\n", saved);
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string("lumora: history: ") + c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(fs::exists(saved));
+        expectScriptRefused(std::string(c.line) + "\n", c.message);
     }
 }
 

@@ -9,49 +9,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-using storagetest::Quoted;
 
 // The report's first section list index 1 is its page header.
 constexpr const char* ObjectEditSteps = "move quantity1 1 100 200\n"
                                         "rename orderid1 OrderNumber\n"
                                         "clear productname1\n";
 
-class ObjectEditHistoryStepsTest : public HistorySampleTest {
-protected:
-    // `lumora info` without the file's name, the times it took and the
-    // streams' sizes: a stream's compressed size may differ by a few bytes
-    // between two saves of the same report.
-    static std::string layoutOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("info " + Quoted(report.string()));
-        EXPECT_EQ(run.status, 0) << run.output;
-        std::istringstream lines(run.output);
-        std::string kept;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            if (line.find(" ms") != std::string::npos)
-                continue;
-            const size_t size = line.rfind(" bytes)");
-            if (size != std::string::npos && size + 7 == line.size())
-                line.erase(line.rfind(" (", size));
-            kept += line + "\n";
-        }
-        return kept;
-    }
-    static std::string firstPageOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("pages " + Quoted(report.string()) + " --page 1");
-        EXPECT_EQ(run.status, 0) << run.output;
-        return run.output;
-    }
-};
+class ObjectEditHistoryStepsTest : public HistorySampleTest {};
 
 TEST_F(ObjectEditHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveTheReportAsItWas)
 {
@@ -97,11 +66,7 @@ TEST_F(ObjectEditHistoryStepsTest, AStepNamingNoObjectOrBadWordsStopsTheScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runHistoryScript(std::string(c.line) + "\n", saved);
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string("lumora: history: ") + c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(fs::exists(saved));
+        expectScriptRefused(std::string(c.line) + "\n", c.message);
     }
 }
 

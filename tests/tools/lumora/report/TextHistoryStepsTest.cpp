@@ -9,46 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-using storagetest::Quoted;
 
 constexpr const char* TextHistorySteps = "text Text1 Sales by country and customer\n"
                                          "align Text1 quantity1 right\n";
 
-class TextHistoryStepsTest : public HistorySampleTest {
-protected:
-    // `lumora info` without the file's name, the times it took and the
-    // streams' sizes, which may differ by a few bytes between two saves.
-    static std::string textHistoryLayoutOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("info " + Quoted(report.string()));
-        EXPECT_EQ(run.status, 0) << run.output;
-        std::istringstream lines(run.output);
-        std::string kept;
-        std::string line;
-        std::getline(lines, line);
-        while (std::getline(lines, line)) {
-            if (line.find(" ms") != std::string::npos)
-                continue;
-            const size_t size = line.rfind(" bytes)");
-            if (size != std::string::npos && size + 7 == line.size())
-                line.erase(line.rfind(" (", size));
-            kept += line + "\n";
-        }
-        return kept;
-    }
-    static std::string textHistoryFirstPageOf(const fs::path& report)
-    {
-        const ProgramRun run = RunLumoraOutputOnly("pages " + Quoted(report.string()) + " --page 1");
-        EXPECT_EQ(run.status, 0) << run.output;
-        return run.output;
-    }
-};
+class TextHistoryStepsTest : public HistorySampleTest {};
 
 TEST_F(TextHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveTheReportAsItWas)
 {
@@ -64,12 +34,12 @@ TEST_F(TextHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveTheRepo
         << run.output;
     EXPECT_NE(run.output.find("  undo: Edit Text\n"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("  undo: Alignment\n"), std::string::npos) << run.output;
-    const std::string layout = textHistoryLayoutOf(edited);
+    const std::string layout = layoutOf(edited);
     EXPECT_NE(layout.find("Text Text1, at 0, 0, size 4320 x 360 twips\n            paragraph 0: right-aligned\n"
                           "            run 0: \"Sales by country and customer\" in Liberation Sans 14 pt"),
         std::string::npos)
         << layout;
-    const std::string page = textHistoryFirstPageOf(edited);
+    const std::string page = firstPageOf(edited);
     EXPECT_NE(page.find("Sales by country and customer"), std::string::npos) << page;
     EXPECT_EQ(page.find("Orders by country"), std::string::npos) << page;
 
@@ -78,10 +48,10 @@ TEST_F(TextHistoryStepsTest, TheStepsShowInTheSavedCopyAndTheirUndosLeaveTheRepo
     ASSERT_EQ(undoing.status, 0) << undoing.output;
     const fs::path unchanged = m_folder.path() / "unchanged.rpt";
     ASSERT_EQ(runHistoryScript("# no step\n", unchanged).status, 0);
-    EXPECT_EQ(textHistoryLayoutOf(undone), textHistoryLayoutOf(unchanged));
-    const std::string original = textHistoryFirstPageOf(m_report);
+    EXPECT_EQ(layoutOf(undone), layoutOf(unchanged));
+    const std::string original = firstPageOf(m_report);
     EXPECT_NE(original.find("Orders by country"), std::string::npos) << original;
-    EXPECT_EQ(textHistoryFirstPageOf(undone), original);
+    EXPECT_EQ(firstPageOf(undone), original);
     EXPECT_NE(page, original);
 }
 
@@ -100,11 +70,7 @@ TEST_F(TextHistoryStepsTest, AStepNamingNoObjectOrBadWordsStopsTheScript)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const fs::path saved = m_folder.path() / "refused.rpt";
-        const ProgramRun run = runHistoryScript(std::string(c.line) + "\n", saved);
-        EXPECT_EQ(run.status, 1) << run.output;
-        EXPECT_NE(run.output.find(std::string("lumora: history: ") + c.message), std::string::npos) << run.output;
-        EXPECT_FALSE(fs::exists(saved));
+        expectScriptRefused(std::string(c.line) + "\n", c.message);
     }
 }
 
