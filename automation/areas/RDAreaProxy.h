@@ -114,6 +114,13 @@ private:
     HRESULT putGroupConditionField(IDispatch* field);
     HRESULT readTopN(AreaGroupTopN& state, RDGroupAreaPair*& pair, RDReportDocument*& document) const;
     HRESULT writeTopN(const AreaGroupTopN& state);
+    // A put of one part of the top-N state: `change` answers false when
+    // the state holds that value already, and nothing is written.
+    template <class Change>
+    HRESULT changeTopN(Change change);
+    // A get of one part of the top-N state, as `read` takes it.
+    template <class Value, class Read>
+    HRESULT readTopNPart(Value* value, Read read) const;
     HRESULT putTopNSortField(ISummaryFieldDefinition* field);
     HRESULT putHierarchicalSorting(VARIANT_BOOL value);
     HRESULT getHierarchyField(bool parent, IFieldDefinition** field) const;

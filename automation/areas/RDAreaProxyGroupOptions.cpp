@@ -444,32 +444,47 @@ HRESULT RDAreaProxy::writeTopN(const AreaGroupTopN& state)
     return S_OK;
 }
 
-HRESULT RDAreaProxy::XArea::get_TopOrBottomNGroupSortOrder(LMTopBottomNGroupSortOrder* order)
+template <class Change>
+HRESULT RDAreaProxy::changeTopN(Change change)
 {
-    const AutomationLock lock;
-    if (!order)
+    AreaGroupTopN state;
+    RDGroupAreaPair* pair = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = readTopN(state, pair, document); FAILED(result))
+        return result;
+    return change(state) ? writeTopN(state) : S_OK;
+}
+
+template <class Value, class Read>
+HRESULT RDAreaProxy::readTopNPart(Value* value, Read read) const
+{
+    if (!value)
         return E_POINTER;
     AreaGroupTopN state;
     RDGroupAreaPair* pair = nullptr;
     RDReportDocument* document = nullptr;
-    if (HRESULT result = outer()->readTopN(state, pair, document); FAILED(result))
+    if (HRESULT result = readTopN(state, pair, document); FAILED(result))
         return result;
-    *order = static_cast<LMTopBottomNGroupSortOrder>(state.order);
+    *value = read(state);
     return S_OK;
+}
+
+HRESULT RDAreaProxy::XArea::get_TopOrBottomNGroupSortOrder(LMTopBottomNGroupSortOrder* order)
+{
+    const AutomationLock lock;
+    return outer()->readTopNPart(
+        order, [](const AreaGroupTopN& state) { return static_cast<LMTopBottomNGroupSortOrder>(state.order); });
 }
 
 HRESULT RDAreaProxy::XArea::put_TopOrBottomNGroupSortOrder(LMTopBottomNGroupSortOrder order)
 {
     const AutomationLock lock;
-    AreaGroupTopN state;
-    RDGroupAreaPair* pair = nullptr;
-    RDReportDocument* document = nullptr;
-    if (HRESULT result = outer()->readTopN(state, pair, document); FAILED(result))
-        return result;
-    if (state.order == order)
-        return S_OK;
-    state.order = order;
-    return outer()->writeTopN(state);
+    return outer()->changeTopN([order](AreaGroupTopN& state) {
+        if (state.order == order)
+            return false;
+        state.order = order;
+        return true;
+    });
 }
 
 HRESULT RDAreaProxy::XArea::get_NumberOfTopOrBottomNGroups(SHORT* count)
@@ -488,43 +503,30 @@ HRESULT RDAreaProxy::XArea::get_NumberOfTopOrBottomNGroups(SHORT* count)
 HRESULT RDAreaProxy::XArea::put_NumberOfTopOrBottomNGroups(SHORT count)
 {
     const AutomationLock lock;
-    AreaGroupTopN state;
-    RDGroupAreaPair* pair = nullptr;
-    RDReportDocument* document = nullptr;
-    if (HRESULT result = outer()->readTopN(state, pair, document); FAILED(result))
-        return result;
-    if (state.count == count)
-        return S_OK;
-    state.count = count;
-    return outer()->writeTopN(state);
+    return outer()->changeTopN([count](AreaGroupTopN& state) {
+        if (state.count == count)
+            return false;
+        state.count = count;
+        return true;
+    });
 }
 
 HRESULT RDAreaProxy::XArea::get_DiscardOtherGroups(VARIANT_BOOL* value)
 {
     const AutomationLock lock;
-    if (!value)
-        return E_POINTER;
-    AreaGroupTopN state;
-    RDGroupAreaPair* pair = nullptr;
-    RDReportDocument* document = nullptr;
-    if (HRESULT result = outer()->readTopN(state, pair, document); FAILED(result))
-        return result;
-    *value = state.discard ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return outer()->readTopNPart(
+        value, [](const AreaGroupTopN& state) { return state.discard ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT RDAreaProxy::XArea::put_DiscardOtherGroups(VARIANT_BOOL value)
 {
     const AutomationLock lock;
-    AreaGroupTopN state;
-    RDGroupAreaPair* pair = nullptr;
-    RDReportDocument* document = nullptr;
-    if (HRESULT result = outer()->readTopN(state, pair, document); FAILED(result))
-        return result;
-    if (state.discard == (value != 0))
-        return S_OK;
-    state.discard = value != 0;
-    return outer()->writeTopN(state);
+    return outer()->changeTopN([on = value != 0](AreaGroupTopN& state) {
+        if (state.discard == on)
+            return false;
+        state.discard = on;
+        return true;
+    });
 }
 
 HRESULT RDAreaProxy::XArea::get_TopOrBottomNSortField(ISummaryFieldDefinition** field)
