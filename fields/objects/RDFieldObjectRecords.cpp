@@ -25,7 +25,10 @@ RDFieldDefinition* definitionOf(RDFieldDefinitionInterface* field)
     return field ? field->asFieldDefinition() : nullptr;
 }
 
-// Ends a structure change of the report on every way out.
+// Holds the report's structure change open while the formats are read and
+// ends it on every way out. The end compiles without a refresh: a refresh
+// takes every guideline of the report away, and the object pasted, or made
+// again by an insert's redo, would find none to hang on.
 class StructureChange {
 public:
     explicit StructureChange(RDReportDefinition* definition) : m_definition(definition)
@@ -36,7 +39,7 @@ public:
     ~StructureChange()
     {
         if (m_definition)
-            static_cast<void>(m_definition->endChangingStructure(0));
+            static_cast<void>(m_definition->endChangingStructure(1));
     }
     StructureChange(const StructureChange&) = delete;
     StructureChange& operator=(const StructureChange&) = delete;

@@ -109,12 +109,15 @@ TEST_F(SummaryInsertCommandsTest, InAFooterWithoutGuidelinesTheBaselineSitsOnIts
         EXPECT_EQ(object->getBounds().top + baseline, section->getMinGuideline()->getPosition());
     };
     expectOnGuideline();
-    // Undo takes the guidelines laid for the summary away again.
+    const Bytes after = report.records();
+    // Undo takes the guidelines laid for the summary away again; redo lays
+    // them as the perform did, with the summary's line as high.
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(report.records(), before);
     EXPECT_EQ(groupFooter(0)->getGuidelineCount(), 0);
     ASSERT_EQ(document->redoCommand(), Status::Ok);
-    EXPECT_NE(summaryOf(summaryInsertLastObject(groupFooter(0))), nullptr);
+    EXPECT_EQ(report.records(), after);
+    expectOnGuideline();
 }
 
 TEST_F(SummaryInsertCommandsTest, InsertingTheSameSummaryTwiceReusesItsDefinition)
