@@ -9,6 +9,8 @@
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDGuideline.h"
+#include "report/sections/RDRulerDefinition.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
 #include <functional>
@@ -39,6 +41,20 @@ protected:
         EXPECT_EQ(read->getField(), object.getField());
         check(*read);
         EXPECT_EQ(save(*read), first);
+    }
+
+    // Pastes the clipboard form of `object` into `section` as `pasted`.
+    static uint32_t pasteCopy(RDFieldObject& object, RDSection* section, RDFieldObject& pasted)
+    {
+        reporttest::LegacyBytes clipboard([&](CSArchive& archive) { return object.storeLegacy(archive); });
+        return clipboard.read([&](CSArchive& archive) {
+            const CRuntimeClass* runtimeClass = nullptr;
+            UINT schema = 0;
+            if (uint32_t status = archive.readClassSafe(runtimeClass, schema))
+                return status;
+            EXPECT_EQ(runtimeClass, RUNTIME_CLASS(RDFieldObject));
+            return pasted.loadLegacyForPaste(archive, nullptr, section);
+        });
     }
 
     RDFieldDefinition* m_amount = nullptr;
@@ -309,24 +325,31 @@ TEST_F(FieldObjectRecordsTest, TheClipboardFormPastesIntoAnotherSection)
     item->firstValue = RDHighlightingValue::ofNumber(7);
     item->secondValue = item->firstValue;
     ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
-    reporttest::LegacyBytes clipboard([&](CSArchive& archive) { return object->storeLegacy(archive); });
     RDSection* header = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true);
     ASSERT_NE(header, nullptr);
     RDFieldObject pasted;
-    EXPECT_EQ(clipboard.read([&](CSArchive& archive) {
-        const CRuntimeClass* runtimeClass = nullptr;
-        UINT schema = 0;
-        if (uint32_t status = archive.readClassSafe(runtimeClass, schema))
-            return status;
-        EXPECT_EQ(runtimeClass, RUNTIME_CLASS(RDFieldObject));
-        return pasted.loadLegacyForPaste(archive, nullptr, header);
-    }),
-        Status::Ok);
+    EXPECT_EQ(pasteCopy(*object, header, pasted), Status::Ok);
     EXPECT_EQ(pasted.getField(), m_amount);
     EXPECT_EQ(pasted.getDesignFontColour()->getColour(), 0x123456u);
     EXPECT_EQ(fieldFormatOf(pasted).getNumericFormat().getSuppressIfZero(), 1);
     ASSERT_EQ(pasted.getHighlightingItemList().getSize(), 1);
     EXPECT_EQ(pasted.getHighlightingItemList().item(0)->getComparedField(), m_amount);
+}
+
+TEST_F(FieldObjectRecordsTest, APasteLeavesTheReportsGuidelinesAndTheirConnections)
+{
+    RDFieldObject* object = place(m_amount);
+    RDReportDefinition& definition = *m_report.definition;
+    ASSERT_TRUE(object->attachToGuideline(definition.addVerticalGuideline(object->getBounds().left)));
+    ASSERT_TRUE(object->attachToGuideline(m_detail->addGuideline(object->getBounds().top)));
+    RDFieldObject pasted;
+    ASSERT_EQ(pasteCopy(*object, m_detail, pasted), Status::Ok);
+    // Read through the rulers: a guideline taken away is gone with its pointer.
+    ASSERT_NE(definition.getHorizontalRuler(), nullptr);
+    ASSERT_EQ(definition.getHorizontalRuler()->getGuidelineCount(), 1);
+    EXPECT_EQ(definition.getHorizontalRuler()->getGuidelineAt(0)->getConnectionCount(), 1);
+    ASSERT_EQ(m_detail->getGuidelineCount(), 1);
+    EXPECT_EQ(m_detail->getGuidelineAt(0)->getConnectionCount(), 1);
 }
 
 } // namespace
