@@ -85,7 +85,8 @@ uint32_t effectiveCopy(const RDSectionOptions& design, FormulaDataSource* formul
 } // namespace
 
 PFRecordContext::PFRecordContext(DSDataSource& dataSource)
-    : m_dataSource(dataSource), m_context(new (std::nothrow) DSDataContext(&dataSource))
+    : m_dataSource(dataSource), m_context(new (std::nothrow) DSDataContext(&dataSource)),
+      m_formulas(dataSource, m_context)
 {
     if (m_context)
         m_context->addReference();
@@ -530,7 +531,7 @@ PFFormattedSubreportObject* PFRecordContext::makeFormattedSubreportObject(RDRepo
 
 FormulaDataSource* PFRecordContext::getFormulaDataSource()
 {
-    return &m_dataSource;
+    return &m_formulas;
 }
 
 uint32_t PFRecordContext::readFieldValue(RDFieldDefinitionInterface* field, const void*& value)

@@ -13,6 +13,7 @@
 // record (previous and next one higher, 0 for none, so that the zero
 // position of page 1 stands on the first record), the record position and
 // the group counter; the group marks are derived again from the totals.
+#include "formatting/adapters/PFRecordFormulaSource.h"
 #include "formatting/state/PFFormattingDataContext.h"
 #include "report/objects/PFFormattingInterfaces.h"
 #include "totals/spilled/DSGroupSummaryReader.h"
@@ -161,6 +162,8 @@ private:
 
     DSDataSource& m_dataSource;
     DSDataContext* m_context;
+    // What the format formulas of the current record's objects read.
+    PFRecordFormulaSource m_formulas;
     DSSubreportRunContext* m_runContext = nullptr;
     // The running totaller the data context carries; one use held.
     DSRunningTotaller* m_runningTotaller = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/valuegrids/DSGridCell.h"
+#include "totals/valuegrids/DSGridGroup.h"
 
 #include <algorithm>
 #include <memory>
