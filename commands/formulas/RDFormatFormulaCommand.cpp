@@ -6,13 +6,11 @@
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
-#include "report/records/RecordFormat.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
@@ -23,27 +21,15 @@ IMPLEMENT_DYNAMIC(RDSectionFormatFormulaCommand, RDFormatFormulaCommand)
 
 namespace {
 
-constexpr UINT FormulaImageGrowBytes = 1024;
-constexpr int FormulaImageBufferBytes = 4096;
-
 // The present flag, then the formula's self-describing reference.
 bool storeFormulaImage(const RDFieldDefinitionInterface* formula, RDStoredImage& image)
 {
-    CSMemFile file(FormulaImageGrowBytes);
-    {
-        CSArchive archive(&file, CArchive::store, FormulaImageBufferBytes);
+    return storeArchiveImage(image, [formula](CSArchive& archive) {
         uint32_t status = archive.writeWordSafe(static_cast<uint16_t>(formula ? 1 : 0));
         if (status == Status::Ok && formula)
             status = formula->asFieldDefinition()->writeIdentity(archive);
-        if (uint32_t closed = RecordFormat::closeArchive(archive); status == Status::Ok)
-            status = closed;
-        if (status != Status::Ok)
-            return false;
-    }
-    const UINT length = static_cast<UINT>(file.getFileObject()->GetLength());
-    image.bytes.reset(file.detach());
-    image.length = length;
-    return true;
+        return status;
+    });
 }
 
 // A new formula of the manager's from the image, none when it holds none;
@@ -51,23 +37,15 @@ bool storeFormulaImage(const RDFieldDefinitionInterface* formula, RDStoredImage&
 uint32_t loadFormulaImage(const RDStoredImage& image, RDFieldManager* manager, RDFieldDefinition*& formula)
 {
     formula = nullptr;
-    if (!image.bytes || image.length == 0 || !manager)
+    if (!manager)
         return ReportError(Status::NotSupported);
-    CSMemFile file(0);
-    if (uint32_t status = file.attach(image.bytes.get(), image.length, 0))
-        return status;
-    uint32_t status = Status::Ok;
-    {
-        CSArchive archive(&file, CArchive::load, FormulaImageBufferBytes);
+    return loadArchiveImage(image, [&](CSArchive& archive) {
         uint16_t present = 0;
-        status = archive.readWordSafe(present);
+        uint32_t status = archive.readWordSafe(present);
         if (status == Status::Ok && present)
             status = manager->loadFieldDefinitionRef(archive, nullptr, formula);
-        if (uint32_t closed = RecordFormat::closeArchive(archive); status == Status::Ok)
-            status = closed;
-    }
-    (void)file.detach();
-    return status;
+        return status;
+    });
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
+class CSArchive;
 class RDFieldDefinition;
 class RDFieldManager;
 class RDSection;
@@ -21,6 +23,15 @@ struct RDStoredImage {
     std::unique_ptr<BYTE, FreeBytes> bytes;
     UINT length = 0;
 };
+
+// Writes `image` anew through an archive `write` fills, its memory growing
+// by `growBytes`; false (the image left as it was) when writing or closing
+// the archive failed.
+bool storeArchiveImage(RDStoredImage& image, const std::function<uint32_t(CSArchive&)>& write, UINT growBytes = 1024);
+// Reads `image` through an archive `read` takes it from; the image stays as
+// it was, for later undos and redos. The reader's status, else the close's;
+// 14596 for an empty image.
+[[nodiscard]] uint32_t loadArchiveImage(const RDStoredImage& image, const std::function<uint32_t(CSArchive&)>& read);
 
 // Stores the field's reference into `image`; false (the image left as it
 // was) when storing failed.

@@ -5,14 +5,11 @@
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CSMemFile.h"
 #include "foundation/object/CSArchive.h"
-#include "report/records/RecordFormat.h"
 
 namespace {
 
 constexpr UINT ConditionImageGrowBytes = 4096;
-constexpr int ConditionImageBufferBytes = 4096;
 
 // A present flag, then the field's identity when there is one.
 uint32_t writeImageField(CSArchive& archive, const RDFieldDefinition* field)
@@ -76,37 +73,14 @@ RDRunningTotalConditionState::~RDRunningTotalConditionState()
 
 bool storeRunningTotalConditionImage(const RDRunningTotalFieldDefinition& runningTotal, RDStoredImage& image)
 {
-    CSMemFile file(ConditionImageGrowBytes);
-    {
-        CSArchive archive(&file, CArchive::store, ConditionImageBufferBytes);
-        uint32_t status = writeConditionImage(archive, runningTotal);
-        if (uint32_t closed = RecordFormat::closeArchive(archive); status == Status::Ok)
-            status = closed;
-        if (status != Status::Ok)
-            return false;
-    }
-    const UINT length = static_cast<UINT>(file.getFileObject()->GetLength());
-    image.bytes.reset(file.detach());
-    image.length = length;
-    return image.bytes != nullptr;
+    return storeArchiveImage(
+        image, [&](CSArchive& archive) { return writeConditionImage(archive, runningTotal); }, ConditionImageGrowBytes);
 }
 
 uint32_t loadRunningTotalConditionImage(const RDStoredImage& image, RDFieldManager* manager,
     RDRunningTotalConditionState& state)
 {
-    if (!image.bytes || image.length == 0 || !manager)
+    if (!manager)
         return ReportError(Status::NotSupported);
-    CSMemFile file(0);
-    // Read only: the bytes stay the image's.
-    if (uint32_t status = file.attach(image.bytes.get(), image.length, 0))
-        return status;
-    uint32_t status = Status::Ok;
-    {
-        CSArchive archive(&file, CArchive::load, ConditionImageBufferBytes);
-        status = readConditionImage(archive, *manager, state);
-        if (uint32_t closed = RecordFormat::closeArchive(archive); status == Status::Ok)
-            status = closed;
-    }
-    (void)file.detach();
-    return status;
+    return loadArchiveImage(image, [&](CSArchive& archive) { return readConditionImage(archive, *manager, state); });
 }
