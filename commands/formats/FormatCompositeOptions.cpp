@@ -1,6 +1,7 @@
 #include "commands/formats/FormatCompositeOptions.h"
 
 #include "commands/formats/FormatOptionMerges.h"
+#include "commands/framework/RDMultipleCommandCommand.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -72,4 +73,20 @@ uint32_t MakeObjectFontColour(const RDReportObject& object, const RDFontColourIn
         fontColour->setColour(colour);
     made = std::move(fontColour);
     return Status::Ok;
+}
+
+uint32_t AddChildPerObject(RDMultipleCommandCommand& composite, const std::vector<RDReportObject*>& objects,
+    const std::function<uint32_t(RDReportObject&, CSCommand*&)>& make, uint32_t emptyPlace)
+{
+    uint32_t status = Status::Ok;
+    for (size_t i = 0; status == Status::Ok && i < objects.size(); ++i) {
+        CSCommand* child = nullptr;
+        if (!objects[i])
+            status = ReportError(emptyPlace);
+        else if ((status = make(*objects[i], child)) == Status::Ok && child && !composite.addCommand(child))
+            status = ReportError(Status::MemoryFull);
+    }
+    if (status != Status::Ok)
+        composite.deleteCommands();
+    return status;
 }

@@ -2,15 +2,20 @@
 // What the format composites share: the owned copies they keep of the
 // option sets they are given, and the font and colour format they compute
 // for an object from a font description.
+#include "foundation/errors/StatusCodes.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
+class CSCommand;
 struct CSFontDescription;
+class RDMultipleCommandCommand;
 class RDReportObject;
 class RDReportPartBookmark;
 
@@ -38,3 +43,13 @@ const RDFontColourInterface* GetObjectFontColour(const RDReportObject& object);
 // manager, or a font that cannot be had.
 [[nodiscard]] uint32_t MakeObjectFontColour(const RDReportObject& object, const RDFontColourInterface* options,
     const CSFontDescription& font, uint32_t colour, std::unique_ptr<RDFieldFontColourInterface>& made);
+
+// Appends to `composite`, for each object in turn, the child `make` gives
+// for it (none with 0: the object is passed over). A null place is
+// `emptyPlace`;
+// a status `make` answers (14594 for a child it could not make) and a child
+// the composite cannot take (14594) stop the list; at a failure every child
+// the composite holds goes.
+[[nodiscard]] uint32_t AddChildPerObject(RDMultipleCommandCommand& composite,
+    const std::vector<RDReportObject*>& objects, const std::function<uint32_t(RDReportObject&, CSCommand*&)>& make,
+    uint32_t emptyPlace = Status::NotSupported);

@@ -29,15 +29,12 @@ uint32_t RDFormatMultiObjWithFontCommand::setup()
     uint32_t status = m_constructionStatus ? ReportError(m_constructionStatus) : Status::Ok;
     if (status == Status::Ok && (!m_formatOptions || !m_adornmentOptions))
         status = ReportError(Status::NotSupported);
-    for (size_t i = 0; status == Status::Ok && i < m_objects.size(); ++i) {
-        if (!m_objects[i])
-            status = ReportError(Status::NotSupported);
-        else if (!addCommand(new (std::nothrow) RDFormatObjWithFontCommand(getDocument(), m_objects[i], *m_formatOptions,
-                *m_adornmentOptions, m_font, m_colour, *m_fontColourOptions)))
-            status = ReportError(Status::MemoryFull);
-    }
-    if (status != Status::Ok)
-        deleteCommands();
+    if (status == Status::Ok)
+        status = AddChildPerObject(*this, m_objects, [this](RDReportObject& object, CSCommand*& child) {
+            child = new (std::nothrow) RDFormatObjWithFontCommand(getDocument(), &object, *m_formatOptions,
+                *m_adornmentOptions, m_font, m_colour, *m_fontColourOptions);
+            return child ? Status::Ok : ReportError(Status::MemoryFull);
+        });
     m_objects.clear();
     m_formatOptions.reset();
     m_adornmentOptions.reset();

@@ -25,18 +25,14 @@ RDFormatMultipleDrawingObjectCommand::~RDFormatMultipleDrawingObjectCommand() = 
 uint32_t RDFormatMultipleDrawingObjectCommand::setup()
 {
     uint32_t status = m_formatOptions && m_adornmentOptions ? Status::Ok : ReportError(Status::NotSupported);
-    for (size_t i = 0; status == Status::Ok && i < m_objects.size(); ++i) {
-        RDReportObject* object = m_objects[i];
-        if (!object)
-            status = ReportError(Status::NotSupported);
-        else if (!object->isLineObject() && !object->isBoxObject())
-            continue;
-        else if (!addCommand(new (std::nothrow) RDFormatDrawingObjectCommand(getDocument(), object, *m_formatOptions,
-                *m_adornmentOptions, m_extendToBottom, m_closeAtPageBreak)))
-            status = ReportError(Status::MemoryFull);
-    }
-    if (status != Status::Ok)
-        deleteCommands();
+    if (status == Status::Ok)
+        status = AddChildPerObject(*this, m_objects, [this](RDReportObject& object, CSCommand*& child) {
+            if (!object.isLineObject() && !object.isBoxObject())
+                return Status::Ok;
+            child = new (std::nothrow) RDFormatDrawingObjectCommand(getDocument(), &object, *m_formatOptions,
+                *m_adornmentOptions, m_extendToBottom, m_closeAtPageBreak);
+            return child ? Status::Ok : ReportError(Status::MemoryFull);
+        });
     m_objects.clear();
     m_formatOptions.reset();
     m_adornmentOptions.reset();

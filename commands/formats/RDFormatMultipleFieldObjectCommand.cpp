@@ -124,17 +124,19 @@ uint32_t RDFormatMultipleFieldObjectCommand::setup()
         else
             setFieldFormatMask(kind);
     }
-    for (size_t i = 0; status == Status::Ok && i < m_objects.size(); ++i) {
-        auto* object = dynamic_cast<RDFieldObject*>(m_objects[i]);
-        std::unique_ptr<RDFieldFontColourInterface> fontColour;
-        status = object ? MakeObjectFontColour(*object, m_fontColourOptions.get(), m_font, m_colour, fontColour)
-                        : ReportError(Status::NotSupported);
-        if (status == Status::Ok
-            && !addCommand(new (std::nothrow) RDFormatFieldObjectCommand(getDocument(), object, *m_formatOptions,
-                *m_adornmentOptions, *m_fieldFormatOptions, *fontColour, m_bookmark.get())))
-            status = ReportError(Status::MemoryFull);
-    }
-    if (status != Status::Ok)
+    if (status == Status::Ok)
+        status = AddChildPerObject(*this, m_objects, [this](RDReportObject& object, CSCommand*& child) {
+            auto* field = dynamic_cast<RDFieldObject*>(&object);
+            if (!field)
+                return ReportError(Status::NotSupported);
+            std::unique_ptr<RDFieldFontColourInterface> fontColour;
+            if (uint32_t made = MakeObjectFontColour(*field, m_fontColourOptions.get(), m_font, m_colour, fontColour))
+                return made;
+            child = new (std::nothrow) RDFormatFieldObjectCommand(getDocument(), field, *m_formatOptions,
+                *m_adornmentOptions, *m_fieldFormatOptions, *fontColour, m_bookmark.get());
+            return child ? Status::Ok : ReportError(Status::MemoryFull);
+        });
+    else
         deleteCommands();
     m_objects.clear();
     m_formatOptions.reset();

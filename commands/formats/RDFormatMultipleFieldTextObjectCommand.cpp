@@ -103,20 +103,17 @@ uint32_t RDFormatMultipleFieldTextObjectCommand::addFieldCommand(RDFieldObject& 
 uint32_t RDFormatMultipleFieldTextObjectCommand::setup()
 {
     uint32_t status = m_formatOptions && m_adornmentOptions ? Status::Ok : ReportError(Status::NotSupported);
-    for (size_t i = 0; status == Status::Ok && i < m_objects.size(); ++i) {
-        if (auto* text = dynamic_cast<RDTextObject*>(m_objects[i])) {
-            if (!addCommand(new (std::nothrow) RDFormatTextObjectCommand(getDocument(), text, *m_formatOptions,
-                    m_textOptions, *m_adornmentOptions, m_font, m_colour, m_characterSpacing, m_textFormat,
-                    m_bookmark.get())))
-                status = ReportError(Status::MemoryFull);
-        } else if (auto* field = dynamic_cast<RDFieldObject*>(m_objects[i])) {
-            status = addFieldCommand(*field);
-        } else {
-            status = ReportError(Status::MemoryFull);
-        }
-    }
-    if (status != Status::Ok)
-        deleteCommands();
+    if (status == Status::Ok)
+        status = AddChildPerObject(*this, m_objects, [this](RDReportObject& object, CSCommand*& child) {
+            if (auto* field = dynamic_cast<RDFieldObject*>(&object))
+                return addFieldCommand(*field);
+            auto* text = dynamic_cast<RDTextObject*>(&object);
+            if (!text)
+                return ReportError(Status::MemoryFull);
+            child = new (std::nothrow) RDFormatTextObjectCommand(getDocument(), text, *m_formatOptions, m_textOptions,
+                *m_adornmentOptions, m_font, m_colour, m_characterSpacing, m_textFormat, m_bookmark.get());
+            return child ? Status::Ok : ReportError(Status::MemoryFull);
+        }, Status::MemoryFull);
     m_objects.clear();
     m_formatOptions.reset();
     m_adornmentOptions.reset();

@@ -24,15 +24,12 @@ RDFormatMultipleObjectCommand::~RDFormatMultipleObjectCommand() = default;
 uint32_t RDFormatMultipleObjectCommand::setup()
 {
     uint32_t status = m_formatOptions && m_adornmentOptions ? Status::Ok : ReportError(Status::NotSupported);
-    for (size_t i = 0; status == Status::Ok && i < m_objects.size(); ++i) {
-        if (!m_objects[i])
-            status = ReportError(Status::NotSupported);
-        else if (!addCommand(new (std::nothrow) RDFormatObjectCommand(getDocument(), m_objects[i], *m_formatOptions,
-                *m_adornmentOptions, m_bookmark.get())))
-            status = ReportError(Status::MemoryFull);
-    }
-    if (status != Status::Ok)
-        deleteCommands();
+    if (status == Status::Ok)
+        status = AddChildPerObject(*this, m_objects, [this](RDReportObject& object, CSCommand*& child) {
+            child = new (std::nothrow)
+                RDFormatObjectCommand(getDocument(), &object, *m_formatOptions, *m_adornmentOptions, m_bookmark.get());
+            return child ? Status::Ok : ReportError(Status::MemoryFull);
+        });
     m_objects.clear();
     m_formatOptions.reset();
     m_adornmentOptions.reset();
