@@ -2,6 +2,9 @@
 
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/CSMemFile.h"
@@ -16,10 +19,86 @@ namespace {
 constexpr UINT OlapStateGrowBytes = 1024;
 constexpr int OlapStateArchiveBuffer = 4096;
 
+uint32_t checkReferences(const OlapGridOptionRecord& options, const RDOlapGridQualifyDimConditionList& conditions)
+{
+    for (uint16_t reference : options.conditionReferences)
+        if (reference >= conditions.getSize())
+            return ReportError(Status::NotSupported);
+    return 0;
+}
+
+uint32_t storeOptions(CSArchive& archive, const OlapGridOptionRecord& options)
+{
+    uint32_t status = archive.writeWordSafe(options.placement);
+    status = status ? status : archive.writeLongSafe(static_cast<int32_t>(options.rowSpacing));
+    status = status ? status : archive.writeLongSafe(static_cast<int32_t>(options.labelGap));
+    status = status ? status : archive.writeWordSafe(options.extraOption);
+    status = status ? status : archive.writeWordSafe(static_cast<uint16_t>(options.conditionReferences.size()));
+    for (size_t i = 0; status == 0 && i < options.conditionReferences.size(); ++i)
+        status = archive.writeWordSafe(options.conditionReferences[i]);
+    return status;
+}
+
+uint32_t loadOptions(CSArchive& archive, OlapGridOptionRecord& options)
+{
+    int32_t rowSpacing = 0;
+    int32_t labelGap = 0;
+    uint16_t count = 0;
+    uint32_t status = archive.readWordSafe(options.placement);
+    status = status ? status : archive.readLongSafe(rowSpacing);
+    status = status ? status : archive.readLongSafe(labelGap);
+    status = status ? status : archive.readWordSafe(options.extraOption);
+    status = status ? status : archive.readWordSafe(count);
+    options.rowSpacing = static_cast<uint32_t>(rowSpacing);
+    options.labelGap = static_cast<uint32_t>(labelGap);
+    options.conditionReferences.clear();
+    for (uint16_t i = 0; status == 0 && i < count; ++i) {
+        uint16_t reference = 0;
+        status = archive.readWordSafe(reference);
+        try {
+            options.conditionReferences.push_back(reference);
+        } catch (const std::bad_alloc&) {
+            status = ReportError(Status::MemoryFull);
+        }
+    }
+    return status;
+}
+
+uint32_t loadHeading(CSArchive& archive, RDOlapGridSectionHeadingObject& heading)
+{
+    const CRuntimeClass* kind = nullptr;
+    UINT schema = 0;
+    if (uint32_t status = archive.readClassSafe(kind, schema))
+        return status;
+    if (kind != RUNTIME_CLASS(RDOlapGridSectionHeadingObject))
+        return ReportError(Status::BadVersion);
+    return heading.loadLegacyForPaste(archive, nullptr, heading.getGrid() ? heading.getGrid()->getSection() : nullptr);
+}
+
 } // namespace
 
+uint32_t OlapGridOptionRecord::toHeadingLayout(const RDOlapGridQualifyDimConditionList& conditions,
+    RDOlapSectHeadLayout& layout) const
+{
+    if (uint32_t status = checkReferences(*this, conditions))
+        return status;
+    layout.placement = placement;
+    layout.rowSpacing = rowSpacing;
+    layout.labelGap = labelGap;
+    layout.extraOption = extraOption;
+    layout.dimensions.removeAll();
+    for (uint16_t reference : conditionReferences) {
+        RDFieldDefinitionInterface* dimension = conditions.condition(reference)->getDimension();
+        if (dimension && layout.dimensions.add(dimension->asFieldDefinition()) != 1)
+            return ReportError(Status::MemoryFull);
+    }
+    return 0;
+}
+
+template <class Middle>
 uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualifyDimConditionList& conditions,
-    const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager)
+    const RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager, bool hasMiddle,
+    Middle middle)
 {
     CSMemFile file(OlapStateGrowBytes);
     {
@@ -28,7 +107,9 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
         for (int32_t i = 0; status == 0 && i < conditions.getSize(); ++i)
             status = conditions.condition(i)->storeLegacy(archive, manager);
         if (status == 0)
-            status = archive.writeWordSafe(uint16_t{0});
+            status = archive.writeWordSafe(static_cast<uint16_t>(hasMiddle ? 1 : 0));
+        if (status == 0 && hasMiddle)
+            status = middle(archive);
         if (status == 0)
             status = archive.writeWordSafe(static_cast<uint16_t>(parameters.getSize()));
         for (int32_t i = 0; status == 0 && i < parameters.getSize(); ++i)
@@ -48,8 +129,31 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
     return 0;
 }
 
+uint32_t OlapGridStateImage::writeFromArguments(IUnknown* cubeObject, const RDOlapGridQualifyDimConditionList& conditions,
+    const RDOlapGridRowColumnParameterList& parameters, const OlapGridOptionRecord* options,
+    const RDFieldManagerInterface* manager)
+{
+    if (options) {
+        if (uint32_t status = checkReferences(*options, conditions))
+            return status;
+    }
+    m_fromGrid = false;
+    return write(cubeObject, conditions, parameters, manager, options != nullptr,
+        [options](CSArchive& archive) { return storeOptions(archive, *options); });
+}
+
+uint32_t OlapGridStateImage::writeFromGrid(IUnknown* cubeObject, const RDOlapGridQualifyDimConditionList& conditions,
+    const RDOlapGridRowColumnParameterList& parameters, RDOlapGridSectionHeadingObject* heading,
+    const RDFieldManagerInterface* manager)
+{
+    m_fromGrid = true;
+    return write(cubeObject, conditions, parameters, manager, heading != nullptr,
+        [heading](CSArchive& archive) { return heading->storeLegacy(archive); });
+}
+
 uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
-    RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager) const
+    RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager,
+    std::optional<OlapGridOptionRecord>* options, RDOlapGridSectionHeadingObject* heading) const
 {
     if (m_bytes.empty())
         return ReportError(Status::NotSupported);
@@ -73,11 +177,24 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
         uint16_t flag = 0;
         if (status == 0)
             status = archive.readWordSafe(flag);
-        if (status == 0 && flag != 0)
-            status = ReportError(Status::NotSupported);
-        if (status == 0)
+        bool readParameters = status == 0;
+        if (readParameters && m_fromGrid) {
+            if (heading && flag != 1)
+                status = ReportError(Status::NotSupported);
+            else if (heading)
+                status = loadHeading(archive, *heading);
+            // A heading nobody takes cannot be passed over.
+            readParameters = status == 0 && (heading || flag == 0);
+        } else if (readParameters && flag == 1) {
+            OlapGridOptionRecord read;
+            status = loadOptions(archive, read);
+            if (status == 0 && options)
+                *options = std::move(read);
+            readParameters = status == 0;
+        }
+        if (readParameters)
             status = archive.readWordSafe(count);
-        for (uint16_t i = 0; status == 0 && i < count; ++i) {
+        for (uint16_t i = 0; readParameters && status == 0 && i < count; ++i) {
             std::unique_ptr<RDOlapGridRowColumnParameter> parameter(new (std::nothrow) RDOlapGridRowColumnParameter);
             status = parameter ? parameter->loadCopy(archive, manager) : ReportError(Status::MemoryFull);
             if (status == 0 && !parameters.add(parameter.get()))

@@ -4,12 +4,15 @@
 // follow-ups bring the grid's cells, row headings and column headings into
 // line with the style lists of the new layout (each list used when it
 // holds entries).
+//
+// The new state is kept as a stored image with the option record; setup
+// reads it back and makes child 0 from what it read, so the child is made
+// only once the cube is reached.
 #include "analysis/olap/style/VGridObjectLayoutDesc.h"
+#include "commands/analysis/OlapGridStateImage.h"
 #include "commands/framework/RDChangeGridMultipleCommand.h"
 #include "platform/com/ComPtr.h"
 #include "report/objects/RDReportObject.h"
-
-#include <memory>
 
 class RDOlapGridObject;
 class RDOlapGridQualifyDimConditionList;
@@ -22,14 +25,18 @@ public:
     static constexpr int32_t NameId = 17077;
     static constexpr uint32_t ConnectionFailedStatus = 31794;
 
-    // As RDChangeOlapGridObjectCommand's; `newLayout` (or none) is copied.
+    // As RDChangeOlapGridObjectCommand's; `newLayout` and `options` (or
+    // none) are copied.
     RDChangeOlapGridMultipleCommand(RDReportDocument* document, RDOlapGridObject* grid, IUnknown* cubeObject,
         const RDOlapGridRowColumnParameterList& parameters, const RDOlapGridQualifyDimConditionList& conditions,
-        const VGridObjectLayoutDesc* newLayout, IOlapCommand* olapCommand, uint16_t keepHeadings);
+        const VGridObjectLayoutDesc* newLayout, IOlapCommand* olapCommand, const OlapGridOptionRecord* options,
+        uint16_t keepHeadings);
     ~RDChangeOlapGridMultipleCommand() override;
 
-    // The cube connected (31794 when it cannot be), then child 0 made and
-    // set up; it joins only when that succeeds.
+    // The cube connected (31794 when it cannot be), the new state read
+    // with its option record (1, 100, 100, 0 and no conditions when it has
+    // none), then child 0 made and set up; it joins only when that
+    // succeeds.
     [[nodiscard]] uint32_t setup() override;
     RDGridObject* getGridObject() override;
     [[nodiscard]] uint32_t addFollowUpCommands() override;
@@ -37,6 +44,8 @@ public:
 private:
     uint32_t m_constructionStatus = 0;
     RDObjectIdentity m_gridLocation;
-    std::unique_ptr<CSCommand> m_firstChild;
+    OlapGridStateImage m_newState;
     VGridObjectLayoutDesc m_newLayout;
+    ComPtr<IOlapCommand> m_olapCommand;
+    uint16_t m_keepHeadings;
 };

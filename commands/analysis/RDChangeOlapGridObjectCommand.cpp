@@ -5,6 +5,8 @@
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
 #include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "analysis/olap/style/RDOlapGridStyle.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
@@ -21,7 +23,9 @@
 #include "totals/olap/DSOlapValueGridManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(RDChangeOlapGridObjectCommand, RDChangeObjectCommand)
@@ -95,7 +99,8 @@ bool olapViewSwapsGrid(const RDOlapGridDefinition& definition, IUnknown* view)
 
 RDChangeOlapGridObjectCommand::RDChangeOlapGridObjectCommand(RDReportDocument* document, RDOlapGridObject* grid,
     IUnknown* cubeObject, const RDOlapGridRowColumnParameterList& parameters,
-    const RDOlapGridQualifyDimConditionList& conditions, IOlapCommand* olapCommand, uint16_t keepHeadings)
+    const RDOlapGridQualifyDimConditionList& conditions, const VGridObjectLayoutDesc& newLayout,
+    IOlapCommand* olapCommand, const OlapGridOptionRecord* options, uint16_t keepHeadings)
     : RDChangeObjectCommand(document, NameId, grid), m_keepHeadings(keepHeadings)
 {
     RDOlapGridDefinition* definition = grid ? grid->getOlapGridDefinition() : nullptr;
@@ -114,8 +119,10 @@ RDChangeOlapGridObjectCommand::RDChangeOlapGridObjectCommand(RDReportDocument* d
     }
     RDReportDefinition* report = getReportDefinition();
     if (!m_constructionStatus)
-        m_constructionStatus = m_newState.write(cubeObject, conditions, parameters, report ? report->getFieldManager()
-                                                                                           : nullptr);
+        m_constructionStatus = m_newState.writeFromArguments(cubeObject, conditions, parameters, options,
+            report ? report->getFieldManager() : nullptr);
+    if (!m_constructionStatus)
+        m_constructionStatus = m_newLayout.assign(newLayout);
 }
 
 RDChangeOlapGridObjectCommand::~RDChangeOlapGridObjectCommand()
@@ -148,9 +155,13 @@ uint32_t RDChangeOlapGridObjectCommand::makePivot(RDReportDocument* document, RD
     ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
     if (status == 0)
         status = RDOlapGridRowColumnParameterList::fixParameterAxes(lists.parameters, view.get());
+    // The grid's own layout: its keys follow the pivoted view on setup.
+    VGridObjectLayoutDesc layout;
+    if (status == 0)
+        status = definition->fillLayoutFromDefinition(layout);
     if (status == 0) {
         command = new (std::nothrow) RDChangeOlapGridObjectCommand(document, &grid, held.get(), lists.parameters,
-            lists.conditions, exchange.get(), 1);
+            lists.conditions, layout, exchange.get(), nullptr, 1);
         status = command ? 0 : ReportError(Status::MemoryFull);
     }
     // Without a command to tie it to, the view takes its axes back.
@@ -174,14 +185,36 @@ uint32_t RDChangeOlapGridObjectCommand::setup()
         return ReportError(Status::NotSupported);
     IUnknown* viewpoint = nullptr;
     OlapStateLists lists;
-    const uint32_t status = definition->getViewpointState(viewpoint, lists.parameters, lists.conditions);
+    uint32_t status = definition->getViewpointState(viewpoint, lists.parameters, lists.conditions);
     ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
     if (status)
         return status;
-    return m_oldState.write(held.get(), lists.conditions, lists.parameters, getReportDefinition()->getFieldManager());
+    auto* heading = m_keepHeadings ? nullptr
+                                   : dynamic_cast<RDOlapGridSectionHeadingObject*>(grid->getSectionHeading());
+    status = m_oldState.writeFromGrid(held.get(), lists.conditions, lists.parameters, heading,
+        getReportDefinition()->getFieldManager());
+    status = status ? status : definition->fillLayoutFromDefinition(m_oldLayout);
+    status = status ? status : readLayoutKeys();
+    return status ? status : m_oldFormats.write(*grid);
 }
 
-uint32_t RDChangeOlapGridObjectCommand::applyState(RDOlapGridObject& grid, const OlapGridStateImage& image)
+uint32_t RDChangeOlapGridObjectCommand::readLayoutKeys()
+{
+    IUnknown* view = m_newState.getCubeObject();
+    const ComPtr<IOlapView> olapView = view ? ComPtr<IOlapView>::query(view, IID_IOlapView) : ComPtr<IOlapView>();
+    ComPtr<IOlapDimensionList> rows;
+    ComPtr<IOlapDimensionList> columns;
+    if (uint32_t status = olapaxes::axisDimensions(view, olapaxes::RowAxis, rows, OlapStatus::OpenCubeFailed))
+        return status;
+    if (uint32_t status = olapaxes::axisDimensions(view, olapaxes::ColumnAxis, columns, OlapStatus::OpenCubeFailed))
+        return status;
+    if (uint32_t status = m_newLayout.readKeysFromServer(rows.get(), olapView.get(), true))
+        return status;
+    return m_newLayout.readKeysFromServer(columns.get(), olapView.get(), false);
+}
+
+uint32_t RDChangeOlapGridObjectCommand::applyState(RDOlapGridObject& grid, const OlapGridStateImage& image,
+    std::optional<OlapGridOptionRecord>* options, RDOlapGridSectionHeadingObject* heading)
 {
     RDOlapGridDefinition* definition = grid.getOlapGridDefinition();
     RDOlapCubeInfo* cubeInfo = definition ? definition->getCubeInfo() : nullptr;
@@ -192,8 +225,17 @@ uint32_t RDChangeOlapGridObjectCommand::applyState(RDOlapGridObject& grid, const
     if (uint32_t status = cubeInfo->connect(&connection))
         return status;
     ComPtr<IUnknown>::adopt(connection);
+    if (heading) {
+        // The heading's elements name the grid's conditions by index: the
+        // grid takes the image's conditions before the heading loads.
+        OlapStateLists first;
+        if (uint32_t status = image.read(first.conditions, first.parameters, manager))
+            return status;
+        if (!definition->setQualifyDimConditions(first.conditions))
+            return ReportError(Status::MemoryFull);
+    }
     OlapStateLists lists;
-    if (uint32_t status = image.read(lists.conditions, lists.parameters, manager))
+    if (uint32_t status = image.read(lists.conditions, lists.parameters, manager, options, heading))
         return status;
     const bool hadParameters = definition->hasRowColumnParameters();
     if (hadParameters != (lists.parameters.getSize() > 0))
@@ -217,12 +259,42 @@ uint32_t RDChangeOlapGridObjectCommand::applyState(RDOlapGridObject& grid, const
             return status;
     }
     grid.layout();
-    if (m_keepHeadings) {
-        // The grid is read from its cube again: the values kept for it go.
-        if (auto* kept = dynamic_cast<DSOlapValueGridManager*>(getDocument()->getOlapGridManager()))
-            kept->removeObjectGrids(static_cast<uint16_t>(grid.getGridNumber()));
-        grid.notifyDependents(RereadHint, nullptr);
-    }
+    return 0;
+}
+
+uint32_t RDChangeOlapGridObjectCommand::rebuildHeading(RDOlapGridObject& grid, const OlapGridOptionRecord* options)
+{
+    auto* heading = dynamic_cast<RDOlapGridSectionHeadingObject*>(grid.getSectionHeading());
+    if (!heading)
+        return 0;
+    if (!options)
+        return heading->updateFromGrid(true);
+    RDOlapSectHeadLayout layout;
+    if (uint32_t status = options->toHeadingLayout(grid.getOlapGridDefinition()->getQualifyDimConditions(), layout))
+        return status;
+    return heading->applyLayout(layout, true);
+}
+
+uint32_t RDChangeOlapGridObjectCommand::applyLayout(RDOlapGridObject& grid, const VGridObjectLayoutDesc& layout)
+{
+    RDOlapGridDefinition* definition = grid.getOlapGridDefinition();
+    if (auto* style = dynamic_cast<RDOlapGridStyle*>(definition->getStyle()))
+        applyLayoutStyle(*style, layout);
+    if (uint32_t status = definition->applyLayout(layout))
+        return status;
+    grid.layout();
+    return 0;
+}
+
+uint32_t RDChangeOlapGridObjectCommand::reread(RDOlapGridObject& grid)
+{
+    // The values kept for the grid go with what it read before.
+    if (auto* kept = dynamic_cast<DSOlapValueGridManager*>(getDocument()->getOlapGridManager()))
+        kept->removeObjectGrids(static_cast<uint16_t>(grid.getGridNumber()));
+    if (uint32_t status = grid.refreshFromCube())
+        return status;
+    grid.layout();
+    grid.notifyDependents(RereadHint, nullptr);
     return 0;
 }
 
@@ -242,8 +314,21 @@ uint32_t RDChangeOlapGridObjectCommand::perform()
     m_oldSectionHeight = section->getHeight();
     RDChangeObjectContentsData contents(grid);
     getDocument()->fireChange(nullptr, RDEditHints::ObjectContents, &contents);
-    if (uint32_t status = applyState(*grid, m_newState))
+    if (!grid->getOlapGridDefinition() || !grid->getOlapGridDefinition()->getCubeInfo())
+        return ReportError(Status::NotSupported);
+    std::optional<OlapGridOptionRecord> options;
+    if (uint32_t status = applyState(*grid, m_newState, &options, nullptr))
         return status;
+    if (!m_keepHeadings) {
+        if (uint32_t status = rebuildHeading(*grid, options ? &*options : nullptr))
+            return status;
+    }
+    if (uint32_t status = applyLayout(*grid, m_newLayout))
+        return status;
+    if (m_keepHeadings) {
+        if (uint32_t status = reread(*grid))
+            return status;
+    }
     m_newOuterBounds = grid->getOuterBounds();
     m_newSectionHeight = std::max(m_oldSectionHeight, static_cast<int32_t>(m_newOuterBounds.bottom));
     reportBounds(*grid, m_oldOuterBounds);
@@ -267,8 +352,24 @@ uint32_t RDChangeOlapGridObjectCommand::undo()
     getDocument()->fireChange(nullptr, RDEditHints::ObjectContents, &contents);
     if (FAILED(m_cube->undoCommand(m_olapCommand.get())))
         return ReportError(UndoRedoFailedStatus);
-    if (uint32_t status = applyState(*grid, m_oldState))
+    std::unique_ptr<RDOlapGridSectionHeadingObject> heading;
+    if (!m_keepHeadings && grid->getSectionHeading()) {
+        heading.reset(new (std::nothrow) RDOlapGridSectionHeadingObject(section, grid));
+        if (!heading)
+            return ReportError(Status::MemoryFull);
+    }
+    if (!grid->getOlapGridDefinition() || !grid->getOlapGridDefinition()->getCubeInfo())
+        return ReportError(ConnectionFailedStatus);
+    if (uint32_t status = applyState(*grid, m_oldState, nullptr, heading.get()))
         return status;
+    if (heading)
+        grid->setSectionHeading(std::move(heading));
+    if (uint32_t status = applyLayout(*grid, m_oldLayout))
+        return status;
+    auto* fields = dynamic_cast<RDFieldManager*>(getReportDefinition()->getFieldManager());
+    if (uint32_t status = m_oldFormats.read(*grid, fields))
+        return status;
+    grid->layout();
     reportBounds(*grid, m_newOuterBounds);
     if (section->getHeight() != m_oldSectionHeight)
         getReportDefinition()->changeSectionHeight(section, m_oldSectionHeight, true);

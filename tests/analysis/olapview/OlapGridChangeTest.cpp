@@ -141,8 +141,11 @@ protected:
         IUnknown* viewpoint = nullptr;
         object->getOlapGridDefinition()->getViewpoint(viewpoint);
         const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+        // The grid's own layout: the change leaves its looks alone.
+        VGridObjectLayoutDesc layout;
+        EXPECT_EQ(object->getOlapGridDefinition()->fillLayoutFromDefinition(layout), Status::Ok);
         return new RDChangeOlapGridObjectCommand(report.document, object, held.get(), parameters,
-            RDOlapGridQualifyDimConditionList(), command, 1);
+            RDOlapGridQualifyDimConditionList(), layout, command, nullptr, 1);
     }
 
     RDOlapGridObject* object = nullptr;
@@ -218,7 +221,7 @@ TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
     RDOlapGridRowColumnParameterList none;
     VGridObjectLayoutDesc layout;
     auto* composite = new RDChangeOlapGridMultipleCommand(report.document, object, held.get(), none,
-        RDOlapGridQualifyDimConditionList(), &layout, olapCommand.get(), 1);
+        RDOlapGridQualifyDimConditionList(), &layout, olapCommand.get(), nullptr, 1);
     ASSERT_EQ(report.document->executeCommand(composite), Status::Ok);
     EXPECT_EQ(composite->getCommandCount(), 1) << "a layout without style lists adds no follow-ups";
     CString name;
