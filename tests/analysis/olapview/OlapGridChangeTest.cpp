@@ -5,10 +5,12 @@
 // every row and column dimension dropping the grid's saved data, one that
 // keeps them not.
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
 #include "engines/olap/IOlapComponent.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "platform/com/ComObject.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSObjectInstanceOperations.h"
@@ -136,7 +138,8 @@ protected:
             EXPECT_TRUE(list.add(new RDOlapGridRowColumnParameter(1, CString(name), nullptr)));
         return list;
     }
-    RDChangeOlapGridObjectCommand* change(const RDOlapGridRowColumnParameterList& parameters, IOlapCommand* command)
+    RDChangeOlapGridObjectCommand* change(const RDOlapGridRowColumnParameterList& parameters, IOlapCommand* command,
+        const OlapGridOptionRecord* options = nullptr)
     {
         IUnknown* viewpoint = nullptr;
         object->getOlapGridDefinition()->getViewpoint(viewpoint);
@@ -145,7 +148,7 @@ protected:
         VGridObjectLayoutDesc layout;
         EXPECT_EQ(object->getOlapGridDefinition()->fillLayoutFromDefinition(layout), Status::Ok);
         return new RDChangeOlapGridObjectCommand(report.document, object, held.get(), parameters,
-            RDOlapGridQualifyDimConditionList(), layout, command, nullptr, 1);
+            RDOlapGridQualifyDimConditionList(), layout, command, options, 1);
     }
 
     RDOlapGridObject* object = nullptr;
@@ -211,6 +214,69 @@ TEST_F(OlapGridChangeTest, RemovingEveryDimensionDropsTheSavedDataKeepingOneDoes
             << "undo reads the stored parameters";
         report.document->clearCommandHistory();
     }
+}
+
+TEST_F(OlapGridChangeTest, AGridGrownBelowItsSectionRaisesItAndUndoLowersItBack)
+{
+    // The section ends above the grid: the change raises it to the grid's
+    // bottom, undo gives it back the height it had.
+    object->setTopLeft(POINT{0, 200});
+    const int32_t recorded = 100;
+    section->setHeight(recorded);
+    RDOlapGridRowColumnParameterList none;
+    ASSERT_EQ(report.document->executeCommand(change(none, olapCommand.get())), Status::Ok);
+    const int32_t bottom = object->getOuterBounds().bottom;
+    ASSERT_GT(bottom, recorded);
+    EXPECT_EQ(section->getHeight(), bottom);
+    ASSERT_EQ(report.document->undoCommand(), Status::Ok);
+    EXPECT_EQ(section->getHeight(), recorded);
+    ASSERT_EQ(report.document->redoCommand(), Status::Ok);
+    EXPECT_EQ(section->getHeight(), bottom);
+    report.document->clearCommandHistory();
+}
+
+TEST_F(OlapGridChangeTest, AnOptionRecordNamingAConditionTheListLacksIsRefused)
+{
+    OlapGridOptionRecord options;
+    options.conditionReferences = {0};
+    RDOlapGridRowColumnParameterList none;
+    EXPECT_EQ(report.document->executeCommand(change(none, olapCommand.get(), &options)), Status::NotSupported);
+    CString name;
+    EXPECT_FALSE(report.document->getUndoCommandName(name)) << "the refused change is not kept";
+}
+
+TEST_F(OlapGridChangeTest, TheGridsImageGivesItsHeadingOnlyToAReaderThatTakesIt)
+{
+    RDOlapGridRowColumnParameterList parameters;
+    withParameters(parameters, {u"Time"});
+    const RDFieldManagerInterface* fields = report.definition->getFieldManager();
+    struct Case {
+        bool written;
+        bool given;
+        uint32_t status;
+        int32_t parameters;
+    };
+    // A heading nobody takes cannot be passed over: the reading ends before
+    // the parameters. An image without one keeps its parameters readable.
+    const Case cases[] = {{false, true, Status::NotSupported, 0}, {true, false, 0, 0}, {true, true, 0, 1},
+        {false, false, 0, 1}};
+    for (const Case& c : cases) {
+        std::unique_ptr<RDOlapGridSectionHeadingObject> written;
+        ASSERT_EQ(RDOlapGridSectionHeadingObject::createForGrid(object, written), Status::Ok);
+        OlapGridStateImage image;
+        ASSERT_EQ(image.writeFromGrid(nullptr, RDOlapGridQualifyDimConditionList(), parameters,
+                      c.written ? written.get() : nullptr, fields),
+            Status::Ok);
+        RDOlapGridSectionHeadingObject reader(section, object);
+        RDOlapGridQualifyDimConditionList conditions;
+        RDOlapGridRowColumnParameterList read;
+        EXPECT_EQ(image.read(conditions, read, fields, nullptr, c.given ? &reader : nullptr), c.status)
+            << c.written << c.given;
+        ClearCurrentError();
+        EXPECT_EQ(read.getSize(), c.parameters) << c.written << c.given;
+        read.deleteAll();
+    }
+    parameters.deleteAll();
 }
 
 TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
