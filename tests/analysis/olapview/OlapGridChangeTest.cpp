@@ -5,7 +5,11 @@
 // every row and column dimension dropping the grid's saved data, one that
 // keeps them not.
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/grid/RDGridCell.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectFormats.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
@@ -18,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -296,6 +302,61 @@ TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
     ASSERT_EQ(report.document->undoCommand(), Status::Ok);
     ASSERT_EQ(report.document->redoCommand(), Status::Ok);
     EXPECT_EQ(log, (OlapChangeLog{"add 1", "undo", "redo"}));
+    report.document->clearCommandHistory();
+}
+
+// The alignment and colour of every field object of the grid's styled
+// cells, cell by cell.
+std::vector<std::pair<int32_t, uint32_t>> olapChangeCellLooks(RDOlapGridObject& grid)
+{
+    std::vector<std::pair<int32_t, uint32_t>> looks;
+    for (int32_t c = 0; c < grid.getColumnCount(); ++c) {
+        for (int32_t r = 0; r < grid.getRowCount(); ++r) {
+            if (!grid.getColumn(c)->isCounted() || !grid.getRow(r)->isCounted())
+                continue;
+            RDGridCell* cell = grid.getCell(r, c);
+            for (int32_t s = 0; cell && s < cell->getSummaryCount(); ++s)
+                if (auto* field = dynamic_cast<RDFieldObject*>(cell->getSummaryObject(s)))
+                    looks.emplace_back(field->getObjectFormat()->getHorizontalAlignment(),
+                        field->getFontColour()->getColour());
+        }
+    }
+    return looks;
+}
+
+TEST_F(OlapGridChangeTest, ACellStyleListGivesTheCellsItsFormatsAndUndoGivesThemBack)
+{
+    IUnknown* viewpoint = nullptr;
+    object->getOlapGridDefinition()->getViewpoint(viewpoint);
+    const ComPtr<IUnknown> held = ComPtr<IUnknown>::adopt(viewpoint);
+    RDOlapGridRowColumnParameterList none;
+    // A first change gives the grid's cells their summary objects.
+    ASSERT_EQ(report.document->executeCommand(change(none, olapCommand.get())), Status::Ok);
+    report.document->clearCommandHistory();
+    VGridObjectLayoutDesc layout;
+    ASSERT_EQ(object->getOlapGridDefinition()->fillLayoutFromDefinition(layout), Status::Ok);
+    const std::vector<std::pair<int32_t, uint32_t>> before = olapChangeCellLooks(*object);
+    ASSERT_FALSE(before.empty());
+    const int32_t alignment = before.front().first == 3 ? 2 : 3;
+    const uint32_t colour = before.front().second == 0x0000FF ? 0x00FF00 : 0x0000FF;
+    // An entry for each of the nine levels a cell can be on.
+    ObjectInGridFmtOptionsArray cells;
+    for (int i = 0; i < 9; ++i) {
+        cells.push_back(std::make_unique<ObjectInGridFmtOptions>());
+        cells.back()->horizontalAlignment = alignment;
+        cells.back()->colour = colour;
+    }
+    layout.setCellFormats(cells);
+    auto* composite = new RDChangeOlapGridMultipleCommand(report.document, object, held.get(), none,
+        RDOlapGridQualifyDimConditionList(), &layout, olapCommand.get(), nullptr, 1);
+    ASSERT_EQ(report.document->executeCommand(composite), Status::Ok);
+    EXPECT_GT(composite->getCommandCount(), 1) << "the cells' follow-ups join the first child";
+    const std::vector<std::pair<int32_t, uint32_t>> styled(before.size(), {alignment, colour});
+    EXPECT_EQ(olapChangeCellLooks(*object), styled);
+    ASSERT_EQ(report.document->undoCommand(), Status::Ok);
+    EXPECT_EQ(olapChangeCellLooks(*object), before);
+    ASSERT_EQ(report.document->redoCommand(), Status::Ok);
+    EXPECT_EQ(olapChangeCellLooks(*object), styled);
     report.document->clearCommandHistory();
 }
 
