@@ -37,10 +37,10 @@ RDGridGroup* columnAt(RDGridObject& grid, int32_t i)
 
 // The class is written in its plain form: the format classes are creatable
 // but not serial.
-uint32_t storeFormat(CSArchive& archive, const void* format)
+uint32_t storeFormat(CSArchive& archive, const RDUseCountedFormat* format)
 {
-    auto* options = dynamic_cast<RDFormatOptionsBase*>(
-        static_cast<RDUseCountedFormat*>(const_cast<void*>(format)));
+    // Storing writes the values without changing them.
+    auto* options = dynamic_cast<RDFormatOptionsBase*>(const_cast<RDUseCountedFormat*>(format));
     if (!options)
         return ReportError(Status::NotSupported);
     if (uint32_t status = RunCatchingFrameworkExceptions([&] { options->GetRuntimeClass()->Store(archive); }))

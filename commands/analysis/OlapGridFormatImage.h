@@ -19,7 +19,6 @@ public:
     // The formats given to the same headings and labels; a row or column
     // the grid no longer has is passed over, one it has anew keeps its own.
     [[nodiscard]] uint32_t read(RDGridObject& grid, RDFieldManager* fields) const;
-    bool isEmpty() const { return m_rows.empty() && m_columns.empty(); }
 
 private:
     std::vector<uint8_t> m_rows;

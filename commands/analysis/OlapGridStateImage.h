@@ -63,7 +63,6 @@ public:
         std::optional<OlapGridOptionRecord>* options = nullptr, RDOlapGridSectionHeadingObject* heading = nullptr) const;
     IUnknown* getCubeObject() const { return m_cubeObject.get(); }
     bool isEmpty() const { return m_bytes.empty(); }
-    bool isFromGrid() const { return m_fromGrid; }
 
 private:
     // `middle` writes the part behind a flag of 1; none writes a flag of 0.
