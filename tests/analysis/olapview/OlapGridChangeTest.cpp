@@ -4,20 +4,22 @@
 // one told to the cube and not kept in the history; a change that removes
 // every row and column dimension dropping the grid's saved data, one that
 // keeps them not.
-#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
 #include "analysis/grid/RDGridCell.h"
+#include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
-#include "fields/objects/RDFieldObject.h"
-#include "fields/objects/RDFieldObjectFormats.h"
-#include "report/objects/RDReportObjectFormatInterface.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
+#include "commands/analysis/OlapGridFormatImage.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
 #include "engines/olap/IOlapComponent.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/com/ComObject.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/datasources/DSObjectInstanceOperations.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 #include "tests/analysis/olapview/OlapGridFixture.h"
 
 #include <gtest/gtest.h>
@@ -283,6 +285,37 @@ TEST_F(OlapGridChangeTest, TheGridsImageGivesItsHeadingOnlyToAReaderThatTakesIt)
         read.deleteAll();
     }
     parameters.deleteAll();
+}
+
+TEST_F(OlapGridChangeTest, TheFormatImageGivesTheHeadingsBackTheirFormats)
+{
+    RDOlapGridRowColumnParameterList none;
+    // A first change gives the grid its headings.
+    ASSERT_EQ(report.document->executeCommand(change(none, olapCommand.get())), Status::Ok);
+    report.document->clearCommandHistory();
+    std::vector<RDFieldObject*> headings;
+    for (int32_t r = 0; r < object->getRowCount(); ++r)
+        if (auto* heading = dynamic_cast<RDFieldObject*>(object->getRow(r)->getHeading()))
+            headings.push_back(heading);
+    for (int32_t c = 0; c < object->getColumnCount(); ++c)
+        if (auto* heading = dynamic_cast<RDFieldObject*>(object->getColumn(c)->getHeading()))
+            headings.push_back(heading);
+    ASSERT_FALSE(headings.empty());
+    std::vector<int32_t> kept;
+    for (RDFieldObject* heading : headings)
+        kept.push_back(heading->getObjectFormat()->getHorizontalAlignment());
+    OlapGridFormatImage image;
+    ASSERT_EQ(image.write(*object), Status::Ok);
+    for (RDFieldObject* heading : headings) {
+        std::unique_ptr<RDReportObjectFormatInterface> other(heading->getObjectFormat()->clone());
+        other->setHorizontalAlignment(other->getHorizontalAlignment() == 3 ? 2 : 3);
+        ASSERT_EQ(heading->setObjectFormat(*other), Status::Ok);
+    }
+    ASSERT_EQ(image.read(*object, dynamic_cast<RDFieldManager*>(report.definition->getFieldManager())), Status::Ok);
+    std::vector<int32_t> restored;
+    for (RDFieldObject* heading : headings)
+        restored.push_back(heading->getObjectFormat()->getHorizontalAlignment());
+    EXPECT_EQ(restored, kept);
 }
 
 TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
