@@ -2,8 +2,11 @@
 
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
+#include "database/olap/OlapOrientations.h"
+#include "database/olap/OlapStatus.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -62,6 +65,26 @@ uint32_t loadOptions(CSArchive& archive, OlapGridOptionRecord& options)
         }
     }
     return status;
+}
+
+// Each condition meets its dimension on the view's slicer axis; one the
+// axis lacks stays unbound, as a pasted grid's does.
+uint32_t bindConditions(IUnknown* view, RDOlapGridQualifyDimConditionList& conditions)
+{
+    if (!view || conditions.getSize() == 0)
+        return 0;
+    ComPtr<IOlapDimensionList> slicer;
+    if (uint32_t status = olapaxes::axisDimensions(view, olapaxes::FilterAxis, slicer, OlapStatus::MetaDataFailed))
+        return status;
+    for (int32_t i = 0; i < conditions.getSize(); ++i) {
+        RDOlapGridQualifyDimCondition* condition = conditions.condition(i);
+        ComPtr<IOlapDimension> found;
+        if (FindOlapDimensionInList(condition->getDimensionPreferredName(), slicer.get(), found))
+            return ReportError(OlapStatus::MetaDataFailed);
+        if (found)
+            condition->setServerDimension(found.get());
+    }
+    return 0;
 }
 
 uint32_t loadHeading(CSArchive& archive, RDOlapGridSectionHeadingObject& heading)
@@ -174,6 +197,8 @@ uint32_t OlapGridStateImage::read(RDOlapGridQualifyDimConditionList& conditions,
             if (status == 0)
                 condition.release();
         }
+        if (status == 0)
+            status = bindConditions(m_cubeObject.get(), conditions);
         uint16_t flag = 0;
         if (status == 0)
             status = archive.readWordSafe(flag);

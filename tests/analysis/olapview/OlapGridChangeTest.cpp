@@ -3,14 +3,18 @@
 // built, undone and redone with it and forgotten with it; a change without
 // one told to the cube and not kept in the history; a change that removes
 // every row and column dimension dropping the grid's saved data, one that
-// keeps them not.
+// keeps them not; the section raised for a grown grid until undo; the
+// stored state's option record, heading and conditions; the headings'
+// formats given back; the composite's cell styles.
 #include "analysis/grid/RDGridCell.h"
+#include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "commands/analysis/OlapGridFormatImage.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
+#include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
@@ -24,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -316,6 +321,42 @@ TEST_F(OlapGridChangeTest, TheFormatImageGivesTheHeadingsBackTheirFormats)
     for (RDFieldObject* heading : headings)
         restored.push_back(heading->getObjectFormat()->getHorizontalAlignment());
     EXPECT_EQ(restored, kept);
+}
+
+TEST_F(OlapGridChangeTest, ReadingAnImageBindsItsConditionsOnTheViewsSlicerAxis)
+{
+    const auto slice = sales->names(3);
+    ASSERT_NE(std::find(slice.begin(), slice.end(), CString(u"Product")), slice.end());
+    IUnknown* viewpoint = nullptr;
+    object->getOlapGridDefinition()->getViewpoint(viewpoint);
+    const ComPtr<IUnknown> view = ComPtr<IUnknown>::adopt(viewpoint);
+    RDOlapGridQualifyDimConditionList written;
+    auto* product = new RDOlapGridQualifyDimCondition;
+    product->setDimension(dimensionField(u"Product"));
+    ASSERT_TRUE(written.add(product));
+    const RDFieldManagerInterface* fields = report.definition->getFieldManager();
+    struct Case {
+        IUnknown* cubeObject;
+        uint32_t status;
+        bool bound;
+    };
+    // A cube object that is no view has no slicer axis to read.
+    const Case cases[] = {{view.get(), 0, true}, {logged.get(), OlapStatus::MetaDataFailed, false}};
+    for (const Case& c : cases) {
+        OlapGridStateImage image;
+        ASSERT_EQ(image.writeFromArguments(c.cubeObject, written, RDOlapGridRowColumnParameterList(), nullptr, fields),
+            Status::Ok);
+        RDOlapGridQualifyDimConditionList conditions;
+        RDOlapGridRowColumnParameterList parameters;
+        EXPECT_EQ(image.read(conditions, parameters, fields), c.status);
+        ClearCurrentError();
+        ASSERT_EQ(conditions.getSize(), 1);
+        const ComPtr<IUnknown> dimension = ComPtr<IUnknown>::adopt(conditions.condition(0)->getServerDimension());
+        EXPECT_EQ(dimension.get() != nullptr, c.bound);
+        conditions.destroyAll();
+        parameters.deleteAll();
+    }
+    written.destroyAll();
 }
 
 TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
