@@ -359,6 +359,17 @@ TEST_F(OlapGridChangeTest, ReadingAnImageBindsItsConditionsOnTheViewsSlicerAxis)
     written.destroyAll();
 }
 
+TEST_F(OlapGridChangeTest, ANewStateWhoseCubeObjectGivesNoAxesIsRefusedWith31776)
+{
+    VGridObjectLayoutDesc layout;
+    RDOlapGridRowColumnParameterList none;
+    auto* command = new RDChangeOlapGridObjectCommand(report.document, object, logged.get(), none,
+        RDOlapGridQualifyDimConditionList(), layout, olapCommand.get(), nullptr, 1);
+    const int32_t rows = object->getRowCount();
+    EXPECT_EQ(report.document->executeCommand(command), OlapStatus::OpenCubeFailed);
+    EXPECT_EQ(object->getRowCount(), rows) << "the refused change leaves the grid alone";
+}
+
 TEST_F(OlapGridChangeTest, TheCompositeRunsItsFirstChildAsOneStepOfTheHistory)
 {
     IUnknown* viewpoint = nullptr;
