@@ -152,9 +152,9 @@ uint32_t OlapGridStateImage::write(IUnknown* cubeObject, const RDOlapGridQualify
     return 0;
 }
 
-uint32_t OlapGridStateImage::writeFromArguments(IUnknown* cubeObject, const RDOlapGridQualifyDimConditionList& conditions,
-    const RDOlapGridRowColumnParameterList& parameters, const OlapGridOptionRecord* options,
-    const RDFieldManagerInterface* manager)
+uint32_t OlapGridStateImage::writeFromArguments(IUnknown* cubeObject,
+    const RDOlapGridQualifyDimConditionList& conditions, const RDOlapGridRowColumnParameterList& parameters,
+    const OlapGridOptionRecord* options, const RDFieldManagerInterface* manager)
 {
     if (options) {
         if (uint32_t status = checkReferences(*options, conditions))

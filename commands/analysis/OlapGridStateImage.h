@@ -61,7 +61,8 @@ public:
     // the conditions.
     [[nodiscard]] uint32_t read(RDOlapGridQualifyDimConditionList& conditions,
         RDOlapGridRowColumnParameterList& parameters, const RDFieldManagerInterface* manager,
-        std::optional<OlapGridOptionRecord>* options = nullptr, RDOlapGridSectionHeadingObject* heading = nullptr) const;
+        std::optional<OlapGridOptionRecord>* options = nullptr,
+        RDOlapGridSectionHeadingObject* heading = nullptr) const;
     IUnknown* getCubeObject() const { return m_cubeObject.get(); }
     bool isEmpty() const { return m_bytes.empty(); }
 
