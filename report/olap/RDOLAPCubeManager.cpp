@@ -226,6 +226,9 @@ uint32_t RDOLAPCubeManager::serialize(CSArchive& archive)
     // What was read before a failure is kept, as the list load keeps it.
     for (int32_t index = 0; index < read.getSize(); ++index) {
         RDOlapCubeInfo* info = read.getInfo(index);
+        // A damaged list may hold a null reference where a cube was.
+        if (!info)
+            continue;
         info->setOwner(this);
         if (!add(info)) {
             read.removeAt(index);
