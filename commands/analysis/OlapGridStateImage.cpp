@@ -67,8 +67,27 @@ uint32_t loadOptions(CSArchive& archive, OlapGridOptionRecord& options)
     return status;
 }
 
-// Each condition meets its dimension on the view's slicer axis; one the
-// axis lacks stays unbound, as a pasted grid's does.
+// The member the condition names becomes its member, else the dimension's
+// default, which the condition then names; 31779 when neither is there.
+uint32_t resolveConditionMember(RDOlapGridQualifyDimCondition& condition, IOlapDimension* dimension)
+{
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMember> member;
+    if (!condition.getMemberName().IsEmpty() && SUCCEEDED(dimension->getMembers(members.out())) && members
+        && SUCCEEDED(members->getMember(condition.getMemberName().GetString(), member.out())) && member) {
+        condition.setMemberObject(member.get());
+        return 0;
+    }
+    if (RDOlapGridQualifyDimConditionList::setDefaultMember(condition, dimension))
+        return ReportError(OlapStatus::MetaDataFailed);
+    if (FAILED(dimension->getCurrentMember(member.out())) || !member)
+        return ReportError(OlapStatus::MetaDataFailed);
+    condition.setMemberObject(member.get());
+    return 0;
+}
+
+// Each condition meets its dimension on the view's slicer axis and its
+// member there; one the axis lacks stays unbound, as a pasted grid's does.
 uint32_t bindConditions(IUnknown* view, RDOlapGridQualifyDimConditionList& conditions)
 {
     if (!view || conditions.getSize() == 0)
@@ -81,8 +100,11 @@ uint32_t bindConditions(IUnknown* view, RDOlapGridQualifyDimConditionList& condi
         ComPtr<IOlapDimension> found;
         if (FindOlapDimensionInList(condition->getDimensionPreferredName(), slicer.get(), found))
             return ReportError(OlapStatus::MetaDataFailed);
-        if (found)
-            condition->setServerDimension(found.get());
+        if (!found)
+            continue;
+        condition->setServerDimension(found.get());
+        if (uint32_t status = resolveConditionMember(*condition, found.get()))
+            return status;
     }
     return 0;
 }

@@ -9,11 +9,13 @@
 #include "analysis/grid/RDGridCell.h"
 #include "analysis/olap/conditions/RDOlapGridQualifyDimCondition.h"
 #include "analysis/olap/conditions/RDOlapGridRowColumnParameter.h"
+#include "analysis/olap/definition/OlapViewpointAxes.h"
 #include "analysis/olap/object/RDOlapSectionHeading.h"
 #include "analysis/olapview/OlapGridViewBinding.h"
 #include "commands/analysis/OlapGridFormatImage.h"
 #include "commands/analysis/RDChangeOlapGridMultipleCommand.h"
 #include "commands/analysis/RDChangeOlapGridObjectCommand.h"
+#include "database/olap/OlapOrientations.h"
 #include "database/olap/OlapStatus.h"
 #include "engines/olap/IOlapComponent.h"
 #include "fields/manager/RDFieldManager.h"
@@ -357,6 +359,71 @@ TEST_F(OlapGridChangeTest, ReadingAnImageBindsItsConditionsOnTheViewsSlicerAxis)
         parameters.deleteAll();
     }
     written.destroyAll();
+}
+
+TEST_F(OlapGridChangeTest, ReadingAnImageGivesEachConditionTheMemberItNamesElseTheDimensionsFirst)
+{
+    IUnknown* viewpoint = nullptr;
+    object->getOlapGridDefinition()->getViewpoint(viewpoint);
+    const ComPtr<IUnknown> view = ComPtr<IUnknown>::adopt(viewpoint);
+    ComPtr<IOlapDimensionList> slicer;
+    ASSERT_EQ(olapaxes::axisDimensions(view.get(), olapaxes::FilterAxis, slicer, OlapStatus::MetaDataFailed), 0u);
+    ComPtr<IOlapDimension> product;
+    ASSERT_EQ(FindOlapDimensionInList(u"Product", slicer.get(), product), 0u);
+    ASSERT_TRUE(product);
+    ComPtr<IOlapMemberCollection> members;
+    ComPtr<IOlapMemberList> list;
+    ASSERT_TRUE(SUCCEEDED(product->getMembers(members.out())) && members);
+    ASSERT_TRUE(SUCCEEDED(members->getMemberList(list.out())) && list);
+    const auto memberName = [&](LONG position) {
+        VARIANT at;
+        VariantInit(&at);
+        at.vt = VT_I4;
+        at.lVal = position;
+        ComPtr<IOlapMember> member;
+        BSTR name = nullptr;
+        EXPECT_TRUE(SUCCEEDED(list->getItem(at, member.out())) && member && SUCCEEDED(member->getName(&name)));
+        const CString text(name ? name : u"");
+        SysFreeString(name);
+        return text;
+    };
+    const CString first = memberName(1);
+    const CString second = memberName(2);
+    ASSERT_NE(first, second);
+    const RDFieldManagerInterface* fields = report.definition->getFieldManager();
+    struct Case {
+        CString named;
+        CString resolved;
+    };
+    // A member the dimension no longer has falls back to its first, as a
+    // condition naming none does.
+    const Case cases[] = {{second, second}, {CString(), first}, {CString(u"No such member"), first}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.ToUtf8());
+        RDOlapGridQualifyDimConditionList written;
+        auto* condition = new RDOlapGridQualifyDimCondition;
+        condition->setDimension(dimensionField(u"Product"));
+        if (!c.named.IsEmpty())
+            condition->setMemberNameWithoutSelection(c.named, 0);
+        ASSERT_TRUE(written.add(condition));
+        OlapGridStateImage image;
+        ASSERT_EQ(image.writeFromArguments(view.get(), written, RDOlapGridRowColumnParameterList(), nullptr, fields),
+            Status::Ok);
+        RDOlapGridQualifyDimConditionList conditions;
+        RDOlapGridRowColumnParameterList parameters;
+        ASSERT_EQ(image.read(conditions, parameters, fields), 0u);
+        ASSERT_EQ(conditions.getSize(), 1);
+        EXPECT_EQ(conditions.condition(0)->getMemberName(), c.resolved);
+        const auto* member = static_cast<IOlapMember*>(conditions.condition(0)->peekMemberObject());
+        ASSERT_NE(member, nullptr);
+        BSTR name = nullptr;
+        ASSERT_TRUE(SUCCEEDED(const_cast<IOlapMember*>(member)->getName(&name)));
+        EXPECT_EQ(CString(name), c.resolved);
+        SysFreeString(name);
+        conditions.destroyAll();
+        parameters.deleteAll();
+        written.destroyAll();
+    }
 }
 
 TEST_F(OlapGridChangeTest, ANewStateWhoseCubeObjectGivesNoAxesIsRefusedWith31776)
