@@ -94,7 +94,7 @@ public:
             return status;
         return m_update->undo();
     }
-    RDUpdateAnalysisObjectsCommand& update() const { return *m_update; }
+    RDUpdateAnalysisObjectsCommand& updateCommand() const { return *m_update; }
 
 private:
     std::unique_ptr<RDReportCommand> m_change;
@@ -196,8 +196,8 @@ TEST_F(AnalysisObjectUpdateCommandsTest, UndoOfAGroupReorderGivesBackEachGroupCh
     ASSERT_EQ(report.document->executeCommand(owner), Status::Ok);
     // The two group charts are kept, the detail chart is not; only the chart
     // with highlighting has a colour command.
-    EXPECT_EQ(owner->update().getKeptObjectCount(), 2);
-    EXPECT_EQ(owner->update().getColourCommandCount(), 1);
+    EXPECT_EQ(owner->updateCommand().getKeptObjectCount(), 2);
+    EXPECT_EQ(owner->updateCommand().getColourCommandCount(), 1);
     // The charted series is now the country, which the item does not compare.
     EXPECT_EQ(groupGridOf(first)->getGroupConditionField(1), groupFields[0]);
     EXPECT_EQ(first->getStyle()->getHighlightingItemCount(), 0);
@@ -236,7 +236,7 @@ TEST_F(AnalysisObjectUpdateCommandsTest, AGroupMapIsKeptAndGivenBackWithTheChart
     auto* owner = new AocGroupChangeOwner(report.document,
         new RDReorderGroupAreaPairCommand(report.document, groupsInOrder({1, 0, 2})));
     ASSERT_EQ(report.document->executeCommand(owner), Status::Ok);
-    EXPECT_EQ(owner->update().getKeptObjectCount(), 2);
+    EXPECT_EQ(owner->updateCommand().getKeptObjectCount(), 2);
     auto mapGrid = [map] { return dynamic_cast<RDGroupValueGridDefinition*>(map->getValueGridDefinition()); };
     EXPECT_EQ(mapGrid()->getGroupConditionField(0), groupFields[1]);
     instances().values.clear();
