@@ -32,6 +32,7 @@
 #include "tools/lumora/analysis/CubeCommand.h"
 #include "tools/lumora/analysis/MapCommands.h"
 #include "tools/lumora/analysis/OlapGridCommands.h"
+#include "tools/lumora/automation/AutomationCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
 #include "tools/lumora/report/AreasCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
@@ -93,7 +94,7 @@ std::vector<const HostCommand*> HostCommands()
             &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &AutomationCommands(), &ChartDataCommands(),
             &CrossTabCommands(),
             &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {

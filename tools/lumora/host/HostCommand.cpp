@@ -122,6 +122,7 @@ bool CommandArguments::addOption(const std::string& option, std::string value, b
 {
     if (repeats) {
         m_repeated[option].push_back(value);
+        m_repeatedInOrder.emplace_back(option, value);
         m_options[option] = std::move(value);
         return true;
     }

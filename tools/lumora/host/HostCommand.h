@@ -12,6 +12,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // An option a command takes: a switch ("--basic") or one with a value
@@ -37,6 +38,9 @@ public:
     std::string value(const char* option) const;
     // Every value of an option that repeats, in the order given.
     std::vector<std::string> values(const char* option) const;
+    // The values of every option that repeats, each with its option's
+    // name, in the order given across those options.
+    const std::vector<std::pair<std::string, std::string>>& repeatedInOrder() const { return m_repeatedInOrder; }
 
     void addOperand(std::string operand) { m_operands.push_back(std::move(operand)); }
     // Replace what was given, for a name the output check resolved.
@@ -49,6 +53,7 @@ private:
     std::vector<std::string> m_operands;
     std::map<std::string, std::string> m_options;
     std::map<std::string, std::vector<std::string>> m_repeated;
+    std::vector<std::pair<std::string, std::string>> m_repeatedInOrder;
 };
 
 // The file a command writes and the files it reads in the same run, for the

@@ -1,0 +1,196 @@
+// lumora automation opens a report through the application object and
+// drives IReport by member names: each --get and --put prints its path,
+// HRESULT and value or error, and --save writes the changed copy elsewhere
+// once every put succeeded.
+#include "platform/mfc/core/CString.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/platform/storage/ExternalTools.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class AutomationCommandTest : public ::testing::Test {
+protected:
+    AutomationCommandTest()
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        if (sample)
+            m_written = WriteSampleReport(*sample, CString::FromUtf8(m_report)) == 0;
+    }
+
+    void SetUp() override { ASSERT_TRUE(m_written); }
+
+    std::string inFolder(const char* name) const { return (m_folder.path() / name).string(); }
+
+    ProgramRun automation(const std::string& arguments) const
+    {
+        return RunLumora("automation " + storagetest::Quoted(m_report) + " " + arguments);
+    }
+
+    const TestModule m_module;
+    const TemporaryFolder m_folder;
+    const ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    const std::string m_report = (m_folder.path() / "orders.rpt").string();
+    bool m_written = false;
+};
+
+// What lumora info says of the report itself, from its "report" line on:
+// the stream list before it names the file and its streams' numbers, which
+// every save renews, and the timings vary from run to run.
+std::string automationReportDescription(const std::string& file)
+{
+    const ProgramRun run = RunLumora("info " + storagetest::Quoted(file));
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string description;
+    bool inReport = false;
+    for (std::string line; std::getline(lines, line);) {
+        inReport = inReport || line == "report";
+        if (inReport && !line.ends_with(" ms"))
+            description += line + '\n';
+    }
+    return description;
+}
+
+std::string automationFileBytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(AutomationCommandTest, AnUnknownMemberIsDispUnknownNameAndExitsOne)
+{
+    const ProgramRun run = automation("--get NoSuch");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "NoSuch\t0x80020006\tDISP_E_UNKNOWNNAME\n");
+}
+
+TEST_F(AutomationCommandTest, GetsWalkObjectsAndCallsInTheOrderGiven)
+{
+    const ProgramRun run = automation("--get Database.Tables.Count --get 'Database.Tables.Item(1).Name' "
+                                      "--get 'Areas.Item( 1 )' --get 'Areas.Item(99)' --get Parent");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output,
+        "Database.Tables.Count\t0x00000000\t4\n"
+        "Database.Tables.Item(1).Name\t0x00000000\torders\n"
+        "Areas.Item( 1 )\t0x00000000\tIArea\n"
+        "Areas.Item(99)\t0x8002000B\tDISP_E_BADINDEX\n"
+        "Parent\t0x00000000\tNothing\n");
+}
+
+TEST_F(AutomationCommandTest, AStepBeforeTheLastThatGivesNoObjectIsATypeMismatch)
+{
+    const ProgramRun run = automation("--get VerifyOnEveryPrint.Name");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "VerifyOnEveryPrint.Name\t0x80020005\tDISP_E_TYPEMISMATCH\n");
+}
+
+TEST_F(AutomationCommandTest, WithoutAPutTheSavedCopyDescribesTheSameReport)
+{
+    const std::string copy = inFolder("copy.rpt");
+    const ProgramRun run = automation("--save " + storagetest::Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "saved " + copy + "\n");
+    EXPECT_EQ(automationReportDescription(copy), automationReportDescription(m_report));
+}
+
+TEST_F(AutomationCommandTest, APutShowsInALaterGetAndInTheSavedCopy)
+{
+    const std::string copy = inFolder("changed.rpt");
+    const std::string before = automationFileBytes(m_report);
+    const ProgramRun run = automation("--get VerifyOnEveryPrint --put VerifyOnEveryPrint=false "
+                                      "--get VerifyOnEveryPrint --save " + storagetest::Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "VerifyOnEveryPrint\t0x00000000\tTrue\n"
+        "VerifyOnEveryPrint\t0x00000000\tFalse\n"
+        "VerifyOnEveryPrint\t0x00000000\tFalse\n"
+        "saved " + copy + "\n");
+    const ProgramRun saved = RunLumora("automation " + storagetest::Quoted(copy) + " --get VerifyOnEveryPrint");
+    EXPECT_EQ(saved.output, "VerifyOnEveryPrint\t0x00000000\tFalse\n");
+    // The input is never written.
+    EXPECT_EQ(automationFileBytes(m_report), before);
+    const ProgramRun original = automation("--get VerifyOnEveryPrint");
+    EXPECT_EQ(original.output, "VerifyOnEveryPrint\t0x00000000\tTrue\n");
+}
+
+TEST_F(AutomationCommandTest, AFailedPutWritesNoCopy)
+{
+    const std::string copy = inFolder("never.rpt");
+    const ProgramRun run = automation("--put VerifyOnEveryPrint=false --put NoSuch=1 --save "
+        + storagetest::Quoted(copy));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("NoSuch\t0x80020006\tDISP_E_UNKNOWNNAME\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("not written, as a put failed"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(copy));
+}
+
+TEST_F(AutomationCommandTest, TheReportItselfIsRefusedAsTheCopy)
+{
+    const std::string before = automationFileBytes(m_report);
+    const ProgramRun run = automation("--put VerifyOnEveryPrint=false --save " + storagetest::Quoted(m_report));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("which the command reads; nothing was written"), std::string::npos) << run.output;
+    EXPECT_EQ(automationFileBytes(m_report), before);
+}
+
+struct AutomationUsageCase {
+    const char* arguments;
+    const char* problem;
+};
+
+class AutomationCommandUsageTest : public AutomationCommandTest,
+                                   public ::testing::WithParamInterface<AutomationUsageCase> {};
+
+TEST_P(AutomationCommandUsageTest, IsAUsageErrorBeforeTheReportOpens)
+{
+    const ProgramRun run = automation(GetParam().arguments);
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find(GetParam().problem), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("usage: lumora automation REPORT"), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, AutomationCommandUsageTest,
+    ::testing::Values(AutomationUsageCase{"--put VerifyOnEveryPrint", "no '=' between the path and the value"},
+        AutomationUsageCase{"--get 'Item(\"open'", "a string without its closing quote"},
+        AutomationUsageCase{"--get 'Item(1'", "an argument list without its ')'"},
+        AutomationUsageCase{"--get 'Item(word)'", "an argument is an integer, true, false or a quoted string"},
+        AutomationUsageCase{"--get Database..Count", "a name expected"},
+        AutomationUsageCase{"--put 'Name=\"x\" y'", "text after the closing quote"},
+        AutomationUsageCase{"--save ''", "--save needs a file name"}));
+
+TEST(AutomationCommandHelpTest, HelpPrintsTheUsageAndExitsZero)
+{
+    const ProgramRun run = RunLumora("automation --help");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.rfind("usage: lumora automation REPORT [--get PATH]... [--put PATH=VALUE]... [--save OUT]",
+                  0),
+        0u)
+        << run.output;
+    const ProgramRun listed = RunLumora("help");
+    EXPECT_NE(listed.output.find("automation"), std::string::npos);
+}
+
+TEST(AutomationCommandHelpTest, AReportThatCannotBeOpenedFailsWithItsHResult)
+{
+    const ProgramRun run = RunLumora("automation no-such-report.rpt --get Parent");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output.rfind("lumora: automation: no-such-report.rpt: ", 0), 0u) << run.output;
+    EXPECT_NE(run.output.find("(0x8004"), std::string::npos) << run.output;
+}
+
+} // namespace

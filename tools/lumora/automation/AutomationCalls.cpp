@@ -1,0 +1,79 @@
+#include "tools/lumora/automation/AutomationCalls.h"
+
+#include "platform/com/ComPtr.h"
+
+namespace {
+
+// Every name is resolved and called in the neutral locale.
+constexpr LCID automationCallLocale = 0;
+
+// Calls one step on `object`: its arguments in the order written (IDispatch
+// takes them last first), then, for a put, the value named
+// DISPID_PROPERTYPUT.
+HRESULT invokeAutomationStep(IDispatch& object, const AutomationStep& step, WORD flags, const VARIANT* putValue,
+    VARIANT& result)
+{
+    std::u16string name = step.name;
+    LPOLESTR names[] = {name.data()};
+    DISPID member = DISPID_UNKNOWN;
+    if (const HRESULT found = object.GetIDsOfNames(IID_NULL, names, 1, automationCallLocale, &member); FAILED(found))
+        return found;
+    std::vector<VARIANT> arguments;
+    arguments.reserve(step.arguments.size() + 1);
+    if (putValue)
+        arguments.push_back(*putValue);
+    for (auto argument = step.arguments.rbegin(); argument != step.arguments.rend(); ++argument)
+        arguments.push_back(argument->get());
+    DISPID namedPut = DISPID_PROPERTYPUT;
+    DISPPARAMS parameters{arguments.data(), putValue ? &namedPut : nullptr, static_cast<UINT>(arguments.size()),
+        putValue ? 1u : 0u};
+    VariantClear(&result);
+    // Without an exception record the member's own HRESULT comes back.
+    return object.Invoke(member, IID_NULL, automationCallLocale, flags, &parameters, putValue ? nullptr : &result,
+        nullptr, nullptr);
+}
+
+// The object the steps before the last lead to, with a reference.
+HRESULT walkAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, ComPtr<IDispatch>& object)
+{
+    if (steps.empty())
+        return E_INVALIDARG;
+    root.AddRef();
+    object = ComPtr<IDispatch>::adopt(&root);
+    for (size_t i = 0; i + 1 < steps.size(); ++i) {
+        const AutomationStep& step = steps[i];
+        AutomationValue answered;
+        const WORD flags = step.call ? DISPATCH_METHOD | DISPATCH_PROPERTYGET : DISPATCH_PROPERTYGET;
+        if (const HRESULT called = invokeAutomationStep(*object.get(), step, flags, nullptr, answered.get()); FAILED(called))
+            return called;
+        VARIANT& value = answered.get();
+        if (value.vt != VT_DISPATCH || !value.pdispVal)
+            return DISP_E_TYPEMISMATCH;
+        object = ComPtr<IDispatch>::adopt(value.pdispVal);
+        value.vt = VT_EMPTY;
+    }
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT GetAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result)
+{
+    VariantClear(&result);
+    ComPtr<IDispatch> object;
+    if (const HRESULT walked = walkAutomationPath(root, steps, object); FAILED(walked))
+        return walked;
+    const AutomationStep& last = steps.back();
+    const WORD flags = last.call ? DISPATCH_METHOD | DISPATCH_PROPERTYGET : DISPATCH_PROPERTYGET;
+    return invokeAutomationStep(*object.get(), last, flags, nullptr, result);
+}
+
+HRESULT PutAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, const VARIANT& value)
+{
+    ComPtr<IDispatch> object;
+    if (const HRESULT walked = walkAutomationPath(root, steps, object); FAILED(walked))
+        return walked;
+    VARIANT unused;
+    VariantInit(&unused);
+    return invokeAutomationStep(*object.get(), steps.back(), DISPATCH_PROPERTYPUT, &value, unused);
+}
