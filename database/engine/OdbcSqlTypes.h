@@ -3,11 +3,13 @@
 // parameters of their stored procedures. The database layer reaches ODBC
 // only through the engine and never includes the ODBC headers: the codes are
 // its own, each named as ODBC names it without "SQL_" and its underscores
-// (SQL_TYPE_DATE is TypeDate), and a test script checks them against the
-// ODBC headers.
+// (SQL_TYPE_DATE is TypeDate, SQL_INTERVAL_MINUTE_TO_SECOND is
+// IntervalMinuteToSecond), and a test script checks them against the ODBC
+// headers.
 #include <cstdint>
 
 enum class OdbcSqlType : int16_t {
+    UnknownType = 0,
     Char = 1,
     Numeric = 2,
     Decimal = 3,
@@ -24,6 +26,19 @@ enum class OdbcSqlType : int16_t {
     TypeDate = 91,
     TypeTime = 92,
     TypeTimestamp = 93,
+    IntervalYear = 101,
+    IntervalMonth = 102,
+    IntervalDay = 103,
+    IntervalHour = 104,
+    IntervalMinute = 105,
+    IntervalSecond = 106,
+    IntervalYearToMonth = 107,
+    IntervalDayToHour = 108,
+    IntervalDayToMinute = 109,
+    IntervalDayToSecond = 110,
+    IntervalHourToMinute = 111,
+    IntervalHourToSecond = 112,
+    IntervalMinuteToSecond = 113,
     LongVarChar = -1,
     Binary = -2,
     VarBinary = -3,

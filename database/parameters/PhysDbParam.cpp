@@ -3,7 +3,9 @@
 #include "database/engine/OdbcSqlTypes.h"
 #include "foundation/strings/TextCopies.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 IMPLEMENT_DYNAMIC(PhysDbParamValue, CSObject)
@@ -30,6 +32,60 @@ bool copyStoredBytes(std::span<const uint8_t> bytes, uint16_t length, std::uniqu
     return true;
 }
 
+// The field value type of each ODBC SQL type code; a code not listed has
+// none.
+constexpr uint16_t NoFieldValueType = 250;
+
+struct SqlTypeValueType {
+    OdbcSqlType sqlType;
+    uint16_t valueType;
+};
+
+constexpr SqlTypeValueType SqlTypeValueTypes[] = {
+    {OdbcSqlType::Guid, NoFieldValueType},
+    {OdbcSqlType::WLongVarChar, NoFieldValueType},
+    {OdbcSqlType::WVarChar, NoFieldValueType},
+    {OdbcSqlType::WChar, NoFieldValueType},
+    {OdbcSqlType::Bit, 8},
+    {OdbcSqlType::TinyInt, 6},
+    // A 64-bit integer does not fit a number without loss.
+    {OdbcSqlType::BigInt, 11},
+    {OdbcSqlType::LongVarBinary, NoFieldValueType},
+    {OdbcSqlType::VarBinary, NoFieldValueType},
+    {OdbcSqlType::Binary, NoFieldValueType},
+    {OdbcSqlType::LongVarChar, 11},
+    {OdbcSqlType::UnknownType, NoFieldValueType},
+    {OdbcSqlType::Char, 11},
+    {OdbcSqlType::Numeric, 6},
+    {OdbcSqlType::Decimal, 6},
+    {OdbcSqlType::Integer, 6},
+    {OdbcSqlType::SmallInt, 6},
+    {OdbcSqlType::Float, 6},
+    {OdbcSqlType::Real, 6},
+    {OdbcSqlType::Double, 6},
+    {OdbcSqlType::Date, 9},
+    {OdbcSqlType::Time, 10},
+    {OdbcSqlType::Timestamp, 15},
+    {OdbcSqlType::VarChar, 11},
+    // The older definitions never hold the ODBC 3 codes.
+    {OdbcSqlType::TypeDate, NoFieldValueType},
+    {OdbcSqlType::TypeTime, NoFieldValueType},
+    {OdbcSqlType::TypeTimestamp, NoFieldValueType},
+    {OdbcSqlType::IntervalYear, NoFieldValueType},
+    {OdbcSqlType::IntervalMonth, NoFieldValueType},
+    {OdbcSqlType::IntervalDay, NoFieldValueType},
+    {OdbcSqlType::IntervalHour, NoFieldValueType},
+    {OdbcSqlType::IntervalMinute, NoFieldValueType},
+    {OdbcSqlType::IntervalSecond, NoFieldValueType},
+    {OdbcSqlType::IntervalYearToMonth, NoFieldValueType},
+    {OdbcSqlType::IntervalDayToHour, NoFieldValueType},
+    {OdbcSqlType::IntervalDayToMinute, NoFieldValueType},
+    {OdbcSqlType::IntervalDayToSecond, NoFieldValueType},
+    {OdbcSqlType::IntervalHourToMinute, NoFieldValueType},
+    {OdbcSqlType::IntervalHourToSecond, NoFieldValueType},
+    {OdbcSqlType::IntervalMinuteToSecond, NoFieldValueType},
+};
+
 } // namespace
 
 PhysDbParamValue* ParamValueList::getValue(int32_t index) const
@@ -38,17 +94,17 @@ PhysDbParamValue* ParamValueList::getValue(int32_t index) const
 }
 
 PhysDbParam::PhysDbParam(uint16_t sqlDataType, uint32_t firstAttribute, uint16_t secondAttribute,
-    const char16_t* name, uint16_t valueType, uint32_t thirdAttribute, uint32_t fourthAttribute)
-    : PhysDbParam(sqlDataType, firstAttribute, secondAttribute, name, valueType, thirdAttribute, fourthAttribute,
+    const char16_t* name, uint16_t valueType, uint32_t nullAllowed, uint32_t nullValue)
+    : PhysDbParam(sqlDataType, firstAttribute, secondAttribute, name, valueType, nullAllowed, nullValue,
           DefaultOptionWords, 0)
 {
 }
 
 PhysDbParam::PhysDbParam(uint16_t sqlDataType, uint32_t firstAttribute, uint16_t secondAttribute,
-    const char16_t* name, uint16_t valueType, uint32_t thirdAttribute, uint32_t fourthAttribute,
+    const char16_t* name, uint16_t valueType, uint32_t nullAllowed, uint32_t nullValue,
     const OptionWords& optionWords, uint32_t lastAttribute)
     : m_sqlDataType(sqlDataType), m_firstAttribute(firstAttribute), m_secondAttribute(secondAttribute),
-      m_valueType(valueType), m_thirdAttribute(thirdAttribute), m_fourthAttribute(fourthAttribute),
+      m_valueType(valueType), m_nullAllowed(nullAllowed), m_nullValue(nullValue),
       m_optionWords(optionWords), m_lastAttribute(lastAttribute)
 {
     if (!setName(name))
@@ -91,49 +147,25 @@ bool PhysDbParam::hasDefaultOptions() const
         && words[6] == 0 && words[7] == 0;
 }
 
-void PhysDbParam::setNull(int32_t makeNullable)
+void PhysDbParam::setNullValue(uint16_t allowNull)
 {
-    if (makeNullable && !m_thirdAttribute)
-        m_thirdAttribute = 1;
-    if (!m_thirdAttribute)
+    if (allowNull && !m_nullAllowed)
+        m_nullAllowed = 1;
+    if (!m_nullAllowed)
         return;
     m_values.deleteAll();
-    m_fourthAttribute = 1;
+    m_nullValue = 1;
 }
 
 void PhysDbParam::setValueTypeFromSqlType()
 {
-    switch (static_cast<OdbcSqlType>(static_cast<int16_t>(m_sqlDataType))) {
-    case OdbcSqlType::Bit:
-        m_valueType = 8;
-        break;
-    case OdbcSqlType::TinyInt:
-    case OdbcSqlType::Numeric:
-    case OdbcSqlType::Decimal:
-    case OdbcSqlType::Integer:
-    case OdbcSqlType::SmallInt:
-    case OdbcSqlType::Float:
-    case OdbcSqlType::Real:
-    case OdbcSqlType::Double:
-        m_valueType = 6;
-        break;
-    case OdbcSqlType::BigInt:
-    case OdbcSqlType::LongVarChar:
-    case OdbcSqlType::Char:
-    case OdbcSqlType::VarChar:
-        m_valueType = 11;
-        break;
-    case OdbcSqlType::Date:
-        m_valueType = 9;
-        break;
-    case OdbcSqlType::Time:
-        m_valueType = 10;
-        break;
-    case OdbcSqlType::Timestamp:
-        m_valueType = 15;
-        break;
-    default:
-        m_valueType = 250;
-        break;
-    }
+    const auto sqlType = static_cast<OdbcSqlType>(static_cast<int16_t>(m_sqlDataType));
+    const auto* found = std::find_if(std::begin(SqlTypeValueTypes), std::end(SqlTypeValueTypes),
+        [sqlType](const SqlTypeValueType& entry) { return entry.sqlType == sqlType; });
+    m_valueType = found != std::end(SqlTypeValueTypes) ? found->valueType : NoFieldValueType;
+}
+
+int32_t isPairSet(const PhysDbParam& parameter)
+{
+    return parameter.getNullAllowed() != 0 && parameter.getNullValue() != 0 ? 1 : 0;
 }

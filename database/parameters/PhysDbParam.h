@@ -54,10 +54,10 @@ public:
     // The short form: the default option words, last attribute 0. A name
     // that cannot be copied sets the error flag.
     PhysDbParam(uint16_t sqlDataType, uint32_t firstAttribute, uint16_t secondAttribute, const char16_t* name,
-        uint16_t valueType, uint32_t thirdAttribute, uint32_t fourthAttribute);
+        uint16_t valueType, uint32_t nullAllowed, uint32_t nullValue);
     // The long form, with the option words and the last attribute.
     PhysDbParam(uint16_t sqlDataType, uint32_t firstAttribute, uint16_t secondAttribute, const char16_t* name,
-        uint16_t valueType, uint32_t thirdAttribute, uint32_t fourthAttribute, const OptionWords& optionWords,
+        uint16_t valueType, uint32_t nullAllowed, uint32_t nullValue, const OptionWords& optionWords,
         uint32_t lastAttribute);
     ~PhysDbParam() { destroy(); }
     PhysDbParam(const PhysDbParam&) = delete;
@@ -78,14 +78,17 @@ public:
     // The option words are the default pattern: 0, not 0, 0, 0, 0, not 0,
     // 0, 0.
     bool hasDefaultOptions() const;
-    // Makes a nullable parameter null: its values removed, the null flag
-    // (fourth attribute) 1. A non-zero `makeNullable` first sets the
-    // nullable flag (third attribute) when it is clear.
-    void setNull(int32_t makeNullable);
-    // The field value type of the ODBC SQL data type: BIT boolean (8);
-    // TINYINT and NUMERIC to DOUBLE numbers (6); BIGINT, LONGVARCHAR, CHAR
-    // and VARCHAR strings (11); DATE 9, TIME 10, TIMESTAMP 15; any other
-    // type 250 (handed to the engine as it is).
+    // Gives the parameter a null value where it may hold one: a non-zero
+    // `allowNull` first sets a clear null-allowed flag to 1 (a set one
+    // keeps its value); then, when null is allowed, its values are deleted
+    // and the null-value flag becomes 1. A parameter that may not be null
+    // keeps its values and flags.
+    void setNullValue(uint16_t allowNull);
+    // The field value type of the ODBC SQL data type, by the table of
+    // OdbcSqlTypes.h's codes: BIT boolean (8); TINYINT and NUMERIC to
+    // DOUBLE numbers (6); BIGINT, LONGVARCHAR, CHAR and VARCHAR strings
+    // (11); the ODBC 2 DATE 9, TIME 10, TIMESTAMP 15; every other code,
+    // the ODBC 3 date and time codes among them, 250 (no field value type).
     void setValueTypeFromSqlType();
 
     int32_t getErrorFlag() const { return m_errorFlag; }
@@ -95,8 +98,8 @@ public:
     uint32_t getFirstAttribute() const { return m_firstAttribute; }
     uint16_t getSecondAttribute() const { return m_secondAttribute; }
     uint16_t getValueType() const { return m_valueType; }
-    uint32_t getThirdAttribute() const { return m_thirdAttribute; }
-    uint32_t getFourthAttribute() const { return m_fourthAttribute; }
+    uint32_t getNullAllowed() const { return m_nullAllowed; }
+    uint32_t getNullValue() const { return m_nullValue; }
     const OptionWords& getOptionWords() const { return m_optionWords; }
     const ParamValueList& getValues() const { return m_values; }
     uint32_t getLastAttribute() const { return m_lastAttribute; }
@@ -108,9 +111,13 @@ private:
     uint32_t m_firstAttribute;
     uint16_t m_secondAttribute;
     uint16_t m_valueType;
-    uint32_t m_thirdAttribute;
-    uint32_t m_fourthAttribute;
+    uint32_t m_nullAllowed;
+    uint32_t m_nullValue;
     OptionWords m_optionWords;
     ParamValueList m_values;
     uint32_t m_lastAttribute;
 };
+
+// 1 when the parameter holds a null value (both its null-allowed and its
+// null-value flags are set), else 0.
+int32_t isPairSet(const PhysDbParam& parameter);

@@ -4,6 +4,8 @@
 // parameter null and its value type from its ODBC SQL type.
 #include "database/parameters/PhysDbParam.h"
 
+#include "database/engine/OdbcSqlTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,8 +35,8 @@ TEST(PhysDbParamTest, TheShortFormHasTheDefaultOptionsAndTheLongFormItsOwn)
     EXPECT_EQ(brief.getFirstAttribute(), 0x10000u);
     EXPECT_EQ(brief.getSecondAttribute(), 3);
     EXPECT_EQ(brief.getValueType(), 11);
-    EXPECT_EQ(brief.getThirdAttribute(), 1u);
-    EXPECT_EQ(brief.getFourthAttribute(), 0u);
+    EXPECT_EQ(brief.getNullAllowed(), 1u);
+    EXPECT_EQ(brief.getNullValue(), 0u);
     EXPECT_EQ(brief.getOptionWords(), (PhysDbParam::OptionWords{0, 1, 0, 0, 0, 1, 0, 0}));
     EXPECT_EQ(brief.getLastAttribute(), 0u);
     EXPECT_TRUE(brief.hasDefaultOptions());
@@ -133,40 +135,69 @@ TEST(PhysDbParamTest, TheOptionWordsHaveTheirDefaultPattern)
     }
 }
 
-TEST(PhysDbParamTest, ANullableParameterIsMadeNull)
+TEST(PhysDbParamTest, ANullValueIsGivenWhereNullIsAllowed)
 {
-    PhysDbParam fixed(4, 0, 0, u"@Fixed", 6, 0, 0);
-    ASSERT_TRUE(fixed.addValue(StoredParamBytes, 2, {}, 0, 0, 0));
-    fixed.setNull(0);
-    EXPECT_EQ(fixed.getValues().getSize(), 1) << "a parameter that is not nullable keeps its values";
-    EXPECT_EQ(fixed.getFourthAttribute(), 0u);
+    struct Case {
+        uint32_t nullAllowed;
+        uint16_t allowNull;
+        uint32_t nullAllowedAfter;
+        int32_t valuesAfter;
+        uint32_t nullValueAfter;
+        int32_t pairSetAfter;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, 0, 0}, // may not be null: values and flags stay
+        {0, 1, 1, 0, 1, 1}, // allowed first, then made null
+        {1, 0, 1, 0, 1, 1},
+        {5, 0, 5, 0, 1, 1}, // a set null-allowed flag keeps its value
+        {5, 1, 5, 0, 1, 1},
+    };
+    for (const Case& test : cases) {
+        PhysDbParam parameter(4, 0, 0, u"@P", 6, test.nullAllowed, 0);
+        ASSERT_TRUE(parameter.addValue(StoredParamBytes, 2, {}, 0, 0, 0));
+        EXPECT_EQ(isPairSet(parameter), 0);
+        parameter.setNullValue(test.allowNull);
+        EXPECT_EQ(parameter.getNullAllowed(), test.nullAllowedAfter) << test.nullAllowed << "/" << test.allowNull;
+        EXPECT_EQ(parameter.getValues().getSize(), test.valuesAfter) << test.nullAllowed << "/" << test.allowNull;
+        EXPECT_EQ(parameter.getNullValue(), test.nullValueAfter) << test.nullAllowed << "/" << test.allowNull;
+        EXPECT_EQ(isPairSet(parameter), test.pairSetAfter) << test.nullAllowed << "/" << test.allowNull;
+    }
+}
 
-    PhysDbParam nullable(4, 0, 0, u"@Open", 6, 1, 0);
-    ASSERT_TRUE(nullable.addValue(StoredParamBytes, 2, {}, 0, 0, 0));
-    nullable.setNull(0);
-    EXPECT_EQ(nullable.getValues().getSize(), 0);
-    EXPECT_EQ(nullable.getFourthAttribute(), 1u);
-
-    fixed.setNull(1);
-    EXPECT_EQ(fixed.getThirdAttribute(), 1u) << "the nullable flag is set first";
-    EXPECT_EQ(fixed.getValues().getSize(), 0);
-    EXPECT_EQ(fixed.getFourthAttribute(), 1u);
+TEST(PhysDbParamTest, APairIsSetOnlyWhenBothNullFlagsAre)
+{
+    const uint32_t flags[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {7, 3}};
+    for (const auto& [allowed, value] : flags) {
+        const PhysDbParam parameter(4, 0, 0, u"@P", 6, allowed, value);
+        EXPECT_EQ(isPairSet(parameter), allowed && value ? 1 : 0) << allowed << "/" << value;
+    }
 }
 
 TEST(PhysDbParamTest, TheValueTypeFollowsTheSqlType)
 {
     struct Case {
-        int16_t sqlType;
+        OdbcSqlType sqlType;
         uint16_t valueType;
     };
     const Case cases[] = {
-        {-7, 8}, {-6, 6}, {2, 6}, {3, 6}, {4, 6}, {5, 6}, {6, 6}, {7, 6}, {8, 6}, {-5, 11}, {-1, 11}, {1, 11},
-        {12, 11}, {9, 9}, {10, 10}, {11, 15}, {0, 250}, {-2, 250}, {-4, 250}, {13, 250}, {91, 250},
+        {OdbcSqlType::Guid, 250}, {OdbcSqlType::WLongVarChar, 250}, {OdbcSqlType::WVarChar, 250},
+        {OdbcSqlType::WChar, 250}, {OdbcSqlType::Bit, 8}, {OdbcSqlType::TinyInt, 6}, {OdbcSqlType::BigInt, 11},
+        {OdbcSqlType::LongVarBinary, 250}, {OdbcSqlType::VarBinary, 250}, {OdbcSqlType::Binary, 250},
+        {OdbcSqlType::LongVarChar, 11}, {OdbcSqlType::UnknownType, 250}, {OdbcSqlType::Char, 11},
+        {OdbcSqlType::Numeric, 6}, {OdbcSqlType::Decimal, 6}, {OdbcSqlType::Integer, 6},
+        {OdbcSqlType::SmallInt, 6}, {OdbcSqlType::Float, 6}, {OdbcSqlType::Real, 6}, {OdbcSqlType::Double, 6},
+        {OdbcSqlType::Date, 9}, {OdbcSqlType::Time, 10}, {OdbcSqlType::Timestamp, 15},
+        {OdbcSqlType::VarChar, 11}, {OdbcSqlType::TypeDate, 250}, {OdbcSqlType::TypeTime, 250},
+        {OdbcSqlType::TypeTimestamp, 250}, {OdbcSqlType::IntervalYear, 250},
+        {OdbcSqlType::IntervalDayToSecond, 250}, {OdbcSqlType::IntervalMinuteToSecond, 250},
+        {static_cast<OdbcSqlType>(13), 250}, {static_cast<OdbcSqlType>(-12), 250},
+        {static_cast<OdbcSqlType>(-32768), 250}, {static_cast<OdbcSqlType>(32767), 250},
     };
     for (const Case& test : cases) {
-        PhysDbParam parameter(static_cast<uint16_t>(test.sqlType), 0, 0, u"@P", 255, 0, 0);
+        const auto code = static_cast<int16_t>(test.sqlType);
+        PhysDbParam parameter(static_cast<uint16_t>(code), 0, 0, u"@P", 0, 0, 0);
         parameter.setValueTypeFromSqlType();
-        EXPECT_EQ(parameter.getValueType(), test.valueType) << "SQL type " << test.sqlType;
+        EXPECT_EQ(parameter.getValueType(), test.valueType) << "SQL type " << code;
     }
 }
 
