@@ -15,17 +15,12 @@ constexpr UINT kTempOpenFlags = CFile::modeCreate | CFile::shareDenyNone | CFile
 
 CTempFile::CTempFile(uint16_t deleteOnDestroy) : m_deleteOnDestroy(deleteOnDestroy) {}
 
-CTempFile::~CTempFile()
+CTempFile::~CTempFile() noexcept
 {
     if (IsOpen())
         Abort();
-    if (!m_deleteOnDestroy)
-        return;
-    try {
-        deleteFile();
-    } catch (const CFileException&) {
-        // A destructor cannot report; the file stays behind.
-    }
+    if (m_deleteOnDestroy)
+        (void)deleteFile();
 }
 
 bool CTempFile::create(const CString& prefix, CFileException* error)
@@ -48,13 +43,25 @@ bool CTempFile::Open(const CString& path, UINT openFlags, CFileException* error)
     return true;
 }
 
-void CTempFile::deleteFile()
+bool CTempFile::deleteFile(CFileException* error) noexcept
 {
     if (m_tempName.IsEmpty())
-        return;
-    if (::unlink(m_tempName.ToUtf8().c_str()) != 0) {
-        const int error = errno;
-        throw CFileException(CFileException::OsErrorToException(error), error, m_tempName);
+        return true;
+    try {
+        if (::unlink(m_tempName.ToUtf8().c_str()) != 0) {
+            const int cause = errno;
+            if (error) {
+                error->m_cause = CFileException::OsErrorToException(cause);
+                error->m_lOsError = cause;
+                error->m_strFileName = m_tempName;
+            }
+            return false;
+        }
+    } catch (...) {
+        // Only the path's conversion allocates; without memory the file
+        // stays, as for any other failure.
+        return false;
     }
     m_tempName.Empty();
+    return true;
 }

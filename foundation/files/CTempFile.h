@@ -9,9 +9,10 @@ public:
     // With `deleteOnDestroy` the file is removed when the object is
     // destroyed.
     explicit CTempFile(uint16_t deleteOnDestroy);
-    // Closes the file when it is open, then removes it when asked; a
-    // removal that fails is dropped.
-    ~CTempFile() override;
+    // Closes the file when it is open, then removes it when asked. Never
+    // throws: a removal that fails leaves the file to the scratch folder's
+    // own clean-up.
+    ~CTempFile() noexcept override;
 
     // Creates a new file of a name of its own (prefix, six characters,
     // ".tmp") in the engine's temporary folder (the process's scratch
@@ -25,9 +26,10 @@ public:
     bool Open(const CString& path, UINT openFlags, CFileException* error = nullptr) override;
 
     // Removes the file at the remembered path and empties the path; nothing
-    // for an empty path. The file must be closed first. Throws
-    // CFileException when the file cannot be removed (the path stays).
-    void deleteFile();
+    // for an empty path, so a second call does nothing. The file must be
+    // closed first. Never throws: false when the file cannot be removed,
+    // the path kept and the cause in *error when given.
+    bool deleteFile(CFileException* error = nullptr) noexcept;
 
     const CString& getTempName() const { return m_tempName; }
 

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <type_traits>
 
 namespace {
 
@@ -119,28 +121,58 @@ TEST_F(MemoryAndTempFileTest, TemporaryNamesAreNeverShared)
 TEST_F(MemoryAndTempFileTest, DeleteFileRemovesOnceAndThenDoesNothing)
 {
     CTempFile never(0);
-    EXPECT_NO_THROW(never.deleteFile());
+    EXPECT_TRUE(never.deleteFile()) << "a file never opened has nothing to remove";
 
     CTempFile file(0);
     ASSERT_TRUE(file.create(u"tst"));
     const std::filesystem::path path = file.getTempName().ToUtf8();
     file.Close();
-    file.deleteFile();
+    EXPECT_TRUE(file.deleteFile());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(file.getTempName().IsEmpty());
-    EXPECT_NO_THROW(file.deleteFile());
+    std::ofstream(path) << "someone else's";
+    EXPECT_TRUE(file.deleteFile()) << "a second call does nothing";
+    EXPECT_TRUE(std::filesystem::exists(path)) << "and leaves a new file of that name alone";
 }
 
-TEST_F(MemoryAndTempFileTest, AFailedDeletionThrowsAndKeepsThePath)
+TEST_F(MemoryAndTempFileTest, AFailedDeletionIsAnsweredAndKeepsThePath)
 {
     CTempFile file(0);
     const CString path = pathText(folder() / "opened.bin");
     ASSERT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeReadWrite));
     EXPECT_EQ(file.getTempName(), path) << "an ordinary open remembers its path too";
     file.Close();
+    // A folder where the file was: no one, not even a superuser, unlinks it.
     std::filesystem::remove(path.ToUtf8());
-    EXPECT_THROW(file.deleteFile(), CFileException);
+    std::filesystem::create_directory(path.ToUtf8());
+    CFileException error;
+    EXPECT_FALSE(file.deleteFile(&error));
+    EXPECT_NE(error.m_cause, CFileException::none);
+    EXPECT_EQ(error.m_strFileName, path);
     EXPECT_EQ(file.getTempName(), path);
+    EXPECT_FALSE(file.deleteFile()) << "without a record to fill the answer is the same";
+    std::filesystem::remove(path.ToUtf8());
+}
+
+TEST_F(MemoryAndTempFileTest, DestroyingAfterAFailedDeletionNeitherThrowsNorLeavesTheFile)
+{
+    static_assert(std::is_nothrow_destructible_v<CTempFile>);
+    const std::filesystem::path blocked = folder() / "blocked.bin";
+    {
+        CTempFile file(1);
+        ASSERT_TRUE(file.Open(pathText(blocked), CFile::modeCreate | CFile::modeReadWrite));
+        std::filesystem::remove(blocked);
+        std::filesystem::create_directory(blocked);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(blocked)) << "what could not be removed is left as it was";
+    std::filesystem::remove(blocked);
+    {
+        CTempFile file(1);
+        ASSERT_TRUE(file.Open(pathText(blocked), CFile::modeCreate | CFile::modeReadWrite));
+        file.Write("partial", 7);
+        // The file is left open, as by a writer that failed half-way.
+    }
+    EXPECT_TRUE(entriesLeftIn(folder()).empty()) << "an open file is closed and removed";
 }
 
 TEST_F(MemoryAndTempFileTest, ATemporaryFileNeedsItsFolder)
