@@ -154,6 +154,7 @@ RDReportDocument::~RDReportDocument()
     setPreviewPicture(nullptr);
     m_chartInterface.reset();
     setRepositoryObject(nullptr);
+    setFormattingContext(nullptr);
     if (isTopLevel() && m_application) {
         m_application->removeReportDocument(this);
         m_application->releaseApplication();

@@ -13,8 +13,9 @@
 // sub-document tree), RDReportDocumentContents.cpp (the "Contents" stream),
 // RDReportDocumentFiles.cpp (opening and saving by path),
 // RDReportDocumentOperations.cpp (the recursive operations, message pumping
-// and the designer's operations) and RDReportDocumentEvents.cpp (connection
-// points and notifications).
+// and the designer's operations), RDReportDocumentEvents.cpp (connection
+// points and change notifications) and RDReportDocumentReportEvents.cpp (the
+// report events and the viewer's notifications).
 #include "foundation/automation/CSConnectionPoint.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/automation/CSOleConnPtContainer.h"
@@ -26,9 +27,11 @@
 #include "report/document/RDReportParametersStream.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CSFileBase;
+class FormattingContext;
 class CSMemFile;
 class CSRecordArchive;
 class DSChartInterface;
@@ -50,6 +53,7 @@ class RDReportReimportInfo;
 class RDSection;
 class ReportParameterSet;
 class VSViewStateController;
+struct VARIANT;
 
 // The application object that holds a main report's document; the
 // automation's application implements it.
@@ -544,6 +548,52 @@ public:
     void setListenerNotificationsHeld(bool held) { m_listenerNotificationsHeld = held ? 1 : 0; }
     bool areListenerNotificationsHeld() const { return m_listenerNotificationsHeld != 0; }
 
+    // ---- report events (RDReportDocumentReportEvents.cpp) ----
+    // Raised by the engine; each does nothing without a report definition.
+    // The sinks are called in advise order; one that fails or throws is
+    // skipped and the others are still called. The document holds a
+    // reference on itself for the firing: a sink that releases the last
+    // reference to the report during the event does not destroy it under
+    // the walk, it goes once the firing is over.
+    // NoData (1): `cancel` becomes 1 when a sink left its flag non-zero,
+    // else 0.
+    void fireNoData(uint16_t& cancel);
+    // BeforeFormatPage (2) and AfterFormatPage (3): `context` is the
+    // document's current formatting context for the call, none afterwards.
+    void fireBeforeFormatPage(int32_t pageNumber, FormattingContext* context);
+    void fireAfterFormatPage(int32_t pageNumber, FormattingContext* context);
+    // FieldMapping (0x1E4): the report fields' array by reference, so that
+    // sinks set its elements' indexes, the database fields' by value;
+    // `useDefault` becomes 1 when a sink left its flag non-zero, else 0.
+    void fireFieldMappingEvent(VARIANT& reportFields, const VARIANT& databaseFields, uint16_t& useDefault);
+    // The common sender: IDispatch::Invoke of `dispid` as a method on every
+    // report-event sink, with `arguments` in their order (handed over last
+    // first, as DISPPARAMS holds them).
+    void fireReportEvent(int32_t dispid, std::span<VARIANT> arguments);
+    // The formatting context a formatting event runs with; none otherwise.
+    FormattingContext* getFormattingContext() const { return m_formattingContext; }
+    // Takes a reference on `context` (none clears) and drops the one on the
+    // previous context.
+    void setFormattingContext(FormattingContext* context);
+
+    // ---- the viewer's notifications ----
+    // Each calls `sink` only while it is connected to the report-source
+    // point (S_OK, nothing called, when it is not) and answers its result.
+    HRESULT notifySourceStart(int32_t value, IUnknown* sink);
+    HRESULT notifySourceEnd(int32_t first, int32_t second, IUnknown* sink);
+    HRESULT notifySourceData(const VARIANT& first, const VARIANT& second, const VARIANT& third, IUnknown* sink);
+    // SourceData with 4, `result` and a text: for a failure the description
+    // of the thread's COM error info, else the system's message for
+    // `result`; for 0 a null string.
+    HRESULT notifySourceStatus(HRESULT result, IUnknown* sink);
+    // Export events to every export sink: kind 3 ExportCompleted (0, 0), 4
+    // ExportFailed, 5 ExportCancelled, any other kind nothing. The last
+    // sink's answer; S_OK when none is called.
+    static constexpr int32_t ExportCompletedKind = 3;
+    static constexpr int32_t ExportFailedKind = 4;
+    static constexpr int32_t ExportCancelledKind = 5;
+    HRESULT fireExportEvent(int32_t kind);
+
 protected:
     // The automation face's parts before the document base's.
     void* GetInterfaceHook(REFIID iid) override;
@@ -589,6 +639,12 @@ private:
     void initConnectionMap();
     // The command-update walk behind A and B; `third` picks the method.
     HRESULT fireCommandUpdate(bool third, int32_t first, IUnknown* second);
+    // The report-source point's connection that is `sink` (the same COM
+    // object), with a reference; null when it is not connected.
+    IUnknown* findSourceSink(IUnknown* sink) const;
+    // Clears the save-prepared flag and marks the cached pages of the whole
+    // tree for formatting again: a model change makes them stale.
+    void discardStalePageState();
     // Removes the files of the temporary paths.
     void removeTemporaryFiles();
     // Releases and deletes what the document owns, its sub-documents'
@@ -709,4 +765,6 @@ private:
     uint32_t m_templateContext = 0;
     std::unique_ptr<RDReportAutomationFace> m_automationFace;
     CString m_storedName;
+    // Counted; set only while a formatting event runs.
+    FormattingContext* m_formattingContext = nullptr;
 };

@@ -1,6 +1,6 @@
 // The report document's connection points and the notifications it sends:
-// page invalidation to the views, command updates to the designer host,
-// messages to the first view.
+// page invalidation to the views, changes and command updates to the
+// designer host, messages to the first view.
 #include "report/document/RDReportDocument.h"
 
 #include "platform/com/ComPtr.h"
@@ -54,6 +54,22 @@ void RDReportDocument::fireChange(CView* sender, int32_t hint, CSChangeData* rec
     (void)fireCommandUpdateB(hint, unknown);
     if (unknown)
         unknown->Release();
+    // The document's own word to its views is no change of the model.
+    if (hint == HintAllDataRefreshed || hint == HintBeforeSave || hint == HintInvalidatePages)
+        return;
+    // While a job prints, its pages are the ones being made: they stay.
+    if (getTopLevelReportDocument()->allowsAutomationChanges())
+        discardStalePageState();
+}
+
+void RDReportDocument::discardStalePageState()
+{
+    m_preSaveDone = 0;
+    // The page states are marked, not deleted: the page objects that hold
+    // them find them again, formatted anew from page 1.
+    RDReportDocument* topLevel = getTopLevelReportDocument();
+    topLevel->invalidateFormatInfos(true, true);
+    topLevel->resetUnfixedPrintDateTime();
 }
 
 void RDReportDocument::invalidatePages(bool regenerate)

@@ -93,27 +93,44 @@ TEST(LoadRegTypeLibTest, TheModuleLibraryHasTheReportEvents)
     ASSERT_EQ(events->GetTypeAttr(&attributes), S_OK);
     EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
     EXPECT_EQ(attributes->guid, (GUID{0x5A1C0E02, 0x7F3B, 0x4C2D, {0x9A, 0x61, 0x2E, 0x8B, 0x4D, 0x07, 0xC9, 0x3F}}));
-    EXPECT_EQ(attributes->cFuncs, 1);
+    EXPECT_EQ(attributes->cFuncs, 4);
     events->ReleaseTypeAttr(attributes);
-    FUNCDESC* function = nullptr;
-    ASSERT_EQ(events->GetFuncDesc(0, &function), S_OK);
-    EXPECT_EQ(function->memid, 0x1E4);
-    EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_VOID);
-    ASSERT_EQ(function->cParams, 3);
-    const VARTYPE types[] = {VT_VARIANT, VT_VARIANT, VT_BYREF | VT_BOOL};
-    const USHORT flags[] = {PARAMFLAG_FIN, PARAMFLAG_FIN, PARAMFLAG_FIN | PARAMFLAG_FOUT};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(function->lprgelemdescParam[i].tdesc.vt, types[i]) << i;
-        EXPECT_EQ(function->lprgelemdescParam[i].paramdesc.wParamFlags, flags[i]) << i;
+    struct Member {
+        MEMBERID id;
+        std::vector<VARTYPE> types;
+        std::vector<USHORT> flags;
+        std::vector<std::u16string> names;
+    };
+    const USHORT in = PARAMFLAG_FIN;
+    const USHORT inOut = PARAMFLAG_FIN | PARAMFLAG_FOUT;
+    const Member members[] = {
+        {1, {VT_BYREF | VT_BOOL}, {inOut}, {u"NoData", u"pCancel"}},
+        {2, {VT_I4}, {in}, {u"BeforeFormatPage", u"PageNumber"}},
+        {3, {VT_I4}, {in}, {u"AfterFormatPage", u"PageNumber"}},
+        {0x1E4, {VT_BYREF | VT_VARIANT, VT_VARIANT, VT_BYREF | VT_BOOL}, {inOut, in, inOut},
+            {u"FieldMapping", u"reportFieldArray", u"databaseFieldArray", u"useDefault"}},
+    };
+    for (UINT index = 0; index < 4; ++index) {
+        const Member& member = members[index];
+        SCOPED_TRACE(member.id);
+        FUNCDESC* function = nullptr;
+        ASSERT_EQ(events->GetFuncDesc(index, &function), S_OK);
+        EXPECT_EQ(function->memid, member.id);
+        EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_VOID);
+        ASSERT_EQ(function->cParams, static_cast<SHORT>(member.types.size()));
+        for (size_t i = 0; i < member.types.size(); ++i) {
+            EXPECT_EQ(function->lprgelemdescParam[i].tdesc.vt, member.types[i]) << i;
+            EXPECT_EQ(function->lprgelemdescParam[i].paramdesc.wParamFlags, member.flags[i]) << i;
+        }
+        events->ReleaseFuncDesc(function);
+        BSTR names[4] = {};
+        UINT count = 0;
+        ASSERT_EQ(events->GetNames(member.id, names, 4, &count), S_OK);
+        std::vector<std::u16string> named;
+        for (UINT i = 0; i < count; ++i)
+            named.push_back(takenText(names[i]));
+        EXPECT_EQ(named, member.names);
     }
-    events->ReleaseFuncDesc(function);
-    BSTR names[4] = {};
-    UINT count = 0;
-    ASSERT_EQ(events->GetNames(0x1E4, names, 4, &count), S_OK);
-    ASSERT_EQ(count, 4u);
-    const char16_t* expected[] = {u"FieldMapping", u"reportFields", u"databaseFields", u"useDefault"};
-    for (UINT i = 0; i < count; ++i)
-        EXPECT_EQ(takenText(names[i]), expected[i]);
     events->Release();
     EXPECT_EQ(loaded->Release(), 0u);
 }

@@ -4,6 +4,7 @@
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/documents/CView.h"
 #include "report/definition/RDInvalidatePagesControl.h"
+#include "report/document/RDPrintingProgress.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/foundation/module/TestModule.h"
 #include "typelib/Lumora.h"
@@ -445,6 +446,96 @@ TEST_F(RDReportDocumentEventsTest, MessagesGoToTheFirstViewOnly)
             expected.push_back("view0 " + std::to_string(c.message) + " " + std::to_string(c.wParam) + " 0");
         EXPECT_EQ(messages, expected);
         views.clear();
+    }
+}
+
+// A change record whose IUnknown, as listeners receive it, is the test's
+// object.
+class AnsweringChangeRecord : public CSChangeData {
+public:
+    explicit AnsweringChangeRecord(IUnknown* answer) : m_answer(answer) {}
+    HRESULT queryInterface(REFIID, void** object) override
+    {
+        m_answer->AddRef();
+        *object = m_answer;
+        return S_OK;
+    }
+
+private:
+    IUnknown* m_answer;
+};
+
+TEST_F(RDReportDocumentEventsTest, ChangesReachTheHostsWithTheRecordOnlyForTheKindsThatCarryIt)
+{
+    IConnectionPoint* point = findPoint(IID_ICommandUpdateEvent);
+    ASSERT_NE(point, nullptr);
+    std::vector<Call> log;
+    CommandUpdateSink first("first", S_OK, log), second("second", S_OK, log);
+    DWORD firstCookie = 0, secondCookie = 0;
+    ASSERT_EQ(point->Advise(&first, &firstCookie), S_OK);
+    ASSERT_EQ(point->Advise(&second, &secondCookie), S_OK);
+    InterfaceSink recordObject(IID_Unrelated);
+    AnsweringChangeRecord record(&recordObject);
+    struct Case {
+        int32_t kind;
+        bool withRecord;
+    };
+    const Case cases[] = {
+        {1000, true}, {1001, true}, {1005, false}, {1019, false}, {1025, true}, {1036, false}, {1037, true},
+        {1039, false}, {1066, true}, {1069, false}, {2000, true}, {2005, true}, {2006, false}, {999, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        log.clear();
+        document->fireChange(nullptr, c.kind, &record);
+        IUnknown* passed = c.withRecord ? static_cast<IUnknown*>(&recordObject) : nullptr;
+        const std::vector<Call> expected = {{"first", "first", c.kind, passed}, {"second", "first", c.kind, passed}};
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(recordObject.references, 1u) << "the record's interface is released after the walk";
+    }
+
+    log.clear();
+    document->setListenerNotificationsHeld(true);
+    document->fireChange(nullptr, 1001, &record);
+    document->setListenerNotificationsHeld(false);
+    document->setChangesSuspended(true);
+    document->fireChange(nullptr, 1001, &record);
+    document->setChangesSuspended(false);
+    EXPECT_TRUE(log.empty()) << "held back or suspended, the hosts hear nothing";
+    EXPECT_EQ(point->Unadvise(firstCookie), S_OK);
+    EXPECT_EQ(point->Unadvise(secondCookie), S_OK);
+    point->Release();
+}
+
+TEST_F(RDReportDocumentEventsTest, AChangeMakesThePagesStaleUnlessTheReportPrints)
+{
+    struct Case {
+        const char* name;
+        bool printing;
+        int32_t hint;
+        bool stale;
+    };
+    const Case cases[] = {
+        {"a model change while designing", false, 1001, true},
+        {"a model change with no record", false, 1036, true},
+        {"a model change while printing", true, 1001, false},
+        {"the document's word to its views", false, RDReportDocument::HintBeforeSave, false},
+        {"a page invalidation", false, RDReportDocument::HintInvalidatePages, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cancel = false;
+        document->preSaveCheck(cancel);
+        ASSERT_TRUE(document->isPreSaveDone());
+        document->setPrintDate(2459000, false);
+        {
+            std::unique_ptr<RDPrintingInProgress> printing;
+            if (c.printing)
+                printing = std::make_unique<RDPrintingInProgress>(*document);
+            document->fireChange(nullptr, c.hint, nullptr);
+        }
+        EXPECT_EQ(document->isPreSaveDone(), !c.stale);
+        EXPECT_EQ(document->getPrintDate(), c.stale ? -1 : 2459000);
     }
 }
 

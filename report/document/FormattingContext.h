@@ -1,0 +1,15 @@
+#pragma once
+// The formatting state of the report instance whose page or section is
+// being formatted. The document holds it while a formatting event runs, so
+// that what a handler asks of the report is answered for the page being
+// formatted. Counted: the document takes a reference for the event and
+// drops it afterwards; a holder that keeps it longer finds it detached from
+// the formatting once the event is over.
+class FormattingContext {
+public:
+    virtual void addReference() = 0;
+    virtual void releaseReference() = 0;
+
+protected:
+    ~FormattingContext() = default;
+};
