@@ -18,7 +18,7 @@
 #include <new>
 
 RFEngineDataSource::RFEngineDataSource(RDReportDocument& document, DSDataSource& dataSource)
-    : m_document(document), m_dataSource(dataSource)
+    : m_document(document), m_dataSource(dataSource), m_events(document)
 {
 }
 
@@ -164,7 +164,7 @@ PFPageLoop* RFEngineDataSource::getPageLoop(PFReportInstanceFormatInfo* formatIn
         new (std::nothrow) PFSectionFormatter(m_instance.get(), nullptr, nullptr, formatInfo, port, false));
     if (!m_sectionFormatter)
         return nullptr;
-    m_loop.reset(new (std::nothrow) PFPageLoopFormatter(*m_structure, *m_sectionFormatter, *m_instance, nullptr));
+    m_loop.reset(new (std::nothrow) PFPageLoopFormatter(*m_structure, *m_sectionFormatter, *m_instance, &m_events));
     return m_loop.get();
 }
 

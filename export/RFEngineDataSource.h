@@ -1,10 +1,12 @@
 #pragma once
 // A data source of the data engine bound for routing: the report
 // definition, the data source as formatting sees it, and the section
-// formatter joined to the page loop, made on first use. The page is the
+// formatter joined to the page loop, made on first use, which raises the
+// report's events on the document. The page is the
 // definition's margins on a letter sheet unless set. Removes from the
 // document the format info made over it when it goes.
 #include "export/RFRoutedDataSource.h"
+#include "formatting/state/PFDocumentReportEvents.h"
 
 #include <memory>
 
@@ -65,6 +67,9 @@ public:
 private:
     RDReportDocument& m_document;
     DSDataSource& m_dataSource;
+    // First of the members that own something: it goes last, with its
+    // reference on the document.
+    PFDocumentReportEvents m_events;
     SIZE m_pageSize{LetterWidth, LetterHeight};
     std::array<int32_t, 4> m_margins{};
     bool m_marginsSet = false;

@@ -221,7 +221,7 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
 
     // 5. The page begins.
     if (m_events)
-        m_events->beforeFormatPage(state.pageNumber);
+        m_events->beforeFormatPage(state.pageNumber, *m_dataContext);
     m_dataContext->setHeaderPass(true);
     m_dataContext->setFirstRecordOfPage(true);
     if (m_dataContext->isEndOfData())
@@ -355,7 +355,7 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
     setBreakStartState(nullptr);
     setPrintTimeState(nullptr);
     if (m_events)
-        m_events->afterFormatPage(state.pageNumber);
+        m_events->afterFormatPage(state.pageNumber, *m_dataContext);
     return 0;
 }
 

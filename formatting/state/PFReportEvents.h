@@ -4,6 +4,7 @@
 // without one (the headless host) they pass.
 #include <cstdint>
 
+class PFFormattingDataContext;
 class RDSection;
 
 class PFReportEvents {
@@ -12,8 +13,10 @@ public:
 
     // The report has no record; a handler may cancel the page.
     virtual void noData(bool& cancel) = 0;
-    virtual void beforeFormatPage(uint32_t pageNumber) = 0;
-    virtual void afterFormatPage(uint32_t pageNumber) = 0;
+    // Before and after the page is formatted; `dataContext` stands on the
+    // page's records for the call.
+    virtual void beforeFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) = 0;
+    virtual void afterFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) = 0;
     // The root document suppresses the section events.
     virtual bool suppressesSectionEvents() const = 0;
     // The Format event of one section instance; true when a handler

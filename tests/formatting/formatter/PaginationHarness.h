@@ -411,8 +411,8 @@ public:
         ++noDataFired;
         cancel = cancelNoData;
     }
-    void beforeFormatPage(uint32_t page) override { before.push_back(page); }
-    void afterFormatPage(uint32_t page) override { after.push_back(page); }
+    void beforeFormatPage(uint32_t page, PFFormattingDataContext&) override { before.push_back(page); }
+    void afterFormatPage(uint32_t page, PFFormattingDataContext&) override { after.push_back(page); }
     bool suppressesSectionEvents() const override { return false; }
     bool formatSection(RDSection&) override
     {

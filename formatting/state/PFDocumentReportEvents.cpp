@@ -1,0 +1,62 @@
+#include "formatting/state/PFDocumentReportEvents.h"
+
+#include "formatting/state/PFPageFormattingContext.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "report/document/RDPrintingProgress.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDSection.h"
+
+#include <new>
+
+PFDocumentReportEvents::PFDocumentReportEvents(RDReportDocument& document) : m_document(document)
+{
+    m_document.lock();
+}
+
+PFDocumentReportEvents::~PFDocumentReportEvents()
+{
+    // The document may go with this, the last reference: nothing of it is
+    // read after.
+    m_document.unlock();
+}
+
+void PFDocumentReportEvents::noData(bool& cancel)
+{
+    RDPrintingInProgress printing(m_document);
+    uint16_t flag = 0;
+    m_document.fireNoData(flag);
+    cancel = flag != 0;
+}
+
+void PFDocumentReportEvents::beforeFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext)
+{
+    firePageEvent(true, pageNumber, dataContext);
+}
+
+void PFDocumentReportEvents::afterFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext)
+{
+    firePageEvent(false, pageNumber, dataContext);
+}
+
+void PFDocumentReportEvents::firePageEvent(bool before, uint32_t pageNumber, PFFormattingDataContext& dataContext)
+{
+    RDPrintingInProgress printing(m_document);
+    // Without memory for the context the event still runs, without one.
+    auto* context = new (std::nothrow) PFPageFormattingContext(pageNumber, dataContext);
+    const auto page = static_cast<int32_t>(pageNumber);
+    if (before)
+        m_document.fireBeforeFormatPage(page, context);
+    else
+        m_document.fireAfterFormatPage(page, context);
+    if (context) {
+        context->detach();
+        context->releaseReference();
+    }
+}
+
+bool PFDocumentReportEvents::formatSection(RDSection& section)
+{
+    if (section.fireFormatEvent(nullptr))
+        ClearCurrentError();
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The report events of page formatting raised on a report document: NoData
+// and the page events to the document's report-event sinks, the page
+// events with the page's formatting context, and each section's Format
+// event through the section. While a page event runs the document counts
+// as printing, so that what a sink changes cannot pull the page being
+// formatted from under the page loop; and the receiver holds a reference on
+// the document for its life, so that a sink that releases the last of the
+// client's references does not take the report away from a job formatting
+// it.
+#include "formatting/state/PFReportEvents.h"
+
+class RDReportDocument;
+
+class PFDocumentReportEvents final : public PFReportEvents {
+public:
+    explicit PFDocumentReportEvents(RDReportDocument& document);
+    ~PFDocumentReportEvents() override;
+    PFDocumentReportEvents(const PFDocumentReportEvents&) = delete;
+    PFDocumentReportEvents& operator=(const PFDocumentReportEvents&) = delete;
+
+    void noData(bool& cancel) override;
+    void beforeFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) override;
+    void afterFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) override;
+    bool suppressesSectionEvents() const override { return false; }
+    // The section fires its Format event when a client holds its
+    // automation object; what a handler changed is not known here, so the
+    // answer is false.
+    bool formatSection(RDSection& section) override;
+
+private:
+    // Fires BeforeFormatPage (`before`) or AfterFormatPage.
+    void firePageEvent(bool before, uint32_t pageNumber, PFFormattingDataContext& dataContext);
+
+    RDReportDocument& m_document;
+};

@@ -1,0 +1,122 @@
+// The page loop's report events raised on a report document: the page
+// events with a counted formatting context that stands on the page's data
+// context for the event and is detached afterwards, the report counted as
+// printing meanwhile, and NoData's cancel.
+#include "formatting/state/PFDocumentReportEvents.h"
+
+#include "formatting/state/PFPageFormattingContext.h"
+#include "platform/com/IDispatch.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/formatting/formatter/PaginationHarness.h"
+#include "tests/foundation/module/TestModule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A report-event sink that runs `during` inside each event.
+class PageEventProbe : public IDispatch {
+public:
+    virtual ~PageEventProbe() = default;
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        dispids.push_back(member);
+        if (during)
+            during(*parameters);
+        return S_OK;
+    }
+
+    ULONG references = 1;
+    std::vector<DISPID> dispids;
+    std::function<void(DISPPARAMS&)> during;
+};
+
+class DocumentReportEventsTest : public ::testing::Test {
+protected:
+    DocumentReportEventsTest() : dataContext(structure, records, handed, totals)
+    {
+        document = new RDReportDocument;
+        document->m_bAutoDelete = FALSE;
+        document->setReportDefinition(new RDReportDefinition(document));
+        DWORD cookie = 0;
+        EXPECT_EQ(document->getEventConnPt().getConnectionPoint()->Advise(&probe, &cookie), S_OK);
+    }
+    ~DocumentReportEventsTest() override { delete document; }
+
+    TestModule module;
+    paginationtest::TestStructure structure;
+    paginationtest::Records records;
+    std::vector<std::string> handed;
+    std::vector<uint32_t> totals;
+    paginationtest::TestDataContext dataContext;
+    PageEventProbe probe;
+    RDReportDocument* document = nullptr;
+};
+
+TEST_F(DocumentReportEventsTest, APageEventStandsOnThePagesDataContextAndCountsAsPrinting)
+{
+    PFDocumentReportEvents events(*document);
+    struct Seen {
+        uint32_t page;
+        PFFormattingDataContext* dataContext;
+        uint16_t editMode;
+    };
+    std::vector<Seen> seen;
+    PFPageFormattingContext* kept = nullptr;
+    probe.during = [&](DISPPARAMS&) {
+        auto* context = dynamic_cast<PFPageFormattingContext*>(document->getFormattingContext());
+        ASSERT_NE(context, nullptr);
+        seen.push_back({context->getPageNumber(), context->getDataContext(), document->getEditModeWord()});
+        if (!kept) {
+            kept = context;
+            kept->addReference();
+        }
+    };
+    events.beforeFormatPage(3, dataContext);
+    events.afterFormatPage(3, dataContext);
+    EXPECT_EQ(probe.dispids, (std::vector<DISPID>{2, 3}));
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& one : seen) {
+        EXPECT_EQ(one.page, 3u);
+        EXPECT_EQ(one.dataContext, &dataContext);
+        EXPECT_EQ(one.editMode, 4) << "what a sink changes cannot pull the page away";
+    }
+    EXPECT_EQ(document->getFormattingContext(), nullptr);
+    EXPECT_EQ(document->getEditModeWord(), 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getDataContext(), nullptr) << "a context kept past its event is detached";
+    kept->releaseReference();
+}
+
+TEST_F(DocumentReportEventsTest, NoDataIsCancelledWhenASinkSetsTheFlag)
+{
+    PFDocumentReportEvents events(*document);
+    for (const VARIANT_BOOL written : {VARIANT_FALSE, VARIANT_TRUE}) {
+        probe.during = [written](DISPPARAMS& parameters) { *parameters.rgvarg[0].pboolVal = written; };
+        bool cancel = written == VARIANT_FALSE;
+        events.noData(cancel);
+        EXPECT_EQ(cancel, written != VARIANT_FALSE);
+    }
+    EXPECT_EQ(probe.dispids, (std::vector<DISPID>{1, 1}));
+}
+
+} // namespace
