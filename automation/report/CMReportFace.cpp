@@ -1,5 +1,7 @@
 #include "automation/report/CMReportFace.h"
 
+#include "automation/report/CMFieldMappingEvent.h"
+
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
@@ -53,6 +55,8 @@ void CMReportFace::install()
     (void)RDReportAutomationFace::setMaker(makeReportFace);
     // The report's areas answer IArea from the first request on.
     InstallAreaAutomation();
+    // A report of the event mapping type asks its sinks to map its fields.
+    CMFieldMappingEvent::install();
 }
 
 void* CMReportFace::getInterface(REFIID iid)

@@ -412,7 +412,9 @@ uint32_t DBDataInterface::mapFieldsForTable(const DBDatabaseTable& oldTable, con
         return status;
 
     DBFieldMappingQuestion question;
+    question.document = m_reportDefinition ? m_reportDefinition->getDocument() : nullptr;
     question.tableAlias = oldAlias;
+    question.columnsTableAlias = newTable.getAlias();
     for (int32_t index = 0; index < columns.getSize(); ++index)
         question.columns.push_back({columns.getField(index)->getName(), columns.getField(index)->getValueType()});
     bool complete = true;

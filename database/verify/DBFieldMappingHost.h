@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class RDReportDocument;
+
 // The data interface's field-mapping modes.
 constexpr uint16_t DBAutoFieldMapping = 0;
 constexpr uint16_t DBPromptFieldMapping = 1;
@@ -31,7 +33,12 @@ struct DBMappingEntry {
 };
 
 struct DBFieldMappingQuestion {
+    // The report whose fields are mapped; none for a data interface of no
+    // report.
+    RDReportDocument* document = nullptr;
     CString tableAlias;
+    // The alias of the table the columns belong to.
+    CString columnsTableAlias;
     // DBPromptFieldMapping asks the dialog, DBEventFieldMapping the event.
     uint16_t mappingType = DBPromptFieldMapping;
     // Filled with the automatic mapping; the host may change mappedTo.

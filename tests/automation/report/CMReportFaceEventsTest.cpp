@@ -1,0 +1,147 @@
+// A host's report-event sink calling back into the report while an event
+// is raised inside an automation call: the automation lock is recursive,
+// so the call comes through, and what it changes reaches the hosts.
+#include "automation/report/CMReportFace.h"
+
+#include "database/interface/DBDataInterface.h"
+#include "foundation/automation/AutomationMutex.h"
+#include "foundation/module/PEApp.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/document/ReportEventInterfaces.h"
+#include "tests/automation/AutomationTestReports.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A dispatch-only report-event sink that runs `during` in each event.
+class ReenteringSink : public IDispatch {
+public:
+    virtual ~ReenteringSink() = default;
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        dispids.push_back(member);
+        if (during)
+            during();
+        return S_OK;
+    }
+
+    ULONG references = 1;
+    std::vector<DISPID> dispids;
+    std::function<void()> during;
+};
+
+// Records the change kinds the designer host hears.
+class ChangeKindSink : public ICommandUpdateEvent {
+public:
+    virtual ~ChangeKindSink() = default;
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == IID_IUnknown || iid == IID_ICommandUpdateEvent) {
+            *object = static_cast<ICommandUpdateEvent*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++references; }
+    ULONG Release() override { return --references; }
+    HRESULT OnChange(int32_t kind, IUnknown*) override
+    {
+        kinds.push_back(kind);
+        return S_OK;
+    }
+    HRESULT OnHostRequest() override { return S_OK; }
+    HRESULT OnCommandUpdate(int32_t, IUnknown*) override { return S_OK; }
+
+    ULONG references = 1;
+    std::vector<int32_t> kinds;
+};
+
+class ReportFaceEventsTest : public ::testing::Test {
+protected:
+    ReportFaceEventsTest()
+    {
+        document = new RDReportDocument;
+        EXPECT_TRUE(document->OnNewDocument());
+        IReport* face = nullptr;
+        EXPECT_EQ(document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+        report = ComPtr<IReport>::adopt(face);
+        advise(IID_IReportEvent, &events);
+        advise(IID_ICommandUpdateEvent, &changes);
+    }
+    ~ReportFaceEventsTest() override
+    {
+        report.reset();
+        document->ExternalRelease();
+    }
+
+    void advise(const IID& iid, IUnknown* sink)
+    {
+        const auto container = ComPtr<IConnectionPointContainer>::query(report.get(), IID_IConnectionPointContainer);
+        ASSERT_TRUE(container);
+        IConnectionPoint* point = nullptr;
+        ASSERT_EQ(container->FindConnectionPoint(iid, &point), S_OK);
+        DWORD cookie = 0;
+        EXPECT_EQ(point->Advise(sink, &cookie), S_OK);
+        point->Release();
+    }
+
+    DBDataInterface* dataInterface()
+    {
+        return dynamic_cast<DBDataInterface*>(document->getReportDefinition()->getDataInterface());
+    }
+
+    PEApp m_module;
+    AutomationTestReports m_reports;
+    ReenteringSink events;
+    ChangeKindSink changes;
+    RDReportDocument* document = nullptr;
+    ComPtr<IReport> report;
+};
+
+TEST_F(ReportFaceEventsTest, ASinkCallsBackIntoTheReportUnderTheAutomationLock)
+{
+    std::vector<HRESULT> answers;
+    LMFieldMappingType read{};
+    events.during = [&] {
+        answers.push_back(report->get_FieldMappingType(&read));
+        answers.push_back(report->put_FieldMappingType(lmEventFieldMapping));
+    };
+    {
+        // As an automation call that formats pages holds it.
+        AutomationLock lock;
+        uint16_t cancel = 0;
+        document->fireNoData(cancel);
+        document->fireBeforeFormatPage(1, nullptr);
+    }
+    EXPECT_EQ(events.dispids, (std::vector<DISPID>{1, 2}));
+    EXPECT_EQ(answers, (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_OK}));
+    EXPECT_EQ(read, lmEventFieldMapping) << "the second event read what the first one wrote";
+    EXPECT_EQ(dataInterface()->getFieldMappingType(), DBEventFieldMapping);
+    EXPECT_EQ(changes.kinds, std::vector<int32_t>{CMReportFace::HintReportSettingsChanged})
+        << "the change made in the event reached the hosts once; the same value again changed nothing";
+}
+
+} // namespace
