@@ -1,6 +1,7 @@
 #include "foundation/strings/TextComparison.h"
 
 #include "foundation/strings/TextCopies.h"
+#include "platform/mfc/core/CString.h"
 #include "platform/nls/CharNext.h"
 #include "platform/nls/CharacterTypes.h"
 #include "platform/nls/Locale.h"
@@ -47,6 +48,11 @@ int32_t CompareStrings(const char16_t* text1, const char16_t* text2)
 int32_t CompareStringsNoCase(const char16_t* text1, const char16_t* text2)
 {
     return compareTerminated(NORM_IGNORECASE, text1, text2);
+}
+
+int32_t CollateCString(const CString& text, const CString& other)
+{
+    return CompareStrings(text.GetString(), other.GetString());
 }
 
 bool StringStartsWith(const char16_t* text, const char16_t* prefix, bool caseSensitive)

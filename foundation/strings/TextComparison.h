@@ -2,6 +2,8 @@
 // Locale-aware comparison and search of UTF-16 texts.
 #include "platform/base/WinTypes.h"
 
+class CString;
+
 // Compares with the user's locale, or the system's when that call fails:
 // 1 less, 2 equal, 3 greater, 0 failure. Lengths are in units, -1 for a
 // terminated text; `flags` are the platform's comparison flags
@@ -12,6 +14,9 @@ int32_t LocaleCompare(DWORD flags, const char16_t* text1, int32_t length1, const
 // without case; -2 when the comparison fails.
 int32_t CompareStrings(const char16_t* text1, const char16_t* text2);
 int32_t CompareStringsNoCase(const char16_t* text1, const char16_t* text2);
+// The program's collation of two strings, case counting: below 0, 0 or
+// above 0 (CompareStrings; a failing comparison orders `text` first).
+int32_t CollateCString(const CString& text, const CString& other);
 
 // The text begins (ends) with the prefix (suffix), compared by the locale,
 // without case when `caseSensitive` is false; a null text or prefix counts

@@ -62,6 +62,27 @@ TEST_F(TextComparisonTest, CompareStringsTakeNullAsEmpty)
     EXPECT_EQ(CompareStringsNoCase(u"b", u"A"), 1);
 }
 
+TEST_F(TextComparisonTest, CollateCStringOrdersByTheLocaleWithCase)
+{
+    struct Case {
+        const char16_t* text;
+        const char16_t* other;
+        int expectedSign;
+    };
+    const Case cases[] = {
+        {u"order_id", u"order_id", 0},
+        {u"order_id", u"Order_id", -1},
+        {u"Order_id", u"order_id", 1},
+        {u"apple", u"Banana", -1},
+        {u"", u"a", -1},
+        {u"\u00e9t\u00e9", u"ete", 1},
+    };
+    for (const Case& item : cases) {
+        const int32_t result = CollateCString(CString(item.text), CString(item.other));
+        EXPECT_EQ((result > 0) - (result < 0), item.expectedSign) << utf8Text(item.text) << " " << utf8Text(item.other);
+    }
+}
+
 TEST_F(TextComparisonTest, StartsAndEndsWith)
 {
     struct Case {
