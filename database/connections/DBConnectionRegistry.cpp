@@ -1,7 +1,7 @@
 #include "database/connections/DBConnectionRegistry.h"
 
 #include "database/connections/DBDatabaseConnection.h"
-#include "database/connections/DBDatabaseThreadState.h"
+#include "database/connections/DatabaseGlobals.h"
 #include "database/engine/QEObjectIdentity.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

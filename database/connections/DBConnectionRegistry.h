@@ -69,7 +69,7 @@ public:
 
 private:
     // Only the process's database record holds one.
-    friend class DBDatabaseThreadState;
+    friend class DatabaseGlobals;
     DBConnectionRegistry() = default;
     uint32_t now() const;
     int32_t indexOf(IQEConnection* connection) const;

@@ -2,7 +2,7 @@
 
 #include "foundation/module/PEApp.h"
 
-#include "database/connections/DBDatabaseThreadState.h"
+#include "database/connections/DatabaseGlobals.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "database/engine/QEFailures.h"
 #include "database/engine/QETexts.h"

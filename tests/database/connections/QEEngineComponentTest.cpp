@@ -2,6 +2,7 @@
 
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/DBDatabaseConnection.h"
+#include "database/connections/DatabaseGlobals.h"
 #include "database/engine/DatabaseStatusCodes.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/QueryEngineClasses.h"
@@ -438,6 +439,25 @@ TEST_F(EngineComponent, TheProcessComponentIsMadeOnceAndKept)
 
     InstallMemoryQueryEngine(nullptr);
     ASSERT_EQ(GetEngineComponent(again), Status::Ok) << "kept for the process once made";
+}
+
+TEST_F(EngineComponent, AfterTheGlobalsAreClearedTheNextUseMakesANewComponent)
+{
+    auto component = ComPtr<TestComponent>::adopt(new TestComponent);
+    install(component.get());
+    ComPtr<IQEEngine> first;
+    ComPtr<IQEEngine> again;
+    ASSERT_EQ(GetEngineComponent(first), Status::Ok);
+    ASSERT_EQ(GetEngineComponent(again), Status::Ok);
+    EXPECT_EQ(first.get(), again.get());
+    EXPECT_EQ(component->runCalls, 1) << "made once";
+
+    GetDatabaseGlobals().clear();
+    EXPECT_FALSE(GetDatabaseGlobals().engineComponent());
+    ComPtr<IQEEngine> made;
+    ASSERT_EQ(GetEngineComponent(made), Status::Ok);
+    EXPECT_EQ(component->runCalls, 2) << "made again after the globals were cleared";
+    EXPECT_EQ(GetDatabaseGlobals().engineComponent().get(), made.get());
 }
 
 TEST_F(EngineComponent, TheEnginesTearDownEmptiesTheRegistryAndLetsGoOfTheComponent)

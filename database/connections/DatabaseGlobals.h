@@ -7,14 +7,14 @@
 #include "foundation/object/CSObject.h"
 #include "platform/com/ComPtr.h"
 
-class DBDatabaseThreadState : public CSObject {
-    DECLARE_DYNAMIC(DBDatabaseThreadState)
+class DatabaseGlobals : public CSObject {
+    DECLARE_DYNAMIC(DatabaseGlobals)
 public:
-    DBDatabaseThreadState() = default;
+    DatabaseGlobals() = default;
     // Empties the registry and lets go of the component.
-    ~DBDatabaseThreadState() override;
-    DBDatabaseThreadState(const DBDatabaseThreadState&) = delete;
-    DBDatabaseThreadState& operator=(const DBDatabaseThreadState&) = delete;
+    ~DatabaseGlobals() override;
+    DatabaseGlobals(const DatabaseGlobals&) = delete;
+    DatabaseGlobals& operator=(const DatabaseGlobals&) = delete;
 
     // None until the first GetEngineComponent.
     ComPtr<IQEEngine>& engineComponent() { return m_engineComponent; }
@@ -30,4 +30,4 @@ private:
 
 // The process's record, made on first use. Used only on the library's
 // apartment thread.
-DBDatabaseThreadState& GetDatabaseGlobals();
+DatabaseGlobals& GetDatabaseGlobals();
