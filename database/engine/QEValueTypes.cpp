@@ -69,6 +69,17 @@ constexpr EngineJoinTypeEntry EngineJoinTypes[] = {
     {QELinkEqual, QELinkFullOuter, lmJROuter},
 };
 
+struct EngineLookupTypeEntry {
+    LMLinkLookUpType lookupType;
+    int32_t linkType;
+};
+
+constexpr EngineLookupTypeEntry EngineLookupTypes[] = {
+    {lmLTLookupParallel, QELinkLookupParallel},
+    {lmLTLookupSeries, QELinkLookupSeries},
+    {lmLTLookupProduct, QELinkLookupProduct},
+};
+
 // The kinds of field ranges that share one engine code. The kinds of a
 // range come in pairs from 17 on (a value and its negation, or the two
 // forms of one list operator), which the engine does not tell apart.
@@ -170,6 +181,22 @@ LMLinkJoinType EngineLinkToJoinType(int32_t comparison, int32_t join)
         if (entry.comparison == comparison && entry.join == join)
             return entry.joinType;
     return lmJTAdvance;
+}
+
+int32_t LookupTypeToEngineLinkType(int32_t lookupType)
+{
+    for (const EngineLookupTypeEntry& entry : EngineLookupTypes)
+        if (entry.lookupType == lookupType)
+            return entry.linkType;
+    return QELinkLookupProduct;
+}
+
+LMLinkLookUpType EngineLinkTypeToLookupType(int32_t linkType)
+{
+    for (const EngineLookupTypeEntry& entry : EngineLookupTypes)
+        if (entry.linkType == linkType)
+            return entry.lookupType;
+    return lmLTLookupProduct;
 }
 
 int32_t RangeKindToEngineCode(int32_t rangeKind)

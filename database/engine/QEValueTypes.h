@@ -4,6 +4,8 @@
 // and comparisons, and the kinds of field ranges. Each map is one table in
 // QEValueTypes.cpp; a map that goes both ways reads the same table.
 #include "platform/com/Variant.h"
+#include "typelib/Lumora/LMLinkJoinType.h"
+#include "typelib/Lumora/LMLinkLookUpType.h"
 
 #include <cstdint>
 
@@ -38,20 +40,6 @@ enum LMSummaryType : int32_t {
     lmSTDistinctCount = 9,
 };
 
-// The join types of the automation model (spelt as its type library has
-// them).
-enum LMLinkJoinType : int32_t {
-    lmJTEqual = 4,
-    lmJTLeftOuter = 5,
-    lmJTRightOutter = 6,
-    lmJROuter = 7,
-    lmJTGreaterThan = 8,
-    lmJTLessThan = 9,
-    lmJTGreaterOrEqual = 10,
-    lmJTLessOrEqual = 11,
-    lmJTNotEqual = 12,
-    lmJTAdvance = 13,
-};
 
 // The engine's value type of a VARIANT type (the VT_BYREF bit ignored);
 // QEValueType::Unknown for a type without one (VT_R4, VT_INT and VT_UINT
@@ -79,6 +67,13 @@ void JoinTypeToEngineLink(int32_t joinType, int32_t& comparison, int32_t& join);
 // The join type of an engine comparison and join: inner links by their
 // comparison, outer links with "=" only; every other pair lmJTAdvance.
 LMLinkJoinType EngineLinkToJoinType(int32_t comparison, int32_t join);
+// The engine's look-up link type (QELinkLookupParallel ...) a look-up type
+// gives an lmJTAdvance link: product for every value but parallel and
+// series.
+int32_t LookupTypeToEngineLinkType(int32_t lookupType);
+// The look-up type of an engine link type: product for every type but the
+// parallel and the series look-up.
+LMLinkLookUpType EngineLinkTypeToLookupType(int32_t linkType);
 
 // The engine's code of the kind of a field range (2 to 27: the operators
 // of a selection condition on one field); 1 for a kind it has none for.

@@ -14,6 +14,11 @@ constexpr LONG QELinkInner = 1;
 constexpr LONG QELinkLeftOuter = 2;
 constexpr LONG QELinkRightOuter = 4;
 constexpr LONG QELinkFullOuter = 8;
+// The link types of look-up links, which read the destination's records for
+// each source record: in parallel, in series, or as their product.
+constexpr LONG QELinkLookupParallel = 64;
+constexpr LONG QELinkLookupSeries = 128;
+constexpr LONG QELinkLookupProduct = 256;
 
 struct IQELink : IDispatch {
     // The fields are columns (they answer IQEField).

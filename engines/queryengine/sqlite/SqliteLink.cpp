@@ -24,7 +24,8 @@ HRESULT keepField(IDispatch* field, ComPtr<IDispatch>& held)
 
 bool IsSqliteLinkType(LONG type)
 {
-    return type == QELinkInner || type == QELinkLeftOuter || type == QELinkRightOuter || type == QELinkFullOuter;
+    return type == QELinkInner || type == QELinkLeftOuter || type == QELinkRightOuter || type == QELinkFullOuter
+        || type == QELinkLookupParallel || type == QELinkLookupSeries || type == QELinkLookupProduct;
 }
 
 const char16_t* SqlComparisonText(LONG comparison)

@@ -39,7 +39,8 @@ private:
     LONG m_linkType = QELinkInner;
 };
 
-// Whether `type` is one of the QELink link types.
+// Whether `type` is one of the QELink link types; the look-up types join
+// as inner joins do, the query being one statement.
 bool IsSqliteLinkType(LONG type);
 // The SQL text of a comparison operator, null for an unknown one.
 const char16_t* SqlComparisonText(LONG comparison);

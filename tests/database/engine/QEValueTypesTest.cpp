@@ -114,6 +114,32 @@ TEST(QEValueTypesTest, JoinTypesAndEngineLinksMapBothWays)
             << test.comparison << " " << test.join;
 }
 
+TEST(QEValueTypesTest, LookupTypesAndEngineLinkTypesMapBothWays)
+{
+    struct Case {
+        int32_t lookupType;
+        int32_t linkType;
+        LMLinkLookUpType readBack;
+    };
+    // Product is what every value but parallel and series gives, both ways.
+    const Case cases[] = {
+        {lmLTLookupParallel, QELinkLookupParallel, lmLTLookupParallel},
+        {lmLTLookupSeries, QELinkLookupSeries, lmLTLookupSeries},
+        {lmLTLookupProduct, QELinkLookupProduct, lmLTLookupProduct},
+        {0, QELinkLookupProduct, lmLTLookupProduct},
+        {4, QELinkLookupProduct, lmLTLookupProduct},
+        {-1, QELinkLookupProduct, lmLTLookupProduct},
+    };
+    for (const Case& test : cases) {
+        EXPECT_EQ(LookupTypeToEngineLinkType(test.lookupType), test.linkType) << test.lookupType;
+        EXPECT_EQ(EngineLinkTypeToLookupType(LookupTypeToEngineLinkType(test.lookupType)), test.readBack)
+            << test.lookupType;
+    }
+    for (const int32_t linkType : {QELinkInner, QELinkLeftOuter, QELinkFullOuter, 0, 512})
+        EXPECT_EQ(EngineLinkTypeToLookupType(linkType), lmLTLookupProduct) << linkType;
+    EXPECT_EQ(EngineLinkToJoinType(QELinkEqual, QELinkLookupSeries), lmJTAdvance);
+}
+
 TEST(QEValueTypesTest, EveryKindOfFieldRangeHasItsEngineCode)
 {
     // Index: the kind, 0 to 30; value: the engine's code.
