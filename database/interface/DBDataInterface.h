@@ -190,6 +190,10 @@ public:
     // A link of the engine from `from` to `to`, added to the report's.
     [[nodiscard]] uint32_t addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
         LONG comparison, LONG linkType);
+    // The same link made for the caller, not yet the report's; the engine's
+    // refusal of a field, comparison or link type is its status.
+    [[nodiscard]] uint32_t makeLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
+        LONG comparison, LONG linkType, ComPtr<IQELink>& link) const;
 
     // ---- tables from automation and data objects (DBDataInterfaceTablesFromProperties.cpp,
     // DBDataInterfaceCommandTables.cpp, DBDataInterfaceDataObjects.cpp) ----
@@ -277,6 +281,11 @@ public:
     [[nodiscard]] uint32_t addLink(IQELink* link);
     void removeLinksOfTable(const DBDatabaseTable& table);
     void removeLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second);
+    // Every link between the two tables, in either direction, removed and
+    // `links` appended in their order, in one step: 14594 and nothing
+    // changed when memory runs out.
+    [[nodiscard]] uint32_t replaceLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second,
+        const std::vector<ComPtr<IQELink>>& links);
     // The links gathered by the pair of tables they join, in link order.
     [[nodiscard]] uint32_t collectJoins(CSObjectArray& joins) const;
     [[nodiscard]] uint32_t removeTopLevelLinks();

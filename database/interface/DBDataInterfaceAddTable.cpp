@@ -236,22 +236,33 @@ uint32_t DBDataInterface::addExtraTables(const DBDatabaseTable& added, IQECollec
     return Status::Ok;
 }
 
+uint32_t DBDataInterface::makeLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to,
+    LONG comparison, LONG linkType, ComPtr<IQELink>& link) const
+{
+    link.reset();
+    if (!m_engine)
+        return ReportError(Status::NotSupported);
+    ComPtr<IQELink> made;
+    if (const uint32_t status = GetErrorInfoText(m_engine->newLink(made.out())))
+        return status;
+    HRESULT result = made ? made->setFromField(from.get()) : E_POINTER;
+    if (SUCCEEDED(result))
+        result = made->setToField(to.get());
+    if (SUCCEEDED(result))
+        result = made->setOperator(comparison);
+    if (SUCCEEDED(result))
+        result = made->setLinkType(linkType);
+    if (const uint32_t status = GetErrorInfoText(result))
+        return status;
+    link = made;
+    return Status::Ok;
+}
+
 uint32_t DBDataInterface::addLinkBetweenFields(const DBDatabaseField& from, const DBDatabaseField& to, LONG comparison,
     LONG linkType)
 {
     ComPtr<IQELink> link;
-    if (!m_engine)
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = GetErrorInfoText(m_engine->newLink(link.out())))
-        return status;
-    HRESULT result = link->setFromField(from.get());
-    if (SUCCEEDED(result))
-        result = link->setToField(to.get());
-    if (SUCCEEDED(result))
-        result = link->setOperator(comparison);
-    if (SUCCEEDED(result))
-        result = link->setLinkType(linkType);
-    if (const uint32_t status = GetErrorInfoText(result))
+    if (const uint32_t status = makeLinkBetweenFields(from, to, comparison, linkType, link))
         return status;
     return addLink(link.get());
 }

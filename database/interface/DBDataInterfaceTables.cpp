@@ -238,6 +238,36 @@ void DBDataInterface::removeLinksBetween(const DBDatabaseTable& first, const DBD
     }
 }
 
+uint32_t DBDataInterface::replaceLinksBetween(const DBDatabaseTable& first, const DBDatabaseTable& second,
+    const std::vector<ComPtr<IQELink>>& links)
+{
+    // The new list is made aside, so that running out of memory leaves the
+    // report's links as they were.
+    DBDatabaseLinkList added;
+    CSObjectArray replacement(0, 0);
+    CSObjectArray removed(0, 0);
+    for (const ComPtr<IQELink>& link : links) {
+        auto* made = new (std::nothrow) DBDatabaseLink(this, link.get());
+        if (!made || !added.add(made)) {
+            delete made;
+            return ReportError(Status::MemoryFull);
+        }
+    }
+    for (int32_t index = 0; index < m_links.getSize(); ++index) {
+        DBDatabaseLink* link = m_links.getLink(index);
+        CSObjectArray& into = link->involvesTable(first) && link->involvesTable(second) ? removed : replacement;
+        if (!into.add(link))
+            return ReportError(Status::MemoryFull);
+    }
+    for (int32_t index = 0; index < added.getSize(); ++index)
+        if (!replacement.add(added.getLink(index)))
+            return ReportError(Status::MemoryFull);
+    m_links.swap(replacement);
+    (void)added.setSize(0);
+    removed.deleteAll();
+    return Status::Ok;
+}
+
 uint32_t DBDataInterface::collectJoins(CSObjectArray& joins) const
 {
     for (int32_t index = 0; index < m_links.getSize(); ++index) {

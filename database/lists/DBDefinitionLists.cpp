@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(DBDatabaseTableList, CSObjectArray)
 IMPLEMENT_DYNAMIC(DBDatabaseFieldList, CSObjectArray)
 IMPLEMENT_DYNAMIC(DBParameterList, CSObjectArray)
 IMPLEMENT_DYNAMIC(DBDatabaseLinkList, CSObjectArray)
+IMPLEMENT_DYNAMIC(DBDatabaseJoinList, CSObjectArray)
 IMPLEMENT_DYNAMIC(DBServerFunctionCategoryList, CSObjectArray)
 
 DBDatabaseConnection* DBDatabaseConnectionList::getConnection(int32_t index) const
@@ -37,6 +38,11 @@ DBParameter* DBParameterList::getParameter(int32_t index) const
 DBDatabaseLink* DBDatabaseLinkList::getLink(int32_t index) const
 {
     return static_cast<DBDatabaseLink*>(getAt(index));
+}
+
+DBDatabaseJoin* DBDatabaseJoinList::getJoin(int32_t index) const
+{
+    return static_cast<DBDatabaseJoin*>(getAt(index));
 }
 
 DBDatabaseTableList::DBDatabaseTableList(const DBDatabaseTableList& other)

@@ -6,6 +6,7 @@
 
 class DBDatabaseConnection;
 class DBDatabaseField;
+class DBDatabaseJoin;
 class DBDatabaseLink;
 class DBDatabaseTable;
 class DBParameter;
@@ -57,6 +58,14 @@ class DBDatabaseLinkList : public DBOwningList {
     DECLARE_DYNAMIC(DBDatabaseLinkList)
 public:
     DBDatabaseLink* getLink(int32_t index) const;
+};
+
+// The joins DBDataInterface::collectJoins gathers, one per pair of linked
+// tables.
+class DBDatabaseJoinList : public DBOwningList {
+    DECLARE_DYNAMIC(DBDatabaseJoinList)
+public:
+    DBDatabaseJoin* getJoin(int32_t index) const;
 };
 
 class DBServerFunctionCategoryList : public DBOwningList {

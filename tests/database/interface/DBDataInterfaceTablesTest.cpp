@@ -12,6 +12,7 @@
 #include "tests/support/memoryengine/MemoryLink.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,28 @@ TEST_F(ReportTables, LinksJoinByTablePairsAndExtendedTypesAreSeen)
     EXPECT_TRUE(m_report->hasExtendedLinks());
     ASSERT_EQ(m_report->removeTopLevelLinks(), Status::Ok);
     EXPECT_EQ(m_report->getLinks().getSize(), 0);
+}
+
+TEST_F(ReportTables, ReplacingTheLinksBetweenTwoTablesTakesBothDirectionsAndKeepsTheOthersInOrder)
+{
+    MemoryTable* orders = add(u"Orders");
+    MemoryTable* customers = add(u"Customers");
+    MemoryTable* items = add(u"Items");
+    ASSERT_EQ(link(orders, customers), Status::Ok);
+    ASSERT_EQ(link(orders, items), Status::Ok);
+    ASSERT_EQ(link(customers, orders, 2), Status::Ok);
+    IQELink* kept = m_report->getLinks().getLink(1)->get();
+
+    auto replacement = ComPtr<MemoryLink>::adopt(MemoryLink::create());
+    replacement->setFromField(static_cast<IQEField*>(customers->addField(u"Id", 4, 4)));
+    replacement->setToField(static_cast<IQEField*>(orders->addField(u"Id", 4, 4)));
+    const std::vector<ComPtr<IQELink>> links = {ComPtr<IQELink>(replacement.get())};
+    ASSERT_EQ(m_report->replaceLinksBetween(*m_report->findTableByAlias(u"Orders"),
+                  *m_report->findTableByAlias(u"Customers"), links),
+        Status::Ok);
+    ASSERT_EQ(m_report->getLinks().getSize(), 2);
+    EXPECT_EQ(m_report->getLinks().getLink(0)->get(), kept);
+    EXPECT_EQ(m_report->getLinks().getLink(1)->get(), static_cast<IQELink*>(replacement.get()));
 }
 
 TEST_F(ReportTables, LocateFindsTheTableInAnotherConnectionAndKeepsTheAlias)
