@@ -35,6 +35,29 @@ RDDatabaseFieldDefinition::RDDatabaseFieldDefinition(RDFieldManager* manager, co
     bindColumn(column);
 }
 
+namespace {
+
+RDDatabaseFieldDefinition::ProxyMaker& installedProxyMaker()
+{
+    static RDDatabaseFieldDefinition::ProxyMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+RDDatabaseFieldDefinition::ProxyMaker RDDatabaseFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    const ProxyMaker previous = installedProxyMaker();
+    installedProxyMaker() = maker;
+    return previous;
+}
+
+CSProxy* RDDatabaseFieldDefinition::createProxy()
+{
+    const ProxyMaker maker = installedProxyMaker();
+    return maker ? maker(this) : nullptr;
+}
+
 void RDDatabaseFieldDefinition::bindColumn(const RDDatabaseColumn& column)
 {
     m_column = column;

@@ -30,6 +30,12 @@ public:
     // The definition of `column`, named, typed and flagged by it.
     RDDatabaseFieldDefinition(RDFieldManager* manager, const RDDatabaseColumn& column);
 
+    // The automation model installs the maker of the definitions'
+    // automation objects; without one a definition has none.
+    using ProxyMaker = CSProxy* (*)(RDDatabaseFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     // The column as the database layer described it last.
     const RDDatabaseColumn& getColumn() const { return m_column; }
     // The definition stands for `column` from now on: table alias, name,

@@ -47,7 +47,7 @@ public:
     ~RDFieldDefinition() override;
 
     CSDoc* getDocument() const override;
-    // Field definitions have no automation object of their own yet.
+    // None in the base: the kinds that have an automation object make it.
     CSProxy* createProxy() override;
     // Kinds whose value type follows another object recompute type and
     // length here and return a status; the base has nothing to follow.

@@ -416,6 +416,12 @@ public:
     // case, as formula names are), else a new one made from it; 28962 with
     // cause 14594 when it cannot be made.
     [[nodiscard]] uint32_t findOrCreateDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field);
+    // A new definition, added whatever the report has, of the database's
+    // column `fieldName` of the table of `tableName`; 28961 for a column
+    // the database does not have, 28962 (with the cause) when it cannot be
+    // made.
+    [[nodiscard]] uint32_t createDatabaseField(const CString& tableName, const CString& fieldName,
+        RDDatabaseFieldDefinition*& field);
     // "alias.field", trimmed: the report's definition (names compared
     // without case), else one made from the database's column. 28961 with
     // the name for an empty name or a column the database does not have,
@@ -573,6 +579,12 @@ public:
     void setStoring(bool storing) override { m_storing = storing ? 1 : 0; }
 
 private:
+    // A new definition of `column` appended to the database fields.
+    [[nodiscard]] uint32_t addDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field);
+    // The database's column "alias.field"; 28961 with `shownName` for one
+    // it does not have, 28962 with its failure as cause otherwise.
+    [[nodiscard]] uint32_t findDatabaseColumn(const CString& qualifiedName, const CString& shownName,
+        RDDatabaseColumn& column) const;
     // The holds of database fields read (see createAndLoad); false when the
     // field cannot be listed.
     bool holdWhileLoading(RDFieldDefinition* field);

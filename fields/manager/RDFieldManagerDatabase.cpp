@@ -96,6 +96,12 @@ uint32_t RDFieldManager::findOrCreateDatabaseField(const RDDatabaseColumn& colum
 {
     if ((field = findDatabaseField(column.tableAlias, column.name)) != nullptr)
         return 0;
+    return addDatabaseField(column, field);
+}
+
+uint32_t RDFieldManager::addDatabaseField(const RDDatabaseColumn& column, RDDatabaseFieldDefinition*& field)
+{
+    field = nullptr;
     auto* made = new (std::nothrow) RDDatabaseFieldDefinition(this, column);
     if (!made || !addField(made)) {
         delete made;
@@ -105,6 +111,32 @@ uint32_t RDFieldManager::findOrCreateDatabaseField(const RDDatabaseColumn& colum
         made->setDescriptionForm(database->getDescriptionForm());
     field = made;
     return 0;
+}
+
+uint32_t RDFieldManager::findDatabaseColumn(const CString& qualifiedName, const CString& shownName,
+    RDDatabaseColumn& column) const
+{
+    const std::unique_ptr<RDFieldDatabase> database = RDFieldDatabase::create(m_definition);
+    if (!database)
+        return ReportError(ReportStatus::DatabaseFieldFailed, ReportError(Status::MemoryFull));
+    if (const uint32_t status = database->findColumn(qualifiedName, column)) {
+        if (status != ColumnNotFound)
+            return ReportError(ReportStatus::DatabaseFieldFailed, status);
+        ClearCurrentError();
+        return ReportError(ReportStatus::DatabaseFieldMissing, 0, shownName);
+    }
+    return 0;
+}
+
+uint32_t RDFieldManager::createDatabaseField(const CString& tableName, const CString& fieldName,
+    RDDatabaseFieldDefinition*& field)
+{
+    field = nullptr;
+    const CString name = tableName + u"." + fieldName;
+    RDDatabaseColumn column;
+    if (const uint32_t status = findDatabaseColumn(name, name, column))
+        return status;
+    return addDatabaseField(column, field);
 }
 
 uint32_t RDFieldManager::findOrCreateDatabaseFieldByName(const CString& name, RDFieldDefinition*& field)
@@ -120,16 +152,9 @@ uint32_t RDFieldManager::findOrCreateDatabaseFieldByName(const CString& name, RD
     const CString fieldName = dot < 0 ? trimmed : trimmed.Mid(dot + 1);
     if ((field = findDatabaseField(tableAlias, fieldName)) != nullptr)
         return 0;
-    const std::unique_ptr<RDFieldDatabase> database = RDFieldDatabase::create(m_definition);
-    if (!database)
-        return ReportError(ReportStatus::DatabaseFieldFailed, ReportError(Status::MemoryFull));
     RDDatabaseColumn column;
-    if (const uint32_t status = database->findColumn(trimmed, column)) {
-        if (status != ColumnNotFound)
-            return ReportError(ReportStatus::DatabaseFieldFailed, status);
-        ClearCurrentError();
-        return ReportError(ReportStatus::DatabaseFieldMissing, 0, name);
-    }
+    if (const uint32_t status = findDatabaseColumn(trimmed, name, column))
+        return status;
     RDDatabaseFieldDefinition* made = nullptr;
     const uint32_t status = findOrCreateDatabaseField(column, made);
     field = made;
