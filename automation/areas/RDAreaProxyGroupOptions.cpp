@@ -3,7 +3,7 @@
 // of the options that the pair takes back.
 #include "automation/areas/RDAreaProxy.h"
 
-#include "automation/areas/FieldDefinitionArguments.h"
+#include "automation/shared/FieldDefinitionArguments.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"

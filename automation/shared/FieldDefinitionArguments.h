@@ -13,8 +13,9 @@ struct IUnknown;
 // another component or one whose model object is no field definition.
 RDFieldDefinition* FieldDefinitionFromInterface(IUnknown* object);
 
-// The field `value` names: an IDispatch (also by reference) as above, or a
-// BSTR (also by reference) looked up in `document`; then the field is held
-// and `held` set, and the caller releases the hold. False otherwise.
+// The field `value` names: an IDispatch or IUnknown (also by reference) as
+// above, or a BSTR (also by reference) looked up in `document`; then the
+// field is held and `held` set, and the caller releases the hold. False
+// otherwise.
 bool FieldDefinitionFromVariant(RDReportDocument* document, const VARIANT& value, RDFieldDefinition*& field,
     bool& held);

@@ -1,4 +1,4 @@
-#include "automation/areas/FieldDefinitionArguments.h"
+#include "automation/shared/FieldDefinitionArguments.h"
 
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/automation/CSDualObject.h"
@@ -23,6 +23,12 @@ bool FieldDefinitionFromVariant(RDReportDocument* document, const VARIANT& value
         return field != nullptr;
     case VT_DISPATCH | VT_BYREF:
         field = value.ppdispVal ? FieldDefinitionFromInterface(*value.ppdispVal) : nullptr;
+        return field != nullptr;
+    case VT_UNKNOWN:
+        field = FieldDefinitionFromInterface(value.punkVal);
+        return field != nullptr;
+    case VT_UNKNOWN | VT_BYREF:
+        field = value.ppunkVal ? FieldDefinitionFromInterface(*value.ppunkVal) : nullptr;
         return field != nullptr;
     case VT_BSTR:
     case VT_BSTR | VT_BYREF: {
