@@ -1,7 +1,9 @@
 #include "automation/database/DatabaseAutomation.h"
 
 #include "automation/database/DBDatabaseDefinitionProxy.h"
+#include "automation/database/RDDatabaseFieldDefinitionProxy.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
+#include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "foundation/automation/VariantHelpers.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IDatabase.h"
@@ -9,6 +11,7 @@
 void InstallDatabaseAutomation()
 {
     (void)DBDataInterfaceProxyOwner::setProxyMaker(DBDatabaseDefinitionProxy::make);
+    (void)RDDatabaseFieldDefinition::setProxyMaker(RDDatabaseFieldDefinitionProxy::make);
 }
 
 DBDataInterface* DataInterfaceOfDatabase(IDatabase* database)

@@ -13,7 +13,8 @@ class RDReportDocument;
 struct IDatabase;
 
 // Makes every report's data interface hand out a DBDatabaseDefinitionProxy
-// as its IDatabase. Called by the module's start-up and by every program
+// as its IDatabase, and every database field definition an
+// RDDatabaseFieldDefinitionProxy. Called by the module's start-up and by every program
 // that links the automation objects without the module.
 void InstallDatabaseAutomation();
 
