@@ -150,6 +150,24 @@ TEST_F(DatabaseFieldDefinitionsTest, AnUnusedFieldGetsItsDefinitionAnnouncedOnce
     EXPECT_EQ(manager()->getNDatabaseFields(), before + 1);
 }
 
+TEST_F(DatabaseFieldDefinitionsTest, TheAutomationObjectOfARemovedDefinitionAnswersEPointer)
+{
+    ComPtr<IDatabaseFieldDefinition> city;
+    ASSERT_EQ(fieldsOfTable(2)->get_Item(3, city.out()), S_OK);
+    RDDatabaseFieldDefinition* definition = manager()->findDatabaseField(u"customers", u"city");
+    ASSERT_NE(definition, nullptr);
+    ASSERT_TRUE(manager()->removeDatabaseField(definition));
+    for (HRESULT (IDatabaseFieldDefinition::*read)(BSTR*) : {&IDatabaseFieldDefinition::get_Name,
+             &IDatabaseFieldDefinition::get_DatabaseFieldName, &IDatabaseFieldDefinition::get_TableAliasName}) {
+        BSTR text = SysAllocString(u"kept");
+        BSTR given = text;
+        EXPECT_EQ((city.get()->*read)(&given), E_POINTER);
+        EXPECT_EQ(given, nullptr);
+        SysFreeString(text);
+    }
+    EXPECT_EQ(city->get_DatabaseFieldName(nullptr), E_POINTER);
+}
+
 TEST_F(DatabaseFieldDefinitionsTest, AFieldTheReportUsesAnnouncesNothing)
 {
     RDFieldDefinition* used = nullptr;
