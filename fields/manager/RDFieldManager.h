@@ -330,6 +330,13 @@ public:
     // "table.field" only found (28961 with the name when missing). Other
     // kinds give 14596.
     [[nodiscard]] uint32_t findOrCreateField(const CString& name, int32_t kind, RDFieldDefinition*& field);
+    // The parameter findPromptingVarFieldByName(name) finds, else a new
+    // report parameter of that name, internal value type and prompt text,
+    // every other option at its default, at the end of the parameters;
+    // 14594 when it cannot be made or listed, 28932 (nothing made) for a
+    // value type a parameter cannot have.
+    [[nodiscard]] uint32_t findOrCreatePromptingVarField(const CString& name, RDPromptingVarFieldDefinition*& field,
+        int32_t valueType, const CString& promptText);
 
     // Lookups by name; none when nothing matches. Custom functions, SQL
     // expressions and parameters compare their formula names without case

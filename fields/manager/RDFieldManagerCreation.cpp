@@ -16,6 +16,7 @@
 #include "platform/nls/CaseFolding.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
@@ -248,6 +249,26 @@ RDRunningTotalFieldDefinition* RDFieldManager::findRunningTotalField(const CStri
             return runningTotal;
     }
     return nullptr;
+}
+
+uint32_t RDFieldManager::findOrCreatePromptingVarField(const CString& name, RDPromptingVarFieldDefinition*& field,
+    int32_t valueType, const CString& promptText)
+{
+    field = findPromptingVarFieldByName(name);
+    if (field)
+        return 0;
+    auto made = std::unique_ptr<RDPromptingVarFieldDefinition>(new (std::nothrow) RDPromptingVarFieldDefinition(this));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = made->setValueType(valueType))
+        return status;
+    made->setName(name);
+    made->setCreationName(name);
+    made->setPromptText(promptText);
+    if (!addField(made.get()))
+        return ReportError(Status::MemoryFull);
+    field = made.release();
+    return 0;
 }
 
 bool RDFieldManager::removeFormulaField(RDFieldDefinition* field)

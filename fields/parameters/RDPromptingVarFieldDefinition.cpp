@@ -289,6 +289,29 @@ RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* man
 {
 }
 
+namespace {
+
+RDPromptingVarFieldDefinition::ProxyMaker& installedParameterProxyMaker()
+{
+    static RDPromptingVarFieldDefinition::ProxyMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+RDPromptingVarFieldDefinition::ProxyMaker RDPromptingVarFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    const ProxyMaker previous = installedParameterProxyMaker();
+    installedParameterProxyMaker() = maker;
+    return previous;
+}
+
+CSProxy* RDPromptingVarFieldDefinition::createProxy()
+{
+    const ProxyMaker maker = installedParameterProxyMaker();
+    return maker ? maker(this) : nullptr;
+}
+
 RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* manager, const CString& name,
     uint16_t number, int32_t valueType)
     : RDFieldDefinition(manager), m_number(number)

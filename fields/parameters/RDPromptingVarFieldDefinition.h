@@ -94,6 +94,13 @@ public:
     RDPromptingVarFieldDefinition(const RDPromptingVarFieldDefinition&) = delete;
     RDPromptingVarFieldDefinition& operator=(const RDPromptingVarFieldDefinition&) = delete;
 
+    // What makes a parameter's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDPromptingVarFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    // The installed maker's proxy; none without a maker or memory.
+    CSProxy* createProxy() override;
+
     bool isParameterField() const override { return true; }
     bool isBeforeReadingRecords() const override { return true; }
     bool allowsMultipleValues() const override { return m_multipleValues != 0; }
