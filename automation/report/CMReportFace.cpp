@@ -5,6 +5,7 @@
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
+#include "automation/parameters/CMParameterFieldDefinitions.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -224,6 +225,20 @@ HRESULT CMReportFace::XReport::get_Database(IDatabase** database)
     if (!dataInterface)
         return E_OUTOFMEMORY;
     return queryDatabaseProxy(*dataInterface, database);
+}
+
+HRESULT CMReportFace::XReport::get_ParameterFields(IParameterFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    if (!outer()->definition() || !fields)
+        return E_POINTER;
+    *fields = nullptr;
+    auto* made = new (std::nothrow) CMParameterFieldDefinitions(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *fields = made->getParameterFieldDefinitions();
+    return S_OK;
 }
 
 HRESULT CMReportFace::XReport::get_ReportAlerts(IReportAlerts** alerts)

@@ -62,6 +62,9 @@ private:
         HRESULT get_VerifyOnEveryPrint(VARIANT_BOOL* value) override;
         HRESULT put_VerifyOnEveryPrint(VARIANT_BOOL value) override;
         HRESULT get_Database(IDatabase** database) override;
+        // A new parameter fields collection of the document, made per
+        // request.
+        HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
         HRESULT get_Application(IApplication** application) override;
         HRESULT get_EnableParameterPrompting(VARIANT_BOOL* value) override;
         HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
