@@ -7,7 +7,7 @@
 #include <new>
 
 IMPLEMENT_DYNCREATE(CMParameterValues, CMDispatchCollection)
-IMPLEMENT_OLECREATE(CMParameterValues, u"LumoraDesignRunTime.ReportParameterValues.10", CreatableClsid::ParameterValues)
+IMPLEMENT_OLECREATE(CMParameterValues, u"LumoraDesignRunTime.ParameterValues.10", CreatableClsid::ParameterValues)
 
 CSCollection* CMParameterValues::createClone()
 {
