@@ -11,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/data/ParameterDefinitionsListing.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -23,14 +24,6 @@
 namespace {
 
 using Value = DSPromptingVarValue::Value;
-
-const char* const TypeNames[] = {"int8", "uint8", "int16", "uint16", "int32", "uint32", "number", "currency",
-    "boolean", "date", "time", "string", "memo", "memo", "blob", "date-time"};
-
-std::string typeName(int32_t type)
-{
-    return type >= 0 && type < 16 ? TypeNames[type] : "type " + std::to_string(type);
-}
 
 RDFieldManager* fieldsOf(const RDReportDocument* document)
 {
@@ -229,8 +222,8 @@ bool supplyAnswer(const std::string& given, const std::vector<RDReportDocument*>
         if (status != 0 || !parsed) {
             FreeValueBuffer(parsed);
             ClearCurrentError();
-            problem = "'" + TerminalSafe(part) + "' is no " + typeName(field->getValueType()) + " value for "
-                + TerminalSafe(field->getName().ToUtf8());
+            problem = "'" + TerminalSafe(part) + "' is no " + ParameterValueTypeName(field->getValueType())
+                + " value for " + TerminalSafe(field->getName().ToUtf8());
             return false;
         }
         answer->values.push_back(FieldValueFromBuffer(static_cast<const uint8_t*>(parsed), field->getValueType()));
@@ -251,7 +244,7 @@ void printSets(const std::vector<RDReportDocument*>& documents)
             for (const Value& value : field->getDefaultValues())
                 defaults += (defaults.empty() ? "" : ", ") + valueText(value, field->getValueType());
             std::printf("    %s: %s, %s%s%s\n", TerminalSafe(field->getName().ToUtf8()).c_str(),
-                typeName(field->getValueType()).c_str(), kindText(*field).c_str(),
+                ParameterValueTypeName(field->getValueType()).c_str(), kindText(*field).c_str(),
                 defaults.empty() ? "" : "; defaults ", defaults.c_str());
         }
     }
@@ -307,6 +300,11 @@ int params(const CommandArguments& arguments)
         ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
     }
+    if (arguments.has("--definitions")) {
+        if (!arguments.values("--param").empty())
+            return ReportUsageError("--definitions takes no --param");
+        return ListParameterDefinitions(*document, file);
+    }
     const std::vector<RDReportDocument*> documents = documentsOf(*document);
     HeadlessParameterPromptDialog answering;
     std::string problem;
@@ -340,12 +338,14 @@ int params(const CommandArguments& arguments)
 const std::vector<HostCommand>& ParameterCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"params", "REPORT", {{"--param", "NAME=VALUE", true}},
+        {"params", "REPORT", {{"--param", "NAME=VALUE", true}, {"--definitions"}},
             "Print the parameter sets of the report REPORT and its subreports with their parameters, what a run "
             "would ask for, and the values and their validity after the answers given: each --param gives a "
             "parameter (named with or without its ?) a value, several give several values, and LOW..HIGH gives "
             "a range parameter a range. A parameter without an answer takes its remembered or default values; "
-            "one that has none cancels the prompt.",
+            "one that has none cancels the prompt. With --definitions, print instead every parameter field of "
+            "the report and its subreports as an automation host reads it through ParameterFields: its name, "
+            "value type, prompt text, kinds of value, default values and range limit.",
             params},
     };
     return commands;

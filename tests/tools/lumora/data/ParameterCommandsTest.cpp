@@ -14,6 +14,8 @@
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -172,14 +174,50 @@ TEST_F(ParameterCommandsTest, AnswersThatFitNoParameterAreRefused)
     EXPECT_EQ(missing.status, 1) << missing.output;
 }
 
+TEST_F(ParameterCommandsTest, DefinitionsListEveryParameterFieldOfTheReportAndItsSubreports)
+{
+    const fs::path report = saveReport(true);
+    const ProgramRun run = RunLumora("params " + Quoted(report.string()) + " --definitions");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "parameter definitions:\n"
+        "  report: 3 parameter fields\n"
+        "    Amount: number, prompt \"\", discrete, defaults 5; no range limit\n"
+        "    Region: string, prompt \"\", discrete, no default values; no range limit\n"
+        "    Span: number, prompt \"\", range, no default values; no range limit\n"
+        "  subreport Orders: 1 parameter field\n"
+        "    Zone: number, prompt \"\", discrete, no default values; no range limit\n");
+    const ProgramRun mixed = RunLumora("params " + Quoted(report.string()) + " --definitions --param Amount=1");
+    EXPECT_EQ(mixed.status, 2) << mixed.output;
+    EXPECT_NE(mixed.output.find("lumora: params: --definitions takes no --param"), std::string::npos) << mixed.output;
+}
+
+TEST_F(ParameterCommandsTest, DefinitionsOfTheSampleReportShowItsYearWithPromptAndDefault)
+{
+    InstallSampleDatabaseLayer();
+    SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+    const fs::path report = m_folder.path() / "orders-by-country.rpt";
+    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    const ProgramRun run = RunLumora("params " + Quoted(report.string()) + " --definitions");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("    Year: number, prompt \"Orders of the year\", discrete, defaults "
+                  + std::to_string(SampleDefaultYear) + "; no range limit\n"),
+        std::string::npos)
+        << run.output;
+}
+
 TEST_F(ParameterCommandsTest, TheCommandIsListedAndItsOptionRepeats)
 {
     const ProgramRun help = RunLumora("help");
     ASSERT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("  params REPORT [--param NAME=VALUE]...\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  params REPORT [--param NAME=VALUE]... [--definitions]\n"), std::string::npos)
+        << help.output;
     const ProgramRun usage = RunLumora("params --help");
     ASSERT_EQ(usage.status, 0);
-    EXPECT_EQ(usage.output.rfind("usage: lumora params REPORT [--param NAME=VALUE]...\n", 0), 0u) << usage.output;
+    EXPECT_EQ(usage.output.rfind("usage: lumora params REPORT [--param NAME=VALUE]... [--definitions]\n", 0), 0u)
+        << usage.output;
 }
 
 } // namespace
