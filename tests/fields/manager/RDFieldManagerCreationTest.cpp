@@ -559,6 +559,41 @@ TEST_F(FieldManagerCreationTest, NameLookupsFollowTheirKindsCaseRules)
     EXPECT_EQ(fields().findPromptingVarFieldByName(u""), nullptr);
 }
 
+TEST_F(FieldManagerCreationTest, AParameterIsFoundByNameOrMadeWithItsTypeAndPrompt)
+{
+    RDPromptingVarFieldDefinition* region = nullptr;
+    ASSERT_EQ(fields().findOrCreatePromptingVarField(u"Region", region, RDFieldDefinition::StringType, u"Where?"),
+        Status::Ok);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->getName(), CString(u"Region"));
+    EXPECT_EQ(region->getFormulaName(), CString(u"?Region"));
+    EXPECT_EQ(region->getCreationName(), CString(u"Region"));
+    EXPECT_EQ(region->getPromptText(), CString(u"Where?"));
+    EXPECT_EQ(region->getParameterType(), RDPromptingVarFieldDefinition::ReportParameter);
+    EXPECT_TRUE(region->getDefaultValues().empty());
+    EXPECT_EQ(fields().getPromptingVarField(fields().getNPromptingVarFields(false, false) - 1, false, false), region)
+        << "at the end of the parameters";
+
+    RDPromptingVarFieldDefinition* year = nullptr;
+    ASSERT_EQ(fields().findOrCreatePromptingVarField(u"Year", year, RDFieldDefinition::NumberType, u""), Status::Ok);
+    EXPECT_NE(year->getNumber(), region->getNumber()) << "each parameter its own id";
+    EXPECT_EQ(year->getValueLength(), 8u);
+
+    RDPromptingVarFieldDefinition* again = nullptr;
+    ASSERT_EQ(fields().findOrCreatePromptingVarField(u"REGION", again, RDFieldDefinition::NumberType, u""),
+        Status::Ok);
+    EXPECT_EQ(again, region) << "found without regard to case, its type kept";
+    EXPECT_EQ(region->getValueType(), RDFieldDefinition::StringType);
+
+    const int32_t before = fields().getNPromptingVarFields(false, false);
+    RDPromptingVarFieldDefinition* memo = nullptr;
+    EXPECT_EQ(fields().findOrCreatePromptingVarField(u"Notes", memo, 13, u""),
+        RDPromptingVarFieldDefinition::ValueTypeRefused);
+    ClearCurrentError();
+    EXPECT_EQ(memo, nullptr);
+    EXPECT_EQ(fields().getNPromptingVarFields(false, false), before) << "nothing made";
+}
+
 TEST_F(FieldManagerCreationTest, SpecialFieldsAreFoundByKindOrMade)
 {
     RDSpecialVarFieldDefinition* first = nullptr;
