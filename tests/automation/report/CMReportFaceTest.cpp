@@ -14,6 +14,7 @@
 #include "report/document/RDPrintingProgress.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IDatabase.h"
+#include "typelib/Lumora/IParameterFieldDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,9 @@ TEST_F(ReportFaceTest, WithoutADefinitionEveryMemberAnswersEPointer)
     EXPECT_EQ(face->put_VerifyOnEveryPrint(VARIANT_FALSE), E_POINTER);
     EXPECT_EQ(face->get_Database(&database), E_POINTER);
     EXPECT_EQ(face->get_Application(&application), E_POINTER);
+    IParameterFieldDefinitions* parameterFields = nullptr;
+    EXPECT_EQ(face->get_ParameterFields(&parameterFields), E_POINTER);
+    EXPECT_EQ(parameterFields, nullptr);
     EXPECT_EQ(face->get_EnableParameterPrompting(&flag), E_POINTER);
     EXPECT_EQ(face->put_EnableParameterPrompting(VARIANT_FALSE), E_POINTER);
     EXPECT_EQ(face->get_FieldMappingType(&type), E_POINTER);
