@@ -49,6 +49,17 @@ RDReportDocument* searchedParameterDocument(RDReportDocument* document, const VA
     return document;
 }
 
+// Memory that runs out while a name is copied is E_OUTOFMEMORY, never an
+// exception out of a COM method.
+template <class Call> HRESULT withoutParameterExceptions(Call call)
+{
+    try {
+        return call();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
 } // namespace
 
 CMParameterFieldDefinitions::CMParameterFieldDefinitions(CSDoc* document) : CSCollection(document)
@@ -166,16 +177,22 @@ HRESULT CMParameterFieldDefinitions::XParameterFieldDefinitions::Add(BSTR parame
     RDFieldManager* fields = nullptr;
     if (const HRESULT result = outer()->reachFieldsForChange(fields); FAILED(result))
         return result;
+    return withoutParameterExceptions([&] { return outer()->addField(*fields, parameterName, valueType, field); });
+}
+
+HRESULT CMParameterFieldDefinitions::addField(RDFieldManager& fields, BSTR parameterName, LMFieldValueType valueType,
+    IParameterFieldDefinition** field)
+{
     const CString name(parameterName ? parameterName : u"");
     const int32_t type = FromAutomationFieldValueType(valueType);
     if (name.IsEmpty() || RDPromptingVarFieldDefinition::getValueTypeLength(type) == 0)
         return E_INVALIDARG;
-    if (fields->findPromptingVarFieldByName(name))
+    if (fields.findPromptingVarFieldByName(name))
         return invalidParameterName();
     RDPromptingVarFieldDefinition* added = nullptr;
-    if (const uint32_t status = fields->findOrCreatePromptingVarField(name, added, type, CString()))
+    if (const uint32_t status = fields.findOrCreatePromptingVarField(name, added, type, CString()))
         return SetAutomationErrorFromStatus(IID_IParameterFieldDefinitions, status);
-    RDReportDocument* document = parameterReportDocument(outer()->m_document);
+    RDReportDocument* document = parameterReportDocument(m_document);
     document->fireChange(nullptr, HintParameterFieldAdded, nullptr);
     document->setModified(TRUE, FALSE);
     return parameterFieldInterface(*added, field);
@@ -187,21 +204,26 @@ HRESULT CMParameterFieldDefinitions::XParameterFieldDefinitions::Delete(VARIANT 
     RDFieldManager* fields = nullptr;
     if (const HRESULT result = outer()->reachFieldsForChange(fields); FAILED(result))
         return result;
+    return withoutParameterExceptions([&] { return outer()->deleteField(*fields, index); });
+}
+
+HRESULT CMParameterFieldDefinitions::deleteField(RDFieldManager& fields, const VARIANT& index)
+{
     RDPromptingVarFieldDefinition* found = nullptr;
     if (IsVariantIntegerLike(index)) {
         const LONG position = VariantToLong(index);
-        if (position < 1 || position > fields->getNPromptingVarFields(false, false))
+        if (position < 1 || position > fields.getNPromptingVarFields(false, false))
             return DISP_E_BADINDEX;
-        found = fields->getPromptingVarField(position - 1, false, false);
+        found = fields.getPromptingVarField(position - 1, false, false);
     } else if (IsVariantStringLike(index)) {
-        found = fields->findPromptingVarFieldByName(VariantToCString(index));
+        found = fields.findPromptingVarFieldByName(VariantToCString(index));
     }
     if (!found)
         return invalidParameterName();
     if (found->getUseCount() != 0)
         return SetAutomationErrorFromStringId(IID_IParameterFieldDefinition, FieldInUseStatus);
-    (void)fields->removePromptingVarField(found);
-    RDReportDocument* document = parameterReportDocument(outer()->m_document);
+    (void)fields.removePromptingVarField(found);
+    RDReportDocument* document = parameterReportDocument(m_document);
     document->fireChange(nullptr, HintParameterFieldDeleted, nullptr);
     document->setModified(TRUE, FALSE);
     return S_OK;
@@ -217,12 +239,14 @@ HRESULT CMParameterFieldDefinitions::XParameterFieldDefinitions::GetItemByName(B
     RDReportDocument* document = parameterReportDocument(outer()->m_document);
     if (!document)
         return E_POINTER;
-    RDFieldManager* fields = nullptr;
-    if (const HRESULT result = reachFields(searchedParameterDocument(document, subreportName), fields);
-        FAILED(result))
-        return result;
-    // Parameters are found by formula name, "?" and the plain name, so a
-    // name written with its "?" or its braces finds nothing.
-    RDPromptingVarFieldDefinition* found = fields->findPromptingVarFieldByName(CString(name ? name : u""));
-    return found ? parameterFieldInterface(*found, field) : invalidParameterName();
+    return withoutParameterExceptions([&] {
+        RDFieldManager* fields = nullptr;
+        if (const HRESULT result = reachFields(searchedParameterDocument(document, subreportName), fields);
+            FAILED(result))
+            return result;
+        // Parameters are found by formula name, "?" and the plain name, so a
+        // name written with its "?" or its braces finds nothing.
+        RDPromptingVarFieldDefinition* found = fields->findPromptingVarFieldByName(CString(name ? name : u""));
+        return found ? parameterFieldInterface(*found, field) : invalidParameterName();
+    });
 }

@@ -44,6 +44,10 @@ private:
     static HRESULT reachFields(CSDoc* document, RDFieldManager*& fields);
     // As reachFields, then E_ACCESSDENIED while the report prints.
     HRESULT reachFieldsForChange(RDFieldManager*& fields) const;
+    // The bodies of Add and Delete once the report may change.
+    HRESULT addField(RDFieldManager& fields, BSTR parameterName, LMFieldValueType valueType,
+        IParameterFieldDefinition** field);
+    HRESULT deleteField(RDFieldManager& fields, const VARIANT& index);
 
     // Each member clears its out value first (E_POINTER without one).
     struct XParameterFieldDefinitions final
