@@ -882,7 +882,8 @@ int32_t RDReportDefinition::deleteGroupSortField(int32_t index, bool resetGroup)
         }
         if (!other) {
             RDGroupOptions options(pair->getGroupOptions());
-            options.setGroupSortOptions(0, options.getDiscardOthers(), options.getTopNWord());
+            // No group sorting: no count, and no other groups kept or dropped.
+            options.setGroupSortOptions(0, 0, 0);
             pair->setGroupOptions(options);
         }
     }

@@ -292,7 +292,7 @@ TEST_F(DefinitionTest, DeletingTheOnlyGroupSortFieldOfAGroupResetsItsTopN)
     auto* pair = new RDGroupAreaPair(0, m_report.definition);
     ASSERT_TRUE(m_report.definition->insertGroupAreaPair(pair));
     RDGroupOptions options(m_field, 0, 0);
-    options.setGroupSortOptions(5, 0, 0);
+    options.setGroupSortOptions(5, 1, 0);
     pair->setGroupOptions(options);
     auto* summary = new RDSummaryFieldDefinition(m_report.fields, u"Sum", m_field, pair);
     ASSERT_TRUE(m_report.fields->addField(summary));
@@ -302,6 +302,7 @@ TEST_F(DefinitionTest, DeletingTheOnlyGroupSortFieldOfAGroupResetsItsTopN)
     EXPECT_EQ(pair->getGroupOptions().getTopN(), 5);
     EXPECT_EQ(m_report.definition->deleteGroupSortField(0, true), 1);
     EXPECT_EQ(pair->getGroupOptions().getTopN(), 0);
+    EXPECT_EQ(pair->getGroupOptions().getDiscardOthers(), 0) << "the others option goes with the sorting";
     EXPECT_EQ(m_report.definition->deleteGroupSortField(0, true), 0);
 }
 
