@@ -29,9 +29,27 @@ CSDoc* RDFieldDefinition::getDocument() const
     return definition ? definition->getDocument() : nullptr;
 }
 
+namespace {
+
+RDFieldDefinition::ProxyMaker& installedFieldDefinitionProxyMaker()
+{
+    static RDFieldDefinition::ProxyMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
+RDFieldDefinition::ProxyMaker RDFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    const ProxyMaker previous = installedFieldDefinitionProxyMaker();
+    installedFieldDefinitionProxyMaker() = maker;
+    return previous;
+}
+
 CSProxy* RDFieldDefinition::createProxy()
 {
-    return nullptr;
+    const ProxyMaker maker = installedFieldDefinitionProxyMaker();
+    return maker ? maker(this) : nullptr;
 }
 
 int32_t RDFieldDefinition::getLongNameAndValueType(CString& name, int32_t& type) const

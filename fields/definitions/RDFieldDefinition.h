@@ -47,8 +47,13 @@ public:
     ~RDFieldDefinition() override;
 
     CSDoc* getDocument() const override;
-    // None in the base: the kinds that have an automation object make it.
+    // A new proxy by the installed maker; none without one. Kinds with an
+    // automation object of their own override it.
     CSProxy* createProxy() override;
+    // What makes a field's automation object: the automation layer installs
+    // it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     // Kinds whose value type follows another object recompute type and
     // length here and return a status; the base has nothing to follow.
     virtual uint32_t refreshValueType() { return 0; }

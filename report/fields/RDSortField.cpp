@@ -16,6 +16,16 @@
 IMPLEMENT_SERIAL(RDSortField, CSObjectWithProxy, 0)
 IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
+namespace {
+
+RDSortField::ProxyMaker& installedSortFieldProxyMaker()
+{
+    static RDSortField::ProxyMaker maker = nullptr;
+    return maker;
+}
+
+} // namespace
+
 int32_t RDSortField::getSummarySectionIndex(const RDFieldDefinitionInterface* field)
 {
     auto* summary = RDFieldDefinitionInterface::ofKind(field, RDFieldDefinitionInterface::SummaryKind);
@@ -103,9 +113,17 @@ CSDoc* RDSortField::getDocument() const
     return m_field ? m_field->getDocument() : nullptr;
 }
 
+RDSortField::ProxyMaker RDSortField::setProxyMaker(ProxyMaker maker)
+{
+    const ProxyMaker previous = installedSortFieldProxyMaker();
+    installedSortFieldProxyMaker() = maker;
+    return previous;
+}
+
 CSProxy* RDSortField::createProxy()
 {
-    return nullptr;
+    const ProxyMaker maker = installedSortFieldProxyMaker();
+    return maker ? maker(this) : nullptr;
 }
 
 uint32_t RDSortField::store(CSRecordArchive& archive)

@@ -67,8 +67,12 @@ public:
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // The document of the field's report; none without a field.
     CSDoc* getDocument() const override;
-    // Sort fields have no automation object of their own yet.
+    // A new proxy by the installed maker; none without one.
     CSProxy* createProxy() override;
+    // What makes a sort field's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDSortField* sortField);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
 
     RDFieldDefinitionInterface* getField() const { return m_field; }
     // Replaces the field, counting the new one as a use.
