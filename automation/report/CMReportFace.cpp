@@ -6,6 +6,7 @@
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
 #include "automation/parameters/CMParameterFieldDefinitions.h"
+#include "automation/sections/CMSortFields.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -17,6 +18,7 @@
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDatabase.h"
+#include "typelib/Lumora/ISortFields.h"
 
 #include <new>
 
@@ -77,6 +79,19 @@ RDReportDefinition* CMReportFace::definition() const
 bool CMReportFace::isEditAllowed() const
 {
     return m_document.allowsAutomationChanges();
+}
+
+HRESULT CMReportFace::makeSortFields(int16_t recordSorts, ISortFields** sortFields)
+{
+    if (!definition() || !sortFields)
+        return E_POINTER;
+    *sortFields = nullptr;
+    auto* made = new (std::nothrow) CMSortFields(&m_document, recordSorts);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *sortFields = made->getSortFields();
+    return S_OK;
 }
 
 // A subreport's references hold its main report too, so that a host that
@@ -286,6 +301,18 @@ HRESULT CMReportFace::XReport::put_EnableParameterPrompting(VARIANT_BOOL value)
     // A switch of the run, not of the report: no history, no notification.
     outer()->m_enableParameterPrompting = value != 0;
     return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_RecordSortFields(ISortFields** sortFields)
+{
+    const AutomationLock lock;
+    return outer()->makeSortFields(CMSortFields::RecordSorts, sortFields);
+}
+
+HRESULT CMReportFace::XReport::get_GroupSortFields(ISortFields** sortFields)
+{
+    const AutomationLock lock;
+    return outer()->makeSortFields(CMSortFields::GroupSorts, sortFields);
 }
 
 HRESULT CMReportFace::XReport::get_FieldMappingType(LMFieldMappingType* value)

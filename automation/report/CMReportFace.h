@@ -68,6 +68,10 @@ private:
         HRESULT get_Application(IApplication** application) override;
         HRESULT get_EnableParameterPrompting(VARIANT_BOOL* value) override;
         HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
+        // A new collection of the record (or group) sort fields, made per
+        // request.
+        HRESULT get_RecordSortFields(ISortFields** sortFields) override;
+        HRESULT get_GroupSortFields(ISortFields** sortFields) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // A new alerts collection of the document, made per request.
@@ -90,6 +94,8 @@ private:
     ULONG releaseDocument();
     // Whether a change may be made now: not while the report prints.
     bool isEditAllowed() const;
+    // A new sort-field collection over the list `recordSorts` selects.
+    HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
 
     RDReportDocument& m_document;
     bool m_enableParameterPrompting = true;
