@@ -48,6 +48,11 @@ PFReportInstanceFormatInfo* existingFormatInfo(RDReportDocument* document, CSObj
 
 } // namespace
 
+PFReportInstanceFormatInfo* RFPageRouter::findFormatInfo(RDReportDocument* document, CSObject* contextKey)
+{
+    return existingFormatInfo(document, contextKey);
+}
+
 uint32_t RFPageRouter::getRecordsPrinted()
 {
     PFReportInstanceFormatInfo* info = existingFormatInfo(document, contextKey);
@@ -162,6 +167,9 @@ uint32_t RFPageRouter::getPageOfRouter(uint32_t* pageNumber, CSPort* port, PFFor
         return status;
     PFFormattedPage* found = nullptr;
     const uint32_t looked = info->lookupPage(*pageNumber, found);
+    // A page formatted while the count was delayed may show a wrong total.
+    if (found && acceptProvisionalTotals && !info->isLastPageKnown())
+        found->missingTotalPageCount = 1;
     *page = found;
     return looked;
 }

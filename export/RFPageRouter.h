@@ -41,6 +41,10 @@ public:
     // Deletes a formatter a request left behind.
     ~RFPageRouter() override;
 
+    // The format info the page routers of `document` keep for `contextKey`;
+    // none before a router made it.
+    static PFReportInstanceFormatInfo* findFormatInfo(RDReportDocument* document, CSObject* contextKey);
+
     // ---- the operation table ----
     // Stores the flag and, with a data source, passes it to it and every
     // child without prompting; 0 with a data source, else the flag.

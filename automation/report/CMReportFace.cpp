@@ -7,6 +7,7 @@
 #include "automation/areas/CMAreas.h"
 #include "automation/parameters/CMParameterFieldDefinitions.h"
 #include "automation/sections/CMSortFields.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -60,6 +61,8 @@ void CMReportFace::install()
     InstallAreaAutomation();
     // A report of the event mapping type asks its sinks to map its fields.
     CMFieldMappingEvent::install();
+    // Every document makes its printing supervisor on the first request.
+    InstallPrintingSupervisors();
 }
 
 void* CMReportFace::getInterface(REFIID iid)

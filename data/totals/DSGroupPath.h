@@ -21,4 +21,15 @@ struct DSGroupPath {
         return true;
     }
     bool isValid() const { return depth <= MaxDepth; }
+
+    // The level count, clamped to 25.
+    void setLevelCount(uint16_t count) { depth = count > MaxDepth ? MaxDepth : count; }
+    // Stores the group number of level 1 to 25; any other level is ignored.
+    void setLevel(uint16_t level, uint32_t number)
+    {
+        if (level >= 1 && level <= MaxDepth)
+            indices[level - 1] = number;
+    }
+    // 0 for level 0 and for a level above the count.
+    uint32_t getLevel(uint16_t level) const { return level >= 1 && level <= depth ? indices[level - 1] : 0; }
 };

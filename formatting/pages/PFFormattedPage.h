@@ -274,6 +274,8 @@ public:
     // A page of an in-place subreport: its lines and boxes end at its
     // content height.
     uint16_t isSubreportPage = 0;
+    // Formatted before the report's total page count was known.
+    uint16_t missingTotalPageCount = 0;
     uint16_t linesAndBoxesDone = 0;
     // Given by the page formatter; every section's record context takes it.
     uint16_t formatterWord = 0;

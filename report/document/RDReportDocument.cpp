@@ -25,6 +25,7 @@
 #include "report/definition/RDReportReimportInfo.h"
 #include "report/document/PFFormatInfo.h"
 #include "report/document/RDCleanUndoStackCommand.h"
+#include "report/document/RDPrintingSupervisorMaker.h"
 #include "report/formulas/FLFormulaState.h"
 #include "report/formulas/RDReportFormulaInterface.h"
 #include "report/objects/RDNamedObjectWithProxy.h"
@@ -143,6 +144,8 @@ void RDReportDocument::construct()
 
 RDReportDocument::~RDReportDocument()
 {
+    // The supervisor follows a view state of the controller.
+    deletePrintingSupervisor();
     m_viewStateController.reset();
     setFormulaState(nullptr);
     m_closing = 1;
@@ -282,6 +285,49 @@ int32_t RDReportDocument::getGroupLevelRangeCount() const
 RDReportDocument* RDReportDocument::getSubDocument(int32_t index) const
 {
     return static_cast<RDReportDocument*>(CSDoc::getSubDocument(index));
+}
+
+void RDReportDocument::beginPrinting()
+{
+    setEditModeWord(PrintingEditMode);
+}
+
+void RDReportDocument::endPrinting()
+{
+    if (m_editModeWord == PrintingEditMode)
+        m_editModeWord = DesignEditMode;
+    for (int32_t index = 0; index < getSubDocumentCount(); ++index)
+        if (RDReportDocument* child = getSubDocument(index))
+            child->endPrinting();
+}
+
+HRESULT RDReportDocument::getPrintingSupervisor(CMPrintingSupervisor** supervisor)
+{
+    if (!supervisor)
+        return E_POINTER;
+    if (!m_printingSupervisor)
+        m_printingSupervisor = RDPrintingSupervisorMaker::make(*this);
+    if (!m_printingSupervisor)
+        return E_OUTOFMEMORY;
+    *supervisor = m_printingSupervisor;
+    return S_OK;
+}
+
+void RDReportDocument::deletePrintingSupervisor()
+{
+    CMPrintingSupervisor* supervisor = m_printingSupervisor;
+    m_printingSupervisor = nullptr;
+    RDPrintingSupervisorMaker::destroy(supervisor);
+}
+
+void RDReportDocument::OnFinalRelease()
+{
+    deletePrintingSupervisor();
+    if (isTopLevel())
+        for (int32_t index = 0; index < getSubDocumentCount(); ++index)
+            if (RDReportDocument* child = getSubDocument(index))
+                child->deletePrintingSupervisor();
+    CSDoc::OnFinalRelease();
 }
 
 void RDReportDocument::setEditModeWord(uint16_t word)

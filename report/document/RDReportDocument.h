@@ -30,6 +30,7 @@
 #include <span>
 #include <vector>
 
+class CMPrintingSupervisor;
 class CSFileBase;
 class FormattingContext;
 class CSMemFile;
@@ -104,6 +105,9 @@ public:
     static constexpr uint16_t Version8DocumentModeTag = 353;
     static constexpr uint16_t Version8DocumentModeEndTag = 354;
     static constexpr uint16_t RecordVersion = 0x700;
+    // The edit-mode words: changes allowed, and a printing job running.
+    static constexpr uint16_t DesignEditMode = 1;
+    static constexpr uint16_t PrintingEditMode = 4;
     // Saved-data flags word.
     static constexpr uint16_t SaveDataFlag = 0x02;
     static constexpr uint16_t CompanionSavedDataFlag = 0x01;
@@ -275,6 +279,20 @@ public:
     uint16_t getEditModeWord() const { return m_editModeWord; }
     void setEditModeWord(uint16_t word);
     bool allowsAutomationChanges() const { return (m_editModeWord & 1) != 0; }
+    // The printing supervisor reports a job in progress: the edit-mode word
+    // of the document and of its sub-documents becomes 4.
+    void beginPrinting();
+    // Any other progress: the word goes back to 1 where it is 4.
+    void endPrinting();
+    // The document's printing supervisor, made on the first request and
+    // owned by the document: S_OK, E_POINTER for a null `supervisor`, or
+    // E_OUTOFMEMORY (the out value untouched) when it cannot be made.
+    HRESULT getPrintingSupervisor(CMPrintingSupervisor** supervisor);
+    // The supervisor when one was made; none otherwise.
+    CMPrintingSupervisor* findPrintingSupervisor() const { return m_printingSupervisor; }
+    // The last client let the document go: the supervisors of the document
+    // and of its sub-documents go first.
+    void OnFinalRelease() override;
     // The document's temporary-stream manager, which the data engine makes
     // on first need and the document owns from then on (the report does not
     // know its class); none until then.
@@ -634,6 +652,7 @@ private:
 
     // Construction steps shared by both constructors.
     void construct();
+    void deletePrintingSupervisor();
     // The connection map lists the four points and is handed to the
     // document base's container part.
     void initConnectionMap();
@@ -767,4 +786,6 @@ private:
     CString m_storedName;
     // Counted; set only while a formatting event runs.
     FormattingContext* m_formattingContext = nullptr;
+    // Owned; made by the installed maker on first request.
+    CMPrintingSupervisor* m_printingSupervisor = nullptr;
 };

@@ -1,9 +1,10 @@
 #include "report/views/VSViewState.h"
 
-IMPLEMENT_DYNAMIC(VSViewState, CSObject)
+IMPLEMENT_DYNAMIC(VSViewState, CSObjectWithDependencies)
 
 VSViewState::~VSViewState()
 {
+    notifyDependents(2, nullptr);
     detachDataSource();
 }
 
@@ -17,6 +18,15 @@ void VSViewState::showDataSource(VSDataSourceUse* dataSource)
     // whoever ends it looks for the states that show it.
     VSDataSourceUse* previous = m_dataSource;
     m_dataSource = dataSource;
+    dataSourceChanged();
     if (previous)
         previous->releaseViewUse();
+}
+
+void VSViewState::forgetDataSource()
+{
+    if (!m_dataSource)
+        return;
+    m_dataSource = nullptr;
+    dataSourceChanged();
 }

@@ -3,7 +3,7 @@
 // report (the main report, a drill-down group or a subreport) with the
 // parameter set it shows. The viewers build them; the document's
 // view-state controller keeps them.
-#include "foundation/object/CSObject.h"
+#include "foundation/containers/CSObjectWithDependencies.h"
 
 class CSDoc;
 class ReportParameterSet;
@@ -20,11 +20,12 @@ protected:
     ~VSDataSourceUse() = default;
 };
 
-class VSViewState : public CSObject {
+class VSViewState : public CSObjectWithDependencies {
     DECLARE_DYNAMIC(VSViewState)
 public:
     VSViewState() = default;
-    // Releases the use of the data source it shows.
+    // Tells its dependants that it goes (hint 2), then releases the use of
+    // the data source it shows.
     ~VSViewState() override;
     VSViewState(const VSViewState&) = delete;
     VSViewState& operator=(const VSViewState&) = delete;
@@ -53,7 +54,12 @@ public:
     // Shows none, releasing the use.
     void detachDataSource() { showDataSource(nullptr); }
     // Shows none without releasing: the data source is being deleted.
-    void forgetDataSource() { m_dataSource = nullptr; }
+    void forgetDataSource();
+
+protected:
+    // Called after the data source shown changed, so that what a state
+    // built over the old one goes with it.
+    virtual void dataSourceChanged() {}
 
 private:
     VSDataSourceUse* m_dataSource = nullptr;

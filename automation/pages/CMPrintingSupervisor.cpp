@@ -1,0 +1,509 @@
+#include "automation/pages/CMPrintingSupervisor.h"
+
+#include "automation/pages/CMPrintingJobGuard.h"
+#include "automation/pages/CMViewState.h"
+
+#include "data/parameters/DSReportParameters.h"
+#include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
+#include "data/status/DSSyncStatusSink.h"
+#include "export/RFEngineDataSource.h"
+#include "export/RFPageRouter.h"
+#include "export/RFReportPrinterPort.h"
+#include "export/RXExportDLL.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/state/PFReportInstanceFormatInfo.h"
+#include "foundation/automation/AutomationResults.h"
+#include "foundation/errors/CSErrorInfo.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
+#include "foundation/printers/Printer.h"
+#include "platform/user/Windows.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDPrintingSupervisorMaker.h"
+#include "report/document/RDReportDocument.h"
+#include "report/views/VSViewStateController.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A page number as the requests hand it back: at most 65535.
+constexpr uint32_t LargestPageNumber = 65535;
+
+CMPrintingSupervisor* makeSupervisor(RDReportDocument& document)
+{
+    return new (std::nothrow) CMPrintingSupervisor(document);
+}
+
+void deleteSupervisor(CMPrintingSupervisor* supervisor)
+{
+    delete supervisor;
+}
+
+// The index an entry of a library's format list carries at byte 6.
+uint32_t exportEntryIndex(const void* entry)
+{
+    uint32_t index = 0;
+    std::memcpy(&index, static_cast<const uint8_t*>(entry) + 6, sizeof(index));
+    return index;
+}
+
+// Whether the current error's chain holds a cancel by the user.
+bool currentErrorIsUserCancel()
+{
+    const CSErrorInfoRef chain = GetCurrentError();
+    return chain.get() && chain.get()->hasCode(Status::UserCancelled);
+}
+
+} // namespace
+
+void InstallPrintingSupervisors()
+{
+    RDPrintingSupervisorMaker::install(makeSupervisor, deleteSupervisor);
+}
+
+CMPrintingSupervisor::CMPrintingSupervisor(RDReportDocument& document) : m_document(&document) {}
+
+CMPrintingSupervisor::~CMPrintingSupervisor()
+{
+    attachJob(nullptr);
+    (void)setViewState(nullptr);
+    // A format library that frees its own encoded blocks is given the block
+    // back; any other block is the supervisor's.
+    if (m_promptedFormatOptions) {
+        if (m_formatLibrary && m_formatInfo && m_formatLibrary->hasCallerFreesEncodedOptions()
+            && m_formatLibrary->callerFreesEncodedOptions() == 0)
+            (void)m_formatLibrary->freeFormatOptions(exportEntryIndex(m_formatInfo), m_promptedFormatOptions);
+        else
+            delete[] m_promptedFormatOptions;
+    }
+    delete[] m_promptedDestinationOptions;
+    m_ownParentWindow = nullptr;
+    if (m_statusSink)
+        m_statusSink->release();
+}
+
+void CMPrintingSupervisor::update(CSObject* sender, int32_t hint, void* data)
+{
+    (void)data;
+    if (sender && sender == m_currentViewState && hint == HintDestroyed) {
+        m_currentViewState->removeDependent(this);
+        m_currentViewState = nullptr;
+    }
+}
+
+void CMPrintingSupervisor::setProgress(int32_t state)
+{
+    m_progress = state;
+    if (state == InProgress)
+        m_document->beginPrinting();
+    else
+        m_document->endPrinting();
+}
+
+HRESULT CMPrintingSupervisor::setDialogParentWindow(REFIID iid, HWND window)
+{
+    if (!window) {
+        m_ownParentWindow = nullptr;
+        m_dialogParent = nullptr;
+        return S_OK;
+    }
+    if (!IsWindow(window))
+        return SetAutomationErrorFromStringId(iid, InvalidParentWindowMessage);
+    // The platform keeps no window objects of its own, so a handle is
+    // always a foreign one, held as given.
+    m_ownParentWindow = window;
+    m_dialogParent = m_ownParentWindow;
+    return S_OK;
+}
+
+DSSyncStatusSink* CMPrintingSupervisor::getStatusSink()
+{
+    if (!m_statusSink) {
+        m_statusSink = new (std::nothrow) DSSyncStatusSink(m_document);
+        if (m_statusSink)
+            m_statusSink->addRef();
+    }
+    return m_statusSink;
+}
+
+bool CMPrintingSupervisor::isJobRunning() const
+{
+    return m_statusSink && m_statusSink->getIdle() == 0;
+}
+
+void CMPrintingSupervisor::setPrinterParentPort(CSPort& port)
+{
+    RDReportDefinition* definition = m_document->getReportDefinition();
+    if (Printer* printer = definition ? definition->getPrinter() : nullptr)
+        (void)port.setParentPort(&printer->getPort());
+}
+
+HRESULT CMPrintingSupervisor::getImageOptions(uint32_t* value) const
+{
+    if (!value)
+        return E_POINTER;
+    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::ImageOptionsKey, *value);
+    return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::setImageOptions(uint32_t value)
+{
+    uint32_t stored = 0;
+    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::ImageOptionsKey, stored);
+    m_encapsulationOptions.set(EncapsulationOptionMap::ImageOptionsKey, (stored & 0xFF00u) | value);
+    return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::getValueFormatOptions(uint32_t* value) const
+{
+    if (!value)
+        return E_POINTER;
+    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::ValueFormatOptionsKey, *value);
+    return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::setValueFormatOptions(uint32_t value)
+{
+    m_encapsulationOptions.set(EncapsulationOptionMap::ValueFormatOptionsKey, value);
+    return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::getPlaceHolderOptions(uint32_t* value) const
+{
+    if (!value)
+        return E_POINTER;
+    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::PlaceHolderOptionsKey, *value);
+    return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::setPlaceHolderOptions(uint32_t value)
+{
+    m_encapsulationOptions.set(EncapsulationOptionMap::PlaceHolderOptionsKey, value);
+    return S_OK;
+}
+
+void CMPrintingSupervisor::discardSavedData()
+{
+    m_parametersPending = 1;
+}
+
+// ---- preparing the report ----
+
+CMViewState* CMPrintingSupervisor::currentState() const
+{
+    return dynamic_cast<CMViewState*>(m_currentViewState);
+}
+
+uint32_t CMPrintingSupervisor::setViewState(VSViewState* state)
+{
+    if (state && state != m_currentViewState) {
+        VSViewStateController* controller = m_document->getViewStateController();
+        if (!controller)
+            return ReportError(Status::MemoryFull);
+        bool registered = false;
+        for (int32_t i = 0; i < controller->getViewStateCount() && !registered; ++i)
+            registered = controller->getViewState(i) == state;
+        if (!registered && !controller->addViewState(state))
+            return ReportError(Status::MemoryFull);
+    }
+    if (state == m_currentViewState)
+        return Status::Ok;
+    if (m_currentViewState)
+        m_currentViewState->removeDependent(this);
+    m_currentViewState = state;
+    if (m_currentViewState && m_currentViewState->addDependent(this) == 0) {
+        m_currentViewState = nullptr;
+        return ReportError(Status::MemoryFull);
+    }
+    return Status::Ok;
+}
+
+uint32_t CMPrintingSupervisor::prepareReport(uint16_t prompt)
+{
+    // A prompt the user cancelled is not shown again until the saved data
+    // is let go, whether or not a state was made.
+    const uint16_t promptUser = prompt && m_parametersPending ? 1 : 0;
+    VSViewStateController* controller = m_document->getViewStateController();
+    CMViewState* state = controller ? FindViewState(*controller, *m_document, true, true) : nullptr;
+    CMViewState* made = nullptr;
+    uint32_t status = state ? state->forwardToReportParameters(promptUser)
+                            : CreateViewState(*m_document, made, promptUser);
+    if (status) {
+        if (status == Status::UserCancelled || currentErrorIsUserCancel())
+            m_parametersPending = 0;
+        return status;
+    }
+    if (made)
+        state = made;
+    status = setViewState(state);
+    if (status && made)
+        delete made;
+    return status;
+}
+
+uint32_t CMPrintingSupervisor::runAndGetContext(DSReportParameters*& parameters, uint16_t prompt)
+{
+    parameters = nullptr;
+    if (const uint32_t status = prepareReport(prompt))
+        return status;
+    CMViewState* state = currentState();
+    parameters = state ? state->getParameters() : nullptr;
+    return Status::Ok;
+}
+
+namespace {
+
+// The manager's check of a reading data source: it may make the data
+// source anew. A drill-down window reads nothing of its own.
+uint32_t checkDataSource(CMViewState& state, DSDataSourceBase*& dataSource)
+{
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    auto* manager = dynamic_cast<DSEngineDataSourceManager*>(state.getReportDocument().getDataSourceManager());
+    if (!reading || !manager)
+        return Status::Ok;
+    const ViewStateInUseGuard inUse(state);
+    DSDataSource* checked = reading;
+    if (const uint32_t status = manager->checkForDataSourceChanges(checked, true))
+        return status;
+    if (checked != reading)
+        state.showDataSource(checked);
+    dataSource = checked;
+    return Status::Ok;
+}
+
+} // namespace
+
+uint32_t CMPrintingSupervisor::runReport(DSReportParameters*& parameters, DSDataSourceBase*& dataSource)
+{
+    dataSource = nullptr;
+    if (const uint32_t status = runAndGetContext(parameters, m_enableParameterPrompting))
+        return status;
+    CMViewState* state = currentState();
+    if (!state)
+        return ReportError(Status::NotSupported);
+    if (const uint32_t status = state->getDataSource(dataSource))
+        return status;
+    if (const uint32_t status = checkDataSource(*state, dataSource))
+        return status;
+    if (auto* reading = dynamic_cast<DSDataSource*>(dataSource))
+        if (DSSyncStatusSink* sink = getStatusSink()) {
+            sink->resetStatus();
+            reading->setStatusSink(sink);
+        }
+    return Status::Ok;
+}
+
+uint32_t CMPrintingSupervisor::prepareDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource,
+    const CMPageLocator* locator, uint16_t runFirstPass)
+{
+    parameters = nullptr;
+    dataSource = nullptr;
+    if (const uint32_t status = selectViewState(locator, dataSource, parameters))
+        return status;
+    CMViewState* state = currentState();
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    if (reading)
+        if (DSSyncStatusSink* sink = getStatusSink()) {
+            sink->resetStatus();
+            reading->setStatusSink(sink);
+        }
+    uint32_t status = state ? checkDataSource(*state, dataSource) : Status::Ok;
+    reading = dynamic_cast<DSDataSource*>(dataSource);
+    if (!status && runFirstPass && reading && !reading->isFirstPassFinished()) {
+        // Pages formatted before the pass ran show none of its records.
+        if (RDReportDocument* owner = reading->getDocument())
+            owner->invalidateFormatInfos(true, false);
+        status = reading->startBackgroundProcessing();
+    }
+    if (status) {
+        parameters = nullptr;
+        dataSource = nullptr;
+    }
+    return status;
+}
+
+uint32_t CMPrintingSupervisor::createPageJob(const CMPageLocator* locator, DSDataSourceBase*& dataSource,
+    DSReportParameters*& parameters, RFPageViewRouter*& router)
+{
+    router = nullptr;
+    if (const uint32_t status = prepareDataSource(parameters, dataSource, locator, 1))
+        return status;
+    CMViewState* state = currentState();
+    RFEngineDataSource* routed = state ? state->getRoutedDataSource() : nullptr;
+    if (!routed)
+        return ReportError(Status::NotSupported);
+    RDReportDocument* owner = &state->getReportDocument();
+    auto* made = new (std::nothrow) RFPageViewRouter(owner, routed, parameters);
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    attachJob(made);
+    router = made;
+    return Status::Ok;
+}
+
+void CMPrintingSupervisor::attachJob(RFReportRouter* router)
+{
+    if (!router && m_currentJob) {
+        m_currentJob->getRecordCounts(m_recordsRead, m_recordsSelected, m_recordsPrinted);
+        delete m_currentJob;
+    }
+    m_currentJob = router;
+    if (router)
+        if (DSSyncStatusSink* sink = getStatusSink()) {
+            sink->resetStatus();
+            router->attachStatusSink(sink);
+        }
+}
+
+// ---- requests ----
+
+HRESULT CMPrintingSupervisor::fail(REFIID iid, uint32_t status)
+{
+    setProgress(Failed);
+    return SetAutomationErrorFromStatus(iid, status);
+}
+
+HRESULT CMPrintingSupervisor::failWithMessage(REFIID iid, uint32_t stringId)
+{
+    setProgress(Failed);
+    return SetAutomationErrorFromStringId(iid, stringId);
+}
+
+HRESULT CMPrintingSupervisor::getPage(const CMPageLocator* locator, uint32_t* pageNumber, REFIID iid)
+{
+    if (!pageNumber)
+        return E_POINTER;
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        uint32_t result = 0;
+        uint32_t status = createPageJob(locator, dataSource, parameters, router);
+        if (!status) {
+            // A page before the last page start the format info saved has
+            // been formatted: it exists without formatting anything.
+            PFReportInstanceFormatInfo* info = RFPageRouter::findFormatInfo(router->getDocument(), parameters);
+            const uint32_t lastStart = info ? info->getLastStartedPageNumber() : 0;
+            if (*pageNumber != 0 && *pageNumber < lastStart) {
+                result = *pageNumber;
+            } else {
+                RFReportPrinterPort port(nullptr);
+                setPrinterParentPort(port);
+                router->setAcceptProvisionalTotals(true);
+                uint32_t asked = *pageNumber;
+                PFFormattedPage* page = nullptr;
+                status = job.askPage(*router, asked, port, page);
+                result = status ? 0 : std::min(asked, LargestPageNumber) & 0xFFFFu;
+            }
+        }
+        if (!status && job.wasCancelled(*router)) {
+            result = 0;
+            setProgress(Cancelled);
+        } else if (!status) {
+            setProgress(Completed);
+        }
+        job.detach();
+        *pageNumber = result;
+        return status ? fail(iid, status) : S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        *pageNumber = 0;
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CMPrintingSupervisor::getLastPageNumber(const CMPageLocator* locator, const CString& text,
+    uint32_t* pageNumber, REFIID iid)
+{
+    if (!pageNumber)
+        return E_POINTER;
+    *pageNumber = 0;
+    if (const uint32_t status = applyViewSelectionFormula(text)) {
+        setProgress(Failed);
+        return SetAutomationErrorFromStatus(iid, status);
+    }
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+            return fail(iid, status);
+        RFReportPrinterPort port(nullptr);
+        setPrinterParentPort(port);
+        uint32_t asked = RFPageRouter::LastPage;
+        PFFormattedPage* page = nullptr;
+        const uint32_t status = job.askPage(*router, asked, port, page);
+        if (!status)
+            setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
+        job.detach();
+        if (status)
+            return fail(iid, status);
+        *pageNumber = asked;
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locator, uint32_t pageNumber, BOOL* flag,
+    REFIID iid)
+{
+    if (!flag)
+        return E_POINTER;
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
+            *flag = *flag ? VARIANT_TRUE : 0;
+            return fail(iid, status);
+        }
+        RFReportPrinterPort port(nullptr);
+        setPrinterParentPort(port);
+        uint32_t asked = pageNumber;
+        PFFormattedPage* page = nullptr;
+        const uint32_t status = job.askPage(*router, asked, port, page);
+        if (!status)
+            setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
+        if (page)
+            *flag = page->missingTotalPageCount ? VARIANT_TRUE : 0;
+        else
+            *flag = *flag ? VARIANT_TRUE : 0;
+        job.detach();
+        return status ? fail(iid, status) : S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+uint32_t CMPrintingSupervisor::applyViewSelectionFormula(const CString& text)
+{
+    if (text == m_lastViewSelectionText)
+        return Status::Ok;
+    m_lastViewSelectionText = text;
+    return Status::Ok;
+}
+
+void CMPrintingSupervisor::cancelPrinting()
+{
+    CMViewState* state = currentState();
+    if (!state || !state->ensureView())
+        return;
+    if (auto* dataSource = dynamic_cast<DSDataSourceBase*>(state->getDataSource()))
+        dataSource->setCancelled(true, true);
+}

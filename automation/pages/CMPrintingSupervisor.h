@@ -1,0 +1,221 @@
+#pragma once
+// The engine object behind every automation request that reads data,
+// formats pages, prints or exports: one per report document (main report
+// or subreport), made by RDReportDocument::getPrintingSupervisor on first
+// request and owned by the document. Automation objects ask the document
+// for it on every call.
+//
+// For each request it resolves the view the request concerns (a page
+// locator, null for the main report) to a view state with up-to-date
+// report parameters, lets the data-source manager check that view's data
+// source, runs one router as the request's job and keeps the progress and
+// the record counters the job leaves. Progress 2 (a job runs) locks the
+// document and its sub-documents against automation changes; every request
+// that sets 2 sets 3, 4 or 5 before it returns, and detaches its job on
+// every path.
+//
+// All entries run inside automation calls under the automation mutex.
+#include "automation/pages/CMPageLocator.h"
+#include "formatting/pages/EncapsulationOptionMap.h"
+#include "foundation/object/CSObject.h"
+#include "platform/base/Guid.h"
+#include "platform/base/WinTypes.h"
+#include "platform/mfc/core/CString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMViewState;
+class CSPort;
+class DSDataSourceBase;
+class DSReportParameters;
+class DSSyncStatusSink;
+class RDReportDocument;
+class RFPageViewRouter;
+class RFReportRouter;
+class RXExportDestinationDLL;
+class RXExportFormatDLL;
+class VSViewState;
+
+class CMPrintingSupervisor : public CSObject {
+public:
+    // LMPrintingProgress.
+    enum Progress : int32_t {
+        NotStarted = 1,
+        InProgress = 2,
+        Completed = 3,
+        Failed = 4,
+        Cancelled = 5,
+        // Never set by the supervisor.
+        Halted = 6,
+    };
+    // The string-table messages of the requests.
+    static constexpr uint32_t InvalidParentWindowMessage = 30466;
+    static constexpr uint32_t TextNotFoundMessage = 31409;
+    static constexpr uint32_t NoDetailDataMessage = 31415;
+    static constexpr uint32_t FormulaNotFoundMessage = 31428;
+    // The view-state hint of a sender being destroyed.
+    static constexpr int32_t HintDestroyed = 2;
+
+    // `document` owns the supervisor and outlives it.
+    explicit CMPrintingSupervisor(RDReportDocument& document);
+    ~CMPrintingSupervisor() override;
+    CMPrintingSupervisor(const CMPrintingSupervisor&) = delete;
+    CMPrintingSupervisor& operator=(const CMPrintingSupervisor&) = delete;
+
+    // Forgets the current view state when it is destroyed.
+    void update(CSObject* sender, int32_t hint, void* data) override;
+
+    // ---- lifetime and small services ----
+    RDReportDocument& getDocument() const { return *m_document; }
+    // Stores the progress; 2 makes the document begin printing, any other
+    // state end it.
+    void setProgress(int32_t state);
+    int32_t getProgress() const { return m_progress; }
+    // The parent of the supervisor's dialogs; null clears it. A handle that
+    // is no window is refused with 30466 as error info for `iid`.
+    HRESULT setDialogParentWindow(REFIID iid, HWND window);
+    HWND getDialogParent() const { return m_dialogParent; }
+    // The status sink jobs report to, made on first use; null when it
+    // cannot be made. The supervisor keeps its reference.
+    DSSyncStatusSink* getStatusSink();
+    // Whether a job uses the status sink now.
+    bool isJobRunning() const;
+    // Makes the report printer's device port the parent of `port` when the
+    // report has a printer, so that text is measured for the printer.
+    void setPrinterParentPort(CSPort& port);
+
+    // The encapsulation options of rendered pages; each S_OK (E_POINTER
+    // for a null out-parameter). setImageOptions keeps the stored word's
+    // high byte.
+    HRESULT getImageOptions(uint32_t* value) const;
+    HRESULT setImageOptions(uint32_t value);
+    HRESULT getValueFormatOptions(uint32_t* value) const;
+    HRESULT setValueFormatOptions(uint32_t value);
+    HRESULT getPlaceHolderOptions(uint32_t* value) const;
+    HRESULT setPlaceHolderOptions(uint32_t value);
+    const EncapsulationOptionMap& getEncapsulationOptions() const { return m_encapsulationOptions; }
+
+    // EnableParameterPrompting of IReport.
+    bool isParameterPromptingEnabled() const { return m_enableParameterPrompting != 0; }
+    void setParameterPromptingEnabled(bool enabled) { m_enableParameterPrompting = enabled ? 1 : 0; }
+    // Whether parameter values still have to be asked for: cleared when the
+    // user cancels a prompt.
+    bool areParametersPending() const { return m_parametersPending != 0; }
+    // The saved data is let go: the next request asks for parameter values
+    // again.
+    void discardSavedData();
+    // DisplayProgressDialog of IReport, the option word of printing and
+    // export routers.
+    bool isProgressDialogDisplayed() const { return m_displayProgressDialog != 0; }
+    void setProgressDialogDisplayed(bool displayed) { m_displayProgressDialog = displayed ? 1 : 0; }
+
+    // The counters of the last detached job.
+    uint32_t getRecordsRead() const { return m_recordsRead; }
+    uint32_t getRecordsSelected() const { return m_recordsSelected; }
+    uint32_t getRecordsPrinted() const { return m_recordsPrinted; }
+
+    // ---- preparing the report ----
+    // Follows `state` (null: none), registering it with the document's
+    // view-state controller first; 14594 when there is no controller.
+    [[nodiscard]] uint32_t setViewState(VSViewState* state);
+    VSViewState* getCurrentViewState() const { return m_currentViewState; }
+    // The main report's view state found or made, its parameters brought up
+    // to date, asking the user when `prompt` is set; a status. A cancelled
+    // prompt clears parametersPending.
+    [[nodiscard]] uint32_t prepareReport(uint16_t prompt);
+    // prepareReport, then the current view state's report parameters.
+    [[nodiscard]] uint32_t runAndGetContext(DSReportParameters*& parameters, uint16_t prompt);
+    // The main report prepared and its data source checked for changes; a
+    // status.
+    [[nodiscard]] uint32_t runReport(DSReportParameters*& parameters, DSDataSourceBase*& dataSource);
+    // The view of `locator` resolved and its data source checked; with
+    // `runFirstPass`, the first pass run to its end. Both outs null on a
+    // failure.
+    [[nodiscard]] uint32_t prepareDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource,
+        const CMPageLocator* locator, uint16_t runFirstPass);
+    // prepareDataSource with the first pass, then a page view router over
+    // the view's data source attached as the job. A status; the job is the
+    // supervisor's until attachJob(null).
+    [[nodiscard]] uint32_t createPageJob(const CMPageLocator* locator, DSDataSourceBase*& dataSource,
+        DSReportParameters*& parameters, RFPageViewRouter*& router);
+    // Null: the current job's counters are kept and the job deleted.
+    // Otherwise `router` becomes the job (owned) and reports to the reset
+    // status sink.
+    void attachJob(RFReportRouter* router);
+    RFReportRouter* getCurrentJob() const { return m_currentJob; }
+
+    // ---- requests; `iid` is the caller's interface for error info ----
+    // Page `*pageNumber` of the view, formatted only as far as it and not
+    // at all when it is known to exist; a page past the end gives the last.
+    HRESULT getPage(const CMPageLocator* locator, uint32_t* pageNumber, REFIID iid);
+    // The number of the view's last page, with the view selection `text`.
+    HRESULT getLastPageNumber(const CMPageLocator* locator, const CString& text, uint32_t* pageNumber, REFIID iid);
+    // Whether page `pageNumber` was formatted before the total page count
+    // was known (-1 or 0).
+    HRESULT isMissingTotalPageCount(const CMPageLocator* locator, uint32_t pageNumber, BOOL* flag, REFIID iid);
+    // The viewer's extra selection: one boolean formula, kept with the
+    // current view state and combined with the record selection; never
+    // saved with the report. A status; an empty text removes it.
+    [[nodiscard]] uint32_t applyViewSelectionFormula(const CString& text);
+    // Asks the current view state's data source to stop.
+    void cancelPrinting();
+
+    // ---- page locators, searching and drilling down ----
+    // The view state, data source and report parameters of `locator`; a
+    // status.
+    [[nodiscard]] uint32_t selectViewState(const CMPageLocator* locator, DSDataSourceBase*& dataSource,
+        DSReportParameters*& parameters);
+    // The page on which the group of `path` starts; 0 (S_OK, progress 4)
+    // when there is none.
+    HRESULT getPageNumberForGroup(const CMPageLocator* locator, const CString& text,
+        const std::vector<uint32_t>& path, uint32_t* pageNumber, REFIID iid);
+    // The view a drill at (x, y) on page `pageNumber` opens, in `target`
+    // (given empty); 31415 when the point has no detail data.
+    HRESULT drillDown(const CMPageLocator* locator, const CString& text, uint32_t pageNumber, int32_t x, int32_t y,
+        CMPageLocator* target, REFIID iid);
+    // The first page from `*pageNumber` on (backwards with `direction` 1)
+    // that shows `searchText`; 31409 and page 0 when none does.
+    HRESULT searchForText(const CMPageLocator* locator, const CString& text, const CString& searchText,
+        int32_t direction, int32_t position, uint32_t* pageNumber, REFIID iid);
+    // The first place from page `*pageNumber` and section instance
+    // `*sectionInstance` on where `formulaText` is true; 31428 and page 0
+    // when there is none.
+    HRESULT searchForFormula(const CMPageLocator* locator, const CString& text, const CString& formulaText,
+        uint32_t* pageNumber, uint16_t* sectionInstance, REFIID iid);
+
+private:
+    // The current view state as the supervisor's own kind; none otherwise.
+    CMViewState* currentState() const;
+    // Progress 4 and the status as error info for `iid`.
+    HRESULT fail(REFIID iid, uint32_t status);
+    HRESULT failWithMessage(REFIID iid, uint32_t stringId);
+
+    RDReportDocument* m_document;
+    uint16_t m_parametersPending = 1;
+    uint16_t m_enableParameterPrompting = 1;
+    VSViewState* m_currentViewState = nullptr;
+    RFReportRouter* m_currentJob = nullptr;
+    int32_t m_progress = NotStarted;
+    EncapsulationOptionMap m_encapsulationOptions;
+    HWND m_dialogParent = nullptr;
+    // A foreign window handle given as the parent.
+    HWND m_ownParentWindow = nullptr;
+    uint16_t m_displayProgressDialog = 1;
+    uint8_t* m_promptedFormatOptions = nullptr;
+    uint8_t* m_promptedDestinationOptions = nullptr;
+    RXExportFormatDLL* m_formatLibrary = nullptr;
+    const void* m_formatInfo = nullptr;
+    void* m_formatOptionsInUse = nullptr;
+    RXExportDestinationDLL* m_destinationLibrary = nullptr;
+    const void* m_destinationInfo = nullptr;
+    void* m_destinationOptionsInUse = nullptr;
+    uint32_t m_recordsRead = 0;
+    uint32_t m_recordsSelected = 0;
+    uint32_t m_recordsPrinted = 0;
+    CString m_lastViewSelectionText;
+    DSSyncStatusSink* m_statusSink = nullptr;
+};
+
+// Installs the document's maker and deleter of printing supervisors.
+void InstallPrintingSupervisors();

@@ -1,0 +1,111 @@
+#pragma once
+// The view states the printing supervisor resolves page locators to: the
+// main report with its parameter values, or a group of it opened by
+// drilling down. Each owns its report parameters, shows the data source
+// the document's data-source manager gives for them (made on first need)
+// and keeps the routing binding of that data source, so that the pages it
+// formatted stay known from one request to the next.
+#include "data/parameters/GroupPath.h"
+#include "data/totals/DSGroupPath.h"
+#include "report/views/VSViewState.h"
+
+#include <memory>
+
+class DSDataSourceBase;
+class DSDataSourceParameters;
+class DSReportParameters;
+class DSSubreportRunContext;
+class RDReportDocument;
+class RFEngineDataSource;
+class VSViewStateController;
+
+class CMViewState final : public VSViewState {
+public:
+    enum class Kind { MainReport, DrillDown };
+
+    // Takes `parameters`; `path` is the drill-down group of a DrillDown.
+    CMViewState(RDReportDocument& document, DSReportParameters* parameters, Kind kind, const GroupPath& path);
+    ~CMViewState() override;
+    CMViewState(const CMViewState&) = delete;
+    CMViewState& operator=(const CMViewState&) = delete;
+
+    CSDoc* getDocument() const override;
+    ReportParameterSet* getReportParameters() const override;
+    bool isComplete() const override;
+    bool hasData() const override;
+    // Looks up the data source of the state's parameters without making it.
+    bool ensureView() override;
+    bool isInUse() const override { return m_inUse != 0; }
+    bool isHeldByPageGenerator() const override { return m_heldByPageGenerator != 0; }
+
+    RDReportDocument& getReportDocument() const { return m_document; }
+    DSReportParameters* getParameters() const { return m_parameters.get(); }
+    Kind getKind() const { return m_kind; }
+    const GroupPath& getDrillDownPath() const { return m_path; }
+    uint16_t getInUseFlag() const { return m_inUse; }
+    void setInUseFlag(uint16_t flag) { m_inUse = flag; }
+    void setHeldByPageGenerator(bool held) { m_heldByPageGenerator = held ? 1 : 0; }
+
+    // Brings the parameter values of the report and its subreports up to
+    // date, asking the user when `prompt` is set; 14597 when the user
+    // cancels.
+    [[nodiscard]] uint32_t forwardToReportParameters(uint16_t prompt);
+    using VSViewState::getDataSource;
+    // The data source of the state's parameters, made and shown on first
+    // need; a status.
+    [[nodiscard]] uint32_t getDataSource(DSDataSourceBase*& dataSource);
+    // The binding through which routers format the state's data source,
+    // made on first need; none for a drill-down window or before the state
+    // shows a data source.
+    RFEngineDataSource* getRoutedDataSource();
+    // Where the in-place subreports of the state's pages run (not owned).
+    void setSubreportRunContext(DSSubreportRunContext* context);
+    // The parameters of the state's data source: those of the report's own
+    // set unless given (a drill-down's, taken).
+    [[nodiscard]] uint32_t sourceParameters(const DSDataSourceParameters*& parameters);
+    void setSourceParameters(DSDataSourceParameters* parameters);
+
+protected:
+    void dataSourceChanged() override;
+
+private:
+    RDReportDocument& m_document;
+    std::unique_ptr<DSReportParameters> m_parameters;
+    std::unique_ptr<DSDataSourceParameters> m_sourceParameters;
+    Kind m_kind;
+    GroupPath m_path;
+    uint16_t m_inUse = 0;
+    uint16_t m_heldByPageGenerator = 0;
+    DSSubreportRunContext* m_runContext = nullptr;
+    std::unique_ptr<RFEngineDataSource> m_routed;
+};
+
+// The main report's view state of `document`: new report parameters made
+// from the report, their values asked for when `prompt` is set. Not yet
+// registered. A status; 14597 when the user cancels.
+[[nodiscard]] uint32_t CreateViewState(RDReportDocument& document, CMViewState*& state, uint16_t prompt);
+// The view state reached by drilling down from `state` into the group of
+// `path`: the state's parameters with that drill-down. Not registered.
+[[nodiscard]] uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, CMViewState*& made);
+// The first view state of the controller that belongs to `document`,
+// optionally skipping drill-down and subreport states; none when there is
+// none.
+CMViewState* FindViewState(const VSViewStateController& controller, const RDReportDocument& document,
+    bool skipDrillDown, bool skipSubreport);
+
+// Marks a view state in use for the guard's life and gives the flag its
+// previous value back at the end.
+class ViewStateInUseGuard {
+public:
+    explicit ViewStateInUseGuard(CMViewState& state) : m_state(state), m_previous(state.getInUseFlag())
+    {
+        m_state.setInUseFlag(1);
+    }
+    ~ViewStateInUseGuard() { m_state.setInUseFlag(m_previous); }
+    ViewStateInUseGuard(const ViewStateInUseGuard&) = delete;
+    ViewStateInUseGuard& operator=(const ViewStateInUseGuard&) = delete;
+
+private:
+    CMViewState& m_state;
+    uint16_t m_previous;
+};
