@@ -1,7 +1,9 @@
 #include "export/RFEngineDataSource.h"
 
+#include "data/records/DSRecurringRecord.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSGroupPath.h"
+#include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/adapters/PFDataSourceInstance.h"
 #include "formatting/adapters/PFDefinitionStructure.h"
 #include "formatting/formatter/PFPageLoopFormatter.h"
@@ -15,6 +17,8 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerNode.h"
 
+#include <climits>
+#include <cstring>
 #include <new>
 
 RFEngineDataSource::RFEngineDataSource(RDReportDocument& document, DSDataSource& dataSource)
@@ -108,10 +112,32 @@ uint32_t RFEngineDataSource::getRecordsSaved() const
     return m_dataSource.getNumberOfSavedRecords();
 }
 
-uint32_t RFEngineDataSource::testSearchFormula(uint32_t, bool& passes)
+uint32_t RFEngineDataSource::testSearchFormula(uint32_t index, bool& passes)
 {
+    constexpr uint32_t SearchFormulaUseKind = 3;
     passes = false;
-    return ReportError(Status::NotSupported);
+    RDReportDefinition* definition = m_document.getReportDefinition();
+    auto* formula
+        = definition ? dynamic_cast<RDFieldDefinition*>(definition->getSelectionFormula(SearchFormulaUseKind)) : nullptr;
+    if (!formula)
+        return ReportError(Status::NotSupported);
+    DSRecurringRecord record;
+    uint32_t position = index;
+    bool pastEnd = true;
+    if (const uint32_t status = m_dataSource.readRecord(position, record, pastEnd, nullptr, true, UINT32_MAX, true))
+        return status;
+    if (pastEnd || position != index)
+        return Status::Ok;
+    const void* value = nullptr;
+    if (const uint32_t status = m_dataSource.evaluatePrintTimeFormula(formula, record, value))
+        return status;
+    // A boolean's raw form is a non-zero 16-bit word for true; a null value
+    // is false.
+    int16_t word = 0;
+    if (value)
+        std::memcpy(&word, value, sizeof(word));
+    passes = word != 0;
+    return Status::Ok;
 }
 
 void RFEngineDataSource::getPageMargins(std::array<int32_t, 4>& margins) const

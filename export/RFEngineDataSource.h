@@ -51,7 +51,8 @@ public:
     bool findGroup(const DSGroupPath& path, uint32_t& firstRecord, uint16_t& level) override;
     uint32_t getGroupRecordOffset() const override { return 0; }
     uint32_t getRecordsSaved() const override;
-    // The engine's reports have no search formula yet: 14596.
+    // The report's search formula on saved record `index`; 14596 without
+    // one. A record past the last saved one passes nothing.
     [[nodiscard]] uint32_t testSearchFormula(uint32_t index, bool& passes) override;
     void getPageMargins(std::array<int32_t, 4>& margins) const override;
     SIZE getPageSize() const override { return m_pageSize; }

@@ -166,7 +166,7 @@ uint32_t RFPageRouter::findGroupPage(uint32_t firstRecord, uint16_t groupLevel, 
 }
 
 uint32_t RFPageRouter::searchRecords(uint32_t* pageNumber, CSPort* port, uint16_t sectionInstance, uint32_t endPage,
-    uint16_t endSection, uint16_t forward, uint16_t* found)
+    uint16_t endSection, uint16_t forward, uint16_t* found, int32_t* instanceFound)
 {
     if (!pageNumber || !found || !dataSource)
         return ReportError(Status::NotSupported);
@@ -206,6 +206,7 @@ uint32_t RFPageRouter::searchRecords(uint32_t* pageNumber, CSPort* port, uint16_
         const uint32_t saved = dataSource->getRecordsSaved();
         const uint32_t to = next ? next->recordPosition.currentMark : saved;
         bool hit = false;
+        int32_t hitOrdinal = -1;
         for (uint32_t k = 0; from < to && k < to - from && !hit; ++k) {
             const uint32_t record = forward ? from + k : to - 1 - k;
             bool passes = false;
@@ -225,10 +226,13 @@ uint32_t RFPageRouter::searchRecords(uint32_t* pageNumber, CSPort* port, uint16_
             const int32_t start = firstPage ? sectionInstance : (forward ? 0 : 0xFFFF);
             const int32_t limit = forward ? (page == endPage ? endSection : 0xFFFF) : 0;
             hit = forward ? ordinal >= start && ordinal <= limit : ordinal <= start && ordinal >= limit;
+            hitOrdinal = ordinal;
         }
         if (hit) {
             *pageNumber = page;
             *found = 1;
+            if (instanceFound)
+                *instanceFound = hitOrdinal;
             break;
         }
         firstPage = false;

@@ -225,12 +225,13 @@ uint32_t RFPageRouter::drillWith(uint32_t pageNumber, CSPort* port, int32_t x, i
         return ReportError(PageNotAvailable, status);
     if (x < 0 || y < 0)
         return ReportError(DrillFailed, ReportError(NoObjectHere));
-    PFFormattedReportObjectBase* hit = page ? page->hitTest(x, y) : nullptr;
+    PFFormattedSection* section = nullptr;
+    PFFormattedReportObjectBase* hit = page ? page->hitTest(x, y, &section) : nullptr;
     const bool accepts = hit && (subreportOnly ? hit->reportObject && hit->reportObject->isSubreportObject() : hit->canDrillDown());
     if (!accepts)
         return ReportError(DrillFailed, ReportError(NoObjectHere));
     if (result)
-        *result = RFDrillResult{number, x, y, hit};
+        *result = RFDrillResult{number, x, y, hit, section};
     return 0;
 }
 

@@ -22,6 +22,7 @@ class DSPrintProgressStatusSink;
 class DSPrintProgressTarget;
 class PFFormattedPage;
 class PFFormattedReportObjectBase;
+class PFFormattedSection;
 class PFReportInstanceFormatInfo;
 
 // Where a drill hit: the page, the point and the object there.
@@ -30,6 +31,7 @@ struct RFDrillResult {
     int32_t x = 0;
     int32_t y = 0;
     PFFormattedReportObjectBase* object = nullptr;
+    PFFormattedSection* section = nullptr;
 };
 
 class RFPageRouter : public RFReportRouter {
@@ -85,9 +87,10 @@ public:
     // record that passes the report's search formula and shows on a page
     // as a section instance within the limits: from `sectionInstance` on
     // the first page, up to `endSection` on `endPage` going forward.
-    // `*pageNumber` names its page; `found` says whether there was one.
+    // `*pageNumber` names its page and `*instanceFound` (when given) the
+    // section instance on it; `found` says whether there was one.
     [[nodiscard]] uint32_t searchRecords(uint32_t* pageNumber, CSPort* port, uint16_t sectionInstance,
-        uint32_t endPage, uint16_t endSection, uint16_t forward, uint16_t* found);
+        uint32_t endPage, uint16_t endSection, uint16_t forward, uint16_t* found, int32_t* instanceFound = nullptr);
     // The page of the object at (x, y) that accepts drilling. 31558 with
     // the cause when the page fails, 31559 with cause 31561 for a negative
     // point, 31559 with the cause when the drill fails (a cancel by the

@@ -375,6 +375,21 @@ HRESULT CMPrintingSupervisor::failWithMessage(REFIID iid, uint32_t stringId)
 
 HRESULT CMPrintingSupervisor::getPage(const CMPageLocator* locator, uint32_t* pageNumber, REFIID iid)
 {
+    return requestPage(locator, pageNumber, nullptr, iid);
+}
+
+HRESULT CMPrintingSupervisor::getFormattedPage(const CMPageLocator* locator, uint32_t* pageNumber,
+    PFFormattedPage** page, REFIID iid)
+{
+    if (!page)
+        return E_POINTER;
+    *page = nullptr;
+    return requestPage(locator, pageNumber, page, iid);
+}
+
+HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page,
+    REFIID iid)
+{
     if (!pageNumber)
         return E_POINTER;
     try {
@@ -390,20 +405,24 @@ HRESULT CMPrintingSupervisor::getPage(const CMPageLocator* locator, uint32_t* pa
             // been formatted: it exists without formatting anything.
             PFReportInstanceFormatInfo* info = RFPageRouter::findFormatInfo(router->getDocument(), parameters);
             const uint32_t lastStart = info ? info->getLastStartedPageNumber() : 0;
-            if (*pageNumber != 0 && *pageNumber < lastStart) {
+            if (!page && *pageNumber != 0 && *pageNumber < lastStart) {
                 result = *pageNumber;
             } else {
                 RFReportPrinterPort port(nullptr);
                 setPrinterParentPort(port);
                 router->setAcceptProvisionalTotals(true);
                 uint32_t asked = *pageNumber;
-                PFFormattedPage* page = nullptr;
-                status = job.askPage(*router, asked, port, page);
+                PFFormattedPage* formatted = nullptr;
+                status = job.askPage(*router, asked, port, formatted);
                 result = status ? 0 : std::min(asked, LargestPageNumber) & 0xFFFFu;
+                if (page && !status)
+                    *page = formatted;
             }
         }
         if (!status && job.wasCancelled(*router)) {
             result = 0;
+            if (page)
+                *page = nullptr;
             setProgress(Cancelled);
         } else if (!status) {
             setProgress(Completed);

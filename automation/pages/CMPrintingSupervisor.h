@@ -27,6 +27,7 @@
 
 class CMViewState;
 class CSPort;
+class PFFormattedPage;
 class DSDataSourceBase;
 class DSReportParameters;
 class DSSyncStatusSink;
@@ -160,6 +161,10 @@ public:
     [[nodiscard]] uint32_t applyViewSelectionFormula(const CString& text);
     // Asks the current view state's data source to stop.
     void cancelPrinting();
+    // getPage that hands over the formatted page as well, asking the job
+    // even for a page known to exist; `page` stays the view state's format
+    // info's until the next request (none when no page came back).
+    HRESULT getFormattedPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);
 
     // ---- page locators, searching and drilling down ----
     // The view state, data source and report parameters of `locator`; a
@@ -187,6 +192,12 @@ public:
 private:
     // The current view state as the supervisor's own kind; none otherwise.
     CMViewState* currentState() const;
+    // Follows the drill-down state of `path` below `state`, found among the
+    // controller's or made.
+    [[nodiscard]] uint32_t drillDownFrom(CMViewState& state, const std::vector<uint32_t>& path);
+    // The page requests; `page` (when given) receives the page and makes
+    // the job be asked whether or not the page is known.
+    HRESULT requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);
     // Progress 4 and the status as error info for `iid`.
     HRESULT fail(REFIID iid, uint32_t status);
     HRESULT failWithMessage(REFIID iid, uint32_t stringId);

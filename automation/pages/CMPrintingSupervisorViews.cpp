@@ -1,14 +1,33 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
+#include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/CMViewState.h"
 
+#include "data/parameters/DSReportParameters.h"
 #include "data/sources/source/DSDataSourceBase.h"
+#include "export/RFPageRouter.h"
+#include "export/RFReportPrinterPort.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFGroupNodePath.h"
+#include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/views/VSViewStateController.h"
 
+#include <algorithm>
+#include <new>
+
 namespace {
+
+// The use kind of the report definition's search formula.
+constexpr uint32_t SearchFormulaUseKind = 3;
 
 // The drill-down state of `path` below `state` that the controller holds
 // already; none when there is none.
@@ -24,32 +43,107 @@ CMViewState* findDrillDownState(RDReportDocument& document, const CMViewState& s
     return nullptr;
 }
 
+// The group a drill on `section` opens: the group of its own level for a
+// group section, the innermost group for a details section.
+void fillDrillTarget(const RFDrillResult& hit, CMDrillTarget& target)
+{
+    target.containingPageNumber = hit.pageNumber;
+    target.xOffset = hit.x;
+    target.yOffset = hit.y;
+    const PFFormattedSection* section = hit.section;
+    if (hit.object && hit.object->reportObject && hit.object->reportObject->isSubreportObject())
+        target.reportName = static_cast<const RDSubreportObject*>(hit.object->reportObject)->getSubreportName();
+    const PFGroupNodePath* node = section ? section->getGroupNodePath() : nullptr;
+    if (!node)
+        return;
+    const GroupPath& path = node->getPath();
+    const uint16_t level = section->isGroupArea() ? static_cast<uint16_t>(section->getGroupNumber() + 1)
+                                                  : path.getCount();
+    const uint16_t count = std::min(level, path.getCount());
+    target.groupPath.setLevelCount(count);
+    for (uint16_t i = 1; i <= count; ++i)
+        target.groupPath.setLevel(i, path.getEntry(i));
+    CString name;
+    if (count > 0 && section->getGroupPathText(count, name) == Status::Ok)
+        target.groupName = name;
+    else
+        (void)ClearCurrentError();
+}
+
+// Formats page `pageNumber` of the job and fills `target` with what a drill
+// at the point opens; a status.
+uint32_t hitTestInto(RFPageViewRouter& router, CSPort& port, uint32_t pageNumber, int32_t x, int32_t y,
+    CMDrillTarget& target)
+{
+    RFDrillResult hit;
+    if (const uint32_t status = router.drillAt(pageNumber, &port, x, y, &hit))
+        return status;
+    fillDrillTarget(hit, target);
+    return Status::Ok;
+}
+
 } // namespace
+
+uint32_t CMPrintingSupervisor::drillDownFrom(CMViewState& state, const std::vector<uint32_t>& path)
+{
+    const DSGroupPath fixed = GroupPathOfList(path);
+    CMViewState* drillDown = findDrillDownState(*m_document, state, DrillDownPathOf(fixed));
+    CMViewState* made = nullptr;
+    if (!drillDown) {
+        if (const uint32_t status = CreateDrillDownViewState(state, fixed, made))
+            return status;
+        drillDown = made;
+    }
+    const uint32_t status = setViewState(drillDown);
+    if (status)
+        delete made;
+    return status;
+}
 
 uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSDataSourceBase*& dataSource,
     DSReportParameters*& parameters)
 {
     dataSource = nullptr;
     parameters = nullptr;
-    if (locator && locator->isDrillPosition())
-        return ReportError(Status::NotSupported);
-    if (const uint32_t status = prepareReport(m_enableParameterPrompting))
-        return status;
-    if (locator && !locator->groupPath.empty()) {
-        CMViewState* state = currentState();
-        if (!state)
-            return ReportError(Status::NotSupported);
-        const DSGroupPath path = GroupPathOfList(locator->groupPath);
-        CMViewState* drillDown = findDrillDownState(*m_document, *state, DrillDownPathOf(path));
-        CMViewState* made = nullptr;
-        if (!drillDown) {
-            if (const uint32_t status = CreateDrillDownViewState(*state, path, made))
-                return status;
-            drillDown = made;
-        }
-        if (const uint32_t status = setViewState(drillDown)) {
-            delete made;
+    if (!locator || !locator->isDrillPosition()) {
+        if (const uint32_t status = prepareReport(m_enableParameterPrompting))
             return status;
+        if (locator && !locator->groupPath.empty()) {
+            CMViewState* state = currentState();
+            if (!state)
+                return ReportError(Status::NotSupported);
+            if (const uint32_t status = drillDownFrom(*state, locator->groupPath))
+                return status;
+        }
+    } else {
+        CMPageLocator containing;
+        containing.groupPath = locator->containingGroupPath;
+        containing.groupName = locator->containingGroupName;
+        RFPageViewRouter* router = nullptr;
+        {
+            CMPrintingJobGuard job(*this);
+            DSDataSourceBase* containingSource = nullptr;
+            DSReportParameters* containingParameters = nullptr;
+            if (const uint32_t status = createPageJob(&containing, containingSource, containingParameters, router))
+                return status;
+            CMViewState* containingState = currentState();
+            RFReportPrinterPort port(nullptr);
+            setPrinterParentPort(port);
+            CMDrillTarget target;
+            target.containingGroupPath = GroupPathOfList(locator->containingGroupPath);
+            target.containingGroupName = locator->containingGroupName;
+            if (const uint32_t status = hitTestInto(*router, port, locator->containingPageNumber, locator->xOffset,
+                    locator->yOffset, target))
+                return status;
+            job.detach();
+            // A drill opens the group it hit, or the group the locator
+            // names, which lies within it.
+            const std::vector<uint32_t> path
+                = locator->groupPath.empty() ? ListOfGroupPath(target.groupPath) : locator->groupPath;
+            if (!containingState || path.empty())
+                return ReportError(Status::NotSupported);
+            if (const uint32_t status = drillDownFrom(*containingState, path))
+                return status;
         }
     }
     CMViewState* state = currentState();
@@ -57,4 +151,209 @@ uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSD
         return ReportError(Status::NotSupported);
     parameters = state->getParameters();
     return state->getDataSource(dataSource);
+}
+
+HRESULT CMPrintingSupervisor::getPageNumberForGroup(const CMPageLocator* locator, const CString& text,
+    const std::vector<uint32_t>& path, uint32_t* pageNumber, REFIID iid)
+{
+    if (!pageNumber)
+        return E_POINTER;
+    *pageNumber = 0;
+    if (const uint32_t status = applyViewSelectionFormula(text))
+        return fail(iid, status);
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+            return fail(iid, status);
+        RFReportPrinterPort port(nullptr);
+        setPrinterParentPort(port);
+        uint32_t found = 0;
+        uint16_t done = 0;
+        uint16_t cancelled = 0;
+        const uint32_t status
+            = router->findGroupByPath(GroupPathOfList(path), &port, &found, &done, &cancelled, 0, nullptr);
+        const bool wasCancelled = cancelled != 0 || job.wasCancelled(*router);
+        job.detach();
+        // A job that failed is that failure, not a group that is missing.
+        if (status)
+            return fail(iid, status);
+        if (found == 0) {
+            setProgress(Failed);
+            return S_OK;
+        }
+        setProgress(wasCancelled ? Cancelled : Completed);
+        *pageNumber = found;
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CString& text, uint32_t pageNumber,
+    int32_t x, int32_t y, CMPageLocator* target, REFIID iid)
+{
+    if (!target)
+        return E_POINTER;
+    if (const uint32_t status = applyViewSelectionFormula(text))
+        return fail(iid, status);
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+            return fail(iid, status);
+        CMDrillTarget hit;
+        if (locator) {
+            hit.containingGroupPath = GroupPathOfList(locator->groupPath);
+            hit.containingGroupName = locator->groupName;
+        }
+        RFReportPrinterPort port(nullptr);
+        setPrinterParentPort(port);
+        const uint32_t status = hitTestInto(*router, port, pageNumber, x, y, hit);
+        if (!status && !job.wasCancelled(*router)) {
+            target->groupPath = ListOfGroupPath(hit.groupPath);
+            target->drillDownLevel = static_cast<uint16_t>(target->groupPath.size() + 1);
+            target->containingPageNumber = hit.containingPageNumber;
+            target->xOffset = hit.xOffset;
+            target->yOffset = hit.yOffset;
+            target->containingGroupPath = ListOfGroupPath(hit.containingGroupPath);
+            target->groupName = hit.groupName;
+            target->containingGroupName = hit.containingGroupName;
+            target->reportName = hit.reportName;
+        }
+        job.detach();
+        if (status) {
+            (void)ClearCurrentError();
+            return failWithMessage(iid, NoDetailDataMessage);
+        }
+        setProgress(Completed);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CMPrintingSupervisor::searchForText(const CMPageLocator* locator, const CString& text,
+    const CString& searchText, int32_t direction, int32_t position, uint32_t* pageNumber, REFIID iid)
+{
+    (void)position;
+    if (!pageNumber)
+        return E_POINTER;
+    if (const uint32_t status = applyViewSelectionFormula(text))
+        return fail(iid, status);
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
+            *pageNumber = 0;
+            return fail(iid, status);
+        }
+        RFReportPrinterPort port(nullptr);
+        setPrinterParentPort(port);
+        // From the start of the page, forward, or backward when asked.
+        uint32_t page = *pageNumber;
+        int32_t sectionIndex = -1;
+        int32_t objectIndex = -1;
+        uint32_t character = 0;
+        uint16_t found = 0;
+        uint16_t cancelled = 0;
+        const uint32_t status = router->findText(searchText, &port, &page, &sectionIndex, &objectIndex, &character,
+            &found, &cancelled, direction == 0 ? 1 : 0, 0, 0, 0, nullptr);
+        const bool wasCancelled = cancelled != 0 || job.wasCancelled(*router);
+        job.detach();
+        if (status) {
+            *pageNumber = 0;
+            return fail(iid, status);
+        }
+        if (!found) {
+            *pageNumber = 0;
+            return failWithMessage(iid, TextNotFoundMessage);
+        }
+        setProgress(wasCancelled ? Cancelled : Completed);
+        *pageNumber = page;
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        *pageNumber = 0;
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, const CString& text,
+    const CString& formulaText, uint32_t* pageNumber, uint16_t* sectionInstance, REFIID iid)
+{
+    if (!pageNumber || !sectionInstance)
+        return E_POINTER;
+    if (const uint32_t status = applyViewSelectionFormula(text))
+        return fail(iid, status);
+    try {
+        setProgress(InProgress);
+        CMPrintingJobGuard job(*this);
+        DSDataSourceBase* dataSource = nullptr;
+        DSReportParameters* parameters = nullptr;
+        RFPageViewRouter* router = nullptr;
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
+            *pageNumber = 0;
+            return fail(iid, status);
+        }
+        RDReportDefinition* definition = router->getDocument() ? router->getDocument()->getReportDefinition()
+                                                               : nullptr;
+        auto* formula = definition
+            ? dynamic_cast<RDFormulaFieldDefinition*>(definition->getSelectionFormula(SearchFormulaUseKind))
+            : nullptr;
+        if (!formula) {
+            job.detach();
+            *pageNumber = 0;
+            return fail(iid, ReportError(Status::NotSupported));
+        }
+        // The search formula is compiled afresh for every search, whatever
+        // its compiled mark says: the search is never skipped.
+        formula->setFormulaText(formulaText, 0);
+        uint32_t status = formula->compile();
+        if (status) {
+            job.detach();
+            *pageNumber = 0;
+            return fail(iid, status);
+        }
+        router->setOptions(isProgressDialogDisplayed() ? 1 : 0);
+        RFReportPrinterPort port(definition);
+        uint32_t page = *pageNumber;
+        uint16_t found = 0;
+        int32_t instance = *sectionInstance;
+        status = router->searchRecords(&page, &port, *sectionInstance, RFPageRouter::LastPage, 0xFFFF, 1, &found,
+            &instance);
+        const bool wasCancelled = job.wasCancelled(*router);
+        job.detach();
+        if (status) {
+            *pageNumber = 0;
+            return fail(iid, status);
+        }
+        if (!found) {
+            *pageNumber = 0;
+            return failWithMessage(iid, FormulaNotFoundMessage);
+        }
+        setProgress(wasCancelled ? Cancelled : Completed);
+        *pageNumber = std::min(page, uint32_t{0xFFFF});
+        *sectionInstance = static_cast<uint16_t>(instance);
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        attachJob(nullptr);
+        *pageNumber = 0;
+        setProgress(Failed);
+        return E_OUTOFMEMORY;
+    }
 }

@@ -1,9 +1,8 @@
 #include "tools/lumora/data/DrillCommand.h"
 
-#include "data/parameters/DSDataSourceParameters.h"
-#include "data/parameters/DSDrillDownParameters.h"
+#include "automation/pages/CMPageLocator.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "data/records/DSRecurringRecord.h"
-#include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -12,6 +11,7 @@
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/pages/SupervisedReport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -58,29 +58,24 @@ uint32_t writeWindow(const ReportRun& report, DSDrillDownDataSource& drill, std:
     return Status::Ok;
 }
 
-// The manager's drill-down of the group at `path`: the master's parameters
-// with that drill-down, found or made as a window onto the master.
-uint32_t writeDrillDown(const ReportRun& report, const GroupPath& path, std::string& out)
+// The drill-down of the group at `path` as the report's printing
+// supervisor resolves a page locator naming it: a window onto the master,
+// found or made by the data-source manager.
+uint32_t writeDrillDown(SupervisedReport& report, const GroupPath& path, std::string& out)
 {
-    DSDataSource* master = report.dataSource();
-    DSEngineDataSourceManager* manager = report.manager();
-    if (!master || !master->getParameters() || !manager)
-        return ReportError(Status::NotSupported);
-    std::unique_ptr<DSDataSourceParameters> parameters(DSDataSourceParameters::makeCopy(*master->getParameters()));
-    auto* drillDown = parameters
-        ? new (std::nothrow) DSDrillDownParameters(1, 0, 0, nullptr, nullptr, nullptr, nullptr, path, 0)
-        : nullptr;
-    if (!drillDown)
-        return ReportError(Status::MemoryFull);
-    parameters->setDrillDownParameters(drillDown);
+    CMPageLocator locator;
+    for (uint16_t level = 1; level <= path.getCount(); ++level)
+        locator.groupPath.push_back(path.getEntry(level));
+    locator.drillDownLevel = static_cast<uint16_t>(path.getCount() + 1);
     DSDataSourceBase* found = nullptr;
-    if (const uint32_t status = manager->getOrCreateDataSource(*parameters, found))
+    DSReportParameters* parameters = nullptr;
+    if (const uint32_t status = report.supervisor->selectViewState(&locator, found, parameters))
         return status;
     auto* drill = dynamic_cast<DSDrillDownDataSource*>(found);
     if (!drill)
         return ReportError(Status::NotSupported);
     try {
-        return writeWindow(report, *drill, out);
+        return writeWindow(report.run, *drill, out);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
@@ -91,17 +86,19 @@ int runDrill(const CommandArguments& arguments)
     const std::string& file = arguments.operand(0);
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
-    ReportRun report;
+    SupervisedReport report;
     // The report first: a file that cannot be read is that failure, whatever
     // the path says.
-    if (const int code = report.run(file, options))
+    if (const int code = report.run.run(file, options))
         return code;
     GroupPath path;
     if (!ParseDrillGroupPath(arguments.operand(1), path))
         return ReportUsageError("GROUPPATH needs group numbers from 0 separated by '/', such as 0/2, not '"
             + arguments.operand(1) + "'");
-    if (!ReportGroupOfPath(file, report, path))
+    if (!ReportGroupOfPath(file, report.run, path))
         return 1;
+    if (const int code = report.serve(file))
+        return code;
     std::string out;
     const uint32_t status = writeDrillDown(report, path, out);
     if (status) {

@@ -2,9 +2,10 @@
 
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
+#include "tools/lumora/pages/SupervisedReport.h"
 
-#include "export/RFEngineDataSource.h"
-#include "export/RFPageRouter.h"
+#include "automation/pages/CMPrintingSupervisor.h"
+
 #include "export/supervisor/ExportReportPages.h"
 #include "fields/objects/RDFieldObject.h"
 #include "formatting/adapters/PFReportPages.h"
@@ -172,13 +173,13 @@ int listPages(const CommandArguments& arguments)
     int32_t asked = 0;
     if (const int code = pageArgument(arguments, asked))
         return code;
-    FormattedReport report;
+    SupervisedReport report;
     if (const int code = report.open(arguments))
         return code;
     uint32_t count = 0;
-    if (const uint32_t status = report.pages->countPages(count)) {
+    if (const HRESULT result = report.supervisor->getLastPageNumber(nullptr, CString(), &count, IID_IUnknown)) {
         std::fflush(stdout);
-        ReportHostFailure(arguments.operand(0), status);
+        ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
         return 1;
     }
     std::printf("pages: %u\n", count);
@@ -191,9 +192,9 @@ int listPages(const CommandArguments& arguments)
     for (uint32_t wanted = first; wanted > 0 && wanted <= last; ++wanted) {
         uint32_t number = wanted;
         PFFormattedPage* page = nullptr;
-        if (const uint32_t status = report.pages->getPage(number, page)) {
+        if (const HRESULT result = report.supervisor->getFormattedPage(nullptr, &number, &page, IID_IUnknown)) {
             std::fflush(stdout);
-            ReportHostFailure(arguments.operand(0), status);
+            ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
             return 1;
         }
         if (!page) {
@@ -256,36 +257,31 @@ int renderPage(const CommandArguments& arguments)
     return status;
 }
 
-// The pages showing the text, searched forward through a view router
-// from page 1; each page once, however often the text occurs on it.
+// The pages showing the text, searched forward through the supervisor from
+// page 1; each page once, however often the text occurs on it.
 int findPages(const CommandArguments& arguments)
 {
     const CString text = CString::FromUtf8(arguments.operand(1));
     if (text.IsEmpty())
         return ReportUsageError("TEXT must not be empty");
-    FormattedReport report;
+    SupervisedReport report;
     if (const int code = report.open(arguments))
         return code;
-    RFEngineDataSource source(*report.run.document(), *report.run.dataSource());
-    source.setSubreportRunContext(report.run.formattingContext());
-    RFPageViewRouter router(report.run.document(), &source, nullptr);
     uint32_t pages = 0;
     uint32_t lastHit = 0;
     uint32_t number = 1;
     while (true) {
-        int32_t sectionIndex = -1;
-        int32_t objectIndex = -1;
-        uint32_t character = 0;
-        uint16_t found = 0;
-        uint16_t cancelled = 0;
-        if (const uint32_t status = router.findText(text, report.device.port(), &number, &sectionIndex,
-                &objectIndex, &character, &found, &cancelled, 1, 0, 0, 0, nullptr)) {
+        const HRESULT result = report.supervisor->searchForText(nullptr, CString(), text, 0, 0, &number, IID_IUnknown);
+        // The supervisor answers a text it does not find with its message.
+        if (result == MakeHResult(0x80040200u + CMPrintingSupervisor::TextNotFoundMessage))
+            break;
+        if (result) {
             std::fflush(stdout);
-            ReportHostFailure(arguments.operand(0), status);
+            ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
             return 1;
         }
         // A search past the last page answers the last page again.
-        if (!found || cancelled || number <= lastHit)
+        if (report.supervisor->getProgress() == CMPrintingSupervisor::Cancelled || number <= lastHit)
             break;
         std::printf("page %u\n", number);
         ++pages;
