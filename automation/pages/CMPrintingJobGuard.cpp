@@ -29,5 +29,13 @@ void CMPrintingJobGuard::detach()
     if (m_detached)
         return;
     m_detached = true;
+    // A cancel ends the job it reached, not the next request's.
+    auto* router = dynamic_cast<RFReportRouter*>(m_supervisor.getCurrentJob());
+    if (RFRoutedDataSource* dataSource = router ? router->getDataSource() : nullptr) {
+        if (dataSource->isCancelled())
+            dataSource->setCancelled(false, true);
+        if (m_halted)
+            dataSource->setHalted(false);
+    }
     m_supervisor.attachJob(nullptr);
 }

@@ -23,7 +23,8 @@ public:
     // The router or its data source was cancelled, or a cancel halted the
     // data source during askPage.
     bool wasCancelled(RFPageViewRouter& router) const;
-    // Detaches the supervisor's job now; later calls do nothing.
+    // Detaches the supervisor's job now, its data source no longer
+    // cancelled or halted by a cancel; later calls do nothing.
     void detach();
 
 private:

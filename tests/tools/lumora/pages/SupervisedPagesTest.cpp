@@ -1,0 +1,282 @@
+// The printing supervisor over the orders-by-country sample, run once in
+// this process as the host serves it: pages asked by number, the progress
+// and the document's lock around each request, a cancel, a put made while
+// a page is formatted, the record counters of the last job, group pages,
+// text searches and drilling, and `lumora find` against the pages' own
+// text search.
+#include "automation/pages/CMPrintingSupervisor.h"
+#include "data/status/DSSyncStatusSink.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "formatting/adapters/PFReportPages.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "platform/com/ComPtr.h"
+#include "platform/kernel/Threads.h"
+#include "platform/user/Messages.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/pages/FormattedReport.h"
+#include "tools/lumora/pages/SupervisedReport.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/IReport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr HRESULT supervisedMessageResult(uint32_t id)
+{
+    return MakeHResult(0x80040200u + id);
+}
+
+// A message of the test, posted to the thread's queue; a job that yields
+// to the host while it formats dispatches it.
+constexpr UINT SupervisedPagesMessage = 0x8000 + 0x51;
+
+// Runs `work` when the thread dispatches the test's message, for its life.
+class SupervisedPagesDispatch {
+public:
+    explicit SupervisedPagesDispatch(std::function<void()> work)
+    {
+        m_previous = SetThreadDispatchHandler([work](const MSG& message) -> LRESULT {
+            if (message.message == SupervisedPagesMessage)
+                work();
+            return 0;
+        });
+        (void)PostThreadMessageW(GetCurrentThreadId(), SupervisedPagesMessage, 0, 0);
+    }
+    ~SupervisedPagesDispatch() { (void)SetThreadDispatchHandler(m_previous); }
+    SupervisedPagesDispatch(const SupervisedPagesDispatch&) = delete;
+    SupervisedPagesDispatch& operator=(const SupervisedPagesDispatch&) = delete;
+
+private:
+    MessageDispatchHandler m_previous;
+};
+
+class SupervisedPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        ReleaseHostEngine();
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
+    }
+
+    // The year's run served through the document's supervisor.
+    void serve(SupervisedReport& report)
+    {
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRunOptions options;
+        options.parameters.push_back("Year=2021");
+        ASSERT_EQ(report.run.run(m_report.string(), options), 0);
+        ASSERT_EQ(report.serve(m_report.string()), 0);
+        ASSERT_NE(report.supervisor, nullptr);
+    }
+    uint32_t pageCount(SupervisedReport& report)
+    {
+        uint32_t count = 0;
+        EXPECT_EQ(report.supervisor->getLastPageNumber(nullptr, CString(), &count, IID_IUnknown), S_OK);
+        return count;
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_report = m_folder.path() / "orders.rpt";
+};
+
+TEST_F(SupervisedPagesTest, APagePastTheEndIsTheLastPageAndEveryRequestEndsUnlocked)
+{
+    SupervisedReport report;
+    serve(report);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::NotStarted);
+    const uint32_t count = pageCount(report);
+    ASSERT_GT(count, 2u);
+    ASSERT_LT(count, 100u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    uint32_t number = 100;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, count);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
+    EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
+    EXPECT_EQ(report.supervisor->getPage(nullptr, nullptr, IID_IUnknown), E_POINTER);
+}
+
+TEST_F(SupervisedPagesTest, APageKnownToExistIsAnsweredWithoutFormattingAnything)
+{
+    SupervisedReport report;
+    serve(report);
+    uint32_t number = 3;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    ASSERT_EQ(number, 3u);
+    // Asking for page 3 formatted it: the job told the sink.
+    DSSyncStatusSink* sink = report.supervisor->getStatusSink();
+    ASSERT_NE(sink, nullptr);
+    EXPECT_FALSE(sink->getMessage().IsEmpty());
+
+    // Page 2 began before page 3 did: the job is not asked for it, so the
+    // sink, reset for the job, hears nothing.
+    number = 2;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 2u);
+    EXPECT_TRUE(sink->getMessage().IsEmpty());
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+}
+
+TEST_F(SupervisedPagesTest, ACancelGivesPageZeroAndProgressFiveAndTheNextRequestRunsAgain)
+{
+    SupervisedReport report;
+    serve(report);
+    report.supervisor->cancelPrinting();
+    uint32_t number = 2;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
+
+    number = 2;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 2u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+}
+
+TEST_F(SupervisedPagesTest, APutFromTheHostWhileAPageIsFormattedIsRefusedAndAcceptedAfterwards)
+{
+    SupervisedReport report;
+    serve(report);
+    IReport* face = nullptr;
+    ASSERT_EQ(report.run.document()->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+    const ComPtr<IReport> held = ComPtr<IReport>::adopt(face);
+    int calls = 0;
+    HRESULT during = S_OK;
+    int32_t progressDuring = 0;
+    {
+        const SupervisedPagesDispatch dispatch([&] {
+            ++calls;
+            progressDuring = report.supervisor->getProgress();
+            during = held->put_VerifyOnEveryPrint(VARIANT_TRUE);
+        });
+        uint32_t number = 2;
+        ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    }
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(progressDuring, CMPrintingSupervisor::InProgress);
+    EXPECT_EQ(during, E_ACCESSDENIED);
+    EXPECT_EQ(held->put_VerifyOnEveryPrint(VARIANT_TRUE), S_OK);
+}
+
+TEST_F(SupervisedPagesTest, TheCountersAreThoseOfTheLastDetachedJob)
+{
+    SupervisedReport report;
+    serve(report);
+    EXPECT_EQ(report.supervisor->getRecordsRead(), 0u);
+    (void)pageCount(report);
+    EXPECT_EQ(report.supervisor->getRecordsRead(), report.run.counts().read);
+    EXPECT_EQ(report.supervisor->getRecordsSelected(), report.run.counts().selected);
+    EXPECT_GT(report.supervisor->getRecordsPrinted(), 0u);
+}
+
+TEST_F(SupervisedPagesTest, AGroupHasTheFirstPageAndAMissingGroupIsPageZeroWithProgressFour)
+{
+    SupervisedReport report;
+    serve(report);
+    uint32_t number = 7;
+    ASSERT_EQ(report.supervisor->getPageNumberForGroup(nullptr, CString(), {0}, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 1u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+
+    number = 7;
+    ASSERT_EQ(report.supervisor->getPageNumberForGroup(nullptr, CString(), {9999}, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
+}
+
+TEST_F(SupervisedPagesTest, AMissingTextIsItsMessageAndPageZero)
+{
+    SupervisedReport report;
+    serve(report);
+    uint32_t number = 1;
+    ASSERT_EQ(report.supervisor->searchForText(nullptr, CString(), u"Austria", 0, 0, &number, IID_IUnknown), S_OK);
+    EXPECT_GE(number, 1u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+
+    number = 1;
+    EXPECT_EQ(report.supervisor->searchForText(nullptr, CString(), u"no such text in any order", 0, 0, &number,
+                  IID_IUnknown),
+        supervisedMessageResult(CMPrintingSupervisor::TextNotFoundMessage));
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+}
+
+TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
+{
+    SupervisedReport report;
+    serve(report);
+    CMPageLocator target;
+    // Far right of the page's top: no object there.
+    EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, 12000, 10, &target, IID_IUnknown),
+        supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
+    EXPECT_TRUE(target.groupPath.empty());
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, -5, 10, &target, IID_IUnknown),
+        supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
+    EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
+}
+
+TEST_F(SupervisedPagesTest, FindListsThePagesWhoseOwnSearchFindsTheText)
+{
+    // The pages' own text search, page by page, on the pages of a run
+    // formatted without the supervisor.
+    std::string expected;
+    uint32_t expectedCount = 0;
+    {
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRun run;
+        ASSERT_EQ(run.run(m_report.string(), ReportRunOptions{}), 0);
+        MeasuringDevice device;
+        PFReportPages pages(*run.document(), *run.dataSource(), device.port());
+        pages.setSubreportRunContext(run.formattingContext());
+        uint32_t count = 0;
+        ASSERT_EQ(pages.countPages(count), 0u);
+        for (uint32_t number = 1; number <= count; ++number) {
+            uint32_t asked = number;
+            PFFormattedPage* page = nullptr;
+            ASSERT_EQ(pages.getPage(asked, page), 0u);
+            ASSERT_NE(page, nullptr);
+            PFPageSearchPosition position;
+            if (page->findText(u"Austria", position, 1)) {
+                expected += "page " + std::to_string(number) + "\n";
+                ++expectedCount;
+            }
+        }
+    }
+    ASSERT_GT(expectedCount, 0u);
+    expected += "pages with the text: " + std::to_string(expectedCount) + "\n";
+    ReleaseHostEngine();
+    const CommandLineRun find = RunCommandLineCaptured({"lumora", "find", m_report.string(), "Austria"});
+    ASSERT_EQ(find.status, 0) << find.errors;
+    EXPECT_EQ(find.output, expected);
+}
+
+} // namespace
