@@ -3,6 +3,8 @@
 // follows it, its options and the parent of its dialogs.
 #include "automation/pages/CMPrintingSupervisor.h"
 
+#include "data/status/DSSyncStatusSink.h"
+#include "export/RFReportRouter.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ErrorInfo.h"
@@ -28,6 +30,20 @@ protected:
         EXPECT_EQ(document.getPrintingSupervisor(&supervisor), S_OK);
         return *supervisor;
     }
+};
+
+// A job that printed a known number of records; it counts its deletion.
+class CountedSupervisorJob final : public RFReportRouter {
+public:
+    CountedSupervisorJob(RDReportDocument& document, int& deleted)
+        : RFReportRouter(&document, nullptr, nullptr), m_deleted(deleted)
+    {
+    }
+    ~CountedSupervisorJob() override { ++m_deleted; }
+    uint32_t getRecordsPrinted() override { return 7; }
+
+private:
+    int& m_deleted;
 };
 
 // The message of the error info the last call raised.
@@ -148,6 +164,28 @@ TEST_F(PrintingSupervisorTest, ADialogParentMustBeAWindowAndNoneClearsIt)
     EXPECT_EQ(supervisor.getDialogParent(), window);
     EXPECT_EQ(supervisor.setDialogParentWindow(IID_IUnknown, nullptr), S_OK);
     EXPECT_EQ(supervisor.getDialogParent(), nullptr);
+}
+
+TEST_F(PrintingSupervisorTest, DetachingAJobKeepsItsCountersAndDeletesIt)
+{
+    RDReportDocument document;
+    CMPrintingSupervisor& supervisor = supervisorOf(document);
+    int deleted = 0;
+    auto* job = new CountedSupervisorJob(document, deleted);
+    supervisor.attachJob(job);
+    EXPECT_EQ(supervisor.getCurrentJob(), job);
+    // The job reports to the supervisor's sink, which is busy meanwhile.
+    EXPECT_EQ(job->getStatusSink(), static_cast<CSStatusSink*>(supervisor.getStatusSink()));
+    EXPECT_TRUE(supervisor.isJobRunning());
+    supervisor.attachJob(nullptr);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(supervisor.getCurrentJob(), nullptr);
+    EXPECT_EQ(supervisor.getRecordsPrinted(), 7u);
+    EXPECT_EQ(supervisor.getRecordsRead(), 0u);
+    EXPECT_FALSE(supervisor.isJobRunning());
+    // Detaching without a job keeps the counters.
+    supervisor.attachJob(nullptr);
+    EXPECT_EQ(supervisor.getRecordsPrinted(), 7u);
 }
 
 TEST_F(PrintingSupervisorTest, TheStatusSinkIsMadeOnceAndIsIdleBetweenJobs)
