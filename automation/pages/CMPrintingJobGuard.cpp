@@ -38,4 +38,5 @@ void CMPrintingJobGuard::detach()
             dataSource->setHalted(false);
     }
     m_supervisor.attachJob(nullptr);
+    m_supervisor.releaseViewSelection();
 }

@@ -1,6 +1,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
 #include "automation/pages/CMPrintingJobGuard.h"
+#include "automation/pages/CMViewSelection.h"
 #include "automation/pages/CMViewState.h"
 
 #include "data/parameters/DSReportParameters.h"
@@ -70,6 +71,7 @@ CMPrintingSupervisor::CMPrintingSupervisor(RDReportDocument& document) : m_docum
 CMPrintingSupervisor::~CMPrintingSupervisor()
 {
     attachJob(nullptr);
+    releaseViewSelection();
     (void)setViewState(nullptr);
     // A format library that frees its own encoded blocks is given the block
     // back; any other block is the supervisor's.
@@ -305,12 +307,30 @@ uint32_t CMPrintingSupervisor::prepareDataSource(DSReportParameters*& parameters
     if (const uint32_t status = selectViewState(locator, dataSource, parameters))
         return status;
     CMViewState* state = currentState();
+    if (state && m_viewSelectionGiven)
+        state->setViewSelectionText(m_lastViewSelectionText);
+    m_viewSelectionGiven = false;
+    if (state && !state->getViewSelectionText().IsEmpty()) {
+        m_viewSelectionDocument = &state->getReportDocument();
+        if (const uint32_t status = InstallViewSelectionText(*m_viewSelectionDocument, state->getViewSelectionText())) {
+            releaseViewSelection();
+            parameters = nullptr;
+            dataSource = nullptr;
+            return status;
+        }
+    }
     auto* reading = dynamic_cast<DSDataSource*>(dataSource);
     if (reading)
         if (DSSyncStatusSink* sink = getStatusSink()) {
             sink->resetStatus();
             reading->setStatusSink(sink);
         }
+    // Records read with another view selection are read again with this
+    // one, which the reading evaluates beside the record selection.
+    if (reading && state && state->getViewSelectionText() != state->getSelectedWithText()) {
+        reading->invalidate(false);
+        state->setSelectedWithText(state->getViewSelectionText());
+    }
     uint32_t status = state ? checkDataSource(*state, dataSource) : Status::Ok;
     reading = dynamic_cast<DSDataSource*>(dataSource);
     if (!status && runFirstPass && reading && !reading->isFirstPassFinished()) {
@@ -320,6 +340,7 @@ uint32_t CMPrintingSupervisor::prepareDataSource(DSReportParameters*& parameters
         status = reading->startBackgroundProcessing();
     }
     if (status) {
+        releaseViewSelection();
         parameters = nullptr;
         dataSource = nullptr;
     }
@@ -512,10 +533,21 @@ HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locat
 
 uint32_t CMPrintingSupervisor::applyViewSelectionFormula(const CString& text)
 {
-    if (text == m_lastViewSelectionText)
-        return Status::Ok;
-    m_lastViewSelectionText = text;
+    if (text != m_lastViewSelectionText) {
+        if (const uint32_t status = CheckViewSelectionText(*m_document, text))
+            return status;
+        m_lastViewSelectionText = text;
+    }
+    m_viewSelectionGiven = true;
     return Status::Ok;
+}
+
+void CMPrintingSupervisor::releaseViewSelection()
+{
+    RDReportDocument* document = m_viewSelectionDocument;
+    m_viewSelectionDocument = nullptr;
+    if (document)
+        (void)InstallViewSelectionText(*document, CString());
 }
 
 void CMPrintingSupervisor::cancelPrinting()

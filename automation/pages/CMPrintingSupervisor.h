@@ -155,10 +155,15 @@ public:
     // Whether page `pageNumber` was formatted before the total page count
     // was known (-1 or 0).
     HRESULT isMissingTotalPageCount(const CMPageLocator* locator, uint32_t pageNumber, BOOL* flag, REFIID iid);
-    // The viewer's extra selection: one boolean formula, kept with the
-    // current view state and combined with the record selection; never
-    // saved with the report. A status; an empty text removes it.
+    // The viewer's extra selection for the request that follows: one
+    // boolean formula on its own (anything else is refused with the
+    // compiler's status), kept with the view state the request resolves
+    // and evaluated beside the record selection; never saved, and the
+    // document is not marked modified. An empty text is none.
     [[nodiscard]] uint32_t applyViewSelectionFormula(const CString& text);
+    // The view selection leaves the report definition at the end of a
+    // request.
+    void releaseViewSelection();
     // Asks the current view state's data source to stop.
     void cancelPrinting();
     // getPage that hands over the formatted page as well, asking the job
@@ -225,6 +230,10 @@ private:
     uint32_t m_recordsSelected = 0;
     uint32_t m_recordsPrinted = 0;
     CString m_lastViewSelectionText;
+    // A request gave its view selection, which its view state takes.
+    bool m_viewSelectionGiven = false;
+    // The document whose definition carries a view selection now.
+    RDReportDocument* m_viewSelectionDocument = nullptr;
     DSSyncStatusSink* m_statusSink = nullptr;
 };
 

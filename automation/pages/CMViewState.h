@@ -7,6 +7,7 @@
 // formatted stay known from one request to the next.
 #include "data/parameters/GroupPath.h"
 #include "data/totals/DSGroupPath.h"
+#include "platform/mfc/core/CString.h"
 #include "report/views/VSViewState.h"
 
 #include <memory>
@@ -60,6 +61,14 @@ public:
     RFEngineDataSource* getRoutedDataSource();
     // Where the in-place subreports of the state's pages run (not owned).
     void setSubreportRunContext(DSSubreportRunContext* context);
+    // The viewer's extra selection of the view (empty: none), checked when
+    // it was given; never saved.
+    const CString& getViewSelectionText() const { return m_viewSelectionText; }
+    void setViewSelectionText(const CString& text) { m_viewSelectionText = text; }
+    // The view selection the state's data source last selected its records
+    // with.
+    const CString& getSelectedWithText() const { return m_selectedWithText; }
+    void setSelectedWithText(const CString& text) { m_selectedWithText = text; }
     // The parameters of the state's data source: those of the report's own
     // set unless given (a drill-down's, taken).
     [[nodiscard]] uint32_t sourceParameters(const DSDataSourceParameters*& parameters);
@@ -78,6 +87,8 @@ private:
     uint16_t m_heldByPageGenerator = 0;
     DSSubreportRunContext* m_runContext = nullptr;
     std::unique_ptr<RFEngineDataSource> m_routed;
+    CString m_viewSelectionText;
+    CString m_selectedWithText;
 };
 
 // The main report's view state of `document`: new report parameters made

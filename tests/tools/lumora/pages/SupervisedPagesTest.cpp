@@ -14,7 +14,9 @@
 #include "platform/com/ComPtr.h"
 #include "platform/kernel/Threads.h"
 #include "platform/user/Messages.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
@@ -240,6 +242,58 @@ TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
     EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, -5, 10, &target, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
     EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
+}
+
+// The report's own selection and the view's, as the definition holds them.
+CString supervisedSelectionText(RDReportDocument& document, uint32_t useKind)
+{
+    const RDFieldDefinitionInterface* formula = document.getReportDefinition()->getSelectionFormula(useKind);
+    return formula ? formula->getFormulaText() : CString(u"(none)");
+}
+
+TEST_F(SupervisedPagesTest, AViewSelectionIsOneFormulaOfItsOwnBesideTheRecordSelection)
+{
+    SupervisedReport report;
+    serve(report);
+    RDReportDocument& document = *report.run.document();
+    document.SetModifiedFlag(FALSE);
+    const CString recordSelection = supervisedSelectionText(document, RDFieldDefinitionInterface::RecordSelection);
+    ASSERT_FALSE(recordSelection.IsEmpty());
+    const uint32_t all = pageCount(report);
+    const uint32_t selected = report.run.dataSource()->getRecordsSelected();
+
+    // Pasted into "(selection) AND (text)" this would undo the selection;
+    // alone it is no formula.
+    uint32_t count = 0;
+    EXPECT_NE(report.supervisor->getLastPageNumber(nullptr, u"true) OR (true", &count, IID_IUnknown), S_OK);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    for (const char16_t* refused : {u"1 + 1", u"{customers.country} = "}) {
+        EXPECT_NE(report.supervisor->getLastPageNumber(nullptr, refused, &count, IID_IUnknown), S_OK)
+            << CString(refused).ToUtf8();
+    }
+    EXPECT_EQ(pageCount(report), all);
+    EXPECT_EQ(report.run.dataSource()->getRecordsSelected(), selected);
+
+    // A boolean formula narrows the records the selection accepts.
+    ASSERT_EQ(report.supervisor->getLastPageNumber(nullptr, u"{customers.country} = \"Austria\"", &count,
+                  IID_IUnknown),
+        S_OK);
+    EXPECT_LT(count, all);
+    EXPECT_LT(report.supervisor->getRecordsSelected(), selected);
+    EXPECT_GT(report.supervisor->getRecordsSelected(), 0u);
+    // Between requests the definition does not carry it, and nothing of
+    // the report changed.
+    EXPECT_TRUE(supervisedSelectionText(document, RDFieldDefinitionInterface::ViewTimeSelection).IsEmpty());
+    EXPECT_EQ(supervisedSelectionText(document, RDFieldDefinitionInterface::RecordSelection), recordSelection);
+    EXPECT_FALSE(document.IsModified());
+    // The view keeps its selection for the requests that give none.
+    uint32_t number = 100;
+    ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, count);
+
+    // No view selection: the whole report again.
+    EXPECT_EQ(pageCount(report), all);
+    EXPECT_EQ(report.supervisor->getRecordsSelected(), selected);
 }
 
 TEST_F(SupervisedPagesTest, FindListsThePagesWhoseOwnSearchFindsTheText)
