@@ -106,7 +106,7 @@ uint32_t PrintPageRangeCopies(RFPagePrinterRouter& router, RFPrintDevice& device
     bool missed = false;
     for (uint16_t walk = 0; walk < walks; ++walk) {
         if (router.progressSink)
-            router.progressSink->printingCopy(walks - walk);
+            router.progressSink->printingCopy(walk + 1u);
         if (!oneDocument && !device.startDoc(jobName, options.outputFile))
             return failStart(router);
         status = walkRange(router, device, times, options, missed);

@@ -1,5 +1,6 @@
 #pragma once
-// Feeds the print progress dialog with the page and copy being produced.
+// Feeds the print progress dialog with the page and copy being produced:
+// the pages on its page line, the copies on its copy line.
 #include "data/status/DSProgressTargets.h"
 #include "data/status/DSStatusSink.h"
 
@@ -21,7 +22,9 @@ public:
 private:
     ~DSPrintProgressStatusSink() override = default;
 
-    void show(uint32_t id, uint32_t number);
+    // The message of string `id` with the number, on the page line or the
+    // copy line.
+    void show(uint32_t id, uint32_t number, bool copyLine);
 
     DSPrintProgressTarget* m_dialog;
     CString m_message;

@@ -16,7 +16,10 @@ protected:
 
 class DSPrintProgressTarget {
 public:
+    // The page line: the page being generated, formatted or printed.
     virtual void setStatusText(const CString& text) = 0;
+    // The copy line: the copy being printed.
+    virtual void setStatusText2(const CString& text) = 0;
 
 protected:
     ~DSPrintProgressTarget() = default;

@@ -5,6 +5,7 @@
 // first page the report does not reach.
 #include "export/RFPageRouter.h"
 #include "export/RFPrintJob.h"
+#include "data/status/DSProgressTargets.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -81,6 +82,16 @@ public:
     std::string lastOutput;
     POINT lastOrigin{0, 0};
     RECT lastPrintable{0, 0, 0, 0};
+};
+
+// The print progress dialog's two lines as the job's progress sink
+// writes them, in order: "P:" before a page line, "C:" before a copy line.
+class PrintJobProgressLines : public DSPrintProgressTarget {
+public:
+    void setStatusText(const CString& text) override { lines.push_back("P:" + text.ToUtf8()); }
+    void setStatusText2(const CString& text) override { lines.push_back("C:" + text.ToUtf8()); }
+
+    std::vector<std::string> lines;
 };
 
 class PrintJobTest : public testing::Test {
@@ -249,6 +260,27 @@ TEST_F(PrintJobTest, WithTheOptionWordSetTheJobFeedsAProgressSinkAndDropsIt)
     EXPECT_EQ(printer.log, "copies(1,u) [1 2] ");
     EXPECT_EQ(router.progressSink, nullptr);
     EXPECT_EQ(router.progressDialog, nullptr);
+}
+
+TEST_F(PrintJobTest, EachCopyTheEngineMakesShowsItsNumberOnTheCopyLine)
+{
+    RDReportDocument document;
+    ScriptedSource source;
+    source.loop.pageCount = 2;
+    RecordingPrinter printer;
+    RFPagePrinterRouter router(&document, &source, nullptr);
+    PrintJobProgressLines dialog;
+    router.progressDialog = &dialog;
+    RFPrintOptions options;
+    options.copies = 2;
+    options.collate = 1;
+    ASSERT_EQ(PrintReportJob(router, options, printer), 0u);
+    EXPECT_EQ(printer.log, "[1 2] [1 2] ");
+    // The second copy shows 2, after two blanks; the page line never
+    // receives a copy.
+    const std::vector<std::string> expected = {"C:Copy:  1", "P:Printing Page 1", "P:Printing Page 2",
+        "C:Copy:  2", "P:Printing Page 1", "P:Printing Page 2"};
+    EXPECT_EQ(dialog.lines, expected);
 }
 
 } // namespace

@@ -179,10 +179,12 @@ std::u16string textOf(const CString& text)
 struct RecordingTargets : DSStatusBarTarget, DSPrintProgressTarget, DSExportProgressTarget {
     void setPaneText(int32_t pane, const CString& text) override { bar.emplace_back(pane, textOf(text)); }
     void setStatusText(const CString& text) override { print.push_back(textOf(text)); }
+    void setStatusText2(const CString& text) override { copies.push_back(textOf(text)); }
     void setFieldText(Field field, const CString& text) override { exported.emplace_back(field, textOf(text)); }
 
     std::vector<std::pair<int32_t, std::u16string>> bar;
     std::vector<std::u16string> print;
+    std::vector<std::u16string> copies;
     std::vector<std::pair<Field, std::u16string>> exported;
 };
 
@@ -408,8 +410,10 @@ TEST_F(StatusSinkTest, PrintProgressShowsPagesAndCopies)
     sink->printingPage(2);
     sink->printingCopy(3);
     sink->formattingPage(4);
-    const std::vector<std::u16string> shown = {u"Printing Page 2", u"Copy:  3", u"Formatting Page 4"};
-    EXPECT_EQ(targets.print, shown);
+    // The copy goes to the copy line, never over the page line.
+    const std::vector<std::u16string> pages = {u"Printing Page 2", u"Formatting Page 4"};
+    EXPECT_EQ(targets.print, pages);
+    EXPECT_EQ(targets.copies, std::vector<std::u16string>{u"Copy:  3"});
 }
 
 TEST_F(StatusSinkTest, TheLastReleaseDeletesAndClearsTheHolder)
