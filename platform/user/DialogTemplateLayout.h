@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+constexpr DWORD DS_MODALFRAME = 0x0080;
 constexpr DWORD DS_FIXEDSYS = 0x0008;
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_SHELLFONT = DS_SETFONT | DS_FIXEDSYS;

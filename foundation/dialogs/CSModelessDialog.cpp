@@ -1,0 +1,57 @@
+#include "foundation/dialogs/CSModelessDialog.h"
+
+#include "foundation/dialogs/ModelessDialogHost.h"
+
+CSModelessDialog::CSModelessDialog(uint32_t templateId, const DialogTemplateDescription& dialogTemplate)
+    : m_templateId(templateId), m_template(dialogTemplate)
+{
+    for (const DialogItem& item : m_template.items)
+        m_texts[static_cast<int32_t>(item.id)] = CString(item.title.text.c_str());
+}
+
+CSModelessDialog::~CSModelessDialog()
+{
+    DestroyWindow();
+}
+
+bool CSModelessDialog::create()
+{
+    if (m_host)
+        return true;
+    IModelessDialogHost* host = GetModelessDialogHost();
+    if (!host->openDialog(*this))
+        return false;
+    m_host = host;
+    return true;
+}
+
+void CSModelessDialog::DestroyWindow()
+{
+    IModelessDialogHost* host = m_host;
+    if (!host)
+        return;
+    m_host = nullptr;
+    host->closeDialog(*this);
+}
+
+CString CSModelessDialog::getControlText(int32_t id) const
+{
+    auto found = m_texts.find(id);
+    return found == m_texts.end() ? CString() : found->second;
+}
+
+void CSModelessDialog::OnCancel()
+{
+    DestroyWindow();
+}
+
+bool CSModelessDialog::setControlText(int32_t id, const CString& text)
+{
+    auto found = m_texts.find(id);
+    if (found == m_texts.end())
+        return false;
+    found->second = text;
+    if (m_host)
+        m_host->controlTextChanged(*this, id);
+    return true;
+}
