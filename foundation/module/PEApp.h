@@ -8,6 +8,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/kernel/Threads.h"
+#include "typelib/Lumora/LMPrintingProgress.h"
 
 class DSMapInterfaceBase;
 
@@ -33,10 +34,6 @@ enum LMWorkingEnvironment : uint16_t {
     lmVB = 0,
     lmVS7 = 1,
 };
-
-// LMPrintingProgress: printing has not started; the report is being printed.
-constexpr int32_t lmPrintingNotStarted = 1;
-constexpr int32_t lmPrintingInProgress = 2;
 
 // The database layer's creation of the query engine's session component:
 // 0 with the component in `session`, else a status it has reported (the
