@@ -72,6 +72,14 @@ void* RFPageRouter::getDataContext(uint16_t ownOnly)
     return formatter ? formatter->getDocumentContext() : nullptr;
 }
 
+const PFSectionInstance* RFPageRouter::getCurrentSectionInstance(uint16_t isMainReport)
+{
+    if (isMainReport)
+        return formatter ? formatter->getCurrentSectionInstance() : nullptr;
+    const auto* subPage = dynamic_cast<CMSubPageProcessingContext*>(subContext);
+    return subPage && subPage->getFormatter() ? subPage->getFormatter()->getCurrentSectionInstance() : nullptr;
+}
+
 uint32_t RFPageRouter::findOrCreateFormatInfo(PFReportInstanceFormatInfo*& formatInfo)
 {
     formatInfo = existingFormatInfo(document, contextKey);

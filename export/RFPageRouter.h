@@ -54,6 +54,9 @@ public:
     uint32_t getRecordsPrinted() override;
     uint16_t getLastFormattedPage() override;
     void* getDataContext(uint16_t ownOnly) override;
+    // The page formatter's instance; for a subreport that of the sub-page
+    // formatter of its processing context.
+    const PFSectionInstance* getCurrentSectionInstance(uint16_t isMainReport) override;
     // The page `*pageNumber` (from 1; LastPage for the last), the number
     // delivered in `*pageNumber`. The page stays the format info's cache's;
     // null when none could be made without an error.

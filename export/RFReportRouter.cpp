@@ -61,6 +61,11 @@ void* RFReportRouter::getDataContext(uint16_t)
     return nullptr;
 }
 
+const PFSectionInstance* RFReportRouter::getCurrentSectionInstance(uint16_t)
+{
+    return nullptr;
+}
+
 uint32_t RFReportRouter::getRecordsRead() const
 {
     return dataSource ? dataSource->getRecordsRead() : 0;

@@ -15,6 +15,7 @@ class CSObjectWithDependencies;
 class CSStatusSink;
 class PFPageDoneCallback;
 class PFPageFormatter;
+class PFSectionInstance;
 class RDReportDocument;
 class RFRoutedDataSource;
 
@@ -64,6 +65,10 @@ public:
     virtual PFPageDoneCallback* setPageSink(PFPageDoneCallback* sink);
     // The data context in use: the base has none.
     virtual void* getDataContext(uint16_t ownOnly);
+    // The section instance being formatted, of the main report or, with
+    // `isMainReport` 0, of the subreport whose sub-page is formatted now:
+    // routers that format no pages have none.
+    virtual const PFSectionInstance* getCurrentSectionInstance(uint16_t isMainReport);
 
     // ---- not virtual ----
     void setSubContext(CMSubProcessingContext* context) { subContext = context; }

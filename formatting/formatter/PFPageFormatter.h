@@ -19,6 +19,7 @@ class PFInstanceDataSource;
 class PFPageFormatter;
 class PFPageStartInfo;
 class PFReportInstanceFormatInfo;
+class PFSectionInstance;
 class RDPerformanceCollector;
 
 // Formats the page of one start record: places its sections on a page,
@@ -28,6 +29,8 @@ class PFPageLoop {
 public:
     virtual ~PFPageLoop() = default;
     [[nodiscard]] virtual uint32_t formatPage(PFPageFormatter& formatter, PFPageStartInfo& state, bool countMode) = 0;
+    // The section instance being formatted now; none between instances.
+    virtual const PFSectionInstance* getCurrentSectionInstance() const { return nullptr; }
 };
 
 // Told how a request goes.
@@ -131,6 +134,11 @@ public:
     uint32_t getTotalPageCountValue() const { return m_totalPageCount; }
 
     PFReportInstanceFormatInfo* getFormatInfo() const { return m_formatInfo; }
+    // The section instance the page loop formats now; none between them.
+    const PFSectionInstance* getCurrentSectionInstance() const
+    {
+        return m_loop ? m_loop->getCurrentSectionInstance() : nullptr;
+    }
     PFInstanceDataSource* getDataSource() const { return m_dataSource; }
     CSPort* getPort() const { return m_port; }
     void* getDocumentContext() const { return m_documentContext; }

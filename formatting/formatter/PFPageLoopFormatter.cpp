@@ -626,6 +626,8 @@ uint32_t PFPageLoopFormatter::placePageHeader(PFFormattedPage& page, PFPageStart
         if (i > 0)
             if (const uint32_t status = m_dataContext->evaluateSection(section))
                 return ReportError(PageHeaderFailed, status);
+        const PFSectionInstance instance(section, false, PFGroupContext{});
+        const PFCurrentSectionInstance current(m_currentInstance, instance);
         if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;
@@ -793,6 +795,8 @@ uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStar
         if (i > 0)
             if (const uint32_t status = m_dataContext->evaluateSection(section))
                 return status;
+        const PFSectionInstance instance(section, false, PFGroupContext{});
+        const PFCurrentSectionInstance current(m_currentInstance, instance);
         if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;

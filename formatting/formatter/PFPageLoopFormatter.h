@@ -16,6 +16,7 @@
 // status instead of pages without end.
 #include "formatting/formatter/PFPageFormatter.h"
 #include "formatting/state/PFReportStructure.h"
+#include "formatting/state/PFSectionInstance.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,7 @@ public:
 
     // The data context of the page formatted last (tests look at it).
     PFFormattingDataContext* getDataContext() const { return m_dataContext.get(); }
+    const PFSectionInstance* getCurrentSectionInstance() const override { return m_currentInstance; }
 
 private:
     // ---- the page loop ----
@@ -117,6 +119,9 @@ private:
     // record and where the data context stands on it.
     PFSectionDataBinding currentBinding() const;
     int32_t areaLevel(const PFAreaId& area) const;
+    // Whether the current record opens and closes the group of an area's
+    // instance: the innermost group for details, none for the page areas.
+    PFGroupContext groupContextOf(const PFAreaId& area) const;
     // A group or details section learns where it stands in the group tree
     // and the running totals `totals` holds there, so that what is made
     // later for the instance (its own record context, the page's node
@@ -139,6 +144,8 @@ private:
 
     // The request the page belongs to, set for each page.
     PFPageFormatter* m_formatter = nullptr;
+    // The section instance formatted now; none between instances.
+    const PFSectionInstance* m_currentInstance = nullptr;
     uint16_t m_countMode = 0;
     uint16_t m_cancelled = 0;
     // The state of a column continuation and the section it resumes.

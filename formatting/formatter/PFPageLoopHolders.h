@@ -3,6 +3,7 @@
 // while they decide: each holds one use and lets it go when it is done.
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pages/PFPrintTimeState.h"
+#include "formatting/state/PFSectionInstance.h"
 #include "report/sections/RDSectionOptions.h"
 
 class PFHeldStartInfo {
@@ -73,4 +74,22 @@ public:
 
 private:
     RDSectionOptionsInstance* m_options = nullptr;
+};
+
+// Makes an instance the one being formatted for as long as the holder
+// lives, then puts back the one before it.
+class PFCurrentSectionInstance {
+public:
+    PFCurrentSectionInstance(const PFSectionInstance*& current, const PFSectionInstance& instance)
+        : m_current(current), m_previous(current)
+    {
+        current = &instance;
+    }
+    ~PFCurrentSectionInstance() { m_current = m_previous; }
+    PFCurrentSectionInstance(const PFCurrentSectionInstance&) = delete;
+    PFCurrentSectionInstance& operator=(const PFCurrentSectionInstance&) = delete;
+
+private:
+    const PFSectionInstance*& m_current;
+    const PFSectionInstance* m_previous;
 };

@@ -184,6 +184,20 @@ int32_t PFPageLoopFormatter::areaLevel(const PFAreaId& area) const
     return area.kind == PFAreaId::GroupKind ? area.group + 1 : 0;
 }
 
+PFGroupContext PFPageLoopFormatter::groupContextOf(const PFAreaId& area) const
+{
+    if (area.kind == PFAreaId::PageKind)
+        return {};
+    const int32_t level = area.kind == PFAreaId::DetailKind ? m_structure.getGroupCount() : area.groupNumber();
+    PFGroupContext context;
+    uint16_t outermost = 0;
+    if (m_dataContext->opensGroups(outermost) && outermost <= level)
+        context.startOfGroup = 1;
+    if (m_dataContext->closesGroups(outermost) && outermost <= level)
+        context.endOfGroup = 1;
+    return context;
+}
+
 uint32_t PFPageLoopFormatter::setGroupNodePath(PFFormattedSection& placed, const PFAreaId& area,
     PFPrintTimeState* totals)
 {
@@ -322,7 +336,11 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
                 if (FLFormulaState* saved = state.findIncrementalState(section))
                     m_dataContext->restoreFormulaState(saved);
         }
-        // b. The section's Format event and its options.
+        // b. The section's Format event and its options, the instance the
+        // one being formatted for whoever asks meanwhile.
+        const PFSectionInstance instance(section, repeated && area.kind == PFAreaId::GroupKind && area.header,
+            groupContextOf(area));
+        const PFCurrentSectionInstance current(m_currentInstance, instance);
         if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;

@@ -22,6 +22,7 @@
 #include "report/sections/RDSectionOptions.h"
 #include "tests/report/FormattingContextDouble.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -414,15 +415,19 @@ public:
     void beforeFormatPage(uint32_t page, PFFormattingDataContext&) override { before.push_back(page); }
     void afterFormatPage(uint32_t page, PFFormattingDataContext&) override { after.push_back(page); }
     bool suppressesSectionEvents() const override { return false; }
-    bool formatSection(RDSection&) override
+    bool formatSection(RDSection& section) override
     {
         ++sectionEvents;
+        if (onSection)
+            onSection(section);
         return false;
     }
 
     bool cancelNoData = false;
     int32_t noDataFired = 0;
     int32_t sectionEvents = 0;
+    // Called with each section's Format event, when set.
+    std::function<void(RDSection&)> onSection;
     std::vector<uint32_t> before;
     std::vector<uint32_t> after;
 };
