@@ -111,10 +111,11 @@ public:
     bool isProgressDialogDisplayed() const { return m_displayProgressDialog != 0; }
     void setProgressDialogDisplayed(bool displayed) { m_displayProgressDialog = displayed ? 1 : 0; }
 
-    // The counters of the last detached job.
-    uint32_t getRecordsRead() const { return m_recordsRead; }
-    uint32_t getRecordsSelected() const { return m_recordsSelected; }
-    uint32_t getRecordsPrinted() const { return m_recordsPrinted; }
+    // The record counters: those of the last detached job, or the live
+    // ones of the attached job, which are kept first.
+    uint32_t getRecordsRead();
+    uint32_t getRecordsSelected();
+    uint32_t getRecordsPrinted();
 
     // ---- preparing the report ----
     // Follows `state` (null: none), registering it with the document's
@@ -170,6 +171,10 @@ public:
     // even for a page known to exist; `page` stays the view state's format
     // info's until the next request (none when no page came back).
     HRESULT getFormattedPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);
+    // The number of pages of the main report as printed on the report's
+    // printer, which formats the whole main report; progress 3 after it,
+    // 4 with the failure as error info for `iid`.
+    HRESULT getNumberOfPages(REFIID iid, uint32_t* pageCount);
 
     // ---- page locators, searching and drilling down ----
     // The view state, data source and report parameters of `locator`; a
@@ -203,6 +208,8 @@ private:
     // The page requests; `page` (when given) receives the page and makes
     // the job be asked whether or not the page is known.
     HRESULT requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);
+    // The attached job's counters into the supervisor's; none: nothing.
+    void keepJobCounters();
     // Progress 4 and the status as error info for `iid`.
     HRESULT fail(REFIID iid, uint32_t status);
     HRESULT failWithMessage(REFIID iid, uint32_t stringId);
