@@ -4,7 +4,7 @@
 #include "automation/pages/CMViewState.h"
 
 #include "data/parameters/DSReportParameters.h"
-#include "data/sources/source/DSDataSourceBase.h"
+#include "data/sources/source/DSDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportPrinterPort.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -324,6 +324,10 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
         // its compiled mark says: the search is never skipped.
         formula->setFormulaText(formulaText, 0);
         uint32_t status = formula->compile();
+        // The reading evaluates the formulas it prepared: the new text is
+        // prepared afresh.
+        if (auto* reading = dynamic_cast<DSDataSource*>(dataSource); reading && reading->getReading())
+            reading->getReading()->reportChanged();
         if (status) {
             job.detach();
             *pageNumber = 0;

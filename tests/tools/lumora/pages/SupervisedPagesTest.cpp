@@ -5,6 +5,7 @@
 // text searches and drilling, and `lumora find` against the pages' own
 // text search.
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "data/parameters/DSParameterPromptDialog.h"
 #include "data/status/DSSyncStatusSink.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
@@ -242,6 +243,81 @@ TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
     EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, -5, 10, &target, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
     EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
+}
+
+// A user who cancels every parameter prompt, counting them.
+class CancellingSupervisedPrompt final : public IDSParameterPromptDialog {
+public:
+    bool promptForValues(RDReportDocument*, const std::vector<DSPromptingVarValue*>&, bool,
+        const DSReportParameters*) override
+    {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
+};
+
+TEST_F(SupervisedPagesTest, ACancelledPromptIsNotShownAgainUntilTheSavedDataIsLetGo)
+{
+    // A run that was answered but whose values no view state holds: the
+    // supervisor makes the main report's state and asks for its values.
+    SupervisedReport report;
+    DBConnectionRegistry::instance().clear();
+    ReleaseEngineComponent();
+    InstallSqliteQueryEngine();
+    ASSERT_EQ(report.run.run(m_report.string(), ReportRunOptions{}), 0);
+    InstallPrintingSupervisors();
+    ASSERT_EQ(report.run.document()->getPrintingSupervisor(&report.supervisor), S_OK);
+    CancellingSupervisedPrompt prompt;
+    IDSParameterPromptDialog* previous = SetParameterPromptDialog(&prompt);
+    uint32_t number = 1;
+    EXPECT_NE(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_FALSE(report.supervisor->areParametersPending());
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+
+    // Nobody is asked again: the report's own values serve.
+    number = 1;
+    EXPECT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(number, 1u);
+    EXPECT_EQ(prompt.asked, 1);
+
+    report.supervisor->discardSavedData();
+    EXPECT_TRUE(report.supervisor->areParametersPending());
+    number = 1;
+    EXPECT_NE(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
+    EXPECT_EQ(prompt.asked, 2);
+    SetParameterPromptDialog(previous);
+}
+
+TEST_F(SupervisedPagesTest, AFormulaSearchCompilesItsFormulaAndSaysWhenNothingMatches)
+{
+    SupervisedReport report;
+    serve(report);
+    uint32_t number = 1;
+    uint16_t instance = 0;
+    EXPECT_EQ(report.supervisor->searchForFormula(nullptr, CString(), u"{customers.country} = \"Austria\"", &number,
+                  &instance, IID_IUnknown),
+        S_OK);
+    EXPECT_GE(number, 1u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+
+    // A formula true nowhere is searched through and not found.
+    number = 1;
+    instance = 0;
+    EXPECT_EQ(report.supervisor->searchForFormula(nullptr, CString(), u"{customers.country} = \"Atlantis\"", &number,
+                  &instance, IID_IUnknown),
+        supervisedMessageResult(CMPrintingSupervisor::FormulaNotFoundMessage));
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+
+    // A formula that is none is the compiler's failure.
+    number = 1;
+    EXPECT_NE(report.supervisor->searchForFormula(nullptr, CString(), u"{customers.country} = ", &number, &instance,
+                  IID_IUnknown),
+        S_OK);
+    EXPECT_EQ(number, 0u);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
 }
 
 // The report's own selection and the view's, as the definition holds them.
