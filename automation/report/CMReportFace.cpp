@@ -5,9 +5,10 @@
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
+#include "automation/pages/CMPrintingStatus.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/parameters/CMParameterFieldDefinitions.h"
 #include "automation/sections/CMSortFields.h"
-#include "automation/pages/CMPrintingSupervisor.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -270,6 +271,22 @@ HRESULT CMReportFace::XReport::get_ReportAlerts(IReportAlerts** alerts)
         return E_OUTOFMEMORY;
     made->addRefAndLock();
     *alerts = made->getReportAlerts();
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_PrintingStatus(IPrintingStatus** status)
+{
+    const AutomationLock lock;
+    if (!status)
+        return E_POINTER;
+    *status = nullptr;
+    if (!outer()->definition())
+        return E_POINTER;
+    auto* made = new (std::nothrow) CMPrintingStatus(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *status = made->getPrintingStatus();
     return S_OK;
 }
 

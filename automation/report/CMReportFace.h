@@ -72,6 +72,8 @@ private:
         // request.
         HRESULT get_RecordSortFields(ISortFields** sortFields) override;
         HRESULT get_GroupSortFields(ISortFields** sortFields) override;
+        // A new printing status of the document, made per request.
+        HRESULT get_PrintingStatus(IPrintingStatus** status) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // A new alerts collection of the document, made per request.
