@@ -319,8 +319,10 @@ uint32_t PFPageLoopFormatter::formatPageOnce(PFPageStartInfo& state)
     // 10.-11. Where the page ends in the records, and the last page.
     const bool dataEnded
         = m_reportFinished || stuck || m_dataContext->isEndOfData() || m_dataContext->cannotMove();
+    // Record numbers count from 1: the last one placed is the number of
+    // records printed through the page.
     if (page->getSectionCount() > 0 && !m_dataContext->isEndOfData())
-        state.recordCountAfterPage = page->recordNumber + 1;
+        state.recordCountAfterPage = page->recordNumber;
     if (!page->isFull && (dataEnded || m_cancelled)) {
         m_reportFinished = 1;
         if (!m_cancelled) {
