@@ -2,6 +2,7 @@
 
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
+#include "tools/lumora/pages/PrintingStatusPrinter.h"
 #include "tools/lumora/pages/SupervisedReport.h"
 
 #include "automation/pages/CMPrintingSupervisor.h"
@@ -176,6 +177,10 @@ int listPages(const CommandArguments& arguments)
     SupervisedReport report;
     if (const int code = report.open(arguments))
         return code;
+    ComPtr<IPrintingStatus> status;
+    if (arguments.has("--progress"))
+        if (const int code = BeginPrintingStatus(*report.run.document(), arguments.operand(0), status))
+            return code;
     uint32_t count = 0;
     if (const HRESULT result = report.supervisor->getLastPageNumber(nullptr, CString(), &count, IID_IUnknown)) {
         std::fflush(stdout);
@@ -204,6 +209,8 @@ int listPages(const CommandArguments& arguments)
         std::printf("page %u\n", number);
         printPage(*page, "");
     }
+    if (status)
+        return EndPrintingStatus(*status, arguments.operand(0));
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -367,14 +374,17 @@ int encapsulatePage(const CommandArguments& arguments)
 const std::vector<HostCommand>& PageCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--all"}, {"--saved"}},
+        {"pages", "REPORT", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--all"}, {"--saved"}, {"--progress"}},
             "Formats the report REPORT into letter pages after its first pass (each --param as lumora run takes it) "
             "and prints how many pages it has; with --page the sections of page N top to bottom, each with its "
             "record, position and size in twips, whether it continues and, for a group or details section, the "
             "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
             "under it; with --all every page so. With --saved nothing is read: the pages are formatted from the data "
-            "the report was saved with (lumora run --save), without its database.",
+            "the report was saved with (lumora run --save), without its database. With --progress the report's "
+            "printing status is printed as an automation host reads it: its progress before, and after the pages "
+            "the number of pages as the report's printer lays them out, the progress that left and the records "
+            "read, selected and printed.",
             listPages, {}, CommandDatabases::Connects},
         {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
             "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
