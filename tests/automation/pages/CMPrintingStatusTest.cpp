@@ -8,6 +8,7 @@
 #include "export/RFPageRouter.h"
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ErrorInfo.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "tests/automation/pages/PrintingJobDouble.h"
@@ -144,6 +145,31 @@ TEST_F(PrintingStatusTest, ASubreportHasNoPageCountOfItsOwn)
     // Before the missing definition is looked at.
     EXPECT_EQ(printing->get_NumberOfPages(&count), E_NOTIMPL);
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(PrintingStatusTest, APageCountThatCannotBeFormattedFailsWithErrorInfoAndUnlocksTheReport)
+{
+    // A new report has no data to format pages from.
+    ASSERT_TRUE(document->OnNewDocument());
+    ComPtr<IPrintingStatus> printing = status();
+    ASSERT_TRUE(printing);
+    SetErrorInfo(0, nullptr);
+    LONG pages = -1;
+    const HRESULT result = printing->get_NumberOfPages(&pages);
+    EXPECT_EQ(static_cast<uint32_t>(result) & 0xFFFF0000u, 0x80040000u);
+    EXPECT_EQ(pages, 0);
+    LMPrintingProgress progress{};
+    ASSERT_EQ(printing->get_Progress(&progress), S_OK);
+    EXPECT_EQ(progress, lmPrintingFailed);
+    EXPECT_TRUE(document->allowsAutomationChanges());
+    EXPECT_EQ(supervisor().getCurrentJob(), nullptr);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    ASSERT_NE(info, nullptr);
+    GUID raisedFor{};
+    EXPECT_EQ(info->GetGUID(&raisedFor), S_OK);
+    EXPECT_EQ(raisedFor, IID_IPrintingStatus);
+    info->Release();
 }
 
 } // namespace
