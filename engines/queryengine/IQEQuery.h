@@ -7,6 +7,19 @@ struct IQECollection;
 
 constexpr LONG SqlTextWithValues = 2;
 
+// Options of a query (IQEQuery::setOption) that give the text of one clause
+// of its statement in place of the one the query builds (VT_BSTR; an empty
+// text leaves the clause out), or the query's own again (VT_EMPTY). A text
+// must pass as one expression of the statement (CheckSqlExpressionText in
+// the connection's dialect: no ";", comment or parameter marker, its
+// parentheses paired, nothing left open), else the query refuses to build.
+// A WHERE text stands in parentheses and takes the place of every condition
+// and selection term, whose values are then not bound; a FROM text drops
+// the values of the tables' commands.
+constexpr LONG QueryOptionFromClause = 0x101;
+constexpr LONG QueryOptionWhereClause = 0x102;
+constexpr LONG QueryOptionOrderByClause = 0x103;
+
 struct IQELogonOverride : IDispatch {
     virtual HRESULT setEntry1FirstText(LPCOLESTR text) = 0;
     virtual HRESULT setEntry1SecondText(LPCOLESTR text) = 0;

@@ -6,6 +6,7 @@
 #include "engines/queryengine/sqlite/SqliteConnection.h"
 #include "engines/queryengine/sqlite/SqliteRowset.h"
 #include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 
 namespace {
@@ -45,8 +46,29 @@ HRESULT SqliteQuery::getParameters(IQECollection** parameters)
     return HandOutObject<IQECollection>(m_parameters.get(), parameters);
 }
 
-HRESULT SqliteQuery::setOption(LONG, const VARIANT&)
+HRESULT SqliteQuery::setOption(LONG option, const VARIANT& value)
 {
+    std::optional<std::u16string>* clause = nullptr;
+    switch (option) {
+    case QueryOptionFromClause:
+        clause = &m_clauses.from;
+        break;
+    case QueryOptionWhereClause:
+        clause = &m_clauses.where;
+        break;
+    case QueryOptionOrderByClause:
+        clause = &m_clauses.orderBy;
+        break;
+    default:
+        return S_OK;
+    }
+    if (value.vt == VT_EMPTY) {
+        clause->reset();
+        return S_OK;
+    }
+    if (value.vt != VT_BSTR)
+        return E_INVALIDARG;
+    *clause = value.bstrVal ? std::u16string(value.bstrVal, SysStringLen(value.bstrVal)) : std::u16string();
     return S_OK;
 }
 
@@ -68,6 +90,7 @@ SqliteQueryParts SqliteQuery::parts() const
     parts.selections = itemsOf(list(Restrictions));
     parts.distinct = isDistinct();
     parts.parameters = m_parameters.get();
+    parts.clauses = m_clauses;
     return parts;
 }
 

@@ -8,6 +8,7 @@
 #include "engines/queryengine/common/QEObject.h"
 #include "engines/queryengine/common/QEQueryLists.h"
 #include "engines/queryengine/sqlite/SqliteQueryParameters.h"
+#include "engines/queryengine/sqlite/SqliteSqlBuilder.h"
 #include "platform/com/ComPtr.h"
 
 #include <map>
@@ -16,7 +17,6 @@
 
 class QEBoundValue;
 class SqliteCollection;
-struct SqliteQueryParts;
 
 // A file of SQLite has no logon: the entries are kept and not used.
 class SqliteLogonOverride final
@@ -63,6 +63,9 @@ public:
     // Values given for the parameters of the query's command tables are
     // bound in place of the tables' own (SqliteQueryParameters.h).
     HRESULT getParameters(IQECollection** parameters) override;
+    // Keeps the clause texts (QueryOptionFromClause and the others);
+    // E_INVALIDARG for one that is neither VT_BSTR nor VT_EMPTY. The other
+    // options change nothing SQLite is asked.
     HRESULT setOption(LONG option, const VARIANT& value) override;
     // Prepares the SELECT and binds its values; the rowset reads as it is
     // asked (IQERecordCursor). The builder's failure, with its text as the
@@ -86,4 +89,5 @@ private:
 
     ComPtr<SqliteQueryParameters> m_parameters;
     ComPtr<SqliteQueryOptions> m_options;
+    SqliteClauseTexts m_clauses;
 };

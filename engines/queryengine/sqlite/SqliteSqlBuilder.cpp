@@ -732,23 +732,42 @@ HRESULT Builder::build(const SqliteQueryParts& parts)
         if (const HRESULT result = checkExpressionText(*m_text.connection, expression->text(), m_failure);
             FAILED(result))
             return result;
+    const SqliteClauseTexts& clauses = parts.clauses;
+    for (const std::optional<std::u16string>* given : {&clauses.from, &clauses.where, &clauses.orderBy})
+        if (*given)
+            if (const HRESULT result = checkExpressionText(*m_text.connection, **given, m_failure); FAILED(result))
+                return result;
     std::u16string from;
     std::vector<std::u16string> where;
     if (const HRESULT result = fromClause(from, where); FAILED(result))
         return result;
-    for (IDispatch* item : parts.conditions) {
-        std::u16string term;
-        if (const HRESULT result = conditionText(item, term); FAILED(result))
-            return result;
-        where.push_back(std::move(term));
+    // The values the tables' commands bound are numbered first: a given
+    // FROM drops them before the conditions number theirs.
+    if (clauses.from) {
+        from = *clauses.from;
+        m_text.bindings.clear();
     }
-    for (IDispatch* item : selections) {
-        std::u16string term;
-        if (const HRESULT result = selectionText(item, 0, term); FAILED(result))
-            return result;
-        where.push_back(std::move(term));
+    if (clauses.where) {
+        where.clear();
+        if (!clauses.where->empty())
+            where.push_back(u"(" + *clauses.where + u")");
+    } else {
+        for (IDispatch* item : parts.conditions) {
+            std::u16string term;
+            if (const HRESULT result = conditionText(item, term); FAILED(result))
+                return result;
+            where.push_back(std::move(term));
+        }
+        for (IDispatch* item : selections) {
+            std::u16string term;
+            if (const HRESULT result = selectionText(item, 0, term); FAILED(result))
+                return result;
+            where.push_back(std::move(term));
+        }
+        boundValueTerms(parts.boundValues, where);
     }
-    boundValueTerms(parts.boundValues, where);
+    if (clauses.orderBy)
+        order = *clauses.orderBy;
 
     m_text.sql = std::u16string(u"SELECT ") + (parts.distinct ? u"DISTINCT " : u"") + columns + u" FROM " + from;
     for (size_t term = 0; term < where.size(); ++term)

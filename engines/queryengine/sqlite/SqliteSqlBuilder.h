@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ class QEBoundValue;
 class SqliteConnection;
 class SqliteQueryParameters;
 class SqliteTable;
+
+// The clause texts a caller gives in place of the query's own
+// (QueryOptionFromClause and the others); none: the query's own.
+struct SqliteClauseTexts {
+    std::optional<std::u16string> from;
+    std::optional<std::u16string> where;
+    std::optional<std::u16string> orderBy;
+};
 
 struct SqliteQueryParts {
     std::vector<IDispatch*> resultFields;
@@ -38,6 +47,7 @@ struct SqliteQueryParts {
     bool distinct = false;
     // Values given for command tables' parameters; none: the tables' own.
     const SqliteQueryParameters* parameters = nullptr;
+    SqliteClauseTexts clauses;
 };
 
 struct SqliteQueryText {
@@ -53,8 +63,8 @@ struct SqliteQueryText {
 // E_INVALIDARG (with `failure` saying why) for a query without result
 // fields, a field or link that is not of this engine, fields of two
 // connections, one alias for two tables, an unknown comparison, or an
-// expression field whose text cannot stand inside the statement
-// (QESqlTextChecks.h).
+// expression field or a clause text given in place of the query's own that
+// cannot stand inside the statement (QESqlTextChecks.h).
 HRESULT BuildSqliteQuery(const SqliteQueryParts& parts, SqliteQueryText& text, std::u16string& failure);
 
 // The SQL of `text` with each parameter marker replaced by its bound

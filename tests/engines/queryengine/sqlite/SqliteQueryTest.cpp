@@ -524,4 +524,79 @@ TEST_F(SqliteQueryTest, AnExpressionOverNoColumnNeedsATableFromAnotherField)
     EXPECT_FALSE(refused);
 }
 
+// A clause text given in place of the query's own, as a VARIANT.
+VARIANT sqliteClauseText(const char16_t* text)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocString(text);
+    return value;
+}
+
+TEST_F(SqliteQueryTest, GivenWhereAndOrderByTakeThePlaceOfTheQuerysOwn)
+{
+    addResult(m_orders.get(), u"order_id");
+    add(&IQEQuery::getSortFields, m_orders.get(), u"order_id");
+    int32_t limit = 100;
+    condition(m_orders.get(), u"order_id", QELinkLessOrEqual, &limit, 4, 4);
+    VARIANT where = sqliteClauseText(u"\"orders\".\"order_id\" BETWEEN 10 AND 12 OR \"orders\".\"order_id\" = 2");
+    VARIANT order = sqliteClauseText(u"\"orders\".\"order_id\" DESC");
+    ASSERT_EQ(m_query->setOption(QueryOptionWhereClause, where), S_OK);
+    ASSERT_EQ(m_query->setOption(QueryOptionOrderByClause, order), S_OK);
+    VariantClear(&where);
+    VariantClear(&order);
+    // The condition's value is no longer bound: no marker is left.
+    const std::u16string text = sql();
+    EXPECT_EQ(text, u"SELECT \"orders\".\"order_id\" FROM \"orders\" AS \"orders\" WHERE (\"orders\".\"order_id\" "
+                    u"BETWEEN 10 AND 12 OR \"orders\".\"order_id\" = 2) ORDER BY \"orders\".\"order_id\" DESC");
+    const Rows rows = run();
+    EXPECT_EQ(rows, sqliteRows(sampleDatabase(), text));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows.front()[0], "12");
+
+    VARIANT none;
+    VariantInit(&none);
+    ASSERT_EQ(m_query->setOption(QueryOptionWhereClause, none), S_OK);
+    ASSERT_EQ(m_query->setOption(QueryOptionOrderByClause, none), S_OK);
+    EXPECT_EQ(sql(), u"SELECT \"orders\".\"order_id\" FROM \"orders\" AS \"orders\" WHERE \"orders\".\"order_id\" "
+                     u"<= ?1 ORDER BY \"orders\".\"order_id\"");
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    EXPECT_EQ(m_query->setOption(QueryOptionWhereClause, number), E_INVALIDARG);
+}
+
+TEST_F(SqliteQueryTest, AGivenClauseThatCouldLeaveItsPlaceIsRefused)
+{
+    addResult(m_orders.get(), u"order_id");
+    const struct {
+        LONG option;
+        const char16_t* text;
+    } refusedClauses[] = {
+        {QueryOptionWhereClause, u"1; DELETE FROM \"orders\""},
+        {QueryOptionWhereClause, u"1 -- the rest"},
+        {QueryOptionWhereClause, u"1 /* the rest"},
+        {QueryOptionWhereClause, u"1) OR (1"},
+        {QueryOptionWhereClause, u"\"order_id\" = ?1"},
+        {QueryOptionWhereClause, u"'open"},
+        {QueryOptionOrderByClause, u"1; SELECT 2"},
+        {QueryOptionFromClause, u"\"orders\"; DROP TABLE \"orders\""},
+    };
+    for (const auto& each : refusedClauses) {
+        SCOPED_TRACE(ToUtf8(each.text));
+        VARIANT text = sqliteClauseText(each.text);
+        ASSERT_EQ(m_query->setOption(each.option, text), S_OK);
+        VariantClear(&text);
+        BSTR built = nullptr;
+        EXPECT_EQ(m_query->getSqlText(-1, &built), E_INVALIDARG);
+        ComPtr<IQERowset> rowset;
+        EXPECT_EQ(m_query->open(4, rowset.out()), E_INVALIDARG);
+        VARIANT none;
+        VariantInit(&none);
+        ASSERT_EQ(m_query->setOption(each.option, none), S_OK);
+    }
+    EXPECT_EQ(sql(), u"SELECT \"orders\".\"order_id\" FROM \"orders\" AS \"orders\"");
+}
+
 } // namespace
