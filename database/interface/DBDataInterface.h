@@ -9,6 +9,7 @@
 #include "database/parameters/DBPromptingVarInfo.h"
 #include "database/lists/DBDefinitionLists.h"
 #include "database/processing/DBProcessingDone.h"
+#include "database/query/SQLClauseSplit.h"
 #include "fields/definitions/RDFieldDefinitionLists.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQESession.h"
@@ -398,6 +399,18 @@ public:
     bool canShowSqlQuery() const;
     // Whether the report uses fields of the table of `alias`.
     bool tableHasUsedFields(const CString& alias) const;
+
+    // ---- the clauses a host replaced (DBDataInterfaceSQLOverrides.cpp) ----
+    // The FROM, WHERE and ORDER BY texts that take the place of the report
+    // query's own each time it is built. A host's text is outside input: the
+    // query engine builds with a clause only when it stands as one expression
+    // of its one statement. Kept for this session, never stored.
+    const SQLClauseOverrides& getSQLClauseOverrides() const { return m_sqlClauseOverrides; }
+    // Splits both statements into their clauses and switches on the
+    // override of each clause whose text in `newText` differs from the one
+    // in `currentText`, with the new clause text; nothing when either is
+    // empty.
+    void overrideSQLClauses(const CString& newText, const CString& currentText);
     // Between these, one failed logon answers every later capability with
     // 31816 instead of asking again.
     void startRememberingLogOnFailure()
@@ -1001,6 +1014,7 @@ private:
     CSMapStringToPtr m_conversionNames{10};
     uint16_t m_conversionFlag = 0;
     ComPtr<IUnknown> m_extraEngineObject;
+    SQLClauseOverrides m_sqlClauseOverrides;
 };
 
 // Appends `parameter` (the list owns it then) unless a parameter of the

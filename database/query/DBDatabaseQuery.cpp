@@ -14,6 +14,7 @@
 #include "database/processing/QueryProcessingController.h"
 #include "database/query/DBRowset.h"
 #include "database/query/EngineFieldForDefinition.h"
+#include "database/query/SQLClauseSplit.h"
 #include "engines/queryengine/IQECollection.h"
 #include "engines/queryengine/IQEEngine.h"
 #include "engines/queryengine/IQEField.h"
@@ -23,6 +24,7 @@
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -255,6 +257,34 @@ uint32_t DBDatabaseQuery::setOption(LONG option, const VARIANT& value)
     if (!m_query)
         return ReportError(Status::NotSupported);
     return GetErrorInfoText(m_query->setOption(option, value));
+}
+
+uint32_t DBDatabaseQuery::setClauseOverrides(const SQLClauseOverrides& overrides)
+{
+    const struct {
+        int32_t changed;
+        const CString& text;
+        LONG option;
+    } clauses[] = {
+        {overrides.fromChanged, overrides.fromClause, QueryOptionFromClause},
+        {overrides.whereChanged, overrides.whereClause, QueryOptionWhereClause},
+        {overrides.orderByChanged, overrides.orderByClause, QueryOptionOrderByClause},
+    };
+    for (const auto& clause : clauses) {
+        if (!clause.changed)
+            continue;
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocStringLen(clause.text.GetString(), static_cast<UINT>(clause.text.GetLength()));
+        if (!value.bstrVal)
+            return ReportError(Status::MemoryFull);
+        const uint32_t status = setOption(clause.option, value);
+        VariantClear(&value);
+        if (status)
+            return status;
+    }
+    return Status::Ok;
 }
 
 uint32_t DBDatabaseQuery::setDistinct(bool distinct)

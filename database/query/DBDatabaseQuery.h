@@ -20,6 +20,7 @@ class DBDatabaseField;
 class DBDatabaseLink;
 class DBRowset;
 class RDFieldDefinition;
+struct SQLClauseOverrides;
 
 class DBDatabaseQuery : public CSObject {
     DECLARE_DYNAMIC(DBDatabaseQuery)
@@ -70,6 +71,10 @@ public:
     [[nodiscard]] uint32_t addResultField(const DBDatabaseField& field);
     [[nodiscard]] uint32_t addLink(const DBDatabaseLink& link);
     [[nodiscard]] uint32_t setOption(LONG option, const VARIANT& value);
+    // Gives the engine query the text of each clause `overrides` switches
+    // on, in place of its own (QueryOptionFromClause and the others); the
+    // engine checks each text when it builds the statement.
+    [[nodiscard]] uint32_t setClauseOverrides(const SQLClauseOverrides& overrides);
     [[nodiscard]] uint32_t setDistinct(bool distinct);
     [[nodiscard]] uint32_t addRestriction(IDispatch* restriction);
     [[nodiscard]] uint32_t addLinkedCondition(const LinkedCondition& condition);

@@ -3,6 +3,7 @@
 #include "data/sources/reading/DSLentPlacing.h"
 #include "data/values/DataValueTypes.h"
 #include "database/engine/VariantValues.h"
+#include "database/interface/DBDataInterface.h"
 #include "database/query/DBDatabaseQuery.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -106,7 +107,7 @@ uint32_t DSQueryRowset::build(DBDataInterface& data, const std::vector<DSReading
         if (const uint32_t status = configure(*m_query))
             return status;
     }
-    return Status::Ok;
+    return m_query->setClauseOverrides(data.getSQLClauseOverrides());
 }
 
 uint32_t DSQueryRowset::open(DBDataInterface& data, const std::vector<DSReadingField>& fields,

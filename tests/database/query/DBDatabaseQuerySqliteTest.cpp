@@ -268,4 +268,49 @@ TEST_F(DBDatabaseQuerySqliteTest, ACancelWhileReadingEndsTheRecordsWithUserCance
     EXPECT_TRUE(atEnd);
 }
 
+TEST_F(DBDatabaseQuerySqliteTest, ClausesAHostChangedInTheReportsTextTakeThePlaceOfTheQuerysOwn)
+{
+    const OrdersColumn order(u"order_id");
+    const auto builtText = [&](CString& text) {
+        DBDatabaseQuery query(m_data.get());
+        ASSERT_EQ(query.prepare(true), Status::Ok);
+        ASSERT_EQ(query.addResultField(order), Status::Ok);
+        ASSERT_EQ(query.setClauseOverrides(m_data->getSQLClauseOverrides()), Status::Ok);
+        CStringArray sql;
+        ASSERT_EQ(query.getSqlTexts(sql), Status::Ok);
+        ASSERT_EQ(sql.GetSize(), 1);
+        text = sql.GetAt(0);
+    };
+    CString current;
+    builtText(current);
+    // The same text again switches nothing on.
+    m_data->overrideSQLClauses(current + u"\r\n\r\n", current);
+    EXPECT_EQ(m_data->getSQLClauseOverrides().whereChanged, 0);
+    CString same;
+    builtText(same);
+    EXPECT_EQ(same, current);
+
+    m_data->overrideSQLClauses(current + u" WHERE \"orders\".\"order_id\" < 4 ORDER BY \"orders\".\"order_id\" DESC",
+        current);
+    CString changed;
+    builtText(changed);
+    EXPECT_EQ(changed, current + u" WHERE (\"orders\".\"order_id\" < 4) ORDER BY \"orders\".\"order_id\" DESC");
+    DBDatabaseQuery query(m_data.get());
+    ASSERT_EQ(query.prepare(true), Status::Ok);
+    ASSERT_EQ(query.addResultField(order), Status::Ok);
+    ASSERT_EQ(query.setClauseOverrides(m_data->getSQLClauseOverrides()), Status::Ok);
+    ASSERT_EQ(query.execute(m_rowset, false, true), Status::Ok);
+    EXPECT_EQ(readAll(), directly("SELECT order_id FROM orders WHERE order_id < 4 ORDER BY order_id DESC"));
+
+    // A clause that would end the statement never reaches the database.
+    m_data->overrideSQLClauses(current + u" WHERE 1; DELETE FROM orders", current);
+    DBDatabaseQuery refused(m_data.get());
+    ASSERT_EQ(refused.prepare(true), Status::Ok);
+    ASSERT_EQ(refused.addResultField(order), Status::Ok);
+    ASSERT_EQ(refused.setClauseOverrides(m_data->getSQLClauseOverrides()), Status::Ok);
+    DBRowset notOpened;
+    EXPECT_NE(refused.execute(notOpened, false, true), Status::Ok);
+    EXPECT_EQ(directly("SELECT COUNT(*) FROM orders"), std::vector<Row>{Row{3000}});
+}
+
 } // namespace
