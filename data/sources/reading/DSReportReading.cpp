@@ -1058,7 +1058,7 @@ uint32_t BuildReadingLayout(DSReportState& state, DSReadingLayout& layout)
 
 DSReportReading::DSReportReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams,
     QueryConfiguration configure)
-    : m_state(state), m_data(data), m_streams(streams), m_configure(std::move(configure))
+    : m_state(&state), m_data(data), m_streams(streams), m_configure(std::move(configure))
 {
 }
 
@@ -1085,11 +1085,17 @@ void DSReportReading::refreshLayout()
     m_formulas.reset();
 }
 
+void DSReportReading::useReportState(DSReportState& state)
+{
+    m_state = &state;
+    refreshLayout();
+}
+
 uint32_t DSReportReading::ensureFormulas()
 {
     if (m_formulas)
         return Status::Ok;
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     // Strings compare with case unless the report asks otherwise.
     const bool caseSensitive = definition && definition->getStringCompareMode() == 0;
     m_formulas.reset(new (std::nothrow) DSReportReadingFormulas(caseSensitive, m_formulaState));
@@ -1208,7 +1214,7 @@ uint32_t DSReportReading::evaluateCondition(RDFieldDefinitionInterface& formula,
 const DSReadingLayout& DSReportReading::getLayout()
 {
     if (!m_layoutBuilt) {
-        if (BuildReadingLayout(m_state, m_layout) != Status::Ok) {
+        if (BuildReadingLayout(*m_state, m_layout) != Status::Ok) {
             (void)ClearCurrentError();
             m_layout = DSReadingLayout();
         }
@@ -1266,7 +1272,7 @@ uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, boo
     // Not local: the server applied the whole selection already.
     if (!local)
         return Status::Ok;
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     RDFieldDefinitionInterface* selection
         = definition ? definition->getSelectionFormula(RDFieldDefinitionInterface::RecordSelection) : nullptr;
     if (!selection || selection->getFormulaText().IsEmpty())
@@ -1276,7 +1282,7 @@ uint32_t DSReportReading::evaluateRecordSelection(DSRecurringRecord& record, boo
 
 const RDBurstingFieldList* DSReportReading::getBurstingFields()
 {
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     if (!definition || definition->getNBurstingFields() == 0 || !AreBurstingIndexesOn())
         return nullptr;
     return &definition->getBurstingFields();
@@ -1285,7 +1291,7 @@ const RDBurstingFieldList* DSReportReading::getBurstingFields()
 uint32_t DSReportReading::buildSelectionRanges(BurstingFieldRangeTree& tree, bool& built)
 {
     built = false;
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     RDFieldDefinitionInterface* selection = selectionFormula(RDFieldDefinitionInterface::RecordSelection);
     if (!definition || !selection || !AreBurstingIndexesOn())
         return Status::Ok;
@@ -1311,7 +1317,7 @@ uint32_t DSReportReading::buildSelectionRanges(BurstingFieldRangeTree& tree, boo
 
 RDFieldDefinitionInterface* DSReportReading::selectionFormula(uint32_t kind) const
 {
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     RDFieldDefinitionInterface* formula = definition ? definition->getSelectionFormula(kind) : nullptr;
     return formula && !formula->getFormulaText().IsEmpty() ? formula : nullptr;
 }
@@ -1338,7 +1344,7 @@ uint32_t DSReportReading::evaluateGroupSelection(DSRecord& record, bool& passes)
 std::vector<RDReportAlert*> DSReportReading::getGroupAlerts(uint16_t level)
 {
     std::vector<RDReportAlert*> alerts;
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     if (!definition)
         return alerts;
     try {
@@ -1356,7 +1362,7 @@ std::vector<RDReportAlert*> DSReportReading::getGroupAlerts(uint16_t level)
 std::vector<RDReportAlert*> DSReportReading::getRecordAlerts()
 {
     std::vector<RDReportAlert*> alerts;
-    const RDReportDefinition* definition = m_state.getDefinition();
+    const RDReportDefinition* definition = m_state->getDefinition();
     if (!definition)
         return alerts;
     try {

@@ -74,6 +74,9 @@ public:
     // formulas' code with it.
     void refreshLayout();
     void reportChanged() override { refreshLayout(); }
+    // Reads the report through `state` from now on, its layout and
+    // formulas taken from it anew.
+    void useReportState(DSReportState& state) override;
     // One reference on `state` while the reading holds it; the formulas
     // made from now on keep their variables there.
     void useFormulaState(FLFormulaVariableState* state) override;
@@ -94,7 +97,7 @@ private:
     [[nodiscard]] uint32_t evaluateCondition(RDFieldDefinitionInterface& formula, DSRecord& record,
         bool& result);
 
-    DSReportState& m_state;
+    DSReportState* m_state;
     DBDataInterface* m_data;
     DSTempStreamMgr* m_streams;
     QueryConfiguration m_configure;

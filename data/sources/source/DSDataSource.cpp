@@ -151,6 +151,15 @@ DSDataSource::~DSDataSource()
     notifyDependents(DestroyedHint, nullptr);
 }
 
+void DSDataSource::setReportState(DSReportState* state)
+{
+    if (state == getReportState())
+        return;
+    DSDataSourceBase::setReportState(state);
+    if (m_reading && state)
+        m_reading->useReportState(*state);
+}
+
 void DSDataSource::setReading(std::unique_ptr<DSDataSourceReading> reading)
 {
     m_reading = std::move(reading);

@@ -161,6 +161,8 @@ public:
     // Takes the report's side of the reading.
     void setReading(std::unique_ptr<DSDataSourceReading> reading);
     DSDataSourceReading* getReading() const { return m_reading.get(); }
+    // The reading follows the new state: the old one may go with it.
+    void setReportState(DSReportState* state) override;
     // The SQL statements the reading's query sends, each followed by
     // "\r\n\r\n"; empty without a reading or a database query. The
     // reading's failure, `text` left as it was.

@@ -31,6 +31,7 @@ class DSMemoValCollection;
 class DSReadingLimits;
 class DSRecord;
 class DSRecurringRecord;
+class DSReportState;
 class DSTempStreamMgr;
 class DSTotalsAccess;
 class BurstingFieldRangeTree;
@@ -247,6 +248,9 @@ public:
     // The report changed: formulas and layout are taken from the report
     // state again before the next read.
     virtual void reportChanged() {}
+    // The data source took `state` as its report state: a reading that
+    // reads the report through one follows it.
+    virtual void useReportState(DSReportState& state) { (void)state; }
     // Appends the SQL statements the query would send, in order; a reading
     // without a database query appends none.
     [[nodiscard]] virtual uint32_t getSqlStatements(std::vector<CString>& statements)
