@@ -115,7 +115,10 @@ public:
     bool hasParameters() const;
     // Has active parameters and is its own master.
     bool ownsItsData() const { return hasActiveParameters() && !m_master; }
-    bool sharesMasterData() const { return hasParameters() && !ownsItsData(); }
+    // Has a master whose data it reads: one whose parameters nothing uses
+    // any more (a selection that named them was emptied) and that has no
+    // master reads its own.
+    bool sharesMasterData() const { return hasParameters() && !ownsItsData() && m_master; }
 
     DSEngineDataSourceManager* getManager() const { return m_manager; }
     void setManager(DSEngineDataSourceManager* manager) { m_manager = manager; }
