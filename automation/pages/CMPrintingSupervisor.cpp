@@ -5,8 +5,10 @@
 #include "automation/pages/CMViewState.h"
 
 #include "data/parameters/DSReportParameters.h"
+#include "data/sources/manager/DSDataSet.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/state/DSReportState.h"
 #include "data/status/DSSyncStatusSink.h"
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
@@ -268,6 +270,17 @@ uint32_t checkDataSource(CMViewState& state, DSDataSourceBase*& dataSource)
     if (!reading || !manager)
         return Status::Ok;
     const ViewStateInUseGuard inUse(state);
+    // A report state not compared with the report since it was made (or
+    // reset) is compared first, so that the data source reads the report
+    // as it is: its fields, formulas and query.
+    DSDataSet* set = nullptr;
+    if (const uint32_t status = manager->findDataSetForDataSource(*reading, set))
+        return status;
+    if (const DSReportState* report = set->getReportState(); !report || !report->isUpToDate()) {
+        DSDataSetCheckServices services;
+        if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
+            return status;
+    }
     DSDataSource* checked = reading;
     if (const uint32_t status = manager->checkForDataSourceChanges(checked, true))
         return status;
