@@ -190,11 +190,6 @@ HRESULT CMPrintingSupervisor::setPlaceHolderOptions(uint32_t value)
     return S_OK;
 }
 
-void CMPrintingSupervisor::discardSavedData()
-{
-    m_parametersPending = 1;
-}
-
 // ---- preparing the report ----
 
 CMViewState* CMPrintingSupervisor::currentState() const

@@ -20,6 +20,7 @@
 #include "foundation/object/CSObject.h"
 #include "platform/base/Guid.h"
 #include "platform/base/WinTypes.h"
+#include "platform/com/Variant.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ class PFFormattedPage;
 class DSDataSourceBase;
 class DSReportParameters;
 class DSSyncStatusSink;
+class RDFieldDefinition;
 class RDReportDocument;
 class RFPageViewRouter;
 class RFReportRouter;
@@ -55,6 +57,10 @@ public:
     static constexpr uint32_t TextNotFoundMessage = 31409;
     static constexpr uint32_t NoDetailDataMessage = 31415;
     static constexpr uint32_t FormulaNotFoundMessage = 31428;
+    static constexpr uint32_t FirstPassNotFinishedMessage = 30511;
+    // The most elements one row request fills (rows times columns): what a
+    // host asks for is outside input and would otherwise size the array.
+    static constexpr uint64_t MaxRowCells = uint64_t{1} << 22;
     // The view-state hint of a sender being destroyed.
     static constexpr int32_t HintDestroyed = 2;
 
@@ -103,8 +109,10 @@ public:
     // Whether parameter values still have to be asked for: cleared when the
     // user cancels a prompt.
     bool areParametersPending() const { return m_parametersPending != 0; }
-    // The saved data is let go: the next request asks for parameter values
-    // again.
+    // The saved data is let go: the view state is no longer followed, every
+    // data source of the report and its subreports reads again, the
+    // database parameters forget their values, the view states nothing
+    // uses go, and the next request asks for parameter values again.
     void discardSavedData();
     // DisplayProgressDialog of IReport, the option word of printing and
     // export routers.
@@ -175,6 +183,28 @@ public:
     // printer, which formats the whole main report; progress 3 after it,
     // 4 with the failure as error info for `iid`.
     HRESULT getNumberOfPages(REFIID iid, uint32_t* pageCount);
+
+    // ---- records, rows and the SQL text (CMPrintingSupervisorRecords.cpp) ----
+    // Reads every record of the main report (after discardSavedData with
+    // `discardFirst`) and keeps the pass's counters; 30511 when the first
+    // pass does not finish.
+    HRESULT readRecords(REFIID iid, uint16_t discardFirst);
+    // The values of `fields` (each that the report uses) and of the report
+    // formulas that qualify, for `*rowCount` records from record
+    // `startRow` on (1 the first; below 1 as 1), into `*rows`: a VT_ARRAY |
+    // VT_VARIANT table of the rows asked for by the columns, `*rowCount`
+    // then the rows filled. E_FAIL without error info when the data cannot
+    // be read (the rows filled stay); E_INVALIDARG for a negative count or
+    // more than MaxRowCells elements; E_POINTER for a null out-parameter or
+    // a report without definition. `*rows` is always written.
+    HRESULT getNextRows(int32_t startRow, int32_t* rowCount, VARIANT* rows,
+        const std::vector<RDFieldDefinition*>& fields);
+    // An empty `text` becomes the SQL text the main report's query sends,
+    // its statements each followed by "\r\n\r\n". A different text
+    // replaces it: each FROM, WHERE and ORDER BY clause that differs takes
+    // the place of the query's own, the record selection formula is
+    // emptied, the data sources read again and the report is modified.
+    HRESULT sqlQueryString(REFIID iid, CString& text);
 
     // ---- page locators, searching and drilling down ----
     // The view state, data source and report parameters of `locator`; a
