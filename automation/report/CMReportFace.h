@@ -66,6 +66,11 @@ private:
         // request.
         HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
         HRESULT get_Application(IApplication** application) override;
+        // The rows of the database fields the report uses (table by table,
+        // each table's fields in the engine's order; no memo, BLOB or
+        // picture-like field) and of its qualifying formulas, through the
+        // printing supervisor. CMReportFaceRecords.cpp has these five.
+        HRESULT GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset) override;
         HRESULT get_EnableParameterPrompting(VARIANT_BOOL* value) override;
         HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
         // A new collection of the record (or group) sort fields, made per
@@ -74,6 +79,12 @@ private:
         HRESULT get_GroupSortFields(ISortFields** sortFields) override;
         // A new printing status of the document, made per request.
         HRESULT get_PrintingStatus(IPrintingStatus** status) override;
+        HRESULT DiscardSavedData() override;
+        HRESULT ReadRecords() override;
+        HRESULT get_SQLQueryString(BSTR* text) override;
+        // The host's text goes to the query only as clauses the engine
+        // checks; the undo history is emptied first.
+        HRESULT put_SQLQueryString(BSTR text) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // A new alerts collection of the document, made per request.
