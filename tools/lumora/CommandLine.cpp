@@ -1,7 +1,6 @@
 #include "tools/lumora/CommandLine.h"
 
 #include "analysis/chart/RDChartObject.h"
-#include "commands/installation/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
@@ -10,6 +9,7 @@
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/report/CMReportFace.h"
 #include "commands/formats/Alignment.h"
+#include "commands/installation/RDObjectCommandsInstallation.h"
 
 #include "data/older/DSOldSavedDataReceiver.h"
 #include "data/parameters/DSPromptingVarValue.h"
@@ -34,7 +34,6 @@
 #include "tools/lumora/analysis/OlapGridCommands.h"
 #include "tools/lumora/automation/AutomationCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
-#include "tools/lumora/report/AreasCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
 #include "tools/lumora/data/DatabaseCommands.h"
 #include "tools/lumora/data/DrillCommand.h"
@@ -42,6 +41,7 @@
 #include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/data/RecordCommands.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/RowsCommand.h"
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
@@ -60,6 +60,7 @@
 #include "tools/lumora/pages/HitCommand.h"
 #include "tools/lumora/pages/PageCommands.h"
 #include "tools/lumora/pages/PrintCommands.h"
+#include "tools/lumora/report/AreasCommand.h"
 #include "tools/lumora/report/FieldCommands.h"
 #include "tools/lumora/report/HistoryCommand.h"
 #include "tools/lumora/report/ImportCommands.h"
@@ -95,6 +96,8 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &AutomationCommands(), &ChartDataCommands(),
+            &RowsCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
             &CrossTabCommands(),
             &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
             &PrintCommands(), &FontsCommands()}) {

@@ -93,12 +93,18 @@ uint32_t logOnToDatabases(DBDataInterface& data)
 class RunReading final : public DSReportReading {
 public:
     RunReading(DSReportState& state, DBDataInterface* data, DSTempStreamMgr* streams, QueryConfiguration configure,
-        std::shared_ptr<bool> sortedOnServer)
+        std::shared_ptr<bool> sortedOnServer, std::shared_ptr<DSReportState*> configuredState)
         : DSReportReading(state, data, streams, std::move(configure)), m_data(data),
-          m_sortedOnServer(std::move(sortedOnServer))
+          m_sortedOnServer(std::move(sortedOnServer)), m_configuredState(std::move(configuredState))
     {
     }
     bool isSortedOnServer() override { return *m_sortedOnServer; }
+    // The query is configured by the state the data source reads with.
+    void useReportState(DSReportState& state) override
+    {
+        DSReportReading::useReportState(state);
+        *m_configuredState = &state;
+    }
     // The pass opens the connections without a logon dialog, as a pass in
     // the background must; the command's dialog (its credentials) is asked
     // first, as a viewer logs on before it refreshes.
@@ -112,6 +118,8 @@ private:
     DBDataInterface* m_data;
     // Written by the configuration of each query.
     std::shared_ptr<bool> m_sortedOnServer;
+    // Read by it.
+    std::shared_ptr<DSReportState*> m_configuredState;
 };
 
 // The report's query as the data source's query set-up fills it (fields,
@@ -160,16 +168,20 @@ void InstallReportDataServices()
     static_cast<void>(SetFormattedMapInstanceFinder(&FindMapInstance));
 }
 
-uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSource& dataSource, bool dummy)
+namespace {
+
+// The reading of `dataSource` in `set` as a run reads: the report's query
+// (none with `dummy` or without tables: the report's dummy values). 14596
+// for a set without state or view or a data source without document.
+uint32_t makeRunReading(DSDataSource& dataSource, DSDataSet& set, bool dummy,
+    std::unique_ptr<DSDataSourceReading>& made)
 {
-    DSDataSet* set = nullptr;
-    if (const uint32_t status = manager.findDataSetForDataSource(dataSource, set))
-        return status;
-    RunCheckServices services;
-    if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
-        return status;
-    DSReportState* state = set->getReportState();
-    DSReportDefinitionInterface* view = set->getDefinitionInterface();
+    // A set whose data was let go makes its state again on first need.
+    if (!set.getReportState())
+        if (const uint32_t status = set.prepare())
+            return status;
+    DSReportState* state = set.getReportState();
+    DSReportDefinitionInterface* view = set.getDefinitionInterface();
     RDReportDocument* document = dataSource.getDocument();
     if (!state || !view || !document)
         return ReportError(Status::NotSupported);
@@ -178,22 +190,53 @@ uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSou
     if (dummy || (data && data->getNumberOfTables() == 0))
         data = nullptr;
     // What the configuration of the query tells the reading.
-    std::shared_ptr<bool> sorted;
-    std::unique_ptr<RunReading> reading;
     try {
-        sorted = std::make_shared<bool>(false);
+        auto sorted = std::make_shared<bool>(false);
+        auto configured = std::make_shared<DSReportState*>(state);
         DSReportReading::QueryConfiguration configure;
         // The data source's parameter values (a subreport's link values
         // among them) go to the server with its selection.
         const DSDataSourceParameters* parameters = dataSource.getParameters();
         if (data)
-            configure = [state, data, parameters, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
-                return configureReportQuery(*state, *data, parameters, query, *sorted, selectionOnServer);
+            configure = [configured, data, parameters, sorted](DBDatabaseQuery& query, bool& selectionOnServer) {
+                return configureReportQuery(**configured, *data, parameters, query, *sorted, selectionOnServer);
             };
-        reading = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted);
+        made = std::make_unique<RunReading>(*state, data, view->getTempStreamMgr(), std::move(configure), sorted,
+            configured);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    return Status::Ok;
+}
+
+// The engine's maker of readings: a data source it cannot give one reads
+// nothing, which its first read reports.
+std::unique_ptr<DSDataSourceReading> queryReadingOf(DSDataSource& dataSource, DSDataSet& set)
+{
+    std::unique_ptr<DSDataSourceReading> made;
+    if (makeRunReading(dataSource, set, false, made))
+        (void)ClearCurrentError();
+    return made;
+}
+
+} // namespace
+
+void InstallQueryReadings()
+{
+    InstallReadingDataSources(&queryReadingOf);
+}
+
+uint32_t ReportRun::prepareReading(DSEngineDataSourceManager& manager, DSDataSource& dataSource, bool dummy)
+{
+    DSDataSet* set = nullptr;
+    if (const uint32_t status = manager.findDataSetForDataSource(dataSource, set))
+        return status;
+    RunCheckServices services;
+    if (const uint32_t status = set->checkForDataSourceChanges(0, false, services))
+        return status;
+    std::unique_ptr<DSDataSourceReading> reading;
+    if (const uint32_t status = makeRunReading(dataSource, *set, dummy, reading))
+        return status;
     dataSource.setReading(std::move(reading));
     return Status::Ok;
 }

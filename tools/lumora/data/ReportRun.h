@@ -35,6 +35,12 @@ class DSSubreportRunContext;
 // them reads none of the data saved with it, and a save drops that data
 // and the charts' stored graphs.
 void InstallReportDataServices();
+// Makes every reading data source the engine makes from now on read as a
+// run reads: through the report's query as the first pass sets it up (its
+// fields, sorts, selection for the server, links and parameter values), or
+// the report's dummy values when it has no tables. The automation requests
+// of the printing supervisor read their records so.
+void InstallQueryReadings();
 class DSEngineDataSourceManager;
 class DSRecurringRecord;
 class DSReportParameters;
