@@ -13,15 +13,15 @@ HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status)
     if (status == Status::NotImplemented)
         return E_NOTIMPL;
     CString text;
-    const uint32_t code = GetErrorMessage(MakeErrorInfo(status), text);
-    return SetComErrorInfo(iid, code ? code : status, text);
+    const uint32_t code = GetErrorChainMessage(MakeErrorInfo(status), text);
+    return SetComErrorInfo(iid, code, text);
 }
 
 HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId)
 {
     CSString text;
     (void)text.loadStringSafe(stringId); // a missing string leaves the description empty
-    return SetComErrorInfo(iid, stringId, text);
+    return SetComErrorInfo(iid, LOWORD(stringId), text);
 }
 
 HRESULT ReturnBstr(BSTR* out, const CString& text)

@@ -9,14 +9,16 @@
 
 #include <cstdint>
 
-// 0 gives S_OK; 14594 E_OUTOFMEMORY and 14593 E_NOTIMPL, without error
-// information; any other status installs error information with `iid`, the
-// message of the first record of the status's chain that has one and the
-// library's name as source, and gives 0x80040000 | (that record's code +
-// 0x200).
+// 0 gives S_OK; 14594 E_OUTOFMEMORY and 14593 E_NOTIMPL, the thread's
+// error information left as it was; any other status becomes the thread's
+// current error (MakeErrorInfo) and installs error information with `iid`,
+// the message of the innermost record of its chain that has one and the
+// component's name as source, giving 0x80040000 | (that record's code +
+// 0x200), so the deepest cause with a message names the failure.
 HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status);
-// Error information with `iid` and the text of string `stringId`; gives
-// 0x80040000 | (stringId + 0x200).
+// Error information with `iid` and the text of string `stringId` (empty
+// when there is none); gives 0x80040000 | (low 16 bits of stringId +
+// 0x200).
 HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId);
 // A new BSTR copy of `text` into `out`: S_OK, E_POINTER without `out`,
 // E_OUTOFMEMORY (out null) when memory runs out.

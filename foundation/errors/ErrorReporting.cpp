@@ -99,6 +99,17 @@ CString applicationName()
     return app ? app->m_pszAppName : CString();
 }
 
+// The source of the automation's error objects: the component's own name.
+constexpr UINT componentNameString = 21207;
+
+CString errorSourceName()
+{
+    CSString name;
+    if (name.loadStringSafe(componentNameString))
+        return name;
+    return applicationName();
+}
+
 const CSErrorInfo* rootOf(const CSErrorInfoRef& chain)
 {
     const CSErrorInfo* record = chain.get();
@@ -331,6 +342,22 @@ uint32_t GetErrorMessage(const CSErrorInfoRef& chain, CString& text)
     return GetRootCauseCode(chain);
 }
 
+uint32_t GetErrorChainMessage(const CSErrorInfoRef& chain, CString& text)
+{
+    text.Empty();
+    // Walked from the head, the last record with a message is the one
+    // nearest the root; nothing is allocated for the walk.
+    uint32_t code = chain.getCode();
+    for (const CSErrorInfo* record = chain.get(); record; record = record->getCause()) {
+        CString message = record->getMessage();
+        if (!message.IsEmpty()) {
+            text = message;
+            code = record->getCode();
+        }
+    }
+    return code;
+}
+
 uint32_t GetRootCauseCode(const CSErrorInfoRef& chain)
 {
     const CSErrorInfo* root = rootOf(chain);
@@ -367,7 +394,7 @@ HRESULT SetComErrorInfo(REFIID iid, uint32_t code, const CString& text)
     created->SetDescription(text);
     created->SetHelpFile(nullptr);
     created->SetHelpContext(0);
-    created->SetSource(applicationName());
+    created->SetSource(errorSourceName());
     if (const auto info = ComPtr<IErrorInfo>::query(created.get(), IID_IErrorInfo))
         SetErrorInfo(0, info.get());
     return static_cast<HRESULT>(0x80040000u | (code + 0x200u));

@@ -56,6 +56,11 @@ CSErrorInfoRef ErrorRecordFromException(const CException* exception);
 // shown text; else the root cause's code and an empty text; 0 for an
 // empty chain.
 [[nodiscard]] uint32_t GetErrorMessage(const CSErrorInfoRef& chain, CString& text);
+// The message an automation caller is given: the records from the root
+// cause outwards, the first with a shown text giving the text and its code;
+// when none has one, an empty text and the head's own code; 0 for an empty
+// chain.
+[[nodiscard]] uint32_t GetErrorChainMessage(const CSErrorInfoRef& chain, CString& text);
 // The root cause's code, 0 for an empty chain.
 [[nodiscard]] uint32_t GetRootCauseCode(const CSErrorInfoRef& chain);
 // The root cause's shown text, empty for an empty chain.
@@ -66,9 +71,10 @@ void GetRootCauseMessage(const CSErrorInfoRef& chain, CString& text);
 // already hold the detail. Empty when the code has no string.
 CString FormatErrorMessage(uint32_t code, const CString& detail);
 
-// Installs a COM error object (`iid`, `text`, the application's name as
-// source) for the thread and returns the automation failure
-// 0x80040000 | (code + 0x200); the creation's failure when none can be made.
+// Installs a COM error object (`iid`, `text`, the component's name, string
+// 21207, as source; the application's name when the string is missing) for
+// the thread and returns the automation failure 0x80040000 | (code +
+// 0x200); the creation's failure when none can be made.
 HRESULT SetComErrorInfo(REFIID iid, uint32_t code, const CString& text);
 
 // The process-wide record of 14593, 14594, 14595, 14596, 14597 or 14664,

@@ -13,10 +13,12 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
 constexpr IID SomeInterface = {0x1B2C3D4E, 0x5F60, 0x4172, {0x83, 0x94, 0xA5, 0xB6, 0xC7, 0xD8, 0xE9, 0xF0}};
+constexpr IID SomeOtherInterface = {0x6A7B8C9D, 0x0E1F, 0x4A2B, {0x9C, 0x3D, 0x4E, 0x5F, 0x60, 0x71, 0x82, 0x93}};
 
 // The thread's error object, taken; its IID and description.
 bool takeErrorInfo(GUID& iid, std::u16string& description)
@@ -44,7 +46,13 @@ protected:
     TestModule m_module;
 };
 
-TEST_F(AutomationErrorsTest, MemoryAndNotImplementedBecomeTheirResultsWithoutErrorInformation)
+// An error object a host was given by an earlier call.
+void installEarlierErrorInfo(const char16_t* description)
+{
+    (void)SetComErrorInfo(SomeOtherInterface, Status::FileNotFound, description);
+}
+
+TEST_F(AutomationErrorsTest, MemoryAndNotImplementedBecomeTheirResultsAndLeaveEarlierErrorInformation)
 {
     struct Case {
         uint32_t status;
@@ -52,22 +60,42 @@ TEST_F(AutomationErrorsTest, MemoryAndNotImplementedBecomeTheirResultsWithoutErr
     };
     for (const Case& c : {Case{Status::MemoryFull, E_OUTOFMEMORY}, Case{Status::NotImplemented, E_NOTIMPL}}) {
         SCOPED_TRACE(c.status);
+        installEarlierErrorInfo(u"earlier");
         EXPECT_EQ(SetAutomationErrorFromStatus(SomeInterface, c.status), c.result);
         GUID iid{};
         std::u16string description;
-        EXPECT_FALSE(takeErrorInfo(iid, description));
+        ASSERT_TRUE(takeErrorInfo(iid, description));
+        EXPECT_EQ(iid, SomeOtherInterface);
+        EXPECT_EQ(description, u"earlier");
     }
 }
 
-TEST_F(AutomationErrorsTest, AnyOtherStatusGivesTheFirstMessageOfItsChain)
+TEST_F(AutomationErrorsTest, NotSupportedIsItsOwnCodeWithItsMessageAndTheComponentAsSource)
+{
+    const HRESULT result = SetAutomationErrorFromStatus(SomeInterface, Status::NotSupported);
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80043B04u);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(info->GetDescription(&text), S_OK);
+    EXPECT_EQ(std::u16string_view(text, SysStringLen(text)), u"Not supported.");
+    SysFreeString(text);
+    ASSERT_EQ(info->GetSource(&text), S_OK);
+    EXPECT_EQ(std::u16string_view(text, SysStringLen(text)), u"Lumora Reports Designer Component");
+    SysFreeString(text);
+    info->Release();
+    // The status became the thread's current error.
+    EXPECT_EQ(GetCurrentError().getCode(), Status::NotSupported);
+}
+
+TEST_F(AutomationErrorsTest, AChainedCauseWithAMessageGivesItsMessageAndItsCode)
 {
     const uint32_t cause = ReportError(Status::FileNotFound, 0, u"orders.db");
     const uint32_t status = ReportError(Status::NotSupported, cause);
-    CString expected;
-    const uint32_t code = GetErrorMessage(GetCurrentError(), expected);
+    const CString expected = FormatErrorMessage(Status::FileNotFound, u"orders.db");
     ASSERT_FALSE(expected.IsEmpty());
     const HRESULT result = SetAutomationErrorFromStatus(SomeInterface, status);
-    EXPECT_EQ(result, static_cast<HRESULT>(0x80040000u | (code + 0x200u)));
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80040200u + Status::FileNotFound);
     GUID iid{};
     std::u16string description;
     ASSERT_TRUE(takeErrorInfo(iid, description));
@@ -75,8 +103,60 @@ TEST_F(AutomationErrorsTest, AnyOtherStatusGivesTheFirstMessageOfItsChain)
     EXPECT_EQ(description, std::u16string(expected.GetString(), static_cast<size_t>(expected.GetLength())));
 }
 
-TEST_F(AutomationErrorsTest, AStringIdGivesItsTextAndItsResult)
+TEST_F(AutomationErrorsTest, AStatusOtherThanTheCurrentOnesGetsARecordAboveIt)
 {
+    (void)ReportError(Status::FileNotFound, 0, u"orders.db");
+    // 14596 is not the current record's status: a record for it is made on
+    // top, whose cause (the file) names the failure.
+    const HRESULT result = SetAutomationErrorFromStatus(SomeInterface, Status::NotSupported);
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80040200u + Status::FileNotFound);
+    EXPECT_EQ(GetCurrentError().getCode(), Status::NotSupported);
+}
+
+struct ChainMessageCase {
+    const char* what;
+    std::vector<uint32_t> codesFromRoot;
+    uint32_t code;
+    bool hasText;
+};
+
+class AutomationChainMessageTest : public AutomationErrorsTest,
+                                   public ::testing::WithParamInterface<ChainMessageCase> {};
+
+// 0xFF01 and 0xFF02 have no string and so no message.
+TEST_P(AutomationChainMessageTest, TheInnermostRecordWithAMessageWins)
+{
+    const ChainMessageCase& c = GetParam();
+    uint32_t current = 0;
+    for (const uint32_t code : c.codesFromRoot)
+        current = ReportError(code, current);
+    CString text;
+    EXPECT_EQ(GetErrorChainMessage(GetCurrentError(), text), c.code) << c.what;
+    EXPECT_EQ(!text.IsEmpty(), c.hasText) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Chains, AutomationChainMessageTest,
+    ::testing::Values(ChainMessageCase{"none", {}, 0, false},
+        ChainMessageCase{"one with a message", {Status::NotSupported}, Status::NotSupported, true},
+        ChainMessageCase{"root with a message", {Status::FileNotFound, Status::NotSupported}, Status::FileNotFound, true},
+        ChainMessageCase{"root without one", {0xFF01, Status::NotSupported}, Status::NotSupported, true},
+        ChainMessageCase{"no message anywhere: the head", {0xFF01, 0xFF02}, 0xFF02, false}));
+
+TEST_F(AutomationErrorsTest, AStatusWithoutAnyMessageGivesItsOwnCodeAndAnEmptyDescription)
+{
+    const HRESULT result = SetAutomationErrorFromStatus(SomeInterface, 0xFF01);
+    EXPECT_EQ(static_cast<uint32_t>(result), 0x80040000u | (0xFF01u + 0x200u));
+    GUID iid{};
+    std::u16string description;
+    ASSERT_TRUE(takeErrorInfo(iid, description));
+    EXPECT_TRUE(description.empty());
+}
+
+TEST_F(AutomationErrorsTest, AStringIdGivesItsTextAndItsLowSixteenBitsAsTheResult)
+{
+    EXPECT_EQ(static_cast<uint32_t>(SetAutomationErrorFromStringId(SomeInterface, 0x10000u + Status::NotSupported)),
+        0x80043B04u);
+    SetErrorInfo(0, nullptr);
     CString expected;
     ASSERT_TRUE(expected.LoadString(Status::NotSupported));
     EXPECT_EQ(SetAutomationErrorFromStringId(SomeInterface, Status::NotSupported),

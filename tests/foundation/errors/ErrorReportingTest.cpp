@@ -436,8 +436,9 @@ TEST_F(ErrorReportingTest, SetComErrorInfoInstallsTheThreadsErrorObject)
     EXPECT_EQ(info->GetDescription(&text), S_OK);
     EXPECT_EQ(std::u16string_view(text), u"File not found.");
     SysFreeString(text);
+    // The component's name (string 21207), not the host application's.
     EXPECT_EQ(info->GetSource(&text), S_OK);
-    EXPECT_EQ(std::u16string_view(text), u"Lumora Test");
+    EXPECT_EQ(std::u16string_view(text), u"Lumora Reports Designer Component");
     SysFreeString(text);
     EXPECT_EQ(info->GetHelpFile(&text), S_OK);
     EXPECT_EQ(text, nullptr);
