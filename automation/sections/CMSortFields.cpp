@@ -1,8 +1,8 @@
 #include "automation/sections/CMSortFields.h"
 
 #include "automation/areas/AreasAutomation.h"
-#include "automation/areas/FieldDefinitionArguments.h"
 #include "automation/sections/RDSortFieldProxy.h"
+#include "automation/shared/FieldDefinitionArguments.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"

@@ -1,7 +1,7 @@
 #include "automation/sections/RDSortFieldProxy.h"
 
 #include "automation/areas/AreasAutomation.h"
-#include "automation/areas/FieldDefinitionArguments.h"
+#include "automation/shared/FieldDefinitionArguments.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
