@@ -6,6 +6,7 @@
 // text search.
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "data/parameters/DSParameterPromptDialog.h"
+#include "data/sources/source/DSDataSource.h"
 #include "data/status/DSSyncStatusSink.h"
 #include "database/connections/DBConnectionRegistry.h"
 #include "database/connections/QEEngineComponent.h"
