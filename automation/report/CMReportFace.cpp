@@ -15,6 +15,8 @@
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/module/CSModule.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/ObjectInterfaceIds.h"
 #include "platform/com/TypeInfo.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -51,7 +53,50 @@ HRESULT queryDatabaseProxy(DBDataInterface& dataInterface, IDatabase** database)
     return owner->queryProxyInterface(IID_IDatabase, reinterpret_cast<void**>(database));
 }
 
+// The viewer's and the designer's interfaces, whose parts come with the
+// work that builds them.
+constexpr IID reportSourceIid = {0x82D95670, 0x4D7F, 0x4806, {0xA8, 0x49, 0xEC, 0xDA, 0xAA, 0xE4, 0x1D, 0xCE}};
+constexpr IID reportPropertiesIid = {0x60B97E99, 0xFA38, 0x48D0, {0xBC, 0x17, 0x72, 0xA2, 0x05, 0x06, 0xB2, 0x2C}};
+constexpr IID reportPrinterPortIid = {0xE56453D4, 0x79F7, 0x4072, {0x8D, 0xDD, 0x3C, 0xC7, 0x32, 0x0D, 0x4B, 0x3C}};
+constexpr IID reportPrinterPortExIid = {0x81264D28, 0xEAFD, 0x48D2, {0xA4, 0xCF, 0xC4, 0xA7, 0x29, 0x37, 0x67, 0x33}};
+constexpr IID reportExportIid = {0x4031ADD7, 0xADC9, 0x4687, {0xA5, 0x8E, 0xC7, 0x3B, 0xA4, 0xA6, 0x09, 0x1D}};
+constexpr IID reportSourceExIid = {0x24FC5DC2, 0x696F, 0x45CD, {0xBE, 0xE2, 0x77, 0x25, 0xB2, 0x9C, 0x4F, 0xB6}};
+constexpr IID reportSourceEx2Iid = {0x88F692B5, 0x0038, 0x4647, {0x82, 0xD4, 0xB3, 0xB9, 0x59, 0xA8, 0x1D, 0xED}};
+constexpr IID reportSourcePropertiesIid
+    = {0xA1F912D5, 0xB95D, 0x4584, {0xBA, 0x2F, 0x3C, 0x99, 0x62, 0xEF, 0x0E, 0x5B}};
+constexpr IID designerReportIid = {0xC3E6A400, 0x5B2F, 0x4E91, {0xA7, 0xC4, 0x8D, 0x1F, 0x06, 0xB2, 0xE5, 0xA9}};
+
 } // namespace
+
+std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
+{
+    static constexpr InterfaceMapEntry map[] = {
+        {IID_IDispatch, [](CMReportFace& face) -> void* { return static_cast<IReport*>(&face.m_xReport); }},
+        {IID_IReport, [](CMReportFace& face) -> void* { return static_cast<IReport*>(&face.m_xReport); }},
+        {IID_ISupportErrorInfo,
+            [](CMReportFace& face) -> void* { return static_cast<ISupportErrorInfo*>(&face.m_xSupportErrorInfo); }},
+        {IID_IPersist, nullptr},
+        {IID_IPersistStorage, nullptr},
+        {IID_IProvideClassInfo, nullptr},
+        {IID_IProvideDynamicClassInfo, nullptr},
+        {IID_IPersistStreamInit, nullptr},
+        {reportSourceIid, nullptr},
+        {reportPropertiesIid, nullptr},
+        {reportPrinterPortIid, nullptr},
+        {reportPrinterPortExIid, nullptr},
+        {IID_IOleObject, nullptr},
+        {reportExportIid, nullptr},
+        {reportSourceExIid, nullptr},
+        {reportSourceEx2Iid, nullptr},
+        {reportSourcePropertiesIid, nullptr},
+        {designerReportIid, nullptr},
+        {IID_IConnectionPointContainer,
+            [](CMReportFace& face) -> void* {
+                return static_cast<IConnectionPointContainer*>(&face.m_document.getConnectionPointContainer());
+            }},
+    };
+    return map;
+}
 
 CMReportFace::CMReportFace(RDReportDocument& document) : m_document(document) {}
 
@@ -68,10 +113,12 @@ void CMReportFace::install()
 
 void* CMReportFace::getInterface(REFIID iid)
 {
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IReport)
-        return static_cast<IReport*>(&m_xReport);
-    if (iid == IID_ISupportErrorInfo)
-        return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
+    const std::span<const InterfaceMapEntry> map = getInterfaceMap();
+    if (iid == IID_IUnknown)
+        return map.front().part(*this);
+    for (const InterfaceMapEntry& entry : map)
+        if (entry.iid == iid)
+            return entry.part ? entry.part(*this) : nullptr;
     return nullptr;
 }
 
@@ -102,23 +149,21 @@ HRESULT CMReportFace::makeSortFields(int16_t recordSorts, ISortFields** sortFiel
 // keeps only a subreport keeps the whole report alive.
 HRESULT CMReportFace::queryDocument(REFIID iid, void** object)
 {
+    if (!object)
+        return E_POINTER;
     return m_document.queryInterfaceAndActivate(iid, object);
 }
 
 ULONG CMReportFace::addRefDocument()
 {
-    if (CSDoc* parent = m_document.getParentDocument())
-        parent->lock();
-    return m_document.ExternalAddRef();
+    return m_document.lock();
 }
 
+// A subreport's document that its report let go deletes itself at its last
+// client's release, as a closed report that waited for its clients does.
 ULONG CMReportFace::releaseDocument()
 {
-    CSDoc* parent = m_document.getParentDocument();
-    const ULONG count = m_document.ExternalRelease();
-    if (parent)
-        parent->ExternalRelease();
-    return count;
+    return m_document.unlock();
 }
 
 // ---- IUnknown and IDispatch of XReport ----

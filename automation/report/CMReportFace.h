@@ -1,9 +1,11 @@
 #pragma once
 // The report document's IReport face: the XReport part (IReport, also the
-// document's IUnknown and IDispatch) and the XSupportErrorInfo part. Every
-// IUnknown call goes to the document's one reference count; IDispatch goes
-// to the document's own dispatch operations, which know the report's
-// section and object names before those of the type library.
+// document's IUnknown and IDispatch) and the XSupportErrorInfo part, and the
+// document's interface map, searched in its order. Every IUnknown call goes
+// to the document's one reference count (a subreport's holds its main
+// report too); IDispatch goes to the document's own dispatch operations,
+// which know the report's section and object names before those of the
+// type library.
 //
 // Members follow the automation call road: the automation mutex for the
 // whole call, E_POINTER while the document has no report definition, the
@@ -13,6 +15,8 @@
 #include "platform/mfc/com/CCmdTarget.h"
 #include "report/document/RDReportAutomationFace.h"
 #include "typelib/Lumora/IReport.h"
+
+#include <span>
 
 class RDReportDefinition;
 class RDReportDocument;
@@ -24,10 +28,22 @@ public:
     // The hint of the other report-wide settings (FieldMappingType).
     static constexpr int32_t HintReportSettingsChanged = 2004;
 
+    // One entry of the interface map: an interface and the part answering
+    // it. An entry whose part comes with later work has none yet and the
+    // interface is not found.
+    struct InterfaceMapEntry {
+        IID iid;
+        void* (*part)(CMReportFace& face);
+    };
+    // The 19 entries, in the order they are searched.
+    static std::span<const InterfaceMapEntry> getInterfaceMap();
+
     explicit CMReportFace(RDReportDocument& document);
     CMReportFace(const CMReportFace&) = delete;
     CMReportFace& operator=(const CMReportFace&) = delete;
 
+    // The part of the first map entry that names `iid`; IUnknown is the
+    // first entry's part, the document's identity.
     void* getInterface(REFIID iid) override;
     IID getDispatchIID() const override { return IID_IReport; }
 
@@ -102,6 +118,9 @@ private:
     // loaded.
     RDReportDefinition* definition() const;
     // The document's reference operations behind every part's IUnknown.
+    // A subreport's document holds and releases its main report's with its
+    // own, so that a host holding any part of a subreport keeps the whole
+    // report alive.
     HRESULT queryDocument(REFIID iid, void** object);
     ULONG addRefDocument();
     ULONG releaseDocument();

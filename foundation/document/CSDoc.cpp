@@ -551,22 +551,25 @@ void CSDoc::release()
     OnChangedViewList();
 }
 
-void CSDoc::lock()
+DWORD CSDoc::lock()
 {
     if (m_parent)
         m_parent->lock();
-    InternalAddRef();
+    return InternalAddRef();
 }
 
-void CSDoc::unlock()
+DWORD CSDoc::unlock()
 {
     CSDoc* parent = m_parent;
     // The final release deletes the document: nothing of it is read after.
-    const DWORD left = InternalRelease();
-    if (left == 1 && m_bAutoDelete && (parent || m_closePending))
+    DWORD left = InternalRelease();
+    if (left == 1 && m_bAutoDelete && (parent || m_closePending)) {
         deleteHeld();
+        left = 0;
+    }
     if (parent)
-        parent->unlock();
+        (void)parent->unlock();
+    return left;
 }
 
 HRESULT CSDoc::queryInterfaceAndActivate(REFIID iid, void** object)

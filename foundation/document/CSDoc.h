@@ -253,12 +253,13 @@ public:
     // views left, which may delete it.
     void release();
     // A reference on the top-level document (recursively up the tree), then
-    // on this one.
-    void lock();
+    // on this one; this document's count after it.
+    DWORD lock();
     // Drops this document's reference, then the top-level document's. A
     // sub-document left with its own last reference while auto-delete is
-    // set deletes itself.
-    void unlock();
+    // set deletes itself; so does a closed top-level document that waited
+    // for its clients. This document's count after it, 0 once deleted.
+    DWORD unlock();
     // The framework query; a success on a sub-document also locks its
     // top-level document.
     HRESULT queryInterfaceAndActivate(REFIID iid, void** object);

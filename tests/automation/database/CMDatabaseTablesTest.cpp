@@ -7,6 +7,7 @@
 #include "automation/parameters/CMParameterValueInfo.h"
 #include "automation/parameters/CMParameterValueInfos.h"
 #include "automation/parameters/CMParameterValues.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "report/document/RDPrintingProgress.h"
 #include "tests/automation/database/DatabaseAutomationFixture.h"
@@ -247,13 +248,15 @@ TEST_F(DatabaseTablesTest, AStoredProcedureWithParameterValuesIsAddedWithoutProm
     EXPECT_EQ(aliases(), (std::vector<std::u16string>{u"customers", u"customers_1"}))
         << "the second alias was made without asking";
 
-    // Without values the report's switch (on) lets the engine ask about the
-    // second alias, and a question nobody answers with Yes declines it.
+    // Without values the report's switch (on) lets the engine ask, and a
+    // question nobody answers declines it. The host is told the deepest
+    // cause with a message: the log-on that the question would have mended.
     VARIANT none = dbArgMissing();
-    EXPECT_NE(tables->AddStoredProcedure(location.text, dbArgMissing(), connectInfo, dbArgMissing(), driver,
-                  dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), none),
-        S_OK);
-    EXPECT_EQ(takeDbErrorDescription(), u"User cancelled.");
+    const HRESULT declined = tables->AddStoredProcedure(location.text, dbArgMissing(), connectInfo, dbArgMissing(),
+        driver, dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), dbArgMissing(), none);
+    EXPECT_NE(declined, S_OK);
+    EXPECT_TRUE(GetCurrentError()->hasCode(Status::UserCancelled));
+    EXPECT_EQ(takeDbErrorDescription().rfind(u"Logon failed.", 0), 0u);
     EXPECT_EQ(count(), 2);
     VariantClear(&connectInfo);
     VariantClear(&driver);
