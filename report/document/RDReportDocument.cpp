@@ -325,8 +325,13 @@ void RDReportDocument::OnFinalRelease()
     deletePrintingSupervisor();
     if (isTopLevel())
         for (int32_t index = 0; index < getSubDocumentCount(); ++index)
-            if (RDReportDocument* child = getSubDocument(index))
+            if (RDReportDocument* child = getSubDocument(index)) {
                 child->deletePrintingSupervisor();
+                // The application may list a subreport a host asked for; it
+                // goes with its report.
+                if (m_application)
+                    m_application->removeReportDocument(child);
+            }
     CSDoc::OnFinalRelease();
 }
 

@@ -291,7 +291,9 @@ public:
     // The supervisor when one was made; none otherwise.
     CMPrintingSupervisor* findPrintingSupervisor() const { return m_printingSupervisor; }
     // The last client let the document go: the supervisors of the document
-    // and of its sub-documents go first.
+    // and of its sub-documents go first, the sub-documents leave the owning
+    // application's list of open reports, then the document base's final
+    // release destroys the document.
     void OnFinalRelease() override;
     // The document's temporary-stream manager, which the data engine makes
     // on first need and the document owns from then on (the report does not
