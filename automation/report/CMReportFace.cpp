@@ -13,11 +13,14 @@
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
 #include "foundation/automation/AutomationMutex.h"
+#include "foundation/automation/AutomationResults.h"
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/module/CSModule.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/ObjectInterfaceIds.h"
 #include "platform/com/TypeInfo.h"
+#include "platform/mfc/core/CException.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
@@ -36,6 +39,24 @@ constexpr DISPID reportDocumentMember = -800;
 VARIANT_BOOL reportBool(bool value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+// What an exception leaving the document's dispatch means to the host, in
+// a catch block: memory running out is E_OUTOFMEMORY, a framework exception
+// its status as error information, anything else E_UNEXPECTED.
+HRESULT reportDispatchFailure()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const CMemoryException&) {
+        return E_OUTOFMEMORY;
+    } catch (const CException& failure) {
+        return SetAutomationErrorFromStatus(IID_IReport, ErrorCodeFromException(failure));
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
 }
 
 std::unique_ptr<RDReportAutomationFace> makeReportFace(RDReportDocument& document)
@@ -205,7 +226,11 @@ HRESULT CMReportFace::XReport::GetTypeInfo(UINT, LCID locale, ITypeInfo** typeIn
 
 HRESULT CMReportFace::XReport::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
 {
-    return outer()->m_document.getIDsOfNames(iid, names, count, locale, ids);
+    try {
+        return outer()->m_document.getIDsOfNames(iid, names, count, locale, ids);
+    } catch (...) {
+        return reportDispatchFailure();
+    }
 }
 
 HRESULT CMReportFace::XReport::Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
@@ -213,7 +238,11 @@ HRESULT CMReportFace::XReport::Invoke(DISPID member, REFIID iid, LCID locale, WO
 {
     if (member == reportForwardedMember)
         member = reportDocumentMember;
-    return outer()->m_document.invoke(member, iid, locale, flags, parameters, result, exception, argumentError);
+    try {
+        return outer()->m_document.invoke(member, iid, locale, flags, parameters, result, exception, argumentError);
+    } catch (...) {
+        return reportDispatchFailure();
+    }
 }
 
 // ---- IReport ----

@@ -5,6 +5,8 @@
 // subreport's interface that keeps its main report alive.
 #include "automation/report/CMReportFace.h"
 
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoints.h"
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -59,8 +62,14 @@ public:
     HRESULT invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
         invokedMembers.push_back(member);
+        if (member == throwsMemoryFull)
+            throw std::bad_alloc();
+        if (member == throwsNotSupported)
+            ThrowErrorCode(Status::NotSupported);
         return S_OK;
     }
+    static constexpr DISPID throwsMemoryFull = 0x7001;
+    static constexpr DISPID throwsNotSupported = 0x7002;
     std::vector<DISPID> invokedMembers;
 
 private:
@@ -166,6 +175,23 @@ TEST_F(ReportInterfaceMapTest, TheDispatchHasOneTypeInformationAndPassesTheForwa
     for (const DISPID member : {static_cast<DISPID>(0x80010000u), DISPID{0xb1}, DISPID{-800}})
         EXPECT_EQ(dispatch->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(document->invokedMembers, (std::vector<DISPID>{-800, 0xb1, -800}));
+}
+
+TEST_F(ReportInterfaceMapTest, AnExceptionOfTheDocumentsDispatchBecomesItsResult)
+{
+    const ComPtr<IDispatch> dispatch = ComPtr<IDispatch>::query(query(IID_IReport).get(), IID_IDispatch);
+    ASSERT_TRUE(dispatch);
+    DISPPARAMS none{};
+    EXPECT_EQ(dispatch->Invoke(ReportMapProbeDocument::throwsMemoryFull, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr,
+                  nullptr, nullptr),
+        E_OUTOFMEMORY);
+    (void)SetErrorInfo(0, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(dispatch->Invoke(ReportMapProbeDocument::throwsNotSupported, IID_NULL, 0,
+                  DISPATCH_METHOD, &none, nullptr, nullptr, nullptr)),
+        0x80043B04u);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    info->Release();
 }
 
 TEST(ReportInterfaceMapTypeInfoTest, WithoutTheLibrarysTypeInformationGetTypeInfoIsElementNotFound)
