@@ -8,14 +8,10 @@
 #include "foundation/automation/AutomationMutex.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/com/ComPtr.h"
+#include "typelib/Lumora/IDReport.h"
 #include "typelib/Lumora/IReport.h"
 
 namespace {
-
-// The designer's face of a report, which carries the report expert; the
-// report document does not answer it yet.
-constexpr IID applicationDesignerReportIID = {
-    0xC3E6A400, 0x5B2F, 0x4E91, {0xA7, 0xC4, 0x8D, 0x1F, 0x06, 0xB2, 0xE5, 0xA9}};
 
 bool isSettingsSection(BSTR section, const char16_t* name)
 {
@@ -80,7 +76,7 @@ HRESULT CMApplication::XApplication::RunReportWizard(IReport* pReport, VARIANT)
     // The report expert is reached through the report's designer face;
     // until the document answers it, the query's failure is the result.
     ComPtr<IUnknown> designerReport;
-    return pReport->QueryInterface(applicationDesignerReportIID, reinterpret_cast<void**>(designerReport.out()));
+    return pReport->QueryInterface(IID_IDReport, reinterpret_cast<void**>(designerReport.out()));
 }
 
 HRESULT CMApplication::settingsChanged(BSTR section)

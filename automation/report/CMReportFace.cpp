@@ -24,6 +24,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
+#include "typelib/Lumora/IDReport.h"
 #include "typelib/Lumora/IDatabase.h"
 #include "typelib/Lumora/ISortFields.h"
 
@@ -74,8 +75,7 @@ HRESULT queryDatabaseProxy(DBDataInterface& dataInterface, IDatabase** database)
     return owner->queryProxyInterface(IID_IDatabase, reinterpret_cast<void**>(database));
 }
 
-// The viewer's and the designer's interfaces, whose parts come with the
-// work that builds them.
+// The viewer's interfaces, whose parts come with the work that builds them.
 constexpr IID reportSourceIid = {0x82D95670, 0x4D7F, 0x4806, {0xA8, 0x49, 0xEC, 0xDA, 0xAA, 0xE4, 0x1D, 0xCE}};
 constexpr IID reportPropertiesIid = {0x60B97E99, 0xFA38, 0x48D0, {0xBC, 0x17, 0x72, 0xA2, 0x05, 0x06, 0xB2, 0x2C}};
 constexpr IID reportPrinterPortIid = {0xE56453D4, 0x79F7, 0x4072, {0x8D, 0xDD, 0x3C, 0xC7, 0x32, 0x0D, 0x4B, 0x3C}};
@@ -85,7 +85,6 @@ constexpr IID reportSourceExIid = {0x24FC5DC2, 0x696F, 0x45CD, {0xBE, 0xE2, 0x77
 constexpr IID reportSourceEx2Iid = {0x88F692B5, 0x0038, 0x4647, {0x82, 0xD4, 0xB3, 0xB9, 0x59, 0xA8, 0x1D, 0xED}};
 constexpr IID reportSourcePropertiesIid
     = {0xA1F912D5, 0xB95D, 0x4584, {0xBA, 0x2F, 0x3C, 0x99, 0x62, 0xEF, 0x0E, 0x5B}};
-constexpr IID designerReportIid = {0xC3E6A400, 0x5B2F, 0x4E91, {0xA7, 0xC4, 0x8D, 0x1F, 0x06, 0xB2, 0xE5, 0xA9}};
 
 } // namespace
 
@@ -110,7 +109,7 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
         {reportSourceExIid, nullptr},
         {reportSourceEx2Iid, nullptr},
         {reportSourcePropertiesIid, nullptr},
-        {designerReportIid, nullptr},
+        {IID_IDReport, nullptr},
         {IID_IConnectionPointContainer,
             [](CMReportFace& face) -> void* {
                 return static_cast<IConnectionPointContainer*>(&face.m_document.getConnectionPointContainer());

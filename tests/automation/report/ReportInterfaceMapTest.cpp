@@ -16,6 +16,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "tests/foundation/module/TestModule.h"
+#include "typelib/Lumora/IDReport.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr IID reportMapDesignerReport = {0xC3E6A400, 0x5B2F, 0x4E91, {0xA7, 0xC4, 0x8D, 0x1F, 0x06, 0xB2, 0xE5, 0xA9}};
 
 // The map as the report's class declares it, in its order.
 const IID reportMapExpectedOrder[] = {
@@ -45,7 +44,7 @@ const IID reportMapExpectedOrder[] = {
     {0x24FC5DC2, 0x696F, 0x45CD, {0xBE, 0xE2, 0x77, 0x25, 0xB2, 0x9C, 0x4F, 0xB6}}, // report source, extended
     {0x88F692B5, 0x0038, 0x4647, {0x82, 0xD4, 0xB3, 0xB9, 0x59, 0xA8, 0x1D, 0xED}}, // report source, second
     {0xA1F912D5, 0xB95D, 0x4584, {0xBA, 0x2F, 0x3C, 0x99, 0x62, 0xEF, 0x0E, 0x5B}}, // source properties
-    reportMapDesignerReport,
+    {0xC3E6A400, 0x5B2F, 0x4E91, {0xA7, 0xC4, 0x8D, 0x1F, 0x06, 0xB2, 0xE5, 0xA9}}, // IDReport
     {0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}}, // IConnectionPointContainer
 };
 
@@ -148,7 +147,7 @@ TEST_F(ReportInterfaceMapTest, ErrorInformationIsSupportedForIReportAlone)
         HRESULT answer;
     } cases[] = {
         {"IReport", IID_IReport, S_OK},
-        {"IDReport", reportMapDesignerReport, S_FALSE},
+        {"IDReport", IID_IDReport, S_FALSE},
         {"IDispatch", IID_IDispatch, S_FALSE},
         {"IUnknown", IID_IUnknown, S_FALSE},
         {"ISupportErrorInfo", IID_ISupportErrorInfo, S_FALSE},
