@@ -621,6 +621,8 @@ protected:
 private:
     // The report events of the type library. A sink without that interface
     // is taken through its IDispatch, by which the events reach it anyway.
+    // Its operations hold the automation lock: a host may advise from any
+    // thread.
     class XEventConnPt final : public CSConnectionPoint {
     public:
         using CSConnectionPoint::CSConnectionPoint;

@@ -3,6 +3,7 @@
 // designer host, messages to the first view.
 #include "report/document/RDReportDocument.h"
 
+#include "foundation/automation/AutomationMutex.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IDispatch.h"
 #include "platform/mfc/documents/CView.h"
@@ -13,11 +14,13 @@
 
 GUID RDReportDocument::XEventConnPt::GetIID() const
 {
+    AutomationLock lock;
     return IID_IReportEvent;
 }
 
 HRESULT RDReportDocument::XEventConnPt::QuerySinkInterface(IUnknown* sink, IUnknown** sinkInterface)
 {
+    AutomationLock lock;
     const HRESULT result = CSConnectionPoint::QuerySinkInterface(sink, sinkInterface);
     if (SUCCEEDED(result))
         return result;
@@ -111,7 +114,13 @@ HRESULT RDReportDocument::fireCommandUpdate(bool third, int32_t first, IUnknown*
             continue;
         // A sink that unadvises itself during the call must outlive it.
         const ComPtr<ICommandUpdateEvent> held(sink);
-        const HRESULT answer = third ? held->OnCommandUpdate(first, second) : held->OnChange(first, second);
+        HRESULT answer = E_FAIL;
+        try {
+            answer = third ? held->OnCommandUpdate(first, second) : held->OnChange(first, second);
+        } catch (...) {
+            // A host's fault never reaches the change that told it: it
+            // fails, and stops the walk as a failure does.
+        }
         if (answer != S_OK)
             return answer;
     }

@@ -4,6 +4,7 @@
 #include "automation/report/CMReportFace.h"
 
 #include "database/interface/DBDataInterface.h"
+#include "database/verify/DBFieldMappingHost.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"

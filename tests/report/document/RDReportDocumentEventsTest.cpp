@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -504,6 +505,36 @@ TEST_F(RDReportDocumentEventsTest, ChangesReachTheHostsWithTheRecordOnlyForTheKi
     EXPECT_TRUE(log.empty()) << "held back or suspended, the hosts hear nothing";
     EXPECT_EQ(point->Unadvise(firstCookie), S_OK);
     EXPECT_EQ(point->Unadvise(secondCookie), S_OK);
+    point->Release();
+}
+
+// A designer host whose change handler throws.
+class ThrowingCommandUpdateSink : public CommandUpdateSink {
+public:
+    using CommandUpdateSink::CommandUpdateSink;
+    HRESULT OnChange(int32_t kind, IUnknown* record) override
+    {
+        (void)CommandUpdateSink::OnChange(kind, record);
+        throw std::runtime_error("a host's fault");
+    }
+};
+
+TEST_F(RDReportDocumentEventsTest, AHostThatThrowsFailsItsNotificationAndTheChangeStands)
+{
+    IConnectionPoint* point = findPoint(IID_ICommandUpdateEvent);
+    ASSERT_NE(point, nullptr);
+    std::vector<Call> log;
+    ThrowingCommandUpdateSink throwing("throwing", S_OK, log);
+    CommandUpdateSink after("after", S_OK, log);
+    DWORD throwingCookie = 0, afterCookie = 0;
+    ASSERT_EQ(point->Advise(&throwing, &throwingCookie), S_OK);
+    ASSERT_EQ(point->Advise(&after, &afterCookie), S_OK);
+    EXPECT_EQ(document->fireCommandUpdateB(1036, nullptr), E_FAIL);
+    EXPECT_NO_THROW(document->fireChange(nullptr, 1036, nullptr));
+    const std::vector<Call> expected = {{"throwing", "first", 1036, nullptr}, {"throwing", "first", 1036, nullptr}};
+    EXPECT_EQ(log, expected) << "the failure stops the walk before the next host";
+    EXPECT_EQ(point->Unadvise(throwingCookie), S_OK);
+    EXPECT_EQ(point->Unadvise(afterCookie), S_OK);
     point->Release();
 }
 
