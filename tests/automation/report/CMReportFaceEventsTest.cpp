@@ -12,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "typelib/Lumora/IReportEvent.h"
 
 #include <gtest/gtest.h>
 
