@@ -29,7 +29,6 @@ public:
     GUID getDualIID() const override { return IID_IFieldMappingData; }
     IFieldMappingData* getFieldMappingData() { return &m_xFieldMappingData; }
 
-    int32_t getValueType() const { return m_valueType; }
     int16_t getMappingIndex() const { return static_cast<int16_t>(m_mappingIndex & 0xFFFF); }
 
 protected:

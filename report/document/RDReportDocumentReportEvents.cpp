@@ -10,7 +10,8 @@
 #include "report/document/FormattingContext.h"
 #include "report/document/ReportEventInterfaces.h"
 
-#include <algorithm>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,8 +91,14 @@ std::u16string currentErrorDescription()
         return {};
     BSTR description = nullptr;
     std::u16string text;
-    if (SUCCEEDED(info->GetDescription(&description)) && description)
-        text.assign(description, SysStringLen(description));
+    if (SUCCEEDED(info->GetDescription(&description)) && description) {
+        try {
+            text.assign(description, SysStringLen(description));
+        } catch (const std::bad_alloc&) {
+            // The system's message stands in for a text without memory.
+            text.clear();
+        }
+    }
     SysFreeString(description);
     // Reading took the info from the thread; it is the caller's still.
     (void)SetErrorInfo(0, info);
@@ -104,9 +111,17 @@ std::u16string currentErrorDescription()
 void RDReportDocument::fireReportEvent(int32_t dispid, std::span<VARIANT> arguments)
 {
     FiringHold hold(*this);
-    // DISPPARAMS holds the arguments last first.
-    std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
-    for (const ComPtr<IDispatch>& sink : heldSinks<IDispatch>(m_xEventConnPt)) {
+    std::vector<VARIANT> reversed;
+    std::vector<ComPtr<IDispatch>> sinks;
+    try {
+        // DISPPARAMS holds the arguments last first.
+        reversed.assign(arguments.rbegin(), arguments.rend());
+        sinks = heldSinks<IDispatch>(m_xEventConnPt);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the walk no sink hears the event.
+        return;
+    }
+    for (const ComPtr<IDispatch>& sink : sinks) {
         DISPPARAMS parameters;
         parameters.rgvarg = reversed.data();
         parameters.cArgs = static_cast<UINT>(reversed.size());
@@ -187,7 +202,13 @@ IUnknown* RDReportDocument::findSourceSink(IUnknown* sink) const
     if (!sink)
         return nullptr;
     const ComPtr<IUnknown> wanted = ComPtr<IUnknown>::query(sink, IID_IUnknown);
-    for (const ComPtr<IUnknown>& connection : heldSinks<IUnknown>(m_xLumoraReportSourceEventsCP)) {
+    std::vector<ComPtr<IUnknown>> connections;
+    try {
+        connections = heldSinks<IUnknown>(m_xLumoraReportSourceEventsCP);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    for (const ComPtr<IUnknown>& connection : connections) {
         const ComPtr<IUnknown> identity = ComPtr<IUnknown>::query(connection.get(), IID_IUnknown);
         if (connection.get() == sink || (identity && identity.get() == wanted.get())) {
             connection->AddRef();
@@ -252,10 +273,14 @@ HRESULT RDReportDocument::notifySourceStatus(HRESULT result, IUnknown* sink)
     text.vt = VT_BSTR;
     text.bstrVal = nullptr;
     if (result != S_OK) {
-        std::u16string message = currentErrorDescription();
-        if (message.empty())
-            message = SystemMessageText(result);
-        text.bstrVal = SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
+        try {
+            std::u16string message = currentErrorDescription();
+            if (message.empty())
+                message = SystemMessageText(result);
+            text.bstrVal = SysAllocStringLen(message.data(), static_cast<UINT>(message.size()));
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
         if (!text.bstrVal)
             return E_OUTOFMEMORY;
     }
@@ -269,9 +294,14 @@ HRESULT RDReportDocument::fireExportEvent(int32_t kind)
     if (kind != ExportCompletedKind && kind != ExportFailedKind && kind != ExportCancelledKind)
         return S_OK;
     FiringHold hold(*this);
+    std::vector<ComPtr<ILumoraReportExportEvents>> sinks;
+    try {
+        sinks = heldSinks<ILumoraReportExportEvents>(m_xLumoraReportExportEventsCP);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
     HRESULT answer = S_OK;
-    for (const ComPtr<ILumoraReportExportEvents>& sink :
-        heldSinks<ILumoraReportExportEvents>(m_xLumoraReportExportEventsCP)) {
+    for (const ComPtr<ILumoraReportExportEvents>& sink : sinks) {
         try {
             if (kind == ExportCompletedKind)
                 answer = sink->ExportCompleted(0, 0);
