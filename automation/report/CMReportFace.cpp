@@ -154,9 +154,11 @@ bool CMReportFace::isEditAllowed() const
 
 HRESULT CMReportFace::makeSortFields(int16_t recordSorts, ISortFields** sortFields)
 {
-    if (!definition() || !sortFields)
+    if (!sortFields)
         return E_POINTER;
     *sortFields = nullptr;
+    if (!definition())
+        return E_POINTER;
     auto* made = new (std::nothrow) CMSortFields(&m_document, recordSorts);
     if (!made)
         return E_OUTOFMEMORY;

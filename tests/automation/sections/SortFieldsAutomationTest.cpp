@@ -519,6 +519,14 @@ TEST_F(SortFieldsAutomationTest, WithoutADefinitionOrAPlaceForTheAnswerMembersAn
     VariantClear(&name);
     EXPECT_EQ(list->Delete(1), E_POINTER);
     list->Release();
+    IReport* bare = nullptr;
+    ASSERT_EQ(empty->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&bare)), S_OK);
+    for (bool recordSorts : {true, false}) {
+        ISortFields* none = reinterpret_cast<ISortFields*>(this);
+        EXPECT_EQ(recordSorts ? bare->get_RecordSortFields(&none) : bare->get_GroupSortFields(&none), E_POINTER);
+        EXPECT_EQ(none, nullptr);
+    }
+    bare->Release();
     empty->ExternalRelease();
 
     const ComPtr<IDispatch> records = sortFields(true);
