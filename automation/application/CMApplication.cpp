@@ -1,6 +1,7 @@
 #include "automation/application/CMApplication.h"
 
 #include "automation/application/ApplicationErrors.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "foundation/module/CreatableObjects.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -91,7 +92,13 @@ uint32_t CMApplication::getReportPrintingProgress(int32_t index, bool& hasDefini
     progress = 0;
     if (!hasDefinition)
         return Status::Ok;
-    progress = IsReportPrinting(*document) ? lmPrintingInProgress : lmPrintingNotStarted;
+    // A report printed outside its supervisor counts as printing while its
+    // edit-mode word says so; otherwise the supervisor's last progress.
+    const CMPrintingSupervisor* supervisor = document->findPrintingSupervisor();
+    if (IsReportPrinting(*document))
+        progress = lmPrintingInProgress;
+    else
+        progress = supervisor ? supervisor->getProgress() : lmPrintingNotStarted;
     return Status::Ok;
 }
 

@@ -382,7 +382,10 @@ HRESULT CMReportFace::XReport::get_EnableParameterPrompting(VARIANT_BOOL* value)
     const AutomationLock lock;
     if (!outer()->definition() || !value)
         return E_POINTER;
-    *value = reportBool(outer()->m_enableParameterPrompting);
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT result = outer()->m_document.getPrintingSupervisor(&supervisor))
+        return result;
+    *value = reportBool(supervisor->isParameterPromptingEnabled());
     return S_OK;
 }
 
@@ -393,8 +396,12 @@ HRESULT CMReportFace::XReport::put_EnableParameterPrompting(VARIANT_BOOL value)
         return E_POINTER;
     if (!outer()->isEditAllowed())
         return E_ACCESSDENIED;
-    // A switch of the run, not of the report: no history, no notification.
-    outer()->m_enableParameterPrompting = value != 0;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT result = outer()->m_document.getPrintingSupervisor(&supervisor))
+        return result;
+    // A switch of the runs, kept by the supervisor that runs them, not of
+    // the report: no history, no notification.
+    supervisor->setParameterPromptingEnabled(value != 0);
     return S_OK;
 }
 

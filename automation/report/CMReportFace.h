@@ -50,11 +50,6 @@ public:
     RDReportDocument& getDocument() const { return m_document; }
     IReport* getReport() { return &m_xReport; }
 
-    // The printing supervisor's parameter-prompting switch, kept here until
-    // page production keeps its supervisor with the document: not stored
-    // in the report file.
-    bool isParameterPromptingEnabled() const { return m_enableParameterPrompting; }
-
     // Makes every new report document's face (RDReportAutomationFace's
     // maker).
     static void install();
@@ -130,7 +125,6 @@ private:
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
 
     RDReportDocument& m_document;
-    bool m_enableParameterPrompting = true;
     XReport m_xReport{this};
     XSupportErrorInfo m_xSupportErrorInfo{this};
 };
