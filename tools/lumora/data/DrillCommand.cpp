@@ -9,9 +9,9 @@
 #include "foundation/errors/StatusCodes.h"
 #include "tools/lumora/data/GroupsCommand.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/SupervisedRun.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/pages/SupervisedReport.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +61,8 @@ uint32_t writeWindow(const ReportRun& report, DSDrillDownDataSource& drill, std:
 // The drill-down of the group at `path` as the report's printing
 // supervisor resolves a page locator naming it: a window onto the master,
 // found or made by the data-source manager.
-uint32_t writeDrillDown(SupervisedReport& report, const GroupPath& path, std::string& out)
+uint32_t writeDrillDown(const ReportRun& report, CMPrintingSupervisor& supervisor, const GroupPath& path,
+    std::string& out)
 {
     CMPageLocator locator;
     for (uint16_t level = 1; level <= path.getCount(); ++level)
@@ -69,13 +70,13 @@ uint32_t writeDrillDown(SupervisedReport& report, const GroupPath& path, std::st
     locator.drillDownLevel = static_cast<uint16_t>(path.getCount() + 1);
     DSDataSourceBase* found = nullptr;
     DSReportParameters* parameters = nullptr;
-    if (const uint32_t status = report.supervisor->selectViewState(&locator, found, parameters))
+    if (const uint32_t status = supervisor.selectViewState(&locator, found, parameters))
         return status;
     auto* drill = dynamic_cast<DSDrillDownDataSource*>(found);
     if (!drill)
         return ReportError(Status::NotSupported);
     try {
-        return writeWindow(report.run, *drill, out);
+        return writeWindow(report, *drill, out);
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
@@ -86,21 +87,22 @@ int runDrill(const CommandArguments& arguments)
     const std::string& file = arguments.operand(0);
     ReportRunOptions options;
     options.parameters = arguments.values("--param");
-    SupervisedReport report;
+    ReportRun report;
     // The report first: a file that cannot be read is that failure, whatever
     // the path says.
-    if (const int code = report.run.run(file, options))
+    if (const int code = report.run(file, options))
         return code;
     GroupPath path;
     if (!ParseDrillGroupPath(arguments.operand(1), path))
         return ReportUsageError("GROUPPATH needs group numbers from 0 separated by '/', such as 0/2, not '"
             + arguments.operand(1) + "'");
-    if (!ReportGroupOfPath(file, report.run, path))
+    if (!ReportGroupOfPath(file, report, path))
         return 1;
-    if (const int code = report.serve(file))
-        return code;
+    CMPrintingSupervisor* supervisor = ServeRunThroughSupervisor(report, file);
+    if (!supervisor)
+        return 1;
     std::string out;
-    const uint32_t status = writeDrillDown(report, path, out);
+    const uint32_t status = writeDrillDown(report, *supervisor, path, out);
     if (status) {
         ReportHostFailure(file, status);
         return 1;

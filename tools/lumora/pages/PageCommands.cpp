@@ -27,6 +27,7 @@
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/SupervisedRun.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 
@@ -184,7 +185,7 @@ int listPages(const CommandArguments& arguments)
     uint32_t count = 0;
     if (const HRESULT result = report.supervisor->getLastPageNumber(nullptr, CString(), &count, IID_IUnknown)) {
         std::fflush(stdout);
-        ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
+        ReportHostFailure(arguments.operand(0), SupervisorRequestStatus(result));
         return 1;
     }
     std::printf("pages: %u\n", count);
@@ -199,7 +200,7 @@ int listPages(const CommandArguments& arguments)
         PFFormattedPage* page = nullptr;
         if (const HRESULT result = report.supervisor->getFormattedPage(nullptr, &number, &page, IID_IUnknown)) {
             std::fflush(stdout);
-            ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
+            ReportHostFailure(arguments.operand(0), SupervisorRequestStatus(result));
             return 1;
         }
         if (!page) {
@@ -284,7 +285,7 @@ int findPages(const CommandArguments& arguments)
             break;
         if (result) {
             std::fflush(stdout);
-            ReportHostFailure(arguments.operand(0), SupervisedReport::statusOf(result));
+            ReportHostFailure(arguments.operand(0), SupervisorRequestStatus(result));
             return 1;
         }
         // A search past the last page answers the last page again.

@@ -1,8 +1,7 @@
 #pragma once
 // A report run once in this process and then served through its document's
-// printing supervisor, as an automation host is served: the run's
-// parameter values and data source become the main report's view state,
-// and pages, searches and drill-downs are requests of the supervisor.
+// printing supervisor (ServeRunThroughSupervisor), its pages and searches
+// requests of the supervisor, with the cross-tab grids its pages show.
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -10,8 +9,6 @@
 #include <memory>
 
 class CMPrintingSupervisor;
-class CMViewState;
-class PFFormattedPage;
 
 struct SupervisedReport {
     ReportRun run;
@@ -29,7 +26,4 @@ struct SupervisedReport {
     // through the supervisor; 0, or 1 after the error was reported.
     int serve(const std::string& file);
 
-    // The status behind a request's failing HRESULT, whose record the
-    // thread's error chain still holds.
-    static uint32_t statusOf(HRESULT result);
 };
