@@ -5,7 +5,10 @@
 // unchanged or with a new WHERE clause, a clause that would add a
 // statement, reading every record, and `lumora rows` against `lumora run`.
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "data/parameters/DSParameterPromptDialog.h"
 #include "data/sources/source/DSDataSource.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
@@ -184,6 +187,29 @@ TEST_F(ReportRowsTest, ANewWhereClauseSelectsTheRowsOfFourRecordsInTenRows)
     EXPECT_EQ(supervisor().getProgress(), CMPrintingSupervisor::Completed);
 }
 
+TEST_F(ReportRowsTest, AFormulaNoReportObjectUsesGetsNoColumn)
+{
+    const auto columnsOfOneRow = [this]() {
+        LONG count = 1;
+        VARIANT rows;
+        EXPECT_EQ(m_report->GetNextRows(1, &count, &rows), S_OK);
+        LONG lastColumn = -1;
+        EXPECT_EQ(SafeArrayGetUBound(rows.parray, 2, &lastColumn), S_OK);
+        VariantClear(&rows);
+        return lastColumn + 1;
+    };
+    const LONG before = columnsOfOneRow();
+    // Nine database fields the report uses and its one formula that an
+    // object shows ({@Amount}); its group order formulas show nowhere.
+    EXPECT_EQ(before, 10);
+    auto* fields = dynamic_cast<RDFieldManager*>(m_document->getReportDefinition()->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDFormulaFieldDefinition* unused = nullptr;
+    ASSERT_EQ(fields->createFormulaField(CString(u"Unused"), unused, 0), 0u);
+    unused->setFormulaText(CString(u"1 + 1"), 0);
+    EXPECT_EQ(columnsOfOneRow(), before);
+}
+
 TEST_F(ReportRowsTest, ARequestBeyondTheRecordsOrWithBadArgumentsFillsNone)
 {
     LONG count = 3;
@@ -230,6 +256,22 @@ TEST_F(ReportRowsTest, ReadRecordsKeepsTheFirstPassCounters)
     EXPECT_EQ(reader.getRecordsPrinted(), 0u);
     EXPECT_EQ(m_report->DiscardSavedData(), S_OK);
     EXPECT_TRUE(reader.areParametersPending());
+}
+
+TEST_F(ReportRowsTest, ReadRecordsAfterDiscardSavedDataAsksForTheParametersAgain)
+{
+    HeadlessParameterPromptDialog answers;
+    IDSParameterPromptDialog* previous = SetParameterPromptDialog(&answers);
+    const HRESULT read = m_report->ReadRecords();
+    const size_t asked = answers.asked().size();
+    const HRESULT discarded = m_report->DiscardSavedData();
+    const HRESULT readAgain = m_report->ReadRecords();
+    SetParameterPromptDialog(previous);
+    EXPECT_EQ(read, S_OK);
+    EXPECT_EQ(discarded, S_OK);
+    EXPECT_EQ(readAgain, S_OK);
+    EXPECT_GE(asked, 1u) << "the report's parameter was asked for";
+    EXPECT_GT(answers.asked().size(), asked) << "and asked for again once the saved data went";
 }
 
 TEST_F(ReportRowsTest, ReadRecordsWhoseFirstPassDoesNotFinishFails)
