@@ -205,8 +205,8 @@ HRESULT CMPrintingSupervisor::sqlQueryString(REFIID iid, CString& text)
     if (const uint32_t status = prepareDataSource(parameters, prepared, nullptr, 0))
         return SetAutomationErrorFromStatus(iid, status);
     CString current;
-    if (const auto* reading = dynamic_cast<const DSDataSource*>(prepared)) {
-        if (const uint32_t status = reading->getSQLText(current))
+    if (auto* reading = dynamic_cast<DSDataSource*>(prepared)) {
+        if (const uint32_t status = reading->getSqlQueryText(current))
             return SetAutomationErrorFromStatus(iid, status);
     }
     if (text.IsEmpty()) {

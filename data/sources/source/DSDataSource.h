@@ -163,10 +163,6 @@ public:
     DSDataSourceReading* getReading() const { return m_reading.get(); }
     // The reading follows the new state: the old one may go with it.
     void setReportState(DSReportState* state) override;
-    // The SQL statements the reading's query sends, each followed by
-    // "\r\n\r\n"; empty without a reading or a database query. The
-    // reading's failure, `text` left as it was.
-    [[nodiscard]] uint32_t getSQLText(CString& text) const;
     // Takes a totaller (none: the installed maker makes one when a read
     // starts).
     void setTotaller(std::unique_ptr<DSDataSourceTotaller> totaller);

@@ -212,17 +212,3 @@ uint32_t DSDataSource::getBurstingSelection(std::vector<uint8_t>& bitmap)
     }
     return Status::Ok;
 }
-
-uint32_t DSDataSource::getSQLText(CString& text) const
-{
-    std::vector<CString> statements;
-    if (m_reading) {
-        if (const uint32_t status = m_reading->getSqlStatements(statements))
-            return status;
-    }
-    CString joined;
-    for (const CString& statement : statements)
-        joined += statement + u"\r\n\r\n";
-    text = joined;
-    return Status::Ok;
-}
