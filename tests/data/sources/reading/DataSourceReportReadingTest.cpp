@@ -474,6 +474,22 @@ TEST_F(DataSourceReportReadingTest, AnUncheckedStateHasNoLayout)
     ClearCurrentError();
 }
 
+TEST_F(DataSourceReportReadingTest, AReadingFollowsTheStateItsDataSourceTakes)
+{
+    DSReportReading* reading = makeSource(nullptr);
+    const size_t fields = reading->getLayout().databaseFields.size();
+    ASSERT_EQ(fields, 2u);
+    // A state the report was not compared with yet has no layout; the one
+    // before comes back with its own, and the reading never looks at the
+    // state that went with the change.
+    auto* unchecked = new DSReportState(m_report.definition);
+    m_source->setReportState(unchecked);
+    EXPECT_TRUE(reading->getLayout().databaseFields.empty());
+    ClearCurrentError();
+    m_source->setReportState(m_state.get());
+    EXPECT_EQ(reading->getLayout().databaseFields.size(), fields);
+}
+
 TEST_F(DataSourceReportReadingTest, TheStatesFieldsAreReadFromTheQuery)
 {
     openDatabase();
