@@ -55,7 +55,7 @@ RDDatabaseFieldDefinition::ProxyMaker RDDatabaseFieldDefinition::setProxyMaker(P
 CSProxy* RDDatabaseFieldDefinition::createProxy()
 {
     const ProxyMaker maker = installedProxyMaker();
-    return maker ? maker(this) : nullptr;
+    return maker ? maker(this) : RDFieldDefinition::createProxy();
 }
 
 void RDDatabaseFieldDefinition::bindColumn(const RDDatabaseColumn& column)

@@ -31,7 +31,8 @@ public:
     RDDatabaseFieldDefinition(RDFieldManager* manager, const RDDatabaseColumn& column);
 
     // The automation model installs the maker of the definitions'
-    // automation objects; without one a definition has none.
+    // automation objects; without one a definition has a field
+    // definition's least object.
     using ProxyMaker = CSProxy* (*)(RDDatabaseFieldDefinition* field);
     static ProxyMaker setProxyMaker(ProxyMaker maker);
     CSProxy* createProxy() override;

@@ -309,7 +309,7 @@ RDPromptingVarFieldDefinition::ProxyMaker RDPromptingVarFieldDefinition::setProx
 CSProxy* RDPromptingVarFieldDefinition::createProxy()
 {
     const ProxyMaker maker = installedParameterProxyMaker();
-    return maker ? maker(this) : nullptr;
+    return maker ? maker(this) : RDFieldDefinition::createProxy();
 }
 
 RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* manager, const CString& name,

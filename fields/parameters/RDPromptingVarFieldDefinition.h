@@ -98,7 +98,8 @@ public:
     // installs it. Returns the previous maker.
     using ProxyMaker = CSProxy* (*)(RDPromptingVarFieldDefinition* field);
     static ProxyMaker setProxyMaker(ProxyMaker maker);
-    // The installed maker's proxy; none without a maker or memory.
+    // The installed maker's proxy; without one, a field definition's least
+    // object.
     CSProxy* createProxy() override;
 
     bool isParameterField() const override { return true; }
