@@ -187,6 +187,20 @@ TEST_F(SupervisedPagesTest, APutFromTheHostWhileAPageIsFormattedIsRefusedAndAcce
     EXPECT_EQ(held->put_VerifyOnEveryPrint(VARIANT_TRUE), S_OK);
 }
 
+TEST_F(SupervisedPagesTest, APageFormattedOnceThePagesWereCountedLacksNoTotal)
+{
+    SupervisedReport report;
+    serve(report);
+    // The page header shows "Page N of M": the pages are counted first.
+    (void)pageCount(report);
+    // A caller's true comes back as the page's answer.
+    BOOL flag = 1;
+    ASSERT_EQ(report.supervisor->isMissingTotalPageCount(nullptr, 1, &flag, IID_IUnknown), S_OK);
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->isMissingTotalPageCount(nullptr, 1, nullptr, IID_IUnknown), E_POINTER);
+}
+
 TEST_F(SupervisedPagesTest, TheCountersAreThoseOfTheLastDetachedJob)
 {
     SupervisedReport report;
