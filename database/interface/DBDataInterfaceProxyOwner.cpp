@@ -1,25 +1,20 @@
 #include "database/interface/DBDataInterfaceProxyOwner.h"
 
 #include "database/interface/DBDataInterface.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "report/document/RDReportDocument.h"
 
 IMPLEMENT_DYNAMIC(DBDataInterfaceProxyOwner, CSObjectWithProxy)
 
 namespace {
 
-DBDataInterfaceProxyOwner::ProxyMaker& installedProxyMaker()
-{
-    static DBDataInterfaceProxyOwner::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<DBDataInterfaceProxyOwner::ProxyMaker> dataInterfaceProxyMaker;
 
 } // namespace
 
 DBDataInterfaceProxyOwner::ProxyMaker DBDataInterfaceProxyOwner::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedProxyMaker();
-    installedProxyMaker() = maker;
-    return previous;
+    return dataInterfaceProxyMaker.set(maker);
 }
 
 CSDoc* DBDataInterfaceProxyOwner::getDocument() const
@@ -29,6 +24,5 @@ CSDoc* DBDataInterfaceProxyOwner::getDocument() const
 
 CSProxy* DBDataInterfaceProxyOwner::createProxy()
 {
-    const ProxyMaker maker = installedProxyMaker();
-    return maker ? maker(*this) : nullptr;
+    return dataInterfaceProxyMaker.make(*this);
 }

@@ -2,6 +2,7 @@
 
 #include "fields/manager/RDFieldDatabase.h"
 #include "fields/manager/RDFieldManager.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
@@ -37,25 +38,18 @@ RDDatabaseFieldDefinition::RDDatabaseFieldDefinition(RDFieldManager* manager, co
 
 namespace {
 
-RDDatabaseFieldDefinition::ProxyMaker& installedProxyMaker()
-{
-    static RDDatabaseFieldDefinition::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDDatabaseFieldDefinition::ProxyMaker> databaseFieldProxyMaker;
 
 } // namespace
 
 RDDatabaseFieldDefinition::ProxyMaker RDDatabaseFieldDefinition::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedProxyMaker();
-    installedProxyMaker() = maker;
-    return previous;
+    return databaseFieldProxyMaker.set(maker);
 }
 
 CSProxy* RDDatabaseFieldDefinition::createProxy()
 {
-    const ProxyMaker maker = installedProxyMaker();
-    return maker ? maker(this) : RDFieldDefinition::createProxy();
+    return databaseFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
 }
 
 void RDDatabaseFieldDefinition::bindColumn(const RDDatabaseColumn& column)

@@ -1,5 +1,6 @@
 #include "fields/definitions/RDFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/records/CSRecordArchive.h"
@@ -31,25 +32,18 @@ CSDoc* RDFieldDefinition::getDocument() const
 
 namespace {
 
-RDFieldDefinition::ProxyMaker& installedFieldDefinitionProxyMaker()
-{
-    static RDFieldDefinition::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDFieldDefinition::ProxyMaker> fieldDefinitionProxyMaker;
 
 } // namespace
 
 RDFieldDefinition::ProxyMaker RDFieldDefinition::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedFieldDefinitionProxyMaker();
-    installedFieldDefinitionProxyMaker() = maker;
-    return previous;
+    return fieldDefinitionProxyMaker.set(maker);
 }
 
 CSProxy* RDFieldDefinition::createProxy()
 {
-    const ProxyMaker maker = installedFieldDefinitionProxyMaker();
-    return maker ? maker(this) : nullptr;
+    return fieldDefinitionProxyMaker.make(this);
 }
 
 int32_t RDFieldDefinition::getLongNameAndValueType(CString& name, int32_t& type) const

@@ -1,5 +1,6 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "fields/definitions/RDFieldDefinitionReference.h"
@@ -291,25 +292,18 @@ RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* man
 
 namespace {
 
-RDPromptingVarFieldDefinition::ProxyMaker& installedParameterProxyMaker()
-{
-    static RDPromptingVarFieldDefinition::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDPromptingVarFieldDefinition::ProxyMaker> parameterFieldProxyMaker;
 
 } // namespace
 
 RDPromptingVarFieldDefinition::ProxyMaker RDPromptingVarFieldDefinition::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedParameterProxyMaker();
-    installedParameterProxyMaker() = maker;
-    return previous;
+    return parameterFieldProxyMaker.set(maker);
 }
 
 CSProxy* RDPromptingVarFieldDefinition::createProxy()
 {
-    const ProxyMaker maker = installedParameterProxyMaker();
-    return maker ? maker(this) : RDFieldDefinition::createProxy();
+    return parameterFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
 }
 
 RDPromptingVarFieldDefinition::RDPromptingVarFieldDefinition(RDFieldManager* manager, const CString& name,

@@ -1,5 +1,6 @@
 #include "report/alerts/RDReportAlertProxy.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/alerts/RDReportAlert.h"
 
@@ -9,11 +10,7 @@ IMPLEMENT_DYNAMIC(RDReportAlertProxy, CSProxy)
 
 namespace {
 
-RDReportAlertProxy::Maker& alertProxyMaker()
-{
-    static RDReportAlertProxy::Maker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDReportAlertProxy::Maker> alertProxyMaker;
 
 CString formulaText(const RDFieldDefinitionInterface* formula)
 {
@@ -26,16 +23,12 @@ RDReportAlertProxy::RDReportAlertProxy(RDReportAlert* alert) : CSProxy(alert) {}
 
 RDReportAlertProxy::Maker RDReportAlertProxy::setMaker(Maker maker)
 {
-    Maker previous = alertProxyMaker();
-    alertProxyMaker() = maker;
-    return previous;
+    return alertProxyMaker.set(maker);
 }
 
 RDReportAlertProxy* RDReportAlertProxy::make(RDReportAlert* alert)
 {
-    if (Maker maker = alertProxyMaker())
-        return maker(alert);
-    return new (std::nothrow) RDReportAlertProxy(alert);
+    return alertProxyMaker.make(alert, [alert] { return new (std::nothrow) RDReportAlertProxy(alert); });
 }
 
 RDReportAlert* RDReportAlertProxy::getAlert() const

@@ -1,5 +1,6 @@
 #include "report/fields/RDSortField.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -18,11 +19,7 @@ IMPLEMENT_DYNAMIC(RDSortFieldList, CSObjectArray)
 
 namespace {
 
-RDSortField::ProxyMaker& installedSortFieldProxyMaker()
-{
-    static RDSortField::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDSortField::ProxyMaker> sortFieldProxyMaker;
 
 } // namespace
 
@@ -115,15 +112,12 @@ CSDoc* RDSortField::getDocument() const
 
 RDSortField::ProxyMaker RDSortField::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedSortFieldProxyMaker();
-    installedSortFieldProxyMaker() = maker;
-    return previous;
+    return sortFieldProxyMaker.set(maker);
 }
 
 CSProxy* RDSortField::createProxy()
 {
-    const ProxyMaker maker = installedSortFieldProxyMaker();
-    return maker ? maker(this) : nullptr;
+    return sortFieldProxyMaker.make(this);
 }
 
 uint32_t RDSortField::store(CSRecordArchive& archive)

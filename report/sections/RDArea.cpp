@@ -1,5 +1,6 @@
 #include "report/sections/RDArea.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
@@ -107,25 +108,18 @@ CSDoc* RDArea::getDocument() const
 
 namespace {
 
-RDArea::ProxyMaker& installedProxyMaker()
-{
-    static RDArea::ProxyMaker maker = nullptr;
-    return maker;
-}
+constinit ProxyMakerSlot<RDArea::ProxyMaker> areaProxyMaker;
 
 } // namespace
 
 RDArea::ProxyMaker RDArea::setProxyMaker(ProxyMaker maker)
 {
-    const ProxyMaker previous = installedProxyMaker();
-    installedProxyMaker() = maker;
-    return previous;
+    return areaProxyMaker.set(maker);
 }
 
 CSProxy* RDArea::createProxy()
 {
-    const ProxyMaker maker = installedProxyMaker();
-    return maker ? maker(this) : nullptr;
+    return areaProxyMaker.make(this);
 }
 
 void RDArea::getBaseName(CSString& baseName) const
