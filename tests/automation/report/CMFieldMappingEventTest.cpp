@@ -7,6 +7,7 @@
 #include "platform/com/IDispatch.h"
 #include "platform/com/SafeArray.h"
 #include "tests/database/verify/ScriptedSqliteReport.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "typelib/Lumora.h"
 
 #include <functional>
@@ -65,27 +66,11 @@ SeenMappingField seenOf(IFieldMappingData& data)
 
 // A report-event sink that answers FieldMapping through `answer` (report
 // fields, database fields, use-default flag).
-class MappingEventSink : public IDispatch {
+class MappingEventSink : public sinktest::DispatchSink {
 public:
     using Answer = std::function<void(std::vector<ComPtr<IFieldMappingData>>&,
         std::vector<ComPtr<IFieldMappingData>>&, VARIANT_BOOL&)>;
 
-    virtual ~MappingEventSink() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) override
     {
         if (member != 0x1E4 || parameters->cArgs != 3)
@@ -103,7 +88,6 @@ public:
         return S_OK;
     }
 
-    ULONG references = 1;
     int32_t calls = 0;
     std::vector<SeenMappingField> seenReportFields;
     std::vector<SeenMappingField> seenDatabaseFields;

@@ -12,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "typelib/Lumora/IReportEvent.h"
 
 #include <gtest/gtest.h>
@@ -21,54 +22,10 @@
 
 namespace {
 
-// A dispatch-only report-event sink that runs `during` in each event.
-class ReenteringSink : public IDispatch {
-public:
-    virtual ~ReenteringSink() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        dispids.push_back(member);
-        if (during)
-            during();
-        return S_OK;
-    }
-
-    ULONG references = 1;
-    std::vector<DISPID> dispids;
-    std::function<void()> during;
-};
-
 // Records the change kinds the designer host hears.
-class ChangeKindSink : public ICommandUpdateEvent {
+class ChangeKindSink : public sinktest::CountedSink<ICommandUpdateEvent> {
 public:
-    virtual ~ChangeKindSink() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_ICommandUpdateEvent) {
-            *object = static_cast<ICommandUpdateEvent*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
+    ChangeKindSink() : CountedSink(IID_ICommandUpdateEvent) {}
     HRESULT OnChange(int32_t kind, IUnknown*) override
     {
         kinds.push_back(kind);
@@ -77,7 +34,6 @@ public:
     HRESULT OnHostRequest() override { return S_OK; }
     HRESULT OnCommandUpdate(int32_t, IUnknown*) override { return S_OK; }
 
-    ULONG references = 1;
     std::vector<int32_t> kinds;
 };
 
@@ -117,7 +73,7 @@ protected:
 
     PEApp m_module;
     AutomationTestReports m_reports;
-    ReenteringSink events;
+    sinktest::RecordingDispatchSink events;
     ChangeKindSink changes;
     RDReportDocument* document = nullptr;
     ComPtr<IReport> report;
@@ -127,7 +83,7 @@ TEST_F(ReportFaceEventsTest, ASinkCallsBackIntoTheReportUnderTheAutomationLock)
 {
     std::vector<HRESULT> answers;
     LMFieldMappingType read{};
-    events.during = [&] {
+    events.during = [&](DISPPARAMS&) {
         answers.push_back(report->get_FieldMappingType(&read));
         answers.push_back(report->put_FieldMappingType(lmEventFieldMapping));
     };
@@ -138,7 +94,7 @@ TEST_F(ReportFaceEventsTest, ASinkCallsBackIntoTheReportUnderTheAutomationLock)
         document->fireNoData(cancel);
         document->fireBeforeFormatPage(1, nullptr);
     }
-    EXPECT_EQ(events.dispids, (std::vector<DISPID>{1, 2}));
+    EXPECT_EQ(events.dispids(), (std::vector<DISPID>{1, 2}));
     EXPECT_EQ(answers, (std::vector<HRESULT>{S_OK, S_OK, S_OK, S_OK}));
     EXPECT_EQ(read, lmEventFieldMapping) << "the second event read what the first one wrote";
     EXPECT_EQ(dataInterface()->getFieldMappingType(), DBEventFieldMapping);

@@ -9,6 +9,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/formatting/formatter/PaginationHarness.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -17,38 +18,6 @@
 #include <vector>
 
 namespace {
-
-// A report-event sink that runs `during` inside each event.
-class PageEventProbe : public IDispatch {
-public:
-    virtual ~PageEventProbe() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        dispids.push_back(member);
-        if (during)
-            during(*parameters);
-        return S_OK;
-    }
-
-    ULONG references = 1;
-    std::vector<DISPID> dispids;
-    std::function<void(DISPPARAMS&)> during;
-};
 
 class DocumentReportEventsTest : public ::testing::Test {
 protected:
@@ -68,7 +37,7 @@ protected:
     std::vector<std::string> handed;
     std::vector<uint32_t> totals;
     paginationtest::TestDataContext dataContext;
-    PageEventProbe probe;
+    sinktest::RecordingDispatchSink probe;
     RDReportDocument* document = nullptr;
 };
 
@@ -93,7 +62,7 @@ TEST_F(DocumentReportEventsTest, APageEventStandsOnThePagesDataContextAndCountsA
     };
     events.beforeFormatPage(3, dataContext);
     events.afterFormatPage(3, dataContext);
-    EXPECT_EQ(probe.dispids, (std::vector<DISPID>{2, 3}));
+    EXPECT_EQ(probe.dispids(), (std::vector<DISPID>{2, 3}));
     ASSERT_EQ(seen.size(), 2u);
     for (const Seen& one : seen) {
         EXPECT_EQ(one.page, 3u);
@@ -116,7 +85,7 @@ TEST_F(DocumentReportEventsTest, NoDataIsCancelledWhenASinkSetsTheFlag)
         events.noData(cancel);
         EXPECT_EQ(cancel, written != VARIANT_FALSE);
     }
-    EXPECT_EQ(probe.dispids, (std::vector<DISPID>{1, 1}));
+    EXPECT_EQ(probe.dispids(), (std::vector<DISPID>{1, 1}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/automation/CSCollection.h"
 
+#include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
 
 #include <gtest/gtest.h>
@@ -13,29 +14,11 @@ namespace {
 
 // An item a collection hands out: a dispatch interface that knows its
 // position and counts its references.
-class TestItem final : public IDispatch {
+class TestItem final : public sinktest::DispatchSink {
 public:
-    explicit TestItem(int32_t position) : position(position) {}
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
+    explicit TestItem(int32_t position) : DispatchSink(IID_IDispatch, 0), position(position) {}
 
     int32_t position;
-    ULONG references = 0;
 };
 
 struct Items {

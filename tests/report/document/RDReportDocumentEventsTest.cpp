@@ -6,6 +6,7 @@
 #include "report/definition/RDInvalidatePagesControl.h"
 #include "report/document/RDPrintingProgress.h"
 #include "report/document/ReportEventInterfaces.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
 #include "typelib/Lumora.h"
 
@@ -20,39 +21,6 @@ namespace {
 
 constexpr IID IID_Unrelated = {0x1F2E3D4C, 0x5B6A, 0x4978, {0x86, 0x95, 0xA4, 0xB3, 0xC2, 0xD1, 0xE0, 0xF9}};
 
-// A sink of one interface (or, with IID_IDispatch, a dispatch-only sink)
-// that counts its references; it lives on the test's stack.
-class InterfaceSink : public IDispatch {
-public:
-    explicit InterfaceSink(const IID& iid) : m_iid(iid) {}
-    virtual ~InterfaceSink() = default;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == m_iid) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-
-    ULONG references = 1;
-
-private:
-    IID m_iid;
-};
-
 // What a command-update sink was called with.
 struct Call {
     std::string sink;
@@ -62,31 +30,16 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
-class CommandUpdateSink : public ICommandUpdateEvent {
+class CommandUpdateSink : public sinktest::CountedSink<ICommandUpdateEvent> {
 public:
     CommandUpdateSink(std::string name, HRESULT answer, std::vector<Call>& log)
-        : m_name(std::move(name)), m_answer(answer), m_log(log)
+        : CountedSink(IID_ICommandUpdateEvent), m_name(std::move(name)), m_answer(answer), m_log(log)
     {
     }
-    virtual ~CommandUpdateSink() = default;
 
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_ICommandUpdateEvent) {
-            *object = static_cast<ICommandUpdateEvent*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
     HRESULT OnChange(int32_t kind, IUnknown* record) override { return record_("first", kind, record); }
     HRESULT OnHostRequest() override { return record_("second", 0, nullptr); }
     HRESULT OnCommandUpdate(int32_t kind, IUnknown* record) override { return record_("third", kind, record); }
-
-    ULONG references = 1;
 
 private:
     HRESULT record_(const char* method, int32_t first, IUnknown* second)
@@ -224,8 +177,8 @@ TEST_F(RDReportDocumentEventsTest, EachPointAcceptsSinksOfItsInterfaceOnly)
         if (back)
             back->Release();
 
-        InterfaceSink fitting(*iid);
-        InterfaceSink unrelated(IID_Unrelated);
+        sinktest::DispatchSink fitting(*iid);
+        sinktest::DispatchSink unrelated(IID_Unrelated);
         DWORD cookie = 0;
         EXPECT_EQ(point->Advise(&unrelated, &cookie), E_NOINTERFACE);
         EXPECT_EQ(unrelated.references, 1u);
@@ -244,7 +197,7 @@ TEST_F(RDReportDocumentEventsTest, OnlyTheReportEventPointTakesDispatchOnlySinks
         const bool accepted = *iid == IID_IReportEvent;
         IConnectionPoint* point = findPoint(*iid);
         ASSERT_NE(point, nullptr);
-        InterfaceSink dispatchOnly(IID_IDispatch);
+        sinktest::DispatchSink dispatchOnly(IID_IDispatch);
         DWORD cookie = 0;
         EXPECT_EQ(point->Advise(&dispatchOnly, &cookie), accepted ? S_OK : E_NOINTERFACE);
         EXPECT_EQ(dispatchOnly.references, accepted ? 2u : 1u);
@@ -291,7 +244,7 @@ TEST_F(RDReportDocumentEventsTest, CommandUpdatesWalkTheSinksUntilOneAnswersNonZ
             cookies.push_back(cookie);
         }
         // Stands for the change record's IUnknown that the sinks receive.
-        InterfaceSink argument(IID_Unrelated);
+        sinktest::DispatchSink argument(IID_Unrelated);
         IUnknown* record = &argument;
         const int32_t kind = c.third ? 1017 : 2003;
         const HRESULT result =
@@ -333,7 +286,7 @@ TEST_F(RDReportDocumentEventsTest, DestroyingTheDocumentReleasesTheSinks)
 {
     std::vector<Call> log;
     CommandUpdateSink commandSink("command", S_OK, log);
-    InterfaceSink eventSink(IID_IReportEvent), sourceSink(IID_ILumoraReportSourceEvents),
+    sinktest::DispatchSink eventSink(IID_IReportEvent), sourceSink(IID_ILumoraReportSourceEvents),
         exportSink(IID_ILumoraReportExportEvents);
     const std::pair<const IID*, IUnknown*> connections[] = {{&IID_IReportEvent, &eventSink},
         {&IID_ICommandUpdateEvent, &commandSink}, {&IID_ILumoraReportSourceEvents, &sourceSink},
@@ -475,7 +428,7 @@ TEST_F(RDReportDocumentEventsTest, ChangesReachTheHostsWithTheRecordOnlyForTheKi
     DWORD firstCookie = 0, secondCookie = 0;
     ASSERT_EQ(point->Advise(&first, &firstCookie), S_OK);
     ASSERT_EQ(point->Advise(&second, &secondCookie), S_OK);
-    InterfaceSink recordObject(IID_Unrelated);
+    sinktest::DispatchSink recordObject(IID_Unrelated);
     AnsweringChangeRecord record(&recordObject);
     struct Case {
         int32_t kind;

@@ -9,6 +9,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/FormattingContext.h"
 #include "report/document/ReportEventInterfaces.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
 #include "typelib/Lumora.h"
 
@@ -23,59 +24,6 @@
 #include <vector>
 
 namespace {
-
-// One call a dispatch-only sink received, as it arrived.
-struct ReceivedEvent {
-    DISPID dispid;
-    WORD flags;
-    std::vector<VARTYPE> types;
-    // The I4 arguments' values, in the event's order.
-    std::vector<LONG> numbers;
-};
-
-// A sink that answers IDispatch only, recording each call; `during` runs
-// inside the call; `answer` is what Invoke returns.
-class DispatchOnlyEventSink : public IDispatch {
-public:
-    virtual ~DispatchOnlyEventSink() = default;
-
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID member, REFIID, LCID, WORD flags, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
-        UINT*) override
-    {
-        ReceivedEvent event{member, flags, {}, {}};
-        // DISPPARAMS holds the arguments last first.
-        for (UINT index = parameters->cArgs; index-- > 0;) {
-            const VARIANT& argument = parameters->rgvarg[index];
-            event.types.push_back(argument.vt);
-            if (argument.vt == VT_I4)
-                event.numbers.push_back(argument.lVal);
-        }
-        received.push_back(event);
-        if (during)
-            during(*parameters);
-        return answer;
-    }
-
-    ULONG references = 1;
-    std::vector<ReceivedEvent> received;
-    std::function<void(DISPPARAMS&)> during;
-    HRESULT answer = S_OK;
-};
 
 // The report's flag argument of NoData or FieldMapping, written by a sink.
 void setFlagArgument(DISPPARAMS& parameters, VARIANT_BOOL value)
@@ -138,7 +86,7 @@ protected:
 
 TEST_F(ReportEventSource, ADispatchOnlySinkGetsEveryEventByItsDispatchId)
 {
-    auto& sink = keep<DispatchOnlyEventSink>();
+    auto& sink = keep<sinktest::RecordingDispatchSink>();
     advise(&sink);
     CountedFormattingContext context;
     uint16_t cancel = 7;
@@ -196,7 +144,7 @@ TEST_F(ReportEventSource, TheFlagsOfNoDataAndFieldMappingAreOneWhenASinkLeftThem
         SCOPED_TRACE(c.name);
         std::vector<DWORD> cookies;
         for (const std::optional<VARIANT_BOOL>& written : c.written) {
-            auto& sink = keep<DispatchOnlyEventSink>();
+            auto& sink = keep<sinktest::RecordingDispatchSink>();
             if (written)
                 sink.during = [value = *written](DISPPARAMS& parameters) { setFlagArgument(parameters, value); };
             cookies.push_back(advise(&sink));
@@ -218,7 +166,7 @@ TEST_F(ReportEventSource, TheFlagsOfNoDataAndFieldMappingAreOneWhenASinkLeftThem
 
 TEST_F(ReportEventSource, WithoutADefinitionNoEventIsRaisedAndTheFlagsAreZero)
 {
-    auto& sink = keep<DispatchOnlyEventSink>();
+    auto& sink = keep<sinktest::RecordingDispatchSink>();
     sink.during = [](DISPPARAMS& parameters) {
         if (parameters.cArgs && parameters.rgvarg[0].vt == (VT_BYREF | VT_BOOL))
             *parameters.rgvarg[0].pboolVal = VARIANT_TRUE;
@@ -244,9 +192,9 @@ TEST_F(ReportEventSource, WithoutADefinitionNoEventIsRaisedAndTheFlagsAreZero)
 
 TEST_F(ReportEventSource, ASinkThatThrowsOrFailsIsSkippedAndTheOthersStillHearTheEvent)
 {
-    auto& throwing = keep<DispatchOnlyEventSink>();
-    auto& failing = keep<DispatchOnlyEventSink>();
-    auto& listening = keep<DispatchOnlyEventSink>();
+    auto& throwing = keep<sinktest::RecordingDispatchSink>();
+    auto& failing = keep<sinktest::RecordingDispatchSink>();
+    auto& listening = keep<sinktest::RecordingDispatchSink>();
     throwing.during = [](DISPPARAMS&) { throw std::runtime_error("a host's fault"); };
     failing.answer = MakeHResult(0x80020009u);
     listening.during = [](DISPPARAMS& parameters) { setFlagArgument(parameters, VARIANT_TRUE); };
@@ -263,7 +211,7 @@ TEST_F(ReportEventSource, ASinkThatThrowsOrFailsIsSkippedAndTheOthersStillHearTh
 
 TEST_F(ReportEventSource, PageEventsRunWithThePagesFormattingContextAndNoneAfterwards)
 {
-    auto& sink = keep<DispatchOnlyEventSink>();
+    auto& sink = keep<sinktest::RecordingDispatchSink>();
     std::vector<FormattingContext*> seen;
     std::vector<int32_t> referencesSeen;
     CountedFormattingContext context;
@@ -283,9 +231,9 @@ TEST_F(ReportEventSource, PageEventsRunWithThePagesFormattingContextAndNoneAfter
 
 TEST_F(ReportEventSource, ASinkThatReleasesTheLastReferenceDoesNotDestroyTheReportUnderTheEvent)
 {
-    auto& releasing = keep<DispatchOnlyEventSink>();
-    auto& later = keep<DispatchOnlyEventSink>();
-    auto& watching = keep<DispatchOnlyEventSink>();
+    auto& releasing = keep<sinktest::RecordingDispatchSink>();
+    auto& later = keep<sinktest::RecordingDispatchSink>();
+    auto& watching = keep<sinktest::RecordingDispatchSink>();
     advise(&releasing);
     advise(&later);
     advise(&watching);
@@ -307,8 +255,8 @@ TEST_F(ReportEventSource, ASinkThatReleasesTheLastReferenceDoesNotDestroyTheRepo
 
 TEST_F(ReportEventSource, ASinkMayUnadviseItselfDuringTheEvent)
 {
-    auto& leaving = keep<DispatchOnlyEventSink>();
-    auto& staying = keep<DispatchOnlyEventSink>();
+    auto& leaving = keep<sinktest::RecordingDispatchSink>();
+    auto& staying = keep<sinktest::RecordingDispatchSink>();
     const DWORD cookie = advise(&leaving);
     leaving.during = [&](DISPPARAMS&) {
         EXPECT_EQ(document->getEventConnPt().getConnectionPoint()->Unadvise(cookie), S_OK);
@@ -323,21 +271,9 @@ TEST_F(ReportEventSource, ASinkMayUnadviseItselfDuringTheEvent)
 }
 
 // The viewer's sinks: what each method was called with.
-class RecordingSourceSink : public ILumoraReportSourceEvents {
+class RecordingSourceSink : public sinktest::CountedSink<ILumoraReportSourceEvents> {
 public:
-    virtual ~RecordingSourceSink() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_ILumoraReportSourceEvents) {
-            *object = static_cast<ILumoraReportSourceEvents*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
+    RecordingSourceSink() : CountedSink(IID_ILumoraReportSourceEvents) {}
     HRESULT SourceBegin(int32_t value) override
     {
         calls.push_back("begin " + std::to_string(value));
@@ -359,7 +295,6 @@ public:
         return answer;
     }
 
-    ULONG references = 1;
     HRESULT answer = S_OK;
     std::vector<std::string> calls;
     std::vector<std::pair<LONG, LONG>> numbers;
@@ -479,33 +414,18 @@ TEST_F(ReportEventSource, TheStatusNotificationCarriesTheErrorsDescriptionOrTheS
     EXPECT_EQ(described.references, 1u);
 }
 
-class RecordingExportSink : public ILumoraReportExportEvents {
+class RecordingExportSink : public sinktest::CountedSink<ILumoraReportExportEvents> {
 public:
     RecordingExportSink(std::string name, HRESULT answer, std::vector<std::string>& log)
-        : m_name(std::move(name)), m_answer(answer), m_log(log)
+        : CountedSink(IID_ILumoraReportExportEvents), m_name(std::move(name)), m_answer(answer), m_log(log)
     {
     }
-    virtual ~RecordingExportSink() = default;
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid == IID_IUnknown || iid == IID_ILumoraReportExportEvents) {
-            *object = static_cast<ILumoraReportExportEvents*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
     HRESULT ExportCancelled() override { return record("cancelled"); }
     HRESULT ExportFailed() override { return record("failed"); }
     HRESULT ExportCompleted(int32_t first, int32_t second) override
     {
         return record("completed " + std::to_string(first) + " " + std::to_string(second));
     }
-
-    ULONG references = 1;
 
 private:
     HRESULT record(const std::string& what)
