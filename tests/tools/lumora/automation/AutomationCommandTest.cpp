@@ -2,13 +2,7 @@
 // drives IReport by member names: each --get and --put prints its path,
 // HRESULT and value or error, and --save writes the changed copy elsewhere
 // once every put succeeded.
-#include "platform/mfc/core/CString.h"
-#include "tests/foundation/module/TestModule.h"
-#include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
-#include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/automation/SampleReportAutomation.h"
 
 #include <gtest/gtest.h>
 
@@ -19,31 +13,9 @@
 
 namespace {
 
-class AutomationCommandTest : public ::testing::Test {
+class AutomationCommandTest : public SampleReportAutomationTest {
 protected:
-    AutomationCommandTest()
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        if (sample)
-            m_written = WriteSampleReport(*sample, CString::FromUtf8(m_report)) == 0;
-    }
-
-    void SetUp() override { ASSERT_TRUE(m_written); }
-
     std::string inFolder(const char* name) const { return (m_folder.path() / name).string(); }
-
-    ProgramRun automation(const std::string& arguments) const
-    {
-        return RunLumora("automation " + storagetest::Quoted(m_report) + " " + arguments);
-    }
-
-    const TestModule m_module;
-    const TemporaryFolder m_folder;
-    const ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
-    const std::string m_report = (m_folder.path() / "orders.rpt").string();
-    bool m_written = false;
 };
 
 // What lumora info says of the report itself, from its "report" line on:
@@ -120,7 +92,7 @@ TEST_F(AutomationCommandTest, APutShowsInALaterGetAndInTheSavedCopy)
         "VerifyOnEveryPrint\t0x00000000\tFalse\n"
         "VerifyOnEveryPrint\t0x00000000\tFalse\n"
         "saved " + copy + "\n");
-    const ProgramRun saved = RunLumora("automation " + storagetest::Quoted(copy) + " --get VerifyOnEveryPrint");
+    const ProgramRun saved = automationOf(copy, "--get VerifyOnEveryPrint");
     EXPECT_EQ(saved.output, "VerifyOnEveryPrint\t0x00000000\tFalse\n");
     // The input is never written.
     EXPECT_EQ(automationFileBytes(m_report), before);

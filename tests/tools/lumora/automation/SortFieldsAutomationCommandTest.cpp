@@ -1,13 +1,7 @@
 // lumora automation reaches the report's sort fields through IReport's
 // RecordSortFields and GroupSortFields: counted, added, read and refused as
 // a script host sees them, and a saved copy keeps what was added.
-#include "platform/mfc/core/CString.h"
-#include "tests/foundation/module/TestModule.h"
-#include "tests/platform/storage/ExternalTools.h"
-#include "tests/support/TemporaryFolder.h"
-#include "tests/tools/lumora/ProgramOutput.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
+#include "tests/tools/lumora/automation/SampleReportAutomation.h"
 
 #include <gtest/gtest.h>
 
@@ -15,34 +9,11 @@
 
 namespace {
 
-class SortFieldsAutomationCommandTest : public ::testing::Test {
-protected:
-    SortFieldsAutomationCommandTest()
-    {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        if (sample)
-            m_written = WriteSampleReport(*sample, CString::FromUtf8(m_report)) == 0;
-    }
-
-    void SetUp() override { ASSERT_TRUE(m_written); }
-
-    static ProgramRun sortFieldsAutomation(const std::string& report, const std::string& arguments)
-    {
-        return RunLumora("automation " + storagetest::Quoted(report) + " " + arguments);
-    }
-
-    const TestModule m_module;
-    const TemporaryFolder m_folder;
-    const ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
-    const std::string m_report = (m_folder.path() / "orders.rpt").string();
-    bool m_written = false;
-};
+class SortFieldsAutomationCommandTest : public SampleReportAutomationTest {};
 
 TEST_F(SortFieldsAutomationCommandTest, TheSampleSortsItsRecordsAndGroupsByNoFieldOfItsOwn)
 {
-    const ProgramRun run = sortFieldsAutomation(m_report, "--get RecordSortFields.Count --get GroupSortFields.Count");
+    const ProgramRun run = automation("--get RecordSortFields.Count --get GroupSortFields.Count");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output,
         "RecordSortFields.Count\t0x00000000\t0\n"
@@ -52,7 +23,7 @@ TEST_F(SortFieldsAutomationCommandTest, TheSampleSortsItsRecordsAndGroupsByNoFie
 TEST_F(SortFieldsAutomationCommandTest, AnAddedRecordSortFieldIsCountedReadAndSaved)
 {
     const std::string copy = (m_folder.path() / "by-freight.rpt").string();
-    const ProgramRun run = sortFieldsAutomation(m_report,
+    const ProgramRun run = automation(
         "--get 'RecordSortFields.Add(\"{orders.freight}\", 1)' --get RecordSortFields.Count "
         "--get 'RecordSortFields.Item(1).SortDirection' --get 'RecordSortFields.Item(1)' --get GroupSortFields.Count "
         "--save " + storagetest::Quoted(copy));
@@ -65,8 +36,8 @@ TEST_F(SortFieldsAutomationCommandTest, AnAddedRecordSortFieldIsCountedReadAndSa
         "GroupSortFields.Count\t0x00000000\t0\n"
         "saved " + copy + "\n");
 
-    const ProgramRun saved = sortFieldsAutomation(copy, "--get RecordSortFields.Count "
-                                                        "--get 'RecordSortFields.Item(1).SortDirection'");
+    const ProgramRun saved = automationOf(copy, "--get RecordSortFields.Count "
+                                                "--get 'RecordSortFields.Item(1).SortDirection'");
     EXPECT_EQ(saved.status, 0) << saved.output;
     EXPECT_EQ(saved.output,
         "RecordSortFields.Count\t0x00000000\t1\n"
@@ -88,7 +59,7 @@ TEST_F(SortFieldsAutomationCommandTest, WhatTheListsRefuseIsReportedAndExitsOne)
     };
     for (const Refusal& refusal : refusals) {
         SCOPED_TRACE(refusal.path);
-        const ProgramRun run = sortFieldsAutomation(m_report, std::string("--get '") + refusal.path + "'");
+        const ProgramRun run = automation(std::string("--get '") + refusal.path + "'");
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.output, std::string(refusal.path) + "\t" + refusal.answer + "\n");
     }
