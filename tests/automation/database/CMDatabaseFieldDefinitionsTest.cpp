@@ -11,7 +11,6 @@
 #include "engines/queryengine/IQELink.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
-#include "platform/com/IEnumVARIANT.h"
 #include "tests/automation/database/DatabaseAutomationFixture.h"
 #include "typelib/Lumora/IDatabaseFieldDefinition.h"
 #include "typelib/Lumora/IDatabaseFieldDefinitions.h"
@@ -258,19 +257,11 @@ TEST_F(DatabaseFieldDefinitionsTest, EnumeratingALinksSideWalksEveryFieldOfItsTa
     ASSERT_TRUE(link);
     ComPtr<IDatabaseFieldDefinitions> source;
     ASSERT_EQ(link->get_SourceFields(source.out()), S_OK);
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(source->get__NewEnum(unknown.out()), S_OK);
-    auto enumerator = ComPtr<IEnumVARIANT>::query(unknown.get(), IID_IEnumVARIANT);
-    ASSERT_TRUE(enumerator);
+    std::vector<ComPtr<IDatabaseFieldDefinition>> fields;
+    ASSERT_NO_FATAL_FAILURE(walkDbEnumerator(*source, IID_IDatabaseFieldDefinition, fields));
     std::vector<std::u16string> walked;
-    VARIANT element;
-    ULONG fetched = 0;
-    while (enumerator->Next(1, &element, &fetched) == S_OK && fetched == 1) {
-        auto field = ComPtr<IDatabaseFieldDefinition>::query(element.pdispVal, IID_IDatabaseFieldDefinition);
-        VariantClear(&element);
-        ASSERT_TRUE(field);
+    for (const ComPtr<IDatabaseFieldDefinition>& field : fields)
         walked.push_back(databaseNameOf(field.get()));
-    }
     EXPECT_EQ(static_cast<int32_t>(walked.size()), engineFieldCount(0));
     EXPECT_EQ(walked.front(), u"order_id");
     EXPECT_NE(std::find(walked.begin(), walked.end(), u"freight"), walked.end());

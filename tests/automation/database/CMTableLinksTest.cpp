@@ -11,7 +11,6 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "formula/services/FormulaLanguageServices.h"
-#include "platform/com/IEnumVARIANT.h"
 #include "platform/com/SafeArray.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/automation/database/DatabaseAutomationFixture.h"
@@ -427,19 +426,11 @@ TEST_F(TableLinksTest, ItemCountAndTheEnumeratorListOnePerPairOfLinkedTables)
         EXPECT_EQ(links->get_Item(index, link.out()), DISP_E_BADINDEX) << index;
         EXPECT_FALSE(link);
     }
-    ComPtr<IUnknown> unknown;
-    ASSERT_EQ(links->get__NewEnum(unknown.out()), S_OK);
-    auto enumerator = ComPtr<IEnumVARIANT>::query(unknown.get(), IID_IEnumVARIANT);
-    ASSERT_TRUE(enumerator);
+    std::vector<ComPtr<ITableLink>> walked;
+    ASSERT_NO_FATAL_FAILURE(walkDbEnumerator(*links, IID_ITableLink, walked));
     std::vector<std::u16string> sources;
-    VARIANT element;
-    ULONG fetched = 0;
-    while (enumerator->Next(1, &element, &fetched) == S_OK && fetched == 1) {
-        auto link = ComPtr<ITableLink>::query(element.pdispVal, IID_ITableLink);
-        VariantClear(&element);
-        ASSERT_TRUE(link);
+    for (const ComPtr<ITableLink>& link : walked)
         sources.push_back(tableNameOf(link.get(), true));
-    }
     EXPECT_EQ(sources, (std::vector<std::u16string>{u"orders", u"order_lines"}));
     EXPECT_EQ(links->get_Count(nullptr), E_POINTER);
     ComPtr<IDatabase> parent;

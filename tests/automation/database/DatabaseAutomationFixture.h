@@ -11,6 +11,7 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/IEnumVARIANT.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/documents/CView.h"
 #include "report/definition/RDReportDefinition.h"
@@ -99,6 +100,26 @@ inline std::u16string takeDbErrorDescription()
     std::u16string text = description ? std::u16string(description, SysStringLen(description)) : std::u16string();
     SysFreeString(description);
     return text;
+}
+
+// Appends the items the enumerator of `collection` walks to `walked`, each
+// as `Interface` (of `iid`); a fatal failure where the enumerator is missing
+// or an item does not answer `iid`.
+template <typename Interface, typename Collection>
+void walkDbEnumerator(Collection& collection, const IID& iid, std::vector<ComPtr<Interface>>& walked)
+{
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(collection.get__NewEnum(unknown.out()), S_OK);
+    auto enumerator = ComPtr<IEnumVARIANT>::query(unknown.get(), IID_IEnumVARIANT);
+    ASSERT_TRUE(enumerator);
+    VARIANT element;
+    ULONG fetched = 0;
+    while (enumerator->Next(1, &element, &fetched) == S_OK && fetched == 1) {
+        auto item = ComPtr<Interface>::query(element.pdispVal, iid);
+        VariantClear(&element);
+        ASSERT_TRUE(item);
+        walked.push_back(item);
+    }
 }
 
 class DatabaseAutomationTest : public ::testing::Test {
