@@ -146,12 +146,17 @@ void CMPrintingSupervisor::setPrinterParentPort(CSPort& port)
         (void)port.setParentPort(&printer->getPort());
 }
 
-HRESULT CMPrintingSupervisor::getImageOptions(uint32_t* value) const
+HRESULT CMPrintingSupervisor::getEncapsulationOption(uint32_t key, uint32_t* value) const
 {
     if (!value)
         return E_POINTER;
-    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::ImageOptionsKey, *value);
+    (void)m_encapsulationOptions.lookupOrZero(key, *value);
     return S_OK;
+}
+
+HRESULT CMPrintingSupervisor::getImageOptions(uint32_t* value) const
+{
+    return getEncapsulationOption(EncapsulationOptionMap::ImageOptionsKey, value);
 }
 
 HRESULT CMPrintingSupervisor::setImageOptions(uint32_t value)
@@ -164,10 +169,7 @@ HRESULT CMPrintingSupervisor::setImageOptions(uint32_t value)
 
 HRESULT CMPrintingSupervisor::getValueFormatOptions(uint32_t* value) const
 {
-    if (!value)
-        return E_POINTER;
-    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::ValueFormatOptionsKey, *value);
-    return S_OK;
+    return getEncapsulationOption(EncapsulationOptionMap::ValueFormatOptionsKey, value);
 }
 
 HRESULT CMPrintingSupervisor::setValueFormatOptions(uint32_t value)
@@ -178,10 +180,7 @@ HRESULT CMPrintingSupervisor::setValueFormatOptions(uint32_t value)
 
 HRESULT CMPrintingSupervisor::getPlaceHolderOptions(uint32_t* value) const
 {
-    if (!value)
-        return E_POINTER;
-    (void)m_encapsulationOptions.lookupOrZero(EncapsulationOptionMap::PlaceHolderOptionsKey, *value);
-    return S_OK;
+    return getEncapsulationOption(EncapsulationOptionMap::PlaceHolderOptionsKey, value);
 }
 
 HRESULT CMPrintingSupervisor::setPlaceHolderOptions(uint32_t value)
@@ -390,8 +389,10 @@ void CMPrintingSupervisor::attachJob(RFReportRouter* router)
 
 // ---- requests ----
 
-HRESULT CMPrintingSupervisor::fail(REFIID iid, uint32_t status)
+HRESULT CMPrintingSupervisor::fail(REFIID iid, uint32_t status, uint32_t* zeroed)
 {
+    if (zeroed)
+        *zeroed = 0;
     setProgress(Failed);
     return SetAutomationErrorFromStatus(iid, status);
 }
@@ -400,6 +401,32 @@ HRESULT CMPrintingSupervisor::failWithMessage(REFIID iid, uint32_t stringId)
 {
     setProgress(Failed);
     return SetAutomationErrorFromStringId(iid, stringId);
+}
+
+HRESULT CMPrintingSupervisor::failOutOfMemory(uint32_t* zeroed)
+{
+    attachJob(nullptr);
+    if (zeroed)
+        *zeroed = 0;
+    setProgress(Failed);
+    return E_OUTOFMEMORY;
+}
+
+HRESULT CMPrintingSupervisor::finishSearch(REFIID iid, uint32_t status, bool found, bool cancelled, uint32_t page,
+    uint32_t* pageNumber, uint32_t notFoundMessage)
+{
+    if (status)
+        return fail(iid, status, pageNumber);
+    if (!found) {
+        *pageNumber = 0;
+        if (notFoundMessage)
+            return failWithMessage(iid, notFoundMessage);
+        setProgress(Failed);
+        return S_OK;
+    }
+    setProgress(cancelled ? Cancelled : Completed);
+    *pageNumber = page;
+    return S_OK;
 }
 
 HRESULT CMPrintingSupervisor::getPage(const CMPageLocator* locator, uint32_t* pageNumber, REFIID iid)
@@ -460,10 +487,7 @@ HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t
         *pageNumber = result;
         return status ? fail(iid, status) : S_OK;
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        *pageNumber = 0;
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory(pageNumber);
     }
 }
 
@@ -473,10 +497,8 @@ HRESULT CMPrintingSupervisor::getLastPageNumber(const CMPageLocator* locator, co
     if (!pageNumber)
         return E_POINTER;
     *pageNumber = 0;
-    if (const uint32_t status = applyViewSelectionFormula(text)) {
-        setProgress(Failed);
-        return SetAutomationErrorFromStatus(iid, status);
-    }
+    if (const uint32_t status = applyViewSelectionFormula(text))
+        return fail(iid, status);
     try {
         setProgress(InProgress);
         CMPrintingJobGuard job(*this);
@@ -498,9 +520,7 @@ HRESULT CMPrintingSupervisor::getLastPageNumber(const CMPageLocator* locator, co
         *pageNumber = asked;
         return S_OK;
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory();
     }
 }
 
@@ -533,9 +553,7 @@ HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locat
         job.detach();
         return status ? fail(iid, status) : S_OK;
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory();
     }
 }
 

@@ -240,9 +240,21 @@ private:
     HRESULT requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);
     // The attached job's counters into the supervisor's; none: nothing.
     void keepJobCounters();
-    // Progress 4 and the status as error info for `iid`.
-    HRESULT fail(REFIID iid, uint32_t status);
+    // An encapsulation option's stored word; E_POINTER for a null `value`.
+    HRESULT getEncapsulationOption(uint32_t key, uint32_t* value) const;
+    // Progress 4 and the status as error info for `iid`; `*zeroed`, when
+    // given, becomes 0.
+    HRESULT fail(REFIID iid, uint32_t status, uint32_t* zeroed = nullptr);
     HRESULT failWithMessage(REFIID iid, uint32_t stringId);
+    // A want of memory that ended a request: its job detached, `*zeroed`
+    // (when given) 0 and progress 4; E_OUTOFMEMORY.
+    HRESULT failOutOfMemory(uint32_t* zeroed = nullptr);
+    // The end of a search whose job is detached: a failed job fails with its
+    // status; a search that found nothing fails with `notFoundMessage`, or
+    // sets progress 4 and answers S_OK when it is 0; otherwise progress 5
+    // (`cancelled`) or 3 and `page` into `*pageNumber`, 0 on the other paths.
+    HRESULT finishSearch(REFIID iid, uint32_t status, bool found, bool cancelled, uint32_t page,
+        uint32_t* pageNumber, uint32_t notFoundMessage);
 
     RDReportDocument* m_document;
     uint16_t m_parametersPending = 1;

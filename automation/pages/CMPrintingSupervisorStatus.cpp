@@ -75,8 +75,6 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         *pageCount = asked;
         return S_OK;
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory();
     }
 }

@@ -179,19 +179,9 @@ HRESULT CMPrintingSupervisor::getPageNumberForGroup(const CMPageLocator* locator
         const bool wasCancelled = cancelled != 0 || job.wasCancelled(*router);
         job.detach();
         // A job that failed is that failure, not a group that is missing.
-        if (status)
-            return fail(iid, status);
-        if (found == 0) {
-            setProgress(Failed);
-            return S_OK;
-        }
-        setProgress(wasCancelled ? Cancelled : Completed);
-        *pageNumber = found;
-        return S_OK;
+        return finishSearch(iid, status, found != 0, wasCancelled, found, pageNumber, 0);
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory();
     }
 }
 
@@ -237,9 +227,7 @@ HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CStr
         setProgress(Completed);
         return S_OK;
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory();
     }
 }
 
@@ -257,10 +245,8 @@ HRESULT CMPrintingSupervisor::searchForText(const CMPageLocator* locator, const 
         DSDataSourceBase* dataSource = nullptr;
         DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
-            *pageNumber = 0;
-            return fail(iid, status);
-        }
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+            return fail(iid, status, pageNumber);
         RFReportPrinterPort port(nullptr);
         setPrinterParentPort(port);
         // From the start of the page, forward, or backward when asked.
@@ -274,22 +260,9 @@ HRESULT CMPrintingSupervisor::searchForText(const CMPageLocator* locator, const 
             &found, &cancelled, direction == 0 ? 1 : 0, 0, 0, 0, nullptr);
         const bool wasCancelled = cancelled != 0 || job.wasCancelled(*router);
         job.detach();
-        if (status) {
-            *pageNumber = 0;
-            return fail(iid, status);
-        }
-        if (!found) {
-            *pageNumber = 0;
-            return failWithMessage(iid, TextNotFoundMessage);
-        }
-        setProgress(wasCancelled ? Cancelled : Completed);
-        *pageNumber = page;
-        return S_OK;
+        return finishSearch(iid, status, found != 0, wasCancelled, page, pageNumber, TextNotFoundMessage);
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        *pageNumber = 0;
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory(pageNumber);
     }
 }
 
@@ -306,10 +279,8 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
         DSDataSourceBase* dataSource = nullptr;
         DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
-            *pageNumber = 0;
-            return fail(iid, status);
-        }
+        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+            return fail(iid, status, pageNumber);
         RDReportDefinition* definition = router->getDocument() ? router->getDocument()->getReportDefinition()
                                                                : nullptr;
         auto* formula = definition
@@ -317,8 +288,7 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
             : nullptr;
         if (!formula) {
             job.detach();
-            *pageNumber = 0;
-            return fail(iid, ReportError(Status::NotSupported));
+            return fail(iid, ReportError(Status::NotSupported), pageNumber);
         }
         // The search formula is compiled afresh for every search, whatever
         // its compiled mark says: the search is never skipped.
@@ -330,8 +300,7 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
             reading->getReading()->reportChanged();
         if (status) {
             job.detach();
-            *pageNumber = 0;
-            return fail(iid, status);
+            return fail(iid, status, pageNumber);
         }
         router->setOptions(isProgressDialogDisplayed() ? 1 : 0);
         RFReportPrinterPort port(definition);
@@ -342,22 +311,11 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
             &instance);
         const bool wasCancelled = job.wasCancelled(*router);
         job.detach();
-        if (status) {
-            *pageNumber = 0;
-            return fail(iid, status);
-        }
-        if (!found) {
-            *pageNumber = 0;
-            return failWithMessage(iid, FormulaNotFoundMessage);
-        }
-        setProgress(wasCancelled ? Cancelled : Completed);
-        *pageNumber = std::min(page, uint32_t{0xFFFF});
-        *sectionInstance = static_cast<uint16_t>(instance);
-        return S_OK;
+        if (!status && found)
+            *sectionInstance = static_cast<uint16_t>(instance);
+        return finishSearch(iid, status, found != 0, wasCancelled, std::min(page, uint32_t{0xFFFF}), pageNumber,
+            FormulaNotFoundMessage);
     } catch (const std::bad_alloc&) {
-        attachJob(nullptr);
-        *pageNumber = 0;
-        setProgress(Failed);
-        return E_OUTOFMEMORY;
+        return failOutOfMemory(pageNumber);
     }
 }
