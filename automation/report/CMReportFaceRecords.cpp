@@ -60,6 +60,19 @@ uint32_t collectRowFields(const RDReportDefinition& definition, std::vector<RDFi
     return 0;
 }
 
+// The printing supervisor of a report that may be changed now: E_POINTER
+// without a definition, E_ACCESSDENIED while the report prints, or the
+// failure to make the supervisor.
+HRESULT changingSupervisor(RDReportDocument& document, CMPrintingSupervisor*& supervisor)
+{
+    supervisor = nullptr;
+    if (!document.getReportDefinition())
+        return E_POINTER;
+    if (!document.allowsAutomationChanges())
+        return E_ACCESSDENIED;
+    return document.getPrintingSupervisor(&supervisor);
+}
+
 } // namespace
 
 HRESULT CMReportFace::XReport::GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset)
@@ -89,26 +102,18 @@ HRESULT CMReportFace::XReport::GetNextRows(LONG startRowN, LONG* pRowN, VARIANT*
 HRESULT CMReportFace::XReport::ReadRecords()
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT made = outer()->m_document.getPrintingSupervisor(&supervisor); FAILED(made))
-        return made;
+    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+        return found;
     return supervisor->readRecords(IID_IReport, 0);
 }
 
 HRESULT CMReportFace::XReport::DiscardSavedData()
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT made = outer()->m_document.getPrintingSupervisor(&supervisor); FAILED(made))
-        return made;
+    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+        return found;
     supervisor->discardSavedData();
     return S_OK;
 }
@@ -131,13 +136,9 @@ HRESULT CMReportFace::XReport::get_SQLQueryString(BSTR* text)
 HRESULT CMReportFace::XReport::put_SQLQueryString(BSTR text)
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT made = outer()->m_document.getPrintingSupervisor(&supervisor); FAILED(made))
-        return made;
+    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+        return found;
     if (const HRESULT cleaned = outer()->m_document.cleanUndoStack(IID_IReport); FAILED(cleaned))
         return cleaned;
     CString given(std::u16string_view(text ? text : u"", SysStringLen(text)));
