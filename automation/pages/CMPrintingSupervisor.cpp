@@ -443,6 +443,26 @@ HRESULT CMPrintingSupervisor::getFormattedPage(const CMPageLocator* locator, uin
     return requestPage(locator, pageNumber, page, iid);
 }
 
+uint32_t CMPrintingSupervisor::startPageJob(const CMPageLocator* locator, RFPageViewRouter*& router,
+    DSDataSourceBase** dataSource)
+{
+    setProgress(InProgress);
+    DSDataSourceBase* source = nullptr;
+    DSReportParameters* parameters = nullptr;
+    const uint32_t status = createPageJob(locator, source, parameters, router);
+    if (dataSource)
+        *dataSource = source;
+    return status;
+}
+
+uint32_t CMPrintingSupervisor::askPageForPrinter(CMPrintingJobGuard& job, RFPageViewRouter& router,
+    uint32_t& pageNumber, PFFormattedPage*& page)
+{
+    RFReportPrinterPort port(nullptr);
+    setPrinterParentPort(port);
+    return job.askPage(router, pageNumber, port, page);
+}
+
 HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page,
     REFIID iid)
 {
@@ -464,12 +484,10 @@ HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t
             if (!page && *pageNumber != 0 && *pageNumber < lastStart) {
                 result = *pageNumber;
             } else {
-                RFReportPrinterPort port(nullptr);
-                setPrinterParentPort(port);
                 router->setAcceptProvisionalTotals(true);
                 uint32_t asked = *pageNumber;
                 PFFormattedPage* formatted = nullptr;
-                status = job.askPage(*router, asked, port, formatted);
+                status = askPageForPrinter(job, *router, asked, formatted);
                 result = status ? 0 : std::min(asked, LargestPageNumber) & 0xFFFFu;
                 if (page && !status)
                     *page = formatted;
@@ -500,18 +518,13 @@ HRESULT CMPrintingSupervisor::getLastPageNumber(const CMPageLocator* locator, co
     if (const uint32_t status = applyViewSelectionFormula(text))
         return fail(iid, status);
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
-        DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+        if (const uint32_t status = startPageJob(locator, router))
             return fail(iid, status);
-        RFReportPrinterPort port(nullptr);
-        setPrinterParentPort(port);
         uint32_t asked = RFPageRouter::LastPage;
         PFFormattedPage* page = nullptr;
-        const uint32_t status = job.askPage(*router, asked, port, page);
+        const uint32_t status = askPageForPrinter(job, *router, asked, page);
         if (!status)
             setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
         job.detach();
@@ -530,20 +543,15 @@ HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locat
     if (!flag)
         return E_POINTER;
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
-        DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router)) {
+        if (const uint32_t status = startPageJob(locator, router)) {
             *flag = *flag ? VARIANT_TRUE : 0;
             return fail(iid, status);
         }
-        RFReportPrinterPort port(nullptr);
-        setPrinterParentPort(port);
         uint32_t asked = pageNumber;
         PFFormattedPage* page = nullptr;
-        const uint32_t status = job.askPage(*router, asked, port, page);
+        const uint32_t status = askPageForPrinter(job, *router, asked, page);
         if (!status)
             setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
         if (page)

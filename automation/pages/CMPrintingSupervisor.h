@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+class CMPrintingJobGuard;
 class CMViewState;
 class CSPort;
 class PFFormattedPage;
@@ -249,6 +250,14 @@ private:
     // A want of memory that ended a request: its job detached, `*zeroed`
     // (when given) 0 and progress 4; E_OUTOFMEMORY.
     HRESULT failOutOfMemory(uint32_t* zeroed = nullptr);
+    // Progress 2, then createPageJob for `locator`; the view's data source
+    // into `*dataSource` when asked. A status.
+    [[nodiscard]] uint32_t startPageJob(const CMPageLocator* locator, RFPageViewRouter*& router,
+        DSDataSourceBase** dataSource = nullptr);
+    // The job's page `pageNumber` measured for the report's printer; a
+    // status.
+    [[nodiscard]] uint32_t askPageForPrinter(CMPrintingJobGuard& job, RFPageViewRouter& router, uint32_t& pageNumber,
+        PFFormattedPage*& page);
     // The end of a search whose job is detached: a failed job fails with its
     // status; a search that found nothing fails with `notFoundMessage`, or
     // sets progress 4 and answers S_OK when it is 0; otherwise progress 5

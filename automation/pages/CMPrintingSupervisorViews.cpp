@@ -162,12 +162,9 @@ HRESULT CMPrintingSupervisor::getPageNumberForGroup(const CMPageLocator* locator
     if (const uint32_t status = applyViewSelectionFormula(text))
         return fail(iid, status);
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
-        DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+        if (const uint32_t status = startPageJob(locator, router))
             return fail(iid, status);
         RFReportPrinterPort port(nullptr);
         setPrinterParentPort(port);
@@ -193,12 +190,9 @@ HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CStr
     if (const uint32_t status = applyViewSelectionFormula(text))
         return fail(iid, status);
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
-        DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+        if (const uint32_t status = startPageJob(locator, router))
             return fail(iid, status);
         CMDrillTarget hit;
         if (locator) {
@@ -240,12 +234,9 @@ HRESULT CMPrintingSupervisor::searchForText(const CMPageLocator* locator, const 
     if (const uint32_t status = applyViewSelectionFormula(text))
         return fail(iid, status);
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
-        DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+        if (const uint32_t status = startPageJob(locator, router))
             return fail(iid, status, pageNumber);
         RFReportPrinterPort port(nullptr);
         setPrinterParentPort(port);
@@ -274,12 +265,10 @@ HRESULT CMPrintingSupervisor::searchForFormula(const CMPageLocator* locator, con
     if (const uint32_t status = applyViewSelectionFormula(text))
         return fail(iid, status);
     try {
-        setProgress(InProgress);
         CMPrintingJobGuard job(*this);
         DSDataSourceBase* dataSource = nullptr;
-        DSReportParameters* parameters = nullptr;
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = createPageJob(locator, dataSource, parameters, router))
+        if (const uint32_t status = startPageJob(locator, router, &dataSource))
             return fail(iid, status, pageNumber);
         RDReportDefinition* definition = router->getDocument() ? router->getDocument()->getReportDefinition()
                                                                : nullptr;
