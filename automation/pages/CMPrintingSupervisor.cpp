@@ -1,5 +1,6 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
+#include "automation/export/CMExportOptionRecord.h"
 #include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/CMViewSelection.h"
 #include "automation/pages/CMViewState.h"
@@ -88,6 +89,15 @@ CMPrintingSupervisor::~CMPrintingSupervisor()
     m_ownParentWindow = nullptr;
     if (m_statusSink)
         m_statusSink->release();
+    delete m_exportOptionRecord;
+}
+
+HRESULT CMPrintingSupervisor::getExportOptionRecord(CMExportOptionRecord*& record)
+{
+    if (!m_exportOptionRecord)
+        m_exportOptionRecord = new (std::nothrow) CMExportOptionRecord();
+    record = m_exportOptionRecord;
+    return record ? S_OK : E_OUTOFMEMORY;
 }
 
 void CMPrintingSupervisor::update(CSObject* sender, int32_t hint, void* data)

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <vector>
 
+class CMExportOptionRecord;
 class CMPrintingJobGuard;
 class CMViewState;
 class CSPort;
@@ -119,6 +120,11 @@ public:
     // export routers.
     bool isProgressDialogDisplayed() const { return m_displayProgressDialog != 0; }
     void setProgressDialogDisplayed(bool displayed) { m_displayProgressDialog = displayed ? 1 : 0; }
+
+    // The document's export option record, made with its reset values on
+    // first use and kept until the supervisor goes; E_OUTOFMEMORY (and
+    // null) when it cannot be made.
+    HRESULT getExportOptionRecord(CMExportOptionRecord*& record);
 
     // The record counters: those of the last detached job, or the live
     // ones of the attached job, which are kept first.
@@ -293,6 +299,7 @@ private:
     // The document whose definition carries a view selection now.
     RDReportDocument* m_viewSelectionDocument = nullptr;
     DSSyncStatusSink* m_statusSink = nullptr;
+    CMExportOptionRecord* m_exportOptionRecord = nullptr;
 };
 
 // Installs the document's maker and deleter of printing supervisors.
