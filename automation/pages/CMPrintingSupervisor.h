@@ -28,6 +28,7 @@
 
 class CMExportOptionRecord;
 class CMPrintingJobGuard;
+struct CMPrintOptions;
 class CMViewState;
 class CSPort;
 class PFFormattedPage;
@@ -191,6 +192,20 @@ public:
     // 4 with the failure as error info for `iid`.
     HRESULT getNumberOfPages(REFIID iid, uint32_t* pageCount);
 
+    // ---- printing on the report's printer (CMPrintingSupervisorPrinting.cpp) ----
+    // PrintOut and PrintOutEx: the arguments read (CMPrintOptions::
+    // fromArguments gives the refusals), the print dialog shown when asked,
+    // then the main report printed with the range, copies and collation,
+    // into `printFileName` when it is given and not empty. S_OK without
+    // printing and with the progress unchanged when the report has no
+    // printer; progress 5 and S_OK when the user cancels the dialog;
+    // progress 3 after printing, 4 with the failure as error info for `iid`.
+    HRESULT printOut(const VARIANT& promptUser, const VARIANT& numberOfCopy, const VARIANT& collated,
+        const VARIANT& startPageN, const VARIANT& stopPageN, const CString* printFileName, REFIID iid);
+    // The view of `locator` (null: the main report) printed after the print
+    // dialog, which is always shown; the results as printOut's.
+    HRESULT printView(const CMPageLocator* locator, REFIID iid);
+
     // ---- records, rows and the SQL text (CMPrintingSupervisorRecords.cpp) ----
     // Reads every record of the main report (after discardSavedData with
     // `discardFirst`) and keeps the pass's counters; 30511 when the first
@@ -270,6 +285,9 @@ private:
     // (`cancelled`) or 3 and `page` into `*pageNumber`, 0 on the other paths.
     HRESULT finishSearch(REFIID iid, uint32_t status, bool found, bool cancelled, uint32_t page,
         uint32_t* pageNumber, uint32_t notFoundMessage);
+    // The print of printOut and printView with `options`, after the dialog
+    // when `prompt` is set.
+    HRESULT print(const CMPageLocator* locator, CMPrintOptions& options, bool prompt, REFIID iid);
 
     RDReportDocument* m_document;
     uint16_t m_parametersPending = 1;
