@@ -13,6 +13,7 @@
 // put that changes nothing is S_OK at once.
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/com/CCmdTarget.h"
+#include "platform/spooler/DevMode.h"
 #include "report/document/RDReportAutomationFace.h"
 #include "typelib/Lumora/IReport.h"
 
@@ -73,6 +74,15 @@ private:
         HRESULT get_VerifyOnEveryPrint(VARIANT_BOOL* value) override;
         HRESULT put_VerifyOnEveryPrint(VARIANT_BOOL value) override;
         HRESULT get_Database(IDatabase** database) override;
+        // The main report's printer: its names (empty for the default
+        // printer) and device settings. CMReportFacePrinter.cpp has these.
+        HRESULT get_PrinterName(BSTR* name) override;
+        HRESULT get_DriverName(BSTR* name) override;
+        HRESULT get_PortName(BSTR* name) override;
+        HRESULT get_PaperOrientation(LMPaperOrientation* orientation) override;
+        HRESULT put_PaperOrientation(LMPaperOrientation orientation) override;
+        HRESULT get_PaperSize(LMPaperSize* size) override;
+        HRESULT put_PaperSize(LMPaperSize size) override;
         // A new parameter fields collection of the document, made per
         // request.
         HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
@@ -121,6 +131,15 @@ private:
     ULONG releaseDocument();
     // Whether a change may be made now: not while the report prints.
     bool isEditAllowed() const;
+    // Which of the printer's names a name get answers.
+    enum class PrinterNamePart { Printer, Driver, Port };
+    HRESULT getPrinterNamePart(PrinterNamePart part, BSTR* name);
+    // A field of the printer's device settings, `absent` when it has none;
+    // `guarded` gets are refused while the report prints.
+    HRESULT getDeviceSetting(bool guarded, SHORT DEVMODEW::*field, SHORT absent, SHORT& value);
+    // A new printer from the current one's names and a settings copy (new
+    // with dmFields `newFields` when it has none) that `write` changed.
+    template <typename Write> HRESULT putDeviceSettings(DWORD newFields, Write write);
     // A new sort-field collection over the list `recordSorts` selects.
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
 

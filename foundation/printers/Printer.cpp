@@ -254,6 +254,11 @@ int16_t Printer::isReady()
     return m_infoContext->m_hAttribDC ? 1 : 0;
 }
 
+bool Printer::isValid()
+{
+    return (isSpecific() || isDefault()) && isReady();
+}
+
 int16_t Printer::createTwipsIC(CDC& dc)
 {
     if (!createIC(dc))

@@ -89,6 +89,9 @@ public:
     CSPort* getReadyPort() const;
     // Whether the information context exists (after trying to make it).
     int16_t isReady();
+    // Whether the printer can be used: a specific or default printer whose
+    // information context can be made (never a plain Printer or UnPrinter).
+    bool isValid();
     // createIC, then the context maps twips: MM_ANISOTROPIC, window extent
     // 1440 × 1440, viewport extent its pixels per inch.
     int16_t createTwipsIC(CDC& dc);

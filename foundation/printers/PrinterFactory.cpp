@@ -30,7 +30,23 @@ template <typename T> uint32_t readAs(CSRecordArchive& archive, std::unique_ptr<
     return Status::Ok;
 }
 
+PrinterObjectMaker installedPrinterObjectMaker = nullptr;
+
 } // namespace
+
+PrinterObjectMaker SetPrinterObjectMaker(PrinterObjectMaker maker)
+{
+    const PrinterObjectMaker previous = installedPrinterObjectMaker;
+    installedPrinterObjectMaker = maker;
+    return previous;
+}
+
+std::unique_ptr<Printer> CreatePrinterObject(const char16_t* driver, const char16_t* device, const char16_t* port,
+    const DEVMODEW* devmode, int16_t strict)
+{
+    const PrinterObjectMaker maker = installedPrinterObjectMaker ? installedPrinterObjectMaker : createSpecificPrinter;
+    return maker(driver, device, port, devmode, strict);
+}
 
 std::unique_ptr<Printer> createDefaultPrinter(int16_t noFallback)
 {

@@ -30,3 +30,13 @@ std::unique_ptr<Printer> createSpecificPrinter(const char16_t* driver, const cha
 // DefaultPrinter, SpecificPrinter and UnPrinter; any other tag gives 14596)
 // into a new printer. On failure `printer` is null and the status returned.
 [[nodiscard]] uint32_t readPrinterRecord(CSRecordArchive& archive, std::unique_ptr<Printer>& printer);
+
+// The printer object for a host's names and settings: createSpecificPrinter
+// through the maker installed, which stands in for the print system (tests
+// give one without printers); null restores createSpecificPrinter. The
+// previous maker is returned.
+using PrinterObjectMaker = std::unique_ptr<Printer> (*)(const char16_t* driver, const char16_t* device,
+    const char16_t* port, const DEVMODEW* devmode, int16_t strict);
+PrinterObjectMaker SetPrinterObjectMaker(PrinterObjectMaker maker);
+std::unique_ptr<Printer> CreatePrinterObject(const char16_t* driver, const char16_t* device, const char16_t* port,
+    const DEVMODEW* devmode, int16_t strict);

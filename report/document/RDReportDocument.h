@@ -54,6 +54,7 @@ class RDReportReimportInfo;
 class RDSection;
 class ReportParameterSet;
 class VSViewStateController;
+struct DEVMODEW;
 struct VARIANT;
 
 // The application object that holds a main report's document; the
@@ -492,6 +493,12 @@ public:
     // RDCleanUndoStackCommand through it, as every automation change does:
     // S_OK, E_OUTOFMEMORY, or the failing status as error info for `iid`.
     HRESULT cleanUndoStack(REFIID iid);
+    // Makes the names and settings (null for none) the main report's printer
+    // (CreatePrinterObject, not strict: an unknown name falls back to the
+    // default printer): S_OK, or 30415 as error info for `iid` when no
+    // usable printer results.
+    HRESULT applyPrinterSettings(const CString& driver, const CString& name, const CString& port,
+        const DEVMODEW* settings, REFIID iid);
     // Executes the command, asking first when it cannot be undone; false
     // when the user declined.
     [[nodiscard]] uint32_t executeCommandWithConfirmation(CSCommand* command, bool& executed);
