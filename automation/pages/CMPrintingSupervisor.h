@@ -105,6 +105,9 @@ public:
     HRESULT getPlaceHolderOptions(uint32_t* value) const;
     HRESULT setPlaceHolderOptions(uint32_t value);
     const EncapsulationOptionMap& getEncapsulationOptions() const { return m_encapsulationOptions; }
+    // An option of the encapsulated-page writer beyond the three above (a
+    // host's choice of page extras, key 1004), kept for later renderings.
+    void setEncapsulationOption(uint32_t key, uint32_t value) { m_encapsulationOptions.set(key, value); }
 
     // EnableParameterPrompting of IReport.
     bool isParameterPromptingEnabled() const { return m_enableParameterPrompting != 0; }
@@ -250,6 +253,38 @@ public:
     // when there is none.
     HRESULT searchForFormula(const CMPageLocator* locator, const CString& text, const CString& formulaText,
         uint32_t* pageNumber, uint16_t* sectionInstance, REFIID iid);
+
+    // ---- rendering pages and group trees (CMPrintingSupervisorRendering.cpp) ----
+    // Result types of a rendering: a byte array (VT_ARRAY | VT_UI1) or a
+    // string, which is never produced.
+    static constexpr uint32_t ByteArrayResult = VT_ARRAY | VT_UI1;
+    static constexpr uint32_t StringResult = VT_BSTR;
+    // Page `pageNumber` of the view as an encapsulated page in a new "epf"
+    // temporary file (private folder, mode 0600), whose path `path` takes;
+    // the file is the caller's to delete. On a failure (a cancel included)
+    // no file is left and `path` is empty.
+    HRESULT renderPageToFile(const CMPageLocator* locator, uint32_t pageNumber, CString& path, REFIID iid);
+    // The same page, with the view selection `text`, as a byte array in
+    // `*result`; no file is left on any path.
+    HRESULT renderPageEPF(const CMPageLocator* locator, const CString& text, uint32_t pageNumber, VARIANT* result,
+        REFIID iid);
+    // The group tree below `rootPath` (its first 25 levels) as a totaller
+    // stream in a new "etf" temporary file: the root's children from
+    // `startingChildNumber` (from 1; below 1 as 1), `pastRootLevels` levels
+    // down, at most as many children per group of each level as the
+    // 16-bit limits `maxNodeCount` gives (an array, empty or missing; 0 no
+    // limit; values past 25 ignored). DISP_E_TYPEMISMATCH for another
+    // type. The file is the caller's; none is left on a failure.
+    HRESULT renderTotallerToFile(const CMPageLocator* locator, const std::vector<uint32_t>& rootPath,
+        int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, CString& path,
+        REFIID iid);
+    // The same tree, with the view selection `text`, as a byte array.
+    HRESULT renderTotallerETF(const CMPageLocator* locator, const CString& text, const std::vector<uint32_t>& rootPath,
+        int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, VARIANT* result,
+        REFIID iid);
+    // The file's bytes into `*result` (overwritten, not cleared) for
+    // ByteArrayResult; E_NOTIMPL without error info for any other type.
+    static HRESULT resultFromFile(const CString& path, VARIANT* result, uint32_t resultType);
 
 private:
     // The current view state as the supervisor's own kind; none otherwise.

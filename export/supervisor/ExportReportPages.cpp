@@ -10,15 +10,20 @@
 PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount)
 {
-    const SIZE size = pages.getPageSize();
-    const PFPageMargins& margins = pages.getMargins();
+    return EncapsulatedPageRequestOf(pages.getPageSize(), pages.getMargins(), pages.getFormatInfo(), definition,
+        pageCount);
+}
+
+PFEncapsulatedPageRequest EncapsulatedPageRequestOf(SIZE size, const PFPageMargins& margins,
+    PFReportInstanceFormatInfo* formatInfo, const RDReportDefinition* definition, uint32_t pageCount)
+{
     PFEncapsulatedPageRequest request;
     request.definition = definition;
     request.groupCount = static_cast<uint16_t>(definition ? definition->getNGroups() : 0);
     // The group tree is offered when the report asks for one and its
     // format info says every group area can show.
     request.groupTree = definition && definition->getReportOptions().getCreateGroupTree() != 0;
-    if (PFReportInstanceFormatInfo* formatInfo = pages.getFormatInfo())
+    if (formatInfo)
         request.formatInfo = &formatInfo->getReportFormatInfo();
     request.printableWidth = size.cx - margins.left - margins.right;
     request.printableHeight = size.cy - margins.top - margins.bottom;

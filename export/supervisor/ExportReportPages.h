@@ -4,9 +4,12 @@
 #include "export/supervisor/ExportPageSource.h"
 
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
+#include "platform/base/WinTypes.h"
 
+class PFReportInstanceFormatInfo;
 class PFReportPages;
 class RDReportDefinition;
+struct PFPageMargins;
 
 // The request of a page of `pages`: the definition and its groups, the
 // printable area and margins, `pageCount` pages known, and how its
@@ -14,6 +17,10 @@ class RDReportDefinition;
 // designer's magnification).
 PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount);
+// The same for a page of `pageSize` and `margins` whose instance keeps its
+// pages in `formatInfo` (none: no group tree information).
+PFEncapsulatedPageRequest EncapsulatedPageRequestOf(SIZE pageSize, const PFPageMargins& margins,
+    PFReportInstanceFormatInfo* formatInfo, const RDReportDefinition* definition, uint32_t pageCount);
 
 class ExportReportPages : public ExportPageSource {
 public:

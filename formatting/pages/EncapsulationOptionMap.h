@@ -23,6 +23,8 @@ public:
     }
     // Adds or replaces the entry of `key`.
     void set(uint32_t key, uint32_t value) { m_options[key] = value; }
+    // Every entry, by key.
+    const std::map<uint32_t, uint32_t>& entries() const { return m_options; }
 
 private:
     std::map<uint32_t, uint32_t> m_options;

@@ -1,0 +1,237 @@
+#include "automation/pages/CMPageEngine.h"
+
+#include "automation/pages/CMPageLocator.h"
+#include "automation/pages/CMPrintingSupervisor.h"
+#include "foundation/automation/AutomationMutex.h"
+#include "foundation/files/TemporaryFiles.h"
+#include "platform/com/Bstr.h"
+#include "report/document/RDReportDocument.h"
+#include "typelib/Lumora/IReport.h"
+
+IMPLEMENT_DYNAMIC(CMPageEngine, CSDualWrapperObject)
+
+CMPageEngine::CMPageEngine(CSDoc* document) : CSDualWrapperObject(document) {}
+
+void* CMPageEngine::GetInterfaceHook(REFIID iid)
+{
+    if (iid == IID_IPageEngine || iid == IID_IDispatch)
+        return static_cast<IPageEngine*>(&m_xPageEngine);
+    if (iid == IID_ISupportErrorInfo)
+        return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
+    return CSDualWrapperObject::GetInterfaceHook(iid);
+}
+
+RDReportDocument* CMPageEngine::reportDocument() const
+{
+    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
+        ? static_cast<RDReportDocument*>(m_document)
+        : nullptr;
+}
+
+HRESULT CMPageEngine::supervisorOf(CMPrintingSupervisor*& supervisor) const
+{
+    supervisor = nullptr;
+    RDReportDocument* document = reportDocument();
+    if (!document || !document->getReportDefinition())
+        return E_POINTER;
+    return document->getPrintingSupervisor(&supervisor);
+}
+
+HRESULT CMPageEngine::editableSupervisorOf(CMPrintingSupervisor*& supervisor) const
+{
+    supervisor = nullptr;
+    RDReportDocument* document = reportDocument();
+    if (!document || !document->getReportDefinition())
+        return E_POINTER;
+    if (!document->allowsAutomationChanges())
+        return E_ACCESSDENIED;
+    return document->getPrintingSupervisor(&supervisor);
+}
+
+HRESULT CMPageEngine::translateTotallerToHtml(const CString& etfFile, CString& htmlFile,
+    const std::vector<uint32_t>& rootGroupPath, const std::vector<uint32_t>& openGroupPath,
+    uint16_t includeDrillDownLinks, const CString& baseURL)
+{
+    (void)etfFile;
+    (void)rootGroupPath;
+    (void)openGroupPath;
+    (void)includeDrillDownLinks;
+    (void)baseURL;
+    htmlFile.Empty();
+    return E_NOTIMPL;
+}
+
+HRESULT CMPageEngine::translatePageToHtml(const CString& epfFile, CString& htmlFile,
+    const std::vector<uint32_t>& groupPath, int32_t pageStyle, int32_t toolbarStyle, uint16_t includeDrillDownLinks,
+    const CString& baseURL)
+{
+    (void)epfFile;
+    (void)groupPath;
+    (void)pageStyle;
+    (void)toolbarStyle;
+    (void)includeDrillDownLinks;
+    (void)baseURL;
+    htmlFile.Empty();
+    return E_NOTIMPL;
+}
+
+HRESULT CMPageEngine::renderTotallerETFForView(const CMPageLocator* locator, const VARIANT& rootGroupPath,
+    int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, VARIANT* result, REFIID iid)
+{
+    if (!result)
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = editableSupervisorOf(supervisor); FAILED(found))
+        return found;
+    std::vector<uint32_t> root;
+    if (const HRESULT converted = GroupPathFromVariant(rootGroupPath, root, 0); FAILED(converted))
+        return converted;
+    VariantInit(result);
+    return supervisor->renderTotallerETF(locator, CString(), root, startingChildNumber, pastRootLevels, maxNodeCount,
+        result, iid);
+}
+
+HRESULT CMPageEngine::renderTotallerHTMLForView(const CMPageLocator* locator, const VARIANT& rootGroupPath,
+    int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, const VARIANT& openGroupPath,
+    LONG includeDrillDownLinks, const CString& baseURL, uint32_t resultType, VARIANT* result, REFIID iid)
+{
+    (void)locator;
+    (void)rootGroupPath;
+    (void)startingChildNumber;
+    (void)pastRootLevels;
+    (void)maxNodeCount;
+    (void)openGroupPath;
+    (void)includeDrillDownLinks;
+    (void)baseURL;
+    (void)resultType;
+    (void)iid;
+    if (!result)
+        return E_POINTER;
+    return E_NOTIMPL;
+}
+
+// ---- IPageEngine ----
+
+HRESULT CMPageEngine::XPageEngine::get_ImageOptions(LMImageType* options)
+{
+    const AutomationLock lock;
+    if (!options)
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
+        return found;
+    uint32_t value = 0;
+    (void)supervisor->getImageOptions(&value);
+    *options = static_cast<LMImageType>(value);
+    return S_OK;
+}
+
+HRESULT CMPageEngine::XPageEngine::put_ImageOptions(LMImageType options)
+{
+    const AutomationLock lock;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->editableSupervisorOf(supervisor); FAILED(found))
+        return found;
+    const auto value = static_cast<uint32_t>(options);
+    if (value < FirstImageType || value > LastImageType)
+        return E_INVALIDARG;
+    return supervisor->setImageOptions(value);
+}
+
+HRESULT CMPageEngine::XPageEngine::get_PlaceHolderOptions(LMPlaceHolderType* options)
+{
+    const AutomationLock lock;
+    if (!options)
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
+        return found;
+    uint32_t value = 0;
+    (void)supervisor->getPlaceHolderOptions(&value);
+    *options = static_cast<LMPlaceHolderType>(value);
+    return S_OK;
+}
+
+HRESULT CMPageEngine::XPageEngine::put_PlaceHolderOptions(LMPlaceHolderType options)
+{
+    const AutomationLock lock;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
+        return found;
+    const auto value = static_cast<uint32_t>(options);
+    if (value > LargestPlaceHolderOptions)
+        return E_INVALIDARG;
+    return supervisor->setPlaceHolderOptions(value);
+}
+
+HRESULT CMPageEngine::XPageEngine::get_ValueFormatOptions(LMValueFormatType* options)
+{
+    const AutomationLock lock;
+    if (!options)
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
+        return found;
+    uint32_t value = 0;
+    (void)supervisor->getValueFormatOptions(&value);
+    *options = static_cast<LMValueFormatType>(value);
+    return S_OK;
+}
+
+HRESULT CMPageEngine::XPageEngine::put_ValueFormatOptions(LMValueFormatType options)
+{
+    const AutomationLock lock;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
+        return found;
+    // 5 to 7 combine the flags but are refused: the page writer takes the
+    // complex formatting only alone.
+    const auto value = static_cast<uint32_t>(options);
+    if (value > LargestValueFormatOptions)
+        return E_INVALIDARG;
+    return supervisor->setValueFormatOptions(value);
+}
+
+HRESULT CMPageEngine::XPageEngine::CreatePageGenerator(VARIANT GroupPath, VARIANT DrillDownLevel,
+    IPageGenerator** generator)
+{
+    const AutomationLock lock;
+    (void)GroupPath;
+    (void)DrillDownLevel;
+    if (!generator)
+        return E_POINTER;
+    *generator = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT CMPageEngine::XPageEngine::RenderTotallerETF(VARIANT rootGroupPath, LONG startingChildNumber,
+    SHORT pastRootLevels, VARIANT maxNodeCount, LMRenderResultType resultType, VARIANT* pETFArray)
+{
+    const AutomationLock lock;
+    // The result is always a byte array, whatever type is asked for.
+    (void)resultType;
+    return outer()->renderTotallerETFForView(nullptr, rootGroupPath, startingChildNumber, pastRootLevels, maxNodeCount,
+        pETFArray, IID_IPageEngine);
+}
+
+HRESULT CMPageEngine::XPageEngine::RenderTotallerHTML(VARIANT rootGroupPath, LONG startingChildNumber,
+    SHORT pastRootLevels, VARIANT maxNodeCount, VARIANT openGroupPath, LONG includeDrillDownLinks, BSTR baseURL,
+    LMRenderResultType resultType, VARIANT* pHTMLArray)
+{
+    const AutomationLock lock;
+    return outer()->renderTotallerHTMLForView(nullptr, rootGroupPath, startingChildNumber, pastRootLevels,
+        maxNodeCount, openGroupPath, includeDrillDownLinks, baseURL ? CString(baseURL) : CString(),
+        static_cast<uint32_t>(resultType), pHTMLArray, IID_IPageEngine);
+}
+
+HRESULT CMPageEngine::XPageEngine::get_Parent(IReport** report)
+{
+    const AutomationLock lock;
+    if (!report)
+        return E_POINTER;
+    *report = nullptr;
+    RDReportDocument* document = outer()->reportDocument();
+    if (!document || !document->getReportDefinition())
+        return E_POINTER;
+    return document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report));
+}
