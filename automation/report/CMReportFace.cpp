@@ -5,6 +5,7 @@
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
+#include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingStatus.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/parameters/CMParameterFieldDefinitions.h"
@@ -346,6 +347,22 @@ HRESULT CMReportFace::XReport::get_ReportAlerts(IReportAlerts** alerts)
         return E_OUTOFMEMORY;
     made->addRefAndLock();
     *alerts = made->getReportAlerts();
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_PageEngine(IPageEngine** engine)
+{
+    const AutomationLock lock;
+    if (!engine)
+        return E_POINTER;
+    *engine = nullptr;
+    if (!outer()->definition())
+        return E_POINTER;
+    auto* made = new (std::nothrow) CMPageEngine(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *engine = made->getPageEngine();
     return S_OK;
 }
 

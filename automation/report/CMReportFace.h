@@ -86,6 +86,9 @@ private:
         // A new parameter fields collection of the document, made per
         // request.
         HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
+        // A new page engine of the document, made per request; every
+        // engine of the document shares its options.
+        HRESULT get_PageEngine(IPageEngine** engine) override;
         HRESULT get_Application(IApplication** application) override;
         // The rows of the database fields the report uses (table by table,
         // each table's fields in the engine's order; no memo, BLOB or
