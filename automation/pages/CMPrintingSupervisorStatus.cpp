@@ -4,6 +4,7 @@
 
 #include "automation/pages/CMViewState.h"
 
+#include "data/parameters/DSReportParameters.h"
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportPrinterPort.h"
