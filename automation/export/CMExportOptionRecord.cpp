@@ -29,10 +29,15 @@ void CMExportOptionRecord::wipePasswords()
     wipeText(ExchangePassword);
 }
 
-void CMExportOptionRecord::replacePassword(CString& field, const CString& text)
+void CMExportOptionRecord::replacePassword(CString& field, std::u16string_view text)
 {
     wipeText(field);
-    field = text;
+    if (text.empty())
+        return;
+    const int length = static_cast<int>(text.size());
+    char16_t* characters = field.GetBuffer(length);
+    text.copy(characters, text.size());
+    field.ReleaseBuffer(length);
 }
 
 void CMExportOptionRecord::reset()

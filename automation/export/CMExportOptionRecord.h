@@ -16,6 +16,7 @@
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
+#include <string_view>
 
 struct CMExportOptionRecord {
     CMExportOptionRecord() = default;
@@ -29,8 +30,9 @@ struct CMExportOptionRecord {
     // ExchangePassword: after a job has used them and before the record
     // goes.
     void wipePasswords();
-    // Replaces a password field, wiping the text it held.
-    static void replacePassword(CString& field, const CString& text);
+    // Replaces a password field, wiping the text it held; the new text is
+    // written into the field itself, leaving no copy elsewhere.
+    static void replacePassword(CString& field, std::u16string_view text);
 
     int32_t FormatType = 0;
     BOOL UseReportNumberFormat = 0;

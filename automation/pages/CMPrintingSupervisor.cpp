@@ -1,6 +1,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
 #include "automation/export/CMExportOptionRecord.h"
+#include "automation/export/CMExportOptionServices.h"
 #include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/CMViewSelection.h"
 #include "automation/pages/CMViewState.h"
@@ -47,6 +48,15 @@ void deleteSupervisor(CMPrintingSupervisor* supervisor)
     delete supervisor;
 }
 
+HRESULT findExportOptionRecord(RDReportDocument& document, CMExportOptionRecord*& record)
+{
+    record = nullptr;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT made = document.getPrintingSupervisor(&supervisor); FAILED(made))
+        return made;
+    return supervisor->getExportOptionRecord(record);
+}
+
 // The index an entry of a library's format list carries at byte 6.
 uint32_t exportEntryIndex(const void* entry)
 {
@@ -67,6 +77,7 @@ bool currentErrorIsUserCancel()
 void InstallPrintingSupervisors()
 {
     RDPrintingSupervisorMaker::install(makeSupervisor, deleteSupervisor);
+    CMExportOptionServices::installRecordFinder(findExportOptionRecord);
 }
 
 CMPrintingSupervisor::CMPrintingSupervisor(RDReportDocument& document) : m_document(&document) {}

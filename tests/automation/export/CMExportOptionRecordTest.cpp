@@ -13,7 +13,11 @@ namespace {
 
 class ExportOptionRecordTest : public ::testing::Test {
 protected:
-    ExportOptionRecordTest() { document = new RDReportDocument; }
+    ExportOptionRecordTest()
+    {
+        InstallPrintingSupervisors();
+        document = new RDReportDocument;
+    }
     ~ExportOptionRecordTest() override { document->ExternalRelease(); }
 
     CMPrintingSupervisor& supervisor()
@@ -95,7 +99,7 @@ TEST_F(ExportOptionRecordTest, WipingOverwritesEveryPasswordAndLeavesTheOtherTex
 
     record.MailPassword = u"first-secret";
     const char16_t* before = record.MailPassword.GetString();
-    CMExportOptionRecord::replacePassword(record.MailPassword, CString(u"x"));
+    CMExportOptionRecord::replacePassword(record.MailPassword, u"x");
     EXPECT_EQ(record.MailPassword, CString(u"x"));
     // The new text went into the old room: what followed it is zeroes.
     ASSERT_EQ(record.MailPassword.GetString(), before);
