@@ -153,6 +153,16 @@ bool CMReportFace::isEditAllowed() const
     return m_document.allowsAutomationChanges();
 }
 
+HRESULT CMReportFace::changingSupervisor(CMPrintingSupervisor*& supervisor)
+{
+    supervisor = nullptr;
+    if (!definition())
+        return E_POINTER;
+    if (!isEditAllowed())
+        return E_ACCESSDENIED;
+    return m_document.getPrintingSupervisor(&supervisor);
+}
+
 HRESULT CMReportFace::makeSortFields(int16_t recordSorts, ISortFields** sortFields)
 {
     if (!sortFields)

@@ -19,6 +19,7 @@
 
 #include <span>
 
+class CMPrintingSupervisor;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -113,6 +114,13 @@ private:
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // A new alerts collection of the document, made per request.
         HRESULT get_ReportAlerts(IReportAlerts** alerts) override;
+        // The printing supervisor prints the report with the arguments as
+        // they come (CMPrintingSupervisor::printOut); PrintOutEx into the
+        // file named, when one is. CMReportFacePrintOut.cpp has these two.
+        HRESULT PrintOut(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
+            VARIANT stopPageN) override;
+        HRESULT PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
+            VARIANT stopPageN, BSTR printFileName) override;
     };
     struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMReportFace> {
         using CInterfacePart::CInterfacePart;
@@ -143,6 +151,10 @@ private:
     // A new printer from the current one's names and a settings copy (new
     // with dmFields `newFields` when it has none) that `write` changed.
     template <typename Write> HRESULT putDeviceSettings(DWORD newFields, Write write);
+    // The printing supervisor of a report that may be changed now: E_POINTER
+    // without a definition, E_ACCESSDENIED while the report prints, or the
+    // failure to make the supervisor.
+    HRESULT changingSupervisor(CMPrintingSupervisor*& supervisor);
     // A new sort-field collection over the list `recordSorts` selects.
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
 

@@ -60,19 +60,6 @@ uint32_t collectRowFields(const RDReportDefinition& definition, std::vector<RDFi
     return 0;
 }
 
-// The printing supervisor of a report that may be changed now: E_POINTER
-// without a definition, E_ACCESSDENIED while the report prints, or the
-// failure to make the supervisor.
-HRESULT changingSupervisor(RDReportDocument& document, CMPrintingSupervisor*& supervisor)
-{
-    supervisor = nullptr;
-    if (!document.getReportDefinition())
-        return E_POINTER;
-    if (!document.allowsAutomationChanges())
-        return E_ACCESSDENIED;
-    return document.getPrintingSupervisor(&supervisor);
-}
-
 } // namespace
 
 HRESULT CMReportFace::XReport::GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset)
@@ -103,7 +90,7 @@ HRESULT CMReportFace::XReport::ReadRecords()
 {
     const AutomationLock lock;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+    if (const HRESULT found = outer()->changingSupervisor(supervisor); FAILED(found))
         return found;
     return supervisor->readRecords(IID_IReport, 0);
 }
@@ -112,7 +99,7 @@ HRESULT CMReportFace::XReport::DiscardSavedData()
 {
     const AutomationLock lock;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+    if (const HRESULT found = outer()->changingSupervisor(supervisor); FAILED(found))
         return found;
     supervisor->discardSavedData();
     return S_OK;
@@ -137,7 +124,7 @@ HRESULT CMReportFace::XReport::put_SQLQueryString(BSTR text)
 {
     const AutomationLock lock;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = changingSupervisor(outer()->m_document, supervisor); FAILED(found))
+    if (const HRESULT found = outer()->changingSupervisor(supervisor); FAILED(found))
         return found;
     if (const HRESULT cleaned = outer()->m_document.cleanUndoStack(IID_IReport); FAILED(cleaned))
         return cleaned;
