@@ -1,5 +1,7 @@
 #include "automation/export/CMExportOptionServices.h"
 
+#include "platform/base/HResult.h"
+
 #include <atomic>
 
 namespace {

@@ -220,7 +220,9 @@ protected:
     }
     ~ExportOptionsTest() override
     {
+        // The supervisors' own services come back for the tests that follow.
         CMExportOptionServices::installPrompter(nullptr);
+        InstallPrintingSupervisors();
         document->ExternalRelease();
     }
 
@@ -647,6 +649,7 @@ TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndRemovesTheDiskFileItNames)
 {
     ASSERT_TRUE(document->OnNewDocument());
     const ComPtr<IExportOptions> exportOptions = options();
+    CMExportOptionServices::installPrompter(nullptr);
     EXPECT_EQ(exportOptions->PromptForExportOptions(), E_NOTIMPL);
 
     CMExportOptionServices::installPrompter(&ExportOptionsPrompt::run);

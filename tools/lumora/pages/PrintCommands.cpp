@@ -1,22 +1,23 @@
 #include "tools/lumora/pages/PrintCommands.h"
 
-#include "export/RFEngineDataSource.h"
-#include "export/RFPageRouter.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "export/RFPrintJob.h"
-#include "export/RFPrinterDevice.h"
 #include "export/supervisor/ExportPageCopies.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
 #include "platform/base/ProcessCancel.h"
+#include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/data/SupervisedRun.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/pages/ExportCommands.h"
 #include "tools/lumora/pages/FormattedReport.h"
+#include "tools/lumora/pages/SupervisedReport.h"
+#include "typelib/Lumora/IReport.h"
 
 #include <charconv>
 #include <cstdio>
@@ -31,6 +32,24 @@ constexpr int32_t MostCopies = 9999;
 constexpr int32_t MostPage = 0xFFFF;
 // The print job's status for a range that starts past the last page.
 constexpr uint32_t RangeStartMissed = 31571;
+
+VARIANT printArgumentBool(bool value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BOOL;
+    argument.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return argument;
+}
+
+VARIANT printArgumentLong(LONG value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_I4;
+    argument.lVal = value;
+    return argument;
+}
 
 bool countIn(const std::string& text, int32_t lowest, int32_t highest, int32_t& value)
 {
@@ -146,44 +165,47 @@ int printReport(const CommandArguments& arguments)
         return printToFile(arguments, options);
     }
 
-    ReportRun run;
-    ReportRunOptions runOptions;
-    runOptions.parameters = arguments.values("--param");
-    if (const int code = run.run(arguments.operand(0), runOptions))
+    SupervisedReport report;
+    if (const int code = report.open(arguments))
         return code;
-    RDReportDocument* document = run.document();
-    if (!document || !run.dataSource() || !document->getReportDefinition()) {
+    RDReportDocument* document = report.run.document();
+    RDReportDefinition* definition = document->getReportDefinition();
+    if (!definition) {
         ReportCommandError("the report %s has no data source to print", TerminalSafe(arguments.operand(0)).c_str());
         return 1;
     }
     Printer* printer = nullptr;
-    const std::unique_ptr<Printer> made = choosePrinter(arguments, *document->getReportDefinition(), printer);
+    std::unique_ptr<Printer> made = choosePrinter(arguments, *definition, printer);
     if (!printer)
         return reportNoPrinter(arguments);
-    // Failures are the command's to tell, not a message box's.
+    // The report prints on the printer chosen, for this run only.
+    if (made)
+        definition->setPrinter(std::move(made), 0, false);
+    // Failures are the command's to tell, not a message box's; the command
+    // line shows no progress dialog.
     document->setReportErrors(false);
-    uint32_t status = 0;
-    uint32_t printed = 0;
-    {
-        RFPrinterDevice device(*printer);
-        RFEngineDataSource source(*document, *run.dataSource());
-        source.setPageSize(printer->getPaperSize());
-        source.setSubreportRunContext(run.formattingContext());
-        RFPagePrinterRouter router(document, &source, nullptr);
-        // No progress dialog: the command line shows none.
-        (void)router.setOptions(0);
-        status = PrintReportJob(router, options, device);
-        printed = router.getLastFormattedPage();
+    report.supervisor->setProgressDialogDisplayed(false);
+    IReport* face = nullptr;
+    if (document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)) != S_OK || !face) {
+        ReportHostFailure(arguments.operand(0), ReportError(Status::NotSupported));
+        return 1;
     }
-    if (status) {
-        ReportHostFailure(arguments.operand(0), status);
+    const ComPtr<IReport> host = ComPtr<IReport>::adopt(face);
+    HRESULT result = host->PrintOut(printArgumentBool(false), printArgumentLong(options.copies),
+        printArgumentBool(options.collate != 0), printArgumentLong(options.firstPage),
+        printArgumentLong(options.lastPage));
+    uint32_t pageCount = 0;
+    if (SUCCEEDED(result))
+        result = report.supervisor->getLastPageNumber(nullptr, CString(), &pageCount, IID_IReport);
+    if (FAILED(result)) {
+        ReportHostFailure(arguments.operand(0), SupervisorRequestStatus(result));
         return 1;
     }
     // A job cancelled by an interruption ends without a failure of its own,
     // having printed nothing.
-    if (ProcessCancelRequested())
+    if (ProcessCancelRequested() || report.supervisor->getProgress() == CMPrintingSupervisor::Cancelled)
         return 1;
-    std::printf("printed %u pages of %s\n", printed, TerminalSafe(arguments.operand(0)).c_str());
+    std::printf("printed %u pages of %s\n", pageCount, TerminalSafe(arguments.operand(0)).c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 

@@ -407,4 +407,25 @@ TEST_F(PrintCommandsTest, FindNamesThePagesATextIsOn)
         << missing.output;
 }
 
+TEST_F(PrintCommandsTest, UncollatedCopiesOnThePrinterAreOneJobWithEachPageInTurn)
+{
+    if (!havePoppler())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdfinfo and pdftotext (poppler-utils)");
+    const int pages = listedPages();
+    ASSERT_GT(pages, 2);
+    const ProgramRun spooled = lumora("print " + report() + " --pages 1-2 --copies 2");
+    ASSERT_EQ(spooled.status, 0) << spooled.output;
+    EXPECT_EQ(spooled.output, "printed " + std::to_string(pages) + " pages of " + m_report.string() + "\n");
+    std::vector<fs::path> jobs;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_spool))
+        jobs.push_back(entry.path());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(pdfPages(jobs[0]), 4);
+    const std::vector<std::string> sheets = sheetTexts(jobs[0]);
+    ASSERT_EQ(sheets.size(), 4u);
+    const int order[] = {1, 1, 2, 2};
+    for (size_t sheet = 0; sheet < sheets.size(); ++sheet)
+        EXPECT_EQ(shownPageNumber(sheets[sheet]), order[sheet]) << "sheet " << sheet + 1;
+}
+
 } // namespace
