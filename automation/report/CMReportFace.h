@@ -14,6 +14,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/spooler/DevMode.h"
+#include "report/definition/RDReportOptions.h"
 #include "report/document/RDReportAutomationFace.h"
 #include "typelib/Lumora/IReport.h"
 
@@ -29,6 +30,10 @@ public:
     static constexpr int32_t HintReportOptionsChanged = 2003;
     // The hint of the other report-wide settings (FieldMappingType).
     static constexpr int32_t HintReportSettingsChanged = 2004;
+    // The hint of the options that change how the database is queried.
+    static constexpr int32_t HintQueryOptionsChanged = 1009;
+    // The hint of a new print date.
+    static constexpr int32_t HintPrintDateChanged = 1028;
 
     // One entry of the interface map: an interface and the part answering
     // it. An entry whose part comes with later work has none yet and the
@@ -69,6 +74,31 @@ private:
             EXCEPINFO* exception, UINT* argumentError) override;
 
         HRESULT get_Parent(IReport** report) override;
+        // The options and summary information of the report. Flag options
+        // follow the put road; CMReportFaceOptions.cpp and
+        // CMReportFaceSummary.cpp have them.
+        HRESULT get_Kind(LMReportKind* kind) override;
+        // The print date of the main report, today when none is set.
+        HRESULT get_PrintDate(DATE* date) override;
+        // Fixes the print date (and, when none is set, the print time) of
+        // the main report; every put runs in full.
+        HRESULT put_PrintDate(DATE date) override;
+        HRESULT get_UseIndexForSpeed(VARIANT_BOOL* value) override;
+        HRESULT put_UseIndexForSpeed(VARIANT_BOOL value) override;
+        // Always false: database texts are not translated; the puts answer
+        // E_NOTIMPL rather than accept a translation that never happens.
+        HRESULT get_TranslateDosStrings(VARIANT_BOOL* value) override;
+        HRESULT put_TranslateDosStrings(VARIANT_BOOL value) override;
+        HRESULT get_TranslateDosMemos(VARIANT_BOOL* value) override;
+        HRESULT put_TranslateDosMemos(VARIANT_BOOL value) override;
+        HRESULT get_ConvertDateTimeType(LMConvertDateTimeType* type) override;
+        // The report's fields are verified under the new conversion; when
+        // that fails the conversion goes back and the failure is returned.
+        HRESULT put_ConvertDateTimeType(LMConvertDateTimeType type) override;
+        HRESULT get_ConvertNullFieldToDefault(VARIANT_BOOL* value) override;
+        HRESULT put_ConvertNullFieldToDefault(VARIANT_BOOL value) override;
+        HRESULT get_CaseInsensitiveSQLData(VARIANT_BOOL* value) override;
+        HRESULT put_CaseInsensitiveSQLData(VARIANT_BOOL value) override;
         // A new areas collection of the document, made per request; without
         // a definition E_POINTER, the out value untouched.
         HRESULT get_Areas(IAreas** areas) override;
@@ -84,12 +114,44 @@ private:
         HRESULT put_PaperOrientation(LMPaperOrientation orientation) override;
         HRESULT get_PaperSize(LMPaperSize* size) override;
         HRESULT put_PaperSize(LMPaperSize size) override;
+        HRESULT get_PrinterDuplex(LMPrinterDuplexType* duplex) override;
+        HRESULT put_PrinterDuplex(LMPrinterDuplexType duplex) override;
+        HRESULT get_PaperSource(LMPaperSource* source) override;
+        HRESULT put_PaperSource(LMPaperSource source) override;
+        // A paper of the user's, length and width in tenths of a millimetre.
+        HRESULT SetUserPaperSize(SHORT length, SHORT Width) override;
+        // The named printer when it is installed, else the system's default
+        // printer; 30415 as error info when no printer can be used.
+        HRESULT SelectPrinter(BSTR pDriverName, BSTR pPrinterName, BSTR pPortName) override;
+        // The host's print setup dialog over `hWnd` (0: no parent; a handle
+        // that is no window: 30466); the chosen printer becomes the
+        // report's, Cancel keeps it. retVal is 1 when the user cancelled.
+        HRESULT PrinterSetup(LONG hWnd) override;
+        HRESULT PrinterSetupEx(LONG hWnd, LONG* retVal) override;
+        // Printing passed on to the printing supervisor.
+        HRESULT CancelPrinting() override;
+        HRESULT SetDialogParentWindow(LONG parentWindowHandle) override;
+        // The margins in effect, in twips; a put stores all four, the side
+        // put bounded by the page (CMReportFaceMargins.cpp).
+        HRESULT get_LeftMargin(LONG* twips) override;
+        HRESULT put_LeftMargin(LONG twips) override;
+        HRESULT get_RightMargin(LONG* twips) override;
+        HRESULT put_RightMargin(LONG twips) override;
+        HRESULT get_TopMargin(LONG* twips) override;
+        HRESULT put_TopMargin(LONG twips) override;
+        HRESULT get_BottomMargin(LONG* twips) override;
+        HRESULT put_BottomMargin(LONG twips) override;
         // A new parameter fields collection of the document, made per
         // request.
         HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
         // A new page engine of the document, made per request; every
         // engine of the document shares its options.
         HRESULT get_PageEngine(IPageEngine** engine) override;
+        HRESULT get_NumberOfGroup(LONG* count) override;
+        HRESULT get_MorePrintEngineErrorMessages(VARIANT_BOOL* value) override;
+        // The main report sets it for itself and every subreport; a
+        // subreport's put does nothing.
+        HRESULT put_MorePrintEngineErrorMessages(VARIANT_BOOL value) override;
         HRESULT get_Application(IApplication** application) override;
         // The rows of the database fields the report uses (table by table,
         // each table's fields in the engine's order; no memo, BLOB or
@@ -98,6 +160,39 @@ private:
         HRESULT GetNextRows(LONG startRowN, LONG* pRowN, VARIANT* pRowset) override;
         HRESULT get_EnableParameterPrompting(VARIANT_BOOL* value) override;
         HRESULT put_EnableParameterPrompting(VARIANT_BOOL value) override;
+        HRESULT get_DisplayProgressDialog(VARIANT_BOOL* value) override;
+        HRESULT put_DisplayProgressDialog(VARIANT_BOOL value) override;
+        // The summary information of the main report's file.
+        HRESULT get_ReportTitle(BSTR* text) override;
+        HRESULT put_ReportTitle(BSTR text) override;
+        HRESULT get_ReportSubject(BSTR* text) override;
+        HRESULT put_ReportSubject(BSTR text) override;
+        HRESULT get_ReportAuthor(BSTR* text) override;
+        HRESULT put_ReportAuthor(BSTR text) override;
+        HRESULT get_ReportComments(BSTR* text) override;
+        HRESULT put_ReportComments(BSTR text) override;
+        HRESULT get_ReportTemplate(BSTR* text) override;
+        HRESULT put_ReportTemplate(BSTR text) override;
+        HRESULT get_KeywordsInReport(BSTR* text) override;
+        HRESULT put_KeywordsInReport(BSTR text) override;
+        HRESULT get_ApplicationName(BSTR* text) override;
+        HRESULT put_ApplicationName(BSTR text) override;
+        HRESULT get_PerformGroupingOnServer(VARIANT_BOOL* value) override;
+        // Only while the server can group (CanPerformGroupingOnServer).
+        HRESULT put_PerformGroupingOnServer(VARIANT_BOOL value) override;
+        HRESULT get_CanPerformGroupingOnServer(VARIANT_BOOL* value) override;
+        HRESULT get_EnablePerformQueriesAsynchronously(VARIANT_BOOL* value) override;
+        HRESULT put_EnablePerformQueriesAsynchronously(VARIANT_BOOL value) override;
+        HRESULT get_EnableSelectDistinctRecords(VARIANT_BOOL* value) override;
+        HRESULT put_EnableSelectDistinctRecords(VARIANT_BOOL value) override;
+        HRESULT get_SavePreviewPicture(VARIANT_BOOL* value) override;
+        HRESULT put_SavePreviewPicture(VARIANT_BOOL value) override;
+        // The same flag as EnablePerformQueriesAsynchronously.
+        HRESULT get_EnableAsyncQuery(VARIANT_BOOL* value) override;
+        HRESULT put_EnableAsyncQuery(VARIANT_BOOL value) override;
+        // A switch of the main report's document, without the edit guard.
+        HRESULT get_EnableGeneratingDataForHiddenObject(VARIANT_BOOL* value) override;
+        HRESULT put_EnableGeneratingDataForHiddenObject(VARIANT_BOOL value) override;
         // A new collection of the record (or group) sort fields, made per
         // request.
         HRESULT get_RecordSortFields(ISortFields** sortFields) override;
@@ -155,6 +250,24 @@ private:
     // without a definition, E_ACCESSDENIED while the report prints, or the
     // failure to make the supervisor.
     HRESULT changingSupervisor(CMPrintingSupervisor*& supervisor);
+    // What a flag option's put sets off once the history is cleared.
+    enum class OptionEffect { ModifiedThenInvalidate, OptionsHintThenModified, QueryHintThenModified };
+    HRESULT getOptionFlag(uint16_t RDReportOptions::*flag, VARIANT_BOOL* value);
+    HRESULT putOptionFlag(uint16_t RDReportOptions::*flag, VARIANT_BOOL value, OptionEffect effect);
+    // The history cleared, then `hint` fired and the document marked
+    // modified.
+    HRESULT cleanThenNotify(int32_t hint);
+    // The summary property `identifier` of the main report's document.
+    HRESULT getSummaryText(uint32_t identifier, BSTR* text);
+    HRESULT putSummaryText(uint32_t identifier, bool guarded, BSTR text);
+    // The checks of every device-setting put; S_OK when it may go on.
+    HRESULT checkPrinterChange() const;
+    // PrinterSetup and PrinterSetupEx; `cancelled` may be null.
+    HRESULT runPrinterSetup(LONG window, LONG* cancelled);
+    // The margins in the order the definition keeps them.
+    enum MarginSide { LeftSide, RightSide, TopSide, BottomSide };
+    HRESULT getMargin(MarginSide side, LONG* twips);
+    HRESULT putMargin(MarginSide side, LONG twips);
     // A new sort-field collection over the list `recordSorts` selects.
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
 

@@ -7,14 +7,26 @@
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/printers/DevModeHelpers.h"
+#include "foundation/printers/PrintDialogs.h"
 #include "foundation/printers/Printer.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "automation/pages/CMPrintingSupervisor.h"
+#include "platform/user/Windows.h"
 
 namespace {
 
 constexpr SHORT printerHighestOrientation = 2;
 constexpr SHORT printerHighestPaperSize = DMPAPER_USER;
+// What the device-setting gets answer for a printer without settings.
+constexpr SHORT printerAbsentDuplex = 0;
+constexpr SHORT printerAbsentSource = DMBIN_AUTO;
+constexpr uint32_t printerInvalidParentWindow = 30466;
+
+HWND printerWindowFromHandle(LONG handle)
+{
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
+}
 
 // What the printer reports for the names and a copy of its settings.
 struct PrinterInformation {
@@ -30,6 +42,13 @@ bool readPrinterInformation(Printer& printer, PrinterInformation& information)
 }
 
 } // namespace
+
+HRESULT CMReportFace::checkPrinterChange() const
+{
+    if (!definition())
+        return E_POINTER;
+    return isEditAllowed() ? S_OK : E_ACCESSDENIED;
+}
 
 HRESULT CMReportFace::getPrinterNamePart(PrinterNamePart part, BSTR* name)
 {
@@ -130,10 +149,8 @@ HRESULT CMReportFace::XReport::get_PaperOrientation(LMPaperOrientation* orientat
 HRESULT CMReportFace::XReport::put_PaperOrientation(LMPaperOrientation orientation)
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
     if (orientation < 0 || orientation > printerHighestOrientation)
         return E_INVALIDARG;
     return outer()->putDeviceSettings(DM_ORIENTATION,
@@ -155,12 +172,134 @@ HRESULT CMReportFace::XReport::get_PaperSize(LMPaperSize* size)
 HRESULT CMReportFace::XReport::put_PaperSize(LMPaperSize size)
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
     if (size < 0 || size > printerHighestPaperSize)
         return E_INVALIDARG;
     return outer()->putDeviceSettings(
         DM_PAPERSIZE, [size](DEVMODEW& settings) { settings.dmPaperSize = static_cast<SHORT>(size); });
+}
+
+HRESULT CMReportFace::XReport::get_PrinterDuplex(LMPrinterDuplexType* duplex)
+{
+    const AutomationLock lock;
+    if (!duplex)
+        return E_POINTER;
+    SHORT value = 0;
+    const HRESULT result = outer()->getDeviceSetting(true, &DEVMODEW::dmDuplex, printerAbsentDuplex, value);
+    if (SUCCEEDED(result))
+        *duplex = static_cast<LMPrinterDuplexType>(value);
+    return result;
+}
+
+// Any value is taken: the driver decides what it can do with it.
+HRESULT CMReportFace::XReport::put_PrinterDuplex(LMPrinterDuplexType duplex)
+{
+    const AutomationLock lock;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
+    return outer()->putDeviceSettings(
+        DM_DUPLEX, [duplex](DEVMODEW& settings) { settings.dmDuplex = static_cast<SHORT>(duplex); });
+}
+
+HRESULT CMReportFace::XReport::get_PaperSource(LMPaperSource* source)
+{
+    const AutomationLock lock;
+    if (!source)
+        return E_POINTER;
+    SHORT value = 0;
+    const HRESULT result = outer()->getDeviceSetting(true, &DEVMODEW::dmDefaultSource, printerAbsentSource, value);
+    if (SUCCEEDED(result))
+        *source = static_cast<LMPaperSource>(value);
+    return result;
+}
+
+HRESULT CMReportFace::XReport::put_PaperSource(LMPaperSource source)
+{
+    const AutomationLock lock;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
+    return outer()->putDeviceSettings(DM_DEFAULTSOURCE,
+        [source](DEVMODEW& settings) { settings.dmDefaultSource = static_cast<SHORT>(source); });
+}
+
+HRESULT CMReportFace::XReport::SetUserPaperSize(SHORT length, SHORT Width)
+{
+    const AutomationLock lock;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
+    return outer()->putDeviceSettings(DM_PAPERSIZE, [length, Width](DEVMODEW& settings) {
+        settings.dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+        settings.dmPaperSize = DMPAPER_USER;
+        settings.dmPaperLength = length;
+        settings.dmPaperWidth = Width;
+    });
+}
+
+// The undo history is kept: the printer is not part of what it undoes.
+HRESULT CMReportFace::XReport::SelectPrinter(BSTR pDriverName, BSTR pPrinterName, BSTR pPortName)
+{
+    const AutomationLock lock;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
+    return outer()->m_document.applyPrinterSettings(
+        CString(pDriverName), CString(pPrinterName), CString(pPortName), nullptr, IID_IReport);
+}
+
+HRESULT CMReportFace::runPrinterSetup(LONG window, LONG* cancelled)
+{
+    if (const HRESULT checked = checkPrinterChange(); FAILED(checked))
+        return checked;
+    RDReportDefinition* main = m_document.getTopLevelReportDocument()->getReportDefinition();
+    Printer* printer = main ? main->getPrinter() : nullptr;
+    if (!printer)
+        return E_POINTER;
+    const HWND parent = printerWindowFromHandle(window);
+    if (parent && !IsWindow(parent))
+        return SetAutomationErrorFromStringId(IID_IReport, printerInvalidParentWindow);
+    int16_t userCancelled = 0;
+    std::unique_ptr<Printer> chosen = showPrintSetup(parent, *printer, userCancelled);
+    if (chosen)
+        main->setPrinter(std::move(chosen), 1, true);
+    if (cancelled)
+        *cancelled = userCancelled ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::PrinterSetup(LONG hWnd)
+{
+    const AutomationLock lock;
+    return outer()->runPrinterSetup(hWnd, nullptr);
+}
+
+HRESULT CMReportFace::XReport::PrinterSetupEx(LONG hWnd, LONG* retVal)
+{
+    const AutomationLock lock;
+    if (!retVal)
+        return E_POINTER;
+    return outer()->runPrinterSetup(hWnd, retVal);
+}
+
+// No edit guard: this is the member for the time the report prints.
+HRESULT CMReportFace::XReport::CancelPrinting()
+{
+    const AutomationLock lock;
+    if (!outer()->definition())
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
+        return E_OUTOFMEMORY;
+    supervisor->cancelPrinting();
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::SetDialogParentWindow(LONG parentWindowHandle)
+{
+    const AutomationLock lock;
+    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+        return checked;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
+        return E_OUTOFMEMORY;
+    return supervisor->setDialogParentWindow(IID_IReport, printerWindowFromHandle(parentWindowHandle));
 }

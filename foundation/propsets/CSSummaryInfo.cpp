@@ -1,6 +1,8 @@
 #include "foundation/propsets/CSSummaryInfo.h"
 
 #include "foundation/calendar/EngineClock.h"
+#include "foundation/propsets/CSProperty.h"
+#include "foundation/propsets/CSPropertySection.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
@@ -9,6 +11,7 @@
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -110,12 +113,35 @@ CString CSSummaryInfo::applicationName()
 bool CSSummaryInfo::getText(uint32_t identifier, CString& text) const
 {
     text.Empty();
+    const CSPropertySection* section = getSection(FormatId);
+    const CSProperty* property = section ? section->findProperty(identifier) : nullptr;
     uint32_t size = 0;
     const void* value = getProperty(FormatId, identifier, size);
-    if (!value)
+    if (!property || !value)
         return false;
-    text = PropertyStreamIo::wideFromAnsi(static_cast<const char*>(value), size);
+    if (property->getType() == PropertyType::Text16) {
+        // The value bytes need not be aligned for 16-bit reads.
+        std::u16string units(size / 2, u'\0');
+        std::memcpy(units.data(), value, units.size() * 2);
+        text = CString(units.c_str());
+        return true;
+    }
+    text = PropertyStreamIo::wideFromCodePage(codePage(), static_cast<const char*>(value), size);
     return true;
+}
+
+UINT CSSummaryInfo::codePage() const
+{
+    uint32_t size = 0;
+    const auto* bytes = static_cast<const uint8_t*>(getProperty(FormatId, SummaryProperty::CodePage, size));
+    if (!bytes || size < 2)
+        return CP_ACP;
+    return static_cast<UINT>(bytes[0] | (bytes[1] << 8));
+}
+
+bool CSSummaryInfo::setWideText(uint32_t identifier, const CString& text)
+{
+    return setProperty(FormatId, identifier, text.GetString(), PropertyType::Text16);
 }
 
 bool CSSummaryInfo::setText(uint32_t identifier, const CString& text)

@@ -40,9 +40,15 @@ public:
     bool getComments(CString& comments) const;
     [[nodiscard]] bool setTitle(const CString& title);
     [[nodiscard]] bool setComments(const CString& comments);
-    // Any 8-bit text property, converted from and to the ANSI code page.
+    // Any text property: a wide one as it is, an 8-bit one converted from
+    // the code page the set names (the ANSI one when it names none). False
+    // when the property is missing.
     bool getText(uint32_t identifier, CString& text) const;
+    // Stores the text as an 8-bit property of the ANSI code page.
     [[nodiscard]] bool setText(uint32_t identifier, const CString& text);
+    // Stores the text as a wide property, so that every character survives
+    // whatever the code page.
+    [[nodiscard]] bool setWideText(uint32_t identifier, const CString& text);
     // Four-byte integer and file-time properties.
     bool getCount(uint32_t identifier, int32_t& count) const;
     [[nodiscard]] bool setCount(uint32_t identifier, int32_t count);
@@ -75,5 +81,8 @@ public:
     static CString applicationName();
 
 private:
+    // The code page property, CP_ACP without one.
+    UINT codePage() const;
+
     uint64_t m_sessionStart = 0;
 };

@@ -103,15 +103,20 @@ bool writePadding(IStream* stream, uint64_t written)
 
 CString wideFromAnsi(const char* bytes, uint32_t count)
 {
+    return wideFromCodePage(CP_ACP, bytes, count);
+}
+
+CString wideFromCodePage(UINT codePage, const char* bytes, uint32_t count)
+{
     const void* zero = count ? std::memchr(bytes, 0, count) : nullptr;
     int length = zero ? static_cast<int>(static_cast<const char*>(zero) - bytes) : static_cast<int>(count);
     if (length <= 0)
         return CString();
-    int needed = MultiByteToWideChar(CP_ACP, 0, bytes, length, nullptr, 0);
+    int needed = MultiByteToWideChar(codePage, 0, bytes, length, nullptr, 0);
     if (needed <= 0)
         return CString();
     std::vector<char16_t> wide(static_cast<size_t>(needed));
-    int done = MultiByteToWideChar(CP_ACP, 0, bytes, length, wide.data(), needed);
+    int done = MultiByteToWideChar(codePage, 0, bytes, length, wide.data(), needed);
     return CString(wide.data(), done > 0 ? done : 0);
 }
 

@@ -29,6 +29,8 @@ bool writePadding(IStream* stream, uint64_t length);
 // Texts of the ANSI code page to and from UTF-16; `count` bytes, stopping
 // at a zero byte.
 CString wideFromAnsi(const char* bytes, uint32_t count);
+// As wideFromAnsi, from the text of code page `codePage` (0: the ANSI one).
+CString wideFromCodePage(UINT codePage, const char* bytes, uint32_t count);
 // The text in the ANSI code page with its terminator.
 std::string ansiFromWide(const CString& text);
 

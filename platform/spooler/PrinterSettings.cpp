@@ -50,22 +50,25 @@ constexpr FieldPlace fieldPlaces[] = {
 class GivenFields {
 public:
     GivenFields(const PrinterModel& printer, const DEVMODEW& given)
-        : m_fields(given.dmFields & SupportedFields(printer)), m_size(given.dmSize)
+        : m_fields(given.dmFields & SupportedFields(printer)), m_given(given.dmFields), m_size(given.dmSize)
     {
     }
 
-    bool sets(DWORD bit) const
+    bool sets(DWORD bit) const { return (m_fields & bit) && inside(bit); }
+    // Whether the block sets the field, whether the printer takes it or not.
+    bool names(DWORD bit) const { return (m_given & bit) && inside(bit); }
+
+private:
+    bool inside(DWORD bit) const
     {
-        if (!(m_fields & bit))
-            return false;
         for (const FieldPlace& place : fieldPlaces)
             if (place.bit == bit)
                 return place.offset + place.size <= m_size;
         return false;
     }
 
-private:
     DWORD m_fields;
+    DWORD m_given;
     size_t m_size;
 };
 
@@ -94,8 +97,10 @@ const PaperOption* paperOfSize(const PrinterModel& printer, int32_t width, int32
 void mergePaper(const PrinterModel& printer, DEVMODEW& settings, const DEVMODEW& given, const GivenFields& fields)
 {
     const PaperOption* named = fields.sets(DM_PAPERSIZE) ? printer.findPaper(given.dmPaperSize) : nullptr;
+    // A size of the caller's own is matched to the printer's papers even on
+    // a printer that takes only those (a CUPS destination and its media).
     bool ownSize =
-        fields.sets(DM_PAPERLENGTH) && fields.sets(DM_PAPERWIDTH) && given.dmPaperLength > 0 && given.dmPaperWidth > 0;
+        fields.names(DM_PAPERLENGTH) && fields.names(DM_PAPERWIDTH) && given.dmPaperLength > 0 && given.dmPaperWidth > 0;
     if (ownSize) {
         SHORT preferred = fields.sets(DM_PAPERSIZE) ? given.dmPaperSize : SHORT{0};
         if (const PaperOption* paper = paperOfSize(printer, given.dmPaperWidth, given.dmPaperLength, preferred)) {
