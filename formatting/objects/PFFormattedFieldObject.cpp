@@ -375,10 +375,10 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset, bool switchCheck)
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    const bool valuesIncluded = (settings.valueFormat & LMValueFormatType::lmIncludeFieldValues) != 0;
+    const bool valuesIncluded = (settings.valueFormat & EPValueFormatType::lmIncludeFieldValues) != 0;
     const bool visible = isVisible();
     const uint16_t savedForm = archive.getWriteStringForm();
-    const bool checkOff = switchCheck && (settings.valueFormat & LMValueFormatType::ArchiveCheckOff) != 0;
+    const bool checkOff = switchCheck && (settings.valueFormat & EPValueFormatType::ArchiveCheckOff) != 0;
     if (checkOff)
         archive.setWriteStringForm(0);
     const auto finish = [&](uint32_t status) {
@@ -423,7 +423,7 @@ uint32_t PFFormattedFieldObjectBase::writeFieldRecord(CSRecordArchive& archive, 
 uint32_t PFFormattedFieldObjectBase::writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
 {
     const uint32_t options = CurrentObjectRecordSettings().valueFormat;
-    if (!isVisible() && (options & LMValueFormatType::lmIncludeHiddenFields) == 0)
+    if (!isVisible() && (options & EPValueFormatType::lmIncludeHiddenFields) == 0)
         return 0;
     return writeFieldRecord(archive, FieldRecord, nullptr, xOffset, yOffset, true);
 }

@@ -398,7 +398,7 @@ void PFFormattedStringFieldObject::registerSharedInstances()
 {
     PFFormattedFieldObjectBase::registerSharedInstances();
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    if (!settings.indexes || (settings.valueFormat & LMValueFormatType::lmAllowComplexFieldFormatting) == 0
+    if (!settings.indexes || (settings.valueFormat & EPValueFormatType::lmAllowComplexFieldFormatting) == 0
         || !textDefinition)
         return;
     for (int32_t p = 0; p < textDefinition->getParagraphCount(); ++p) {
@@ -412,7 +412,7 @@ uint32_t PFFormattedStringFieldObject::writeComplexRecord(CSRecordArchive& archi
     const uint32_t* gridPlace, int32_t xOffset, int32_t yOffset)
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
-    const bool valuesIncluded = (settings.valueFormat & LMValueFormatType::lmIncludeFieldValues) != 0;
+    const bool valuesIncluded = (settings.valueFormat & EPValueFormatType::lmIncludeFieldValues) != 0;
     uint32_t status = archive.beginRecord(tag, StringRecordVersion, valuesIncluded ? 4 : 2);
     if (!status)
         status = writeCommonPart(archive, xOffset, yOffset);
@@ -459,7 +459,7 @@ uint32_t PFFormattedStringFieldObject::writeToArchive(CSRecordArchive& archive, 
     if (!isVisible() || !hasContent())
         return 0;
     const uint32_t options = CurrentObjectRecordSettings().valueFormat;
-    if ((options & LMValueFormatType::lmAllowComplexFieldFormatting) && !isUniformInFieldFont())
+    if ((options & EPValueFormatType::lmAllowComplexFieldFormatting) && !isUniformInFieldFont())
         return writeComplexRecord(archive, ComplexStringRecord, ComplexStringEndRecord, nullptr, xOffset, yOffset);
     return writeFieldRecord(archive, FieldRecord, nullptr, xOffset, yOffset, true);
 }
@@ -470,7 +470,7 @@ uint32_t PFFormattedStringFieldObject::writeInGridRecord(CSRecordArchive& archiv
     if (!isVisible() || !hasContent())
         return 0;
     const uint32_t place[2] = {row, column};
-    if (CurrentObjectRecordSettings().valueFormat & LMValueFormatType::lmAllowComplexFieldFormatting)
+    if (CurrentObjectRecordSettings().valueFormat & EPValueFormatType::lmAllowComplexFieldFormatting)
         return writeComplexRecord(archive, ComplexStringInGridRecord, ComplexStringInGridEndRecord, place, xOffset,
             yOffset);
     return writeFieldRecord(archive, FieldInGridRecord, place, xOffset, yOffset, false);

@@ -625,7 +625,7 @@ uint32_t PFFormattedTextObject::writeTextRecord(CSRecordArchive& archive, uint16
 {
     const PFObjectRecordSettings& settings = CurrentObjectRecordSettings();
     const uint16_t savedForm = archive.getWriteStringForm();
-    const bool checkOff = (settings.valueFormat & LMValueFormatType::ArchiveCheckOff) != 0;
+    const bool checkOff = (settings.valueFormat & EPValueFormatType::ArchiveCheckOff) != 0;
     if (checkOff)
         archive.setWriteStringForm(0);
     PFObjectRecordIndexes* indexes = settings.indexes;

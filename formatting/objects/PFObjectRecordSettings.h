@@ -25,14 +25,14 @@ class RDTextDefinition;
 class RDUseCountedFormat;
 class LogicalFont;
 
-namespace LMValueFormatType {
+namespace EPValueFormatType {
 constexpr uint32_t lmIncludeFieldValues = 0x01;
 constexpr uint32_t lmIncludeHiddenFields = 0x02;
 constexpr uint32_t lmAllowComplexFieldFormatting = 0x04;
 // Strings carry their byte count, except inside the records of field and
 // text objects, which keep bare strings.
 constexpr uint32_t ArchiveCheckOff = 0x20;
-} // namespace LMValueFormatType
+} // namespace EPValueFormatType
 
 class PFObjectRecordIndexes {
 public:

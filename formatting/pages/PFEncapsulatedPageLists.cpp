@@ -136,7 +136,7 @@ CString PFGroupPathText(const std::vector<int32_t>& path)
 PFEncapsulatedPageLists::PFEncapsulatedPageLists()
 {
     m_options[EPOptionImage] = EPOptionImageVersion;
-    m_options[EPOptionValueFormat] = LMValueFormatType::lmAllowComplexFieldFormatting;
+    m_options[EPOptionValueFormat] = EPValueFormatType::lmAllowComplexFieldFormatting;
     m_options[EPOptionCssClass] = PFPageExtras::CssClasses;
 }
 

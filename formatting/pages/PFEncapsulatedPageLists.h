@@ -43,14 +43,14 @@ constexpr uint16_t EPOptionGraphicImageMode = 6;
 constexpr uint16_t EPOptionBlobImageMode = 7;
 constexpr uint16_t EPOptionCssClass = 1004;
 // The kinds of image of option 1, in its low byte.
-namespace LMImageType {
+namespace EPImageType {
 constexpr uint32_t lmImageUnknown = 0;
 constexpr uint32_t lmDIBImageType = 1;
 constexpr uint32_t lmJPEGImageType = 2;
-} // namespace LMImageType
+} // namespace EPImageType
 // The only value of option 1 the page's readers take, bitmaps of image
 // format version 1; any other leaves the images out.
-constexpr uint32_t EPOptionImageVersion = 0x100 | LMImageType::lmDIBImageType;
+constexpr uint32_t EPOptionImageVersion = 0x100 | EPImageType::lmDIBImageType;
 
 // Bits of option 1004.
 namespace PFPageExtras {
@@ -64,14 +64,14 @@ constexpr uint32_t WideNumbers = 0x04;
 } // namespace PFPageExtras
 
 // Bits of option 3.
-namespace LMPlaceHolderType {
+namespace EPPlaceHolderType {
 // The total page count may stay unknown while pages are written.
 constexpr uint32_t lmDelayTotalPageCountCalc = 0x01;
 // Placeholders are allowed, and the page is examined for report-part
 // targets: one bit, both meanings, since a page that may carry
 // placeholders is the one a report-part viewer asks for.
 constexpr uint32_t lmAllowPlaceHolders = 0x02;
-} // namespace LMPlaceHolderType
+} // namespace EPPlaceHolderType
 
 // A reference from the page to a group (or detail) node of the totaller:
 // the path of group value indexes and its texts.
@@ -147,7 +147,7 @@ public:
     // except inside field and text records.
     bool isValueFormatFlag20Set() const
     {
-        return (getOption(EPOptionValueFormat) & LMValueFormatType::ArchiveCheckOff) != 0;
+        return (getOption(EPOptionValueFormat) & EPValueFormatType::ArchiveCheckOff) != 0;
     }
     bool wideNumbers() const { return (getOption(EPOptionCssClass) & PFPageExtras::WideNumbers) != 0; }
     bool cssClassesCollected() const { return (getOption(EPOptionCssClass) & PFPageExtras::CssClasses) != 0; }

@@ -30,7 +30,7 @@ PFSectionWriteSettings epfSectionSettings(const PFEncapsulatedPageLists& lists,
     PFSectionWriteSettings settings;
     settings.mainPage = mainPage;
     settings.allowPlaceholders = allowPlaceholders;
-    settings.hiddenFieldsIncluded = (valueFormat & LMValueFormatType::lmIncludeHiddenFields) != 0;
+    settings.hiddenFieldsIncluded = (valueFormat & EPValueFormatType::lmIncludeHiddenFields) != 0;
     settings.markedObjectsOnly = (valueFormat & 0x08) != 0;
     settings.isMarked = request.isMarked;
     return settings;
@@ -125,7 +125,7 @@ uint32_t WriteEncapsulatedPageRecords(CSRecordArchive& archive, PFFormattedPage&
     // the page is examined for report-part targets: the objects written as
     // placeholders are those targets, and the page is a report-part page
     // when it has any.
-    const bool allowPlaceholders = (placeholderOptions & LMPlaceHolderType::lmAllowPlaceHolders) != 0;
+    const bool allowPlaceholders = (placeholderOptions & EPPlaceHolderType::lmAllowPlaceHolders) != 0;
     const bool reportPartPage = allowPlaceholders && epfPlaceholdersOnPage(page);
 
     const PFSectionWriteSettings mainSettings = epfSectionSettings(lists, request, true, allowPlaceholders);

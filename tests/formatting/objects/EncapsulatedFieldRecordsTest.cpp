@@ -44,7 +44,7 @@ protected:
 
 TEST_F(EncapsulatedFieldRecordsTest, AFieldRecordKeepsBareStringsWhileThePageCountsThem)
 {
-    settings.valueFormat = LMValueFormatType::ArchiveCheckOff;
+    settings.valueFormat = EPValueFormatType::ArchiveCheckOff;
     settings.indexes = &lists;
     auto field = formatted(u"ab");
     registerObject(*field);

@@ -204,7 +204,7 @@ TEST_F(OtherFieldTest, TheHorizontalPageNumberIsRewrittenAfterTheFirstPage)
 TEST_F(OtherFieldTest, AHiddenFieldIsWrittenOnlyWhenHiddenFieldsAreIncluded)
 {
     auto field = formatNumber(5.0, 10000, SIZE{1440, 240}, nullptr, 0, 0);
-    for (const uint32_t options : {0u, LMValueFormatType::lmIncludeHiddenFields}) {
+    for (const uint32_t options : {0u, EPValueFormatType::lmIncludeHiddenFields}) {
         settings.valueFormat = options;
         roundTrip([&](CSRecordArchive& archive) { return field->writeToArchive(archive, 0, 0); },
             [&](CSRecordArchive& reader, size_t bytes) {
@@ -233,7 +233,7 @@ TEST_F(OtherFieldTest, IncludedValuesTakeFourByteLengthsAndTheRawValueDividedByA
     auto field = formatNumber(12.5, 10000);
     settings.links.hasDefinition = false;
     size_t plain = 0;
-    for (const uint32_t options : {0u, LMValueFormatType::lmIncludeFieldValues}) {
+    for (const uint32_t options : {0u, EPValueFormatType::lmIncludeFieldValues}) {
         settings.valueFormat = options;
         roundTrip([&](CSRecordArchive& archive) { return field->writeToArchive(archive, 0, 0); },
             [&](CSRecordArchive& reader, size_t bytes) {

@@ -255,11 +255,11 @@ TEST_F(StringFieldTest, TheRecordFollowsVisibilityComplexFormattingAndTheGrid)
         int32_t tag;
     } cases[] = {
         {"plain string", 0, false, 1, 0, 48},
-        {"complex allowed, one run in the field font", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 0,
+        {"complex allowed, one run in the field font", EPValueFormatType::lmAllowComplexFieldFormatting, false, 1, 0,
             48},
-        {"complex allowed, interpreted text", LMValueFormatType::lmAllowComplexFieldFormatting, false, 1, 2, 49},
-        {"hidden, hidden fields included", LMValueFormatType::lmIncludeHiddenFields, false, 0, 0, -1},
-        {"grid cell, complex allowed, one run", LMValueFormatType::lmAllowComplexFieldFormatting, true, 1, 0, 59},
+        {"complex allowed, interpreted text", EPValueFormatType::lmAllowComplexFieldFormatting, false, 1, 2, 49},
+        {"hidden, hidden fields included", EPValueFormatType::lmIncludeHiddenFields, false, 0, 0, -1},
+        {"grid cell, complex allowed, one run", EPValueFormatType::lmAllowComplexFieldFormatting, true, 1, 0, 59},
         {"grid cell", 0, true, 1, 0, 58},
     };
     for (const auto& c : cases) {
@@ -395,7 +395,7 @@ TEST_F(StringFieldTest, AComplexStringRegistersItsRunsAndWritesItsLineCount)
     CountingIndexes indexes;
     settings.indexes = &indexes;
     settings.links.hasDefinition = false;
-    settings.valueFormat = LMValueFormatType::lmAllowComplexFieldFormatting;
+    settings.valueFormat = EPValueFormatType::lmAllowComplexFieldFormatting;
     RDFieldObject* object = stringObject(SIZE{2880, 240}, 1);
     stringFormatOf(*object).setTextInterpretation(RDStringFieldFormatInstance::HtmlText);
     auto field = formatString(object, u"<i>two</i>", 20000);

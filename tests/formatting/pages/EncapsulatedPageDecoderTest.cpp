@@ -124,7 +124,7 @@ TEST_F(EncapsulatedPageDecoderTest, EveryTestPageDecodesWhole)
     uint16_t discard = 0;
     ASSERT_EQ(page->placeSection(section, discard, nullptr), 0u);
     PFEncapsulatedPageRequest parts;
-    parts.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmAllowPlaceHolders;
+    parts.options[EPOptionPlaceHolder] = EPPlaceHolderType::lmAllowPlaceHolders;
     parts.printableWidth = 12000;
     parts.printableHeight = 15000;
     const std::string placed = decode(page, parts, "placeholder");

@@ -621,12 +621,12 @@ TEST_F(SyntheticPageTest, BytesIntoTheCallersStorageAreThoseOfABlock)
 TEST_F(SyntheticPageTest, PlaceholdersMakeAReportPartPage)
 {
     m_probe->placeholder = 1;
-    request.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmAllowPlaceHolders;
+    request.options[EPOptionPlaceHolder] = EPPlaceHolderType::lmAllowPlaceHolders;
     const PFEncapsulatedPageResult result = write(m_page);
     const std::vector<uint16_t> tags = epfTagsOf(epfRecordsOf(result.block.get(), result.size));
     EXPECT_NE(std::find(tags.begin(), tags.end(), uint16_t{83}), tags.end());
     EXPECT_EQ(result.reportPartPage, 1);
-    request.options[EPOptionPlaceHolder] = LMPlaceHolderType::lmDelayTotalPageCountCalc;
+    request.options[EPOptionPlaceHolder] = EPPlaceHolderType::lmDelayTotalPageCountCalc;
     const PFEncapsulatedPageResult plain = write(m_page);
     EXPECT_EQ(plain.reportPartPage, 0);
 }
@@ -645,7 +645,7 @@ TEST_F(SyntheticPageTest, OnlyTheObjectsWrittenRegisterTheirFormats)
     };
     const Case cases[] = {
         {"written", 0, 0, 4, nullptr, true, true, false},
-        {"a placeholder", 1, LMPlaceHolderType::lmAllowPlaceHolders, 4, nullptr, false, false, true},
+        {"a placeholder", 1, EPPlaceHolderType::lmAllowPlaceHolders, 4, nullptr, false, false, true},
         {"a placeholder not allowed", 1, 0, 4, nullptr, true, true, false},
         {"not marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return false; }, false, false, false},
         {"marked", 0, 0, 4 | 0x08, [](const RDReportObject*) { return true; }, true, true, false},
