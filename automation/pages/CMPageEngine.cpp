@@ -2,11 +2,23 @@
 
 #include "automation/pages/CMPageLocator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/PageHtml.h"
+#include "automation/pages/ReadFileIntoByteArray.h"
+#include "automation/pages/RenderedFile.h"
+#include "automation/pages/TotallerHtml.h"
+#include "data/totals/DSTotallerStream.h"
+#include "engines/exportlibs/pdf/EpfPageReader.h"
+#include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "foundation/automation/AutomationResults.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/files/TemporaryFiles.h"
-#include "platform/com/Bstr.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
+
+#include <new>
+#include <string>
 
 IMPLEMENT_DYNAMIC(CMPageEngine, CSDualWrapperObject)
 
@@ -48,31 +60,82 @@ HRESULT CMPageEngine::editableSupervisorOf(CMPrintingSupervisor*& supervisor) co
     return document->getPrintingSupervisor(&supervisor);
 }
 
+namespace {
+
+// `html` in a new "htm" rendering file whose path `htmlFile` takes; on a
+// failure no file is left and the status goes out as error info.
+HRESULT writeHtmlFile(const std::string& html, CString& htmlFile)
+{
+    RenderedFile file;
+    uint32_t status = file.create(u"htm");
+    if (!status)
+        status = file.write(reinterpret_cast<const uint8_t*>(html.data()), html.size());
+    if (status)
+        return SetAutomationErrorFromStatus(IID_IPageEngine, status);
+    htmlFile = file.keep();
+    return S_OK;
+}
+
+} // namespace
+
 HRESULT CMPageEngine::translateTotallerToHtml(const CString& etfFile, CString& htmlFile,
     const std::vector<uint32_t>& rootGroupPath, const std::vector<uint32_t>& openGroupPath,
     uint16_t includeDrillDownLinks, const CString& baseURL)
 {
-    (void)etfFile;
-    (void)rootGroupPath;
-    (void)openGroupPath;
-    (void)includeDrillDownLinks;
-    (void)baseURL;
     htmlFile.Empty();
-    return E_NOTIMPL;
+    try {
+        std::vector<uint8_t> bytes;
+        DSTotallerStreamContent content;
+        uint32_t status = ReadWholeFile(etfFile, bytes);
+        if (!status)
+            status = ReadTotallerStream(bytes.data(), bytes.size(), content);
+        if (status)
+            return SetAutomationErrorFromStatus(IID_IPageEngine, status);
+        TotallerHtmlRequest request;
+        request.rootGroupPath = rootGroupPath;
+        request.openGroupPath = openGroupPath;
+        request.drillDownLinks = includeDrillDownLinks != 0;
+        request.baseURL = baseURL;
+        return writeHtmlFile(TotallerStreamToHtml(content, request), htmlFile);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT CMPageEngine::translatePageToHtml(const CString& epfFile, CString& htmlFile,
     const std::vector<uint32_t>& groupPath, int32_t pageStyle, int32_t toolbarStyle, uint16_t includeDrillDownLinks,
     const CString& baseURL)
 {
-    (void)epfFile;
-    (void)groupPath;
-    (void)pageStyle;
-    (void)toolbarStyle;
-    (void)includeDrillDownLinks;
-    (void)baseURL;
     htmlFile.Empty();
-    return E_NOTIMPL;
+    if (pageStyle < 0 || pageStyle > LargestPageStyle || toolbarStyle < FirstToolbarStyle
+        || toolbarStyle > LastToolbarStyle)
+        return E_INVALIDARG;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = supervisorOf(supervisor); FAILED(found))
+        return found;
+    try {
+        std::vector<uint8_t> bytes;
+        if (const uint32_t status = ReadWholeFile(epfFile, bytes))
+            return SetAutomationErrorFromStatus(IID_IPageEngine, status);
+        // The page's numbers are as wide as the supervisor's options had
+        // them written.
+        uint32_t extras = 0;
+        (void)supervisor->getEncapsulationOptions().lookupOrZero(EPOptionCssClass, extras);
+        lmxfpdf::EpfPageReader reader((extras & PFPageExtras::WideNumbers) != 0);
+        lmxfpdf::EpfPage page;
+        if (!reader.read(bytes.data(), bytes.size(), page))
+            return SetAutomationErrorFromStatus(IID_IPageEngine,
+                ReportError(Status::InvalidTlvRecord, 0, CString::FromUtf8(reader.error())));
+        PageHtmlRequest request;
+        request.groupPath = groupPath;
+        request.pageStyle = pageStyle;
+        request.toolbarStyle = toolbarStyle;
+        request.drillDownLinks = includeDrillDownLinks != 0;
+        request.baseURL = baseURL;
+        return writeHtmlFile(EncapsulatedPageToHtml(page, request), htmlFile);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT CMPageEngine::renderTotallerETFForView(const CMPageLocator* locator, const VARIANT& rootGroupPath,
@@ -95,19 +158,38 @@ HRESULT CMPageEngine::renderTotallerHTMLForView(const CMPageLocator* locator, co
     int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, const VARIANT& openGroupPath,
     LONG includeDrillDownLinks, const CString& baseURL, uint32_t resultType, VARIANT* result, REFIID iid)
 {
-    (void)locator;
-    (void)rootGroupPath;
-    (void)startingChildNumber;
-    (void)pastRootLevels;
-    (void)maxNodeCount;
-    (void)openGroupPath;
-    (void)includeDrillDownLinks;
-    (void)baseURL;
-    (void)resultType;
-    (void)iid;
     if (!result)
         return E_POINTER;
-    return E_NOTIMPL;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = editableSupervisorOf(supervisor); FAILED(found))
+        return found;
+    try {
+        std::vector<uint32_t> open;
+        if (const HRESULT converted = GroupPathFromVariant(openGroupPath, open, 0); FAILED(converted))
+            return converted;
+        std::vector<uint32_t> root;
+        if (const HRESULT converted = GroupPathFromVariant(rootGroupPath, root, 0); FAILED(converted))
+            return converted;
+        CString etfFile;
+        if (const HRESULT rendered = supervisor->renderTotallerToFile(locator, root, startingChildNumber,
+                pastRootLevels, maxNodeCount, etfFile, iid);
+            FAILED(rendered))
+            return rendered;
+        CString htmlFile;
+        const HRESULT translated = translateTotallerToHtml(etfFile, htmlFile, root, open,
+            includeDrillDownLinks ? 1 : 0, baseURL);
+        RemoveFileWithoutAllocating(etfFile);
+        if (FAILED(translated))
+            return translated;
+        VariantInit(result);
+        const HRESULT read = CMPrintingSupervisor::resultFromFile(htmlFile, result, resultType);
+        // The HTML was made for this answer: it goes whether or not it was
+        // handed over.
+        RemoveFileWithoutAllocating(htmlFile);
+        return read;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 // ---- IPageEngine ----

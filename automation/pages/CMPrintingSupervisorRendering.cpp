@@ -6,6 +6,7 @@
 
 #include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/ReadFileIntoByteArray.h"
+#include "automation/pages/RenderedFile.h"
 
 #include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSTotallerStream.h"
@@ -22,9 +23,7 @@
 #include "foundation/containers/CSWordArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/files/CTempFile.h"
 #include "foundation/files/TemporaryFiles.h"
-#include "platform/mfc/core/CException.h"
 #include "report/document/RDReportDocument.h"
 
 #include <algorithm>
@@ -35,53 +34,6 @@ namespace {
 
 // The largest page number the supervisor's requests hand back.
 constexpr uint32_t LargestRenderedPage = 65535;
-
-// A rendering's temporary file: removed when the rendering does not keep
-// it.
-class RenderedFile {
-public:
-    RenderedFile() : m_file(0) {}
-    ~RenderedFile()
-    {
-        if (m_file.IsOpen())
-            m_file.Abort();
-        if (!m_kept)
-            (void)m_file.deleteFile();
-    }
-    RenderedFile(const RenderedFile&) = delete;
-    RenderedFile& operator=(const RenderedFile&) = delete;
-
-    // A new file of `prefix`; the file error's status otherwise.
-    uint32_t create(const char16_t* prefix)
-    {
-        CFileException error;
-        if (!m_file.create(CString(prefix), &error))
-            return ErrorCodeFromException(error);
-        return Status::Ok;
-    }
-    // The bytes into the file, closed after; a status.
-    uint32_t write(const std::vector<uint8_t>& bytes)
-    {
-        try {
-            if (!bytes.empty())
-                m_file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
-            m_file.Close();
-            return Status::Ok;
-        } catch (const CFileException& error) {
-            return ErrorCodeFromException(error);
-        }
-    }
-    // The file stays; its path.
-    CString keep()
-    {
-        m_kept = true;
-        return m_file.getTempName();
-    }
-
-private:
-    CTempFile m_file;
-    bool m_kept = false;
-};
 
 // The view's page `pageNumber` as the job formats it, encapsulated into
 // `bytes` with the supervisor's options. The total page count is counted

@@ -2,61 +2,63 @@
 
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/core/CException.h"
 #include "platform/mfc/files/CFile.h"
 
+#include <cstring>
 #include <new>
 
-namespace {
-
-// A file failure as automation error info; the reader knows no caller's
-// interface.
-HRESULT fileFailure(const CFileException& error)
+uint32_t ReadWholeFile(const CString& path, std::vector<uint8_t>& bytes, uint64_t maxBytes)
 {
-    return SetAutomationErrorFromStatus(GUID_NULL, ErrorCodeFromException(error));
+    bytes.clear();
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead, &error))
+        return ErrorCodeFromException(error);
+    try {
+        const ULONGLONG length = file.GetLength();
+        if (length > maxBytes)
+            return ReportError(Status::MemoryFull);
+        bytes.resize(static_cast<size_t>(length));
+        const UINT read = length ? file.Read(bytes.data(), static_cast<UINT>(length)) : 0;
+        file.Close();
+        // A file that shrank under the reader is not handed over cut.
+        if (read != length) {
+            bytes.clear();
+            return ErrorCodeFromException(CFileException(CFileException::endOfFile, -1, path));
+        }
+        return Status::Ok;
+    } catch (const CFileException& failed) {
+        bytes.clear();
+        return ErrorCodeFromException(failed);
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return ReportError(Status::MemoryFull);
+    }
 }
-
-} // namespace
 
 HRESULT ReadFileIntoByteArray(const CString& path, VARIANT* result)
 {
     if (!result)
         return E_POINTER;
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead, &error))
-        return fileFailure(error);
-    SAFEARRAY* array = nullptr;
-    try {
-        const ULONGLONG length = file.GetLength();
-        if (length > MaxRenderedFileBytes)
-            return E_OUTOFMEMORY;
-        array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(length));
-        if (!array)
-            return E_OUTOFMEMORY;
-        void* data = nullptr;
-        if (const HRESULT locked = SafeArrayAccessData(array, &data); FAILED(locked)) {
-            (void)SafeArrayDestroy(array);
-            return locked;
-        }
-        const UINT read = length ? file.Read(data, static_cast<UINT>(length)) : 0;
-        (void)SafeArrayUnaccessData(array);
-        // A file that shrank under the reader is not handed over cut.
-        if (read != length) {
-            (void)SafeArrayDestroy(array);
-            return fileFailure(CFileException(CFileException::endOfFile, -1, path));
-        }
-    } catch (const CFileException& failed) {
-        if (array)
-            (void)SafeArrayDestroy(array);
-        return fileFailure(failed);
-    } catch (const std::bad_alloc&) {
-        if (array)
-            (void)SafeArrayDestroy(array);
-        return E_OUTOFMEMORY;
+    std::vector<uint8_t> bytes;
+    if (const uint32_t status = ReadWholeFile(path, bytes)) {
+        // The reader knows no caller's interface.
+        return status == Status::MemoryFull ? E_OUTOFMEMORY : SetAutomationErrorFromStatus(GUID_NULL, status);
     }
-    file.Close();
+    SAFEARRAY* array = SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size()));
+    if (!array)
+        return E_OUTOFMEMORY;
+    void* data = nullptr;
+    if (const HRESULT locked = SafeArrayAccessData(array, &data); FAILED(locked)) {
+        (void)SafeArrayDestroy(array);
+        return locked;
+    }
+    if (!bytes.empty())
+        std::memcpy(data, bytes.data(), bytes.size());
+    (void)SafeArrayUnaccessData(array);
     result->vt = VT_ARRAY | VT_UI1;
     result->parray = array;
     return S_OK;
