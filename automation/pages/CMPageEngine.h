@@ -9,6 +9,7 @@
 // generators and their pages.
 #include "foundation/automation/CSDualWrapperObject.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "platform/mfc/core/CString.h"
 #include "typelib/Lumora/IPageEngine.h"
 
 #include <cstdint>

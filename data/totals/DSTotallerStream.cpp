@@ -223,7 +223,7 @@ uint32_t ReadTotallerStream(const uint8_t* bytes, size_t size, DSTotallerStreamC
         if (content.pastRootLevels > DSGroupPath::MaxDepth - rootDepth)
             return damaged(content, "more levels than a tree has");
         // The nodes are read without recursion: a stack of the parents
-        // whose written children are still to come, at most 26 deep.
+        // whose written children are still to come, at most 25 deep.
         std::vector<OpenNode> open;
         bool rootRead = false;
         while (!rootRead || !open.empty()) {
@@ -243,7 +243,10 @@ uint32_t ReadTotallerStream(const uint8_t* bytes, size_t size, DSTotallerStreamC
             (void)reader.u32(node.firstChildWritten);
             (void)reader.u32(node.childrenWritten);
             (void)reader.u16(nameUnits);
-            const uint16_t expectedDepth = static_cast<uint16_t>(open.size());
+            // A parent leaves the stack with its last child, before that
+            // child's own children come.
+            const uint16_t expectedDepth
+                = open.empty() ? 0 : static_cast<uint16_t>(content.nodes[open.back().index].depth + 1);
             if (node.depth != expectedDepth)
                 return damaged(content, "a node out of its place");
             if (node.childrenWritten > node.childCount || node.firstChildWritten > node.childCount - node.childrenWritten)

@@ -1,5 +1,7 @@
 #include "tools/lumora/data/GroupsCommand.h"
 
+#include "tools/lumora/data/GroupTreeFiles.h"
+
 #include "data/sources/source/DSDataSource.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -92,9 +94,17 @@ int runGroups(const CommandArguments& arguments)
     const bool saved = arguments.has("--saved");
     if (saved && !options.parameters.empty())
         return ReportUsageError("--saved answers from the saved data, which takes no --param");
+    const std::string format = arguments.value("--format");
+    if (arguments.has("--format") && format != "etf" && format != "html")
+        return ReportUsageError("--format needs etf or html, not '" + format + "'");
+    if (arguments.has("--format") != (arguments.operands().size() == 2))
+        return ReportUsageError(arguments.has("--format") ? "--format needs OUT, the file to write"
+                                                          : "OUT is written only with --format");
     ReportRun report;
     if (const int code = saved ? report.openSaved(arguments.operand(0)) : report.run(arguments.operand(0), options))
         return code;
+    if (arguments.has("--format"))
+        return WriteGroupTreeFile(report, arguments, format, depth);
     DSDataSource* dataSource = report.dataSource();
     std::string out;
     const uint32_t status = dataSource ? WriteGroupTree(*dataSource, depth, out) : ReportError(Status::NotSupported);
@@ -111,15 +121,18 @@ int runGroups(const CommandArguments& arguments)
 const std::vector<HostCommand>& GroupsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        { "groups", "REPORT", { { "--param", "NAME=VALUE", true }, { "--depth", "N" }, { "--saved" } },
+        { "groups", "REPORT [OUT]",
+            { { "--param", "NAME=VALUE", true }, { "--depth", "N" }, { "--saved" }, { "--format", "etf|html" } },
             "Runs the first pass of REPORT (its parameters answered as by params, each --param giving one) and "
             "prints the groups its totaller made, depth first in print order, one line a group: the level (0 the "
             "report), the group's name, its record count and its summary values as NAME=VALUE, separated by tabs. "
             "A number is rounded to the decimals and by the rounding of the field object that shows its summary on "
             "the report, as the pages show it but without thousands separators; two decimals where none shows it. "
             "With --depth N only the groups down to level N. With --saved nothing is read: the groups come from the "
-            "data the report was saved with (lumora run --save), without its database.",
-            runGroups, {}, CommandDatabases::Connects },
+            "data the report was saved with (lumora run --save), without its database. With --format the tree "
+            "is rendered as an automation host asks the report's page engine for it, into OUT: etf a totaller "
+            "stream, html an HTML page of nested lists, each group with its record count.",
+            runGroups, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects },
     };
     return commands;
 }

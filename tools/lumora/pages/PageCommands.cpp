@@ -3,6 +3,7 @@
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/PageObjects.h"
 #include "tools/lumora/pages/PrintingStatusPrinter.h"
+#include "tools/lumora/pages/RenderedPage.h"
 #include "tools/lumora/pages/SupervisedReport.h"
 
 #include "automation/pages/CMPrintingSupervisor.h"
@@ -223,6 +224,14 @@ int renderPage(const CommandArguments& arguments)
     // Without --page: the first page.
     if (asked == 0)
         asked = 1;
+    const std::string format = arguments.has("--format") ? arguments.value("--format") : "png";
+    if (format != "png" && format != "epf" && format != "html")
+        return ReportUsageError("--format needs png, epf or html, not '" + format + "'");
+    if (format != "png") {
+        if (arguments.has("--dpi"))
+            return ReportUsageError("--dpi sets the resolution of a png picture only");
+        return RenderPageAs(arguments, format, asked);
+    }
     int32_t dpi = DefaultDpi;
     if (arguments.has("--dpi") && (!wholeNumber(arguments.value("--dpi"), dpi) || dpi > MaximumDpi))
         return ReportUsageError("--dpi needs a resolution of 1 to 600 dots per inch, not '" + arguments.value("--dpi")
@@ -387,9 +396,13 @@ const std::vector<HostCommand>& PageCommands()
             "the number of pages as the report's printer lays them out, the progress that left and the records "
             "read, selected and printed.",
             listPages, {}, CommandDatabases::Connects},
-        {"render", "REPORT OUT.png", {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}},
-            "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT.png at D "
-            "dots per inch (96 without --dpi); page 1 without --page.",
+        {"render", "REPORT OUT",
+            {{"--param", "NAME=VALUE", true}, {"--page", "N"}, {"--dpi", "D"}, {"--format", "png|epf|html"}},
+            "Formats the report REPORT as lumora pages does and draws page N into the PNG picture OUT at D "
+            "dots per inch (96 without --dpi); page 1 without --page. With --format epf the page is rendered as "
+            "an automation host asks for it, through the report's printing supervisor, into OUT as an "
+            "encapsulated page (the bytes lumora epf writes); with --format html as an HTML page made of it by "
+            "the report's page engine, its texts placed as on the page.",
             renderPage, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
         {"find", "REPORT TEXT", {{"--param", "NAME=VALUE", true}},
             "Formats the report REPORT into letter pages as lumora pages does and prints, one line each, the "
