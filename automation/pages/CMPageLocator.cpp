@@ -1,5 +1,7 @@
 #include "automation/pages/CMPageLocator.h"
 
+#include "foundation/automation/VariantHelpers.h"
+#include "foundation/containers/CSDWordArray.h"
 #include "platform/com/SafeArray.h"
 
 #include <algorithm>
@@ -122,4 +124,14 @@ HRESULT GroupPathFromVariant(const VARIANT& value, std::vector<uint32_t>& list, 
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
+}
+
+HRESULT GroupPathToVariant(const std::vector<uint32_t>& list, VARIANT& output)
+{
+    VariantInit(&output);
+    CSDWordArray words;
+    for (const uint32_t group : list)
+        if (!words.add(group))
+            return E_OUTOFMEMORY;
+    return LongListToVariant(words, output);
 }

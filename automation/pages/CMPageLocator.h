@@ -65,3 +65,6 @@ GroupPath DrillDownPathOf(const DSGroupPath& path);
 // missing VARIANT is the empty path. Any other type is DISP_E_TYPEMISMATCH;
 // `list` keeps what was read before a failure.
 HRESULT GroupPathFromVariant(const VARIANT& value, std::vector<uint32_t>& list, uint16_t allowMissing);
+// A group path for automation: a one-dimensional VT_I4 array from index 0,
+// VT_EMPTY for the empty path. `output` is overwritten, not cleared.
+HRESULT GroupPathToVariant(const std::vector<uint32_t>& list, VARIANT& output);

@@ -5,6 +5,8 @@
 // definition's formula of use kind 10 carries it only while a request of
 // the printing supervisor runs, so that it is never saved with the report,
 // and setting it never marks the document modified.
+#include <cstdint>
+
 class CString;
 class RDReportDocument;
 
