@@ -1,5 +1,6 @@
 #include "automation/pages/CMPageEngine.h"
 
+#include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPageLocator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/pages/PageHtml.h"
@@ -278,12 +279,27 @@ HRESULT CMPageEngine::XPageEngine::CreatePageGenerator(VARIANT GroupPath, VARIAN
     IPageGenerator** generator)
 {
     const AutomationLock lock;
-    (void)GroupPath;
-    (void)DrillDownLevel;
     if (!generator)
         return E_POINTER;
     *generator = nullptr;
-    return E_NOTIMPL;
+    RDReportDocument* document = outer()->reportDocument();
+    if (!document || !document->getReportDefinition())
+        return E_POINTER;
+    try {
+        // The path is not checked against the report: one that names no
+        // group fails when pages are asked for.
+        std::vector<uint32_t> path;
+        uint16_t level = 0;
+        if (const HRESULT result = PageGeneratorViewFromVariants(GroupPath, DrillDownLevel, path, level);
+            FAILED(result))
+            return result;
+        auto* made = new CMPageGenerator(document, outer(), path, level, CString());
+        made->addRefAndLock();
+        *generator = made->getPageGenerator();
+        return S_OK;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 HRESULT CMPageEngine::XPageEngine::RenderTotallerETF(VARIANT rootGroupPath, LONG startingChildNumber,

@@ -4,15 +4,16 @@
 
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingSupervisor.h"
-#include "automation/pages/PageHtml.h"
-#include "automation/pages/ReadFileIntoByteArray.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
-#include "foundation/files/TemporaryFiles.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/data/SupervisedRun.h"
 #include "tools/lumora/host/ByteArrayFile.h"
 #include "tools/lumora/host/ReportHost.h"
+#include "typelib/Lumora/IPage.h"
+#include "typelib/Lumora/IPageGenerator.h"
+#include "typelib/Lumora/IPages.h"
 
 #include <cstdio>
 
@@ -30,25 +31,31 @@ int writeRendered(const CommandArguments& arguments, HRESULT result, VARIANT& by
     return written ? 0 : 1;
 }
 
-// The page's encapsulated file made HTML by the report's page engine.
-HRESULT renderHtml(SupervisedReport& report, uint32_t page, VARIANT& bytes)
+// Page `page` of the whole report's page generator, as an automation host
+// asks a page engine for it.
+HRESULT pageOfReport(RDReportDocument& document, uint32_t page, ComPtr<IPage>& found)
 {
-    CString epfFile;
-    if (const HRESULT rendered = report.supervisor->renderPageToFile(nullptr, page, epfFile, IID_IUnknown);
-        FAILED(rendered))
-        return rendered;
-    auto* made = new CMPageEngine(report.run.document());
+    auto* made = new CMPageEngine(&document);
     made->addRefAndLock();
-    const ComPtr<IPageEngine> held = ComPtr<IPageEngine>::adopt(made->getPageEngine());
-    CString htmlFile;
-    const HRESULT translated = made->translatePageToHtml(epfFile, htmlFile, {}, PageHtmlStyle::Plain,
-        PageHtmlStyle::RefreshButton, 0, CString());
-    RemoveFileWithoutAllocating(epfFile);
-    if (FAILED(translated))
-        return translated;
-    const HRESULT read = CMPrintingSupervisor::resultFromFile(htmlFile, &bytes, CMPrintingSupervisor::ByteArrayResult);
-    RemoveFileWithoutAllocating(htmlFile);
-    return read;
+    const ComPtr<IPageEngine> engine = ComPtr<IPageEngine>::adopt(made->getPageEngine());
+    VARIANT wholeReport;
+    VariantInit(&wholeReport);
+    wholeReport.vt = VT_ARRAY | VT_I4;
+    wholeReport.parray = SafeArrayCreateVector(VT_I4, 0, 0);
+    if (!wholeReport.parray)
+        return E_OUTOFMEMORY;
+    VARIANT levelOmitted;
+    VariantInit(&levelOmitted);
+    levelOmitted.vt = VT_ERROR;
+    ComPtr<IPageGenerator> generator;
+    HRESULT result = engine->CreatePageGenerator(wholeReport, levelOmitted, generator.out());
+    (void)VariantClear(&wholeReport);
+    ComPtr<IPages> pages;
+    if (SUCCEEDED(result))
+        result = generator->get_Pages(pages.out());
+    if (SUCCEEDED(result))
+        result = pages->get_Item(static_cast<LONG>(page), found.out());
+    return result;
 }
 
 } // namespace
@@ -70,10 +77,13 @@ int RenderPageAs(const CommandArguments& arguments, const std::string& format, i
     // Numbers written wide and CSS classes collected, as lumora epf writes
     // its pages.
     report.supervisor->setEncapsulationOption(EPOptionCssClass, PFPageExtras::CssClasses | PFPageExtras::WideNumbers);
+    ComPtr<IPage> rendered;
     VARIANT bytes;
     VariantInit(&bytes);
-    const HRESULT result = format == "epf"
-        ? report.supervisor->renderPageEPF(nullptr, CString(), static_cast<uint32_t>(page), &bytes, IID_IUnknown)
-        : renderHtml(report, static_cast<uint32_t>(page), bytes);
+    HRESULT result = pageOfReport(*report.run.document(), static_cast<uint32_t>(page), rendered);
+    if (SUCCEEDED(result))
+        result = format == "epf" ? rendered->RenderEPF(lmUISafeArrayType, &bytes)
+                                 : rendered->RenderHTML(0, lmPlainPageStyle, lmToolbarRefreshButton, nullptr,
+                                     lmUISafeArrayType, &bytes);
     return writeRendered(arguments, result, bytes);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // `lumora render --format epf|html`: a page rendered for a host that shows
-// pages itself, through the report's printing supervisor and page engine
-// as an automation host asks for it.
+// pages itself, as an automation host asks for it: the page engine's page
+// generator of the whole report, its page N rendered by IPage.
 #include "tools/lumora/host/HostCommand.h"
 
 #include <cstdint>
