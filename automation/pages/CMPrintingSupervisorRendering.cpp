@@ -5,6 +5,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
 #include "automation/pages/CMPrintingJobGuard.h"
+#include "automation/pages/CMTotallerRequest.h"
 #include "automation/pages/ReadFileIntoByteArray.h"
 #include "automation/pages/RenderedFile.h"
 
@@ -19,8 +20,6 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/automation/AutomationResults.h"
-#include "foundation/automation/VariantHelpers.h"
-#include "foundation/containers/CSWordArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TemporaryFiles.h"
@@ -153,26 +152,13 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
     path.Empty();
     setProgress(InProgress);
     try {
-        const DSGroupPath root = GroupPathOfList(rootPath);
-        DSTotallerStream::NodeLimits limits{};
-        const bool missing = maxNodeCount.vt == VT_EMPTY || maxNodeCount.vt == VT_ERROR;
-        if (!missing) {
-            if (!IsVariantNumberArray(maxNodeCount)) {
-                setProgress(Failed);
-                return DISP_E_TYPEMISMATCH;
-            }
-            CSWordArray values;
-            if (const HRESULT converted = VariantToWordList(maxNodeCount, values); FAILED(converted)) {
-                setProgress(Failed);
-                return converted;
-            }
-            const int32_t count = std::min<int32_t>(values.getSize(), DSGroupPath::MaxDepth);
-            for (int32_t i = 0; i < count; ++i)
-                limits[static_cast<size_t>(i)] = values.getAt(i);
+        CMTotallerRequest request;
+        if (const HRESULT made
+            = MakeTotallerRequest(rootPath, startingChildNumber, pastRootLevels, maxNodeCount, request);
+            FAILED(made)) {
+            setProgress(Failed);
+            return made;
         }
-        // Levels past the root count down from the root: none below 0.
-        const uint16_t levels = pastRootLevels < 0 ? 0 : static_cast<uint16_t>(pastRootLevels);
-        const uint32_t firstChild = startingChildNumber > 0 ? static_cast<uint32_t>(startingChildNumber - 1) : 0;
         RenderedFile file;
         if (const uint32_t status = file.create(u"etf"))
             return fail(iid, status);
@@ -184,7 +170,8 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
             status = ReportError(Status::NotSupported);
         std::vector<uint8_t> bytes;
         if (!status)
-            status = WriteTotallerStream(*reading, root, firstChild, levels, limits, bytes);
+            status = WriteTotallerStream(*reading, request.rootPath, request.firstChildIndex, request.pastRootLevels,
+                request.limits, bytes);
         if (!status)
             status = file.write(bytes);
         releaseViewSelection();
