@@ -483,6 +483,33 @@ HRESULT CMReportFace::XReport::put_FieldMappingType(LMFieldMappingType value)
     return S_OK;
 }
 
+HRESULT CMReportFace::XReport::get_FormulaSyntax(LMFormulaSyntax* syntax)
+{
+    const AutomationLock lock;
+    if (!syntax)
+        return E_POINTER;
+    *syntax = static_cast<LMFormulaSyntax>(outer()->m_document.getFormulaSyntax());
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_LastGetFormulaSyntax(LMFormulaSyntax* syntax)
+{
+    const AutomationLock lock;
+    if (!syntax)
+        return E_POINTER;
+    *syntax = static_cast<LMFormulaSyntax>(outer()->m_document.getLastFormulaSyntax());
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_NeedUpdatePages(VARIANT_BOOL* value)
+{
+    const AutomationLock lock;
+    if (!value)
+        return E_POINTER;
+    *value = reportBool(outer()->m_document.getFormatInfoCount() == 0);
+    return S_OK;
+}
+
 // ---- XSupportErrorInfo ----
 
 HRESULT CMReportFace::XSupportErrorInfo::QueryInterface(REFIID iid, void** object)

@@ -207,6 +207,12 @@ private:
         HRESULT put_SQLQueryString(BSTR text) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
+        // The document's formula syntax words, also without a definition.
+        HRESULT get_FormulaSyntax(LMFormulaSyntax* syntax) override;
+        HRESULT get_LastGetFormulaSyntax(LMFormulaSyntax* syntax) override;
+        // True while the document keeps no formatted page state, so that
+        // the next page request formats the report anew.
+        HRESULT get_NeedUpdatePages(VARIANT_BOOL* value) override;
         // A new alerts collection of the document, made per request.
         HRESULT get_ReportAlerts(IReportAlerts** alerts) override;
         // The printing supervisor prints the report with the arguments as

@@ -95,6 +95,21 @@ IUnknown* CSConnectionPoint::getNextConnection(POSITION& position) const
     return sink;
 }
 
+IUnknown* CSConnectionPoint::findConnection(DWORD cookie) const
+{
+    if (cookie == 0)
+        return nullptr;
+    if (m_first.sink && m_first.cookie == cookie)
+        return m_first.sink;
+    if (m_further) {
+        for (const Connection& connection : *m_further) {
+            if (connection.sink && connection.cookie == cookie)
+                return connection.sink;
+        }
+    }
+    return nullptr;
+}
+
 bool CSConnectionPoint::isCookieInUse(DWORD cookie) const
 {
     if (m_first.sink && m_first.cookie == cookie)

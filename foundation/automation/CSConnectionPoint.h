@@ -41,6 +41,10 @@ public:
     // The sink at `position` (no reference added); `position` moves on.
     IUnknown* getNextConnection(POSITION& position) const;
 
+    // The sink that Advise gave `cookie` (no reference added); null when no
+    // connected sink has it.
+    IUnknown* findConnection(DWORD cookie) const;
+
     int32_t getConnectionCount() const;
     // The point's IConnectionPoint part.
     IConnectionPoint* getConnectionPoint() { return &m_xConnPt; }

@@ -311,4 +311,33 @@ TEST_F(CSConnectionPointTest, AWalkHandsOutOnlyConnectedSinksWhenOneLeavesDuring
     }
 }
 
+// The cookie table through every shape the connections take: the first
+// slot alone, the array, and after a sink left.
+TEST_F(CSConnectionPointTest, ACookieFindsTheSinkAdvisedWithItAndNoOther)
+{
+    TestSink first, second, third;
+    TestObject owner;
+    TestConnectionPoint point(&owner);
+    DWORD firstCookie = 0, secondCookie = 0, thirdCookie = 0;
+    ASSERT_EQ(point.getConnectionPoint()->Advise(&first, &firstCookie), S_OK);
+    EXPECT_EQ(point.findConnection(firstCookie), &first);
+    ASSERT_EQ(point.getConnectionPoint()->Advise(&second, &secondCookie), S_OK);
+    ASSERT_EQ(point.getConnectionPoint()->Advise(&third, &thirdCookie), S_OK);
+    EXPECT_EQ(point.findConnection(firstCookie), &first);
+    EXPECT_EQ(point.findConnection(secondCookie), &second);
+    EXPECT_EQ(point.findConnection(thirdCookie), &third);
+
+    ASSERT_EQ(point.getConnectionPoint()->Unadvise(secondCookie), S_OK);
+    EXPECT_EQ(point.findConnection(secondCookie), nullptr);
+    EXPECT_EQ(point.findConnection(thirdCookie), &third);
+    std::set<DWORD> handedOut = {firstCookie, secondCookie, thirdCookie};
+    DWORD unknown = 1;
+    while (handedOut.count(unknown))
+        ++unknown;
+    for (const DWORD cookie : {DWORD{0}, unknown, DWORD{0xFFFFFFFFu}})
+        EXPECT_EQ(point.findConnection(cookie), nullptr) << cookie;
+    // The lookup adds no reference.
+    EXPECT_EQ(third.references, 2u);
+}
+
 } // namespace
