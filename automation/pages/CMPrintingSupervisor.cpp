@@ -1,7 +1,9 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
+#include "automation/export/CMExportLibraryLoader.h"
 #include "automation/export/CMExportOptionRecord.h"
 #include "automation/export/CMExportOptionServices.h"
+#include "automation/export/CMServedExportFormats.h"
 #include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/CMViewSelection.h"
 #include "automation/pages/CMViewState.h"
@@ -15,7 +17,7 @@
 #include "export/RFEngineDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportPrinterPort.h"
-#include "export/RXExportDLL.h"
+#include "export/supervisor/ExportReportTable.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "foundation/automation/AutomationResults.h"
@@ -57,12 +59,13 @@ HRESULT findExportOptionRecord(RDReportDocument& document, CMExportOptionRecord*
     return supervisor->getExportOptionRecord(record);
 }
 
-// The index an entry of a library's format list carries at byte 6.
-uint32_t exportEntryIndex(const void* entry)
+// PromptForExportOptions of the document's export options.
+HRESULT promptForDocumentExportOptions(RDReportDocument& document, REFIID iid)
 {
-    uint32_t index = 0;
-    std::memcpy(&index, static_cast<const uint8_t*>(entry) + 6, sizeof(index));
-    return index;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT made = document.getPrintingSupervisor(&supervisor); FAILED(made))
+        return made;
+    return supervisor->promptForExportOptions(iid);
 }
 
 // Whether the current error's chain holds a cancel by the user.
@@ -78,6 +81,7 @@ void InstallPrintingSupervisors()
 {
     RDPrintingSupervisorMaker::install(makeSupervisor, deleteSupervisor);
     CMExportOptionServices::installRecordFinder(findExportOptionRecord);
+    CMExportOptionServices::installPrompter(promptForDocumentExportOptions);
 }
 
 CMPrintingSupervisor::CMPrintingSupervisor(RDReportDocument& document) : m_document(&document) {}
@@ -87,15 +91,9 @@ CMPrintingSupervisor::~CMPrintingSupervisor()
     attachJob(nullptr);
     releaseViewSelection();
     (void)setViewState(nullptr);
-    // A format library that frees its own encoded blocks is given the block
-    // back; any other block is the supervisor's.
-    if (m_promptedFormatOptions) {
-        if (m_formatLibrary && m_formatInfo && m_formatLibrary->hasCallerFreesEncodedOptions()
-            && m_formatLibrary->callerFreesEncodedOptions() == 0)
-            (void)m_formatLibrary->freeFormatOptions(exportEntryIndex(m_formatInfo), m_promptedFormatOptions);
-        else
-            delete[] m_promptedFormatOptions;
-    }
+    // The prompted blocks are always the supervisor's own copies
+    // (duplicateOptionBlock).
+    delete[] m_promptedFormatOptions;
     delete[] m_promptedDestinationOptions;
     m_ownParentWindow = nullptr;
     if (m_statusSink)

@@ -24,9 +24,13 @@
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+struct CMExportJobOptions;
+struct CMFoundExportLibraries;
 class CMExportOptionRecord;
+class CMServedExportOptions;
 class CMPrintingJobGuard;
 struct CMPrintOptions;
 class CMViewState;
@@ -39,9 +43,9 @@ class RDFieldDefinition;
 class RDReportDocument;
 class RFPageViewRouter;
 class RFReportRouter;
-class RXExportDestinationDLL;
-class RXExportFormatDLL;
 class VSViewState;
+struct ExportReportTable;
+struct IExportOptions;
 
 class CMPrintingSupervisor : public CSObject {
 public:
@@ -231,6 +235,61 @@ public:
     // emptied, the data sources read again and the report is modified.
     HRESULT sqlQueryString(REFIID iid, CString& text);
 
+    // ---- exporting (CMPrintingSupervisorExport.cpp) ----
+    // The string-table messages of exports.
+    static constexpr uint32_t MissingExportLibraryMessage = 30444;
+    static constexpr uint32_t InvalidExportOptionsMessage = 31416;
+    // A new ExportOptions object over the document's export option record
+    // (made first when missing); E_OUTOFMEMORY when either cannot be made.
+    HRESULT getExportOptions(IExportOptions** options, REFIID iid);
+    // Export of IReport: with `promptUser` true, missing or empty the user
+    // chooses the format and the destination in the Export dialog (a
+    // cancel is S_OK with progress 5); false exports as the record says.
+    // DISP_E_TYPEMISMATCH for a `promptUser` that is no boolean.
+    HRESULT exportReport(const VARIANT& promptUser, REFIID iid);
+    // The viewer's export of the view of `locator`, chosen in the dialog.
+    HRESULT exportWithDialog(const CMPageLocator* locator, REFIID iid);
+    // The view of `locator` exported as the record says into an "exp"
+    // temporary file whose bytes come back in `result` (a byte array). The
+    // record's DestinationType and DiskFileName (and HTMLFileName for
+    // FormatType 24) then name that file; the file itself and the job's
+    // blocks are gone when this returns, on every path.
+    HRESULT exportView(const CMPageLocator* locator, VARIANT* result, REFIID iid);
+
+    // Fills `job` (new, or prepared by the caller) from the record: the
+    // libraries, indexes and option blocks of FormatType and
+    // DestinationType, whose library names then go into FormatDllName and
+    // DestinationDllName. 31416 for a type without a table row or a page
+    // range a block cannot hold; E_OUTOFMEMORY at once when a block cannot
+    // be made (what was built stays in the job for freeJobOptionBlocks).
+    HRESULT buildJobOptionsFromRecord(CMExportJobOptions& job, REFIID iid);
+    // Frees what buildJobOptionsFromRecord made, the texts wiped.
+    void freeJobOptionBlocks(CMExportJobOptions& job);
+    // PromptForExportOptions: the dialog and the libraries' option prompts;
+    // when the user completes them the record is reset and filled from the
+    // chosen job. A cancel or a failure leaves the record as it was (a
+    // cancel sets progress 5). No file is touched.
+    HRESULT promptForExportOptions(REFIID iid);
+    // The prompted blocks of `job` given back (the supervisor's copies, so
+    // deleted here) and both pointers cleared.
+    void freePromptedOptionBlocks(CMExportJobOptions& job);
+
+    // Finds and loads the job's two libraries and makes the blocks they are
+    // given; 30444 when a library or its entry is missing.
+    HRESULT loadExportLibraries(CMExportJobOptions& job, REFIID iid);
+    // The Export dialog and the chosen libraries' option prompts fill
+    // `job`; 14597 when the user cancels. A status.
+    [[nodiscard]] uint32_t chooseExportLibraries(CMExportJobOptions& job, REFIID iid);
+    // The job's names and indexes from the loaded libraries and its blocks
+    // from those the libraries were given.
+    HRESULT encodePromptedOptions(CMExportJobOptions& job, REFIID iid);
+    // Runs the loaded libraries over the view of `locator`: progress 2,
+    // then 3, 4 (the failure as error info) or 5 (cancelled, S_OK).
+    HRESULT runExport(const CMPageLocator* locator, REFIID iid);
+    // `block` replaced by a copy of its first `size` bytes that the
+    // supervisor owns (null stays null); 14594 when it cannot be made.
+    [[nodiscard]] uint32_t duplicateOptionBlock(uint8_t*& block, uint16_t size);
+
     // ---- page locators, searching and drilling down ----
     // The view state, data source and report parameters of `locator`; a
     // status.
@@ -337,12 +396,14 @@ private:
     uint16_t m_displayProgressDialog = 1;
     uint8_t* m_promptedFormatOptions = nullptr;
     uint8_t* m_promptedDestinationOptions = nullptr;
-    RXExportFormatDLL* m_formatLibrary = nullptr;
-    const void* m_formatInfo = nullptr;
+    // The libraries and entries of the last export.
+    std::unique_ptr<CMFoundExportLibraries> m_exportLibraries;
     void* m_formatOptionsInUse = nullptr;
-    RXExportDestinationDLL* m_destinationLibrary = nullptr;
-    const void* m_destinationInfo = nullptr;
     void* m_destinationOptionsInUse = nullptr;
+    // The records our own libraries read, made from the job's blocks.
+    std::unique_ptr<CMServedExportOptions> m_servedOptions;
+    // The report table of the running export, which its router reads.
+    std::unique_ptr<ExportReportTable> m_exportReportTable;
     uint32_t m_recordsRead = 0;
     uint32_t m_recordsSelected = 0;
     uint32_t m_recordsPrinted = 0;

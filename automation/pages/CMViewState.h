@@ -61,6 +61,7 @@ public:
     RFEngineDataSource* getRoutedDataSource();
     // Where the in-place subreports of the state's pages run (not owned).
     void setSubreportRunContext(DSSubreportRunContext* context);
+    DSSubreportRunContext* getSubreportRunContext() const { return m_runContext; }
     // The viewer's extra selection of the view (empty: none), checked when
     // it was given; never saved.
     const CString& getViewSelectionText() const { return m_viewSelectionText; }
