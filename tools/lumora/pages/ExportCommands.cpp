@@ -2,6 +2,7 @@
 
 #include "data/sources/source/DSDataSource.h"
 #include "engines/exportlibs/ExportLibraryApi.h"
+#include "export/ExportJobRun.h"
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -100,13 +101,10 @@ struct LoadedExportLibraries {
 
 namespace {
 
-// Finds the format library `stem` and the disk destination, makes the
-// router with the report table (when one is given) and steps the job to
-// its end.
+// Finds the format library `stem` and the disk destination, then runs the
+// job over `report` to its end.
 uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::string& reportPath,
-    const std::filesystem::path& out, ExportReportTable* reportTable, std::unique_ptr<ExportRecordContext> context,
-    RDReportDocument* document, DSDataSource* dataSource, std::unique_ptr<ExportPageSource> pages,
-    DSSubreportRunContext* subreports, std::string& problem, ProgressLines* progress)
+    const std::filesystem::path& out, ExportJobReport report, std::string& problem, ProgressLines* progress)
 {
     problem.clear();
     (void)useExportLibraryFolders();
@@ -126,13 +124,6 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
         problem = "the disk destination xpddisk.so was not found beside the engine";
         return ExportStatus::ExportFailed;
     }
-    if (reportTable && context) {
-        // The report as the library's version sees it.
-        context->libraryVersion = static_cast<uint16_t>(formatLibrary->getVersion() & 0xFFFF);
-        if (const uint32_t status = PublishExportReportTable(*reportTable, document,
-                CString(FromUtf8(std::filesystem::path(reportPath).stem().string()).c_str()), *context))
-            return ReportError(ExportStatus::ExportFailed, status);
-    }
     const std::u16string target = out.u16string();
     XRDiskOptions disk{static_cast<uint16_t>(sizeof(XRDiskOptions)), target.c_str()};
     ExportEntryArguments entry;
@@ -142,38 +133,33 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
     entry.destinationLibrary = destinationLibrary;
     entry.destinationEntry = &destinationEntry;
     entry.destinationOptions = &disk;
-    if (reportTable) {
-        entry.reportTable = reportTable->table.table();
-        entry.reportRecord = reportTable->reportRecord;
-        entry.reportSubjects = &reportTable->subjects;
-    }
     std::error_code error;
-    entry.report.reportName = FromUtf8(std::filesystem::path(reportPath).filename().string());
-    entry.report.reportPath = FromUtf8(std::filesystem::absolute(reportPath, error).string());
+    report.reportName = FromUtf8(std::filesystem::path(reportPath).filename().string());
+    report.reportPath = FromUtf8(std::filesystem::absolute(reportPath, error).string());
+    ExportReportTable table;
     uint32_t status = 0;
-    std::unique_ptr<RFExportRouter> router = CreateExportRouter(entry, status);
+    std::unique_ptr<RFExportRouter> router = MakeExportJob(entry, report, table, status);
     if (!router)
         return status;
-    router->recordContext = std::move(context);
-    router->subreportRunContext = subreports;
-    router->setReport(document, dataSource, std::move(pages));
     if (progress)
         router->progressView = std::make_unique<ExportProgressPrinter>(router.get(), *progress);
-    uint16_t done = 0;
-    while (!done) {
-        // An interrupted export ends here, its scratch files removed with
-        // the router, before the destination is given anything.
-        if (ProcessCancelRequested()) {
-            router->cancel(1);
-            problem = "the export was cancelled";
-            return ExportStatus::ExportFailed;
-        }
-        if ((status = router->runExport(0, done, nullptr))) {
-            router->cancel(1);
-            return status;
-        }
+    status = RunExportJob(*router, 0);
+    if (status != 0 && ProcessCancelRequested()) {
+        problem = "the export was cancelled";
+        return ExportStatus::ExportFailed;
     }
-    return 0;
+    return status;
+}
+
+// The report of a job over the run's document and data source.
+ExportJobReport jobReportOf(ReportRun& run, std::unique_ptr<ExportPageSource> pages)
+{
+    ExportJobReport report;
+    report.document = run.document();
+    report.dataSource = run.dataSource();
+    report.pages = std::move(pages);
+    report.subreports = run.formattingContext();
+    return report;
 }
 
 } // namespace
@@ -182,25 +168,23 @@ uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath
     const XRPdfOptions& pages, std::string& problem, ProgressLines* progress)
 {
     XRPdfOptions pdf = pages;
-    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
-        report.run.dataSource(),
-        std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition()),
-        report.run.formattingContext(), problem, progress);
+    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out,
+        jobReportOf(report.run,
+            std::make_unique<ExportReportPages>(*report.pages, report.run.document()->getReportDefinition())),
+        problem, progress);
 }
 
 uint32_t ExportPagesToPdf(FormattedReport& report, const std::string& reportPath, const std::filesystem::path& out,
     std::unique_ptr<ExportPageSource> sheets, std::string& problem)
 {
     XRPdfOptions pdf{static_cast<uint16_t>(sizeof(XRPdfOptions)), 0, 0};
-    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, nullptr, nullptr, report.run.document(),
-        report.run.dataSource(), std::move(sheets), report.run.formattingContext(), problem, nullptr);
+    return runExportJob(u"lmxf_pdf", &pdf, reportPath, out, jobReportOf(report.run, std::move(sheets)), problem,
+        nullptr);
 }
 
 uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, const std::filesystem::path& out,
     const RecordExportOptions& options, std::string& problem, ProgressLines* progress)
 {
-    auto context = std::make_unique<ExportRecordContext>();
-    ExportReportTable table;
     // The grid records of OLAP grids read their cells through a readied view.
     CrossTabPageGrids grids(run);
     const auto heading = static_cast<uint16_t>(options.heading ? 1 : 0);
@@ -211,8 +195,7 @@ uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, cons
     const bool workbook = options.format == RecordExportFormat::Workbook;
     const char16_t* library = separated ? u"lmxf_csv" : workbook ? u"lmxf_xlsx" : u"lmxf_text";
     void* formatOptions = separated ? static_cast<void*>(&csv) : workbook ? static_cast<void*>(&xlsx) : nullptr;
-    return runExportJob(library, formatOptions, reportPath, out, &table,
-        std::move(context), run.document(), run.dataSource(), nullptr, run.formattingContext(), problem, progress);
+    return runExportJob(library, formatOptions, reportPath, out, jobReportOf(run, nullptr), problem, progress);
 }
 
 namespace {
