@@ -152,6 +152,14 @@ private:
         // The main report sets it for itself and every subreport; a
         // subreport's put does nothing.
         HRESULT put_MorePrintEngineErrorMessages(VARIANT_BOOL value) override;
+        // Exports the report through its printing supervisor, as the export
+        // options say or, with promptUser true or missing, as the user
+        // chooses in the Export dialog; E_ACCESSDENIED while it prints.
+        // CMReportFaceExport.cpp has these two.
+        HRESULT Export(VARIANT promptUser) override;
+        // A new export options object over the document's one export
+        // option record, made per request.
+        HRESULT get_ExportOptions(IExportOptions** options) override;
         HRESULT get_Application(IApplication** application) override;
         // The rows of the database fields the report uses (table by table,
         // each table's fields in the engine's order; no memo, BLOB or
