@@ -649,6 +649,8 @@ TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndRemovesTheDiskFileItNames)
 {
     ASSERT_TRUE(document->OnNewDocument());
     const ComPtr<IExportOptions> exportOptions = options();
+    // The printing supervisors install the supervisor's prompt; without one
+    // there is no dialog.
     CMExportOptionServices::installPrompter(nullptr);
     EXPECT_EQ(exportOptions->PromptForExportOptions(), E_NOTIMPL);
 
