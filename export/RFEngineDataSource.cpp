@@ -17,6 +17,7 @@
 #include "totals/tree/DSTotaller.h"
 #include "totals/tree/DSTotallerNode.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -33,6 +34,14 @@ RFEngineDataSource::~RFEngineDataSource()
         m_document.removeFormatInfo(m_loopFormatInfo);
     m_loop.reset();
     m_sectionFormatter.reset();
+}
+
+void RFEngineDataSource::setRecordWindow(uint32_t first, uint32_t count, uint16_t level)
+{
+    m_windowed = true;
+    m_windowFirst = first;
+    m_windowCount = count;
+    m_windowLevel = level;
 }
 
 void RFEngineDataSource::setPageMargins(const std::array<int32_t, 4>& margins)
@@ -109,7 +118,8 @@ bool RFEngineDataSource::findGroup(const DSGroupPath& path, uint32_t& firstRecor
 
 uint32_t RFEngineDataSource::getRecordsSaved() const
 {
-    return m_dataSource.getNumberOfSavedRecords();
+    const uint32_t saved = m_dataSource.getNumberOfSavedRecords();
+    return m_windowed ? std::min(m_windowFirst + m_windowCount, saved) : saved;
 }
 
 uint32_t RFEngineDataSource::testSearchFormula(uint32_t index, bool& passes)
@@ -167,8 +177,12 @@ uint32_t RFEngineDataSource::prepareFormatting()
         return ReportError(Status::MemoryFull);
     // Page 1, formatted again after the pages are counted, starts from the
     // variables as they stand now.
-    return PFDataSourceInstance::createForPages(
-        m_dataSource, m_structure->getGroupCount(), m_runContext, m_instance);
+    if (const uint32_t status = PFDataSourceInstance::createForPages(
+            m_dataSource, m_structure->getGroupCount(), m_runContext, m_instance))
+        return status;
+    if (m_windowed)
+        m_instance->setRecordWindow(m_windowFirst, m_windowCount, m_windowLevel);
+    return 0;
 }
 
 PFInstanceDataSource* RFEngineDataSource::getFormattingSource()

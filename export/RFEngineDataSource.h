@@ -36,6 +36,10 @@ public:
     // Where the report's in-place subreports run; set before formatting.
     // Not owned.
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
+    // Pages of one group of the data source (a drill-down view): its
+    // `count` records from record `first` on at drill-down level `level`.
+    // Set before formatting.
+    void setRecordWindow(uint32_t first, uint32_t count, uint16_t level);
 
     void setCancelled(bool cancelled, bool children) override;
     bool isCancelled() const override;
@@ -78,6 +82,10 @@ private:
     std::unique_ptr<PFDefinitionStructure> m_structure;
     std::unique_ptr<PFDataSourceInstance> m_instance;
     DSSubreportRunContext* m_runContext = nullptr;
+    bool m_windowed = false;
+    uint32_t m_windowFirst = 0;
+    uint32_t m_windowCount = 0;
+    uint16_t m_windowLevel = 0;
     std::unique_ptr<PFSectionFormatter> m_sectionFormatter;
     std::unique_ptr<PFPageLoopFormatter> m_loop;
     PFReportInstanceFormatInfo* m_loopFormatInfo = nullptr;

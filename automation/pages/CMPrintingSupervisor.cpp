@@ -12,6 +12,7 @@
 #include "data/sources/manager/DSDataSet.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "data/state/DSReportState.h"
 #include "data/status/DSSyncStatusSink.h"
 #include "export/RFEngineDataSource.h"
@@ -359,6 +360,9 @@ uint32_t CMPrintingSupervisor::prepareDataSource(DSReportParameters*& parameters
     }
     uint32_t status = state ? checkDataSource(*state, dataSource) : Status::Ok;
     reading = dynamic_cast<DSDataSource*>(dataSource);
+    // A drill-down window's records are its master's.
+    if (auto* window = dynamic_cast<DSDrillDownDataSource*>(dataSource))
+        reading = window->getMasterSource();
     if (!status && runFirstPass && reading && !reading->isFirstPassFinished()) {
         // Pages formatted before the pass ran show none of its records.
         if (RDReportDocument* owner = reading->getDocument())

@@ -36,6 +36,7 @@ struct CMPrintOptions;
 class CMViewState;
 class CSPort;
 class PFFormattedPage;
+class DSDataSource;
 class DSDataSourceBase;
 class DSReportParameters;
 class DSSyncStatusSink;
@@ -351,6 +352,15 @@ private:
     // Follows the drill-down state of `path` below `state`, found among the
     // controller's or made.
     [[nodiscard]] uint32_t drillDownFrom(CMViewState& state, const std::vector<uint32_t>& path);
+    // Follows the view of `dataSource`, the subreport `document`'s data
+    // for one record of `containing`, found among the controller's or
+    // made; then the drill-down state of `path` below it when it is not
+    // empty.
+    [[nodiscard]] uint32_t subreportViewFrom(CMViewState& containing, RDReportDocument& document,
+        DSDataSource& dataSource, const std::vector<uint32_t>& path);
+    // The current view state's parameters and data source (made on first
+    // need); a status.
+    [[nodiscard]] uint32_t viewOfCurrentState(DSDataSourceBase*& dataSource, DSReportParameters*& parameters);
     // The page requests; `page` (when given) receives the page and makes
     // the job be asked whether or not the page is known.
     HRESULT requestPage(const CMPageLocator* locator, uint32_t* pageNumber, PFFormattedPage** page, REFIID iid);

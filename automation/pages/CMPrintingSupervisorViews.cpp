@@ -13,6 +13,7 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFGroupNodePath.h"
+#include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -51,8 +52,12 @@ void fillDrillTarget(const RFDrillResult& hit, CMDrillTarget& target)
     target.xOffset = hit.x;
     target.yOffset = hit.y;
     const PFFormattedSection* section = hit.section;
-    if (hit.object && hit.object->reportObject && hit.object->reportObject->isSubreportObject())
+    // A subreport opens as a whole: the groups of the section it sits in
+    // are the container's, not the subreport's.
+    if (hit.object && hit.object->reportObject && hit.object->reportObject->isSubreportObject()) {
         target.reportName = static_cast<const RDSubreportObject*>(hit.object->reportObject)->getSubreportName();
+        return;
+    }
     const PFGroupNodePath* node = section ? section->getGroupNodePath() : nullptr;
     if (!node)
         return;
@@ -82,7 +87,61 @@ uint32_t hitTestInto(RFPageViewRouter& router, CSPort& port, uint32_t pageNumber
     return Status::Ok;
 }
 
+// The subreport view state already held for `dataSource` of `document`;
+// none when there is none.
+CMViewState* findSubreportState(RDReportDocument& main, const RDReportDocument& document,
+    const DSDataSource& dataSource)
+{
+    VSViewStateController* controller = main.getViewStateController();
+    for (int32_t i = 0; controller && i < controller->getViewStateCount(); ++i) {
+        auto* held = dynamic_cast<CMViewState*>(controller->getViewState(i));
+        if (held && held->getKind() == CMViewState::Kind::Subreport && &held->getReportDocument() == &document
+            && held->getDataSource() == static_cast<const VSDataSourceUse*>(&dataSource))
+            return held;
+    }
+    return nullptr;
+}
+
+// The subreport document and the data source its run at the hit printed;
+// 31561 (no object here) when the point holds no formatted run of a
+// subreport.
+uint32_t subreportRunAt(const RFDrillResult& hit, RDReportDocument*& document, DSDataSource*& dataSource)
+{
+    constexpr uint32_t NoObjectHere = 31561;
+    document = nullptr;
+    dataSource = nullptr;
+    auto* inPlace = dynamic_cast<PFFormattedInPlaceSubReportObject*>(hit.object);
+    const PFSubreportInstanceRef* run = inPlace ? &inPlace->getSubreportInstance() : nullptr;
+    auto* subreport = inPlace ? dynamic_cast<RDSubreportObject*>(inPlace->reportObject) : nullptr;
+    if (run && *run && subreport) {
+        document = subreport->getSubreportDocument();
+        dataSource = (*run)->getDataSource();
+    }
+    return document && dataSource ? Status::Ok : ReportError(NoObjectHere);
+}
+
 } // namespace
+
+uint32_t CMPrintingSupervisor::subreportViewFrom(CMViewState& containing, RDReportDocument& document,
+    DSDataSource& dataSource, const std::vector<uint32_t>& path)
+{
+    CMViewState* state = findSubreportState(*m_document, document, dataSource);
+    CMViewState* made = nullptr;
+    if (!state) {
+        if (const uint32_t status = CreateSubreportViewState(containing, document, dataSource, made))
+            return status;
+        state = made;
+    }
+    uint32_t status = setViewState(state);
+    if (status) {
+        delete made;
+        return status;
+    }
+    // A group of the subreport opens below its view.
+    if (!path.empty())
+        status = drillDownFrom(*state, path);
+    return status;
+}
 
 uint32_t CMPrintingSupervisor::drillDownFrom(CMViewState& state, const std::vector<uint32_t>& path)
 {
@@ -129,6 +188,25 @@ uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSD
             CMViewState* containingState = currentState();
             RFReportPrinterPort port(nullptr);
             setPrinterParentPort(port);
+            if (!locator->reportName.IsEmpty()) {
+                // The subreport's own view: its data for the record it
+                // printed on at the point.
+                RFDrillResult hit;
+                RDReportDocument* subDocument = nullptr;
+                DSDataSource* subSource = nullptr;
+                uint32_t status = router->drillSubreportAt(locator->containingPageNumber, &port, locator->xOffset,
+                    locator->yOffset, &hit);
+                if (!status)
+                    status = subreportRunAt(hit, subDocument, subSource);
+                job.detach();
+                if (status)
+                    return status;
+                if (!containingState)
+                    return ReportError(Status::NotSupported);
+                if ((status = subreportViewFrom(*containingState, *subDocument, *subSource, locator->groupPath)))
+                    return status;
+                return viewOfCurrentState(dataSource, parameters);
+            }
             CMDrillTarget target;
             target.containingGroupPath = GroupPathOfList(locator->containingGroupPath);
             target.containingGroupName = locator->containingGroupName;
@@ -146,6 +224,11 @@ uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSD
                 return status;
         }
     }
+    return viewOfCurrentState(dataSource, parameters);
+}
+
+uint32_t CMPrintingSupervisor::viewOfCurrentState(DSDataSourceBase*& dataSource, DSReportParameters*& parameters)
+{
     CMViewState* state = currentState();
     if (!state)
         return ReportError(Status::NotSupported);

@@ -7,6 +7,7 @@
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "export/RFEngineDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -125,12 +126,22 @@ RFEngineDataSource* CMViewState::getRoutedDataSource()
 {
     if (m_routed)
         return m_routed.get();
-    auto* reading = dynamic_cast<DSDataSource*>(shownDataSource(*this));
+    DSDataSourceBase* shown = shownDataSource(*this);
+    auto* reading = dynamic_cast<DSDataSource*>(shown);
+    // A drill-down window is formatted as its group's records among its
+    // master's, which keep their numbers.
+    auto* window = reading ? nullptr : dynamic_cast<DSDrillDownDataSource*>(shown);
+    const DSDrillDownGroup* group = window ? window->getDrillDownGroup() : nullptr;
+    if (group)
+        reading = window->getMasterSource();
     if (!reading)
         return nullptr;
     m_routed.reset(new (std::nothrow) RFEngineDataSource(m_document, *reading));
-    if (m_routed)
-        m_routed->setSubreportRunContext(m_runContext);
+    if (!m_routed)
+        return nullptr;
+    m_routed->setSubreportRunContext(m_runContext);
+    if (group)
+        m_routed->setRecordWindow(group->firstRecord, group->recordCount, group->level);
     return m_routed.get();
 }
 
@@ -181,6 +192,10 @@ uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, C
         return ReportError(Status::MemoryFull);
     }
     source->setDrillDownParameters(drillDown);
+    // The view's parameters name its drill-down, so that its pages are
+    // kept apart from those of the view it was drilled from.
+    if (const uint32_t status = parameters->replaceDataSourceParameters(*source))
+        return status;
     made = new (std::nothrow) CMViewState(state.getReportDocument(), parameters.get(), CMViewState::Kind::DrillDown,
         groupPath);
     if (!made)
@@ -190,15 +205,40 @@ uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, C
     return Status::Ok;
 }
 
+uint32_t CreateSubreportViewState(CMViewState& containing, RDReportDocument& document, DSDataSource& dataSource,
+    CMViewState*& made)
+{
+    made = nullptr;
+    if (!containing.getParameters() || !dataSource.getParameters())
+        return ReportError(Status::NotSupported);
+    std::unique_ptr<DSReportParameters> parameters(DSReportParameters::makeCopy(*containing.getParameters()));
+    std::unique_ptr<DSDataSourceParameters> source(DSDataSourceParameters::makeCopy(*dataSource.getParameters()));
+    if (!parameters || !source)
+        return ReportError(Status::MemoryFull);
+    // The link values the parameters carry keep the pages of one record's
+    // subreport apart from another's.
+    if (const uint32_t status = parameters->replaceDataSourceParameters(*source))
+        return status;
+    made = new (std::nothrow) CMViewState(document, parameters.get(), CMViewState::Kind::Subreport, GroupPath());
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    (void)parameters.release();
+    made->setSourceParameters(source.release());
+    made->showDataSource(&dataSource);
+    made->setSubreportRunContext(containing.getSubreportRunContext());
+    return Status::Ok;
+}
+
 CMViewState* FindViewState(const VSViewStateController& controller, const RDReportDocument& document,
     bool skipDrillDown, bool skipSubreport)
 {
-    (void)skipSubreport;
     for (int32_t i = 0; i < controller.getViewStateCount(); ++i) {
         auto* state = dynamic_cast<CMViewState*>(controller.getViewState(i));
         if (!state || &state->getReportDocument() != &document)
             continue;
         if (skipDrillDown && state->getKind() == CMViewState::Kind::DrillDown)
+            continue;
+        if (skipSubreport && state->getKind() == CMViewState::Kind::Subreport)
             continue;
         return state;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The view states the printing supervisor resolves page locators to: the
-// main report with its parameter values, or a group of it opened by
-// drilling down. Each owns its report parameters, shows the data source
+// main report with its parameter values, a group of it opened by drilling
+// down, or a subreport drilled on a containing page (the subreport's data
+// source for the link values of the record it printed on). Each owns its report parameters, shows the data source
 // the document's data-source manager gives for them (made on first need)
 // and keeps the routing binding of that data source, so that the pages it
 // formatted stay known from one request to the next.
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class DSDataSource;
 class DSDataSourceBase;
 class DSDataSourceParameters;
 class DSReportParameters;
@@ -22,7 +24,7 @@ class VSViewStateController;
 
 class CMViewState final : public VSViewState {
 public:
-    enum class Kind { MainReport, DrillDown };
+    enum class Kind { MainReport, DrillDown, Subreport };
 
     // Takes `parameters`; `path` is the drill-down group of a DrillDown.
     CMViewState(RDReportDocument& document, DSReportParameters* parameters, Kind kind, const GroupPath& path);
@@ -56,8 +58,9 @@ public:
     // need; a status.
     [[nodiscard]] uint32_t getDataSource(DSDataSourceBase*& dataSource);
     // The binding through which routers format the state's data source,
-    // made on first need; none for a drill-down window or before the state
-    // shows a data source.
+    // made on first need: for a drill-down window its master's records of
+    // the window's group. None before the state shows a data source, or
+    // for a window whose group is not known.
     RFEngineDataSource* getRoutedDataSource();
     // Where the in-place subreports of the state's pages run (not owned).
     void setSubreportRunContext(DSSubreportRunContext* context);
@@ -99,6 +102,12 @@ private:
 // The view state reached by drilling down from `state` into the group of
 // `path`: the state's parameters with that drill-down. Not registered.
 [[nodiscard]] uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, CMViewState*& made);
+// The view of the subreport document `document` that shows `dataSource`
+// (the subreport's data for one record of its container): `containing`'s
+// parameter values, the data source's parameters and the containing
+// state's subreport run context. Not registered.
+[[nodiscard]] uint32_t CreateSubreportViewState(CMViewState& containing, RDReportDocument& document,
+    DSDataSource& dataSource, CMViewState*& made);
 // The first view state of the controller that belongs to `document`,
 // optionally skipping drill-down and subreport states; none when there is
 // none.

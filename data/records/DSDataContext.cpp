@@ -433,13 +433,17 @@ void DSDataContext::updateGroupEnd()
 uint32_t DSDataContext::readInto(
     DSContextRecord& record, uint32_t index, CSStatusSink* sink, bool applyGroupSelection, bool forward)
 {
-    if (!m_dataSource) {
+    const bool windowed = m_windowEnd != DSContextRecord::NoIndex;
+    if (!m_dataSource || (windowed && index >= m_windowEnd)) {
         record.setPastEnd(true);
         return Status::Ok;
     }
     uint32_t number = index;
     bool pastEnd = false;
-    const uint32_t limit = forward ? 0xFFFFFFFFu : 0;
+    // Forward, a number past the window's last record is past the end;
+    // backward, one before its first.
+    const uint32_t limit
+        = forward ? (windowed ? m_windowEnd - 1 : 0xFFFFFFFFu) : (m_windowFirst > 0 ? m_windowFirst - 1 : 0);
     if (const uint32_t status
         = m_dataSource->readRecord(number, record, pastEnd, sink, applyGroupSelection, limit, forward))
         return status;
@@ -640,6 +644,12 @@ void DSDataContext::getRecordMarks(DSRecordMarks& marks) const
     mark(m_next, marks.next);
     marks.position = m_position;
     marks.groupCounter = m_groupCounter;
+}
+
+void DSDataContext::setRecordWindow(uint32_t first, uint32_t count)
+{
+    m_windowFirst = first;
+    m_windowEnd = count >= DSContextRecord::NoIndex - first ? DSContextRecord::NoIndex : first + count;
 }
 
 bool DSDataContext::cannotMove() const
@@ -891,6 +901,7 @@ uint32_t DSDataContext::openAtCurrentPosition(std::unique_ptr<DSDataContextInter
         return ReportError(Status::MemoryFull);
     copy->m_position = m_position;
     copy->m_groupCounter = m_groupCounter;
+    copy->setRecordWindow(m_windowFirst, m_windowEnd - m_windowFirst);
     made.reset(copy);
     return Status::Ok;
 }

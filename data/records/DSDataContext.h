@@ -310,6 +310,14 @@ public:
     // No record source, or its source halted or cancelled: the page loop
     // moves no further.
     bool cannotMove() const;
+    // Only `count` records from record `first` on exist for the context (a
+    // drill-down's group among its master's records): a read at or past
+    // the window's end stands past the end. Indices stay the data
+    // source's.
+    void setRecordWindow(uint32_t first, uint32_t count);
+    uint32_t getWindowFirst() const { return m_windowFirst; }
+    // One past the window's last record; NoIndex without a window.
+    uint32_t getWindowEnd() const { return m_windowEnd; }
 
     // ---- values ----
     // The value of `field` in the record `which` chooses (see above); none
@@ -464,6 +472,8 @@ private:
     std::shared_ptr<DSContextRecord> m_next;
     uint32_t m_position = 0;
     uint32_t m_groupCounter = 0;
+    uint32_t m_windowFirst = 0;
+    uint32_t m_windowEnd = DSContextRecord::NoIndex;
     DSDataSource* m_dataSource = nullptr;
     DSContextRunningTotals* m_runningTotals = nullptr;
     uint16_t m_contextFlag = 0;

@@ -51,8 +51,18 @@ uint32_t PFDataSourceInstance::keepInitialState()
     return 0;
 }
 
+void PFDataSourceInstance::setRecordWindow(uint32_t first, uint32_t count, uint16_t level)
+{
+    m_windowed = true;
+    m_windowFirst = first;
+    m_windowCount = count;
+    m_windowLevel = level;
+}
+
 int32_t PFDataSourceInstance::getDrillDownLevel() const
 {
+    if (m_windowed)
+        return m_windowLevel;
     uint16_t level = 0;
     if (const_cast<DSDataSource&>(m_dataSource).getDrillDownGroupLevel(level) != 0)
         return 0;
@@ -102,6 +112,8 @@ uint32_t PFDataSourceInstance::createDataContext(std::unique_ptr<PFFormattingDat
     }
     if (context)
         context->setSubreportRunContext(m_runContext);
+    if (context && m_windowed)
+        context->setRecordWindow(m_windowFirst, m_windowCount);
     made.reset(context);
     return made ? 0 : ReportError(Status::MemoryFull);
 }

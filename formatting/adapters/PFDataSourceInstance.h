@@ -75,6 +75,10 @@ public:
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
     DSSubreportRunContext* getSubreportRunContext() const { return m_runContext; }
 
+    // Pages of one group only (a drill-down view): the `count` records from
+    // record `first` on, the drill-down level being `level`.
+    void setRecordWindow(uint32_t first, uint32_t count, uint16_t level);
+
     // The report footer was placed, or the data ended.
     bool isReportFinished() const { return m_finished; }
 
@@ -90,4 +94,8 @@ private:
     bool m_halted = false;
     bool m_formatting = true;
     bool m_finished = false;
+    bool m_windowed = false;
+    uint32_t m_windowFirst = 0;
+    uint32_t m_windowCount = 0;
+    uint16_t m_windowLevel = 0;
 };

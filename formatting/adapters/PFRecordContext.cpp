@@ -127,6 +127,11 @@ void PFRecordContext::releaseKept()
     m_summaries.release();
 }
 
+void PFRecordContext::setRecordWindow(uint32_t first, uint32_t count)
+{
+    m_context->setRecordWindow(first, count);
+}
+
 bool PFRecordContext::checkCancel()
 {
     return m_dataSource.isCancelled();
@@ -176,7 +181,7 @@ uint32_t PFRecordContext::getRecordNumber() const
 {
     const DSContextRecord* current = m_context->getCurrent();
     if (!current || current->isPastEnd() || current->getIndex() == DSContextRecord::NoIndex)
-        return m_dataSource.getNumberOfSavedRecords() + 1;
+        return std::min(m_dataSource.getNumberOfSavedRecords(), m_context->getWindowEnd()) + 1;
     return current->getIndex() + 1;
 }
 
@@ -203,17 +208,21 @@ uint32_t PFRecordContext::moveToRecord(const PFRecordPosition& position, FLFormu
     m_allGroups = false;
     DSRecordMarks marks;
     ClearRecordMarks(marks);
-    const uint32_t saved = m_dataSource.getNumberOfSavedRecords();
+    // Records outside the context's window do not exist; the zero
+    // position stands on the window's first record.
+    const uint32_t first = m_context->getWindowFirst();
+    const uint32_t saved = std::min(m_dataSource.getNumberOfSavedRecords(), m_context->getWindowEnd());
     auto mark = [&](uint32_t index, DSRecordMark& out) {
-        if (index >= saved)
+        if (index < first || index >= saved)
             return;
         out.index = index;
         out.groups = m_context->deriveGroupMarks(index);
     };
     if (position.previousMark > 0)
         mark(position.previousMark - 1, marks.previous);
-    if (position.currentMark < saved) {
-        mark(position.currentMark, marks.current);
+    const uint32_t current = std::max(position.currentMark, first);
+    if (current < saved) {
+        mark(current, marks.current);
     } else {
         // Past the last record: read from there, which stands past the end.
         marks.current.index = position.currentMark;

@@ -42,6 +42,9 @@ public:
     bool isReady() const { return m_context != nullptr; }
     // Where in-place subreports of the record run (none: they cannot).
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
+    // Only the `count` records from record `first` on are walked (a
+    // drill-down's group): the zero position stands on the first of them.
+    void setRecordWindow(uint32_t first, uint32_t count);
     DSDataContext& getDataContext() { return *m_context; }
 
     // ---- PFFormattingDataContext ----

@@ -43,6 +43,7 @@ public:
     // ---- PFSubreportInstance ----
     PFSubRptPageFormatter& getPageFormatter() override { return *m_formatter; }
     bool hasData() const override;
+    DSDataSource* getDataSource() const override { return &m_dataSource; }
 
     // ---- PFSubreportDataSource ----
     // The runner checked the data source against its report already.

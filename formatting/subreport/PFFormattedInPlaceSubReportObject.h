@@ -55,6 +55,9 @@ public:
         uint16_t allowPlaceholders) override;
 
     PFFormattedPage* getSubPage() const { return subPage; }
+    // The run of the subreport the sub-page came from; none before the
+    // object was formatted.
+    const PFSubreportInstanceRef& getSubreportInstance() const { return instance; }
     // Whether some body section (not of the page areas) of the page is
     // printed.
     static bool hasPrintedBodySection(const PFFormattedPage& page);

@@ -6,6 +6,7 @@
 // sub-page's sections reach their records through it.
 #include <memory>
 
+class DSDataSource;
 class PFSubRptPageFormatter;
 
 class PFSubreportInstance {
@@ -15,6 +16,9 @@ public:
     virtual PFSubRptPageFormatter& getPageFormatter() = 0;
     // The subreport's data for the link values holds records.
     virtual bool hasData() const = 0;
+    // The data source of that data, which a view of the subreport shows;
+    // none when the run does not know it.
+    virtual DSDataSource* getDataSource() const { return nullptr; }
 };
 
 using PFSubreportInstanceRef = std::shared_ptr<PFSubreportInstance>;

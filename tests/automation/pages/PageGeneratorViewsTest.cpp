@@ -1,0 +1,514 @@
+// Page generators and their pages over served sample reports, driven as a
+// host drives them: the pages collection by item, count and enumerator,
+// a page's last-page answer, text searches through SearchForText and
+// FindText, the page of a group, the three drills, the pages of a
+// drill-down view and of a subreport drilled on a containing page.
+#include "automation/pages/CMPage.h"
+#include "automation/pages/CMPageGenerator.h"
+#include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/CMViewState.h"
+#include "data/sources/source/DSDataSource.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "formula/services/FormulaLanguageServices.h"
+#include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFFormattedReportObject.h"
+#include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFGroupNodePath.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "objects/RDReportObjectsInstallation.h"
+#include "platform/com/SafeArray.h"
+#include "platform/mfc/core/AfxState.h"
+#include "report/document/RDReportDocument.h"
+#include "report/formulas/FormulaServices.h"
+#include "report/objects/RDReportObject.h"
+#include "resources/ModuleResources.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/pages/SupervisedReport.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/IPage.h"
+#include "typelib/Lumora/IPages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr HRESULT viewsMessageResult(uint32_t id)
+{
+    return MakeHResult(0x80040200u + id);
+}
+
+class PageGeneratorViewsTest : public ::testing::Test {
+protected:
+    // `sample` written and run once through the command line, then run in
+    // this process (with `parameter` when given) and served through its
+    // document's supervisor.
+    void serveSample(const char* sample, const char* parameter)
+    {
+        AfxSetInstanceHandle(ModuleInstanceHandle());
+        installReportObjects();
+        m_previousServices = SetFormulaServices(&m_services);
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* found = FindSampleReport(sample);
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(WriteSampleReport(*found, CString::FromUtf8(m_file.string())), 0u);
+        ReleaseHostEngine();
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_file.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRunOptions options;
+        if (parameter)
+            options.parameters.push_back(parameter);
+        ASSERT_EQ(m_report.run.run(m_file.string(), options), 0);
+        ASSERT_EQ(m_report.serve(m_file.string()), 0);
+        ASSERT_NE(m_report.supervisor, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_previousServices)
+            SetFormulaServices(m_previousServices);
+    }
+    RDReportDocument& document() { return *m_report.run.document(); }
+    ComPtr<IPageGenerator> viewOf(const CMPageLocator& locator)
+    {
+        auto* made = new CMPageGenerator(&document(), nullptr, locator);
+        made->addRefAndLock();
+        return ComPtr<IPageGenerator>::adopt(made->getPageGenerator());
+    }
+    ComPtr<IPageGenerator> wholeReport() { return viewOf(CMPageLocator()); }
+    ComPtr<IPages> pagesOf(IPageGenerator& generator)
+    {
+        ComPtr<IPages> pages;
+        EXPECT_EQ(generator.get_Pages(pages.out()), S_OK);
+        return pages;
+    }
+    LONG countOf(IPageGenerator& generator)
+    {
+        LONG count = 0;
+        EXPECT_EQ(pagesOf(generator)->get_Count(&count), S_OK);
+        return count;
+    }
+    // The formatted page `number` of the view `locator` names.
+    PFFormattedPage* formattedPage(const CMPageLocator* locator, uint32_t number)
+    {
+        PFFormattedPage* page = nullptr;
+        uint32_t asked = number;
+        EXPECT_EQ(m_report.supervisor->getFormattedPage(locator, &asked, &page, IID_IUnknown), S_OK);
+        EXPECT_EQ(asked, number);
+        return page;
+    }
+
+    TestModule m_module;
+    FormulaLanguageServices m_services;
+    FormulaServices* m_previousServices = nullptr;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    fs::path m_file = m_folder.path() / "sample.rpt";
+    SupervisedReport m_report;
+};
+
+// A point inside the first object on `page` that `wanted` accepts, in the
+// page's coordinates, with the object's section; false when there is none.
+bool viewsPointOf(const PFFormattedPage& page,
+    const std::function<bool(const PFFormattedSection&, const PFFormattedReportObjectBase&)>& wanted, POINT& point,
+    const PFFormattedSection** section = nullptr)
+{
+    for (int32_t i = 0; i < page.getSectionCount(); ++i) {
+        const PFFormattedSection& held = *page.getSection(i);
+        for (int32_t k = 0; k < held.getObjectCount(); ++k) {
+            const PFFormattedReportObjectBase& object = *held.getObjects().object(k);
+            if (!wanted(held, object))
+                continue;
+            const RECT bounds = object.getBounds();
+            point = POINT{held.x + bounds.left + 1, held.y + bounds.top + 1};
+            if (section)
+                *section = &held;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The view a generator behind `generator` names.
+CMPageLocator viewsLocatorOf(IPageGenerator& generator)
+{
+    CMPageLocator locator;
+    auto* object = dynamic_cast<CMPageGenerator*>(CSDualObject::fromInterface(&generator));
+    EXPECT_NE(object, nullptr);
+    if (object)
+        object->fillPageLocator(locator);
+    return locator;
+}
+
+VARIANT viewsPage(VARTYPE type, LONG value)
+{
+    VARIANT page;
+    VariantInit(&page);
+    page.vt = type;
+    if (type == VT_I2)
+        page.iVal = static_cast<SHORT>(value);
+    else
+        page.lVal = value;
+    return page;
+}
+
+TEST_F(PageGeneratorViewsTest, ThePagesAreNumberedFromOneToTheLastAndAPagePastItIsABadIndex)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPages> pages = pagesOf(*generator);
+
+    // A negative index formats nothing: no job ran.
+    IPage* page = nullptr;
+    EXPECT_EQ(pages->get_Item(-1, &page), DISP_E_BADINDEX);
+    EXPECT_EQ(page, nullptr);
+    EXPECT_EQ(m_report.supervisor->getProgress(), lmPrintingNotStarted);
+
+    LONG count = 0;
+    ASSERT_EQ(pages->get_Count(&count), S_OK);
+    uint32_t last = 0;
+    ASSERT_EQ(m_report.supervisor->getLastPageNumber(nullptr, CString(), &last, IID_IUnknown), S_OK);
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(static_cast<uint32_t>(count), last);
+    struct Case {
+        LONG index;
+        HRESULT result;
+        VARIANT_BOOL last;
+    };
+    const Case cases[] = {{1, S_OK, VARIANT_FALSE}, {count - 1, S_OK, VARIANT_FALSE}, {count, S_OK, VARIANT_TRUE},
+        {count + 1, DISP_E_BADINDEX, 0}, {count + 100, DISP_E_BADINDEX, 0}};
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.index);
+        ASSERT_EQ(pages->get_Item(item.index, &page), item.result);
+        if (FAILED(item.result)) {
+            EXPECT_EQ(page, nullptr);
+            continue;
+        }
+        ComPtr<IPage> held = ComPtr<IPage>::adopt(page);
+        LONG number = 0;
+        ASSERT_EQ(held->get_PageNumber(&number), S_OK);
+        EXPECT_EQ(number, item.index);
+        VARIANT_BOOL isLast = 7;
+        ASSERT_EQ(held->get_IsLastPage(&isLast), S_OK);
+        EXPECT_EQ(isLast, item.last);
+    }
+}
+
+TEST_F(PageGeneratorViewsTest, ThePageAndTheCollectionHaveTheSameParentAndTheEnumeratorWalksEveryPage)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPages> pages = pagesOf(*generator);
+    ComPtr<IPage> second;
+    ASSERT_EQ(pages->get_Item(2, second.out()), S_OK);
+    ComPtr<IPageGenerator> pageParent;
+    ComPtr<IPageGenerator> pagesParent;
+    ASSERT_EQ(second->get_Parent(pageParent.out()), S_OK);
+    ASSERT_EQ(pages->get_Parent(pagesParent.out()), S_OK);
+    EXPECT_EQ(pageParent.get(), generator.get());
+    EXPECT_EQ(pagesParent.get(), generator.get());
+
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(pages->get__NewEnum(unknown.out()), S_OK);
+    ComPtr<IEnumVARIANT> enumerator;
+    ASSERT_EQ(unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(enumerator.out())), S_OK);
+    std::vector<LONG> numbers;
+    VARIANT item;
+    VariantInit(&item);
+    ULONG fetched = 0;
+    while (enumerator->Next(1, &item, &fetched) == S_OK && fetched == 1) {
+        ComPtr<IPage> page;
+        EXPECT_EQ(item.vt, VT_DISPATCH);
+        ASSERT_EQ(item.pdispVal->QueryInterface(IID_IPage, reinterpret_cast<void**>(page.out())), S_OK);
+        LONG number = 0;
+        EXPECT_EQ(page->get_PageNumber(&number), S_OK);
+        numbers.push_back(number);
+        VariantClear(&item);
+    }
+    std::vector<LONG> expected;
+    for (LONG number = 1; number <= countOf(*generator); ++number)
+        expected.push_back(number);
+    EXPECT_EQ(numbers, expected);
+}
+
+TEST_F(PageGeneratorViewsTest, WhileTheReportPrintsAPageTellsItsNumberAndParentButNotWhetherItIsLast)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPages> pages = pagesOf(*generator);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(2, page.out()), S_OK);
+    m_report.supervisor->setProgress(lmPrintingInProgress);
+    LONG number = 0;
+    EXPECT_EQ(page->get_PageNumber(&number), S_OK);
+    EXPECT_EQ(number, 2);
+    ComPtr<IPageGenerator> parent;
+    EXPECT_EQ(page->get_Parent(parent.out()), S_OK);
+    EXPECT_EQ(parent.get(), generator.get());
+    VARIANT_BOOL flag = 7;
+    EXPECT_EQ(page->get_IsLastPage(&flag), E_ACCESSDENIED);
+    EXPECT_EQ(page->get_IsMissingTotalPageCount(&flag), E_ACCESSDENIED);
+    LONG count = 7;
+    EXPECT_EQ(pages->get_Count(&count), E_ACCESSDENIED);
+    EXPECT_EQ(count, 0);
+    ComPtr<IPage> other;
+    EXPECT_EQ(pages->get_Item(1, other.out()), E_ACCESSDENIED);
+    m_report.supervisor->setProgress(lmPrintingCompleted);
+}
+
+TEST_F(PageGeneratorViewsTest, SearchForTextStartsOnPageOneForAPageBelowOneAndFailsWithPageZero)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    struct Case {
+        const char16_t* text;
+        LONG start;
+        HRESULT result;
+        LONG page;
+    };
+    // Each page's header tells "Page N of M".
+    const Case cases[] = {
+        {u"Page 1 of", 0, S_OK, 1},
+        {u"Page 1 of", -4, S_OK, 1},
+        {u"Page 3 of", 1, S_OK, 3},
+        {u"Page 3 of", 3, S_OK, 3},
+        {u"Page 1 of", 2, viewsMessageResult(CMPrintingSupervisor::TextNotFoundMessage), 0},
+        {u"no such text on any page", 1, viewsMessageResult(CMPrintingSupervisor::TextNotFoundMessage), 0},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(CString(item.text).ToUtf8() + " from " + std::to_string(item.start));
+        BSTR text = SysAllocString(item.text);
+        LONG page = item.start;
+        EXPECT_EQ(generator->SearchForText(text, lmSearchForward, &page), item.result);
+        EXPECT_EQ(page, item.page);
+        SysFreeString(text);
+    }
+}
+
+TEST_F(PageGeneratorViewsTest, FindTextKeepsThePageTypeAndAnswersOkWhenNothingIsFound)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    struct Case {
+        const char16_t* text;
+        VARTYPE type;
+        VARIANT_BOOL found;
+        LONG page;
+    };
+    const Case cases[] = {
+        {u"Page 3 of", VT_I2, VARIANT_TRUE, 3},
+        {u"Page 3 of", VT_I4, VARIANT_TRUE, 3},
+        {u"no such text on any page", VT_I2, VARIANT_FALSE, 1},
+        {u"no such text on any page", VT_I4, VARIANT_FALSE, 1},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(CString(item.text).ToUtf8() + (item.type == VT_I2 ? " short" : " long"));
+        BSTR text = SysAllocString(item.text);
+        VARIANT page = viewsPage(item.type, 1);
+        VARIANT_BOOL found = 7;
+        EXPECT_EQ(generator->FindText(text, lmSearchForward, &page, &found), S_OK);
+        EXPECT_EQ(found, item.found);
+        EXPECT_EQ(page.vt, item.type);
+        EXPECT_EQ(item.type == VT_I2 ? page.iVal : page.lVal, item.page);
+        SysFreeString(text);
+    }
+}
+
+TEST_F(PageGeneratorViewsTest, TheFirstGroupStartsOnPageOneAndAMissingGroupIsPageZero)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    SAFEARRAY* elements = SafeArrayCreateVector(VT_I4, 0, 1);
+    VARIANT path;
+    VariantInit(&path);
+    path.vt = VT_ARRAY | VT_I4;
+    path.parray = elements;
+    for (const auto& [group, expected] : {std::pair<LONG, LONG>{0, 1}, {9999, 0}}) {
+        LONG index = 0;
+        LONG value = group;
+        ASSERT_EQ(SafeArrayPutElement(elements, &index, &value), S_OK);
+        LONG number = 7;
+        EXPECT_EQ(generator->GetPageNumberForGroup(path, &number), S_OK);
+        EXPECT_EQ(number, expected);
+    }
+    VARIANT empty;
+    VariantInit(&empty);
+    LONG number = 7;
+    EXPECT_EQ(generator->GetPageNumberForGroup(empty, &number), DISP_E_TYPEMISMATCH);
+    VariantClear(&path);
+}
+
+TEST_F(PageGeneratorViewsTest, TheThreeDrillsOpenTheSameViewAndAPointWithoutDataIsRefused)
+{
+    serveSample("customer-orders.rpt", nullptr);
+    ComPtr<IPageGenerator> generator = wholeReport();
+    const PFFormattedPage* page = formattedPage(nullptr, 1);
+    ASSERT_NE(page, nullptr);
+    // The first customer's subreport drills.
+    POINT point{};
+    ASSERT_TRUE(viewsPointOf(
+        *page, [](const PFFormattedSection&, const PFFormattedReportObjectBase& object) { return object.canDrillDown(); },
+        point));
+    using Drill = HRESULT (IPageGenerator::*)(LONG, LONG, LONG, IPageGenerator**);
+    std::vector<CMPageLocator> views;
+    for (Drill drill : {&IPageGenerator::DrillOnGraph, &IPageGenerator::DrillOnMap, &IPageGenerator::DrillOnSubreport}) {
+        ComPtr<IPageGenerator> drilled;
+        ASSERT_EQ(((*generator).*drill)(1, point.x, point.y, drilled.out()), S_OK);
+        views.push_back(viewsLocatorOf(*drilled));
+    }
+    ASSERT_EQ(views.size(), 3u);
+    EXPECT_EQ(views[0].containingPageNumber, 1u);
+    EXPECT_EQ(views[0].xOffset, point.x);
+    EXPECT_EQ(views[0].yOffset, point.y);
+    EXPECT_EQ(views[0].drillDownLevel, views[0].groupPath.size() + 1);
+    for (size_t i = 1; i < views.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(views[i].groupPath, views[0].groupPath);
+        EXPECT_EQ(views[i].groupName, views[0].groupName);
+        EXPECT_EQ(views[i].drillDownLevel, views[0].drillDownLevel);
+        EXPECT_EQ(views[i].reportName, views[0].reportName);
+        EXPECT_EQ(views[i].containingPageNumber, views[0].containingPageNumber);
+        EXPECT_EQ(views[i].containingGroupPath, views[0].containingGroupPath);
+        EXPECT_EQ(views[i].xOffset, views[0].xOffset);
+        EXPECT_EQ(views[i].yOffset, views[0].yOffset);
+    }
+
+    for (const POINT refused : {POINT{-5, point.y}, POINT{point.x, -1}, POINT{12000, 10}}) {
+        SCOPED_TRACE(std::to_string(refused.x) + "," + std::to_string(refused.y));
+        IPageGenerator* drilled = reinterpret_cast<IPageGenerator*>(&point);
+        EXPECT_EQ(generator->DrillOnGraph(1, refused.x, refused.y, &drilled),
+            viewsMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
+        EXPECT_EQ(drilled, nullptr);
+    }
+}
+
+TEST_F(PageGeneratorViewsTest, ADrillDownViewShowsOnlyTheRecordsOfTheDrilledGroup)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    const LONG wholeCount = countOf(*generator);
+    // The records of the second country, as the main report's pages show
+    // them.
+    uint32_t start = 0;
+    ASSERT_EQ(m_report.supervisor->getPageNumberForGroup(nullptr, CString(), {1}, &start, IID_IUnknown), S_OK);
+    ASSERT_GE(start, 1u);
+    GroupPath second;
+    second.setCount(1);
+    second.setEntry(1, 1);
+    uint32_t firstOfGroup = 0;
+    uint32_t groupCount = 0;
+    ASSERT_EQ(m_report.run.dataSource()->getGroupRecordRange(second, firstOfGroup, groupCount), 0u);
+    ASSERT_GT(groupCount, 0u);
+    ASSERT_LT(groupCount, m_report.run.dataSource()->getNumberOfSavedRecords());
+
+    SAFEARRAY* elements = SafeArrayCreateVector(VT_I4, 0, 1);
+    LONG index = 0;
+    LONG group = 1;
+    ASSERT_EQ(SafeArrayPutElement(elements, &index, &group), S_OK);
+    VARIANT path;
+    VariantInit(&path);
+    path.vt = VT_ARRAY | VT_I4;
+    path.parray = elements;
+    VARIANT level;
+    VariantInit(&level);
+    level.vt = VT_I2;
+    level.iVal = 2;
+    ComPtr<IPageGenerator> drilled;
+    ASSERT_EQ(generator->CreateSubreportPageGenerator(path, level, drilled.out()), S_OK);
+    VariantClear(&path);
+    ComPtr<IPages> pages = pagesOf(*drilled);
+    LONG count = 0;
+    ASSERT_EQ(pages->get_Count(&count), S_OK);
+    EXPECT_GE(count, 1);
+    EXPECT_LT(count, wholeCount);
+    ComPtr<IPage> first;
+    ASSERT_EQ(pages->get_Item(1, first.out()), S_OK);
+
+    // Every record its pages show lies in the group, and each of the
+    // group's records shows.
+    const CMPageLocator view = viewsLocatorOf(*drilled);
+    EXPECT_EQ(view.groupPath, (std::vector<uint32_t>{1}));
+    std::vector<uint32_t> records;
+    for (LONG number = 1; number <= count; ++number) {
+        const PFFormattedPage* shown = formattedPage(&view, static_cast<uint32_t>(number));
+        ASSERT_NE(shown, nullptr);
+        for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+            const PFFormattedSection& section = *shown->getSection(i);
+            if (!section.notPrinted && section.isDetailsArea())
+                records.push_back(section.getRecordNumber());
+        }
+    }
+    ASSERT_EQ(records.size(), groupCount);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i], firstOfGroup + 1 + i) << "detail " << i;
+}
+
+TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubreportsPages)
+{
+    serveSample("customer-orders.rpt", nullptr);
+    ComPtr<IPageGenerator> generator = wholeReport();
+    const PFFormattedPage* page = formattedPage(nullptr, 1);
+    ASSERT_NE(page, nullptr);
+    POINT point{};
+    ASSERT_TRUE(viewsPointOf(
+        *page,
+        [](const PFFormattedSection&, const PFFormattedReportObjectBase& object) {
+            return object.reportObject && object.reportObject->isSubreportObject();
+        },
+        point));
+    ComPtr<IPageGenerator> subreport;
+    ASSERT_EQ(generator->DrillOnSubreport(1, point.x, point.y, subreport.out()), S_OK);
+    BSTR name = nullptr;
+    ASSERT_EQ(subreport->get_ReportName(&name), S_OK);
+    EXPECT_NE(SysStringLen(name), 0u);
+    SysFreeString(name);
+    LONG containing = 0;
+    ASSERT_EQ(subreport->get_ContainingPageNumber(&containing), S_OK);
+    EXPECT_EQ(containing, 1);
+
+    ComPtr<IPages> pages = pagesOf(*subreport);
+    LONG count = 0;
+    ASSERT_EQ(pages->get_Count(&count), S_OK);
+    EXPECT_GE(count, 1);
+    ComPtr<IPage> first;
+    ASSERT_EQ(pages->get_Item(1, first.out()), S_OK);
+    // The view is the subreport's own: its document is the main report's
+    // subreport, and its first page shows the subreport's records.
+    const CMPageLocator view = viewsLocatorOf(*subreport);
+    const PFFormattedPage* shown = formattedPage(&view, 1);
+    ASSERT_NE(shown, nullptr);
+    auto* state = dynamic_cast<CMViewState*>(m_report.supervisor->getCurrentViewState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->getKind(), CMViewState::Kind::Subreport);
+    EXPECT_EQ(state->getReportDocument().getParentReportDocument(), &document());
+    DSDataSourceBase* source = nullptr;
+    ASSERT_EQ(state->getDataSource(source), 0u);
+    auto* reading = dynamic_cast<DSDataSource*>(source);
+    ASSERT_NE(reading, nullptr);
+    uint32_t details = 0;
+    for (int32_t i = 0; i < shown->getSectionCount(); ++i) {
+        const PFFormattedSection& section = *shown->getSection(i);
+        if (section.notPrinted || !section.isDetailsArea())
+            continue;
+        ++details;
+        EXPECT_LE(section.getRecordNumber(), reading->getNumberOfSavedRecords());
+    }
+    EXPECT_GT(details, 0u);
+}
+
+} // namespace
