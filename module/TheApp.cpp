@@ -5,6 +5,7 @@
 #include "module/TheApp.h"
 #include "analysis/chart/RDChartObject.h"
 #include "automation/report/CMReportFace.h"
+#include "automation/application/CMApplication.h"
 #include "commands/installation/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
@@ -72,6 +73,8 @@ public:
         InstallEngineSession();
         DBDataInterface::installMaker();
         CMReportFace::install();
+        // A report its container makes takes an application of its own.
+        CMApplication::install();
         // Object commands grow sections and take charts along through these.
         InstallObjectCommandMakers();
         // Every report's database answers IDatabase through its proxy.

@@ -9,6 +9,8 @@
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
 
+#include <new>
+
 IMPLEMENT_DYNCREATE(CMApplication, CSDualWrapperObject)
 [[maybe_unused]] const CLSID CMApplication::guid = CreatableClsid::Application;
 CMApplicationFactory CMApplication::factory(CreatableClsid::Application, RUNTIME_CLASS(CMApplication), FALSE,
@@ -20,6 +22,26 @@ HRESULT CMApplicationFactory::OnCreatedObject(CCmdTarget* object)
     if (!application || application->getCreationStatus() == Status::Ok)
         return S_OK;
     return SetApplicationErrorFromStatus(IID_IApplication, application->getCreationStatus());
+}
+
+namespace {
+
+// An application whose engine could not be made is no owner for a report.
+RDReportApplication* makeReportApplication()
+{
+    auto* application = new (std::nothrow) CMApplication;
+    if (application && application->getCreationStatus() != Status::Ok) {
+        application->ExternalRelease();
+        return nullptr;
+    }
+    return application;
+}
+
+} // namespace
+
+void CMApplication::install()
+{
+    (void)RDReportApplication::setMaker(makeReportApplication);
 }
 
 CMApplication::CMApplication()

@@ -45,6 +45,10 @@ public:
     // Leaves the module's list under the same lock.
     ~CMApplication() override;
 
+    // Lets a report that its container made make its own application
+    // (RDReportApplication's maker).
+    static void install();
+
     GUID getDualIID() const override { return IID_IApplication; }
     // 0, or the status with which the first application of the module
     // failed to make the engine component (the creation then fails).
@@ -56,6 +60,7 @@ public:
     // Adds the document and gives it a reference on the application, which
     // it drops when it is destroyed.
     void attachDocument(RDReportDocument* document);
+    void addOpenReport(RDReportDocument* document) override { addDocument(document); }
     void removeReportDocument(RDReportDocument* document) override { removeDocument(document); }
     void releaseApplication() override { ExternalRelease(); }
     HRESULT queryApplicationInterface(REFIID iid, void** object) override { return queryInterfaceAndLock(iid, object); }

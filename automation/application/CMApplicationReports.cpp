@@ -81,14 +81,9 @@ HRESULT CMApplication::XApplication::NewReport(IReport** ppReport)
         return E_OUTOFMEMORY;
     // A report the host made never asks whether to save it.
     document->setSavePrompt(false);
-    (void)ClearCurrentError();
-    HRESULT result = S_OK;
-    if (!document->OnNewDocument()) {
-        const uint32_t status = GetCurrentError().getCode();
-        result = status ? SetAutomationErrorFromStatus(IID_IReport, status) : E_FAIL;
-    } else if (!(*ppReport = reportOf(document))) {
+    HRESULT result = document->initNewReport();
+    if (SUCCEEDED(result) && !(*ppReport = reportOf(document)))
         result = E_NOINTERFACE;
-    }
     if (FAILED(result))
         document->ExternalRelease();
     return result;

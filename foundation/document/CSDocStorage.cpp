@@ -325,6 +325,8 @@ uint32_t CSDoc::saveAsNewFile(LPCWSTR path, uint32_t flags)
         if (otherFile) {
             if (m_bRemember) {
                 releaseInterface(original);
+                // The new file is open for update, whatever the old one was.
+                m_openState = OpenReadWrite;
             } else {
                 // A copy was saved: the document stays in its own storage,
                 // and so do its sub-documents.

@@ -493,6 +493,10 @@ void RDReportDocument::SetTitle(LPCWSTR title)
 
 void RDReportDocument::SetPathName(LPCWSTR path, BOOL addToMRU)
 {
+    // A document saved under a name of its own no longer has a made-up one;
+    // the file made up for it still goes with the document.
+    if (m_temporaryFileFlag && !m_temporaryFilePath.IsEmpty() && (!path || m_temporaryFilePath != path))
+        m_temporaryFileFlag = 0;
     CSDoc::SetPathName(path, addToMRU);
     if (RDDataInterfaceBase* dataInterface = m_reportDefinition ? m_reportDefinition->getDataInterface() : nullptr)
         dataInterface->setReportFolder(GetPathName());

@@ -61,6 +61,16 @@ struct VARIANT;
 // automation's application implements it.
 class RDReportApplication {
 public:
+    // Makes a new application object holding its creator's reference; null
+    // when it cannot be made.
+    using Maker = RDReportApplication* (*)();
+    // Installs `maker` (null: none) and returns the previous one.
+    static Maker setMaker(Maker maker);
+    // The installed maker's new application; null without a maker.
+    static RDReportApplication* create();
+
+    // Adds the document to the application's list of open reports.
+    virtual void addOpenReport(RDReportDocument* document) = 0;
     // Takes the document out of the application's list of reports.
     virtual void removeReportDocument(RDReportDocument* document) = 0;
     // Drops the reference the document held since setApplication.
@@ -227,6 +237,44 @@ public:
     [[nodiscard]] uint32_t checkParameterSets(bool refresh, bool& allValid, bool& hasData);
     // Stores into a caller's storage (main report, mode 0 or 0x1000).
     [[nodiscard]] uint32_t storeToStorage(IStorage* storage, bool saveData, uint32_t mode);
+
+    // ---- persistence for containers and hosts (RDReportDocumentPersistence.cpp) ----
+    // The save format words saveToFile accepts.
+    static constexpr uint32_t DefaultSaveFormat = 0;
+    static constexpr uint32_t CompoundSaveFormat = 4096;
+    // Makes the document a new empty report, as the application's NewReport
+    // and a stream container's InitNew want it: S_OK, or the failure as
+    // error information of the report's dual interface (E_FAIL when none was
+    // reported).
+    HRESULT initNewReport();
+    // Replaces the report by the one in the file at `path` (a 4.x report is
+    // converted): on success the document is modified; on failure it keeps
+    // its root storage. A status.
+    [[nodiscard]] uint32_t replaceFromFile(const CString& path);
+    // Writes the report to `path` through the document base's save, which
+    // writes beside the file there and renames over it only once the new
+    // one is whole. 14596 for a subreport's document or for a format word
+    // other than 0 and 4096; 14540 (with the cause in the error chain) when
+    // the save fails. A status.
+    [[nodiscard]] uint32_t saveToFile(const CString& path, uint32_t formatWord);
+    // The top-level document written to its own file when it has unsaved
+    // changes; a status.
+    [[nodiscard]] uint32_t saveToOwnFile();
+    // Writes a copy of the report to `path` without taking it as the
+    // document's file; a status.
+    [[nodiscard]] uint32_t saveCopyToFile(const CString& path);
+    // Whether the document's own file holds the report as last saved (a
+    // compound file at its path).
+    bool hasOwnReportFile() const;
+    // Gives a document without a path an empty file of its own in the
+    // engine's private temporary folder (made exclusively, mode 0600) as
+    // its path, removed with the document; a status.
+    [[nodiscard]] uint32_t makeUpPathName();
+    // Takes `path`, a private temporary file the document was loaded from,
+    // as its path, removed with the document.
+    void adoptMadeUpPathName(const CString& path);
+    // Whether the path is one makeUpPathName or adoptMadeUpPathName gave.
+    bool hasMadeUpPathName() const { return m_temporaryFileFlag != 0; }
 
     // ---- members ----
     RDReportDefinition* getReportDefinition() const { return m_reportDefinition; }

@@ -6,6 +6,7 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/map/RDMapObject.h"
 #include "analysis/olap/object/RDOlapGridObject.h"
+#include "automation/application/CMApplication.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/report/CMReportFace.h"
 #include "commands/formats/Alignment.h"
@@ -236,6 +237,7 @@ void installEngine()
     // module.
     InstallDatabaseAutomation();
     CMReportFace::install();
+    CMApplication::install();
     // Object commands grow sections and take charts along through these.
     InstallObjectCommandMakers();
     // OLAP grids reach their cubes under the report's rules and the cubes

@@ -27,6 +27,7 @@ constexpr HRESULT databaseFailure(uint32_t code)
 // arguments and answers with its own result.
 class RecordingApplication final : public RDReportApplication, public IApplication {
 public:
+    void addOpenReport(RDReportDocument*) override {}
     void removeReportDocument(RDReportDocument*) override {}
     void releaseApplication() override {}
     HRESULT queryApplicationInterface(REFIID iid, void** object) override

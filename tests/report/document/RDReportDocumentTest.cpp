@@ -150,6 +150,7 @@ TEST_F(ReportDocumentTest, TemporaryFileOfAnAttachedReportIsRemovedOnlyWhenItEnd
 {
     class CountingApplication : public RDReportApplication {
     public:
+        void addOpenReport(RDReportDocument*) override {}
         void removeReportDocument(RDReportDocument*) override { ++removed; }
         void releaseApplication() override { ++released; }
         HRESULT queryApplicationInterface(REFIID, void** object) override
