@@ -96,11 +96,13 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
         {IID_IReport, [](CMReportFace& face) -> void* { return static_cast<IReport*>(&face.m_xReport); }},
         {IID_ISupportErrorInfo,
             [](CMReportFace& face) -> void* { return static_cast<ISupportErrorInfo*>(&face.m_xSupportErrorInfo); }},
-        {IID_IPersist, nullptr},
-        {IID_IPersistStorage, nullptr},
+        {IID_IPersist,
+            [](CMReportFace& face) -> void* { return static_cast<IPersist*>(face.m_persistence.getPersistStorage()); }},
+        {IID_IPersistStorage, [](CMReportFace& face) -> void* { return face.m_persistence.getPersistStorage(); }},
         {IID_IProvideClassInfo, nullptr},
         {IID_IProvideDynamicClassInfo, nullptr},
-        {IID_IPersistStreamInit, nullptr},
+        {IID_IPersistStreamInit,
+            [](CMReportFace& face) -> void* { return face.m_persistence.getPersistStreamInit(); }},
         {reportSourceIid, nullptr},
         {reportPropertiesIid, nullptr},
         {reportPrinterPortIid, nullptr},
@@ -117,6 +119,14 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
             }},
     };
     return map;
+}
+
+std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getFurtherInterfaces()
+{
+    static constexpr InterfaceMapEntry further[] = {
+        {IID_IPersistFile, [](CMReportFace& face) -> void* { return face.m_persistence.getPersistFile(); }},
+    };
+    return further;
 }
 
 CMReportFace::CMReportFace(RDReportDocument& document) : m_document(document) {}
@@ -140,6 +150,9 @@ void* CMReportFace::getInterface(REFIID iid)
     for (const InterfaceMapEntry& entry : map)
         if (entry.iid == iid)
             return entry.part ? entry.part(*this) : nullptr;
+    for (const InterfaceMapEntry& entry : getFurtherInterfaces())
+        if (entry.iid == iid)
+            return entry.part(*this);
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 // whole call, E_POINTER while the document has no report definition, the
 // edit guard (E_ACCESSDENIED while the report prints) on every put, and a
 // put that changes nothing is S_OK at once.
+#include "automation/report/CMReportPersistence.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/spooler/DevMode.h"
@@ -44,6 +45,9 @@ public:
     };
     // The 19 entries, in the order they are searched.
     static std::span<const InterfaceMapEntry> getInterfaceMap();
+    // The interfaces answered after the map: IPersistFile, for hosts that
+    // hand the report a file by name.
+    static std::span<const InterfaceMapEntry> getFurtherInterfaces();
 
     explicit CMReportFace(RDReportDocument& document);
     CMReportFace(const CMReportFace&) = delete;
@@ -99,6 +103,10 @@ private:
         HRESULT put_ConvertNullFieldToDefault(VARIANT_BOOL value) override;
         HRESULT get_CaseInsensitiveSQLData(VARIANT_BOOL* value) override;
         HRESULT put_CaseInsensitiveSQLData(VARIANT_BOOL value) override;
+        // The subreport whose name equals `pSubreportName` (case counts);
+        // the first open gives it the main report's application. Two opens
+        // give the same report. CMReportFaceSaving.cpp has these three.
+        HRESULT OpenSubreport(BSTR pSubreportName, IReport** subreport) override;
         // A new areas collection of the document, made per request; without
         // a definition E_POINTER, the out value untouched.
         HRESULT get_Areas(IAreas** areas) override;
@@ -141,6 +149,10 @@ private:
         HRESULT put_TopMargin(LONG twips) override;
         HRESULT get_BottomMargin(LONG* twips) override;
         HRESULT put_BottomMargin(LONG twips) override;
+        // Writes the report to the file: a subreport is refused, then the
+        // path is opened for writing (created when missing, never cut), then
+        // the report is written beside it and renamed into its place.
+        HRESULT Save(BSTR pReportFileName) override;
         // A new parameter fields collection of the document, made per
         // request.
         HRESULT get_ParameterFields(IParameterFieldDefinitions** fields) override;
@@ -213,6 +225,9 @@ private:
         // The host's text goes to the query only as clauses the engine
         // checks; the undo history is emptied first.
         HRESULT put_SQLQueryString(BSTR text) override;
+        // Save without the write test; `fileFormat` must be 0, 1792 or 2048
+        // and changes nothing: the one format of this engine is written.
+        HRESULT SaveAs(BSTR pFilePath, LMReportFileFormat fileFormat) override;
         HRESULT get_FieldMappingType(LMFieldMappingType* value) override;
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // The document's formula syntax words, also without a definition.
@@ -288,4 +303,6 @@ private:
     RDReportDocument& m_document;
     XReport m_xReport{this};
     XSupportErrorInfo m_xSupportErrorInfo{this};
+    // IPersist, IPersistStorage, IPersistStreamInit and IPersistFile.
+    CMReportPersistence m_persistence{m_document};
 };

@@ -129,11 +129,24 @@ TEST_F(ReportInterfaceMapTest, EntriesWithoutTheirPartYetAreNotFound)
     const ComPtr<IUnknown> report = query(IID_IReport);
     const auto map = CMReportFace::getInterfaceMap();
     for (size_t i = 3; i + 1 < map.size(); ++i) {
+        if (map[i].part)
+            continue;
         void* found = report.get();
         EXPECT_EQ(report->QueryInterface(map[i].iid, &found), E_NOINTERFACE) << "entry " << i + 1;
         EXPECT_EQ(found, nullptr);
     }
     EXPECT_EQ(report->QueryInterface(IID_IReport, nullptr), E_POINTER);
+}
+
+// The persistence parts take their places: IPersist is the storage part.
+TEST_F(ReportInterfaceMapTest, ThePersistenceEntriesAreFoundAtTheirPlaces)
+{
+    const ComPtr<IUnknown> report = query(IID_IReport);
+    const ComPtr<IUnknown> storage = query(IID_IPersistStorage);
+    EXPECT_EQ(query(IID_IPersist).get(), storage.get());
+    EXPECT_NE(query(IID_IPersistStreamInit).get(), storage.get());
+    EXPECT_NE(query(IID_IPersistFile).get(), nullptr);
+    EXPECT_NE(static_cast<void*>(storage.get()), static_cast<void*>(report.get()));
 }
 
 TEST_F(ReportInterfaceMapTest, ErrorInformationIsSupportedForIReportAlone)
