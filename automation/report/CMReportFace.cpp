@@ -1,15 +1,18 @@
 #include "automation/report/CMReportFace.h"
 
 #include "automation/report/CMFieldMappingEvent.h"
+#include "automation/report/CMSectionEventSource.h"
 
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
+#include "automation/areas/CMSections.h"
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingStatus.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/parameters/CMParameterFieldDefinitions.h"
 #include "automation/sections/CMSortFields.h"
+#include "automation/sections/SectionsAutomation.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -25,8 +28,9 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
-#include "typelib/Lumora/IDReport.h"
 #include "typelib/Lumora/IDatabase.h"
+#include "typelib/Lumora/IDReport.h"
+#include "typelib/Lumora/ISections.h"
 #include "typelib/Lumora/ISortFields.h"
 
 #include <new>
@@ -134,8 +138,12 @@ CMReportFace::CMReportFace(RDReportDocument& document) : m_document(document) {}
 void CMReportFace::install()
 {
     (void)RDReportAutomationFace::setMaker(makeReportFace);
-    // The report's areas answer IArea from the first request on.
+    // The report's areas answer IArea and its sections ISection from the
+    // first request on; a section whose object a client holds hears its
+    // Format event.
     InstallAreaAutomation();
+    InstallSectionAutomation();
+    CMSectionEventSource::install();
     // A report of the event mapping type asks its sinks to map its fields.
     CMFieldMappingEvent::install();
     // Every document makes its printing supervisor on the first request.
@@ -299,6 +307,61 @@ HRESULT CMReportFace::XReport::get_Areas(IAreas** areas)
     made->addRefAndLock();
     *areas = made->getAreas();
     return S_OK;
+}
+
+HRESULT CMReportFace::XReport::get_Sections(ISections** sections)
+{
+    const AutomationLock lock;
+    if (!sections)
+        return E_POINTER;
+    *sections = nullptr;
+    if (!outer()->definition())
+        return E_POINTER;
+    auto* made = new (std::nothrow) CMSections(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *sections = made->getSections();
+    return S_OK;
+}
+
+template <class Fields>
+HRESULT CMReportFace::fieldDefinitionsToCome(Fields** fields) const
+{
+    if (!fields)
+        return E_POINTER;
+    *fields = nullptr;
+    return definition() ? E_NOTIMPL : E_POINTER;
+}
+
+HRESULT CMReportFace::XReport::get_FormulaFields(IFormulaFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    return outer()->fieldDefinitionsToCome(fields);
+}
+
+HRESULT CMReportFace::XReport::get_GroupNameFields(IGroupNameFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    return outer()->fieldDefinitionsToCome(fields);
+}
+
+HRESULT CMReportFace::XReport::get_SummaryFields(ISummaryFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    return outer()->fieldDefinitionsToCome(fields);
+}
+
+HRESULT CMReportFace::XReport::get_RunningTotalFields(IRunningTotalFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    return outer()->fieldDefinitionsToCome(fields);
+}
+
+HRESULT CMReportFace::XReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions** fields)
+{
+    const AutomationLock lock;
+    return outer()->fieldDefinitionsToCome(fields);
 }
 
 HRESULT CMReportFace::XReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)

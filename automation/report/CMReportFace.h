@@ -110,6 +110,8 @@ private:
         // A new areas collection of the document, made per request; without
         // a definition E_POINTER, the out value untouched.
         HRESULT get_Areas(IAreas** areas) override;
+        // A new collection of every section of the report, made per request.
+        HRESULT get_Sections(ISections** sections) override;
         HRESULT get_VerifyOnEveryPrint(VARIANT_BOOL* value) override;
         HRESULT put_VerifyOnEveryPrint(VARIANT_BOOL value) override;
         HRESULT get_Database(IDatabase** database) override;
@@ -172,6 +174,14 @@ private:
         // A new export options object over the document's one export
         // option record, made per request.
         HRESULT get_ExportOptions(IExportOptions** options) override;
+        // The field-definition collections come with the automation objects
+        // of those field definitions: E_NOTIMPL until then (E_POINTER
+        // without a definition), the out value null.
+        HRESULT get_FormulaFields(IFormulaFieldDefinitions** fields) override;
+        HRESULT get_GroupNameFields(IGroupNameFieldDefinitions** fields) override;
+        HRESULT get_SummaryFields(ISummaryFieldDefinitions** fields) override;
+        HRESULT get_RunningTotalFields(IRunningTotalFieldDefinitions** fields) override;
+        HRESULT get_SQLExpressionFields(ISQLExpressionFieldDefinitions** fields) override;
         HRESULT get_Application(IApplication** application) override;
         // The rows of the database fields the report uses (table by table,
         // each table's fields in the engine's order; no memo, BLOB or
@@ -299,6 +309,9 @@ private:
     HRESULT putMargin(MarginSide side, LONG twips);
     // A new sort-field collection over the list `recordSorts` selects.
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
+    // What a field-definition collection member answers until it comes.
+    template <class Fields>
+    HRESULT fieldDefinitionsToCome(Fields** fields) const;
 
     RDReportDocument& m_document;
     XReport m_xReport{this};

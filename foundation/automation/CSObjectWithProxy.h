@@ -32,6 +32,8 @@ public:
     // without a proxy or without that interface.
     void* getProxyInterface(REFIID iid, BOOL addRef);
     IDispatch* getProxyDispatch(BOOL addRef);
+    // Whether a proxy was made already; never makes one.
+    bool hasProxy() const { return m_proxy != nullptr; }
 
 protected:
     CSObjectWithProxy() = default;

@@ -23,6 +23,8 @@
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportReimportInfo.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDSection.h"
 #include "report/document/PFFormatInfo.h"
 #include "report/document/RDCleanUndoStackCommand.h"
 #include "report/document/RDPrintingSupervisorMaker.h"
@@ -287,15 +289,43 @@ RDReportDocument* RDReportDocument::getSubDocument(int32_t index) const
     return static_cast<RDReportDocument*>(CSDoc::getSubDocument(index));
 }
 
+namespace {
+
+// Every section of the document's own definition, in report order.
+template <class Change>
+void forEachSection(RDReportDefinition* definition, Change change)
+{
+    if (!definition)
+        return;
+    const RDSectionList& sections = definition->getSections();
+    for (int32_t i = 0; i < sections.getSize(); ++i)
+        if (RDSection* section = sections.section(i))
+            change(*section);
+}
+
+} // namespace
+
 void RDReportDocument::beginPrinting()
 {
     setEditModeWord(PrintingEditMode);
+    freezeSectionsForPrinting();
+}
+
+void RDReportDocument::freezeSectionsForPrinting()
+{
+    // A section's puts wait for the job to end, but in its own Format event.
+    forEachSection(m_reportDefinition, [](RDSection& section) { section.freezeInstanceValues(); });
+    for (int32_t index = 0; index < getSubDocumentCount(); ++index)
+        if (RDReportDocument* child = getSubDocument(index))
+            child->freezeSectionsForPrinting();
 }
 
 void RDReportDocument::endPrinting()
 {
-    if (m_editModeWord == PrintingEditMode)
+    if (m_editModeWord == PrintingEditMode) {
         m_editModeWord = DesignEditMode;
+        forEachSection(m_reportDefinition, [](RDSection& section) { section.leaveInstanceMode(); });
+    }
     for (int32_t index = 0; index < getSubDocumentCount(); ++index)
         if (RDReportDocument* child = getSubDocument(index))
             child->endPrinting();

@@ -329,9 +329,11 @@ public:
     void setEditModeWord(uint16_t word);
     bool allowsAutomationChanges() const { return (m_editModeWord & 1) != 0; }
     // The printing supervisor reports a job in progress: the edit-mode word
-    // of the document and of its sub-documents becomes 4.
+    // of the document and of its sub-documents becomes 4, and each of their
+    // sections takes state 2 (its puts refused until the job ends).
     void beginPrinting();
-    // Any other progress: the word goes back to 1 where it is 4.
+    // Any other progress: the word goes back to 1 where it is 4, and those
+    // documents' sections return to design with their instance values gone.
     void endPrinting();
     // The document's printing supervisor, made on the first request and
     // owned by the document: S_OK, E_POINTER for a null `supervisor`, or
@@ -674,6 +676,9 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
+    // State 2 for every section of the document and of its sub-documents.
+    void freezeSectionsForPrinting();
+
     // The report events of the type library. A sink without that interface
     // is taken through its IDispatch, by which the events reach it anyway.
     // Its operations hold the automation lock: a host may advise from any

@@ -1,5 +1,6 @@
 #include "report/sections/RDSection.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/records/RecordKindTable.h"
@@ -103,9 +104,20 @@ CSDoc* RDSection::getDocument() const
     return definition ? definition->getDocument() : nullptr;
 }
 
+namespace {
+
+constinit ProxyMakerSlot<RDSection::ProxyMaker> sectionProxyMaker;
+
+} // namespace
+
+RDSection::ProxyMaker RDSection::setProxyMaker(ProxyMaker maker)
+{
+    return sectionProxyMaker.set(maker);
+}
+
 CSProxy* RDSection::createProxy()
 {
-    return nullptr;
+    return sectionProxyMaker.make(this);
 }
 
 void RDSection::getBaseName(CSString& baseName) const

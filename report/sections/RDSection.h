@@ -51,8 +51,13 @@ public:
     ~RDSection() override;
 
     CSDoc* getDocument() const override;
-    // Sections have no automation object of their own yet.
+    // A new proxy by the installed maker, the same for every kind of
+    // section; none without one.
     CSProxy* createProxy() override;
+    // What makes a section's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDSection* section);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     // The class id of the type library's Section coclass; always true.
     bool getClassId(CLSID& classId) const;
     // The Format event of one instance of the section, fired through the
@@ -141,7 +146,10 @@ public:
     uint32_t getState() const { return m_state; }
     bool isInInstanceMode() const { return (m_state & InstanceState) != 0; }
     void enterInstanceMode();
+    // Back to design: the instance values go.
     void leaveInstanceMode();
+    // The instance values stay readable, puts are refused (state 2): after
+    // a Format event and while a printing job runs.
     void freezeInstanceValues();
 
     // ---- objects ----

@@ -1,0 +1,151 @@
+#pragma once
+// The automation object of one section (the Section coclass: ISection, the
+// Format event of ISectionEvent, ICategorizeProperties): its height, width
+// and minimum height, its options (suppress, the page breaks, keep
+// together, suppress if blank, reset page number, print at bottom,
+// underlay, background colour, CSS class), its place in the report's list
+// of sections, its area and its report objects.
+//
+// It holds its section and the section's document by plain pointer; once
+// the section is gone every member answers E_POINTER. Puts follow the
+// section's state, not the document's: accepted in design (1) and while
+// the section's Format event runs (4), refused with E_ACCESSDENIED after
+// the event until the printing job ends (2). Every put first asks the
+// property-notify sinks (a refusal is S_OK with nothing changed). In
+// design a changed put empties the command history, tells the views and
+// marks the document modified; inside the Format event it changes only the
+// instance being formatted and does none of that.
+#include "foundation/automation/CSConnectionPoint.h"
+#include "foundation/automation/CSOleConnPtContainer.h"
+#include "foundation/automation/CSProxy.h"
+#include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "platform/com/ICategorizeProperties.h"
+#include "platform/com/IPropertyNotifySink.h"
+#include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ISectionEvent.h"
+
+#include <cstdint>
+
+class RDReportDocument;
+class RDSection;
+class RDSectionOptions;
+struct SectionFlagOption;
+
+class RDSectionProxy : public CSProxy {
+    DECLARE_DYNAMIC(RDSectionProxy)
+public:
+    // The hint of a changed option; its record names the section and flags
+    // a change of Suppress with 1.
+    static constexpr int32_t HintSectionOptions = 1028;
+    // The Format member of ISectionEvent.
+    static constexpr DISPID FormatMember = 1;
+    // Members of ISection that the property browser groups apart.
+    static constexpr DISPID HeightMember = 0x69;
+    static constexpr DISPID BackColorMember = 0x70;
+    static constexpr DISPID CssClassMember = 0x225;
+
+    explicit RDSectionProxy(RDSection* section);
+
+    GUID getDualIID() const override { return IID_ISection; }
+    const CSConnectionMap* getConnectionMap() const override;
+    // The dual part, without a reference.
+    ISection* getSectionInterface() { return &m_xSection; }
+    // The section; none for an orphan.
+    RDSection* getSection() const;
+
+    // Whether every property-notify sink, asked in connection order, lets
+    // `member` change; true without sinks.
+    bool requestEdit(DISPID member);
+    // The options go to the section (its instance copy inside the Format
+    // event, where nothing else happens); in design the history is emptied
+    // (its failure returned), the views hear hint 1028 with `flag` in the
+    // record, and the document is marked modified.
+    HRESULT applySectionOptions(const RDSectionOptions& options, uint16_t flag);
+    // Invokes Format with `formattingInfo` on every event sink in
+    // connection order; a sink's failure or exception is its own and the
+    // others still hear the event.
+    void fireFormat(IDispatch* formattingInfo);
+
+protected:
+    void* GetInterfaceHook(REFIID iid) override;
+
+private:
+    // The section and its report document; E_POINTER for an orphan.
+    HRESULT reach(RDSection*& section, RDReportDocument*& document) const;
+    // As reach, then E_ACCESSDENIED outside states 1 and 4.
+    HRESULT reachForChange(RDSection*& section, RDReportDocument*& document) const;
+    HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
+    HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
+    HRESULT putBackColor(LONG colour);
+    HRESULT putHeight(LONG height);
+
+    // Sinks answering ISectionEvent, or failing that IDispatch. Advising
+    // takes the automation lock and nothing else.
+    class XEventConnPt final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override { return DIID_ISectionEvent; }
+        void OnAdvise(BOOL connected) override;
+        HRESULT QuerySinkInterface(IUnknown* sink, IUnknown** sinkInterface) override;
+    };
+    // Sinks asked before each put (OnRequestEdit); never told of changes.
+    class XPropertyNotifyConnPt final : public CSConnectionPoint {
+    public:
+        using CSConnectionPoint::CSConnectionPoint;
+        GUID GetIID() const override { return IID_IPropertyNotifySink; }
+    };
+
+    struct XSection final : CSDualPart<RDSectionProxy, ISection> {
+        using CSDualPart::CSDualPart;
+        HRESULT get_Parent(IArea** area) override;
+        HRESULT get_Width(LONG* width) override;
+        HRESULT get_Height(LONG* height) override;
+        // Raised to the minimum height; no upper bound.
+        HRESULT put_Height(LONG height) override;
+        HRESULT get_BackColor(LONG* colour) override;
+        // A system colour is stored as the RGB value it stands for; a colour
+        // that cannot be translated fails with the translation's HRESULT.
+        HRESULT put_BackColor(LONG colour) override;
+        HRESULT get_Suppress(VARIANT_BOOL* value) override;
+        HRESULT put_Suppress(VARIANT_BOOL value) override;
+        HRESULT get_KeepTogether(VARIANT_BOOL* value) override;
+        HRESULT put_KeepTogether(VARIANT_BOOL value) override;
+        // A new collection over the section's objects, per request.
+        HRESULT get_ReportObjects(IReportObjects** objects) override;
+        // From 0 in the report's list of sections; -1 when not in it.
+        HRESULT get_Number(SHORT* number) override;
+        HRESULT get_NewPageBefore(VARIANT_BOOL* value) override;
+        HRESULT put_NewPageBefore(VARIANT_BOOL value) override;
+        HRESULT get_NewPageAfter(VARIANT_BOOL* value) override;
+        HRESULT put_NewPageAfter(VARIANT_BOOL value) override;
+        HRESULT get_ResetPageNumberAfter(VARIANT_BOOL* value) override;
+        HRESULT put_ResetPageNumberAfter(VARIANT_BOOL value) override;
+        HRESULT get_PrintAtBottomOfPage(VARIANT_BOOL* value) override;
+        HRESULT put_PrintAtBottomOfPage(VARIANT_BOOL value) override;
+        HRESULT get_UnderlaySection(VARIANT_BOOL* value) override;
+        HRESULT put_UnderlaySection(VARIANT_BOOL value) override;
+        HRESULT get_SuppressIfBlank(VARIANT_BOOL* value) override;
+        HRESULT put_SuppressIfBlank(VARIANT_BOOL value) override;
+        // Counting every guideline of the section.
+        HRESULT get_MinimumHeight(LONG* height) override;
+        HRESULT get_CssClass(BSTR* name) override;
+    };
+    struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        // Position for Height, appearance for BackColor, behaviour for the
+        // options, miscellaneous for the rest; always S_OK.
+        HRESULT MapPropertyToCategory(DISPID member, PROPCAT* category) override;
+        // The object names no categories of its own: a null name, S_OK.
+        HRESULT GetCategoryName(PROPCAT category, LCID locale, BSTR* name) override;
+    };
+
+    XSection m_xSection{this};
+    CSSupportErrorInfoPart<RDSectionProxy> m_xSupportErrorInfo{this};
+    XEventConnPt m_xEventConnPt{static_cast<CSCOMObject*>(this)};
+    XPropertyNotifyConnPt m_xPropertyNotifyConnPt{static_cast<CSCOMObject*>(this)};
+    XCategorizeProperties m_xCategorizeProperties{this};
+    CSConnectionMap m_connectionMap;
+};

@@ -1,0 +1,32 @@
+#include "automation/sections/SectionsAutomation.h"
+
+#include "automation/areas/AreasAutomation.h"
+#include "automation/sections/RDSectionProxy.h"
+#include "report/sections/RDSection.h"
+
+#include <new>
+
+namespace {
+
+CSProxy* makeSectionProxy(RDSection* section)
+{
+    return new (std::nothrow) RDSectionProxy(section);
+}
+
+} // namespace
+
+void InstallSectionAutomation()
+{
+    static const bool installed = [] {
+        InstallAreaAutomation();
+        (void)RDSection::setProxyMaker(&makeSectionProxy);
+        return true;
+    }();
+    (void)installed;
+}
+
+RDSection* SectionOfInterface(ISection* section)
+{
+    CSObjectWithProxy* model = GetModelObject(section);
+    return model && model->IsKindOf(RUNTIME_CLASS(RDSection)) ? static_cast<RDSection*>(model) : nullptr;
+}
