@@ -62,6 +62,7 @@
 #include "tools/lumora/pages/PageCommands.h"
 #include "tools/lumora/pages/PrintCommands.h"
 #include "tools/lumora/report/AreasCommand.h"
+#include "tools/lumora/report/SectionsCommand.h"
 #include "tools/lumora/report/FieldCommands.h"
 #include "tools/lumora/report/HistoryCommand.h"
 #include "tools/lumora/report/ImportCommands.h"
@@ -96,7 +97,7 @@ std::vector<const HostCommand*> HostCommands()
             &RegistrationCommands(),
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &AutomationCommands(), &ChartDataCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &ChartDataCommands(),
             &RowsCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
             &CrossTabCommands(),

@@ -1,0 +1,215 @@
+#include "tools/lumora/report/SectionsCommand.h"
+
+#include "automation/areas/SectionNames.h"
+#include "foundation/document/CSDoc.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/mfc/core/CString.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "typelib/Lumora/IArea.h"
+#include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ISections.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The area letters of a full section name, by the area's kind.
+struct SectionAreaLetters {
+    LMAreaKind kind;
+    const char* letters;
+};
+
+constexpr SectionAreaLetters kSectionAreaLetters[] = {
+    {lmReportHeader, "RH"}, {lmPageHeader, "PH"}, {lmGroupHeader, "GH"}, {lmDetail, "D"},
+    {lmGroupFooter, "GF"}, {lmPageFooter, "PF"}, {lmReportFooter, "RF"},
+};
+
+struct SectionFlagText {
+    const char* name;
+    HRESULT (ISection::*get)(VARIANT_BOOL*);
+};
+
+constexpr SectionFlagText kSectionFlags[] = {
+    {"Suppress", &ISection::get_Suppress},
+    {"NewPageBefore", &ISection::get_NewPageBefore},
+    {"NewPageAfter", &ISection::get_NewPageAfter},
+    {"KeepTogether", &ISection::get_KeepTogether},
+    {"SuppressIfBlank", &ISection::get_SuppressIfBlank},
+    {"ResetPageNumberAfter", &ISection::get_ResetPageNumberAfter},
+    {"PrintAtBottomOfPage", &ISection::get_PrintAtBottomOfPage},
+    {"UnderlaySection", &ISection::get_UnderlaySection},
+};
+
+constexpr uint32_t sectionNoColour = 0xFFFFFFFFu;
+
+std::u16string sectionText(BSTR text)
+{
+    return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+}
+
+// "lumora: sections: FILE: WHAT failed (HRESULT)", with the error object's
+// text when the member left one.
+void reportSectionFailure(const std::string& file, const char* what, HRESULT result)
+{
+    std::string detail;
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+        BSTR description = nullptr;
+        if (SUCCEEDED(info->GetDescription(&description)) && description && *description)
+            detail = ": " + TerminalSafe(sectionText(description));
+        SysFreeString(description);
+        info->Release();
+    }
+    ReportCommandError("%s: %s failed%s (0x%08X)", TerminalSafe(file).c_str(), what, detail.c_str(),
+        static_cast<unsigned>(result));
+}
+
+// The area letters and group number of a section's area ("GH2").
+HRESULT writeAreaLetters(IArea& area, std::string& out, const char*& what)
+{
+    LMAreaKind kind{};
+    what = "Kind";
+    if (HRESULT result = area.get_Kind(&kind); FAILED(result))
+        return result;
+    const char* letters = "?";
+    for (const SectionAreaLetters& entry : kSectionAreaLetters)
+        letters = entry.kind == kind ? entry.letters : letters;
+    out += letters;
+    if (kind == lmGroupHeader || kind == lmGroupFooter) {
+        SHORT group = 0;
+        what = "GroupNumber";
+        if (HRESULT result = area.get_GroupNumber(&group); FAILED(result))
+            return result;
+        out += std::to_string(group);
+    }
+    return S_OK;
+}
+
+// Number, height and options of one section after its name.
+HRESULT writeSectionValues(ISection& section, std::string& out, const char*& what)
+{
+    SHORT number = 0;
+    what = "Number";
+    if (HRESULT result = section.get_Number(&number); FAILED(result))
+        return result;
+    LONG height = 0;
+    what = "Height";
+    if (HRESULT result = section.get_Height(&height); FAILED(result))
+        return result;
+    out += '\t' + std::to_string(number) + '\t' + std::to_string(height);
+    for (const SectionFlagText& flag : kSectionFlags) {
+        VARIANT_BOOL value = VARIANT_FALSE;
+        what = flag.name;
+        if (HRESULT result = (section.*flag.get)(&value); FAILED(result))
+            return result;
+        if (value != VARIANT_FALSE)
+            out += std::string("\t") + flag.name;
+    }
+    LONG colour = 0;
+    what = "BackColor";
+    if (HRESULT result = section.get_BackColor(&colour); FAILED(result))
+        return result;
+    if (static_cast<uint32_t>(colour) != sectionNoColour) {
+        // A COLORREF holds red in its low byte.
+        char text[16];
+        const auto rgb = static_cast<uint32_t>(colour);
+        std::snprintf(text, sizeof(text), "#%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+        out += std::string("\tBackColor=") + text;
+    }
+    BSTR css = nullptr;
+    what = "CssClass";
+    if (HRESULT result = section.get_CssClass(&css); FAILED(result))
+        return result;
+    const std::u16string cssClass = sectionText(css);
+    SysFreeString(css);
+    if (!cssClass.empty())
+        out += "\tCssClass=" + TerminalSafe(cssClass, Backslash::Doubled);
+    out += '\n';
+    return S_OK;
+}
+
+// Every section's line. Sections of one area stand together in the
+// report's list, so a section's letters count the ones of its area before
+// it.
+HRESULT writeSections(ISections& sections, std::string& out, const char*& what)
+{
+    LONG count = 0;
+    what = "Count";
+    if (HRESULT result = sections.get_Count(&count); FAILED(result))
+        return result;
+    ComPtr<IArea> previousArea;
+    int32_t inArea = 0;
+    for (LONG i = 1; i <= count; ++i) {
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = i;
+        ComPtr<ISection> section;
+        what = "Item";
+        if (HRESULT result = sections.get_Item(index, section.out()); FAILED(result))
+            return result;
+        ComPtr<IArea> area;
+        what = "Parent";
+        if (HRESULT result = section->get_Parent(area.out()); FAILED(result))
+            return result;
+        inArea = area.get() == previousArea.get() ? inArea + 1 : 1;
+        previousArea = area;
+        if (HRESULT result = writeAreaLetters(*area, out, what); FAILED(result))
+            return result;
+        out += CString(MakeSectionLetters(inArea).c_str()).ToUtf8();
+        if (HRESULT result = writeSectionValues(*section, out, what); FAILED(result))
+            return result;
+    }
+    return S_OK;
+}
+
+int runSections(const CommandArguments& arguments)
+{
+    const std::string& file = arguments.operand(0);
+    ReportHost host;
+    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        ReportOpenFailure(file, status);
+        return 1;
+    }
+    ComPtr<IReport> report;
+    HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
+    const char* what = "IReport";
+    ComPtr<ISections> sections;
+    if (SUCCEEDED(result)) {
+        what = "Sections";
+        result = report->get_Sections(sections.out());
+    }
+    std::string out;
+    if (SUCCEEDED(result))
+        result = writeSections(*sections, out, what);
+    if (FAILED(result)) {
+        reportSectionFailure(file, what, result);
+        return 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& SectionsCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"sections", "REPORT", {},
+            "Print the report's sections as an automation host reaches them, in the report's order, one line a "
+            "section: the name the sections collection knows it by (RHa, PHa, GH1a, Da, Db, GF1a, RFa ...), its "
+            "number from 0, its height in twips, then each option that is set (Suppress, NewPageBefore, "
+            "NewPageAfter, KeepTogether, SuppressIfBlank, ResetPageNumberAfter, PrintAtBottomOfPage, "
+            "UnderlaySection), a background colour as BackColor=#RRGGBB and a CSS class as CssClass=NAME, "
+            "separated by tabs.",
+            runSections},
+    };
+    return commands;
+}
