@@ -6,6 +6,7 @@
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "platform/com/IPropertyNotifySink.h"
 #include "tests/automation/areas/AreasAutomationFixture.h"
 #include "tests/foundation/automation/CountedSink.h"
 #include "typelib/Lumora/ISection.h"
