@@ -1,0 +1,188 @@
+// What a report hands out through IReport: new collections per request,
+// the one database object it keeps, and for a subreport the application
+// and the report it belongs to.
+#include "automation/application/CMApplication.h"
+#include "automation/database/DatabaseAutomation.h"
+#include "automation/sections/SectionsAutomation.h"
+#include "database/connections/QEEngineComponent.h"
+#include "foundation/module/PEApp.h"
+#include "platform/com/ComPtr.h"
+#include "report/document/RDReportDocument.h"
+#include "tests/automation/AutomationTestReports.h"
+#include "typelib/Lumora/IAreas.h"
+#include "typelib/Lumora/IDatabase.h"
+#include "typelib/Lumora/IParameterFieldDefinitions.h"
+#include "typelib/Lumora/IPrintingStatus.h"
+#include "typelib/Lumora/IReportAlerts.h"
+#include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ISections.h"
+#include "typelib/Lumora/ISortFields.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class ReportCollectionsTest : public ::testing::Test {
+protected:
+    ReportCollectionsTest()
+    {
+        InstallDatabaseAutomation();
+        auto* factory = static_cast<IClassFactory*>(CMApplication::factory.GetInterface(IID_IClassFactory));
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IApplication, reinterpret_cast<void**>(m_application.out())),
+            S_OK);
+        if (m_application) {
+            EXPECT_EQ(m_application->NewReport(m_report.out()), S_OK);
+        }
+    }
+    RDReportDocument* mainDocument()
+    {
+        return static_cast<CMApplication*>(CSDualObject::fromInterface(m_application.get()))->getReportDocument(0);
+    }
+
+    PEApp m_module;
+    AutomationTestReports m_reports;
+    ComPtr<IApplication> m_application;
+    ComPtr<IReport> m_report;
+};
+
+TEST_F(ReportCollectionsTest, EachRequestOfACollectionGivesANewObjectOverTheSameSections)
+{
+    ASSERT_TRUE(m_report);
+    ComPtr<ISections> first;
+    ComPtr<ISections> second;
+    ASSERT_EQ(m_report->get_Sections(first.out()), S_OK);
+    ASSERT_EQ(m_report->get_Sections(second.out()), S_OK);
+    EXPECT_NE(first.get(), second.get());
+    LONG count = 0;
+    ASSERT_EQ(first->get_Count(&count), S_OK);
+    ASSERT_GT(count, 0);
+    for (LONG position = 1; position <= count; ++position) {
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_I4;
+        index.lVal = position;
+        ComPtr<ISection> a;
+        ComPtr<ISection> b;
+        ASSERT_EQ(first->get_Item(index, a.out()), S_OK);
+        ASSERT_EQ(second->get_Item(index, b.out()), S_OK);
+        EXPECT_EQ(a.get(), b.get()) << "a section has one object";
+        EXPECT_NE(SectionOfInterface(a.get()), nullptr);
+    }
+
+    // The other handouts made per request, each twice.
+    const std::pair<const char*, std::function<HRESULT(IUnknown**)>> handouts[] = {
+        {"Areas", [&](IUnknown** out) { return m_report->get_Areas(reinterpret_cast<IAreas**>(out)); }},
+        {"ParameterFields",
+            [&](IUnknown** out) {
+                return m_report->get_ParameterFields(reinterpret_cast<IParameterFieldDefinitions**>(out));
+            }},
+        {"RecordSortFields",
+            [&](IUnknown** out) { return m_report->get_RecordSortFields(reinterpret_cast<ISortFields**>(out)); }},
+        {"GroupSortFields",
+            [&](IUnknown** out) { return m_report->get_GroupSortFields(reinterpret_cast<ISortFields**>(out)); }},
+        {"ReportAlerts",
+            [&](IUnknown** out) { return m_report->get_ReportAlerts(reinterpret_cast<IReportAlerts**>(out)); }},
+        {"PrintingStatus",
+            [&](IUnknown** out) { return m_report->get_PrintingStatus(reinterpret_cast<IPrintingStatus**>(out)); }},
+    };
+    for (const auto& [name, handOut] : handouts) {
+        ComPtr<IUnknown> one;
+        ComPtr<IUnknown> two;
+        ASSERT_EQ(handOut(one.out()), S_OK) << name;
+        ASSERT_EQ(handOut(two.out()), S_OK) << name;
+        EXPECT_NE(one.get(), two.get()) << name;
+    }
+    ComPtr<ISortFields> records;
+    ComPtr<ISortFields> groups;
+    ASSERT_EQ(m_report->get_RecordSortFields(records.out()), S_OK);
+    ASSERT_EQ(m_report->get_GroupSortFields(groups.out()), S_OK);
+    EXPECT_NE(records.get(), groups.get());
+}
+
+TEST_F(ReportCollectionsTest, TheDatabaseIsOneObjectKeptByTheReport)
+{
+    ASSERT_TRUE(m_report);
+    ComPtr<IDatabase> first;
+    ComPtr<IDatabase> second;
+    ASSERT_EQ(m_report->get_Database(first.out()), S_OK);
+    ASSERT_EQ(m_report->get_Database(second.out()), S_OK);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first.get(), second.get());
+}
+
+TEST_F(ReportCollectionsTest, AMainReportHasNoParentAndASubreportLeadsToItsMainReport)
+{
+    ASSERT_TRUE(m_report);
+    IReport* parent = m_report.get();
+    EXPECT_EQ(m_report->get_Parent(&parent), S_OK);
+    EXPECT_EQ(parent, nullptr);
+    ComPtr<IApplication> owner;
+    ASSERT_EQ(m_report->get_Application(owner.out()), S_OK);
+    EXPECT_EQ(CSDualObject::fromInterface(owner.get()), CSDualObject::fromInterface(m_application.get()));
+
+    RDReportDocument* main = mainDocument();
+    ASSERT_NE(main, nullptr);
+    auto* subreport = new RDReportDocument(main, 0);
+    ASSERT_TRUE(subreport->OnNewDocument());
+    ComPtr<IReport> inner;
+    ASSERT_EQ(subreport->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(inner.out())), S_OK);
+    ComPtr<IReport> innerParent;
+    ASSERT_EQ(inner->get_Parent(innerParent.out()), S_OK);
+    EXPECT_EQ(innerParent.get(), m_report.get());
+    ComPtr<IApplication> innerApplication;
+    ASSERT_EQ(inner->get_Application(innerApplication.out()), S_OK);
+    EXPECT_EQ(CSDualObject::fromInterface(innerApplication.get()), CSDualObject::fromInterface(m_application.get()));
+    // The subreport's own sections, not the main report's.
+    ComPtr<ISections> sections;
+    ASSERT_EQ(inner->get_Sections(sections.out()), S_OK);
+    ComPtr<IDispatch> sectionsParent;
+    ASSERT_EQ(sections->get_Parent(sectionsParent.out()), S_OK);
+    EXPECT_EQ(sectionsParent.get(), subreport->GetInterface(IID_IDispatch));
+}
+
+TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAreNotThereYet)
+{
+    ASSERT_TRUE(m_report);
+    const std::pair<const char*, std::function<HRESULT(IDispatch**)>> members[] = {
+        {"FormulaFields",
+            [&](IDispatch** out) {
+                return m_report->get_FormulaFields(reinterpret_cast<IFormulaFieldDefinitions**>(out));
+            }},
+        {"GroupNameFields",
+            [&](IDispatch** out) {
+                return m_report->get_GroupNameFields(reinterpret_cast<IGroupNameFieldDefinitions**>(out));
+            }},
+        {"SummaryFields",
+            [&](IDispatch** out) {
+                return m_report->get_SummaryFields(reinterpret_cast<ISummaryFieldDefinitions**>(out));
+            }},
+        {"RunningTotalFields",
+            [&](IDispatch** out) {
+                return m_report->get_RunningTotalFields(reinterpret_cast<IRunningTotalFieldDefinitions**>(out));
+            }},
+        {"SQLExpressionFields",
+            [&](IDispatch** out) {
+                return m_report->get_SQLExpressionFields(reinterpret_cast<ISQLExpressionFieldDefinitions**>(out));
+            }},
+    };
+    for (const auto& [name, member] : members) {
+        IDispatch* out = reinterpret_cast<IDispatch*>(m_report.get());
+        EXPECT_EQ(member(&out), E_NOTIMPL) << name;
+        EXPECT_EQ(out, nullptr) << name;
+    }
+    // Without a definition every handout answers E_POINTER first.
+    auto* empty = new RDReportDocument;
+    ComPtr<IReport> bare;
+    ASSERT_EQ(empty->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(bare.out())), S_OK);
+    ComPtr<ISections> none;
+    EXPECT_EQ(bare->get_Sections(none.out()), E_POINTER);
+    IFormulaFieldDefinitions* formulas = nullptr;
+    EXPECT_EQ(bare->get_FormulaFields(&formulas), E_POINTER);
+    bare.reset();
+    // The document's own first reference.
+    empty->ExternalRelease();
+}
+
+} // namespace
