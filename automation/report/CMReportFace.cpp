@@ -28,8 +28,8 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
-#include "typelib/Lumora/IDatabase.h"
 #include "typelib/Lumora/IDReport.h"
+#include "typelib/Lumora/IDatabase.h"
 #include "typelib/Lumora/ISections.h"
 #include "typelib/Lumora/ISortFields.h"
 
