@@ -15,8 +15,10 @@
 
 #if defined(LUMORA_ADDRESS_SANITIZER)
 // Metafile texts are drawn with cairo's text, through fontconfig, which
-// keeps a few blocks of its configuration for the process's life.
-extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
+// keeps a few blocks of its configuration for the process's life. Weak: a
+// build linking the shared engine (which holds the reader) compiles the
+// same settings into the program.
+extern "C" __attribute__((weak, visibility("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n";
 }
