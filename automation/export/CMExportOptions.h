@@ -52,7 +52,7 @@ private:
     template <class Field, class Value> HRESULT putNumber(Field CMExportOptionRecord::*field, Value value) const;
     // A page number of 0 to LargestPageNumber, else E_INVALIDARG.
     template <class Field> HRESULT putPageNumber(Field CMExportOptionRecord::*field, LONG value) const;
-    // A put of a value `accepted` tells good: E_INVALIDARG otherwise.
+    // Stores `value` when `accepted` says it is good, else E_INVALIDARG.
     template <class Field, class Value>
     HRESULT putChecked(Field CMExportOptionRecord::*field, Value value, bool accepted) const;
 
@@ -84,8 +84,8 @@ private:
         HRESULT put_ODBCDataSourceName(BSTR value) override;
         HRESULT get_ODBCDataSourceUserID(BSTR* value) override;
         HRESULT put_ODBCDataSourceUserID(BSTR value) override;
-        // The passwords are written only: a get is E_ACCESSDENIED, a put wipes
-        // the text it replaces.
+        // The passwords are written only (MailPassword's get is
+        // E_ACCESSDENIED); a put wipes the text it replaces.
         HRESULT put_ODBCDataSourcePassword(BSTR value) override;
         HRESULT get_ODBCExportTableName(BSTR* value) override;
         HRESULT put_ODBCExportTableName(BSTR value) override;
