@@ -215,6 +215,10 @@ private:
         HRESULT put_EnablePerformQueriesAsynchronously(VARIANT_BOOL value) override;
         HRESULT get_EnableSelectDistinctRecords(VARIANT_BOOL* value) override;
         HRESULT put_EnableSelectDistinctRecords(VARIANT_BOOL value) override;
+        HRESULT get_ReportFormatStyle(LMReportFormatStyle* style) override;
+        // Every put formats the report in the style again and sets its
+        // summaries and group names over their detail columns.
+        HRESULT put_ReportFormatStyle(LMReportFormatStyle style) override;
         HRESULT get_SavePreviewPicture(VARIANT_BOOL* value) override;
         HRESULT put_SavePreviewPicture(VARIANT_BOOL value) override;
         // The same flag as EnablePerformQueriesAsynchronously.

@@ -7,6 +7,7 @@
 #include "automation/report/CMReportFace.h"
 
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/report/HeaderFieldAlignment.h"
 #include "database/interface/DBDataInterface.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
@@ -428,5 +429,37 @@ HRESULT CMReportFace::XReport::put_EnableGeneratingDataForHiddenObject(VARIANT_B
     if (document.isHiddenObjectDataEnabled() == wanted)
         return S_OK;
     document.getTopLevelReportDocument()->setHiddenObjectDataEnabled(wanted);
+    return outer()->cleanThenNotify(HintReportSettingsChanged);
+}
+
+HRESULT CMReportFace::XReport::get_ReportFormatStyle(LMReportFormatStyle* style)
+{
+    const AutomationLock lock;
+    RDReportDefinition* report = outer()->definition();
+    if (!report || !style)
+        return E_POINTER;
+    if (!outer()->isEditAllowed())
+        return E_ACCESSDENIED;
+    *style = static_cast<LMReportFormatStyle>(report->getReportStyle());
+    return S_OK;
+}
+
+HRESULT CMReportFace::XReport::put_ReportFormatStyle(LMReportFormatStyle style)
+{
+    const AutomationLock lock;
+    RDReportDefinition* report = outer()->definition();
+    if (!report)
+        return E_POINTER;
+    if (!outer()->isEditAllowed())
+        return E_ACCESSDENIED;
+    if (style < lmRFStandardStyle || style > lmRFMartoonTealBoxStyle)
+        return E_INVALIDARG;
+    report->setReportStyle(style);
+    // A failing edit is the host's to hear, not a formatting half done
+    // reported as success.
+    if (const uint32_t status = report->applyReportStyle())
+        return SetAutomationErrorFromStatus(IID_IReport, status);
+    if (const uint32_t status = AlignHeaderFieldsWithDetailColumns(*report))
+        return SetAutomationErrorFromStatus(IID_IReport, status);
     return outer()->cleanThenNotify(HintReportSettingsChanged);
 }

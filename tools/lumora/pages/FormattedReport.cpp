@@ -1,6 +1,8 @@
 #include "tools/lumora/pages/FormattedReport.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -51,5 +53,14 @@ int FormattedReport::open(const CommandArguments& arguments, ProgressLines* prog
     crossTabGrids = std::make_unique<CrossTabPageGrids>(run);
     pages = std::make_unique<PFReportPages>(*run.document(), *run.dataSource(), device.port());
     pages->setSubreportRunContext(run.formattingContext());
+    // The pages are the report's printer's, landscape or of a user size
+    // included; a report without a printer keeps Letter.
+    RDReportDefinition* definition = run.document()->getReportDefinition();
+    if (definition && definition->getPrinter()) {
+        SIZE page{};
+        definition->getPrintablePageWidth(page);
+        if (page.cx > 0 && page.cy > 0)
+            pages->setPageSize(page);
+    }
     return 0;
 }

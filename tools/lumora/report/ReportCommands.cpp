@@ -34,6 +34,7 @@
 #include "tools/lumora/listings/CubeListing.h"
 #include "tools/lumora/listings/DataSourceListing.h"
 #include "tools/lumora/listings/OlapGridListing.h"
+#include "tools/lumora/listings/SummaryListing.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -347,6 +348,8 @@ void printReport(RDReportDocument& document)
         PrintCubes(*document.getReportDefinition());
     }
     std::printf("  save data with report: %s\n", document.isSaveDataWithReport() ? "yes" : "no");
+    PrintSummaryInformation(document);
+    PrintPageSetup(document);
     PrintDataSources(document);
     PrintPerformanceStatistics(document);
 }

@@ -1,0 +1,8 @@
+#pragma once
+// What `lumora info` says of a report's summary information, the texts of
+// the summary property set its file keeps (empty ones too), and of its page
+// setup: the printer, its orientation and paper, and the margins in effect.
+class RDReportDocument;
+
+void PrintSummaryInformation(const RDReportDocument& document);
+void PrintPageSetup(RDReportDocument& document);
