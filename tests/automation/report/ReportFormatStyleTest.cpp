@@ -1,7 +1,8 @@
-// A report format style put through IReport on the orders-by-country
-// sample: the style's range, its guard, and the summaries and group names
-// of the group areas and the report header set over the detail column of
-// what they total, whatever moved them before.
+// Members that change the orders-by-country sample through IReport: a
+// report format style (its range, its guard, and the summaries and group
+// names of the group areas and the report header set over the detail
+// column of what they total, whatever moved them before) and the date-time
+// conversion, which the report's database must verify.
 #include "automation/report/CMReportFace.h"
 #include "automation/report/HeaderFieldAlignment.h"
 
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -37,7 +39,7 @@ protected:
         installReportObjects();
         m_previousServices = SetFormulaServices(&m_services);
         InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        SetSampleDatabasePath(sampleDatabase());
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
         const std::filesystem::path path = m_folder.path() / "orders.rpt";
@@ -56,6 +58,8 @@ protected:
         SetFormulaServices(m_previousServices);
     }
 
+    // The database the sample report reads.
+    virtual std::string sampleDatabase() const { return LUMORA_SAMPLE_DATABASE; }
     RDReportDefinition& definition() { return *document->getReportDefinition(); }
     RDReportObject* styleObjectNamed(const char16_t* name)
     {
@@ -152,6 +156,46 @@ TEST_F(ReportFormatStyleTest, AStylePutIsCheckedGuardedAndRunsInFullEachTime)
         EXPECT_EQ(summary->getTopLeft().x, column->getTopLeft().x) << "the same style again runs again";
         EXPECT_EQ(summary->getWidth(), column->getWidth());
     }
+}
+
+// The sample on a copy of the database, which a test can take away.
+class ReportConvertDateTimeTest : public ReportFormatStyleTest {
+protected:
+    ReportConvertDateTimeTest()
+    {
+        std::filesystem::copy_file(LUMORA_SAMPLE_DATABASE, m_databaseFolder.path() / "copy.sqlite");
+    }
+    std::string sampleDatabase() const override { return (m_databaseFolder.path() / "copy.sqlite").string(); }
+
+    TemporaryFolder m_databaseFolder;
+};
+
+TEST_F(ReportConvertDateTimeTest, AConversionTheDatabaseVerifiesIsStored)
+{
+    const ComPtr<IReport> report = styleFace();
+    document->SetModifiedFlag(FALSE);
+    ASSERT_EQ(report->put_ConvertDateTimeType(lmConvertDateTimeToDate), S_OK);
+    LMConvertDateTimeType type = lmKeepDateTimeType;
+    ASSERT_EQ(report->get_ConvertDateTimeType(&type), S_OK);
+    EXPECT_EQ(type, lmConvertDateTimeToDate);
+    EXPECT_TRUE(document->IsModified());
+}
+
+// The verification failing, the report keeps the conversion its fields
+// were last checked under, and the host hears why.
+TEST_F(ReportConvertDateTimeTest, AConversionTheDatabaseCannotVerifyIsReturnedAndNotKept)
+{
+    const ComPtr<IReport> report = styleFace();
+    std::filesystem::remove(sampleDatabase());
+    document->SetModifiedFlag(FALSE);
+    const HRESULT result = report->put_ConvertDateTimeType(lmConvertDateTimeToString);
+    EXPECT_TRUE(FAILED(result)) << std::hex << result;
+    EXPECT_NE(result, E_INVALIDARG);
+    LMConvertDateTimeType type = lmConvertDateTimeToDate;
+    ASSERT_EQ(report->get_ConvertDateTimeType(&type), S_OK);
+    EXPECT_EQ(type, lmKeepDateTimeType);
+    EXPECT_EQ(definition().getReportOptions().getConvertDateTimeType(), lmKeepDateTimeType);
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace
