@@ -258,6 +258,42 @@ TEST(SummaryInfoTest, StorageRoundTripKeepsTitleAndComments)
     storage->Release();
 }
 
+// Texts read back as stored: a wide one whole, whatever the code page; an
+// 8-bit one through the code page the set names.
+TEST(SummaryInfoTest, WideAndEightBitTextsReadBackThroughTheStorage)
+{
+    struct Case {
+        const char* what;
+        uint32_t identifier;
+        bool wide;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {"a wide title beyond the code page", SummaryProperty::Title, true, u"Ana \u0141\u00f3d\u017a \u4e2d"},
+        {"a wide empty subject", SummaryProperty::Subject, true, u""},
+        {"an 8-bit author", SummaryProperty::Author, false, u"Caf\u00e9"},
+        {"a wide text over an 8-bit one", SummaryProperty::Keywords, true, u"orders; \u20ac"},
+    };
+    IStorage* storage = createMemoryDocfile();
+    ASSERT_NE(storage, nullptr);
+    CSSummaryInfo info;
+    ASSERT_TRUE(info.setText(SummaryProperty::Keywords, u"old"));
+    for (const Case& c : cases)
+        ASSERT_TRUE(c.wide ? info.setWideText(c.identifier, c.text) : info.setText(c.identifier, c.text)) << c.what;
+    ASSERT_EQ(info.storeToStorage(storage), S_OK);
+    CSSummaryInfo loaded;
+    ASSERT_TRUE(loaded.loadFromStorage(storage));
+    for (const Case& c : cases) {
+        CString text(u"stale");
+        EXPECT_TRUE(loaded.getText(c.identifier, text)) << c.what;
+        EXPECT_EQ(text, CString(c.text)) << c.what;
+    }
+    CString missing(u"stale");
+    EXPECT_FALSE(loaded.getText(SummaryProperty::AppName + 7, missing));
+    EXPECT_EQ(missing, CString());
+    storage->Release();
+}
+
 TEST(SummaryInfoTest, LoadFailsWithoutAUsableStream)
 {
     IStorage* storage = createMemoryDocfile();

@@ -1,8 +1,10 @@
 // Reads arbitrary bytes as a serialized property set from a stream of a
 // compound file in memory. A set that reads must write, and what it writes
 // must read again and write to the same bytes: whatever the reader accepts,
-// the writer turns into a stream the reader accepts without loss.
-#include "foundation/propsets/CSPropertySet.h"
+// the writer turns into a stream the reader accepts without loss. Every
+// property is also read as a summary text, wide or of whatever code page
+// the set names, as the summary members of a report read them.
+#include "foundation/propsets/CSSummaryInfo.h"
 #include "platform/com/ComPtr.h"
 #include "platform/storage/StorageApi.h"
 
@@ -60,9 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size != 0 && (FAILED(input->Write(data, static_cast<ULONG>(size), &put)) || put != size))
         return 0;
 
-    CSPropertySet set;
+    CSSummaryInfo set;
     if (!set.readFrom(input.get()))
         return 0;
+    constexpr uint32_t lastSummaryProperty = 31;
+    for (uint32_t identifier = 0; identifier <= lastSummaryProperty; ++identifier) {
+        CString text;
+        (void)set.getText(identifier, text);
+    }
     ComPtr<IStream> first;
     const std::vector<uint8_t> once = written(storage.get(), u"First", set, first);
     CSPropertySet again;

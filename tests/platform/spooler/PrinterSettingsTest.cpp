@@ -160,6 +160,27 @@ TEST(PrinterSettings, MergingOnAnotherPrinter)
              EXPECT_EQ(d.dmPaperSize, DMPAPER_LETTER);
              EXPECT_EQ(d.dmPaperLength, 0);
          }},
+        // A printer that takes only its own papers still finds the one of
+        // the size asked for.
+        {"a size of the caller's own that is one of its papers",
+         [](DEVMODEW& d) {
+             d.dmFields = DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+             d.dmPaperSize = DMPAPER_USER;
+             d.dmPaperLength = 2975;
+             d.dmPaperWidth = 2095;
+         },
+         [](const DEVMODEW& d) {
+             EXPECT_EQ(d.dmPaperSize, DMPAPER_A4);
+             EXPECT_EQ(d.dmPaperLength, 0);
+             EXPECT_EQ(std::u16string(d.dmFormName), u"A4");
+         }},
+        {"a size of its own paper of the printer's own",
+         [](DEVMODEW& d) {
+             d.dmFields = DM_PAPERLENGTH | DM_PAPERWIDTH;
+             d.dmPaperLength = 1500;
+             d.dmPaperWidth = 1000;
+         },
+         [](const DEVMODEW& d) { EXPECT_EQ(d.dmPaperSize, 257); }},
     };
     PrinterModel printer = officeLaser();
     for (const MergeCase& each : cases) {
