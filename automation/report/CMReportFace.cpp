@@ -366,33 +366,12 @@ HRESULT CMReportFace::XReport::get_SQLExpressionFields(ISQLExpressionFieldDefini
 
 HRESULT CMReportFace::XReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)
 {
-    const AutomationLock lock;
-    RDReportDefinition* definition = outer()->definition();
-    if (!definition || !value)
-        return E_POINTER;
-    *value = reportBool(definition->getReportOptions().getVerifyOnEveryPrint() != 0);
-    return S_OK;
+    return outer()->getOptionFlag(&RDReportOptions::verifyOnEveryPrint, value);
 }
 
 HRESULT CMReportFace::XReport::put_VerifyOnEveryPrint(VARIANT_BOOL value)
 {
-    const AutomationLock lock;
-    RDReportDefinition* definition = outer()->definition();
-    if (!definition)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
-    const uint16_t flag = value != 0 ? 1 : 0;
-    RDReportOptions& options = definition->getReportOptions();
-    if (options.getVerifyOnEveryPrint() == flag)
-        return S_OK;
-    options.setVerifyOnEveryPrint(flag);
-    RDReportDocument& document = outer()->m_document;
-    if (const HRESULT cleaned = document.cleanUndoStack(IID_IReport); FAILED(cleaned))
-        return cleaned;
-    document.fireChange(nullptr, HintReportOptionsChanged, nullptr);
-    document.setModified(TRUE, FALSE);
-    return S_OK;
+    return outer()->putOptionFlag(&RDReportOptions::verifyOnEveryPrint, value, OptionEffect::OptionsHintThenModified);
 }
 
 HRESULT CMReportFace::XReport::get_Database(IDatabase** database)

@@ -4,15 +4,15 @@
 // from the current names and a changed copy of the settings.
 #include "automation/report/CMReportFace.h"
 
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/printers/DevModeHelpers.h"
 #include "foundation/printers/PrintDialogs.h"
 #include "foundation/printers/Printer.h"
+#include "platform/user/Windows.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
-#include "automation/pages/CMPrintingSupervisor.h"
-#include "platform/user/Windows.h"
 
 namespace {
 
