@@ -23,6 +23,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -436,6 +439,69 @@ TEST_F(ReportOptionsMembersTest, AnEmptyTextIsStoredAndTheGuardsOfTheSummaryGets
     SysFreeString(back);
     main->endPrinting();
     EXPECT_EQ(report->get_ReportTitle(nullptr), E_POINTER);
+}
+
+// Before the document holds a report every member answers E_POINTER and
+// leaves the host's out value as it was written, or cleared for texts.
+TEST(ReportMembersWithoutADefinitionTest, EveryOptionPrinterAndSummaryMemberAnswersEPointer)
+{
+    TestModule module;
+    AutomationTestReports reports;
+    auto* document = new RDReportDocument;
+    document->m_bAutoDelete = FALSE;
+    IReport* face = nullptr;
+    ASSERT_EQ(document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+    const ComPtr<IReport> report = ComPtr<IReport>::adopt(face);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    BSTR text = nullptr;
+    LONG number = 0;
+    DATE date = 0;
+    LMPaperOrientation orientation{};
+    LMPaperSize size{};
+    LMPaperSource source{};
+    LMPrinterDuplexType duplex{};
+    LMReportKind kind{};
+    LMConvertDateTimeType conversion{};
+    LMReportFormatStyle style{};
+    const std::pair<const char*, std::function<HRESULT()>> calls[] = {
+        {"PrintDate get", [&] { return report->get_PrintDate(&date); }},
+        {"PrintDate put", [&] { return report->put_PrintDate(1.0); }},
+        {"UseIndexForSpeed put", [&] { return report->put_UseIndexForSpeed(VARIANT_FALSE); }},
+        {"UseIndexForSpeed get", [&] { return report->get_UseIndexForSpeed(&flag); }},
+        {"TranslateDosStrings put", [&] { return report->put_TranslateDosStrings(VARIANT_TRUE); }},
+        {"ConvertDateTimeType put", [&] { return report->put_ConvertDateTimeType(lmConvertDateTimeToDate); }},
+        {"ConvertDateTimeType get", [&] { return report->get_ConvertDateTimeType(&conversion); }},
+        {"CaseInsensitiveSQLData put", [&] { return report->put_CaseInsensitiveSQLData(VARIANT_FALSE); }},
+        {"Kind", [&] { return report->get_Kind(&kind); }},
+        {"NumberOfGroup", [&] { return report->get_NumberOfGroup(&number); }},
+        {"MorePrintEngineErrorMessages put", [&] { return report->put_MorePrintEngineErrorMessages(0); }},
+        {"DisplayProgressDialog put", [&] { return report->put_DisplayProgressDialog(VARIANT_FALSE); }},
+        {"ReportTitle get", [&] { return report->get_ReportTitle(&text); }},
+        {"ReportSubject put", [&] { return report->put_ReportSubject(nullptr); }},
+        {"PerformGroupingOnServer put", [&] { return report->put_PerformGroupingOnServer(VARIANT_TRUE); }},
+        {"CanPerformGroupingOnServer", [&] { return report->get_CanPerformGroupingOnServer(&flag); }},
+        {"ReportFormatStyle put", [&] { return report->put_ReportFormatStyle(lmRFTableStyle); }},
+        {"ReportFormatStyle get", [&] { return report->get_ReportFormatStyle(&style); }},
+        {"SavePreviewPicture put", [&] { return report->put_SavePreviewPicture(VARIANT_TRUE); }},
+        {"EnableGeneratingDataForHiddenObject put",
+            [&] { return report->put_EnableGeneratingDataForHiddenObject(VARIANT_FALSE); }},
+        {"PrinterName", [&] { return report->get_PrinterName(&text); }},
+        {"PaperOrientation get", [&] { return report->get_PaperOrientation(&orientation); }},
+        {"PaperOrientation put", [&] { return report->put_PaperOrientation(lmLandscape); }},
+        {"PaperSize get", [&] { return report->get_PaperSize(&size); }},
+        {"PaperSource get", [&] { return report->get_PaperSource(&source); }},
+        {"PrinterDuplex put", [&] { return report->put_PrinterDuplex(duplex); }},
+        {"SetUserPaperSize", [&] { return report->SetUserPaperSize(2970, 2100); }},
+        {"SelectPrinter", [&] { return report->SelectPrinter(nullptr, nullptr, nullptr); }},
+        {"PrinterSetup", [&] { return report->PrinterSetup(0); }},
+        {"CancelPrinting", [&] { return report->CancelPrinting(); }},
+        {"LeftMargin get", [&] { return report->get_LeftMargin(&number); }},
+        {"TopMargin put", [&] { return report->put_TopMargin(100); }},
+    };
+    for (const auto& [what, call] : calls)
+        EXPECT_EQ(call(), E_POINTER) << what;
+    EXPECT_EQ(text, nullptr);
+    document->ExternalRelease();
 }
 
 } // namespace
