@@ -38,7 +38,6 @@ protected:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         installReportObjects();
         m_previousServices = SetFormulaServices(&m_services);
-        InstallSampleDatabaseLayer();
         SetSampleDatabasePath(sampleDatabase());
         const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
         ASSERT_NE(sample, nullptr);
@@ -89,6 +88,9 @@ protected:
         return ComPtr<IReport>::adopt(face);
     }
 
+    // The sample layer is installed once for the process, before the
+    // automation's makers, which put back what they found.
+    const bool m_sampleLayer = (InstallSampleDatabaseLayer(), true);
     TestModule m_module;
     TemporaryFolder m_folder;
     FormulaLanguageServices m_services;
