@@ -222,6 +222,10 @@ public:
     FontManager* getFontManager();
     // This definition's own; none in a subreport.
     Printer* getOwnPrinter();
+    // This definition's own printer as it was read or set, the pending
+    // check left alone: for describing the report without asking the
+    // print system.
+    Printer* peekPrinter() const { return m_printer.get(); }
     Printer* getSavedPrinter();
     void setOwnPrinter(std::unique_ptr<Printer> printer);
     void setFontManager(std::unique_ptr<FontManager> manager);

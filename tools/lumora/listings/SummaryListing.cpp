@@ -1,6 +1,6 @@
 #include "tools/lumora/listings/SummaryListing.h"
 
-#include "foundation/printers/Printer.h"
+#include "foundation/printers/SpecificPrinter.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "platform/spooler/PaperSizes.h"
 #include "report/definition/RDReportDefinition.h"
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -64,31 +65,35 @@ void PrintSummaryInformation(const RDReportDocument& document)
     }
 }
 
+// Only what the file holds: describing a report asks no print system.
 void PrintPageSetup(RDReportDocument& document)
 {
     RDReportDefinition* definition = document.getReportDefinition();
-    Printer* printer = definition ? definition->getPrinter() : nullptr;
+    Printer* printer = definition ? definition->getTopLevelDefinition()->peekPrinter() : nullptr;
     std::printf("  page setup\n");
-    if (!printer) {
+    auto* specific = dynamic_cast<SpecificPrinter*>(printer);
+    if (!printer || !(printer->isSpecific() || printer->isDefault()))
         std::printf("    printer: none\n");
-        return;
-    }
-    CString driver, device, port;
-    DevModePtr settings;
-    (void)printer->getSettings(driver, device, port, settings);
-    if (printer->isDefault())
+    else if (printer->isDefault() || !specific)
         std::printf("    printer: the default printer\n");
     else
-        std::printf("    printer: %s (driver %s, port %s)\n", TerminalSafe(device.view()).c_str(),
-            TerminalSafe(driver.view()).c_str(), TerminalSafe(port.view()).c_str());
+        std::printf("    printer: %s (driver %s, port %s)\n", TerminalSafe(specific->getDeviceName().view()).c_str(),
+            TerminalSafe(specific->getDriverName().view()).c_str(), TerminalSafe(specific->getPortName().view()).c_str());
+    const DEVMODEW* settings = printer ? printer->getDevModeBlock() : nullptr;
     const SHORT orientation = settings && (settings->dmFields & DM_ORIENTATION) ? settings->dmOrientation : 0;
     std::printf("    orientation: %d (%s)\n", orientation, orientationName(orientation));
     if (settings && (settings->dmFields & DM_PAPERSIZE))
         std::printf("    paper: %d (%s)\n", settings->dmPaperSize, paperName(*settings).c_str());
     else
         std::printf("    paper: 0 (the printer's)\n");
-    std::array<int32_t, 4> margins{};
-    (void)definition->getPageMargins(margins);
-    std::printf("    margins: left %d, right %d, top %d, bottom %d twips\n", margins[0], margins[1], margins[2],
-        margins[3]);
+    if (!definition)
+        return;
+    std::string margins;
+    const char* sides[] = {"left", "right", "top", "bottom"};
+    const std::array<int32_t, 4>& stored = std::as_const(*definition).getPageMargins();
+    for (size_t side = 0; side < stored.size(); ++side) {
+        margins += std::string(side ? ", " : "") + sides[side] + " ";
+        margins += stored[side] == RDReportDefinition::NotSet ? "the printer's" : std::to_string(stored[side]);
+    }
+    std::printf("    margins: %s (twips)\n", margins.c_str());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What `lumora info` says of a report's summary information, the texts of
 // the summary property set its file keeps (empty ones too), and of its page
-// setup: the printer, its orientation and paper, and the margins in effect.
+// setup as the file holds it: the printer, its orientation and paper, and
+// the margins the report sets.
 class RDReportDocument;
 
 void PrintSummaryInformation(const RDReportDocument& document);
