@@ -10,10 +10,10 @@
 #include "data/totals/DSTotallerStream.h"
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
+#include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
-#include "foundation/automation/AutomationMutex.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
@@ -65,7 +65,7 @@ namespace {
 
 // `html` in a new "htm" rendering file whose path `htmlFile` takes; on a
 // failure no file is left and the status goes out as error info.
-HRESULT writeHtmlFile(const std::string& html, CString& htmlFile)
+HRESULT writePageEngineHtmlFile(const std::string& html, CString& htmlFile)
 {
     RenderedFile file;
     uint32_t status = file.create(u"htm");
@@ -97,7 +97,7 @@ HRESULT CMPageEngine::translateTotallerToHtml(const CString& etfFile, CString& h
         request.openGroupPath = openGroupPath;
         request.drillDownLinks = includeDrillDownLinks != 0;
         request.baseURL = baseURL;
-        return writeHtmlFile(TotallerStreamToHtml(content, request), htmlFile);
+        return writePageEngineHtmlFile(TotallerStreamToHtml(content, request), htmlFile);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
@@ -133,7 +133,7 @@ HRESULT CMPageEngine::translatePageToHtml(const CString& epfFile, CString& htmlF
         request.toolbarStyle = toolbarStyle;
         request.drillDownLinks = includeDrillDownLinks != 0;
         request.baseURL = baseURL;
-        return writeHtmlFile(EncapsulatedPageToHtml(page, request), htmlFile);
+        return writePageEngineHtmlFile(EncapsulatedPageToHtml(page, request), htmlFile);
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
