@@ -3,6 +3,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 
 #include "automation/pages/CMViewState.h"
+#include "data/parameters/DSReportParameters.h"
 
 #include "data/parameters/DSReportParameters.h"
 #include "export/RFEngineDataSource.h"

@@ -114,3 +114,10 @@ HRESULT ParseSubreportContext(CMPageLocator& locator, BSTR context)
     }
     return S_OK;
 }
+
+HRESULT MakeViewerLocator(BSTR viewContext, BSTR subreportContext, CMPageLocator& locator)
+{
+    if (const HRESULT parsed = ParseGroupPathString(viewContext, locator.groupPath); FAILED(parsed))
+        return parsed;
+    return ParseSubreportContext(locator, subreportContext);
+}

@@ -41,5 +41,10 @@ HRESULT ParseGroupPathString(BSTR path, std::vector<uint32_t>& groupPath);
 // page number is read as 0: the view was not opened from a page.
 HRESULT ParseSubreportContext(CMPageLocator& locator, BSTR context);
 
+// The locator of a viewer request: the group path from `viewContext`, then
+// (when given) the fields of `subreportContext`, in a new locator. The
+// first failure is returned.
+HRESULT MakeViewerLocator(BSTR viewContext, BSTR subreportContext, CMPageLocator& locator);
+
 // The decimal value at the start of `piece`, as described above.
 int32_t ReadDecimalPiece(std::u16string_view piece);

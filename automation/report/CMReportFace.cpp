@@ -80,17 +80,6 @@ HRESULT queryDatabaseProxy(DBDataInterface& dataInterface, IDatabase** database)
     return owner->queryProxyInterface(IID_IDatabase, reinterpret_cast<void**>(database));
 }
 
-// The viewer's interfaces, whose parts come with the work that builds them.
-constexpr IID reportSourceIid = {0x82D95670, 0x4D7F, 0x4806, {0xA8, 0x49, 0xEC, 0xDA, 0xAA, 0xE4, 0x1D, 0xCE}};
-constexpr IID reportPropertiesIid = {0x60B97E99, 0xFA38, 0x48D0, {0xBC, 0x17, 0x72, 0xA2, 0x05, 0x06, 0xB2, 0x2C}};
-constexpr IID reportPrinterPortIid = {0xE56453D4, 0x79F7, 0x4072, {0x8D, 0xDD, 0x3C, 0xC7, 0x32, 0x0D, 0x4B, 0x3C}};
-constexpr IID reportPrinterPortExIid = {0x81264D28, 0xEAFD, 0x48D2, {0xA4, 0xCF, 0xC4, 0xA7, 0x29, 0x37, 0x67, 0x33}};
-constexpr IID reportExportIid = {0x4031ADD7, 0xADC9, 0x4687, {0xA5, 0x8E, 0xC7, 0x3B, 0xA4, 0xA6, 0x09, 0x1D}};
-constexpr IID reportSourceExIid = {0x24FC5DC2, 0x696F, 0x45CD, {0xBE, 0xE2, 0x77, 0x25, 0xB2, 0x9C, 0x4F, 0xB6}};
-constexpr IID reportSourceEx2Iid = {0x88F692B5, 0x0038, 0x4647, {0x82, 0xD4, 0xB3, 0xB9, 0x59, 0xA8, 0x1D, 0xED}};
-constexpr IID reportSourcePropertiesIid
-    = {0xA1F912D5, 0xB95D, 0x4584, {0xBA, 0x2F, 0x3C, 0x99, 0x62, 0xEF, 0x0E, 0x5B}};
-
 } // namespace
 
 std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
@@ -111,11 +100,21 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
         {reportPropertiesIid, nullptr},
         {reportPrinterPortIid, nullptr},
         {reportPrinterPortExIid, nullptr},
+        {IID_IPersistStreamInit, nullptr},
+        {IID_ILumoraReportSource,
+            [](CMReportFace& face) -> void* { return face.m_viewerSource.getReportSource(); }},
+        {IID_ILumoraReportProperties,
+            [](CMReportFace& face) -> void* { return face.m_viewerProperties.getReportProperties(); }},
+        {IID_ILumoraReportPrinterPort, nullptr},
+        {IID_ILumoraReportPrinterPortEx, nullptr},
         {IID_IOleObject, nullptr},
-        {reportExportIid, nullptr},
-        {reportSourceExIid, nullptr},
-        {reportSourceEx2Iid, nullptr},
-        {reportSourcePropertiesIid, nullptr},
+        {IID_ILumoraReportExport, nullptr},
+        {IID_ILumoraReportSourceEx,
+            [](CMReportFace& face) -> void* { return face.m_viewerSource.getReportSourceEx(); }},
+        {IID_ILumoraReportSourceEx2,
+            [](CMReportFace& face) -> void* { return face.m_viewerSource.getReportSourceEx2(); }},
+        {IID_ILumoraReportSourceProperties4,
+            [](CMReportFace& face) -> void* { return face.m_viewerProperties.getSourceProperties(); }},
         {IID_IDReport, nullptr},
         {IID_IConnectionPointContainer,
             [](CMReportFace& face) -> void* {

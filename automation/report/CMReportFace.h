@@ -12,6 +12,8 @@
 // edit guard (E_ACCESSDENIED while the report prints) on every put, and a
 // put that changes nothing is S_OK at once.
 #include "automation/report/CMReportPersistence.h"
+#include "automation/report/CMViewerReportProperties.h"
+#include "automation/report/CMViewerReportSource.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/spooler/DevMode.h"
@@ -64,6 +66,14 @@ public:
     // Makes every new report document's face (RDReportAutomationFace's
     // maker).
     static void install();
+
+    // The document's reference operations behind every part's IUnknown.
+    // A subreport's document holds and releases its main report's with its
+    // own, so that a host holding any part of a subreport keeps the whole
+    // report alive.
+    HRESULT queryDocument(REFIID iid, void** object);
+    ULONG addRefDocument();
+    ULONG releaseDocument();
 
 private:
     struct XReport final : IReport, CInterfacePart<CMReportFace> {
@@ -271,13 +281,6 @@ private:
     // The report definition, null before the document is initialised or
     // loaded.
     RDReportDefinition* definition() const;
-    // The document's reference operations behind every part's IUnknown.
-    // A subreport's document holds and releases its main report's with its
-    // own, so that a host holding any part of a subreport keeps the whole
-    // report alive.
-    HRESULT queryDocument(REFIID iid, void** object);
-    ULONG addRefDocument();
-    ULONG releaseDocument();
     // Whether a change may be made now: not while the report prints.
     bool isEditAllowed() const;
     // Which of the printer's names a name get answers.
@@ -322,4 +325,7 @@ private:
     XSupportErrorInfo m_xSupportErrorInfo{this};
     // IPersist, IPersistStorage, IPersistStreamInit and IPersistFile.
     CMReportPersistence m_persistence{m_document};
+    // The report viewer's parts.
+    CMViewerReportSource m_viewerSource{*this};
+    CMViewerReportProperties m_viewerProperties{*this};
 };

@@ -122,18 +122,30 @@ TEST_F(ReportInterfaceMapTest, TheConnectionPointContainerIsTheDocumentsOwnPart)
         static_cast<void*>(static_cast<IConnectionPointContainer*>(&document->getConnectionPointContainer())));
 }
 
-// The parts that later work builds are not found yet; the map keeps their
-// places.
-TEST_F(ReportInterfaceMapTest, EntriesWithoutTheirPartYetAreNotFound)
+// An entry whose part later work builds is not found yet, keeping its
+// place; every entry with a part answers it, and the part's IUnknown is the
+// report's.
+TEST_F(ReportInterfaceMapTest, EachEntryAnswersItsPartOrIsNotFoundYet)
 {
     const ComPtr<IUnknown> report = query(IID_IReport);
+    const ComPtr<IUnknown> identity = query(IID_IUnknown);
     const auto map = CMReportFace::getInterfaceMap();
     for (size_t i = 3; i + 1 < map.size(); ++i) {
         if (map[i].part)
             continue;
         void* found = report.get();
-        EXPECT_EQ(report->QueryInterface(map[i].iid, &found), E_NOINTERFACE) << "entry " << i + 1;
-        EXPECT_EQ(found, nullptr);
+        if (!map[i].part) {
+            EXPECT_EQ(report->QueryInterface(map[i].iid, &found), E_NOINTERFACE) << "entry " << i + 1;
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_EQ(report->QueryInterface(map[i].iid, &found), S_OK) << "entry " << i + 1;
+        const auto part = ComPtr<IUnknown>::adopt(static_cast<IUnknown*>(found));
+        EXPECT_NE(static_cast<void*>(part.get()), static_cast<void*>(report.get())) << "entry " << i + 1;
+        IUnknown* back = nullptr;
+        ASSERT_EQ(part->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&back)), S_OK);
+        EXPECT_EQ(back, identity.get()) << "entry " << i + 1;
+        back->Release();
     }
     EXPECT_EQ(report->QueryInterface(IID_IReport, nullptr), E_POINTER);
 }
