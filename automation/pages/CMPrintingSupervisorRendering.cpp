@@ -9,6 +9,7 @@
 #include "automation/pages/ReadFileIntoByteArray.h"
 #include "automation/pages/RenderedFile.h"
 
+#include "data/parameters/DSReportParameters.h"
 #include "data/sources/source/DSDataSource.h"
 #include "data/totals/DSTotallerStream.h"
 #include "export/RFPageRouter.h"

@@ -12,6 +12,7 @@
 // edit guard (E_ACCESSDENIED while the report prints) on every put, and a
 // put that changes nothing is S_OK at once.
 #include "automation/report/CMReportPersistence.h"
+#include "automation/report/CMViewerPrinting.h"
 #include "automation/report/CMViewerReportProperties.h"
 #include "automation/report/CMViewerReportSource.h"
 #include "platform/com/ErrorInfo.h"
@@ -328,4 +329,5 @@ private:
     // The report viewer's parts.
     CMViewerReportSource m_viewerSource{*this};
     CMViewerReportProperties m_viewerProperties{*this};
+    CMViewerPrinting m_viewerPrinting{*this};
 };
