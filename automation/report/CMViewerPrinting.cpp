@@ -100,9 +100,10 @@ HRESULT CMViewerPrinting::exportReportView(LONG parentWindow, BSTR viewContext, 
         // The number names the viewer's window through the registry; one
         // that names none is no window.
         const HWND window = ViewerWindowRegistry::windowOf(static_cast<uint32_t>(parentWindow));
-        if (!window)
-            return failed(
-                SetAutomationErrorFromStringId(IID_ILumoraReportExport, CMPrintingSupervisor::InvalidParentWindowMessage));
+        if (!window) {
+            constexpr uint32_t noWindow = CMPrintingSupervisor::InvalidParentWindowMessage;
+            return failed(SetAutomationErrorFromStringId(IID_ILumoraReportExport, noWindow));
+        }
         if (const HRESULT result = supervisor->setDialogParentWindow(IID_ILumoraReportExport, window); FAILED(result))
             return failed(result);
     }

@@ -85,8 +85,9 @@ std::vector<std::pair<std::string, std::function<HRESULT(LONG)>>> viewerRequests
             {name + "DrillMap", [=](LONG c) {
                  return part->DrillMap(c, nullptr, subreport, nullptr, none, 1, 0, 0, nullptr, none, none);
              }},
-            {name + "Search",
-                [=](LONG c) { return part->Search(c, nullptr, subreport, nullptr, none, 1, 0, nullptr, nullptr, none); }},
+            {name + "Search", [=](LONG c) {
+                 return part->Search(c, nullptr, subreport, nullptr, none, 1, 0, nullptr, nullptr, none);
+             }},
         });
     }
     return requests;
