@@ -6,9 +6,13 @@
 
 #include "foundation/module/PEApp.h"
 #include "foundation/propsets/CSSummaryInfo.h"
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "platform/com/ComPtr.h"
+#include "platform/mfc/core/AfxState.h"
+#include "report/document/RDPrintingSupervisorMaker.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "resources/ModuleResources.h"
 #include "tests/automation/report/ViewerTestSinks.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +27,12 @@ using viewertest::RecordingSourceSink;
 
 class ViewerReportSourceTest : public ::testing::Test {
 protected:
-    ViewerReportSourceTest() { document = new RDReportDocument; }
+    ViewerReportSourceTest()
+    {
+        // The messages the failures carry come from the module's strings.
+        AfxSetInstanceHandle(ModuleInstanceHandle());
+        document = new RDReportDocument;
+    }
     ~ViewerReportSourceTest() override
     {
         if (cookie)
@@ -172,6 +181,43 @@ TEST_F(ViewerReportSourceTest, ARequestThatFailsIsReportedToTheCookiesSinkAlone)
     }
     EXPECT_TRUE(other.calls.empty());
     EXPECT_EQ(document->getReportSourceEventsConnPt().getConnectionPoint()->Unadvise(otherCookie), S_OK);
+}
+
+// Without a supervisor the extended GetPage reports the want of memory
+// without SourceBegin; the first interface's, like every other request,
+// between begin and end.
+TEST_F(ViewerReportSourceTest, APageWithoutASupervisorIsOutOfMemoryToTheSink)
+{
+    ASSERT_TRUE(document->OnNewDocument());
+    adviseSink();
+    RDPrintingSupervisorMaker::install(nullptr, nullptr);
+    const auto source = viewerPart<ILumoraReportSource>(IID_ILumoraReportSource);
+    const auto ex2 = viewerPart<ILumoraReportSourceEx2>(IID_ILumoraReportSourceEx2);
+    VARIANT none;
+    VariantInit(&none);
+    struct Case {
+        const char* name;
+        std::function<HRESULT()> request;
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"Ex2 GetPage", [&] { return ex2->GetPage(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, 1, none); },
+            {"data", "end"}},
+        {"GetPage", [&] { return source->GetPage(static_cast<LONG>(cookie), nullptr, nullptr, 1, 0); },
+            {"begin", "data", "end"}},
+        {"Ex2 GetLastPageNumber",
+            [&] { return ex2->GetLastPageNumber(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, none); },
+            {"begin", "data", "end"}},
+    };
+    for (const Case& c : cases) {
+        sink.clear();
+        EXPECT_EQ(c.request(), S_OK) << c.name;
+        EXPECT_EQ(sink.methods(), c.heard) << c.name;
+        ASSERT_NE(sink.data(), nullptr) << c.name;
+        EXPECT_EQ(sink.data()->kind.lVal, 4) << c.name;
+        EXPECT_EQ(sink.data()->value.lVal, E_OUTOFMEMORY) << c.name;
+    }
+    InstallPrintingSupervisors();
 }
 
 TEST_F(ViewerReportSourceTest, ExportingThroughTheReportSourceIsNotImplemented)

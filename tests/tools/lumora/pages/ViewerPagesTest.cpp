@@ -199,6 +199,18 @@ TEST_F(ViewerPagesTest, PageNumbersComeAsKindTwoAndTheViewSelectionNarrowsThem)
     }
 }
 
+TEST_F(ViewerPagesTest, ASinkThatRefusesTheDataIsToldItsOwnFailure)
+{
+    m_sink.dataAnswer = E_FAIL;
+    ASSERT_EQ(m_source->GetLastPageNumber(m_cookie, nullptr, nullptr, nullptr, m_none, m_none), S_OK);
+    ASSERT_EQ(m_sink.methods(), (std::vector<std::string>{"begin", "data", "data", "end"}));
+    EXPECT_EQ(kindOf(m_sink.calls[1]), 2);
+    const SourceCall& status = m_sink.calls[2];
+    EXPECT_EQ(kindOf(status), 4);
+    ASSERT_EQ(status.value.vt, VT_I4);
+    EXPECT_EQ(status.value.lVal, E_FAIL);
+}
+
 TEST_F(ViewerPagesTest, AFoundTextIsItsPageAndAMissingOneItsMessage)
 {
     uint32_t expected = 1;
