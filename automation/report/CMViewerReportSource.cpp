@@ -73,23 +73,19 @@ bool CMViewerReportSource::hasDefinition() const
     return document().getReportDefinition() != nullptr;
 }
 
-HRESULT CMViewerReportSource::locate(BSTR viewContext, BSTR subreportContext, CMPageLocator& locator) const
+IUnknown* CMViewerReportSource::sinkOfCookie(LONG cookie) const
 {
-    return MakeViewerLocator(viewContext, subreportContext, locator);
+    IUnknown* found = document().getReportSourceEventsConnPt().findConnection(static_cast<DWORD>(cookie));
+    if (found)
+        found->AddRef();
+    return found;
 }
 
 template <class Request>
 HRESULT CMViewerReportSource::serve(LONG cookie, bool supervisorFirst, Request&& request)
 {
     RDReportDocument& report = document();
-    // The cookie names the sink through the point's table; a cookie is
-    // never taken for a pointer. The reference keeps a sink that unadvises
-    // during a callback alive until the request is over.
-    ComPtr<IUnknown> sink;
-    if (IUnknown* found = report.getReportSourceEventsConnPt().findConnection(static_cast<DWORD>(cookie))) {
-        found->AddRef();
-        sink = ComPtr<IUnknown>::adopt(found);
-    }
+    const auto sink = ComPtr<IUnknown>::adopt(sinkOfCookie(cookie));
     CMPrintingSupervisor* supervisor = nullptr;
     HRESULT result = S_OK;
     if (supervisorFirst) {
@@ -128,7 +124,7 @@ HRESULT CMViewerReportSource::getPage(REFIID iid, bool extended, LONG cookie, BS
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, extended, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         // The viewer shows fields formatted as the report formats them; the
@@ -148,7 +144,7 @@ HRESULT CMViewerReportSource::getTotaller(REFIID iid, LONG cookie, BSTR viewCont
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         // The whole tree of the view from its root; the viewer's maximum
@@ -168,7 +164,7 @@ HRESULT CMViewerReportSource::getLastPageNumber(REFIID iid, LONG cookie, BSTR vi
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         uint32_t last = 0;
@@ -189,7 +185,7 @@ HRESULT CMViewerReportSource::findGroup(REFIID iid, LONG cookie, BSTR viewContex
     if (const HRESULT parsed = ParseGroupPathString(groupPath, path); FAILED(parsed))
         return parsed;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         uint32_t page = 0;
@@ -207,7 +203,7 @@ HRESULT CMViewerReportSource::findText(REFIID iid, LONG cookie, BSTR viewContext
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         uint32_t page = sourcePageNumber(fromPage);
@@ -226,7 +222,7 @@ HRESULT CMViewerReportSource::drill(REFIID iid, LONG cookie, BSTR viewContext, B
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         CMPageLocator target;
@@ -254,7 +250,7 @@ HRESULT CMViewerReportSource::search(REFIID iid, LONG cookie, BSTR viewContext, 
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
-    if (const HRESULT located = locate(viewContext, subreportContext, locator); FAILED(located))
+    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
     return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
         uint32_t page = sourcePageNumber(pageNumber);
@@ -275,11 +271,7 @@ HRESULT CMViewerReportSource::refresh(LONG cookie)
     if (!hasDefinition())
         return E_POINTER;
     RDReportDocument& report = document();
-    ComPtr<IUnknown> sink;
-    if (IUnknown* found = report.getReportSourceEventsConnPt().findConnection(static_cast<DWORD>(cookie))) {
-        found->AddRef();
-        sink = ComPtr<IUnknown>::adopt(found);
-    }
+    const auto sink = ComPtr<IUnknown>::adopt(sinkOfCookie(cookie));
     (void)report.notifySourceStart(0, sink.get());
     CMPrintingSupervisor* supervisor = nullptr;
     HRESULT result = report.getPrintingSupervisor(&supervisor);

@@ -17,7 +17,6 @@
 
 #include <cstdint>
 
-class CMPageLocator;
 class CMPrintingSupervisor;
 class CMReportFace;
 class RDReportDocument;
@@ -81,8 +80,11 @@ private:
     // reported without SourceBegin.
     template <class Request>
     HRESULT serve(LONG cookie, bool supervisorFirst, Request&& request);
-    // The locator of the contexts; a failure when they cannot be read.
-    HRESULT locate(BSTR viewContext, BSTR subreportContext, CMPageLocator& locator) const;
+    // The connected sink that `cookie` names, with a reference, so that a
+    // sink that unadvises during a callback lives until the request is
+    // over; null when the cookie names none. A cookie is never taken for a
+    // pointer.
+    IUnknown* sinkOfCookie(LONG cookie) const;
     bool hasDefinition() const;
     RDReportDocument& document() const;
 
