@@ -245,6 +245,21 @@ CMJobPartResult buildPart(const CMExportJobRow* row, const CMExportOptionRecord&
     return CMJobPartResult::Built;
 }
 
+CMJobPartResult blockBytes(
+    const CMExportJobRow* row, const CMExportOptionRecord& record, CMExportJobTexts& texts, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    if (!row)
+        return CMJobPartResult::Invalid;
+    uint8_t* block = nullptr;
+    const CMJobPartResult result = buildBlock(*row, record, texts, block);
+    if (block) {
+        bytes.assign(block, block + OptionBlockSize(block));
+        delete[] block;
+    }
+    return result;
+}
+
 } // namespace
 
 const CMExportJobRow* FindFormatTypeRow(int32_t formatType)
@@ -304,6 +319,18 @@ CMJobPartResult BuildJobDestinationPart(const CMExportOptionRecord& record, CMEx
 {
     return buildPart(FindDestinationTypeRow(record.DestinationType), record, job.texts, job.destinationLibraryName,
         job.destinationIndex, job.destinationOptions);
+}
+
+CMJobPartResult BuildFormatBlockBytes(
+    const CMExportOptionRecord& record, CMExportJobTexts& texts, std::vector<uint8_t>& bytes)
+{
+    return blockBytes(FindFormatTypeRow(record.FormatType), record, texts, bytes);
+}
+
+CMJobPartResult BuildDestinationBlockBytes(
+    const CMExportOptionRecord& record, CMExportJobTexts& texts, std::vector<uint8_t>& bytes)
+{
+    return blockBytes(FindDestinationTypeRow(record.DestinationType), record, texts, bytes);
 }
 
 void FreeJobBlocks(CMExportJobOptions& job)

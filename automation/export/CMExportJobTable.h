@@ -15,6 +15,7 @@
 #include "automation/export/CMExportJobOptions.h"
 
 #include <cstdint>
+#include <vector>
 
 struct CMExportOptionRecord;
 
@@ -66,6 +67,14 @@ enum class CMJobPartResult { Built, Invalid, OutOfMemory };
 CMJobPartResult BuildJobFormatPart(const CMExportOptionRecord& record, CMExportJobOptions& job);
 // The destination part from DestinationType; 0 leaves it as prepared.
 CMJobPartResult BuildJobDestinationPart(const CMExportOptionRecord& record, CMExportJobOptions& job);
+
+// The block of the record's FormatType (or DestinationType) as bytes, its
+// texts added to `texts`: what a library's prompt answers when it takes
+// the record's values. Empty for a type without a block.
+CMJobPartResult BuildFormatBlockBytes(
+    const CMExportOptionRecord& record, CMExportJobTexts& texts, std::vector<uint8_t>& bytes);
+CMJobPartResult BuildDestinationBlockBytes(
+    const CMExportOptionRecord& record, CMExportJobTexts& texts, std::vector<uint8_t>& bytes);
 
 // Frees the blocks BuildJobFormatPart and BuildJobDestinationPart made,
 // clears both pointers and wipes the job's texts (passwords among them).

@@ -1,0 +1,166 @@
+// `lumora export` through the report's export options and IReport Export:
+// the PDF has the pages `lumora pages` counts; every --option form of a
+// command option gives the same file as the option itself, and so does
+// --prompt; a name the export options do not have, or a value they refuse,
+// is a usage error naming it; a format without a library is its message;
+// and the help lists both options.
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/MissingTool.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestPaths.h"
+#include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string throughReportFileText(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ExportThroughReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+    }
+
+    // `lumora export REPORT OUT` with `options`; the exit code, what it
+    // wrote in `output`.
+    int exportTo(const fs::path& out, const std::string& options, std::string& output)
+    {
+        const ProgramRun run = RunLumora(
+            "export " + storagetest::Quoted(m_report.string()) + " " + storagetest::Quoted(out.string()) + " " + options);
+        output = run.output;
+        return run.status;
+    }
+
+    const TestModule m_module;
+    const TemporaryFolder m_folder;
+    const ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    const fs::path m_report = m_folder.path() / "orders.rpt";
+};
+
+TEST_F(ExportThroughReportTest, ThePdfHasThePagesThatLumoraPagesCounts)
+{
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdfinfo");
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(m_report.string()));
+    ASSERT_EQ(pages.status, 0) << pages.output;
+    std::smatch counted;
+    ASSERT_TRUE(std::regex_search(pages.output, counted, std::regex("pages: (\\d+)"))) << pages.output;
+    const fs::path pdf = m_folder.path() / "out.pdf";
+    std::string output;
+    ASSERT_EQ(exportTo(pdf, "--format pdf", output), 0) << output;
+    EXPECT_EQ(output, "pages 1 to " + counted[1].str() + " of " + counted[1].str() + " exported to " + pdf.string() + "\n");
+    std::string info;
+    ASSERT_EQ(RunForOutput("pdfinfo " + storagetest::Quoted(pdf.string()), info), 0) << info;
+    std::smatch read;
+    ASSERT_TRUE(std::regex_search(info, read, std::regex("Pages:\\s+(\\d+)"))) << info;
+    EXPECT_EQ(read[1].str(), counted[1].str());
+}
+
+TEST_F(ExportThroughReportTest, EveryOptionFormOfACommandOptionGivesTheSameFile)
+{
+    if (std::system("pdftotext -v >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftotext");
+    struct Case {
+        const char* format;
+        const char* command;
+        const char* option;
+    };
+    const Case cases[] = {
+        {"csv", "--separator ';'", "--option 'CharFieldDelimiter=;'"},
+        {"csv", "--separator tab", "--option 'CharFieldDelimiter=\"\t\"'"},
+        {"csv", "--quote-all", "--option 'CharStringDelimiter=\"\\\"\"'"},
+        {"csv", "--no-heading", "--option ExcelTabHasColumnHeadings=false"},
+        {"csv", "--separator '|' --quote-all", "--separator '|' --quote-all --prompt"},
+        {"text", "", "--prompt"},
+        {"pdf", "--pages 2-3", "--option PDFExportAllPages=false --option PDFFirstPageNumber=2 "
+                               "--option PDFLastPageNumber=3"},
+        {"pdf", "--pages 2-3", "--pages 2-3 --prompt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + ": " + c.command + " / " + c.option);
+        const fs::path first = m_folder.path() / (std::string("command.") + c.format);
+        const fs::path second = m_folder.path() / (std::string("option.") + c.format);
+        std::string output;
+        ASSERT_EQ(exportTo(first, std::string("--format ") + c.format + " " + c.command, output), 0) << output;
+        ASSERT_EQ(exportTo(second, std::string("--format ") + c.format + " " + c.option, output), 0) << output;
+        const std::string expected = throughReportFileText(first);
+        EXPECT_FALSE(expected.empty());
+        if (std::string(c.format) == "pdf") {
+            // A PDF carries the moment it was made; its pages are compared.
+            std::string firstText;
+            std::string secondText;
+            ASSERT_EQ(RunForOutput("pdftotext " + storagetest::Quoted(first.string()) + " -", firstText), 0);
+            ASSERT_EQ(RunForOutput("pdftotext " + storagetest::Quoted(second.string()) + " -", secondText), 0);
+            EXPECT_EQ(firstText, secondText);
+            EXPECT_FALSE(firstText.empty());
+        } else {
+            EXPECT_EQ(throughReportFileText(second), expected);
+        }
+    }
+    // The options really reach the library: another separator is another
+    // file.
+    std::string output;
+    const fs::path comma = m_folder.path() / "comma.csv";
+    const fs::path semicolon = m_folder.path() / "semicolon.csv";
+    ASSERT_EQ(exportTo(comma, "--format csv", output), 0) << output;
+    ASSERT_EQ(exportTo(semicolon, "--format csv --option 'CharFieldDelimiter=;'", output), 0) << output;
+    EXPECT_NE(throughReportFileText(comma), throughReportFileText(semicolon));
+}
+
+TEST_F(ExportThroughReportTest, NamesAndValuesTheExportOptionsRefuseAreUsageErrorsNamingThem)
+{
+    struct Case {
+        const char* options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"--option NoSuchOption=1", 2, "--option NoSuchOption: the export options have no such property"},
+        {"--option FormatType=99", 2, "--option FormatType: E_INVALIDARG"},
+        {"--option 'Reset(1)=2'", 2, "--option needs NAME=VALUE, NAME a property of the export options"},
+        {"--option Parent.Name=x", 2, "--option needs NAME=VALUE, NAME a property of the export options"},
+        {"--option FormatType=2", 1, "Missing or out-of-date export DLL. (30444)"},
+        {"--option FormatType=16", 1, "Invalid export options. (31416)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path out = m_folder.path() / "refused.csv";
+        std::string output;
+        EXPECT_EQ(exportTo(out, std::string("--format csv ") + c.options, output), c.status) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST_F(ExportThroughReportTest, TheHelpListsTheOptionAndThePrompt)
+{
+    const ProgramRun help = RunLumora("help export");
+    ASSERT_EQ(help.status, 0) << help.output;
+    EXPECT_NE(help.output.find("[--option NAME=VALUE]..."), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("[--prompt]"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("PromptForExportOptions"), std::string::npos) << help.output;
+}
+
+} // namespace
