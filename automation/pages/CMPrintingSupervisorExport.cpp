@@ -355,7 +355,9 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     RFExportRouter* router = made.release();
     attachJob(router);
     status = RunExportJob(*router, 0);
-    const bool cancelled = router->isCancelled() || (status != Status::Ok && chainHoldsUserCancel());
+    // A failed run cancels its job itself: only a failure for the user's
+    // cancel counts as one.
+    const bool cancelled = status == Status::Ok ? router->isCancelled() : chainHoldsUserCancel();
     attachJob(nullptr);
     m_exportReportTable.reset();
     m_servedOptions->clear();
