@@ -75,6 +75,10 @@ HRESULT CMPages::getPageItem(LONG index, CMPage*& page)
         return E_ACCESSDENIED;
     if (index < 0)
         return DISP_E_BADINDEX;
+    // The supervisor hands page numbers back in 16 bits: a higher one is
+    // refused rather than answered for another page.
+    if (static_cast<uint32_t>(index) > CMPrintingSupervisor::LargestPageNumber)
+        return E_INVALIDARG;
     CMPageLocator locator;
     m_generator->fillPageLocator(locator);
     CMPrintingSupervisor* supervisor = nullptr;

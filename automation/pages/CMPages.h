@@ -32,8 +32,9 @@ public:
     IDispatch* getItemDispatch(int32_t position) override;
 
     // The page numbered `index` with the caller's reference: DISP_E_BADINDEX
-    // below 0 (nothing formatted) or past the last page; E_POINTER without a
-    // report definition, E_ACCESSDENIED while a job runs.
+    // below 0 (nothing formatted) or past the last page, E_INVALIDARG above
+    // 65535; E_POINTER without a report definition, E_ACCESSDENIED while a
+    // job runs.
     HRESULT getPageItem(LONG index, CMPage*& page);
     // The number of the view's last page.
     HRESULT getPageCount(LONG* count);

@@ -85,7 +85,7 @@ HRESULT CMPrintingStatus::XPrintingStatus::get_Progress(LMPrintingProgress* prog
     CMPrintingSupervisor* supervisor = nullptr;
     if (HRESULT result = outer()->supervisorOf(supervisor); FAILED(result))
         return result;
-    *progress = static_cast<LMPrintingProgress>(supervisor->getProgress());
+    *progress = supervisor->getProgress();
     return S_OK;
 }
 

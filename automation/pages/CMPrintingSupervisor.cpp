@@ -38,9 +38,6 @@
 
 namespace {
 
-// A page number as the requests hand it back: at most 65535.
-constexpr uint32_t LargestPageNumber = 65535;
-
 CMPrintingSupervisor* makeSupervisor(RDReportDocument& document)
 {
     return new (std::nothrow) CMPrintingSupervisor(document);
@@ -119,10 +116,10 @@ void CMPrintingSupervisor::update(CSObject* sender, int32_t hint, void* data)
     }
 }
 
-void CMPrintingSupervisor::setProgress(int32_t state)
+void CMPrintingSupervisor::setProgress(LMPrintingProgress state)
 {
     m_progress = state;
-    if (state == InProgress)
+    if (state == lmPrintingInProgress)
         m_document->beginPrinting();
     else
         m_document->endPrinting();
@@ -416,13 +413,13 @@ HRESULT CMPrintingSupervisor::fail(REFIID iid, uint32_t status, uint32_t* zeroed
 {
     if (zeroed)
         *zeroed = 0;
-    setProgress(Failed);
+    setProgress(lmPrintingFailed);
     return SetAutomationErrorFromStatus(iid, status);
 }
 
 HRESULT CMPrintingSupervisor::failWithMessage(REFIID iid, uint32_t stringId)
 {
-    setProgress(Failed);
+    setProgress(lmPrintingFailed);
     return SetAutomationErrorFromStringId(iid, stringId);
 }
 
@@ -431,7 +428,7 @@ HRESULT CMPrintingSupervisor::failOutOfMemory(uint32_t* zeroed)
     attachJob(nullptr);
     if (zeroed)
         *zeroed = 0;
-    setProgress(Failed);
+    setProgress(lmPrintingFailed);
     return E_OUTOFMEMORY;
 }
 
@@ -444,10 +441,10 @@ HRESULT CMPrintingSupervisor::finishSearch(REFIID iid, uint32_t status, bool fou
         *pageNumber = 0;
         if (notFoundMessage)
             return failWithMessage(iid, notFoundMessage);
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return S_OK;
     }
-    setProgress(cancelled ? Cancelled : Completed);
+    setProgress(cancelled ? lmPrintingCancelled : lmPrintingCompleted);
     *pageNumber = page;
     return S_OK;
 }
@@ -469,7 +466,7 @@ HRESULT CMPrintingSupervisor::getFormattedPage(const CMPageLocator* locator, uin
 uint32_t CMPrintingSupervisor::startPageJob(const CMPageLocator* locator, RFPageViewRouter*& router,
     DSDataSourceBase** dataSource)
 {
-    setProgress(InProgress);
+    setProgress(lmPrintingInProgress);
     DSDataSourceBase* source = nullptr;
     DSReportParameters* parameters = nullptr;
     const uint32_t status = createPageJob(locator, source, parameters, router);
@@ -492,7 +489,7 @@ HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t
     if (!pageNumber)
         return E_POINTER;
     try {
-        setProgress(InProgress);
+        setProgress(lmPrintingInProgress);
         CMPrintingJobGuard job(*this);
         DSDataSourceBase* dataSource = nullptr;
         DSReportParameters* parameters = nullptr;
@@ -520,9 +517,9 @@ HRESULT CMPrintingSupervisor::requestPage(const CMPageLocator* locator, uint32_t
             result = 0;
             if (page)
                 *page = nullptr;
-            setProgress(Cancelled);
+            setProgress(lmPrintingCancelled);
         } else if (!status) {
-            setProgress(Completed);
+            setProgress(lmPrintingCompleted);
         }
         job.detach();
         *pageNumber = result;
@@ -549,7 +546,7 @@ HRESULT CMPrintingSupervisor::getLastPageNumber(const CMPageLocator* locator, co
         PFFormattedPage* page = nullptr;
         const uint32_t status = askPageForPrinter(job, *router, asked, page);
         if (!status)
-            setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
+            setProgress(job.wasCancelled(*router) ? lmPrintingCancelled : lmPrintingCompleted);
         job.detach();
         if (status)
             return fail(iid, status);
@@ -576,7 +573,7 @@ HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locat
         PFFormattedPage* page = nullptr;
         const uint32_t status = askPageForPrinter(job, *router, asked, page);
         if (!status)
-            setProgress(job.wasCancelled(*router) ? Cancelled : Completed);
+            setProgress(job.wasCancelled(*router) ? lmPrintingCancelled : lmPrintingCompleted);
         if (page)
             *flag = page->missingTotalPageCount ? VARIANT_TRUE : 0;
         else

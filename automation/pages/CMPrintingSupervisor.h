@@ -22,6 +22,7 @@
 #include "platform/base/WinTypes.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/core/CString.h"
+#include "typelib/Lumora/LMPrintingProgress.h"
 
 #include <cstdint>
 #include <memory>
@@ -50,16 +51,6 @@ struct IExportOptions;
 
 class CMPrintingSupervisor : public CSObject {
 public:
-    // LMPrintingProgress.
-    enum Progress : int32_t {
-        NotStarted = 1,
-        InProgress = 2,
-        Completed = 3,
-        Failed = 4,
-        Cancelled = 5,
-        // Never set by the supervisor.
-        Halted = 6,
-    };
     // The string-table messages of the requests.
     static constexpr uint32_t InvalidParentWindowMessage = 30466;
     static constexpr uint32_t TextNotFoundMessage = 31409;
@@ -69,6 +60,8 @@ public:
     // The most elements one row request fills (rows times columns): what a
     // host asks for is outside input and would otherwise size the array.
     static constexpr uint64_t MaxRowCells = uint64_t{1} << 22;
+    // A page number as the requests hand it back: at most 65535.
+    static constexpr uint32_t LargestPageNumber = 65535;
     // The view-state hint of a sender being destroyed.
     static constexpr int32_t HintDestroyed = 2;
 
@@ -85,8 +78,8 @@ public:
     RDReportDocument& getDocument() const { return *m_document; }
     // Stores the progress; 2 makes the document begin printing, any other
     // state end it.
-    void setProgress(int32_t state);
-    int32_t getProgress() const { return m_progress; }
+    void setProgress(LMPrintingProgress state);
+    LMPrintingProgress getProgress() const { return m_progress; }
     // The parent of the supervisor's dialogs; null clears it. A handle that
     // is no window is refused with 30466 as error info for `iid`.
     HRESULT setDialogParentWindow(REFIID iid, HWND window);
@@ -398,7 +391,7 @@ private:
     uint16_t m_enableParameterPrompting = 1;
     VSViewState* m_currentViewState = nullptr;
     RFReportRouter* m_currentJob = nullptr;
-    int32_t m_progress = NotStarted;
+    LMPrintingProgress m_progress = lmPrintingNotStarted;
     EncapsulationOptionMap m_encapsulationOptions;
     HWND m_dialogParent = nullptr;
     // A foreign window handle given as the parent.

@@ -108,7 +108,7 @@ HRESULT CMPrintingSupervisor::readRecords(REFIID iid, uint16_t discardFirst)
 {
     if (discardFirst)
         discardSavedData();
-    setProgress(InProgress);
+    setProgress(lmPrintingInProgress);
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* dataSource = nullptr;
     if (const uint32_t status = runReport(parameters, dataSource))
@@ -120,7 +120,7 @@ HRESULT CMPrintingSupervisor::readRecords(REFIID iid, uint16_t discardFirst)
     }
     if (!reading || !reading->isComplete())
         return failWithMessage(iid, FirstPassNotFinishedMessage);
-    setProgress(Completed);
+    setProgress(lmPrintingCompleted);
     m_recordsRead = reading->getRecordsRead();
     m_recordsSelected = reading->getRecordsSelected();
     m_recordsPrinted = 0;
@@ -145,16 +145,16 @@ HRESULT CMPrintingSupervisor::getNextRows(int32_t startRow, int32_t* rowCount, V
         return E_INVALIDARG;
     *rowCount = 0;
 
-    setProgress(InProgress);
+    setProgress(lmPrintingInProgress);
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* prepared = nullptr;
     if (prepareDataSource(parameters, prepared, nullptr, 1)) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return E_FAIL;
     }
     std::unique_ptr<DSDataContext> context(new (std::nothrow) DSDataContext(dynamic_cast<DSDataSource*>(prepared)));
     if (!context) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return E_OUTOFMEMORY;
     }
     // Records are counted from 1 here and from 0 by the data source.
@@ -167,14 +167,14 @@ HRESULT CMPrintingSupervisor::getNextRows(int32_t startRow, int32_t* rowCount, V
     marks.next.index = current + 1;
     marks.position = current;
     if (context->moveToRecord(marks, nullptr, false, false, 0, false)) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return E_FAIL;
     }
 
     const SAFEARRAYBOUND bounds[] = {{static_cast<ULONG>(requested), 0}, {static_cast<ULONG>(columns), 0}};
     SAFEARRAY* table = SafeArrayCreate(VT_VARIANT, 2, bounds);
     if (!table) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return E_OUTOFMEMORY;
     }
     rows->vt = VT_ARRAY | VT_VARIANT;
@@ -184,17 +184,17 @@ HRESULT CMPrintingSupervisor::getNextRows(int32_t startRow, int32_t* rowCount, V
     for (int32_t row = 0; row < requested && !context->isAtEnd(); ++row) {
         ++*rowCount;
         if (const HRESULT result = fillRow(*context, fields, formulas, table, row); FAILED(result)) {
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
             return result;
         }
         if (context->isLastRecord())
             break;
         if (context->readNextRecord()) {
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
             return E_FAIL;
         }
     }
-    setProgress(Completed);
+    setProgress(lmPrintingCompleted);
     return S_OK;
 }
 

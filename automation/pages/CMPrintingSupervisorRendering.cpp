@@ -92,7 +92,7 @@ HRESULT CMPrintingSupervisor::renderPageToFile(const CMPageLocator* locator, uin
     if (pageNumber == 0 || pageNumber > LargestRenderedPage)
         return E_INVALIDARG;
     try {
-        setProgress(InProgress);
+        setProgress(lmPrintingInProgress);
         RenderedFile file;
         if (const uint32_t status = file.create(u"epf"))
             return fail(iid, status);
@@ -119,7 +119,7 @@ HRESULT CMPrintingSupervisor::renderPageToFile(const CMPageLocator* locator, uin
         // removed, rather than handing over what the job had written.
         if (cancelled)
             return fail(iid, ReportError(Status::UserCancelled));
-        setProgress(Completed);
+        setProgress(lmPrintingCompleted);
         path = file.keep();
         return S_OK;
     } catch (const std::bad_alloc&) {
@@ -134,7 +134,7 @@ HRESULT CMPrintingSupervisor::renderPageEPF(const CMPageLocator* locator, const 
     if (!result)
         return E_POINTER;
     if (const uint32_t status = applyViewSelectionFormula(text)) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return SetAutomationErrorFromStatus(iid, status);
     }
     CString path;
@@ -143,7 +143,7 @@ HRESULT CMPrintingSupervisor::renderPageEPF(const CMPageLocator* locator, const 
     const HRESULT read = resultFromFile(path, result, ByteArrayResult);
     RemoveFileWithoutAllocating(path);
     if (FAILED(read))
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
     return read;
 }
 
@@ -151,7 +151,7 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
     int32_t startingChildNumber, int16_t pastRootLevels, const VARIANT& maxNodeCount, CString& path, REFIID iid)
 {
     path.Empty();
-    setProgress(InProgress);
+    setProgress(lmPrintingInProgress);
     try {
         CMTotallerRequest request;
         if (const HRESULT made
@@ -159,6 +159,22 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
             FAILED(made)) {
             setProgress(Failed);
             return made;
+        const DSGroupPath root = GroupPathOfList(rootPath);
+        DSTotallerStream::NodeLimits limits{};
+        const bool missing = maxNodeCount.vt == VT_EMPTY || maxNodeCount.vt == VT_ERROR;
+        if (!missing) {
+            if (!IsVariantNumberArray(maxNodeCount)) {
+                setProgress(lmPrintingFailed);
+                return DISP_E_TYPEMISMATCH;
+            }
+            CSWordArray values;
+            if (const HRESULT converted = VariantToWordList(maxNodeCount, values); FAILED(converted)) {
+                setProgress(lmPrintingFailed);
+                return converted;
+            }
+            const int32_t count = std::min<int32_t>(values.getSize(), DSGroupPath::MaxDepth);
+            for (int32_t i = 0; i < count; ++i)
+                limits[static_cast<size_t>(i)] = values.getAt(i);
         }
         RenderedFile file;
         if (const uint32_t status = file.create(u"etf"))
@@ -178,7 +194,7 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
         releaseViewSelection();
         if (status)
             return fail(iid, status);
-        setProgress(Completed);
+        setProgress(lmPrintingCompleted);
         path = file.keep();
         return S_OK;
     } catch (const std::bad_alloc&) {
@@ -194,7 +210,7 @@ HRESULT CMPrintingSupervisor::renderTotallerETF(const CMPageLocator* locator, co
     if (!result)
         return E_POINTER;
     if (const uint32_t status = applyViewSelectionFormula(text)) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return SetAutomationErrorFromStatus(iid, status);
     }
     CString path;
@@ -205,7 +221,7 @@ HRESULT CMPrintingSupervisor::renderTotallerETF(const CMPageLocator* locator, co
     const HRESULT read = resultFromFile(path, result, ByteArrayResult);
     RemoveFileWithoutAllocating(path);
     if (FAILED(read))
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
     return read;
 }
 

@@ -45,7 +45,7 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         return E_POINTER;
     *pageCount = 0;
     try {
-        setProgress(InProgress);
+        setProgress(lmPrintingInProgress);
         DSReportParameters* parameters = nullptr;
         DSDataSourceBase* dataSource = nullptr;
         if (const uint32_t status = runReport(parameters, dataSource))
@@ -60,7 +60,7 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         auto* router = routed ? new (std::nothrow) RFPagePrinterRouter(&state->getReportDocument(), routed, parameters)
                               : nullptr;
         if (!router) {
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
             return E_OUTOFMEMORY;
         }
         attachJob(router);
@@ -73,7 +73,7 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         attachJob(nullptr);
         if (status)
             return fail(iid, status);
-        setProgress(Completed);
+        setProgress(lmPrintingCompleted);
         *pageCount = asked;
         return S_OK;
     } catch (const std::bad_alloc&) {

@@ -301,7 +301,7 @@ HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CStr
             (void)ClearCurrentError();
             return failWithMessage(iid, NoDetailDataMessage);
         }
-        setProgress(Completed);
+        setProgress(lmPrintingCompleted);
         return S_OK;
     } catch (const std::bad_alloc&) {
         return failOutOfMemory();

@@ -81,7 +81,7 @@ TEST_F(PrintingStatusTest, TheCountersFollowTheJobWhileItRunsAndKeepItsValuesAft
     CMPrintingSupervisor& owner = supervisor();
     printingjobtest::InstanceSource source;
     auto* router = new RFPageViewRouter(document, &source, nullptr);
-    owner.setProgress(CMPrintingSupervisor::InProgress);
+    owner.setProgress(lmPrintingInProgress);
     owner.attachJob(router);
     LMPrintingProgress during{};
     std::array<LONG, 3> live{};
@@ -101,13 +101,11 @@ TEST_F(PrintingStatusTest, TheCountersFollowTheJobWhileItRunsAndKeepItsValuesAft
     EXPECT_EQ(pages, 0);
     owner.attachJob(nullptr);
     // Each end of a job is read as the supervisor sets it; the counters stay.
-    const std::pair<int32_t, LMPrintingProgress> ends[] = {{CMPrintingSupervisor::Completed, lmPrintingCompleted},
-        {CMPrintingSupervisor::Failed, lmPrintingFailed}, {CMPrintingSupervisor::Cancelled, lmPrintingCancelled}};
-    for (const auto& [state, expected] : ends) {
+    for (const LMPrintingProgress state : {lmPrintingCompleted, lmPrintingFailed, lmPrintingCancelled}) {
         owner.setProgress(state);
         LMPrintingProgress after{};
         ASSERT_EQ(printing->get_Progress(&after), S_OK);
-        EXPECT_EQ(after, expected);
+        EXPECT_EQ(after, state);
         EXPECT_EQ(countsOf(*printing), (std::array<LONG, 3>{40, 30, printed}));
     }
 }

@@ -102,10 +102,10 @@ TEST_F(PrintingSupervisorTest, ProgressTwoLocksTheWholeTreeAndEveryOtherStateUnl
     RDReportDocument main;
     auto* sub = new RDReportDocument(&main, 0);
     CMPrintingSupervisor& supervisor = supervisorOf(main);
-    EXPECT_EQ(supervisor.getProgress(), CMPrintingSupervisor::NotStarted);
-    for (int32_t after : {CMPrintingSupervisor::Completed, CMPrintingSupervisor::Failed,
-             CMPrintingSupervisor::Cancelled, CMPrintingSupervisor::Halted}) {
-        supervisor.setProgress(CMPrintingSupervisor::InProgress);
+    EXPECT_EQ(supervisor.getProgress(), lmPrintingNotStarted);
+    for (const LMPrintingProgress after : {lmPrintingCompleted, lmPrintingFailed,
+             lmPrintingCancelled, lmPrintingHalted}) {
+        supervisor.setProgress(lmPrintingInProgress);
         EXPECT_EQ(main.getEditModeWord(), RDReportDocument::PrintingEditMode);
         EXPECT_FALSE(sub->allowsAutomationChanges());
         supervisor.setProgress(after);

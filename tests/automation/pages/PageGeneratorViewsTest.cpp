@@ -33,6 +33,8 @@
 #include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IPage.h"
 #include "typelib/Lumora/IPages.h"
+#include "typelib/Lumora/LMPlaceHolderType.h"
+#include "typelib/Lumora/LMValueFormatType.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +193,8 @@ TEST_F(PageGeneratorViewsTest, ThePagesAreNumberedFromOneToTheLastAndAPagePastIt
         VARIANT_BOOL last;
     };
     const Case cases[] = {{1, S_OK, VARIANT_FALSE}, {count - 1, S_OK, VARIANT_FALSE}, {count, S_OK, VARIANT_TRUE},
-        {count + 1, DISP_E_BADINDEX, 0}, {count + 100, DISP_E_BADINDEX, 0}};
+        {count + 1, DISP_E_BADINDEX, 0}, {count + 100, DISP_E_BADINDEX, 0}, {65536, E_INVALIDARG, 0},
+        {70000 + count, E_INVALIDARG, 0}};
     for (const Case& item : cases) {
         SCOPED_TRACE(item.index);
         ASSERT_EQ(pages->get_Item(item.index, &page), item.result);
@@ -269,6 +272,37 @@ TEST_F(PageGeneratorViewsTest, WhileTheReportPrintsAPageTellsItsNumberAndParentB
     ComPtr<IPage> other;
     EXPECT_EQ(pages->get_Item(1, other.out()), E_ACCESSDENIED);
     m_report.supervisor->setProgress(lmPrintingCompleted);
+}
+
+TEST_F(PageGeneratorViewsTest, APageFormattedBeforeThePagesWereCountedMissesTheTotalUntilTheyAre)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPages> pages = pagesOf(*generator);
+    // Page 2 rendered first with the total page count delayed: its
+    // "Page N of M" lacks the total.
+    ASSERT_EQ(m_report.supervisor->setPlaceHolderOptions(lmDelayTotalPageCountCalc), S_OK);
+    ComPtr<IPage> second;
+    ASSERT_EQ(pages->get_Item(2, second.out()), S_OK);
+    VARIANT bytes;
+    VariantInit(&bytes);
+    ASSERT_EQ(second->RenderEPF(lmBSTRType, &bytes), S_OK);
+    EXPECT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    VariantClear(&bytes);
+    uint32_t valueFormat = 0;
+    ASSERT_EQ(m_report.supervisor->getValueFormatOptions(&valueFormat), S_OK);
+    EXPECT_EQ(valueFormat, static_cast<uint32_t>(lmAllowComplexFieldFormatting));
+    VARIANT_BOOL missing = 7;
+    ASSERT_EQ(second->get_IsMissingTotalPageCount(&missing), S_OK);
+    EXPECT_EQ(missing, VARIANT_TRUE);
+    EXPECT_EQ(m_report.supervisor->getProgress(), lmPrintingCompleted);
+
+    LONG count = 0;
+    ASSERT_EQ(pages->get_Count(&count), S_OK);
+    ComPtr<IPage> last;
+    ASSERT_EQ(pages->get_Item(count, last.out()), S_OK);
+    ASSERT_EQ(last->get_IsMissingTotalPageCount(&missing), S_OK);
+    EXPECT_EQ(missing, VARIANT_FALSE);
 }
 
 TEST_F(PageGeneratorViewsTest, SearchForTextStartsOnPageOneForAPageBelowOneAndFailsWithPageZero)

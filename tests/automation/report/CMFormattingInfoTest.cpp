@@ -81,11 +81,11 @@ TEST_F(FormattingInfoTest, WhilePrintingWithoutARouterEveryAnswerIsFalse)
 {
     ASSERT_TRUE(document->OnNewDocument());
     ComPtr<IFormattingInfo> info = infoOf(document);
-    supervisor().setProgress(CMPrintingSupervisor::InProgress);
+    supervisor().setProgress(lmPrintingInProgress);
     const FormattingAnswers answers = formattingAnswersOf(*info);
     EXPECT_EQ(answers.results, (std::array<HRESULT, 3>{S_OK, S_OK, S_OK}));
     EXPECT_EQ(answers.values, (std::array<VARIANT_BOOL, 3>{0, 0, 0}));
-    supervisor().setProgress(CMPrintingSupervisor::Completed);
+    supervisor().setProgress(lmPrintingCompleted);
 }
 
 TEST_F(FormattingInfoTest, WhileAPageIsFormattedTheMainReportReadsTheInstanceAndTheSubreportNone)
@@ -98,7 +98,7 @@ TEST_F(FormattingInfoTest, WhileAPageIsFormattedTheMainReportReadsTheInstanceAnd
     CMPrintingSupervisor& owner = supervisor();
     printingjobtest::InstanceSource source;
     auto* router = new RFPageViewRouter(document, &source, nullptr);
-    owner.setProgress(CMPrintingSupervisor::InProgress);
+    owner.setProgress(lmPrintingInProgress);
     owner.attachJob(router);
     FormattingAnswers main;
     FormattingAnswers inSubreport;
@@ -117,7 +117,7 @@ TEST_F(FormattingInfoTest, WhileAPageIsFormattedTheMainReportReadsTheInstanceAnd
     // Between pages the router formats nothing.
     EXPECT_EQ(formattingAnswersOf(*info).values, (std::array<VARIANT_BOOL, 3>{0, 0, 0}));
     owner.attachJob(nullptr);
-    owner.setProgress(CMPrintingSupervisor::Completed);
+    owner.setProgress(lmPrintingCompleted);
     // A handler that kept the object is refused once printing has ended.
     EXPECT_EQ(formattingAnswersOf(*info).results, (std::array<HRESULT, 3>{E_ACCESSDENIED, E_ACCESSDENIED,
         E_ACCESSDENIED}));

@@ -298,7 +298,7 @@ int findPages(const CommandArguments& arguments)
             return 1;
         }
         // A search past the last page answers the last page again.
-        if (report.supervisor->getProgress() == CMPrintingSupervisor::Cancelled || number <= lastHit)
+        if (report.supervisor->getProgress() == lmPrintingCancelled || number <= lastHit)
             break;
         std::printf("page %u\n", number);
         ++pages;

@@ -184,7 +184,7 @@ TEST_F(ReportRowsTest, ANewWhereClauseSelectsTheRowsOfFourRecordsInTenRows)
         EXPECT_EQ(hasOrder, row < 4);
     }
     VariantClear(&rows);
-    EXPECT_EQ(supervisor().getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(supervisor().getProgress(), lmPrintingCompleted);
 }
 
 TEST_F(ReportRowsTest, AFormulaNoReportObjectUsesGetsNoColumn)
@@ -239,7 +239,7 @@ TEST_F(ReportRowsTest, AClauseThatWouldAddAStatementNeverReachesTheDatabase)
     VARIANT rows;
     EXPECT_EQ(m_report->GetNextRows(1, &count, &rows), E_FAIL);
     VariantClear(&rows);
-    EXPECT_EQ(supervisor().getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(supervisor().getProgress(), lmPrintingFailed);
     EXPECT_EQ(ReadSqliteRows(LUMORA_SAMPLE_DATABASE, "SELECT COUNT(*) FROM order_lines"), before);
 }
 
@@ -250,7 +250,7 @@ TEST_F(ReportRowsTest, ReadRecordsKeepsTheFirstPassCounters)
         "SELECT COUNT(*) FROM order_lines AS l JOIN orders AS o ON o.order_id = l.order_id "
         "WHERE CAST(strftime('%Y', o.order_date) AS INTEGER) = 2021");
     CMPrintingSupervisor& reader = supervisor();
-    EXPECT_EQ(reader.getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(reader.getProgress(), lmPrintingCompleted);
     EXPECT_EQ(std::to_string(reader.getRecordsSelected()), selected.at(0).at(0));
     EXPECT_GE(reader.getRecordsRead(), reader.getRecordsSelected());
     EXPECT_EQ(reader.getRecordsPrinted(), 0u);
@@ -281,7 +281,7 @@ TEST_F(ReportRowsTest, ReadRecordsWhoseFirstPassDoesNotFinishFails)
     const HRESULT result = m_report->ReadRecords();
     InstallQueryReadings();
     EXPECT_EQ(result, static_cast<HRESULT>(0x80040200u + CMPrintingSupervisor::FirstPassNotFinishedMessage));
-    EXPECT_EQ(supervisor().getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(supervisor().getProgress(), lmPrintingFailed);
 }
 
 class RowsCommandTest : public ::testing::Test {

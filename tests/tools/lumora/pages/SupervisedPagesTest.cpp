@@ -110,15 +110,15 @@ TEST_F(SupervisedPagesTest, APagePastTheEndIsTheLastPageAndEveryRequestEndsUnloc
 {
     SupervisedReport report;
     serve(report);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::NotStarted);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingNotStarted);
     const uint32_t count = pageCount(report);
     ASSERT_GT(count, 2u);
     ASSERT_LT(count, 100u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     uint32_t number = 100;
     ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, count);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
     EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
     EXPECT_EQ(report.supervisor->getPage(nullptr, nullptr, IID_IUnknown), E_POINTER);
@@ -142,7 +142,7 @@ TEST_F(SupervisedPagesTest, APageKnownToExistIsAnsweredWithoutFormattingAnything
     ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, 2u);
     EXPECT_TRUE(sink->getMessage().IsEmpty());
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
 }
 
 TEST_F(SupervisedPagesTest, ACancelGivesPageZeroAndProgressFiveAndTheNextRequestRunsAgain)
@@ -153,13 +153,13 @@ TEST_F(SupervisedPagesTest, ACancelGivesPageZeroAndProgressFiveAndTheNextRequest
     uint32_t number = 2;
     ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, 0u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCancelled);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
 
     number = 2;
     ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, 2u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
 }
 
 TEST_F(SupervisedPagesTest, APutFromTheHostWhileAPageIsFormattedIsRefusedAndAcceptedAfterwards)
@@ -182,7 +182,7 @@ TEST_F(SupervisedPagesTest, APutFromTheHostWhileAPageIsFormattedIsRefusedAndAcce
         ASSERT_EQ(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     }
     ASSERT_EQ(calls, 1);
-    EXPECT_EQ(progressDuring, CMPrintingSupervisor::InProgress);
+    EXPECT_EQ(progressDuring, lmPrintingInProgress);
     EXPECT_EQ(during, E_ACCESSDENIED);
     EXPECT_EQ(held->put_VerifyOnEveryPrint(VARIANT_TRUE), S_OK);
 }
@@ -197,7 +197,7 @@ TEST_F(SupervisedPagesTest, APageFormattedOnceThePagesWereCountedLacksNoTotal)
     BOOL flag = 1;
     ASSERT_EQ(report.supervisor->isMissingTotalPageCount(nullptr, 1, &flag, IID_IUnknown), S_OK);
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_EQ(report.supervisor->isMissingTotalPageCount(nullptr, 1, nullptr, IID_IUnknown), E_POINTER);
 }
 
@@ -219,12 +219,12 @@ TEST_F(SupervisedPagesTest, AGroupHasTheFirstPageAndAMissingGroupIsPageZeroWithP
     uint32_t number = 7;
     ASSERT_EQ(report.supervisor->getPageNumberForGroup(nullptr, CString(), {0}, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, 1u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
 
     number = 7;
     ASSERT_EQ(report.supervisor->getPageNumberForGroup(nullptr, CString(), {9999}, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(number, 0u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
 }
 
@@ -235,14 +235,14 @@ TEST_F(SupervisedPagesTest, AMissingTextIsItsMessageAndPageZero)
     uint32_t number = 1;
     ASSERT_EQ(report.supervisor->searchForText(nullptr, CString(), u"Austria", 0, 0, &number, IID_IUnknown), S_OK);
     EXPECT_GE(number, 1u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
 
     number = 1;
     EXPECT_EQ(report.supervisor->searchForText(nullptr, CString(), u"no such text in any order", 0, 0, &number,
                   IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::TextNotFoundMessage));
     EXPECT_EQ(number, 0u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
 }
 
 TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
@@ -254,7 +254,7 @@ TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
     EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, 12000, 10, &target, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
     EXPECT_TRUE(target.groupPath.empty());
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, -5, 10, &target, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
     EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
@@ -289,7 +289,7 @@ TEST_F(SupervisedPagesTest, ACancelledPromptIsNotShownAgainUntilTheSavedDataIsLe
     EXPECT_NE(report.supervisor->getPage(nullptr, &number, IID_IUnknown), S_OK);
     EXPECT_EQ(prompt.asked, 1);
     EXPECT_FALSE(report.supervisor->areParametersPending());
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
 
     // Nobody is asked again: the report's own values serve.
     number = 1;
@@ -315,7 +315,7 @@ TEST_F(SupervisedPagesTest, AFormulaSearchCompilesItsFormulaAndSaysWhenNothingMa
                   &instance, IID_IUnknown),
         S_OK);
     EXPECT_GE(number, 1u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
 
     // A formula true nowhere is searched through and not found.
     number = 1;
@@ -324,7 +324,7 @@ TEST_F(SupervisedPagesTest, AFormulaSearchCompilesItsFormulaAndSaysWhenNothingMa
                   &instance, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::FormulaNotFoundMessage));
     EXPECT_EQ(number, 0u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
 
     // A formula that is none is the compiler's failure.
     number = 1;
@@ -332,7 +332,7 @@ TEST_F(SupervisedPagesTest, AFormulaSearchCompilesItsFormulaAndSaysWhenNothingMa
                   IID_IUnknown),
         S_OK);
     EXPECT_EQ(number, 0u);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
 }
 
 // The report's own selection and the view's, as the definition holds them.
@@ -357,7 +357,7 @@ TEST_F(SupervisedPagesTest, AViewSelectionIsOneFormulaOfItsOwnBesideTheRecordSel
     // alone it is no formula.
     uint32_t count = 0;
     EXPECT_NE(report.supervisor->getLastPageNumber(nullptr, u"true) OR (true", &count, IID_IUnknown), S_OK);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     for (const char16_t* refused : {u"1 + 1", u"{customers.country} = "}) {
         EXPECT_NE(report.supervisor->getLastPageNumber(nullptr, refused, &count, IID_IUnknown), S_OK)
             << CString(refused).ToUtf8();
