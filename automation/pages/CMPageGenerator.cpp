@@ -388,7 +388,9 @@ HRESULT CMPageGenerator::XPageGenerator::Export(LMRenderResultType resultType, V
     CMPrintingSupervisor* supervisor = nullptr;
     if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
         return result;
-    return E_NOTIMPL;
+    CMPageLocator locator;
+    outer()->fillPageLocator(locator);
+    return supervisor->exportView(&locator, pExportArray, IID_IPageGenerator);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::CreateSubreportPageGenerator(VARIANT GroupPath, VARIANT DrillDownLevel,

@@ -569,6 +569,13 @@ HRESULT CMPrintingSupervisor::isMissingTotalPageCount(const CMPageLocator* locat
             *flag = *flag ? VARIANT_TRUE : 0;
             return fail(iid, status);
         }
+        // The page is taken as it was formatted while the total is not
+        // known: refusing its provisional total would format it again with
+        // the count, and the answer would always be false.
+        const CMViewState* state = currentState();
+        const PFReportInstanceFormatInfo* info
+            = state ? RFPageRouter::findFormatInfo(router->getDocument(), state->getParameters()) : nullptr;
+        router->setAcceptProvisionalTotals(!info || !info->isLastPageKnown());
         uint32_t asked = pageNumber;
         PFFormattedPage* page = nullptr;
         const uint32_t status = askPageForPrinter(job, *router, asked, page);

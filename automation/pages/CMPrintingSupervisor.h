@@ -171,7 +171,9 @@ public:
     // The number of the view's last page, with the view selection `text`.
     HRESULT getLastPageNumber(const CMPageLocator* locator, const CString& text, uint32_t* pageNumber, REFIID iid);
     // Whether page `pageNumber` was formatted before the total page count
-    // was known (-1 or 0).
+    // was known (-1 or 0): until it is known, the page as it stands
+    // (formatted with a provisional total when not yet formatted); once
+    // known, a page formatted without it is formatted again.
     HRESULT isMissingTotalPageCount(const CMPageLocator* locator, uint32_t pageNumber, BOOL* flag, REFIID iid);
     // The viewer's extra selection for the request that follows: one
     // boolean formula on its own (anything else is refused with the

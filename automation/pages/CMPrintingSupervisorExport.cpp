@@ -289,7 +289,7 @@ HRESULT CMPrintingSupervisor::promptForExportOptions(REFIID iid)
     CMExportJobOptions job;
     if (const uint32_t status = chooseExportLibraries(job, iid)) {
         if (chainHoldsUserCancel())
-            setProgress(Cancelled);
+            setProgress(lmPrintingCancelled);
         return SetAutomationErrorFromStatus(iid, status);
     }
     HRESULT result = loadExportLibraries(job, iid);
@@ -309,7 +309,7 @@ HRESULT CMPrintingSupervisor::promptForExportOptions(REFIID iid)
 
 HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid)
 {
-    setProgress(InProgress);
+    setProgress(lmPrintingInProgress);
     DSReportParameters* parameters = nullptr;
     DSDataSourceBase* prepared = nullptr;
     if (const uint32_t status = prepareDataSource(parameters, prepared, locator, 1))
@@ -346,7 +346,7 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     if (!made) {
         m_exportReportTable.reset();
         if (chainHoldsUserCancel()) {
-            setProgress(Cancelled);
+            setProgress(lmPrintingCancelled);
             return S_OK;
         }
         return fail(iid, status);
@@ -363,7 +363,7 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     m_servedOptions->clear();
     if (status != Status::Ok && !cancelled)
         return fail(iid, status);
-    setProgress(cancelled ? Cancelled : Completed);
+    setProgress(cancelled ? lmPrintingCancelled : lmPrintingCompleted);
     return S_OK;
 }
 
@@ -380,7 +380,7 @@ HRESULT CMPrintingSupervisor::exportReport(const VARIANT& promptUser, REFIID iid
         result = loadExportLibraries(job, iid);
     if (FAILED(result)) {
         freeJobOptionBlocks(job);
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return result;
     }
     result = runExport(nullptr, iid);
@@ -393,13 +393,13 @@ HRESULT CMPrintingSupervisor::exportWithDialog(const CMPageLocator* locator, REF
     CMExportJobOptions job;
     if (const uint32_t status = chooseExportLibraries(job, iid)) {
         if (chainHoldsUserCancel()) {
-            setProgress(Cancelled);
+            setProgress(lmPrintingCancelled);
             return S_OK;
         }
         return fail(iid, status);
     }
     if (const HRESULT loaded = loadExportLibraries(job, iid); FAILED(loaded)) {
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
         return loaded;
     }
     return runExport(locator, iid);
@@ -428,11 +428,11 @@ HRESULT CMPrintingSupervisor::exportView(const CMPageLocator* locator, VARIANT* 
     if (SUCCEEDED(outcome))
         outcome = loadExportLibraries(job, iid);
     if (FAILED(outcome))
-        setProgress(Failed);
+        setProgress(lmPrintingFailed);
     else if (SUCCEEDED(outcome = runExport(locator, iid))) {
         outcome = resultFromFile(path, result, ByteArrayResult);
         if (FAILED(outcome))
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
     }
     // Neither the blocks nor the file outlive the request.
     freeJobOptionBlocks(job);

@@ -578,7 +578,7 @@ TEST_F(ExportOptionsTest, NothingChangesWhileTheReportPrints)
     ASSERT_TRUE(document->OnNewDocument());
     const ComPtr<IExportOptions> exportOptions = options();
     ASSERT_EQ(exportOptions->put_FormatType(lmEFTPortableDocFormat), S_OK);
-    supervisor().setProgress(CMPrintingSupervisor::InProgress);
+    supervisor().setProgress(lmPrintingInProgress);
     ASSERT_FALSE(document->allowsAutomationChanges());
     BSTR text = SysAllocString(u"changed");
     const struct {
@@ -604,7 +604,7 @@ TEST_F(ExportOptionsTest, NothingChangesWhileTheReportPrints)
     LMExportFormatType type{};
     EXPECT_EQ(exportOptions->get_FormatType(&type), S_OK);
     EXPECT_EQ(type, lmEFTPortableDocFormat);
-    supervisor().setProgress(CMPrintingSupervisor::Completed);
+    supervisor().setProgress(lmPrintingCompleted);
     EXPECT_EQ(record().FormatType, 31);
     EXPECT_TRUE(record().DiskFileName.IsEmpty());
     EXPECT_EQ(record().PDFExportAllPages, 1);

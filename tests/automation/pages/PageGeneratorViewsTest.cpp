@@ -3,6 +3,7 @@
 // a page's last-page answer, text searches through SearchForText and
 // FindText, the page of a group, the three drills, the pages of a
 // drill-down view and of a subreport drilled on a containing page.
+#include "automation/export/CMExportOptionRecord.h"
 #include "automation/pages/CMPage.h"
 #include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -155,6 +157,26 @@ CMPageLocator viewsLocatorOf(IPageGenerator& generator)
     if (object)
         object->fillPageLocator(locator);
     return locator;
+}
+
+// The bytes `generator` exports as `type` asks; empty on a failure.
+std::string viewsExported(IPageGenerator& generator, LMRenderResultType type)
+{
+    VARIANT bytes;
+    VariantInit(&bytes);
+    EXPECT_EQ(generator.Export(type, &bytes), S_OK);
+    EXPECT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
+    std::string text;
+    if (bytes.vt == (VT_ARRAY | VT_UI1)) {
+        LONG upper = -1;
+        EXPECT_EQ(SafeArrayGetUBound(bytes.parray, 1, &upper), S_OK);
+        void* data = nullptr;
+        EXPECT_EQ(SafeArrayAccessData(bytes.parray, &data), S_OK);
+        text.assign(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
+        EXPECT_EQ(SafeArrayUnaccessData(bytes.parray), S_OK);
+    }
+    VariantClear(&bytes);
+    return text;
 }
 
 VARIANT viewsPage(VARTYPE type, LONG value)
@@ -303,6 +325,20 @@ TEST_F(PageGeneratorViewsTest, APageFormattedBeforeThePagesWereCountedMissesTheT
     ASSERT_EQ(pages->get_Item(count, last.out()), S_OK);
     ASSERT_EQ(last->get_IsMissingTotalPageCount(&missing), S_OK);
     EXPECT_EQ(missing, VARIANT_FALSE);
+}
+
+TEST_F(PageGeneratorViewsTest, AViewExportsAsAByteArrayWhateverTheResultType)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    CMExportOptionRecord* record = nullptr;
+    ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
+    // Separated values: one line per record.
+    record->FormatType = 5;
+    ComPtr<IPageGenerator> generator = wholeReport();
+    const std::string whole = viewsExported(*generator, lmBSTRType);
+    EXPECT_EQ(viewsExported(*generator, lmUISafeArrayType), whole);
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(m_report.supervisor->getProgress(), lmPrintingCompleted);
 }
 
 TEST_F(PageGeneratorViewsTest, SearchForTextStartsOnPageOneForAPageBelowOneAndFailsWithPageZero)
@@ -543,6 +579,19 @@ TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubre
         EXPECT_LE(section.getRecordNumber(), reading->getNumberOfSavedRecords());
     }
     EXPECT_GT(details, 0u);
+
+    // Its export is the subreport's records, not the customers'.
+    CMExportOptionRecord* record = nullptr;
+    ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
+    record->FormatType = 5;
+    const std::string orders = viewsExported(*subreport, lmBSTRType);
+    const std::string customers = viewsExported(*generator, lmBSTRType);
+    ASSERT_FALSE(orders.empty());
+    EXPECT_NE(orders, customers);
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    // A line of column names, then one line per record.
+    EXPECT_EQ(lines(orders), static_cast<std::ptrdiff_t>(reading->getNumberOfSavedRecords() + 1));
+    EXPECT_GT(lines(customers), lines(orders));
 }
 
 } // namespace
