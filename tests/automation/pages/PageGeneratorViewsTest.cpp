@@ -5,6 +5,7 @@
 // drill-down view and of a subreport drilled on a containing page.
 #include "automation/export/CMExportOptionRecord.h"
 #include "automation/pages/CMPage.h"
+#include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/pages/CMViewState.h"
@@ -33,6 +34,7 @@
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IPage.h"
+#include "typelib/Lumora/IPageEngine.h"
 #include "typelib/Lumora/IPages.h"
 #include "typelib/Lumora/LMPlaceHolderType.h"
 #include "typelib/Lumora/LMValueFormatType.h"
@@ -88,13 +90,40 @@ protected:
             SetFormulaServices(m_previousServices);
     }
     RDReportDocument& document() { return *m_report.run.document(); }
+    // A page engine of the served document, held by the test.
+    IPageEngine& engine()
+    {
+        if (!m_engine.get()) {
+            auto* made = new CMPageEngine(&document());
+            made->addRefAndLock();
+            m_engine = ComPtr<IPageEngine>::adopt(made->getPageEngine());
+        }
+        return *m_engine;
+    }
     ComPtr<IPageGenerator> viewOf(const CMPageLocator& locator)
     {
-        auto* made = new CMPageGenerator(&document(), nullptr, locator);
+        (void)engine();
+        auto* owner = dynamic_cast<CMPageEngine*>(CSDualObject::fromInterface(m_engine.get()));
+        auto* made = new CMPageGenerator(&document(), owner, locator);
         made->addRefAndLock();
         return ComPtr<IPageGenerator>::adopt(made->getPageGenerator());
     }
-    ComPtr<IPageGenerator> wholeReport() { return viewOf(CMPageLocator()); }
+    // The whole report's generator as a host gets it from the engine.
+    ComPtr<IPageGenerator> wholeReport()
+    {
+        VARIANT path;
+        VariantInit(&path);
+        path.vt = VT_ARRAY | VT_I4;
+        path.parray = SafeArrayCreateVector(VT_I4, 0, 0);
+        VARIANT omitted;
+        VariantInit(&omitted);
+        omitted.vt = VT_ERROR;
+        omitted.scode = DISP_E_PARAMNOTFOUND;
+        ComPtr<IPageGenerator> generator;
+        EXPECT_EQ(engine().CreatePageGenerator(path, omitted, generator.out()), S_OK);
+        VariantClear(&path);
+        return generator;
+    }
     ComPtr<IPages> pagesOf(IPageGenerator& generator)
     {
         ComPtr<IPages> pages;
@@ -118,13 +147,31 @@ protected:
     }
 
     TestModule m_module;
+    TemporaryFolder m_scratch;
+    // The renderings' temporary files go below a folder of the test's own.
+    ScopedEnvironment m_tmpdir{"TMPDIR", m_scratch.path().c_str()};
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
     fs::path m_file = m_folder.path() / "sample.rpt";
     SupervisedReport m_report;
+    ComPtr<IPageEngine> m_engine;
 };
+
+// The rendering files (prefix "epf" or "htm") anywhere below `folder`.
+std::vector<std::string> viewsRenderingFiles(const fs::path& folder)
+{
+    std::vector<std::string> files;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (it->is_regular_file() && (name.rfind("epf", 0) == 0 || name.rfind("htm", 0) == 0))
+            files.push_back(it->path().string());
+    }
+    return files;
+}
 
 // A point inside the first object on `page` that `wanted` accepts, in the
 // page's coordinates, with the object's section; false when there is none.
@@ -339,6 +386,69 @@ TEST_F(PageGeneratorViewsTest, AViewExportsAsAByteArrayWhateverTheResultType)
     EXPECT_EQ(viewsExported(*generator, lmUISafeArrayType), whole);
     ASSERT_FALSE(whole.empty());
     EXPECT_EQ(m_report.supervisor->getProgress(), lmPrintingCompleted);
+}
+
+TEST_F(PageGeneratorViewsTest, APageRendersAsHtmlForTheStylesItKnowsAndLeavesNoFileBehind)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPages> pages = pagesOf(*generator);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(2, page.out()), S_OK);
+    BSTR base = SysAllocString(u"view");
+    struct Case {
+        LONG pageStyle;
+        LONG toolbarStyle;
+        LMRenderResultType type;
+        HRESULT result;
+    };
+    const Case cases[] = {
+        {lmPlainPageStyle, lmToolbarRefreshButton, lmUISafeArrayType, S_OK},
+        {lmToolbarAtBottomPageStyle, lmToolbarRefreshButton | lmToolbarSearchBox, lmUISafeArrayType, S_OK},
+        {lmFramePageStyle, lmToolbarSearchBox, lmBSTRType, E_NOTIMPL},
+        {lmPlainPageStyle, 0, lmUISafeArrayType, E_INVALIDARG},
+        {lmPlainPageStyle, 4, lmUISafeArrayType, E_INVALIDARG},
+        {5, lmToolbarRefreshButton, lmUISafeArrayType, E_INVALIDARG},
+        {-1, lmToolbarRefreshButton, lmUISafeArrayType, E_INVALIDARG},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(std::to_string(item.pageStyle) + "/" + std::to_string(item.toolbarStyle));
+        VARIANT html;
+        VariantInit(&html);
+        EXPECT_EQ(page->RenderHTML(1, static_cast<LMHTMLPageStyle>(item.pageStyle),
+                      static_cast<LMHTMLToolbarStyle>(item.toolbarStyle), base, item.type, &html),
+            item.result);
+        if (item.result == S_OK) {
+            ASSERT_EQ(html.vt, VT_ARRAY | VT_UI1);
+            LONG upper = -1;
+            ASSERT_EQ(SafeArrayGetUBound(html.parray, 1, &upper), S_OK);
+            void* data = nullptr;
+            ASSERT_EQ(SafeArrayAccessData(html.parray, &data), S_OK);
+            const std::string text(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
+            EXPECT_EQ(SafeArrayUnaccessData(html.parray), S_OK);
+            EXPECT_NE(text.find("<html"), std::string::npos);
+            EXPECT_NE(text.find("Page 2 of"), std::string::npos);
+        }
+        VariantClear(&html);
+        EXPECT_EQ(viewsRenderingFiles(m_scratch.path()), std::vector<std::string>{});
+    }
+    SysFreeString(base);
+}
+
+TEST_F(PageGeneratorViewsTest, TheParentIsTheEngineTheGeneratorCameFromAndKeepsItAlive)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    ComPtr<IPageEngine> parent;
+    ASSERT_EQ(generator->get_Parent(parent.out()), S_OK);
+    EXPECT_EQ(parent.get(), &engine());
+    // The host lets go of the engine: the generator's own reference keeps
+    // it, and its parent still answers.
+    parent.reset();
+    m_engine.reset();
+    ASSERT_EQ(generator->get_Parent(parent.out()), S_OK);
+    LMValueFormatType options = static_cast<LMValueFormatType>(7);
+    EXPECT_EQ(parent->get_ValueFormatOptions(&options), S_OK);
 }
 
 TEST_F(PageGeneratorViewsTest, SearchForTextStartsOnPageOneForAPageBelowOneAndFailsWithPageZero)
