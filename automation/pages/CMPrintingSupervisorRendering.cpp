@@ -11,6 +11,7 @@
 
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "data/totals/DSTotallerStream.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportPrinterPort.h"
@@ -183,6 +184,17 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
         DSDataSourceBase* dataSource = nullptr;
         uint32_t status = prepareDataSource(parameters, dataSource, locator, 1);
         auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+        // A drill-down view's tree is its group's part of the master's: the
+        // caller's root lies below that group.
+        auto* window = reading ? nullptr : dynamic_cast<DSDrillDownDataSource*>(dataSource);
+        if (const DSDrillDownGroup* group = window ? window->getDrillDownGroup() : nullptr) {
+            reading = window->getMasterSource();
+            std::vector<uint32_t> below;
+            for (uint16_t level = 1; level <= group->path.getCount(); ++level)
+                below.push_back(group->path.getEntry(level));
+            below.insert(below.end(), rootPath.begin(), rootPath.end());
+            request.rootPath = GroupPathOfList(below);
+        }
         if (!status && !reading)
             status = ReportError(Status::NotSupported);
         std::vector<uint8_t> bytes;

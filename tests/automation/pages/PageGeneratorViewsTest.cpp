@@ -435,6 +435,78 @@ TEST_F(PageGeneratorViewsTest, APageRendersAsHtmlForTheStylesItKnowsAndLeavesNoF
     SysFreeString(base);
 }
 
+// The bytes of a byte-array VARIANT, which is cleared.
+std::string viewsBytes(VARIANT& value)
+{
+    std::string text;
+    EXPECT_EQ(value.vt, VT_ARRAY | VT_UI1);
+    if (value.vt == (VT_ARRAY | VT_UI1)) {
+        LONG upper = -1;
+        EXPECT_EQ(SafeArrayGetUBound(value.parray, 1, &upper), S_OK);
+        void* data = nullptr;
+        EXPECT_EQ(SafeArrayAccessData(value.parray, &data), S_OK);
+        text.assign(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
+        EXPECT_EQ(SafeArrayUnaccessData(value.parray), S_OK);
+    }
+    VariantClear(&value);
+    return text;
+}
+
+TEST_F(PageGeneratorViewsTest, TheGroupTreeOfTheMainReportsGeneratorIsTheEnginesAndItsHtmlAByteArrayOnly)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    VARIANT root;
+    VariantInit(&root);
+    root.vt = VT_ARRAY | VT_I4;
+    root.parray = SafeArrayCreateVector(VT_I4, 0, 0);
+    VARIANT none;
+    VariantInit(&none);
+    VARIANT tree;
+    VariantInit(&tree);
+    ASSERT_EQ(generator->RenderTotallerETF(root, 1, 2, none, lmBSTRType, &tree), S_OK);
+    const std::string own = viewsBytes(tree);
+    ASSERT_EQ(engine().RenderTotallerETF(root, 1, 2, none, lmUISafeArrayType, &tree), S_OK);
+    EXPECT_EQ(viewsBytes(tree), own);
+    EXPECT_FALSE(own.empty());
+
+    BSTR base = SysAllocString(u"tree");
+    ASSERT_EQ(generator->RenderTotallerHTML(root, 1, 1, none, root, 1, base, lmUISafeArrayType, &tree), S_OK);
+    EXPECT_NE(viewsBytes(tree).find("<html"), std::string::npos);
+    EXPECT_EQ(generator->RenderTotallerHTML(root, 1, 1, none, root, 1, base, lmBSTRType, &tree), E_NOTIMPL);
+    VariantClear(&tree);
+    EXPECT_EQ(viewsRenderingFiles(m_scratch.path()), std::vector<std::string>{});
+
+    // A drill-down view's tree is its group's part of the whole tree.
+    SAFEARRAY* second = SafeArrayCreateVector(VT_I4, 0, 1);
+    LONG index = 0;
+    LONG group = 1;
+    ASSERT_EQ(SafeArrayPutElement(second, &index, &group), S_OK);
+    VARIANT secondPath;
+    VariantInit(&secondPath);
+    secondPath.vt = VT_ARRAY | VT_I4;
+    secondPath.parray = second;
+    ASSERT_EQ(generator->RenderTotallerETF(secondPath, 1, 1, none, lmUISafeArrayType, &tree), S_OK);
+    const std::string fromWhole = viewsBytes(tree);
+    CMPageLocator drilledView;
+    drilledView.groupPath = {1};
+    drilledView.drillDownLevel = 2;
+    ComPtr<IPageGenerator> drilled = viewOf(drilledView);
+    ASSERT_EQ(drilled->RenderTotallerETF(root, 1, 1, none, lmUISafeArrayType, &tree), S_OK);
+    EXPECT_EQ(viewsBytes(tree), fromWhole);
+    EXPECT_NE(fromWhole, own);
+    VariantClear(&secondPath);
+
+    // A printing report refuses both.
+    m_report.supervisor->setProgress(lmPrintingInProgress);
+    EXPECT_EQ(generator->RenderTotallerETF(root, 1, 2, none, lmUISafeArrayType, &tree), E_ACCESSDENIED);
+    EXPECT_EQ(generator->RenderTotallerHTML(root, 1, 1, none, root, 1, base, lmUISafeArrayType, &tree),
+        E_ACCESSDENIED);
+    m_report.supervisor->setProgress(lmPrintingCompleted);
+    SysFreeString(base);
+    VariantClear(&root);
+}
+
 TEST_F(PageGeneratorViewsTest, TheParentIsTheEngineTheGeneratorCameFromAndKeepsItAlive)
 {
     serveSample("orders-by-country.rpt", "Year=2021");
