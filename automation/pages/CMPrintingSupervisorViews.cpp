@@ -218,9 +218,12 @@ uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSD
             // names, which lies within it.
             const std::vector<uint32_t> path
                 = locator->groupPath.empty() ? ListOfGroupPath(target.groupPath) : locator->groupPath;
-            if (!containingState || path.empty())
+            if (!containingState)
                 return ReportError(Status::NotSupported);
-            if (const uint32_t status = drillDownFrom(*containingState, path))
+            // A drill outside the groups (an object of the report header)
+            // opens the containing view as a whole.
+            if (const uint32_t status
+                = path.empty() ? setViewState(containingState) : drillDownFrom(*containingState, path))
                 return status;
         }
     }

@@ -762,6 +762,12 @@ TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubre
     }
     EXPECT_GT(details, 0u);
 
+    // The same point without the subreport's name drills outside the
+    // groups: the containing report as a whole.
+    CMPageLocator outside = view;
+    outside.reportName = CString();
+    EXPECT_EQ(countOf(*viewOf(outside)), countOf(*generator));
+
     // Its export is the subreport's records, not the customers'.
     CMExportOptionRecord* record = nullptr;
     ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
