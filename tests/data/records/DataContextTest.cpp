@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -286,6 +287,46 @@ TEST_F(DataContextTest, WalksTheRecordsWithTheirGroupMarksAndCounters)
     EXPECT_TRUE(context.isLastRecord());
     ASSERT_EQ(context.readNextRecord(), Status::Ok) << "reading on past the end stays there";
     EXPECT_EQ(context.getNext(), nullptr);
+}
+
+TEST_F(DataContextTest, AWindowShowsOnlyItsRecordsWithTheFirstOpeningAndTheLastClosing)
+{
+    struct Window {
+        uint32_t first;
+        uint32_t count;
+        std::vector<uint32_t> shown;
+    };
+    const Window windows[] = {
+        {3, 2, {3, 4}},
+        {0, 7, {0, 1, 2, 3, 4, 5, 6}},
+        {5, 10, {5, 6}},
+        {6, 1, {6}},
+    };
+    for (const Window& window : windows) {
+        SCOPED_TRACE(std::to_string(window.first) + "+" + std::to_string(window.count));
+        DSDataContext context(m_source.get());
+        context.setRecordWindow(window.first, window.count);
+        DSRecordMarks marks;
+        ClearRecordMarks(marks);
+        marks.current.index = window.first;
+        ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+        std::vector<uint32_t> shown;
+        while (!context.isAtEnd() && shown.size() < 10) {
+            EXPECT_EQ(context.isFirstRecord(), shown.empty());
+            shown.push_back(context.getRecordNumber());
+            EXPECT_EQ(context.isLastRecord(), shown.back() == window.shown.back());
+            // A second context reads ahead within the same window.
+            std::unique_ptr<DSDataContextInterface> ahead;
+            ASSERT_EQ(context.openAtCurrentPosition(ahead), Status::Ok);
+            EXPECT_EQ(static_cast<DSDataContext&>(*ahead).getWindowEnd(), context.getWindowEnd());
+            ASSERT_EQ(context.readNextRecord(), Status::Ok);
+        }
+        EXPECT_EQ(shown, window.shown);
+        // A record past the window stands past the end.
+        marks.current.index = window.first + window.count;
+        ASSERT_EQ(context.moveToRecord(marks, nullptr, false, false, 0, true), Status::Ok);
+        EXPECT_TRUE(context.isAtEnd());
+    }
 }
 
 TEST_F(DataContextTest, AGroupWhoseFirstRecordIsNotShownStartsAtTheNextOne)
