@@ -762,6 +762,21 @@ TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubre
     }
     EXPECT_GT(details, 0u);
 
+    // Another generator of the same subreport view shows the same pages.
+    VARIANT noGroups;
+    VariantInit(&noGroups);
+    noGroups.vt = VT_ARRAY | VT_I4;
+    noGroups.parray = SafeArrayCreateVector(VT_I4, 0, 0);
+    VARIANT omitted;
+    VariantInit(&omitted);
+    ComPtr<IPageGenerator> again;
+    ASSERT_EQ(subreport->CreateSubreportPageGenerator(noGroups, omitted, again.out()), S_OK);
+    VariantClear(&noGroups);
+    EXPECT_EQ(countOf(*again), count);
+    const CMPageLocator againView = viewsLocatorOf(*again);
+    EXPECT_EQ(againView.reportName, view.reportName);
+    EXPECT_EQ(againView.containingPageNumber, view.containingPageNumber);
+
     // The same point without the subreport's name drills outside the
     // groups: the containing report as a whole.
     CMPageLocator outside = view;
