@@ -254,8 +254,8 @@ public:
     // Writes the report to `path` through the document base's save, which
     // writes beside the file there and renames over it only once the new
     // one is whole. 14596 for a subreport's document or for a format word
-    // other than 0 and 4096; 14540 (with the cause in the error chain) when
-    // the save fails. A status.
+    // other than 0 and 4096; when the save fails, the status it reported
+    // (14540 when none). A status.
     [[nodiscard]] uint32_t saveToFile(const CString& path, uint32_t formatWord);
     // The top-level document written to its own file when it has unsaved
     // changes; a status.
@@ -766,6 +766,10 @@ private:
     // The legacy layout after the document base part: the saved data and
     // the steps that end every load.
     [[nodiscard]] uint32_t readLegacySavedData(CSArchive& archive, uint16_t schema, bool discard, bool dontLoad);
+    // The document base's save as to `path` (in place when it names the
+    // document's file): the status the save reported when it fails, 14540
+    // when it reported none.
+    [[nodiscard]] uint32_t saveThroughDocumentBase(const CString& path);
     // Removes the remembered streams of discarded saved data from the root
     // storage, after a save into the file they came from.
     void removeDiscardedStreams();

@@ -77,7 +77,31 @@ uint32_t RDReportDocument::saveToFile(const CString& path, uint32_t formatWord)
     // A subreport lives inside its main report's file.
     if (!isTopLevel() || (formatWord != DefaultSaveFormat && formatWord != CompoundSaveFormat))
         return ReportError(Status::NotSupported);
-    return saveAs(path, 0);
+    return saveThroughDocumentBase(path);
+}
+
+uint32_t RDReportDocument::saveThroughDocumentBase(const CString& path)
+{
+    uint32_t status = Status::Ok;
+    m_lastOpenOrSaveStatus = 0;
+    (void)ClearCurrentError();
+    try {
+        const BOOL ownFile = !path.IsEmpty() && !m_strPathName.IsEmpty() && SamePath(path, m_strPathName);
+        // The save's own failure (a file error, a full disk), which it
+        // reported or left in the error chain, is the answer; "in use" only
+        // when it gave none.
+        if (!doSaveAs(path, ownFile, 0)) {
+            status = m_lastOpenOrSaveStatus ? m_lastOpenOrSaveStatus : GetCurrentError().getCode();
+            if (!status)
+                status = ReportError(Status::SharingViolation);
+        }
+    } catch (CException& e) {
+        status = ErrorCodeFromException(e);
+        if (!status)
+            status = ReportError(Status::DosError);
+    }
+    m_bRemember = TRUE;
+    return status;
 }
 
 uint32_t RDReportDocument::saveToOwnFile()
@@ -92,9 +116,9 @@ uint32_t RDReportDocument::saveCopyToFile(const CString& path)
 {
     if (!isTopLevel())
         return ReportError(Status::NotSupported);
-    // saveAs takes the document's own file as remembered again when done.
+    // The document's own file is remembered again once the copy is written.
     m_bRemember = FALSE;
-    return saveAs(path, 0);
+    return saveThroughDocumentBase(path);
 }
 
 bool RDReportDocument::hasOwnReportFile() const
