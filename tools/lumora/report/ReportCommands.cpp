@@ -4,6 +4,7 @@
 #include "data/sources/manager/DSEngineDataSourceManager.h"
 #include "data/sources/source/DSDataSource.h"
 #include "foundation/errors/ErrorReporting.h"
+#include "foundation/errors/StatusCodes.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "foundation/fonts/LogicalFont.h"
 #include "foundation/fonts/TypeFace.h"
@@ -35,6 +36,8 @@
 #include "tools/lumora/listings/DataSourceListing.h"
 #include "tools/lumora/listings/OlapGridListing.h"
 #include "tools/lumora/listings/SummaryListing.h"
+#include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/LMReportFileFormat.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -409,9 +412,23 @@ int saveOlderSavedData(const std::string& file, const std::string& target)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Opens `file` for writing and saves it again as `target`: the document's
-// own save, which writes beside the file it replaces and renames over it.
-int save(const std::string& file, const std::string& target)
+// The file format --version names: 1792 or 2048 (both write the one
+// format of this engine); false for anything else.
+bool saveFileFormat(const std::string& text, LMReportFileFormat& format)
+{
+    if (text == "1792")
+        format = lm70FileFormat;
+    else if (text == "2048")
+        format = lm80FileFormat;
+    else
+        return false;
+    return true;
+}
+
+// Opens `file` for writing and saves it again as `target` through the
+// report's SaveAs: the document's own save, which writes beside the file it
+// replaces and renames over it.
+int save(const std::string& file, const std::string& target, LMReportFileFormat format)
 {
     ReportHost host;
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
@@ -433,8 +450,19 @@ int save(const std::string& file, const std::string& target)
             return 1;
         }
     }
-    if (!document->OnSaveDocument(CString::FromUtf8(target))) {
-        ReportWriteFailure(target, document->getLastOpenOrSaveStatus());
+    auto* report = static_cast<IReport*>(document->GetInterface(IID_IReport));
+    if (!report) {
+        ReportWriteFailure(target, ReportError(Status::NotSupported));
+        return 1;
+    }
+    const CString targetPath = CString::FromUtf8(target);
+    BSTR path = SysAllocStringLen(targetPath.GetString(), targetPath.GetLength());
+    const HRESULT saved = path ? report->SaveAs(path, format) : E_OUTOFMEMORY;
+    SysFreeString(path);
+    if (FAILED(saved)) {
+        // The document keeps the status of the save's own failure.
+        ReportWriteFailure(target,
+            saved == E_OUTOFMEMORY ? ReportError(Status::MemoryFull) : document->getLastOpenOrSaveStatus());
         return 1;
     }
     std::fputs("saved ", stdout);
@@ -461,12 +489,18 @@ const std::vector<HostCommand>& ReportCommands()
             "sources saved with it (path, parameters, whether each holds saved data), and the performance "
             "statistics of opening it, each subreport's under its name.",
             [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
-        {"save", "FILE [TARGET]", {},
-            "Open the report FILE and save it again, in place or as TARGET (a file at TARGET is replaced only once "
-            "the new one is whole). A 4.x report saved with its data is converted with it: its saved records are "
-            "read, the record selection applied, and saved as the report's saved data.",
+        {"save", "FILE [TARGET]", {{"--version", "1792|2048"}},
+            "Open the report FILE and save it again through the report's SaveAs, in place or as TARGET (a file at "
+            "TARGET is replaced only once the new one is whole). --version names the report file version asked "
+            "for, 1792 or 2048; both write the one format of this engine. A 4.x report saved with its data is "
+            "converted with it: its saved records are read, the record selection applied, and saved as the "
+            "report's saved data.",
             [](const CommandArguments& arguments) {
-                return save(arguments.operand(0), arguments.operands().back());
+                LMReportFileFormat format = lmDefaultFileFormat;
+                if (arguments.has("--version") && !saveFileFormat(arguments.value("--version"), format))
+                    return ReportUsageError("--version takes 1792 or 2048, not " +
+                                            TerminalSafe(arguments.value("--version")));
+                return save(arguments.operand(0), arguments.operands().back(), format);
             },
             CommandOutput{.operand = -1, .inputs = {0}}},
     };

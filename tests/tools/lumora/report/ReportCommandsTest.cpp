@@ -536,6 +536,49 @@ TEST_F(ReportCommandsTest, SaveWritesTheReportAgainInPlaceOrOverTheTarget)
     EXPECT_EQ(folderEntries(m_folder.path()), (std::vector<std::string>{"copy.lum", "notes.lum", "source.lum"}));
 }
 
+// The records of a file's "Contents" as `lumora records` prints them,
+// without the line that names the file.
+std::string saveVersionRecords(const CommandLineRun& run)
+{
+    const size_t firstLine = run.output.find('\n');
+    return firstLine == std::string::npos ? std::string() : run.output.substr(firstLine + 1);
+}
+
+TEST_F(ReportCommandsTest, SaveWithEitherVersionWritesTheSameReportAndRefusesOtherVersions)
+{
+    const fs::path source = file("source.lum");
+    saveReport(source, [](RDReportDocument& d) {
+        d.getReportDefinition()->getReportOptions().setZoomMode(RDReportOptions::ZoomFullSize);
+    });
+    const Bytes sourceBefore = readFile(source);
+    std::vector<std::string> records;
+    for (const char* version : {"1792", "2048"}) {
+        const fs::path target = file(version);
+        const CommandLineRun saved = run("save --version " + std::string(version) + " '" + source.string() + "'",
+            target);
+        ASSERT_EQ(saved.status, 0) << version << "\n" << saved.errors;
+        EXPECT_EQ(saved.output, "saved " + target.string() + "\n") << version;
+        const CommandLineRun listed = run("records --all-data", target.string() + "' 'Contents");
+        ASSERT_EQ(listed.status, 0) << version << "\n" << listed.errors;
+        records.push_back(saveVersionRecords(listed));
+        EXPECT_FALSE(records.back().empty()) << version;
+    }
+    // Only the salt of the enciphered body and the times of the save tell
+    // the two files apart: every record is the same, and so is every size.
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(fs::file_size(file("1792")), fs::file_size(file("2048")));
+    EXPECT_EQ(readFile(source), sourceBefore);
+
+    for (const char* version : {"1", "0", "2049", "7.0", "--help"}) {
+        const fs::path target = file("refused.lum");
+        const CommandLineRun refused =
+            run("save --version=" + std::string(version) + " '" + source.string() + "'", target);
+        EXPECT_EQ(refused.status, 2) << version << "\n" << refused.errors;
+        EXPECT_NE(refused.errors.find("--version"), std::string::npos) << version << "\n" << refused.errors;
+        EXPECT_FALSE(fs::exists(target)) << version;
+    }
+}
+
 TEST_F(ReportCommandsTest, SaveWritesAReportWithFieldObjectsAgain)
 {
     const fs::path report = file("fields.lum");
