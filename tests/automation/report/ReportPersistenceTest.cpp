@@ -27,7 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using reportfiles::Bytes;
-using reportfiles::MemoryStream;
 
 constexpr CLSID persistReportClass = {0x2CBAC91F, 0x12BC, 0x4788, {0xB9, 0xB1, 0x37, 0x2A, 0xDB, 0xD2, 0xC4, 0x2F}};
 
@@ -248,7 +247,7 @@ TEST_F(ReportPersistenceTest, ALoadedReportKeepsItsFileInThePrivateFolderNeverIn
             }},
         {"from a stream",
             [&sample](ReportPersistenceTest& test) {
-                MemoryStream stream(sample);
+                LoggingMemoryStream stream(sample);
                 ASSERT_EQ(test.streamPart()->Load(&stream), S_OK);
             }},
     };
@@ -297,7 +296,7 @@ TEST_F(ReportPersistenceTest, AStreamLoadReadsBlocksUntilOneComesShort)
     for (const auto& c : cases) {
         if (!m_document)
             m_document = new RDReportDocument;
-        MemoryStream stream(c.bytes);
+        LoggingMemoryStream stream(c.bytes);
         const HRESULT result = streamPart()->Load(&stream);
         EXPECT_EQ(stream.reads, c.reads) << c.name;
         EXPECT_EQ(SUCCEEDED(result), c.loads) << c.name;
@@ -326,7 +325,7 @@ TEST_F(ReportPersistenceTest, AStreamThatFailsToReadOrIsNoReportFailsWithAStatus
     for (const auto& c : cases) {
         if (!m_document)
             m_document = new RDReportDocument;
-        MemoryStream stream(c.bytes);
+        LoggingMemoryStream stream(c.bytes);
         stream.failReadAt = c.failReadAt;
         EXPECT_EQ(streamPart()->Load(&stream), c.result) << c.name;
         EXPECT_EQ(m_document->getReportDefinition(), nullptr) << c.name;
@@ -339,7 +338,7 @@ TEST_F(ReportPersistenceTest, AStreamThatFailsToReadOrIsNoReportFailsWithAStatus
 TEST_F(ReportPersistenceTest, AStreamSaveGivesBackWhatWasLoadedAndThenWhatChanged)
 {
     const Bytes sample = reportfiles::FileBytes(m_sample);
-    MemoryStream source(sample);
+    LoggingMemoryStream source(sample);
     const ComPtr<IPersistStreamInit> persist = streamPart();
     ASSERT_EQ(persist->Load(&source), S_OK);
     ULARGE_INTEGER size;
@@ -347,7 +346,7 @@ TEST_F(ReportPersistenceTest, AStreamSaveGivesBackWhatWasLoadedAndThenWhatChange
     ASSERT_EQ(persist->GetSizeMax(&size), S_OK);
     EXPECT_EQ(size.QuadPart, sample.size());
     EXPECT_EQ(persist->GetSizeMax(nullptr), E_POINTER);
-    MemoryStream unchanged;
+    LoggingMemoryStream unchanged;
     ASSERT_EQ(persist->Save(&unchanged, FALSE), S_OK);
     EXPECT_EQ(unchanged.bytes(), sample);
 
@@ -356,13 +355,13 @@ TEST_F(ReportPersistenceTest, AStreamSaveGivesBackWhatWasLoadedAndThenWhatChange
     size.QuadPart = 12345;
     ASSERT_EQ(persist->GetSizeMax(&size), S_OK);
     EXPECT_EQ(size.QuadPart, 0u) << "not known before the changed report is saved";
-    MemoryStream changed;
+    LoggingMemoryStream changed;
     ASSERT_EQ(persist->Save(&changed, TRUE), S_OK);
     EXPECT_NE(changed.bytes(), sample);
     releaseDocument();
 
     m_document = new RDReportDocument;
-    MemoryStream again(changed.bytes());
+    LoggingMemoryStream again(changed.bytes());
     ASSERT_EQ(streamPart()->Load(&again), S_OK);
     VARIANT_BOOL verify = VARIANT_FALSE;
     ASSERT_EQ(part<IReport>(IID_IReport)->get_VerifyOnEveryPrint(&verify), S_OK);
@@ -383,7 +382,7 @@ TEST_F(ReportPersistenceTest, AReportWithoutAFileOfItsOwnSavesToAStreamThroughAC
         if (!m_document)
             m_document = new RDReportDocument;
         ASSERT_EQ(start(*this), S_OK) << name;
-        MemoryStream saved;
+        LoggingMemoryStream saved;
         ASSERT_EQ(streamPart()->Save(&saved, TRUE), S_OK) << name;
         const fs::path written = file("written.rpt");
         reportfiles::WriteFileBytes(written, saved.bytes());
@@ -392,7 +391,7 @@ TEST_F(ReportPersistenceTest, AReportWithoutAFileOfItsOwnSavesToAStreamThroughAC
         releaseDocument();
     }
     m_document = new RDReportDocument;
-    MemoryStream none;
+    LoggingMemoryStream none;
     EXPECT_EQ(streamPart()->Save(&none, TRUE), E_POINTER);
     EXPECT_TRUE(none.bytes().empty());
 }

@@ -85,7 +85,7 @@ TEST_F(ReportSavingTest, SaveWritesACompoundFileThatOlefileReadsAndTheStreamSave
     // The report is its file now: the stream gets that file's bytes.
     const ComPtr<IPersistStreamInit> persist = ComPtr<IPersistStreamInit>::query(m_report.get(), IID_IPersistStreamInit);
     ASSERT_TRUE(persist);
-    reportfiles::MemoryStream stream;
+    LoggingMemoryStream stream;
     ASSERT_EQ(persist->Save(&stream, TRUE), S_OK);
     EXPECT_EQ(stream.bytes(), reportfiles::FileBytes(saved));
     EXPECT_EQ(document().GetPathName(), CString::FromUtf8(saved.string()));
