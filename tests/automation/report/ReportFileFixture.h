@@ -117,7 +117,6 @@ protected:
         m_previousServices = SetFormulaServices(&m_services);
         m_previousApplicationMaker = RDReportApplication::setMaker(nullptr);
         CMApplication::install();
-        InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         if (const SampleReport* sample = FindSampleReport("customer-orders.rpt"))
             m_written = WriteSampleReport(*sample, CString::FromUtf8(m_sample.string())) == 0;
@@ -133,6 +132,9 @@ protected:
     std::filesystem::path file(const char* name) const { return m_folder.path() / name; }
 
     PEApp m_module;
+    // Before the reports' installations, which put back what they found:
+    // the sample layer installs itself once for the whole program.
+    const bool m_sampleLayer = (InstallSampleDatabaseLayer(), true);
     AutomationTestReports m_reports;
     const TemporaryFolder m_folder;
     const std::filesystem::path m_sample = m_folder.path() / "customer-orders.rpt";
