@@ -13,6 +13,7 @@
 // the report definition is gone every member answers E_POINTER.
 #include "foundation/automation/CSCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "platform/mfc/core/CString.h"
 #include "typelib/Lumora/ISections.h"
 
 #include <cstdint>
