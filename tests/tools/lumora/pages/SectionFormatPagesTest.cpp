@@ -1,0 +1,119 @@
+// A section's Format event while the printing supervisor formats the pages
+// of the orders-by-country sample: the held section hears it for each of
+// its instances, in its instance state, and after the job every section is
+// back in design with its design values.
+#include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/sections/SectionsAutomation.h"
+#include "database/connections/DBConnectionRegistry.h"
+#include "database/connections/QEEngineComponent.h"
+#include "engines/queryengine/sqlite/SqliteEngine.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/sections/RDSection.h"
+#include "tests/foundation/automation/CountedSink.h"
+#include "tests/foundation/module/TestModule.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/pages/SupervisedReport.h"
+#include "tools/reportsamples/DatabaseSamples.h"
+#include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ISectionEvent.h"
+#include "typelib/Lumora/ISections.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+class SectionFormatPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallSampleDatabaseLayer();
+        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        ASSERT_NE(sample, nullptr);
+        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
+        ReleaseHostEngine();
+        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
+        ASSERT_EQ(command.status, 0) << command.output;
+        DBConnectionRegistry::instance().clear();
+        ReleaseEngineComponent();
+        InstallSqliteQueryEngine();
+        ReportRunOptions options;
+        options.parameters.push_back("Year=2021");
+        ASSERT_EQ(m_served.run.run(m_report.string(), options), 0);
+        ASSERT_EQ(m_served.serve(m_report.string()), 0);
+        ASSERT_NE(m_served.supervisor, nullptr);
+    }
+
+    // The report's section that `name` names, through IReport::Sections.
+    ComPtr<ISection> sectionNamed(const char16_t* name)
+    {
+        ComPtr<IReport> report;
+        EXPECT_EQ(m_served.run.document()->queryInterfaceAndActivate(IID_IReport,
+                      reinterpret_cast<void**>(report.out())),
+            S_OK);
+        ComPtr<ISections> sections;
+        EXPECT_EQ(report->get_Sections(sections.out()), S_OK);
+        VARIANT index;
+        VariantInit(&index);
+        index.vt = VT_BSTR;
+        index.bstrVal = SysAllocString(name);
+        ComPtr<ISection> section;
+        EXPECT_EQ(sections->get_Item(index, section.out()), S_OK);
+        VariantClear(&index);
+        return section;
+    }
+
+    TestModule m_module;
+    TemporaryFolder m_folder;
+    ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
+    std::filesystem::path m_report = m_folder.path() / "orders.rpt";
+    SupervisedReport m_served;
+};
+
+TEST_F(SectionFormatPagesTest, TheHeldGroupHeaderHearsEachInstanceAndTheJobEndsInDesign)
+{
+    ComPtr<ISection> header = sectionNamed(u"GH1");
+    ASSERT_TRUE(header);
+    RDSection* section = SectionOfInterface(header.get());
+    ASSERT_NE(section, nullptr);
+    const int16_t designKeepTogether = section->getDesignOptions().keepTogether;
+    int formats = 0;
+    int outsideInstance = 0;
+    HRESULT lastPut = S_OK;
+    sinktest::RecordingDispatchSink handler;
+    handler.during = [&](DISPPARAMS&) {
+        ++formats;
+        if (section->getState() != RDSection::InstanceState)
+            ++outsideInstance;
+        lastPut = header->put_KeepTogether(designKeepTogether ? VARIANT_FALSE : VARIANT_TRUE);
+    };
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(header->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.out())), S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.out()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&handler, &cookie), S_OK);
+
+    uint32_t pages = 0;
+    ASSERT_EQ(m_served.supervisor->getLastPageNumber(nullptr, CString(), &pages, IID_IUnknown), S_OK);
+    (void)point->Unadvise(cookie);
+    ASSERT_GT(pages, 0u);
+    EXPECT_GT(formats, 0) << "one event a formatted instance";
+    EXPECT_EQ(outsideInstance, 0);
+    EXPECT_EQ(lastPut, S_OK) << "a handler's put goes to the instance";
+    EXPECT_EQ(section->getDesignOptions().keepTogether, designKeepTogether);
+    const RDSectionList& list = m_served.run.document()->getReportDefinition()->getSections();
+    for (int32_t i = 0; i < list.getSize(); ++i)
+        EXPECT_EQ(list.section(i)->getState(), RDSection::DesignState) << i;
+    EXPECT_TRUE(m_served.run.document()->allowsAutomationChanges());
+}
+
+} // namespace
