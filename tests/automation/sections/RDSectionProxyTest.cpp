@@ -305,4 +305,40 @@ TEST_F(RDSectionProxyTest, PropertiesFallIntoTheirBrowserCategories)
     EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_ISections), S_FALSE);
 }
 
+TEST_F(RDSectionProxyTest, AScriptingHostReachesTheSectionByNameThroughIDispatch)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    // The collection's default member with a text, then Height by name.
+    ComPtr<ISections> sections = reportSections();
+    VARIANT name = AreasName(u"Da");
+    DISPPARAMS byName{&name, nullptr, 1, 0};
+    VARIANT found;
+    VariantInit(&found);
+    ASSERT_EQ(sections->Invoke(DISPID_VALUE, GUID_NULL, 0, DISPATCH_PROPERTYGET, &byName, &found, nullptr, nullptr),
+        S_OK);
+    VariantClear(&name);
+    ASSERT_EQ(found.vt, VT_DISPATCH);
+    IDispatch* object = found.pdispVal;
+    LPOLESTR member = const_cast<LPOLESTR>(u"Height");
+    DISPID id = 0;
+    ASSERT_EQ(object->GetIDsOfNames(GUID_NULL, &member, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, RDSectionProxy::HeightMember);
+    VARIANT height;
+    VariantInit(&height);
+    height.vt = VT_I4;
+    height.lVal = section->getDesignHeight() + 360;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&height, &named, 1, 1};
+    ASSERT_EQ(object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    VARIANT read;
+    VariantInit(&read);
+    ASSERT_EQ(object->Invoke(id, GUID_NULL, 0, DISPATCH_PROPERTYGET, &none, &read, nullptr, nullptr), S_OK);
+    EXPECT_EQ(read.vt, VT_I4);
+    EXPECT_EQ(read.lVal, height.lVal);
+    EXPECT_EQ(section->getDesignHeight(), height.lVal);
+    VariantClear(&found);
+}
+
 } // namespace
