@@ -341,4 +341,28 @@ TEST_F(RDSectionProxyTest, AScriptingHostReachesTheSectionByNameThroughIDispatch
     VariantClear(&found);
 }
 
+TEST_F(RDSectionProxyTest, PrintingFreezesTheSectionsOfTheSubreportsTooAndItsEndClearsTheirInstances)
+{
+    initialise(0);
+    auto* subreport = new RDReportDocument(document, 0);
+    ASSERT_TRUE(subreport->OnNewDocument());
+    RDReportDefinition* inner = subreport->getReportDefinition();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_GT(inner->getSections().getSize(), 0);
+    RDSection* innerSection = inner->getSections().section(0);
+    RDSection* outerSection = detailSection();
+    document->beginPrinting();
+    EXPECT_EQ(outerSection->getState(), RDSection::FrozenState);
+    EXPECT_EQ(innerSection->getState(), RDSection::FrozenState);
+    // An instance value left from a Format event of the job.
+    innerSection->enterInstanceMode();
+    innerSection->setHeight(innerSection->getDesignHeight() + 100);
+    innerSection->freezeInstanceValues();
+    ASSERT_NE(innerSection->getHeight(), innerSection->getDesignHeight());
+    document->endPrinting();
+    EXPECT_EQ(outerSection->getState(), RDSection::DesignState);
+    EXPECT_EQ(innerSection->getState(), RDSection::DesignState);
+    EXPECT_EQ(innerSection->getHeight(), innerSection->getDesignHeight()) << "the instance values went";
+}
+
 } // namespace
