@@ -50,12 +50,12 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         if (prompt) {
             PrintOptions chosen = options.toDialogOptions();
             if (!showPrintDialog(*printer, m_dialogParent, chosen)) {
-                setProgress(Cancelled);
+                setProgress(lmPrintingCancelled);
                 return S_OK;
             }
             options.takeDialogOptions(chosen);
         }
-        setProgress(InProgress);
+        setProgress(lmPrintingInProgress);
         DSReportParameters* parameters = nullptr;
         DSDataSourceBase* dataSource = nullptr;
         if (const uint32_t status
@@ -71,7 +71,7 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         auto* router = routed ? new (std::nothrow) RFPagePrinterRouter(&state->getReportDocument(), routed, parameters)
                               : nullptr;
         if (!router) {
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
             return E_OUTOFMEMORY;
         }
         (void)router->setOptions(m_displayProgressDialog);
@@ -87,7 +87,7 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         attachJob(nullptr);
         if (status)
             return fail(iid, status);
-        setProgress(cancelled ? Cancelled : Completed);
+        setProgress(cancelled ? lmPrintingCancelled : lmPrintingCompleted);
         return S_OK;
     } catch (const std::bad_alloc&) {
         return failOutOfMemory();

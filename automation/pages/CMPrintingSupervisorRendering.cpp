@@ -158,24 +158,8 @@ HRESULT CMPrintingSupervisor::renderTotallerToFile(const CMPageLocator* locator,
         if (const HRESULT made
             = MakeTotallerRequest(rootPath, startingChildNumber, pastRootLevels, maxNodeCount, request);
             FAILED(made)) {
-            setProgress(Failed);
+            setProgress(lmPrintingFailed);
             return made;
-        const DSGroupPath root = GroupPathOfList(rootPath);
-        DSTotallerStream::NodeLimits limits{};
-        const bool missing = maxNodeCount.vt == VT_EMPTY || maxNodeCount.vt == VT_ERROR;
-        if (!missing) {
-            if (!IsVariantNumberArray(maxNodeCount)) {
-                setProgress(lmPrintingFailed);
-                return DISP_E_TYPEMISMATCH;
-            }
-            CSWordArray values;
-            if (const HRESULT converted = VariantToWordList(maxNodeCount, values); FAILED(converted)) {
-                setProgress(lmPrintingFailed);
-                return converted;
-            }
-            const int32_t count = std::min<int32_t>(values.getSize(), DSGroupPath::MaxDepth);
-            for (int32_t i = 0; i < count; ++i)
-                limits[static_cast<size_t>(i)] = values.getAt(i);
         }
         RenderedFile file;
         if (const uint32_t status = file.create(u"etf"))

@@ -206,7 +206,7 @@ TEST_F(PageEngineTest, OptionsTakeOnlyTheirAcceptedValuesAndAnImagePutKeepsTheHi
 TEST_F(PageEngineTest, WhileTheReportPrintsOnlyTheImagePutAndTheTreeRenderingsAreRefused)
 {
     ComPtr<IPageEngine> engine = engineOf(document);
-    supervisor().setProgress(CMPrintingSupervisor::InProgress);
+    supervisor().setProgress(lmPrintingInProgress);
     EXPECT_EQ(engine->put_ImageOptions(lmDIBImageType), E_ACCESSDENIED);
     EXPECT_EQ(engine->put_PlaceHolderOptions(static_cast<LMPlaceHolderType>(3)), S_OK);
     EXPECT_EQ(engine->put_ValueFormatOptions(lmAllowComplexFieldFormatting), S_OK);
@@ -217,7 +217,7 @@ TEST_F(PageEngineTest, WhileTheReportPrintsOnlyTheImagePutAndTheTreeRenderingsAr
     EXPECT_EQ(engine->RenderTotallerHTML(root, 1, 1, missingArgument(), root, 0, nullptr, lmUISafeArrayType, &result),
         E_ACCESSDENIED);
     EXPECT_EQ(result.vt, VT_EMPTY);
-    supervisor().setProgress(CMPrintingSupervisor::Completed);
+    supervisor().setProgress(lmPrintingCompleted);
     EXPECT_EQ(engine->put_ImageOptions(lmDIBImageType), S_OK);
     (void)VariantClear(&root);
 }

@@ -188,10 +188,10 @@ TEST_F(ViewerPrintingTest, PrintingAViewAlwaysShowsThePrintDialogOwnedByTheSuper
     const auto portEx = viewerPart<ILumoraReportPrinterPortEx>(IID_ILumoraReportPrinterPortEx);
     BSTR group = SysAllocString(u"0");
     EXPECT_EQ(port->PrintReportView(group, 0), S_OK);
-    EXPECT_EQ(supervisor->getProgress(), CMPrintingSupervisor::Cancelled);
-    supervisor->setProgress(CMPrintingSupervisor::NotStarted);
+    EXPECT_EQ(supervisor->getProgress(), lmPrintingCancelled);
+    supervisor->setProgress(lmPrintingNotStarted);
     EXPECT_EQ(portEx->PrintReportView(group, 0, nullptr), S_OK);
-    EXPECT_EQ(supervisor->getProgress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_EQ(supervisor->getProgress(), lmPrintingCancelled);
     EXPECT_EQ(printDialogs.owners, (std::vector<HWND>{owner, owner}));
 
     // A context that cannot be read shows nothing.
@@ -208,10 +208,10 @@ TEST_F(ViewerPrintingTest, AReportWithoutPrinterOrDefinitionPrintsNothing)
     EXPECT_EQ(port->PrintReportView(nullptr, 0), E_POINTER);
     initialise();
     document->getReportDefinition()->setPrinter(std::make_unique<UnPrinter>(), 0, false);
-    supervisor->setProgress(CMPrintingSupervisor::Completed);
+    supervisor->setProgress(lmPrintingCompleted);
     EXPECT_EQ(port->PrintReportView(nullptr, 0), S_OK);
     EXPECT_TRUE(printDialogs.owners.empty());
-    EXPECT_EQ(supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(supervisor->getProgress(), lmPrintingCompleted);
 }
 
 TEST_F(ViewerPrintingTest, CancellingTheExportDialogFiresExportCancelledAndAnswersAsTheSink)
@@ -223,7 +223,7 @@ TEST_F(ViewerPrintingTest, CancellingTheExportDialogFiresExportCancelledAndAnswe
     EXPECT_EQ(exportView(0), S_OK);
     EXPECT_EQ(exportDialogs.owners, std::vector<HWND>{before});
     EXPECT_EQ(exportSink.events, std::vector<std::string>{"cancelled"});
-    EXPECT_EQ(supervisor->getProgress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_EQ(supervisor->getProgress(), lmPrintingCancelled);
     EXPECT_EQ(supervisor->getDialogParent(), before);
 
     // The answer is the sink's.
@@ -296,9 +296,9 @@ TEST_F(ViewerPrintingTest, AnExportThatCannotStartIsRefusedWithOrWithoutExportFa
     // No definition, or the report printing: refused, no event.
     EXPECT_EQ(exportView(0), E_POINTER);
     initialise();
-    supervisor->setProgress(CMPrintingSupervisor::InProgress);
+    supervisor->setProgress(lmPrintingInProgress);
     EXPECT_EQ(exportView(0), E_ACCESSDENIED);
-    supervisor->setProgress(CMPrintingSupervisor::Completed);
+    supervisor->setProgress(lmPrintingCompleted);
     EXPECT_TRUE(exportSink.events.empty());
 
     // A context that cannot be read fails the export.

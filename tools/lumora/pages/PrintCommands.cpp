@@ -203,7 +203,7 @@ int printReport(const CommandArguments& arguments)
     }
     // A job cancelled by an interruption ends without a failure of its own,
     // having printed nothing.
-    if (ProcessCancelRequested() || report.supervisor->getProgress() == CMPrintingSupervisor::Cancelled)
+    if (ProcessCancelRequested() || report.supervisor->getProgress() == lmPrintingCancelled)
         return 1;
     std::printf("printed %u pages of %s\n", pageCount, TerminalSafe(arguments.operand(0)).c_str());
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -183,7 +183,7 @@ TEST_F(RenderedPagesTest, TheEncapsulatedPageIsWhatTheEpfCommandWritesAndNoFileS
     (void)VariantClear(&result);
     EXPECT_FALSE(rendered.empty());
     EXPECT_EQ(rendered, fileBytes(written));
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
 
@@ -205,7 +205,7 @@ TEST_F(RenderedPagesTest, ACancelledRenderingFailsAsACancelWithProgressFourAndLe
     VariantInit(&result);
     EXPECT_EQ(report.supervisor->renderPageEPF(nullptr, CString(), 3, &result, IID_IUnknown), cancelResult());
     EXPECT_EQ(result.vt, VT_EMPTY);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
 
@@ -225,7 +225,7 @@ TEST_F(RenderedPagesTest, APageNumberOutsideOneTo65535IsRefusedNotCut)
         EXPECT_EQ(report.supervisor->renderPageToFile(nullptr, page, path, IID_IUnknown), E_INVALIDARG) << page;
         EXPECT_TRUE(path.IsEmpty());
     }
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::NotStarted);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingNotStarted);
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
 }
 
@@ -246,7 +246,7 @@ TEST_F(RenderedPagesTest, TheGroupTreeReadsBackWithTheNamesTheGroupsCommandPrint
         S_OK);
     EXPECT_EQ(streamNames(bytesOf(result)), printed);
     (void)VariantClear(&result);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
 }
 
@@ -284,7 +284,7 @@ TEST_F(RenderedPagesTest, ThirtyNodeLimitsApplyLevelByLevelAndAStringTypeStillGi
     single.vt = VT_I4;
     single.lVal = 3;
     EXPECT_EQ(engine->RenderTotallerETF(root, 1, 1, single, lmUISafeArrayType, &result), DISP_E_TYPEMISMATCH);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
     (void)VariantClear(&maxNodeCount);
     (void)VariantClear(&root);
@@ -300,7 +300,7 @@ TEST_F(RenderedPagesTest, ARootNamingNoGroupFailsWithProgressFourAndLeavesNoFile
     EXPECT_TRUE(FAILED(report.supervisor->renderTotallerETF(nullptr, CString(), {999}, 1, 1, omitted(), &result,
         IID_IUnknown)));
     EXPECT_EQ(result.vt, VT_EMPTY);
-    EXPECT_EQ(report.supervisor->getProgress(), CMPrintingSupervisor::Failed);
+    EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
 }

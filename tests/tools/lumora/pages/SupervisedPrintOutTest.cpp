@@ -330,7 +330,7 @@ TEST_F(SupervisedPrintOutTest, TheArgumentsChooseRangeCopiesAndCollationOrAreRef
         if (FAILED(c.result))
             EXPECT_EQ(progress(), before);
         else
-            EXPECT_EQ(progress(), CMPrintingSupervisor::Completed);
+            EXPECT_EQ(progress(), lmPrintingCompleted);
     }
     for (const auto& c : cases)
         for (const VARIANT& argument : c.arguments) {
@@ -351,25 +351,25 @@ TEST_F(SupervisedPrintOutTest, TheDialogsChoicesArePrintedAndACancelPrintsNothin
     ASSERT_EQ(m_dialogs.shown.size(), 1u);
     EXPECT_EQ(m_dialogs.shown[0], (std::array<int16_t, 4>{1, 4, 1, 3}));
     EXPECT_EQ(takeJobs(), (std::vector<std::vector<int>>{{2, 2, 3, 3}}));
-    EXPECT_EQ(progress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(progress(), lmPrintingCompleted);
 
     m_dialogs.choice.reset();
     m_dialogs.answer = IDCANCEL;
     EXPECT_EQ(printOut({}), S_OK);
-    EXPECT_EQ(progress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_EQ(progress(), lmPrintingCancelled);
     EXPECT_TRUE(takeJobs().empty());
 
     // The view is printed after the dialog, which is always shown.
     m_dialogs.shown.clear();
     EXPECT_EQ(m_served.supervisor->printView(nullptr, IID_IReport), S_OK);
     EXPECT_EQ(m_dialogs.shown.size(), 1u);
-    EXPECT_EQ(progress(), CMPrintingSupervisor::Cancelled);
+    EXPECT_EQ(progress(), lmPrintingCancelled);
     m_dialogs.answer = IDOK;
     m_dialogs.choice = std::array<int16_t, 4>{5, 5, 1, 1};
     EXPECT_EQ(m_served.supervisor->printView(nullptr, IID_IReport), S_OK);
     EXPECT_EQ(m_dialogs.shown.back(), (std::array<int16_t, 4>{1, -1, 1, 1}));
     EXPECT_EQ(takeJobs(), (std::vector<std::vector<int>>{{5}}));
-    EXPECT_EQ(progress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(progress(), lmPrintingCompleted);
 }
 
 TEST_F(SupervisedPrintOutTest, AFileNameTakesTheOutputAndAReportWithoutPrinterPrintsNothing)
@@ -403,9 +403,9 @@ TEST_F(SupervisedPrintOutTest, AFileNameTakesTheOutputAndAReportWithoutPrinterPr
 
 TEST_F(SupervisedPrintOutTest, NoPrintStartsWhileTheReportPrints)
 {
-    m_served.supervisor->setProgress(CMPrintingSupervisor::InProgress);
+    m_served.supervisor->setProgress(lmPrintingInProgress);
     EXPECT_EQ(printOut({printOutBool(false)}), E_ACCESSDENIED);
-    m_served.supervisor->setProgress(CMPrintingSupervisor::Completed);
+    m_served.supervisor->setProgress(lmPrintingCompleted);
     EXPECT_TRUE(takeJobs().empty());
     EXPECT_TRUE(m_dialogs.shown.empty());
 }

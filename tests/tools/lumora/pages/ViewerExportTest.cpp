@@ -212,7 +212,7 @@ TEST_F(ViewerExportTest, ACompletedExportFiresExportCompletedAndAnswersAsTheSink
     const uint32_t number = ViewerWindowRegistry::registerWindow(viewer);
     m_sink.answer = S_FALSE;
     const HRESULT result = m_export->ExportReportView(static_cast<LONG>(number), nullptr, nullptr, 0, 0, 0, 0, 0);
-    EXPECT_EQ(m_served.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(m_served.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_EQ(result, S_FALSE);
     EXPECT_EQ(m_sink.events, std::vector<std::string>{"completed 0 0"});
     EXPECT_EQ(m_host.owners, std::vector<HWND>{viewer});

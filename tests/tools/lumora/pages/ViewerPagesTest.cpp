@@ -150,14 +150,14 @@ TEST_F(ViewerPagesTest, AnUnknownCookieRunsTheRequestAndCallsNoSink)
 {
     BSTR missing = SysAllocString(u"no such text in any order");
     for (const LONG cookie : {m_cookie + 1, LONG{0}, LONG{-1}}) {
-        m_served.supervisor->setProgress(CMPrintingSupervisor::NotStarted);
+        m_served.supervisor->setProgress(lmPrintingNotStarted);
         EXPECT_EQ(m_source->GetPage(cookie, nullptr, nullptr, nullptr, m_none, 1, m_none), S_OK) << cookie;
-        EXPECT_EQ(m_served.supervisor->getProgress(), CMPrintingSupervisor::Completed) << cookie;
+        EXPECT_EQ(m_served.supervisor->getProgress(), lmPrintingCompleted) << cookie;
         EXPECT_EQ(m_source->FindText(cookie, nullptr, nullptr, nullptr, m_none, 1, 0, missing, lmSearchForward,
                       m_none),
             S_OK)
             << cookie;
-        EXPECT_EQ(m_served.supervisor->getProgress(), CMPrintingSupervisor::Failed) << cookie;
+        EXPECT_EQ(m_served.supervisor->getProgress(), lmPrintingFailed) << cookie;
     }
     SysFreeString(missing);
     EXPECT_TRUE(m_sink.calls.empty());
@@ -263,7 +263,7 @@ TEST_F(ViewerPagesTest, ARefreshEndsWithKindFourAndNoFailureAndAnUpdateDropsTheP
     const HRESULT refresh = m_source->Refresh(m_cookie, m_none);
     SetParameterPromptDialog(previous);
     ASSERT_EQ(refresh, S_OK);
-    EXPECT_EQ(m_served.supervisor->getProgress(), CMPrintingSupervisor::Completed);
+    EXPECT_EQ(m_served.supervisor->getProgress(), lmPrintingCompleted);
     const SourceCall& refreshed = heardRequest();
     EXPECT_EQ(kindOf(refreshed), 4);
     ASSERT_EQ(refreshed.value.vt, VT_I4);
