@@ -75,7 +75,9 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
             return E_OUTOFMEMORY;
         }
         (void)router->setOptions(m_displayProgressDialog);
-        // Pages are laid out on the printer's sheet.
+        // The job lays its pages out on the printer's sheet; the view's
+        // other requests keep the page they had.
+        const SIZE viewPage = routed->getPageSize();
         routed->setPageSize(printer->getPaperSize());
         attachJob(router);
         uint32_t status = 0;
@@ -85,6 +87,7 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         }
         const bool cancelled = router->isCancelled();
         attachJob(nullptr);
+        routed->setPageSize(viewPage);
         if (status)
             return fail(iid, status);
         setProgress(cancelled ? lmPrintingCancelled : lmPrintingCompleted);
