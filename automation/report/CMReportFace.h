@@ -257,6 +257,10 @@ private:
         HRESULT put_FieldMappingType(LMFieldMappingType value) override;
         // The document's formula syntax words, also without a definition.
         HRESULT get_FormulaSyntax(LMFormulaSyntax* syntax) override;
+        // Stored as it comes, also without a definition and while the
+        // report prints: it says how the host writes formulas, not what the
+        // report holds.
+        HRESULT put_FormulaSyntax(LMFormulaSyntax syntax) override;
         HRESULT get_LastGetFormulaSyntax(LMFormulaSyntax* syntax) override;
         // True while the document keeps no formatted page state, so that
         // the next page request formats the report anew.

@@ -463,3 +463,10 @@ HRESULT CMReportFace::XReport::put_ReportFormatStyle(LMReportFormatStyle style)
         return SetAutomationErrorFromStatus(IID_IReport, status);
     return outer()->cleanThenNotify(HintReportSettingsChanged);
 }
+
+HRESULT CMReportFace::XReport::put_FormulaSyntax(LMFormulaSyntax syntax)
+{
+    const AutomationLock lock;
+    outer()->m_document.setFormulaSyntax(static_cast<uint32_t>(syntax));
+    return outer()->cleanThenNotify(HintReportSettingsChanged);
+}

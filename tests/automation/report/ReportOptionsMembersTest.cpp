@@ -346,6 +346,21 @@ TEST_F(ReportOptionsMembersTest, GroupingOnTheServerNeedsIndexesAndAServerThatGr
     EXPECT_TRUE(hasUndo());
 }
 
+TEST_F(ReportOptionsMembersTest, TheFormulaSyntaxIsTakenAsItComesEvenWhileTheReportPrints)
+{
+    const ComPtr<IReport> report = optionsFaceOf(main);
+    main->beginPrinting();
+    ASSERT_EQ(report->put_FormulaSyntax(lmBasicSyntaxFormula), S_OK);
+    main->endPrinting();
+    EXPECT_EQ((std::vector<std::string>{"hint 2004", "modified"}), optionsEvents);
+    EXPECT_FALSE(hasUndo());
+    LMFormulaSyntax syntax = lmLumoraSyntaxFormula;
+    ASSERT_EQ(report->get_FormulaSyntax(&syntax), S_OK);
+    EXPECT_EQ(syntax, lmBasicSyntaxFormula);
+    ASSERT_EQ(report->put_FormulaSyntax(static_cast<LMFormulaSyntax>(7)), S_OK);
+    EXPECT_EQ(main->getFormulaSyntax(), 7u) << "no range check";
+}
+
 // The summary texts through any of the reports, read back from the saved
 // file by another program.
 struct SummaryTextCase {
@@ -463,6 +478,7 @@ TEST(ReportMembersWithoutADefinitionTest, EveryOptionPrinterAndSummaryMemberAnsw
     LMReportKind kind{};
     LMConvertDateTimeType conversion{};
     LMReportFormatStyle style{};
+    EXPECT_EQ(report->put_FormulaSyntax(lmBasicSyntaxFormula), S_OK) << "the one member without a report";
     const std::pair<const char*, std::function<HRESULT()>> calls[] = {
         {"PrintDate get", [&] { return report->get_PrintDate(&date); }},
         {"PrintDate put", [&] { return report->put_PrintDate(1.0); }},
