@@ -423,7 +423,7 @@ TEST_F(ReportOptionsMembersTest, SummaryTextsReachTheMainReportsFileAndReadBackE
     ASSERT_TRUE(main->OnSaveDocument(CString::FromUtf8(path.string())));
     const std::string script = "import olefile,sys\n"
                                "m=olefile.OleFileIO(sys.argv[1]).get_metadata()\n"
-                               "for n in ('title','subject','author','comments','template','keywords'):\n"
+                               "for n in ('title','subject','author','comments','template','keywords','creating_application'):\n"
                                "    v=getattr(m,n)\n"
                                "    v=v.decode('utf-8') if isinstance(v,bytes) else (v or '')\n"
                                // This olefile keeps the terminator of a wide text.
@@ -441,6 +441,7 @@ TEST_F(ReportOptionsMembersTest, SummaryTextsReachTheMainReportsFileAndReadBackE
             << c.member << " in:\n"
             << *output;
     }
+    EXPECT_NE(output->find("creating_application=Order Desk\n"), std::string::npos) << *output;
 }
 
 TEST_F(ReportOptionsMembersTest, AnEmptyTextIsStoredAndTheGuardsOfTheSummaryGetsAreNone)
