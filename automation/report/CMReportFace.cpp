@@ -2,6 +2,7 @@
 
 #include "automation/report/CMFieldMappingEvent.h"
 #include "automation/report/CMSectionEventSource.h"
+#include "automation/report/ViewerInterfaces.h"
 
 #include "automation/alerts/CMReportAlerts.h"
 #include "automation/areas/AreasAutomation.h"
@@ -112,6 +113,16 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
             [](CMReportFace& face) -> void* { return face.m_viewerSource.getReportSourceEx2(); }},
         {IID_ILumoraReportSourceProperties4,
             [](CMReportFace& face) -> void* { return face.m_viewerProperties.getSourceProperties(); }},
+        {IID_IPersistStreamInit, nullptr},
+        {IID_ILumoraReportSource, nullptr},
+        {IID_ILumoraReportProperties, nullptr},
+        {IID_ILumoraReportPrinterPort, nullptr},
+        {IID_ILumoraReportPrinterPortEx, nullptr},
+        {IID_IOleObject, nullptr},
+        {IID_ILumoraReportExport, nullptr},
+        {IID_ILumoraReportSourceEx, nullptr},
+        {IID_ILumoraReportSourceEx2, nullptr},
+        {IID_ILumoraReportSourceProperties4, nullptr},
         {IID_IDReport, nullptr},
         {IID_IConnectionPointContainer,
             [](CMReportFace& face) -> void* {
