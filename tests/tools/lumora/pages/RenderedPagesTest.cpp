@@ -21,6 +21,9 @@
 #include "tools/lumora/pages/SupervisedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/IPage.h"
+#include "typelib/Lumora/IPageGenerator.h"
+#include "typelib/Lumora/IPages.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +353,39 @@ TEST_F(RenderedPagesTest, APageWithTheTotalDelayedRendersWhileTheOptionsAreShare
     EXPECT_FALSE(bytesOf(result).empty());
     (void)VariantClear(&result);
     EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+}
+
+TEST_F(RenderedPagesTest, APageOfAGeneratorBecomesHtmlWithTheNumbersItsPageWasWrittenWith)
+{
+    SupervisedReport report;
+    serve(report);
+    ComPtr<IPageEngine> engine = engineOf(report);
+    VARIANT wholeReport = int32Array({});
+    ComPtr<IPageGenerator> generator;
+    ASSERT_EQ(engine->CreatePageGenerator(wholeReport, omitted(), generator.out()), S_OK);
+    ComPtr<IPages> pages;
+    ASSERT_EQ(generator->get_Pages(pages.out()), S_OK);
+    ComPtr<IPage> page;
+    ASSERT_EQ(pages->get_Item(1, page.out()), S_OK);
+    // Narrow numbers, as the writer's own options have them, then wide.
+    for (const bool wide : {false, true}) {
+        if (wide)
+            report.supervisor->setEncapsulationOption(EPOptionCssClass,
+                PFPageExtras::CssClasses | PFPageExtras::WideNumbers);
+        VARIANT result;
+        VariantInit(&result);
+        ASSERT_EQ(page->RenderHTML(1, lmToolbarPageStyle, lmToolbarSearchBox, nullptr, lmUISafeArrayType, &result),
+            S_OK)
+            << wide;
+        const std::vector<uint8_t> bytes = bytesOf(result);
+        (void)VariantClear(&result);
+        const std::string html(bytes.begin(), bytes.end());
+        EXPECT_NE(html.find(">Orders by country</span>"), std::string::npos) << wide;
+        EXPECT_NE(html.find("class=\"search\""), std::string::npos) << wide;
+        EXPECT_NE(html.find("href=\"?page=2\""), std::string::npos) << wide;
+    }
+    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    (void)VariantClear(&wholeReport);
 }
 
 } // namespace rendered_pages_test
