@@ -428,6 +428,12 @@ TEST_F(PageEngineTest, TheTreeBecomesEscapedHtmlWithLinksUnderTheBaseAndTheOpenG
         << "the HTML file is the caller's, in the private folder under TMPDIR";
     RemoveFileWithoutAllocating(html);
 
+    // A tree below a group links up to the group holding it.
+    CString below;
+    ASSERT_EQ(engine->translateTotallerToHtml(etfFile, below, {4, 1}, {}, 1, CString(u"v")), S_OK);
+    EXPECT_NE(contentOf(below).find("<p class=\"up\"><a href=\"v?group=4\""), std::string::npos);
+    RemoveFileWithoutAllocating(below);
+
     CString plain;
     ASSERT_EQ(engine->translateTotallerToHtml(etfFile, plain, {}, {}, 0, CString()), S_OK);
     EXPECT_EQ(contentOf(plain).find("href="), std::string::npos) << "no links without drill-down links";
