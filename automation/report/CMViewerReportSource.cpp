@@ -7,6 +7,7 @@
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/VariantHelpers.h"
 #include "foundation/containers/CSDWordArray.h"
+#include "foundation/utilities/WaitCursorScope.h"
 #include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -398,6 +399,7 @@ template <class Interface, const IID& Iid>
 HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::GetPage(LONG lCookie, BSTR bstrViewContext,
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lPageNumber, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->getPage(Iid, true, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula,
         lPageNumber);
 }
@@ -406,6 +408,7 @@ template <class Interface, const IID& Iid>
 HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::GetTotaller(LONG lCookie, BSTR bstrViewContext,
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lStartFrom, SHORT nLevelsPastRoot, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->getTotaller(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula, lStartFrom,
         nLevelsPastRoot);
 }
@@ -414,6 +417,7 @@ template <class Interface, const IID& Iid>
 HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::GetLastPageNumber(LONG lCookie, BSTR bstrViewContext,
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->getLastPageNumber(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula);
 }
 
@@ -421,6 +425,7 @@ template <class Interface, const IID& Iid>
 HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::FindGroup(LONG lCookie, BSTR bstrViewContext,
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, BSTR bstrGroupPath, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->findGroup(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula,
         bstrGroupPath);
 }
@@ -430,6 +435,7 @@ HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::FindText(LONG lCook
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lFromPage, LONG lFromInstance, BSTR bstrText,
     LMSearchDirection nMode, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->findText(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula, lFromPage,
         lFromInstance, bstrText, nMode);
 }
@@ -439,6 +445,7 @@ HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::DrillGraph(LONG lCo
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lPageNumber, LONG xOffset, LONG yOffset, BSTR,
     VARIANT, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->drill(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula, lPageNumber,
         xOffset, yOffset);
 }
@@ -448,6 +455,7 @@ HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::DrillMap(LONG lCook
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lPageNumber, LONG xOffset, LONG yOffset, BSTR,
     VARIANT, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->drill(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula, lPageNumber,
         xOffset, yOffset);
 }
@@ -457,6 +465,7 @@ HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::Search(LONG lCookie
     BSTR bstrSubreportContext, BSTR bstrFormula, VARIANT, LONG lPageN, LONG lSectionInstN, BSTR bstrSearchFormula,
     BSTR, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->search(Iid, lCookie, bstrViewContext, bstrSubreportContext, bstrFormula, lPageN,
         lSectionInstN, bstrSearchFormula);
 }
@@ -477,6 +486,7 @@ HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::GetExportFormats(LO
 template <class Interface, const IID& Iid>
 HRESULT CMViewerReportSource::XSourceExPart<Interface, Iid>::Refresh(LONG lCookie, VARIANT)
 {
+    const WaitCursorScope wait;
     return this->outer()->refresh(lCookie);
 }
 

@@ -12,6 +12,8 @@
 // Every method takes the automation mutex; with no report definition it is
 // E_POINTER and the sink is not called, as it is not for a context that
 // cannot be read. No edit guard: a viewer pages while the report prints.
+// The requests and the refresh of the Ex and Ex2 forms show the wait
+// cursor until they return.
 #include "automation/report/ViewerInterfaces.h"
 #include "platform/mfc/com/CCmdTarget.h"
 

@@ -220,6 +220,32 @@ TEST_F(ViewerReportSourceTest, APageWithoutASupervisorIsOutOfMemoryToTheSink)
     InstallPrintingSupervisors();
 }
 
+TEST_F(ViewerReportSourceTest, TheExtendedFormsShowTheWaitCursorWhileTheyRun)
+{
+    ASSERT_TRUE(document->OnNewDocument());
+    adviseSink();
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    ASSERT_NE(arrow, wait);
+    const auto source = viewerPart<ILumoraReportSource>(IID_ILumoraReportSource);
+    const auto ex = viewerPart<ILumoraReportSourceEx>(IID_ILumoraReportSourceEx);
+    const auto ex2 = viewerPart<ILumoraReportSourceEx2>(IID_ILumoraReportSourceEx2);
+    for (const auto& [name, request] : viewerRequests(source.get(), ex.get(), ex2.get(), nullptr)) {
+        (void)SetCursor(arrow);
+        sink.cursorAtData = nullptr;
+        ASSERT_EQ(request(static_cast<LONG>(cookie)), S_OK) << name;
+        EXPECT_EQ(sink.cursorAtData, name.rfind("Ex", 0) == 0 ? wait : arrow) << name;
+        EXPECT_EQ(GetCursor(), arrow) << name;
+    }
+    VARIANT none;
+    VariantInit(&none);
+    (void)SetCursor(arrow);
+    ASSERT_EQ(ex2->Refresh(static_cast<LONG>(cookie), none), S_OK);
+    EXPECT_EQ(sink.cursorAtData, wait);
+    ASSERT_EQ(source->Refresh(static_cast<LONG>(cookie)), S_OK);
+    EXPECT_EQ(sink.cursorAtData, arrow);
+}
+
 TEST_F(ViewerReportSourceTest, ExportingThroughTheReportSourceIsNotImplemented)
 {
     ASSERT_TRUE(document->OnNewDocument());

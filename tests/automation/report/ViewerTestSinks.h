@@ -5,6 +5,7 @@
 // texts and arrays a request handed over can be read after it returned.
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
+#include "platform/user/Cursors.h"
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/foundation/automation/CountedSink.h"
 
@@ -44,6 +45,7 @@ public:
         (void)VariantCopy(&call.value, &second);
         (void)VariantCopy(&call.extra, &third);
         calls.push_back(call);
+        cursorAtData = GetCursor();
         return dataAnswer;
     }
 
@@ -81,6 +83,8 @@ public:
 
     std::vector<SourceCall> calls;
     HRESULT dataAnswer = S_OK;
+    // The cursor shown while the last SourceData ran.
+    HCURSOR cursorAtData = nullptr;
 
 private:
     static SourceCall made(const char* method, std::vector<int32_t> numbers)
