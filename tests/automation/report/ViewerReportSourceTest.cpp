@@ -246,6 +246,39 @@ TEST_F(ViewerReportSourceTest, TheExtendedFormsShowTheWaitCursorWhileTheyRun)
     EXPECT_EQ(sink.cursorAtData, arrow);
 }
 
+// The sink is called on the caller's thread with the automation lock held:
+// it may call back into the report, and may even let go of its connection,
+// after which it hears nothing more of the request.
+TEST_F(ViewerReportSourceTest, ASinkMayCallBackIntoTheReportAndLeaveDuringARequest)
+{
+    ASSERT_TRUE(document->OnNewDocument());
+    adviseSink();
+    const auto ex2 = viewerPart<ILumoraReportSourceEx2>(IID_ILumoraReportSourceEx2);
+    VARIANT none;
+    VariantInit(&none);
+    RecordingSourceSink inner;
+    DWORD innerCookie = 0;
+    ASSERT_EQ(document->getReportSourceEventsConnPt().getConnectionPoint()->Advise(&inner, &innerCookie), S_OK);
+    sink.duringBegin = [&] {
+        EXPECT_EQ(ex2->GetLastPageNumber(static_cast<LONG>(innerCookie), nullptr, nullptr, nullptr, none, none), S_OK);
+    };
+    ASSERT_EQ(ex2->GetLastPageNumber(static_cast<LONG>(cookie), nullptr, nullptr, nullptr, none, none), S_OK);
+    EXPECT_EQ(sink.methods(), (std::vector<std::string>{"begin", "data", "end"}));
+    EXPECT_EQ(inner.methods(), (std::vector<std::string>{"begin", "data", "end"}));
+
+    sink.clear();
+    const DWORD leaving = cookie;
+    sink.duringBegin = [&] {
+        EXPECT_EQ(document->getReportSourceEventsConnPt().getConnectionPoint()->Unadvise(leaving), S_OK);
+        cookie = 0;
+    };
+    ASSERT_EQ(ex2->GetLastPageNumber(static_cast<LONG>(leaving), nullptr, nullptr, nullptr, none, none), S_OK);
+    EXPECT_EQ(sink.methods(), std::vector<std::string>{"begin"});
+    // The request's own reference is given back as well.
+    EXPECT_EQ(sink.references, 1u);
+    EXPECT_EQ(document->getReportSourceEventsConnPt().getConnectionPoint()->Unadvise(innerCookie), S_OK);
+}
+
 TEST_F(ViewerReportSourceTest, ExportingThroughTheReportSourceIsNotImplemented)
 {
     ASSERT_TRUE(document->OnNewDocument());

@@ -9,6 +9,7 @@
 #include "report/document/ReportEventInterfaces.h"
 #include "tests/foundation/automation/CountedSink.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     HRESULT SourceBegin(int32_t value) override
     {
         calls.push_back(made("begin", {value}));
+        if (duringBegin)
+            duringBegin();
         return S_OK;
     }
     HRESULT SourceEnd(int32_t first, int32_t second) override
@@ -83,6 +86,8 @@ public:
 
     std::vector<SourceCall> calls;
     HRESULT dataAnswer = S_OK;
+    // Run inside SourceBegin, after the call is recorded.
+    std::function<void()> duringBegin;
     // The cursor shown while the last SourceData ran.
     HCURSOR cursorAtData = nullptr;
 
