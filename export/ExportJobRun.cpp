@@ -44,7 +44,8 @@ std::unique_ptr<RFExportRouter> MakeExportJob(ExportEntryArguments& arguments, E
         // The report as the library's version sees it.
         context->libraryVersion = static_cast<uint16_t>(arguments.formatLibrary->getVersion() & 0xFFFF);
         const std::u16string stem = std::filesystem::path(report.reportName).stem().u16string();
-        if (const uint32_t published = PublishExportReportTable(table, report.document, CString(stem.c_str()), *context)) {
+        const uint32_t published = PublishExportReportTable(table, report.document, CString(stem.c_str()), *context);
+        if (published) {
             status = ReportError(ExportStatus::ExportFailed, published);
             return nullptr;
         }

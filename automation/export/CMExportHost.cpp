@@ -27,7 +27,10 @@ public:
         return m_source.writePage(page, options, memory, descriptor, written);
     }
     bool hasPage(uint32_t page) override { return m_source.hasPage(page); }
-    bool firstRecordOfPage(uint32_t page, uint32_t& record) override { return m_source.firstRecordOfPage(page, record); }
+    bool firstRecordOfPage(uint32_t page, uint32_t& record) override
+    {
+        return m_source.firstRecordOfPage(page, record);
+    }
 
 private:
     RFReportPrinterPort m_port;

@@ -47,7 +47,9 @@ public:
     BOOL flag(uint32_t offset) const { return u32(offset) ? 1 : 0; }
     double f64(uint32_t offset) const
     {
-        return std::bit_cast<double>(static_cast<uint64_t>(get(offset, 4)) | static_cast<uint64_t>(get(offset + 4, 4)) << 32);
+        const uint64_t low = get(offset, 4);
+        const uint64_t high = get(offset + 4, 4);
+        return std::bit_cast<double>(low | high << 32);
     }
     CString text(uint32_t offset) const
     {

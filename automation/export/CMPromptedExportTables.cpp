@@ -94,7 +94,8 @@ void FillRecordFromPromptedFormat(const CMExportJobOptions& job, CMExportOptionR
     r.FormatType = 0;
     const std::u16string name = exportnames::fileTitle(std::u16string(job.formatLibraryName.view()));
     const uint32_t index = job.formatIndex;
-    const CMOptionBlockReader block(job.formatOptions, promptedSize(job.formatOptions, job.formatOptionsSize), job.texts);
+    const CMOptionBlockReader block(
+        job.formatOptions, promptedSize(job.formatOptions, job.formatOptionsSize), job.texts);
     if (isLibrary(name, u"XRFLM", u"XPFLM")) {
         static constexpr int32_t types[] = {1, 33};
         r.FormatType = typeOfIndex(types, index);

@@ -3,8 +3,11 @@
 // export dialog (library names as recorded, indexes, blocks the libraries
 // made) read back into the export option record. Each library is known by
 // its older "XRF"/"XRD" and its "XPF"/"XPD" name, compared without case
-// and without folder or extension. Blocks are read within their size: a
-// field beyond it reads as 0, a text handle the job does not hold as empty.
+// and without folder or extension; our own libraries that serve formats
+// under names of their own are known too ("xpfcsv" gives the
+// character-separated values, "xpfxlsx" the data-only workbook). Blocks are
+// read within their size: a field beyond it reads as 0, a text handle the
+// job does not hold as empty.
 #include "automation/export/CMExportJobOptions.h"
 
 struct CMExportOptionRecord;

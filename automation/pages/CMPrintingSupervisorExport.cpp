@@ -59,7 +59,9 @@ std::u16string lowerStem(const CString& path)
 // A block a host made, checked: it holds its declared size.
 bool isWholeBlock(const std::vector<uint8_t>& block)
 {
-    return block.empty() || (block.size() >= 2 && block.size() <= 0xFFFF && static_cast<size_t>(block[0] | block[1] << 8) <= block.size());
+    if (block.empty())
+        return true;
+    return block.size() >= 2 && block.size() <= 0xFFFF && static_cast<size_t>(block[0] | block[1] << 8) <= block.size();
 }
 
 } // namespace

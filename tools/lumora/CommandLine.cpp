@@ -34,6 +34,7 @@
 #include "tools/lumora/analysis/MapCommands.h"
 #include "tools/lumora/analysis/OlapGridCommands.h"
 #include "tools/lumora/automation/AutomationCommand.h"
+#include "tools/lumora/automation/ExportCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
 #include "tools/lumora/data/ConnectionCommands.h"
 #include "tools/lumora/data/DatabaseCommands.h"
@@ -62,11 +63,11 @@
 #include "tools/lumora/pages/PageCommands.h"
 #include "tools/lumora/pages/PrintCommands.h"
 #include "tools/lumora/report/AreasCommand.h"
-#include "tools/lumora/report/SectionsCommand.h"
 #include "tools/lumora/report/FieldCommands.h"
 #include "tools/lumora/report/HistoryCommand.h"
 #include "tools/lumora/report/ImportCommands.h"
 #include "tools/lumora/report/ReportCommands.h"
+#include "tools/lumora/report/SectionsCommand.h"
 #include "tools/lumora/report/TextCommands.h"
 #include "tools/lumora/report/ValueCommands.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -98,6 +99,9 @@ std::vector<const HostCommand*> HostCommands()
             &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
             &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &ChartDataCommands(),
+            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &ReportExportCommands(), &CubeCommands(),
+            &RunCommands(),
+            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &AutomationCommands(), &ChartDataCommands(),
             &RowsCommands(),
             &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
             &CrossTabCommands(),

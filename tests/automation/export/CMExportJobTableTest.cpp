@@ -189,7 +189,8 @@ std::vector<JobTableRow> destinationRows()
 {
     return {
         {1, u"XRDDISK.DLL", 0, jobTableBlock(6, {{2, 4, 1}}), {u"/tmp/out.file"}},
-        {2, u"XRDMAPI.DLL", 0, jobTableBlock(34, {{2, 4, 1}, {6, 4, 2}, {10, 4, 3}, {14, 4, 4}, {24, 4, 5}, {28, 4, 6}}),
+        {2, u"XRDMAPI.DLL", 0,
+            jobTableBlock(34, {{2, 4, 1}, {6, 4, 2}, {10, 4, 3}, {14, 4, 4}, {24, 4, 5}, {28, 4, 6}}),
             {u"to", u"cc", u"subject", u"message", u"name", u"mail secret"}},
         {3, u"XRDVIM.DLL", 0,
             jobTableBlock(34, {{2, 4, 1}, {6, 4, 2}, {10, 4, 3}, {14, 4, 4}, {18, 4, 5}, {22, 4, 6}, {26, 4, 7}}),

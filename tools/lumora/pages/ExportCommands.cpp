@@ -1,37 +1,26 @@
 #include "tools/lumora/pages/ExportCommands.h"
 
-#include "automation/pages/CMPrintingSupervisor.h"
 #include "data/sources/source/DSDataSource.h"
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "export/ExportJobRun.h"
 #include "export/ExportLibraryLists.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
-#include "export/records/ExportRecordContext.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "export/supervisor/ExportReportTable.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "platform/base/ProcessCancel.h"
 #include "platform/base/Utf.h"
-#include "platform/com/ComPtr.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
-#include "tools/lumora/automation/AutomationCalls.h"
-#include "tools/lumora/automation/AutomationPath.h"
-#include "tools/lumora/automation/AutomationValueText.h"
 #include "tools/lumora/data/ReportRun.h"
-#include "tools/lumora/data/SupervisedRun.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/pages/CommandExportHost.h"
 #include "tools/lumora/pages/ExportProgressPrinter.h"
 #include "tools/lumora/pages/FormattedReport.h"
-#include "typelib/Lumora/IExportOptions.h"
-#include "typelib/Lumora/IReport.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -52,22 +41,9 @@ const char* kindName(ExportLibraryKind kind)
     return "file";
 }
 
-// The installation's folder beside the engine (the program's folder in a
-// build, the module folder when installed), then the user's.
-std::vector<std::string> useExportLibraryFolders()
-{
-    std::vector<std::string> folders;
-    for (const std::string& folder : EngineFolders())
-        folders.push_back(folder + "/exportlibs");
-    if (std::string user = UserExportLibraryFolder(); !user.empty())
-        folders.push_back(user);
-    SetExportLibraryFolders(folders);
-    return folders;
-}
-
 int listExportFormats(const CommandArguments&)
 {
-    const std::vector<std::string> folders = useExportLibraryFolders();
+    const std::vector<std::string> folders = UseExportLibraryFolders();
     for (const std::string& folder : folders)
         std::printf("folder %s\n", TerminalSafe(folder).c_str());
     const uint32_t status = BuildExportLibraryLists();
@@ -101,11 +77,6 @@ int listExportFormats(const CommandArguments&)
     return 0;
 }
 
-// The libraries stay loaded while the export runs.
-struct LoadedExportLibraries {
-    ~LoadedExportLibraries() { ClearExportLibraryLists(); }
-};
-
 } // namespace
 
 namespace {
@@ -116,7 +87,7 @@ uint32_t runExportJob(const char16_t* stem, void* formatOptions, const std::stri
     const std::filesystem::path& out, ExportJobReport report, std::string& problem, ProgressLines* progress)
 {
     problem.clear();
-    (void)useExportLibraryFolders();
+    (void)UseExportLibraryFolders();
     LoadedExportLibraries loaded;
     RXExportFormatDLL* formatLibrary = nullptr;
     RXExportDestinationDLL* destinationLibrary = nullptr;
@@ -207,57 +178,22 @@ uint32_t ExportRecordsToFile(ReportRun& run, const std::string& reportPath, cons
     return runExportJob(library, formatOptions, reportPath, out, jobReportOf(run, nullptr), problem, progress);
 }
 
-namespace {
 
-// What the command writes after its progress goes on a line of its own.
-void finishProgress(ProgressLines* progress)
+std::vector<std::string> UseExportLibraryFolders()
 {
-    if (progress)
-        progress->finish();
+    std::vector<std::string> folders;
+    for (const std::string& folder : EngineFolders())
+        folders.push_back(folder + "/exportlibs");
+    if (std::string user = UserExportLibraryFolder(); !user.empty())
+        folders.push_back(user);
+    SetExportLibraryFolders(folders);
+    return folders;
 }
 
-bool pageNumber(const std::string& text, uint32_t& value)
+LoadedExportLibraries::~LoadedExportLibraries()
 {
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    // The export options hold page numbers of 16 bits.
-    return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= 0xFFFF;
+    ClearExportLibraryLists();
 }
-
-// --pages A-B, A- (to the end) or A (that page alone).
-bool pageRange(const std::string& text, XRPdfOptions& options)
-{
-    const size_t dash = text.find('-');
-    if (dash == std::string::npos) {
-        if (!pageNumber(text, options.firstPage))
-            return false;
-        options.lastPage = options.firstPage;
-        return true;
-    }
-    if (!pageNumber(text.substr(0, dash), options.firstPage))
-        return false;
-    const std::string last = text.substr(dash + 1);
-    if (last.empty()) {
-        options.lastPage = 0;
-        return true;
-    }
-    return pageNumber(last, options.lastPage) && options.lastPage >= options.firstPage;
-}
-
-// --separator: one character, or "tab".
-bool separatorOf(const std::string& text, char16_t& separator)
-{
-    if (text == "tab") {
-        separator = u'\t';
-        return true;
-    }
-    const std::u16string wide = FromUtf8(text);
-    if (wide.size() != 1 || wide[0] == u'"' || wide[0] == u'\r' || wide[0] == u'\n')
-        return false;
-    separator = wide[0];
-    return true;
-}
-
-} // namespace
 
 void ReportExportFailure(const std::string& report, uint32_t status, std::string problem)
 {
@@ -554,45 +490,6 @@ const std::vector<HostCommand>& ExportCommands()
             "folder others may write to, a library of the same name found first, a library without the wide "
             "entry points).",
             &listExportFormats},
-        {"export", "REPORT OUT",
-            {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
-                {"--no-heading"}, {"--option", "NAME=VALUE", true}, {"--prompt"}, {"--param", "NAME=VALUE", true},
-                {"--progress"}, {"--saved"}},
-            "Exports the report REPORT to OUT through the format library of --format and the disk destination, "
-            "as a host of the automation interface does: the command's choices go into the report's export options "
-            "(IReport ExportOptions: pdf is FormatType 31, csv 7 with CharFieldDelimiter and CharStringDelimiter, "
-            "text 8, xlsx 38; DestinationType 1 and DiskFileName OUT), then IReport Export runs. --option NAME=VALUE "
-            "(again for more) sets any property of the export options by its name after the command's own, the value "
-            "read as lumora automation reads a put's (ExcelShowGridlines=1, CharFieldDelimiter=;, "
-            "DiskFileName=\"a b.pdf\"); a name the export options do not have is a usage error (2). --prompt asks "
-            "for the export options through PromptForExportOptions: the Export dialog and the libraries' prompts, "
-            "answered from the options given, fill the options anew before the export. "
-            "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
-            "encapsulated form, each field's and text's text cut at its object's rectangle as lumora render and print "
-            "cut it; --pages A-B exports pages A to B only (A- to the end, A alone). csv "
-            "(lmxf_csv.so): a heading line of the detail fields' names as the report names them (orders.order_id, "
-            "Amount; a text object by its name), then one line for each record, the values of the detail "
-            "sections' fields and texts from left to right as the report shows them, separated by a comma "
-            "(--separator C: the character C, or tab) and quoted where a value holds the separator, a quote or a "
-            "line end (--quote-all: every value). text (lmxf_text.so): the report's records as plain text, one "
-            "line for each section: the report header, at each record the group headers that begin there, the "
-            "details and the group footers that end there, then the report footer; each field in a fixed column "
-            "of its own from its object's left edge (a character for every 120 twips), a value longer than the "
-            "room up to the next field cut there (a number filling it with #). xlsx (lmxf_xlsx.so): a workbook "
-            "whose sheet \"Details\" holds the same heading row, then one row for each record, the detail values "
-            "in cells of their types (numbers and currencies as numbers in the field's number format, dates, "
-            "times and date-times as dates, Booleans as Booleans, the rest as the texts the report shows), and a "
-            "sheet \"Cross-tab N\" for each cross-tab, its computed cells under their headings, summaries as "
-            "numbers. --no-heading leaves the heading out (csv and xlsx). "
-            "OUT is written beside itself and takes its name "
-            "only when the export is whole. --progress prints the progress as it goes, from the reading of the "
-            "records to the last one written: the status when it changes (\"Reading Records\", for pdf "
-            "\"Determining Total Page Count\", then \"Exporting Records\") and its count (\"records read N\", "
-            "\"page N\", then \"records CURRENT of TOTAL, PERCENT % complete\"). On a terminal that is one line "
-            "drawn again in place; elsewhere each status is a line and its counts a line at most once a second, "
-            "the last count of each status always shown. With --saved nothing is read: the data the report was "
-            "saved with (lumora run --save) is exported, as lumora pages --saved formats it, without its database.",
-            &exportReport, CommandOutput{.operand = 1, .inputs = {0}}, CommandDatabases::Connects},
     };
     return commands;
 }

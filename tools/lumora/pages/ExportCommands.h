@@ -1,6 +1,7 @@
 #pragma once
-// The host's export commands: the export libraries found, and a report
-// exported to PDF, to separated values or to text.
+// The host's export services: the export libraries found, and a report
+// exported to PDF, to separated values, to text or to a workbook by the
+// host's own jobs (printing to a file, benchmarks).
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "tools/lumora/host/HostCommand.h"
 
@@ -15,7 +16,23 @@ struct FormattedReport;
 class ProgressLines;
 class ReportRun;
 
+// The command that lists the export libraries; the export command itself
+// drives the report's automation objects (ReportExportCommands).
 const std::vector<HostCommand>& ExportCommands();
+
+// Looks for export libraries in the installation's folder beside the
+// engine (the program's folder in a build, the module folder when
+// installed), then in the user's; the folders, in that order.
+std::vector<std::string> UseExportLibraryFolders();
+
+// The libraries stay loaded while it lives: the export lists are cleared
+// when it goes.
+struct LoadedExportLibraries {
+    LoadedExportLibraries() = default;
+    ~LoadedExportLibraries();
+    LoadedExportLibraries(const LoadedExportLibraries&) = delete;
+    LoadedExportLibraries& operator=(const LoadedExportLibraries&) = delete;
+};
 
 // Exports `pages` of the formatted `report` (read from `reportPath`) to
 // `out` through the PDF format library and the disk destination found

@@ -48,7 +48,8 @@ protected:
     int exportTo(const fs::path& out, const std::string& options, std::string& output)
     {
         const ProgramRun run = RunLumora(
-            "export " + storagetest::Quoted(m_report.string()) + " " + storagetest::Quoted(out.string()) + " " + options);
+            "export " + storagetest::Quoted(m_report.string()) + " " + storagetest::Quoted(out.string()) + " "
+            + options);
         output = run.output;
         return run.status;
     }
@@ -70,7 +71,8 @@ TEST_F(ExportThroughReportTest, ThePdfHasThePagesThatLumoraPagesCounts)
     const fs::path pdf = m_folder.path() / "out.pdf";
     std::string output;
     ASSERT_EQ(exportTo(pdf, "--format pdf", output), 0) << output;
-    EXPECT_EQ(output, "pages 1 to " + counted[1].str() + " of " + counted[1].str() + " exported to " + pdf.string() + "\n");
+    const std::string count = counted[1].str();
+    EXPECT_EQ(output, "pages 1 to " + count + " of " + count + " exported to " + pdf.string() + "\n");
     std::string info;
     ASSERT_EQ(RunForOutput("pdfinfo " + storagetest::Quoted(pdf.string()), info), 0) << info;
     std::smatch read;

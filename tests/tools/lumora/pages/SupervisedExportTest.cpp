@@ -240,7 +240,8 @@ protected:
         ASSERT_EQ(m_served.run.run(m_report.string(), options), 0);
         ASSERT_EQ(m_served.serve(m_report.string()), 0);
         ASSERT_NE(m_served.supervisor, nullptr);
-        ASSERT_EQ(m_served.run.document()->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(m_face.out())),
+        ASSERT_EQ(
+            m_served.run.document()->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(m_face.out())),
             S_OK);
         ASSERT_EQ(m_served.supervisor->getExportOptionRecord(m_record), S_OK);
         RXExportDialog::ForgetSelections();
