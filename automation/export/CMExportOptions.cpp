@@ -307,17 +307,11 @@ HRESULT CMExportOptions::XExportOptions::PromptForExportOptions()
     CMExportOptionRecord* record = nullptr;
     if (const HRESULT found = outer()->changeableRecordOf(record); FAILED(found))
         return found;
-    RDReportDocument& document = *outer()->reportDocument();
-    if (const HRESULT prompted = CMExportOptionServices::prompt(document, IID_IExportOptions); FAILED(prompted))
-        return prompted;
-    // The dialog may leave a file at the destination it chose; the export
-    // that follows writes it anew. A file that is not there is no failure.
-    const CString path = record->DiskFileName;
-    if (path.IsEmpty() || !fileExists(path))
-        return S_OK;
-    if (const uint32_t status = removeFile(path))
-        return SetAutomationErrorFromStatus(IID_IExportOptions, status);
-    return S_OK;
+    // The file the chosen disk destination names is left alone: the export
+    // that follows replaces it only once it has written the whole file, so
+    // a prompt that is not followed by an export, or an export that fails,
+    // loses nothing.
+    return CMExportOptionServices::prompt(*outer()->reportDocument(), IID_IExportOptions);
 }
 
 HRESULT CMExportOptions::XExportOptions::get_ExchangeProfile(BSTR* value)

@@ -114,9 +114,9 @@ private:
         HRESULT put_ExchangeTabHasColumnHeadings(VARIANT_BOOL value) override;
         // Every field back to the value of a new record.
         HRESULT Reset() override;
-        // The export dialog fills the record; the disk file it names is
-        // removed (a missing one is no failure). E_ACCESSDENIED while the report
-        // prints; E_NOTIMPL while no dialog is installed.
+        // The export dialog fills the record; no file is touched (the disk
+        // destination replaces its file when it writes). E_ACCESSDENIED while
+        // the report prints; E_NOTIMPL while no dialog is installed.
         HRESULT PromptForExportOptions() override;
         HRESULT get_ExcelTabHasColumnHeadings(VARIANT_BOOL* value) override;
         HRESULT put_ExcelTabHasColumnHeadings(VARIANT_BOOL value) override;

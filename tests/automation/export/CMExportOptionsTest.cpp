@@ -645,7 +645,7 @@ TEST_F(ExportOptionsTest, ParentIsTheReportAndErrorInfoIsOffered)
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IReport), S_FALSE);
 }
 
-TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndRemovesTheDiskFileItNames)
+TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndLeavesTheDiskFileItNames)
 {
     ASSERT_TRUE(document->OnNewDocument());
     const ComPtr<IExportOptions> exportOptions = options();
@@ -669,7 +669,6 @@ TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndRemovesTheDiskFileItNames)
         // A cancelled or failed dialog leaves the record as it was.
         {E_ABORT, existing, E_ABORT, 5},
         {S_OK, existing, S_OK, 31},
-        // A file that is not there is no failure.
         {S_OK, missing, S_OK, 31},
         {S_OK, std::filesystem::path(), S_OK, 31},
     };
@@ -684,10 +683,9 @@ TEST_F(ExportOptionsTest, ThePromptFillsTheRecordAndRemovesTheDiskFileItNames)
         EXPECT_EQ(type, c.formatType);
         if (SUCCEEDED(c.answer)) {
             EXPECT_EQ(record().DiskFileName, ExportOptionsPrompt::diskFile);
-            EXPECT_FALSE(std::filesystem::exists(c.file));
-        } else {
-            EXPECT_TRUE(std::filesystem::exists(c.file));
         }
+        // No file is made or removed: the export that follows replaces it.
+        EXPECT_EQ(std::filesystem::exists(c.file), c.file == existing);
     }
     EXPECT_EQ(ExportOptionsPrompt::prompts, 4);
 }
