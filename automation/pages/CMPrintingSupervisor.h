@@ -267,14 +267,16 @@ public:
     // cancel sets progress 5). No file is touched.
     HRESULT promptForExportOptions(REFIID iid);
     // The prompted blocks of `job` given back (the supervisor's copies, so
-    // deleted here) and both pointers cleared.
+    // deleted here), both pointers cleared and the job's texts wiped.
     void freePromptedOptionBlocks(CMExportJobOptions& job);
 
     // Finds and loads the job's two libraries and makes the blocks they are
     // given; 30444 when a library or its entry is missing.
     HRESULT loadExportLibraries(CMExportJobOptions& job, REFIID iid);
     // The Export dialog and the chosen libraries' option prompts fill
-    // `job`; 14597 when the user cancels. A status.
+    // `job`; 14597 when the user cancels. A status. The prompted blocks
+    // stay the supervisor's until the next prompt; the texts their handles
+    // name are the job's and go with it.
     [[nodiscard]] uint32_t chooseExportLibraries(CMExportJobOptions& job, REFIID iid);
     // The job's names and indexes from the loaded libraries and its blocks
     // from those the libraries were given.

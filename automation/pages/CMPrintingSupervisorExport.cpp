@@ -362,7 +362,8 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     const bool cancelled = status == Status::Ok ? router->isCancelled() : chainHoldsUserCancel();
     attachJob(nullptr);
     m_exportReportTable.reset();
-    m_servedOptions->clear();
+    if (m_servedOptions)
+        m_servedOptions->clear();
     if (status != Status::Ok && !cancelled)
         return fail(iid, status);
     setProgress(cancelled ? lmPrintingCancelled : lmPrintingCompleted);
