@@ -113,6 +113,12 @@ bool RFEngineDataSource::findGroup(const DSGroupPath& path, uint32_t& firstRecor
     }
     firstRecord = node->getFirstRecordNumber();
     level = node->getLevel();
+    // A group outside the window is not in these pages.
+    if (m_windowed && (firstRecord < m_windowFirst || firstRecord - m_windowFirst >= m_windowCount)) {
+        firstRecord = 0;
+        level = 0;
+        return false;
+    }
     return true;
 }
 

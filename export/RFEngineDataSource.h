@@ -38,7 +38,8 @@ public:
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
     // Pages of one group of the data source (a drill-down view): its
     // `count` records from record `first` on at drill-down level `level`.
-    // Set before formatting.
+    // Set before formatting; a group starting outside the window is then
+    // not found.
     void setRecordWindow(uint32_t first, uint32_t count, uint16_t level);
 
     void setCancelled(bool cancelled, bool children) override;

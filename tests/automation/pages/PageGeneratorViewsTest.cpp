@@ -708,6 +708,29 @@ TEST_F(PageGeneratorViewsTest, ADrillDownViewShowsOnlyTheRecordsOfTheDrilledGrou
     ASSERT_EQ(records.size(), groupCount);
     for (size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i], firstOfGroup + 1 + i) << "detail " << i;
+
+    // Within the view its group starts on page 1, and the first country
+    // is not there.
+    for (const auto& [group, expected] : {std::pair<LONG, LONG>{1, 1}, {0, 0}}) {
+        SCOPED_TRACE(group);
+        SAFEARRAY* groups = SafeArrayCreateVector(VT_I4, 0, 1);
+        LONG at = 0;
+        LONG value = group;
+        ASSERT_EQ(SafeArrayPutElement(groups, &at, &value), S_OK);
+        VARIANT asked;
+        VariantInit(&asked);
+        asked.vt = VT_ARRAY | VT_I4;
+        asked.parray = groups;
+        LONG number = 7;
+        EXPECT_EQ(drilled->GetPageNumberForGroup(asked, &number), S_OK);
+        EXPECT_EQ(number, expected);
+        VariantClear(&asked);
+    }
+    BSTR text = SysAllocString(u"Page 1 of");
+    LONG found = 0;
+    EXPECT_EQ(drilled->SearchForText(text, lmSearchForward, &found), S_OK);
+    EXPECT_EQ(found, 1);
+    SysFreeString(text);
 }
 
 TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubreportsPages)
