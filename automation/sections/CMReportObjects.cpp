@@ -43,10 +43,19 @@ CSCollection* CMReportObjects::createClone()
     return clone;
 }
 
+std::vector<RDReportObject*> CMReportObjects::listedObjects(const RDSection& section)
+{
+    std::vector<RDReportObject*> listed;
+    for (int32_t i = 0; i < section.getObjectCount(); ++i)
+        if (RDReportObject* object = section.getObject(i); object && object->getProxy())
+            listed.push_back(object);
+    return listed;
+}
+
 int32_t CMReportObjects::getCount()
 {
     const RDSection* section = getSection();
-    return section ? section->getObjectCount() : -1;
+    return section ? static_cast<int32_t>(listedObjects(*section).size()) : -1;
 }
 
 IDispatch* CMReportObjects::getItemDispatch(int32_t position)
@@ -65,22 +74,21 @@ HRESULT CMReportObjects::item(const VARIANT& index, IDispatch** object) const
     RDSection* section = getSection();
     if (!section)
         return E_POINTER;
+    const std::vector<RDReportObject*> listed = listedObjects(*section);
+    const auto count = static_cast<int32_t>(listed.size());
     int32_t position = 0;
     if (IsVariantIntegerLike(index)) {
         position = VariantToLong(index);
     } else if (IsVariantStringLike(index)) {
         const CString name = VariantToCString(index);
-        for (int32_t i = 0; i < section->getObjectCount() && position == 0; ++i)
-            if (section->getObject(i)->hasName(name))
+        for (int32_t i = 0; i < count && position == 0; ++i)
+            if (listed[static_cast<size_t>(i)]->hasName(name))
                 position = i + 1;
     }
-    if (position < 1 || position > section->getObjectCount())
+    if (position < 1 || position > count)
         return DISP_E_BADINDEX;
-    RDReportObject* found = section->getObject(position - 1);
-    // The kinds of report objects bring their automation objects one by one.
-    if (!found->getProxy())
-        return E_NOTIMPL;
-    return found->queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(object));
+    return listed[static_cast<size_t>(position - 1)]->queryProxyInterface(IID_IDispatch,
+        reinterpret_cast<void**>(object));
 }
 
 HRESULT CMReportObjects::XReportObjects::get__NewEnum(IUnknown** enumerator)
@@ -105,7 +113,7 @@ HRESULT CMReportObjects::XReportObjects::get_Count(LONG* count)
     const RDSection* section = outer()->getSection();
     if (!section)
         return E_POINTER;
-    *count = section->getObjectCount();
+    *count = static_cast<LONG>(listedObjects(*section).size());
     return S_OK;
 }
 

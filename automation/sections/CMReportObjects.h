@@ -3,12 +3,16 @@
 // (IReportObjects), in the section's drawing order from 1, by position or
 // by name (without regard to case). Made per request on the section's
 // ISection, which it keeps referenced; it finds the section anew at every
-// call and owns nothing of the model. An object that has no automation
-// object of its own yet is counted, and its Item answers E_NOTIMPL.
+// call and owns nothing of the model. It lists the objects that have an
+// automation object: the kinds of report objects bring theirs one by one,
+// and until then the collection of their section is empty.
 #include "foundation/automation/CSCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/IReportObjects.h"
 
+#include <vector>
+
+class RDReportObject;
 class RDSection;
 struct ISection;
 
@@ -34,6 +38,9 @@ protected:
 private:
     // The section behind the owner; none for an orphan.
     RDSection* getSection() const;
+    // The section's objects that have an automation object, in drawing
+    // order (each one's object is made on this first request).
+    static std::vector<RDReportObject*> listedObjects(const RDSection& section);
     // The object at `index` (a position from 1 or a name) as IDispatch.
     HRESULT item(const VARIANT& index, IDispatch** object) const;
 
