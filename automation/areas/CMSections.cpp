@@ -181,9 +181,10 @@ HRESULT CMSections::resolvePlace(const RDArea& area, const VARIANT& index, int32
         place = requested == -1 ? count : requested;
     } else if (IsVariantStringLike(index)) {
         const CString name = VariantToCString(index);
+        // A text that is neither a name nor letters means after the last.
         if (const int32_t found = findByName(name))
             place = found;
-        else if (!name.IsEmpty() && IsCharLowerW(name.view().front()))
+        else if (!name.IsEmpty() && IsCharLowerW(name.view().front()) && ReadSectionLetters(name.view()) > 0)
             place = ReadSectionLetters(name.view());
     } else {
         return DISP_E_TYPEMISMATCH;

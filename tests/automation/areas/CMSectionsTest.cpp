@@ -180,6 +180,14 @@ TEST_F(CMSectionsTest, AnAreaAddsWhereItsArgumentSaysAndReadsLettersOfItsOwn)
     ASSERT_EQ(sections->Add(letters, third.out()), S_OK);
     VariantClear(&letters);
     EXPECT_EQ(SectionOfInterface(third.get()), detail->getSection(2));
+    // Neither a name nor letters: after the last.
+    for (const char16_t* text : {u"a1", u"", u"Nowhere"}) {
+        ComPtr<ISection> last;
+        VARIANT unread = AreasName(text);
+        ASSERT_EQ(sections->Add(unread, last.out()), S_OK) << CString(text).ToUtf8();
+        VariantClear(&unread);
+        EXPECT_EQ(SectionOfInterface(last.get()), detail->getSection(detail->getSectionCount() - 1));
+    }
     ComPtr<ISection> none;
     EXPECT_EQ(reportSections()->Add(missing, none.out()), E_INVALIDARG) << "the report scope adds nothing";
 }
