@@ -185,4 +185,28 @@ TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAreNotThereYet)
     empty->ExternalRelease();
 }
 
+TEST_F(ReportCollectionsTest, ASectionsCollectionAloneKeepsItsReportAlive)
+{
+    auto* document = new RDReportDocument;
+    ASSERT_TRUE(document->OnNewDocument());
+    ComPtr<IReport> report;
+    ASSERT_EQ(document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out())), S_OK);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(report->get_Sections(sections.out()), S_OK);
+    const LONG expected = document->getReportDefinition()->getSections().getSize();
+    report.reset();
+    // The document's own first reference goes too: the collection is all
+    // that holds it now (the sanitizers see a use after it went).
+    document->ExternalRelease();
+    LONG count = 0;
+    ASSERT_EQ(sections->get_Count(&count), S_OK);
+    EXPECT_EQ(count, expected);
+    VARIANT first;
+    VariantInit(&first);
+    first.vt = VT_I4;
+    first.lVal = 1;
+    ComPtr<ISection> section;
+    EXPECT_EQ(sections->get_Item(first, section.out()), S_OK);
+}
+
 } // namespace
