@@ -95,18 +95,12 @@ std::vector<const HostCommand*> HostCommands()
     std::vector<const HostCommand*> commands;
     for (const std::vector<HostCommand>* group :
         {&StorageCommands(), &RecordCommands(), &ReportCommands(), &HistoryCommands(), &FieldCommands(),
-            &RegistrationCommands(),
-            &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(), &VerifyCommands(),
-            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(), &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &ChartDataCommands(),
-            &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &ReportExportCommands(), &CubeCommands(),
-            &RunCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &AutomationCommands(), &ChartDataCommands(),
-            &RowsCommands(),
-            &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(), &AreasCommands(), &ChartDataCommands(),
-            &CrossTabCommands(),
-            &OlapGridCommands(), &DrillCommands(), &PageCommands(), &HitCommands(),
-            &PrintCommands(), &FontsCommands()}) {
+            &RegistrationCommands(), &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(),
+            &VerifyCommands(), &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(),
+            &RunCommands(), &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(),
+            &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &ChartDataCommands(),
+            &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
+            &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -174,7 +174,7 @@ ReportExportRun exportThroughReport(RDReportDocument& document, CMPrintingSuperv
         run.status = SupervisorRequestStatus(exported);
         return run;
     }
-    if (supervisor.getProgress() == CMPrintingSupervisor::Cancelled) {
+    if (supervisor.getProgress() == lmPrintingCancelled) {
         ReportCommandError("the export was cancelled");
         run.code = 1;
     }
