@@ -290,7 +290,10 @@ public:
 
     // ---- page locators, searching and drilling down ----
     // The view state, data source and report parameters of `locator`; a
-    // status.
+    // status. A drill position is drilled again on its containing page: a
+    // locator naming a report opens that subreport's data for the record
+    // at the point, any other the group hit (the containing view itself
+    // outside the groups); a group path then opens below that view.
     [[nodiscard]] uint32_t selectViewState(const CMPageLocator* locator, DSDataSourceBase*& dataSource,
         DSReportParameters*& parameters);
     // The page on which the group of `path` starts; 0 (S_OK, progress 4)
