@@ -145,6 +145,9 @@ TEST_F(ExportThroughReportTest, NamesAndValuesTheExportOptionsRefuseAreUsageErro
         {"--option Parent.Name=x", 2, "--option needs NAME=VALUE, NAME a property of the export options"},
         {"--option FormatType=2", 1, "Missing or out-of-date export DLL. (30444)"},
         {"--option FormatType=16", 1, "Invalid export options. (31416)"},
+        // The Export dialog answered from the options offers no such format.
+        {"--option FormatType=2 --prompt", 1, "the Export dialog offers no library of FormatType 2 (XRFDIF.DLL)"},
+        {"--option DestinationType=2 --prompt", 1, "offers no library of DestinationType 2 (XRDMAPI.DLL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
