@@ -3,12 +3,12 @@
 // on the spooler's built-in printer alone.
 #include "automation/report/CMReportFace.h"
 
+#include "automation/pages/CMPrintingSupervisor.h"
 #include "foundation/fonts/FontManager.h"
-#include "tests/foundation/module/TestModule.h"
 #include "foundation/printers/PrintDialogs.h"
-#include "foundation/printers/UnPrinter.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
+#include "foundation/printers/UnPrinter.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ErrorInfo.h"
 #include "platform/spooler/BuiltInPrinter.h"
@@ -19,6 +19,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -422,6 +423,29 @@ TEST_F(ReportPrinterMembersTest, PrinterSetupTakesTheChosenPrinterAndKeepsTheRep
     document->endPrinting();
     EXPECT_EQ(report->CancelPrinting(), S_OK);
     SetPrintDialogHost(previous);
+}
+
+// The parent of later prompts stays with the printing supervisor; the
+// setup dialog's own argument does not change it.
+TEST_F(ReportPrinterMembersTest, TheDialogParentWindowGoesToThePrintingSupervisor)
+{
+    const ComPtr<IReport> report = printerFaceOf(document);
+    CMPrintingSupervisor* supervisor = nullptr;
+    ASSERT_EQ(document->getPrintingSupervisor(&supervisor), S_OK);
+    const HWND window = CreateWindowExW(0, u"Static", u"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    const auto handle = static_cast<LONG>(reinterpret_cast<intptr_t>(window));
+    ASSERT_EQ(report->SetDialogParentWindow(handle), S_OK);
+    EXPECT_EQ(supervisor->getDialogParent(), window);
+    ASSERT_EQ(report->PrinterSetup(0), S_OK);
+    EXPECT_EQ(supervisor->getDialogParent(), window);
+    document->beginPrinting();
+    EXPECT_EQ(report->SetDialogParentWindow(0), E_ACCESSDENIED);
+    document->endPrinting();
+    ASSERT_TRUE(DestroyWindow(window));
+    EXPECT_EQ(report->SetDialogParentWindow(handle), static_cast<HRESULT>(0x80040200u + 30466));
+    ASSERT_EQ(report->SetDialogParentWindow(0), S_OK);
+    EXPECT_EQ(supervisor->getDialogParent(), nullptr);
 }
 
 // The page-margin puts on a Letter page (12240 x 15840 twips), on a printer
