@@ -98,4 +98,23 @@ TEST_F(PrinterAutomationCommandTest, AMarginPastTheLetterPageIsRefusedAndNothing
     }
 }
 
+// A margin put stores all four margins in the copy, the others as the
+// printer gives them; the original still follows the printer.
+TEST_F(PrinterAutomationCommandTest, AMarginPutLeavesAllFourMarginsInTheSavedCopy)
+{
+    const std::string out = printerCopyPath("margins.rpt");
+    const ProgramRun run = automation("--put TopMargin=720 --get BottomMargin --save " + storagetest::Quoted(out));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("BottomMargin\t0x00000000\t240\n"), std::string::npos) << run.output;
+    const ProgramRun info = RunLumora("info " + storagetest::Quoted(out));
+    ASSERT_EQ(info.status, 0) << info.output;
+    EXPECT_NE(info.output.find("    margins: left 240, right 240, top 720, bottom 240 (twips)\n"), std::string::npos)
+        << info.output;
+    const ProgramRun original = RunLumora("info " + storagetest::Quoted(m_report));
+    EXPECT_NE(original.output.find("    margins: left the printer's, right the printer's, top the printer's, "
+                                   "bottom the printer's (twips)\n"),
+        std::string::npos)
+        << original.output;
+}
+
 } // namespace
