@@ -160,6 +160,28 @@ TEST_F(ReportFormatStyleTest, AStylePutIsCheckedGuardedAndRunsInFullEachTime)
     }
 }
 
+// The sample's database groups on the server: the put takes, and a
+// grouping server leaves no null converted to a default.
+TEST_F(ReportFormatStyleTest, GroupingOnTheServerIsSetWhereTheServerGroups)
+{
+    const ComPtr<IReport> report = styleFace();
+    ASSERT_EQ(report->put_UseIndexForSpeed(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(report->put_ConvertNullFieldToDefault(VARIANT_TRUE), S_OK);
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(report->get_CanPerformGroupingOnServer(&value), S_OK);
+    ASSERT_EQ(value, VARIANT_TRUE);
+    document->SetModifiedFlag(FALSE);
+    ASSERT_EQ(report->put_PerformGroupingOnServer(VARIANT_TRUE), S_OK);
+    ASSERT_EQ(report->get_PerformGroupingOnServer(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_TRUE);
+    ASSERT_EQ(report->get_ConvertNullFieldToDefault(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE);
+    EXPECT_TRUE(document->IsModified());
+    ASSERT_EQ(report->put_UseIndexForSpeed(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(report->get_CanPerformGroupingOnServer(&value), S_OK);
+    EXPECT_EQ(value, VARIANT_FALSE) << "without indexes there is no grouping on the server";
+}
+
 // The sample on a copy of the database, which a test can take away.
 class ReportConvertDateTimeTest : public ReportFormatStyleTest {
 protected:
