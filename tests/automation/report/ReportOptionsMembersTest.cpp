@@ -361,6 +361,29 @@ TEST_F(ReportOptionsMembersTest, TheFormulaSyntaxIsTakenAsItComesEvenWhileTheRep
     EXPECT_EQ(main->getFormulaSyntax(), 7u) << "no range check";
 }
 
+// The switch is the main report's; every put tells of a change, also one
+// that keeps the value.
+TEST_F(ReportOptionsMembersTest, SavePreviewPictureIsTheMainReportsAndEveryPutIsAChange)
+{
+    const ComPtr<IReport> sub = optionsFaceOf(subreport);
+    VARIANT_BOOL value = VARIANT_FALSE;
+    ASSERT_EQ(sub->get_SavePreviewPicture(&value), S_OK);
+    const bool before = value != 0;
+    EXPECT_EQ(before, main->getSavePreviewPicture() != 0);
+    ASSERT_EQ(sub->put_SavePreviewPicture(before ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
+    EXPECT_EQ(main->getSavePreviewPicture() != 0, !before);
+    EXPECT_FALSE(hasUndo());
+    restart();
+    const ComPtr<IReport> report = optionsFaceOf(main);
+    ASSERT_EQ(report->put_SavePreviewPicture(before ? VARIANT_FALSE : VARIANT_TRUE), S_OK);
+    EXPECT_EQ((std::vector<std::string>{"hint 2004", "modified"}), optionsEvents);
+    EXPECT_FALSE(hasUndo());
+    main->beginPrinting();
+    EXPECT_EQ(report->get_SavePreviewPicture(&value), E_ACCESSDENIED);
+    EXPECT_EQ(report->put_SavePreviewPicture(VARIANT_TRUE), E_ACCESSDENIED);
+    main->endPrinting();
+}
+
 // The summary texts through any of the reports, read back from the saved
 // file by another program.
 struct SummaryTextCase {
