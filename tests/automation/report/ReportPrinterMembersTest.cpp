@@ -532,6 +532,11 @@ TEST_F(ReportPrinterMembersTest, AnUnsetMarginPutTakesThePrintersMarginAndStores
         LONG bottom = 0;
         ASSERT_EQ(report->get_BottomMargin(&bottom), S_OK);
         EXPECT_EQ(bottom, 2000);
+        document->beginPrinting();
+        EXPECT_EQ(report->put_BottomMargin(100), E_ACCESSDENIED);
+        ASSERT_EQ(report->get_BottomMargin(&bottom), S_OK) << "the gets have no guard";
+        EXPECT_EQ(bottom, 2000);
+        document->endPrinting();
     }
 }
 
