@@ -311,8 +311,12 @@ private:
     // The summary property `identifier` of the main report's document.
     HRESULT getSummaryText(uint32_t identifier, BSTR* text);
     HRESULT putSummaryText(uint32_t identifier, bool guarded, BSTR text);
-    // The checks of every device-setting put; S_OK when it may go on.
-    HRESULT checkPrinterChange() const;
+    // The document's printing supervisor after the existence check and, for
+    // a `change`, the edit guard; E_OUTOFMEMORY when it cannot be made.
+    HRESULT supervisorFor(bool change, CMPrintingSupervisor*& supervisor);
+    // The existence check and edit guard of a change; S_OK when it may go
+    // on.
+    HRESULT checkChange() const;
     // PrinterSetup and PrinterSetupEx; `cancelled` may be null.
     HRESULT runPrinterSetup(LONG window, LONG* cancelled);
     // The margins in the order the definition keeps them.

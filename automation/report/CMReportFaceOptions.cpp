@@ -283,11 +283,11 @@ HRESULT CMReportFace::XReport::put_MorePrintEngineErrorMessages(VARIANT_BOOL val
 HRESULT CMReportFace::XReport::get_DisplayProgressDialog(VARIANT_BOOL* value)
 {
     const AutomationLock lock;
-    if (!outer()->definition() || !value)
+    if (!value)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT found = outer()->supervisorFor(false, supervisor); FAILED(found))
+        return found;
     *value = optionsBool(supervisor->isProgressDialogDisplayed());
     return S_OK;
 }
@@ -297,13 +297,9 @@ HRESULT CMReportFace::XReport::get_DisplayProgressDialog(VARIANT_BOOL* value)
 HRESULT CMReportFace::XReport::put_DisplayProgressDialog(VARIANT_BOOL value)
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT found = outer()->supervisorFor(true, supervisor); FAILED(found))
+        return found;
     supervisor->setProgressDialogDisplayed(value != 0);
     return S_OK;
 }

@@ -43,11 +43,18 @@ bool readPrinterInformation(Printer& printer, PrinterInformation& information)
 
 } // namespace
 
-HRESULT CMReportFace::checkPrinterChange() const
+HRESULT CMReportFace::checkChange() const
 {
     if (!definition())
         return E_POINTER;
     return isEditAllowed() ? S_OK : E_ACCESSDENIED;
+}
+
+HRESULT CMReportFace::supervisorFor(bool change, CMPrintingSupervisor*& supervisor)
+{
+    if (const HRESULT checked = change ? checkChange() : (definition() ? S_OK : E_POINTER); FAILED(checked))
+        return checked;
+    return FAILED(m_document.getPrintingSupervisor(&supervisor)) ? E_OUTOFMEMORY : S_OK;
 }
 
 HRESULT CMReportFace::getPrinterNamePart(PrinterNamePart part, BSTR* name)
@@ -149,7 +156,7 @@ HRESULT CMReportFace::XReport::get_PaperOrientation(LMPaperOrientation* orientat
 HRESULT CMReportFace::XReport::put_PaperOrientation(LMPaperOrientation orientation)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     if (orientation < 0 || orientation > printerHighestOrientation)
         return E_INVALIDARG;
@@ -172,7 +179,7 @@ HRESULT CMReportFace::XReport::get_PaperSize(LMPaperSize* size)
 HRESULT CMReportFace::XReport::put_PaperSize(LMPaperSize size)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     if (size < 0 || size > printerHighestPaperSize)
         return E_INVALIDARG;
@@ -196,7 +203,7 @@ HRESULT CMReportFace::XReport::get_PrinterDuplex(LMPrinterDuplexType* duplex)
 HRESULT CMReportFace::XReport::put_PrinterDuplex(LMPrinterDuplexType duplex)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     return outer()->putDeviceSettings(
         DM_DUPLEX, [duplex](DEVMODEW& settings) { settings.dmDuplex = static_cast<SHORT>(duplex); });
@@ -217,7 +224,7 @@ HRESULT CMReportFace::XReport::get_PaperSource(LMPaperSource* source)
 HRESULT CMReportFace::XReport::put_PaperSource(LMPaperSource source)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     return outer()->putDeviceSettings(DM_DEFAULTSOURCE,
         [source](DEVMODEW& settings) { settings.dmDefaultSource = static_cast<SHORT>(source); });
@@ -226,7 +233,7 @@ HRESULT CMReportFace::XReport::put_PaperSource(LMPaperSource source)
 HRESULT CMReportFace::XReport::SetUserPaperSize(SHORT length, SHORT Width)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     return outer()->putDeviceSettings(DM_PAPERSIZE, [length, Width](DEVMODEW& settings) {
         settings.dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
@@ -240,7 +247,7 @@ HRESULT CMReportFace::XReport::SetUserPaperSize(SHORT length, SHORT Width)
 HRESULT CMReportFace::XReport::SelectPrinter(BSTR pDriverName, BSTR pPrinterName, BSTR pPortName)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = outer()->checkChange(); FAILED(checked))
         return checked;
     return outer()->m_document.applyPrinterSettings(
         CString(pDriverName), CString(pPrinterName), CString(pPortName), nullptr, IID_IReport);
@@ -248,7 +255,7 @@ HRESULT CMReportFace::XReport::SelectPrinter(BSTR pDriverName, BSTR pPrinterName
 
 HRESULT CMReportFace::runPrinterSetup(LONG window, LONG* cancelled)
 {
-    if (const HRESULT checked = checkPrinterChange(); FAILED(checked))
+    if (const HRESULT checked = checkChange(); FAILED(checked))
         return checked;
     RDReportDefinition* main = m_document.getTopLevelReportDocument()->getReportDefinition();
     Printer* printer = main ? main->getPrinter() : nullptr;
@@ -284,11 +291,9 @@ HRESULT CMReportFace::XReport::PrinterSetupEx(LONG hWnd, LONG* retVal)
 HRESULT CMReportFace::XReport::CancelPrinting()
 {
     const AutomationLock lock;
-    if (!outer()->definition())
-        return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT found = outer()->supervisorFor(false, supervisor); FAILED(found))
+        return found;
     supervisor->cancelPrinting();
     return S_OK;
 }
@@ -296,10 +301,8 @@ HRESULT CMReportFace::XReport::CancelPrinting()
 HRESULT CMReportFace::XReport::SetDialogParentWindow(LONG parentWindowHandle)
 {
     const AutomationLock lock;
-    if (const HRESULT checked = outer()->checkPrinterChange(); FAILED(checked))
-        return checked;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (FAILED(outer()->m_document.getPrintingSupervisor(&supervisor)))
-        return E_OUTOFMEMORY;
+    if (const HRESULT found = outer()->supervisorFor(true, supervisor); FAILED(found))
+        return found;
     return supervisor->setDialogParentWindow(IID_IReport, printerWindowFromHandle(parentWindowHandle));
 }
