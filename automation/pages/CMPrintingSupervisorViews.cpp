@@ -5,6 +5,7 @@
 
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/source/DSDataSource.h"
+#include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "export/RFPageRouter.h"
 #include "export/RFReportPrinterPort.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -13,6 +14,9 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFGroupNodePath.h"
+#include "formatting/pages/PFHyperlinks.h"
+#include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/pictures/PFFormattedMapObject.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -75,15 +79,48 @@ void fillDrillTarget(const RFDrillResult& hit, CMDrillTarget& target)
         (void)ClearCurrentError();
 }
 
+// A chart's bar or a map's region stands for a group of the view: a drill
+// on it opens that group rather than the group of the section holding the
+// object. The group is named by its path text, found in the view's data
+// (the master's for a drill-down view). A chart is asked on this request's
+// port: the port it was formatted on belongs to the request that formatted
+// the page, which may be over.
+void openElementGroup(const RFDrillResult& hit, CSPort& port, DSDataSourceBase* dataSource, CMDrillTarget& target)
+{
+    PFHyperlinkInfo info;
+    uint32_t status = Status::UserCancelled;
+    if (auto* chart = dynamic_cast<PFFormattedChartObject*>(hit.object))
+        status = chart->getHyperlinkText(port, hit.x, hit.y, info);
+    else if (auto* map = dynamic_cast<PFFormattedMapObject*>(hit.object))
+        status = map->getHyperlinkText(0, static_cast<uint32_t>(hit.x), static_cast<uint32_t>(hit.y), info);
+    if (status) {
+        // Nothing under the point names a group: the section's group stays.
+        if (status != Status::UserCancelled)
+            (void)ClearCurrentError();
+        return;
+    }
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    if (auto* window = reading ? nullptr : dynamic_cast<DSDrillDownDataSource*>(dataSource))
+        reading = window->getMasterSource();
+    DSGroupDescriptor group;
+    if (info.flag == 0 || info.thirdText.IsEmpty() || !reading || !reading->findGroupOfPathText(info.thirdText, group))
+        return;
+    target.groupPath.setLevelCount(group.path.getCount());
+    for (uint16_t i = 1; i <= group.path.getCount(); ++i)
+        target.groupPath.setLevel(i, group.path.getEntry(i));
+    target.groupName = info.thirdText;
+}
+
 // Formats page `pageNumber` of the job and fills `target` with what a drill
 // at the point opens; a status.
-uint32_t hitTestInto(RFPageViewRouter& router, CSPort& port, uint32_t pageNumber, int32_t x, int32_t y,
-    CMDrillTarget& target)
+uint32_t hitTestInto(RFPageViewRouter& router, CSPort& port, DSDataSourceBase* dataSource, uint32_t pageNumber,
+    int32_t x, int32_t y, CMDrillTarget& target)
 {
     RFDrillResult hit;
     if (const uint32_t status = router.drillAt(pageNumber, &port, x, y, &hit))
         return status;
     fillDrillTarget(hit, target);
+    openElementGroup(hit, port, dataSource, target);
     return Status::Ok;
 }
 
@@ -210,8 +247,8 @@ uint32_t CMPrintingSupervisor::selectViewState(const CMPageLocator* locator, DSD
             CMDrillTarget target;
             target.containingGroupPath = GroupPathOfList(locator->containingGroupPath);
             target.containingGroupName = locator->containingGroupName;
-            if (const uint32_t status = hitTestInto(*router, port, locator->containingPageNumber, locator->xOffset,
-                    locator->yOffset, target))
+            if (const uint32_t status = hitTestInto(*router, port, containingSource, locator->containingPageNumber,
+                    locator->xOffset, locator->yOffset, target))
                 return status;
             job.detach();
             // A drill opens the group it hit, or the group the locator
@@ -278,7 +315,8 @@ HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CStr
     try {
         CMPrintingJobGuard job(*this);
         RFPageViewRouter* router = nullptr;
-        if (const uint32_t status = startPageJob(locator, router))
+        DSDataSourceBase* dataSource = nullptr;
+        if (const uint32_t status = startPageJob(locator, router, &dataSource))
             return fail(iid, status);
         CMDrillTarget hit;
         if (locator) {
@@ -287,7 +325,7 @@ HRESULT CMPrintingSupervisor::drillDown(const CMPageLocator* locator, const CStr
         }
         RFReportPrinterPort port(nullptr);
         setPrinterParentPort(port);
-        const uint32_t status = hitTestInto(*router, port, pageNumber, x, y, hit);
+        const uint32_t status = hitTestInto(*router, port, dataSource, pageNumber, x, y, hit);
         if (!status && !job.wasCancelled(*router)) {
             target->groupPath = ListOfGroupPath(hit.groupPath);
             target->drillDownLevel = static_cast<uint16_t>(target->groupPath.size() + 1);

@@ -422,6 +422,10 @@ public:
     // (its key when the totaller gives no group), for a deeper level
     // "ChildIndex" with the key in brackets. Appended to an emptied `text`.
     const CString& getGroupPathText(CString& text, const GroupPath& path);
+    // The group whose path text (getGroupPathText) is `text`, found level by
+    // level among the groups whose own path text begins it: its descriptor,
+    // the path its key path. False when no group has that text.
+    bool findGroupOfPathText(const CString& text, DSGroupDescriptor& found);
     // The group a chart element stands for: the group at `groupIndex` of
     // the groups at level `level` + 1 below `position` (whose first
     // `level` keys it takes) and, unless `valueIndex` is NoChartValue, its

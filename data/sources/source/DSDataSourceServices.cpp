@@ -22,6 +22,50 @@
 #include <new>
 #include <string>
 
+namespace {
+
+// A level holds far fewer groups under one parent than this.
+constexpr uint32_t MostGroupsSearched = 65535;
+
+} // namespace
+
+bool DSDataSource::findGroupOfPathText(const CString& text, DSGroupDescriptor& found)
+{
+    GroupPath position;
+    for (uint16_t level = 1; level <= GroupPath::MaxCount; ++level) {
+        std::unique_ptr<DSTotalsGroupIterator> groups;
+        if (createGroupIterator(level, position, groups) != Status::Ok || !groups)
+            return false;
+        bool descended = false;
+        for (uint32_t index = 0; index < MostGroupsSearched && !descended; ++index) {
+            std::unique_ptr<DSTotalsGroupIterator> group;
+            if (groups->getGroupAt(index, group) != Status::Ok || !group)
+                return false;
+            DSGroupDescriptor descriptor;
+            if (group->getDescriptor(descriptor) != Status::Ok)
+                return false;
+            GroupPath candidate = position;
+            candidate.setCount(level);
+            candidate.setEntry(level, descriptor.path.getEntry(level));
+            CString candidateText;
+            getGroupPathText(candidateText, candidate);
+            if (candidateText == text) {
+                descriptor.path = candidate;
+                found = descriptor;
+                return true;
+            }
+            const CString prefix = candidateText + u"/";
+            if (text.GetLength() > prefix.GetLength() && text.view().starts_with(prefix.view())) {
+                position = candidate;
+                descended = true;
+            }
+        }
+        if (!descended)
+            return false;
+    }
+    return false;
+}
+
 const CString& DSDataSource::getGroupPathText(CString& text, const GroupPath& path)
 {
     CString made;

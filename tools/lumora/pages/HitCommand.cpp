@@ -21,53 +21,10 @@
 
 namespace {
 
-// A page holds far fewer groups under one parent than this.
-constexpr uint32_t MostGroupsSearched = 65535;
-
 bool coordinate(const std::string& text, int32_t& value)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
-}
-
-// The group whose path text is `text`: its key path and records, found
-// level by level among the groups whose own path text begins it. False
-// when no group has that text.
-bool findGroupOfPathText(DSDataSource& source, const CString& text, DSGroupDescriptor& found)
-{
-    GroupPath position;
-    for (uint16_t level = 1; level <= GroupPath::MaxCount; ++level) {
-        std::unique_ptr<DSTotalsGroupIterator> groups;
-        if (source.createGroupIterator(level, position, groups) != Status::Ok || !groups)
-            return false;
-        bool descended = false;
-        for (uint32_t index = 0; index < MostGroupsSearched && !descended; ++index) {
-            std::unique_ptr<DSTotalsGroupIterator> group;
-            if (groups->getGroupAt(index, group) != Status::Ok || !group)
-                return false;
-            DSGroupDescriptor descriptor;
-            if (group->getDescriptor(descriptor) != Status::Ok)
-                return false;
-            GroupPath candidate = position;
-            candidate.setCount(level);
-            candidate.setEntry(level, descriptor.path.getEntry(level));
-            CString candidateText;
-            source.getGroupPathText(candidateText, candidate);
-            if (candidateText == text) {
-                descriptor.path = candidate;
-                found = descriptor;
-                return true;
-            }
-            const CString prefix = candidateText + u"/";
-            if (text.GetLength() > prefix.GetLength() && text.view().starts_with(prefix.view())) {
-                position = candidate;
-                descended = true;
-            }
-        }
-        if (!descended)
-            return false;
-    }
-    return false;
 }
 
 // "I/J/...", as lumora drill takes a group path.
@@ -87,7 +44,7 @@ void printDrillDown(FormattedReport& report, uint32_t level, const CString& path
 {
     std::printf("drill-down group \"%s\" level %u", TerminalSafe(pathText.ToUtf8()).c_str(), level);
     DSGroupDescriptor group;
-    if (findGroupOfPathText(*report.run.dataSource(), pathText, group))
+    if (report.run.dataSource()->findGroupOfPathText(pathText, group))
         std::printf(" path %s records %u", drillPathOf(group.path).c_str(), group.recordCount);
     std::printf("\n");
 }

@@ -12,7 +12,12 @@
 #include "database/connections/QEEngineComponent.h"
 #include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "formatting/adapters/PFReportPages.h"
+#include "export/RFReportPrinterPort.h"
 #include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFHyperlinks.h"
+#include "formatting/pictures/PFFormattedChartObject.h"
+#include "formatting/pictures/PFFormattedMapObject.h"
+#include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
 #include "platform/kernel/Threads.h"
 #include "platform/user/Messages.h"
@@ -30,9 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -258,6 +266,78 @@ TEST_F(SupervisedPagesTest, DrillingOnAPointWithoutDetailDataIsItsMessage)
     EXPECT_EQ(report.supervisor->drillDown(nullptr, CString(), 1, -5, 10, &target, IID_IUnknown),
         supervisedMessageResult(CMPrintingSupervisor::NoDetailDataMessage));
     EXPECT_EQ(report.supervisor->getCurrentJob(), nullptr);
+}
+
+// Points of `page` on the sample's chart or map where a click names a
+// group, with the group's path text: one point for each group, at most
+// `most`. A chart is asked on `port`, alive for the question.
+std::vector<std::pair<POINT, CString>> supervisedElementGroupPoints(PFFormattedPage& page, CSPort& port, size_t most)
+{
+    constexpr int32_t step = 120;
+    std::vector<std::pair<POINT, CString>> points;
+    for (int32_t y = 0; y < 16000 && points.size() < most; y += step) {
+        for (int32_t x = 0; x < 12500 && points.size() < most; x += step) {
+            PFFormattedReportObjectBase* hit = page.hitTest(x, y);
+            auto* chart = dynamic_cast<PFFormattedChartObject*>(hit);
+            auto* map = dynamic_cast<PFFormattedMapObject*>(hit);
+            PFHyperlinkInfo info;
+            const uint32_t status = chart ? chart->getHyperlinkText(port, x, y, info)
+                : map ? map->getHyperlinkText(0, static_cast<uint32_t>(x), static_cast<uint32_t>(y), info)
+                      : Status::UserCancelled;
+            if (status || info.flag == 0 || info.thirdText.IsEmpty())
+                continue;
+            const CString path = info.thirdText;
+            const bool known = std::any_of(points.begin(), points.end(),
+                [&path](const std::pair<POINT, CString>& point) { return point.second == path; });
+            if (!known)
+                points.emplace_back(POINT{x, y}, path);
+        }
+    }
+    return points;
+}
+
+TEST_F(SupervisedPagesTest, DrillingOnAChartOrMapElementOpensTheGroupItStandsFor)
+{
+    SupervisedReport report;
+    serve(report);
+    // The chart and the map stand in the report footer, on the last pages.
+    const uint32_t last = pageCount(report);
+    uint32_t chartPage = 0;
+    std::vector<std::pair<POINT, CString>> elements;
+    for (uint32_t number = last; number + 3 > last && number > 0 && elements.empty(); --number) {
+        uint32_t asked = number;
+        PFFormattedPage* page = nullptr;
+        ASSERT_EQ(report.supervisor->getFormattedPage(nullptr, &asked, &page, IID_IUnknown), S_OK);
+        ASSERT_NE(page, nullptr);
+        RFReportPrinterPort port(nullptr);
+        report.supervisor->setPrinterParentPort(port);
+        elements = supervisedElementGroupPoints(*page, port, 2);
+        chartPage = number;
+    }
+    ASSERT_EQ(elements.size(), 2u) << "the chart and map of the last pages name fewer than two groups";
+    std::vector<std::vector<uint32_t>> opened;
+    for (const auto& [point, pathText] : elements) {
+        SCOPED_TRACE(pathText.ToUtf8());
+        CMPageLocator target;
+        ASSERT_EQ(
+            report.supervisor->drillDown(nullptr, CString(), chartPage, point.x, point.y, &target, IID_IUnknown), S_OK);
+        // The element's country, not the report footer the object sits in.
+        EXPECT_EQ(target.groupName, pathText);
+        ASSERT_EQ(target.groupPath.size(), 1u);
+        EXPECT_EQ(target.drillDownLevel, 2);
+        DSGroupDescriptor group;
+        ASSERT_TRUE(report.run.dataSource()->findGroupOfPathText(pathText, group));
+        EXPECT_EQ(target.groupPath.front(), group.path.getEntry(1));
+        opened.push_back(target.groupPath);
+    }
+    EXPECT_NE(opened[0], opened[1]);
+    // The view the drill opened shows that group alone.
+    CMPageLocator view;
+    view.groupPath = opened[0];
+    view.drillDownLevel = 2;
+    uint32_t viewPage = 1;
+    EXPECT_EQ(report.supervisor->getPage(&view, &viewPage, IID_IUnknown), S_OK);
+    EXPECT_EQ(viewPage, 1u);
 }
 
 // A user who cancels every parameter prompt, counting them.
