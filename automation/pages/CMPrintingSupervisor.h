@@ -30,7 +30,7 @@
 
 struct CMExportJobOptions;
 struct CMFoundExportLibraries;
-class CMExportOptionRecord;
+struct CMExportOptionRecord;
 class CMServedExportOptions;
 class CMPrintingJobGuard;
 struct CMPrintOptions;
