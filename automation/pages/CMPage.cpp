@@ -3,6 +3,8 @@
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/PrintingSupervisorOf.h"
+#include "automation/shared/AutomationReportDocument.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/files/TemporaryFiles.h"
 #include "report/document/RDReportDocument.h"
@@ -35,22 +37,12 @@ void* CMPage::GetInterfaceHook(REFIID iid)
     return CSDualWrapperObject::GetInterfaceHook(iid);
 }
 
-RDReportDocument* CMPage::reportDocument() const
-{
-    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
-        ? static_cast<RDReportDocument*>(m_document)
-        : nullptr;
-}
-
 HRESULT CMPage::supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const
 {
     supervisor = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition() || !m_generator)
+    if (!m_generator)
         return E_POINTER;
-    if (guarded && !document->allowsAutomationChanges())
-        return E_ACCESSDENIED;
-    return document->getPrintingSupervisor(&supervisor);
+    return PrintingSupervisorOf(m_document, guarded, supervisor);
 }
 
 // ---- IPage ----
@@ -61,8 +53,7 @@ HRESULT CMPage::XPage::get_Parent(IPageGenerator** generator)
     if (!generator)
         return E_POINTER;
     *generator = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition() || !outer()->m_generator)
+    if (!DefinedReportDocument(outer()->m_document) || !outer()->m_generator)
         return E_POINTER;
     return outer()->m_generator->queryInterfaceAndLock(IID_IPageGenerator, reinterpret_cast<void**>(generator));
 }
@@ -73,8 +64,7 @@ HRESULT CMPage::XPage::get_PageNumber(LONG* pageNumber)
     if (!pageNumber)
         return E_POINTER;
     *pageNumber = 0;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(outer()->m_document))
         return E_POINTER;
     *pageNumber = static_cast<LONG>(outer()->m_pageNumber);
     return S_OK;

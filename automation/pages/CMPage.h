@@ -12,7 +12,6 @@
 
 class CMPageGenerator;
 class CMPrintingSupervisor;
-class RDReportDocument;
 
 class CMPage : public CSDualWrapperObject {
     DECLARE_DYNAMIC(CMPage)
@@ -31,7 +30,6 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    RDReportDocument* reportDocument() const;
     // E_POINTER without a report definition; with `guarded`, E_ACCESSDENIED
     // while a job runs; then the document's supervisor.
     HRESULT supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const;

@@ -4,9 +4,11 @@
 #include "automation/pages/CMPageLocator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/pages/PageHtml.h"
+#include "automation/pages/PrintingSupervisorOf.h"
 #include "automation/pages/ReadFileIntoByteArray.h"
 #include "automation/pages/RenderedFile.h"
 #include "automation/pages/TotallerHtml.h"
+#include "automation/shared/AutomationReportDocument.h"
 #include "data/totals/DSTotallerStream.h"
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
@@ -34,31 +36,14 @@ void* CMPageEngine::GetInterfaceHook(REFIID iid)
     return CSDualWrapperObject::GetInterfaceHook(iid);
 }
 
-RDReportDocument* CMPageEngine::reportDocument() const
-{
-    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
-        ? static_cast<RDReportDocument*>(m_document)
-        : nullptr;
-}
-
 HRESULT CMPageEngine::supervisorOf(CMPrintingSupervisor*& supervisor) const
 {
-    supervisor = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition())
-        return E_POINTER;
-    return document->getPrintingSupervisor(&supervisor);
+    return PrintingSupervisorOf(m_document, false, supervisor);
 }
 
 HRESULT CMPageEngine::editableSupervisorOf(CMPrintingSupervisor*& supervisor) const
 {
-    supervisor = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition())
-        return E_POINTER;
-    if (!document->allowsAutomationChanges())
-        return E_ACCESSDENIED;
-    return document->getPrintingSupervisor(&supervisor);
+    return PrintingSupervisorOf(m_document, true, supervisor);
 }
 
 namespace {
@@ -282,8 +267,8 @@ HRESULT CMPageEngine::XPageEngine::CreatePageGenerator(VARIANT GroupPath, VARIAN
     if (!generator)
         return E_POINTER;
     *generator = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    RDReportDocument* document = DefinedReportDocument(outer()->m_document);
+    if (!document)
         return E_POINTER;
     try {
         // The path is not checked against the report: one that names no
@@ -328,8 +313,8 @@ HRESULT CMPageEngine::XPageEngine::get_Parent(IReport** report)
     if (!report)
         return E_POINTER;
     *report = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    RDReportDocument* document = DefinedReportDocument(outer()->m_document);
+    if (!document)
         return E_POINTER;
     return document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report));
 }

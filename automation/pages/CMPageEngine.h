@@ -17,7 +17,6 @@
 
 class CMPageLocator;
 class CMPrintingSupervisor;
-class RDReportDocument;
 
 class CMPageEngine : public CSDualWrapperObject {
     DECLARE_DYNAMIC(CMPageEngine)
@@ -70,8 +69,6 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    // The report document, none for another kind of document.
-    RDReportDocument* reportDocument() const;
     // The document's supervisor: E_POINTER without a report definition,
     // the document's failure when it cannot be made.
     HRESULT supervisorOf(CMPrintingSupervisor*& supervisor) const;

@@ -3,6 +3,8 @@
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPages.h"
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/PrintingSupervisorOf.h"
+#include "automation/shared/AutomationReportDocument.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/automation/VariantHelpers.h"
@@ -85,22 +87,9 @@ void CMPageGenerator::fillPageLocator(CMPageLocator& locator) const
     locator.yOffset = m_yOffset;
 }
 
-RDReportDocument* CMPageGenerator::reportDocument() const
-{
-    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
-        ? static_cast<RDReportDocument*>(m_document)
-        : nullptr;
-}
-
 HRESULT CMPageGenerator::supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const
 {
-    supervisor = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition())
-        return E_POINTER;
-    if (guarded && !document->allowsAutomationChanges())
-        return E_ACCESSDENIED;
-    return document->getPrintingSupervisor(&supervisor);
+    return PrintingSupervisorOf(m_document, guarded, supervisor);
 }
 
 HRESULT CMPageGenerator::handOut(CMPageGenerator* made, IPageGenerator** generator)
@@ -139,8 +128,7 @@ HRESULT CMPageGenerator::XPageGenerator::get_Parent(IPageEngine** engine)
     if (!engine)
         return E_POINTER;
     *engine = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition() || !outer()->m_engine)
+    if (!DefinedReportDocument(outer()->m_document) || !outer()->m_engine)
         return E_POINTER;
     return outer()->m_engine->queryInterfaceAndLock(IID_IPageEngine, reinterpret_cast<void**>(engine));
 }
@@ -151,8 +139,7 @@ HRESULT CMPageGenerator::XPageGenerator::get_Pages(IPages** pages)
     if (!pages)
         return E_POINTER;
     *pages = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(outer()->m_document))
         return E_POINTER;
     auto* made = new (std::nothrow) CMPages(outer()->m_document, outer());
     if (!made)
@@ -168,8 +155,7 @@ HRESULT CMPageGenerator::XPageGenerator::get_DrillDownLevel(SHORT* level)
     if (!level)
         return E_POINTER;
     *level = 0;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(outer()->m_document))
         return E_POINTER;
     *level = static_cast<SHORT>(outer()->m_drillDownLevel);
     return S_OK;
@@ -178,32 +164,32 @@ HRESULT CMPageGenerator::XPageGenerator::get_DrillDownLevel(SHORT* level)
 namespace {
 
 // The existence check of the getters, then `path` as a VT_I4 array.
-HRESULT pageGeneratorPathOut(RDReportDocument* document, const std::vector<uint32_t>& path, VARIANT* out)
+HRESULT pageGeneratorPathOut(CSDoc* document, const std::vector<uint32_t>& path, VARIANT* out)
 {
     if (!out)
         return E_POINTER;
     VariantInit(out);
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(document))
         return E_POINTER;
     return GroupPathToVariant(path, *out);
 }
 
-HRESULT pageGeneratorTextOut(RDReportDocument* document, const CString& text, BSTR* out)
+HRESULT pageGeneratorTextOut(CSDoc* document, const CString& text, BSTR* out)
 {
     if (!out)
         return E_POINTER;
     *out = nullptr;
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(document))
         return E_POINTER;
     return ReturnBstr(out, text);
 }
 
-HRESULT pageGeneratorNumberOut(RDReportDocument* document, int32_t value, LONG* out)
+HRESULT pageGeneratorNumberOut(CSDoc* document, int32_t value, LONG* out)
 {
     if (!out)
         return E_POINTER;
     *out = 0;
-    if (!document || !document->getReportDefinition())
+    if (!DefinedReportDocument(document))
         return E_POINTER;
     *out = value;
     return S_OK;
@@ -214,50 +200,50 @@ HRESULT pageGeneratorNumberOut(RDReportDocument* document, int32_t value, LONG* 
 HRESULT CMPageGenerator::XPageGenerator::get_GroupPath(VARIANT* path)
 {
     const AutomationLock lock;
-    return pageGeneratorPathOut(outer()->reportDocument(), outer()->m_groupPath, path);
+    return pageGeneratorPathOut(outer()->m_document, outer()->m_groupPath, path);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_ContainingGroupPath(VARIANT* path)
 {
     const AutomationLock lock;
-    return pageGeneratorPathOut(outer()->reportDocument(), outer()->m_containingGroupPath, path);
+    return pageGeneratorPathOut(outer()->m_document, outer()->m_containingGroupPath, path);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_GroupName(BSTR* name)
 {
     const AutomationLock lock;
-    return pageGeneratorTextOut(outer()->reportDocument(), outer()->m_groupName, name);
+    return pageGeneratorTextOut(outer()->m_document, outer()->m_groupName, name);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_ReportName(BSTR* name)
 {
     const AutomationLock lock;
-    return pageGeneratorTextOut(outer()->reportDocument(), outer()->m_reportName, name);
+    return pageGeneratorTextOut(outer()->m_document, outer()->m_reportName, name);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_ContainingGroupName(BSTR* name)
 {
     const AutomationLock lock;
-    return pageGeneratorTextOut(outer()->reportDocument(), outer()->m_containingGroupName, name);
+    return pageGeneratorTextOut(outer()->m_document, outer()->m_containingGroupName, name);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_ContainingPageNumber(LONG* pageNumber)
 {
     const AutomationLock lock;
-    return pageGeneratorNumberOut(outer()->reportDocument(), static_cast<int32_t>(outer()->m_containingPageNumber),
+    return pageGeneratorNumberOut(outer()->m_document, static_cast<int32_t>(outer()->m_containingPageNumber),
         pageNumber);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_xOffset(LONG* offset)
 {
     const AutomationLock lock;
-    return pageGeneratorNumberOut(outer()->reportDocument(), outer()->m_xOffset, offset);
+    return pageGeneratorNumberOut(outer()->m_document, outer()->m_xOffset, offset);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::get_yOffset(LONG* offset)
 {
     const AutomationLock lock;
-    return pageGeneratorNumberOut(outer()->reportDocument(), outer()->m_yOffset, offset);
+    return pageGeneratorNumberOut(outer()->m_document, outer()->m_yOffset, offset);
 }
 
 HRESULT CMPageGenerator::XPageGenerator::GetPageNumberForGroup(VARIANT GroupPath, LONG* pageNumber)

@@ -16,7 +16,6 @@
 
 class CMPageEngine;
 class CMPrintingSupervisor;
-class RDReportDocument;
 
 // The group path and drill-down level a host gives for a new generator
 // (CreatePageGenerator, CreateSubreportPageGenerator): the path an array
@@ -52,8 +51,6 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    // The report document, none for another kind of document.
-    RDReportDocument* reportDocument() const;
     // The document's supervisor: E_POINTER without a report definition,
     // E_ACCESSDENIED with `guarded` while a job runs, the document's
     // failure when it cannot be made.

@@ -3,6 +3,8 @@
 #include "automation/pages/CMPage.h"
 #include "automation/pages/CMPageGenerator.h"
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/PrintingSupervisorOf.h"
+#include "automation/shared/AutomationReportDocument.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IPage.h"
@@ -33,13 +35,6 @@ void* CMPages::GetInterfaceHook(REFIID iid)
     return CSCollection::GetInterfaceHook(iid);
 }
 
-RDReportDocument* CMPages::reportDocument() const
-{
-    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
-        ? static_cast<RDReportDocument*>(m_document)
-        : nullptr;
-}
-
 CSCollection* CMPages::createClone()
 {
     auto* clone = new (std::nothrow) CMPages(m_document, m_generator);
@@ -68,8 +63,8 @@ IDispatch* CMPages::getItemDispatch(int32_t position)
 HRESULT CMPages::getPageItem(LONG index, CMPage*& page)
 {
     page = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition() || !m_generator)
+    RDReportDocument* document = DefinedReportDocument(m_document);
+    if (!document || !m_generator)
         return E_POINTER;
     if (!document->allowsAutomationChanges())
         return E_ACCESSDENIED;
@@ -102,16 +97,13 @@ HRESULT CMPages::getPageCount(LONG* count)
     if (!count)
         return E_POINTER;
     *count = 0;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition() || !m_generator)
+    if (!m_generator)
         return E_POINTER;
-    if (!document->allowsAutomationChanges())
-        return E_ACCESSDENIED;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT result = PrintingSupervisorOf(m_document, true, supervisor); FAILED(result))
+        return result;
     CMPageLocator locator;
     m_generator->fillPageLocator(locator);
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = document->getPrintingSupervisor(&supervisor); FAILED(result))
-        return result;
     uint32_t last = 0;
     const HRESULT result = supervisor->getLastPageNumber(&locator, CString(), &last, IID_IPages);
     if (SUCCEEDED(result))
@@ -153,8 +145,7 @@ HRESULT CMPages::XPages::get_Parent(IPageGenerator** generator)
     if (!generator)
         return E_POINTER;
     *generator = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition() || !outer()->m_generator)
+    if (!DefinedReportDocument(outer()->m_document) || !outer()->m_generator)
         return E_POINTER;
     return outer()->m_generator->queryInterfaceAndLock(IID_IPageGenerator, reinterpret_cast<void**>(generator));
 }

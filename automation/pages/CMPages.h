@@ -12,7 +12,6 @@
 
 class CMPage;
 class CMPageGenerator;
-class RDReportDocument;
 
 class CMPages : public CSCollection {
     DECLARE_DYNAMIC(CMPages)
@@ -43,8 +42,6 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    RDReportDocument* reportDocument() const;
-
     struct XPages final : CSDualPart<CMPages, IPages> {
         using CSDualPart::CSDualPart;
         HRESULT get__NewEnum(IUnknown** enumerator) override;

@@ -1,6 +1,8 @@
 #include "automation/pages/CMPrintingStatus.h"
 
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "automation/pages/PrintingSupervisorOf.h"
+#include "automation/shared/AutomationReportDocument.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
@@ -18,20 +20,9 @@ void* CMPrintingStatus::GetInterfaceHook(REFIID iid)
     return CSDualWrapperObject::GetInterfaceHook(iid);
 }
 
-RDReportDocument* CMPrintingStatus::reportDocument() const
-{
-    return m_document && m_document->IsKindOf(RUNTIME_CLASS(RDReportDocument))
-        ? static_cast<RDReportDocument*>(m_document)
-        : nullptr;
-}
-
 HRESULT CMPrintingStatus::supervisorOf(CMPrintingSupervisor*& supervisor) const
 {
-    supervisor = nullptr;
-    RDReportDocument* document = reportDocument();
-    if (!document || !document->getReportDefinition())
-        return E_POINTER;
-    return document->getPrintingSupervisor(&supervisor);
+    return PrintingSupervisorOf(m_document, false, supervisor);
 }
 
 HRESULT CMPrintingStatus::readCount(LONG* count, uint32_t (CMPrintingSupervisor::*counter)()) const
@@ -52,8 +43,8 @@ HRESULT CMPrintingStatus::XPrintingStatus::get_Parent(IReport** report)
     if (!report)
         return E_POINTER;
     *report = nullptr;
-    RDReportDocument* document = outer()->reportDocument();
-    if (!document || !document->getReportDefinition())
+    RDReportDocument* document = DefinedReportDocument(outer()->m_document);
+    if (!document)
         return E_POINTER;
     return document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report));
 }
@@ -95,15 +86,11 @@ HRESULT CMPrintingStatus::XPrintingStatus::get_NumberOfPages(LONG* count)
     if (!count)
         return E_POINTER;
     *count = 0;
-    RDReportDocument* document = outer()->reportDocument();
+    RDReportDocument* document = AutomationReportDocument(outer()->m_document);
     if (document && document->getParentReportDocument())
         return E_NOTIMPL;
-    if (!document || !document->getReportDefinition())
-        return E_POINTER;
-    if (!document->allowsAutomationChanges())
-        return E_ACCESSDENIED;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (HRESULT result = document->getPrintingSupervisor(&supervisor); FAILED(result))
+    if (HRESULT result = PrintingSupervisorOf(outer()->m_document, true, supervisor); FAILED(result))
         return result;
     uint32_t pages = 0;
     const HRESULT result = supervisor->getNumberOfPages(IID_IPrintingStatus, &pages);

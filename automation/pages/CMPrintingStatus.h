@@ -10,7 +10,6 @@
 #include "typelib/Lumora/IPrintingStatus.h"
 
 class CMPrintingSupervisor;
-class RDReportDocument;
 
 class CMPrintingStatus : public CSDualWrapperObject {
     DECLARE_DYNAMIC(CMPrintingStatus)
@@ -24,8 +23,6 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    // The report document, none for another kind of document.
-    RDReportDocument* reportDocument() const;
     // The document's supervisor: E_POINTER without a report definition,
     // the document's failure when it cannot be made.
     HRESULT supervisorOf(CMPrintingSupervisor*& supervisor) const;
