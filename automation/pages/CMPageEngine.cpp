@@ -178,86 +178,72 @@ HRESULT CMPageEngine::renderTotallerHTMLForView(const CMPageLocator* locator, co
     }
 }
 
+template <typename Option>
+HRESULT CMPageEngine::readOption(Option* options, HRESULT (CMPrintingSupervisor::*getter)(uint32_t*) const) const
+{
+    if (!options)
+        return E_POINTER;
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = supervisorOf(supervisor); FAILED(found))
+        return found;
+    uint32_t value = 0;
+    (void)(supervisor->*getter)(&value);
+    *options = static_cast<Option>(value);
+    return S_OK;
+}
+
+HRESULT CMPageEngine::writeOption(uint32_t options, uint32_t first, uint32_t last, bool guarded,
+    HRESULT (CMPrintingSupervisor::*setter)(uint32_t)) const
+{
+    CMPrintingSupervisor* supervisor = nullptr;
+    if (const HRESULT found = guarded ? editableSupervisorOf(supervisor) : supervisorOf(supervisor); FAILED(found))
+        return found;
+    if (options < first || options > last)
+        return E_INVALIDARG;
+    return (supervisor->*setter)(options);
+}
+
 // ---- IPageEngine ----
 
 HRESULT CMPageEngine::XPageEngine::get_ImageOptions(LMImageType* options)
 {
     const AutomationLock lock;
-    if (!options)
-        return E_POINTER;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
-        return found;
-    uint32_t value = 0;
-    (void)supervisor->getImageOptions(&value);
-    *options = static_cast<LMImageType>(value);
-    return S_OK;
+    return outer()->readOption(options, &CMPrintingSupervisor::getImageOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::put_ImageOptions(LMImageType options)
 {
     const AutomationLock lock;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->editableSupervisorOf(supervisor); FAILED(found))
-        return found;
-    const auto value = static_cast<uint32_t>(options);
-    if (value < FirstImageType || value > LastImageType)
-        return E_INVALIDARG;
-    return supervisor->setImageOptions(value);
+    return outer()->writeOption(static_cast<uint32_t>(options), FirstImageType, LastImageType, true,
+        &CMPrintingSupervisor::setImageOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::get_PlaceHolderOptions(LMPlaceHolderType* options)
 {
     const AutomationLock lock;
-    if (!options)
-        return E_POINTER;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
-        return found;
-    uint32_t value = 0;
-    (void)supervisor->getPlaceHolderOptions(&value);
-    *options = static_cast<LMPlaceHolderType>(value);
-    return S_OK;
+    return outer()->readOption(options, &CMPrintingSupervisor::getPlaceHolderOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::put_PlaceHolderOptions(LMPlaceHolderType options)
 {
     const AutomationLock lock;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
-        return found;
-    const auto value = static_cast<uint32_t>(options);
-    if (value > LargestPlaceHolderOptions)
-        return E_INVALIDARG;
-    return supervisor->setPlaceHolderOptions(value);
+    return outer()->writeOption(static_cast<uint32_t>(options), 0, LargestPlaceHolderOptions, false,
+        &CMPrintingSupervisor::setPlaceHolderOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::get_ValueFormatOptions(LMValueFormatType* options)
 {
     const AutomationLock lock;
-    if (!options)
-        return E_POINTER;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
-        return found;
-    uint32_t value = 0;
-    (void)supervisor->getValueFormatOptions(&value);
-    *options = static_cast<LMValueFormatType>(value);
-    return S_OK;
+    return outer()->readOption(options, &CMPrintingSupervisor::getValueFormatOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::put_ValueFormatOptions(LMValueFormatType options)
 {
     const AutomationLock lock;
-    CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT found = outer()->supervisorOf(supervisor); FAILED(found))
-        return found;
     // 5 to 7 combine the flags but are refused: the page writer takes the
     // complex formatting only alone.
-    const auto value = static_cast<uint32_t>(options);
-    if (value > LargestValueFormatOptions)
-        return E_INVALIDARG;
-    return supervisor->setValueFormatOptions(value);
+    return outer()->writeOption(static_cast<uint32_t>(options), 0, LargestValueFormatOptions, false,
+        &CMPrintingSupervisor::setValueFormatOptions);
 }
 
 HRESULT CMPageEngine::XPageEngine::CreatePageGenerator(VARIANT GroupPath, VARIANT DrillDownLevel,

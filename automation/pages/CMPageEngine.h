@@ -75,6 +75,14 @@ private:
     // E_POINTER without a definition, E_ACCESSDENIED while the report
     // prints, else the supervisor.
     HRESULT editableSupervisorOf(CMPrintingSupervisor*& supervisor) const;
+    // The supervisor's option word that `getter` reads, as the enumeration
+    // `Option`, in `options`.
+    template <typename Option>
+    HRESULT readOption(Option* options, HRESULT (CMPrintingSupervisor::*getter)(uint32_t*) const) const;
+    // `options` handed to `setter` where it lies from `first` to `last`,
+    // else E_INVALIDARG; with `guarded`, refused while the report prints.
+    HRESULT writeOption(uint32_t options, uint32_t first, uint32_t last, bool guarded,
+        HRESULT (CMPrintingSupervisor::*setter)(uint32_t)) const;
 
     struct XPageEngine final : CSDualPart<CMPageEngine, IPageEngine> {
         using CSDualPart::CSDualPart;
