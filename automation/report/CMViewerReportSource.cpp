@@ -118,62 +118,64 @@ HRESULT CMViewerReportSource::serve(LONG cookie, bool supervisorFirst, Request&&
     return S_OK;
 }
 
-HRESULT CMViewerReportSource::getPage(REFIID iid, bool extended, LONG cookie, BSTR viewContext,
-    BSTR subreportContext, BSTR formula, LONG pageNumber)
+template <class Request>
+HRESULT CMViewerReportSource::serveView(LONG cookie, BSTR viewContext, BSTR subreportContext, bool supervisorFirst,
+    Request&& request)
 {
-    const AutomationLock lock;
     if (!hasDefinition())
         return E_POINTER;
     CMPageLocator locator;
     if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
         return located;
-    return serve(cookie, extended, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        // The viewer shows fields formatted as the report formats them; the
-        // option stays for later requests of the report.
-        if (extended)
-            (void)supervisor.setValueFormatOptions(sourceComplexFieldFormatting);
-        data.kind = sourceBytesKind;
-        return supervisor.renderPageEPF(&locator, sourceText(formula), sourcePageNumber(pageNumber), &data.value,
-            iid);
+    return serve(cookie, supervisorFirst, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
+        return request(supervisor, locator, data);
     });
+}
+
+HRESULT CMViewerReportSource::getPage(REFIID iid, bool extended, LONG cookie, BSTR viewContext,
+    BSTR subreportContext, BSTR formula, LONG pageNumber)
+{
+    const AutomationLock lock;
+    return serveView(cookie, viewContext, subreportContext, extended,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            // The viewer shows fields formatted as the report formats them; the
+            // option stays for later requests of the report.
+            if (extended)
+                (void)supervisor.setValueFormatOptions(sourceComplexFieldFormatting);
+            data.kind = sourceBytesKind;
+            return supervisor.renderPageEPF(&locator, sourceText(formula), sourcePageNumber(pageNumber), &data.value,
+                iid);
+        });
 }
 
 HRESULT CMViewerReportSource::getTotaller(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext,
     BSTR formula, LONG startFrom, int16_t levelsPastRoot)
 {
     const AutomationLock lock;
-    if (!hasDefinition())
-        return E_POINTER;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        // The whole tree of the view from its root; the viewer's maximum
-        // node count is not applied.
-        VARIANT noLimit;
-        VariantInit(&noLimit);
-        data.kind = sourceBytesKind;
-        return supervisor.renderTotallerETF(&locator, sourceText(formula), {}, startFrom, levelsPastRoot, noLimit,
-            &data.value, iid);
-    });
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            // The whole tree of the view from its root; the viewer's maximum
+            // node count is not applied.
+            VARIANT noLimit;
+            VariantInit(&noLimit);
+            data.kind = sourceBytesKind;
+            return supervisor.renderTotallerETF(&locator, sourceText(formula), {}, startFrom, levelsPastRoot, noLimit,
+                &data.value, iid);
+        });
 }
 
 HRESULT CMViewerReportSource::getLastPageNumber(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext,
     BSTR formula)
 {
     const AutomationLock lock;
-    if (!hasDefinition())
-        return E_POINTER;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        uint32_t last = 0;
-        const HRESULT result = supervisor.getLastPageNumber(&locator, sourceText(formula), &last, iid);
-        data.kind = sourcePageKind;
-        data.value = sourceLong(static_cast<int32_t>(last));
-        return result;
-    });
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            uint32_t last = 0;
+            const HRESULT result = supervisor.getLastPageNumber(&locator, sourceText(formula), &last, iid);
+            data.kind = sourcePageKind;
+            data.value = sourceLong(static_cast<int32_t>(last));
+            return result;
+        });
 }
 
 HRESULT CMViewerReportSource::findGroup(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext,
@@ -185,85 +187,70 @@ HRESULT CMViewerReportSource::findGroup(REFIID iid, LONG cookie, BSTR viewContex
     std::vector<uint32_t> path;
     if (const HRESULT parsed = ParseGroupPathString(groupPath, path); FAILED(parsed))
         return parsed;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        uint32_t page = 0;
-        const HRESULT result = supervisor.getPageNumberForGroup(&locator, sourceText(formula), path, &page, iid);
-        data.kind = sourcePageKind;
-        data.value = sourceLong(static_cast<int32_t>(page));
-        return result;
-    });
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            uint32_t page = 0;
+            const HRESULT result = supervisor.getPageNumberForGroup(&locator, sourceText(formula), path, &page, iid);
+            data.kind = sourcePageKind;
+            data.value = sourceLong(static_cast<int32_t>(page));
+            return result;
+        });
 }
 
 HRESULT CMViewerReportSource::findText(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext,
     BSTR formula, LONG fromPage, LONG fromInstance, BSTR text, LONG mode)
 {
     const AutomationLock lock;
-    if (!hasDefinition())
-        return E_POINTER;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        uint32_t page = sourcePageNumber(fromPage);
-        const HRESULT result
-            = supervisor.searchForText(&locator, sourceText(formula), sourceText(text), mode, fromInstance, &page, iid);
-        data.kind = sourcePageKind;
-        data.value = sourceLong(static_cast<int32_t>(page));
-        return result;
-    });
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            uint32_t page = sourcePageNumber(fromPage);
+            const HRESULT result = supervisor.searchForText(&locator, sourceText(formula), sourceText(text), mode,
+                fromInstance, &page, iid);
+            data.kind = sourcePageKind;
+            data.value = sourceLong(static_cast<int32_t>(page));
+            return result;
+        });
 }
 
 HRESULT CMViewerReportSource::drill(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext, BSTR formula,
     LONG pageNumber, LONG x, LONG y)
 {
     const AutomationLock lock;
-    if (!hasDefinition())
-        return E_POINTER;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        CMPageLocator target;
-        const HRESULT result
-            = supervisor.drillDown(&locator, sourceText(formula), sourcePageNumber(pageNumber), x, y, &target, iid);
-        if (FAILED(result))
-            return result;
-        data.kind = sourceDrilledViewKind;
-        data.value.vt = VT_BSTR;
-        data.value.bstrVal = SysAllocStringLen(target.groupName.GetString(), target.groupName.GetLength());
-        if (!data.value.bstrVal)
-            return E_OUTOFMEMORY;
-        CSDWordArray levels;
-        for (const uint32_t level : target.groupPath)
-            if (!levels.add(level))
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            CMPageLocator target;
+            const HRESULT result = supervisor.drillDown(&locator, sourceText(formula), sourcePageNumber(pageNumber), x,
+                y, &target, iid);
+            if (FAILED(result))
+                return result;
+            data.kind = sourceDrilledViewKind;
+            data.value.vt = VT_BSTR;
+            data.value.bstrVal = SysAllocStringLen(target.groupName.GetString(), target.groupName.GetLength());
+            if (!data.value.bstrVal)
                 return E_OUTOFMEMORY;
-        return LongListToVariant(levels, data.extra);
-    });
+            CSDWordArray levels;
+            for (const uint32_t level : target.groupPath)
+                if (!levels.add(level))
+                    return E_OUTOFMEMORY;
+            return LongListToVariant(levels, data.extra);
+        });
 }
 
 HRESULT CMViewerReportSource::search(REFIID iid, LONG cookie, BSTR viewContext, BSTR subreportContext,
     BSTR formula, LONG pageNumber, LONG sectionInstance, BSTR searchFormula)
 {
     const AutomationLock lock;
-    if (!hasDefinition())
-        return E_POINTER;
-    CMPageLocator locator;
-    if (const HRESULT located = MakeViewerLocator(viewContext, subreportContext, locator); FAILED(located))
-        return located;
-    return serve(cookie, false, [&](CMPrintingSupervisor& supervisor, SourceResult& data) {
-        uint32_t page = sourcePageNumber(pageNumber);
-        auto instance = static_cast<uint16_t>(std::clamp<LONG>(sectionInstance, 0, UINT16_MAX));
-        const HRESULT result
-            = supervisor.searchForFormula(&locator, sourceText(formula), sourceText(searchFormula), &page, &instance,
-                iid);
-        data.kind = sourcePlaceKind;
-        data.value = sourceLong(static_cast<int32_t>(page));
-        data.extra = sourceLong(instance);
-        return result;
-    });
+    return serveView(cookie, viewContext, subreportContext, false,
+        [&](CMPrintingSupervisor& supervisor, const CMPageLocator& locator, SourceResult& data) {
+            uint32_t page = sourcePageNumber(pageNumber);
+            auto instance = static_cast<uint16_t>(std::clamp<LONG>(sectionInstance, 0, UINT16_MAX));
+            const HRESULT result = supervisor.searchForFormula(&locator, sourceText(formula), sourceText(searchFormula),
+                &page, &instance, iid);
+            data.kind = sourcePlaceKind;
+            data.value = sourceLong(static_cast<int32_t>(page));
+            data.extra = sourceLong(instance);
+            return result;
+        });
 }
 
 HRESULT CMViewerReportSource::refresh(LONG cookie)

@@ -82,6 +82,11 @@ private:
     // reported without SourceBegin.
     template <class Request>
     HRESULT serve(LONG cookie, bool supervisorFirst, Request&& request);
+    // E_POINTER without a report definition, the failure of a view or
+    // subreport context that names no view; else `request` served for the
+    // view the contexts name, which it is handed with the supervisor.
+    template <class Request>
+    HRESULT serveView(LONG cookie, BSTR viewContext, BSTR subreportContext, bool supervisorFirst, Request&& request);
     // The connected sink that `cookie` names, with a reference, so that a
     // sink that unadvises during a callback lives until the request is
     // over; null when the cookie names none. A cookie is never taken for a
