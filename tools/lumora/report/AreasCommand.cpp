@@ -2,11 +2,11 @@
 
 #include "foundation/document/CSDoc.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/mfc/core/CString.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSectionOptions.h"
+#include "tools/lumora/host/MemberFailure.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "typelib/Lumora/IArea.h"
@@ -69,23 +69,6 @@ const AreaOptionText kAreaOptions[] = {
 std::u16string areaText(BSTR text)
 {
     return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-}
-
-// "lumora: areas: FILE: WHAT failed (HRESULT)", with the error object's
-// text when the member left one.
-void reportAreaFailure(const std::string& file, const char* what, HRESULT result)
-{
-    std::string detail;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-        BSTR description = nullptr;
-        if (SUCCEEDED(info->GetDescription(&description)) && description && *description)
-            detail = ": " + TerminalSafe(areaText(description));
-        SysFreeString(description);
-        info->Release();
-    }
-    ReportCommandError("%s: %s failed%s (0x%08X)", TerminalSafe(file).c_str(), what, detail.c_str(),
-        static_cast<unsigned>(result));
 }
 
 // One area's line; a failing member's HRESULT, with `what` naming it.
@@ -187,7 +170,7 @@ int runAreas(const CommandArguments& arguments)
         }
     }
     if (FAILED(result)) {
-        reportAreaFailure(file, what, result);
+        ReportMemberFailure(file, what, result);
         return 1;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);

@@ -3,9 +3,9 @@
 #include "automation/areas/SectionNames.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/mfc/core/CString.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/MemberFailure.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "typelib/Lumora/IArea.h"
@@ -51,23 +51,6 @@ constexpr uint32_t sectionNoColour = 0xFFFFFFFFu;
 std::u16string sectionText(BSTR text)
 {
     return text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-}
-
-// "lumora: sections: FILE: WHAT failed (HRESULT)", with the error object's
-// text when the member left one.
-void reportSectionFailure(const std::string& file, const char* what, HRESULT result)
-{
-    std::string detail;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) == S_OK && info) {
-        BSTR description = nullptr;
-        if (SUCCEEDED(info->GetDescription(&description)) && description && *description)
-            detail = ": " + TerminalSafe(sectionText(description));
-        SysFreeString(description);
-        info->Release();
-    }
-    ReportCommandError("%s: %s failed%s (0x%08X)", TerminalSafe(file).c_str(), what, detail.c_str(),
-        static_cast<unsigned>(result));
 }
 
 // The area letters and group number of a section's area ("GH2").
@@ -190,7 +173,7 @@ int runSections(const CommandArguments& arguments)
     if (SUCCEEDED(result))
         result = writeSections(*sections, out, what);
     if (FAILED(result)) {
-        reportSectionFailure(file, what, result);
+        ReportMemberFailure(file, what, result);
         return 1;
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
