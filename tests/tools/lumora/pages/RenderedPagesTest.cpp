@@ -7,9 +7,6 @@
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "data/totals/DSTotallerStream.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "formatting/pages/PFEncapsulatedPageLists.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/ComPtr.h"
@@ -18,9 +15,8 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/pages/OrdersYearReport.h"
 #include "tools/lumora/pages/SupervisedReport.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IPage.h"
 #include "typelib/Lumora/IPageGenerator.h"
 #include "typelib/Lumora/IPages.h"
@@ -129,26 +125,12 @@ class RenderedPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        ReleaseHostEngine();
-        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-        ASSERT_EQ(command.status, 0) << command.output;
+        ASSERT_NO_FATAL_FAILURE(WriteOrdersYearReport(m_report));
     }
 
     void serve(SupervisedReport& report)
     {
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ReportRunOptions options;
-        options.parameters.push_back("Year=2021");
-        ASSERT_EQ(report.run.run(m_report.string(), options), 0);
-        ASSERT_EQ(report.serve(m_report.string()), 0);
-        ASSERT_NE(report.supervisor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ServeOrdersYearReport(report, m_report));
     }
     ComPtr<IPageEngine> engineOf(SupervisedReport& report)
     {

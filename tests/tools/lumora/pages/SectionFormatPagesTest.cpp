@@ -4,9 +4,6 @@
 // back in design with its design values.
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/sections/SectionsAutomation.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/com/ComPtr.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -14,10 +11,8 @@
 #include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/pages/OrdersYearReport.h"
 #include "tools/lumora/pages/SupervisedReport.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISectionEvent.h"
@@ -34,22 +29,8 @@ class SectionFormatPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        ReleaseHostEngine();
-        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-        ASSERT_EQ(command.status, 0) << command.output;
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ReportRunOptions options;
-        options.parameters.push_back("Year=2021");
-        ASSERT_EQ(m_served.run.run(m_report.string(), options), 0);
-        ASSERT_EQ(m_served.serve(m_report.string()), 0);
-        ASSERT_NE(m_served.supervisor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(WriteOrdersYearReport(m_report));
+        ASSERT_NO_FATAL_FAILURE(ServeOrdersYearReport(m_served, m_report));
     }
 
     // The report's section that `name` names, through IReport::Sections.

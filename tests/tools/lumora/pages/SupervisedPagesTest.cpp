@@ -27,6 +27,7 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/pages/OrdersYearReport.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "tools/lumora/pages/SupervisedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
@@ -79,27 +80,13 @@ class SupervisedPagesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        ReleaseHostEngine();
-        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-        ASSERT_EQ(command.status, 0) << command.output;
+        ASSERT_NO_FATAL_FAILURE(WriteOrdersYearReport(m_report));
     }
 
     // The year's run served through the document's supervisor.
     void serve(SupervisedReport& report)
     {
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ReportRunOptions options;
-        options.parameters.push_back("Year=2021");
-        ASSERT_EQ(report.run.run(m_report.string(), options), 0);
-        ASSERT_EQ(report.serve(m_report.string()), 0);
-        ASSERT_NE(report.supervisor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ServeOrdersYearReport(report, m_report));
     }
     uint32_t pageCount(SupervisedReport& report)
     {

@@ -9,10 +9,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/report/CMReportFace.h"
 #include "automation/report/ViewerWindowRegistry.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "export/dialogs/RXExportDialog.h"
 #include "platform/com/ComPtr.h"
 #include "platform/user/Windows.h"
@@ -22,10 +19,8 @@
 #include "tests/export/supervisor/RecordingFormatLibrary.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/pages/OrdersYearReport.h"
 #include "tools/lumora/pages/SupervisedReport.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -149,23 +144,9 @@ protected:
     {
         m_previousFace = RDReportAutomationFace::setMaker(nullptr);
         CMReportFace::install();
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        ReleaseHostEngine();
-        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-        ASSERT_EQ(command.status, 0) << command.output;
+        ASSERT_NO_FATAL_FAILURE(WriteOrdersYearReport(m_report));
         m_servingModule.emplace();
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ReportRunOptions options;
-        options.parameters.push_back("Year=2021");
-        ASSERT_EQ(m_served.run.run(m_report.string(), options), 0);
-        ASSERT_EQ(m_served.serve(m_report.string()), 0);
-        ASSERT_NE(m_served.supervisor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ServeOrdersYearReport(m_served, m_report));
         RXExportDialog::ForgetSelections();
         ClearExportLibraryLists();
         m_previousLoader = SetExportLibraryLoader(&m_loader);

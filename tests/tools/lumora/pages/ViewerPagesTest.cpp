@@ -7,9 +7,6 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/report/CMReportFace.h"
 #include "data/parameters/DSParameterPromptDialog.h"
-#include "database/connections/DBConnectionRegistry.h"
-#include "database/connections/QEEngineComponent.h"
-#include "engines/queryengine/sqlite/SqliteEngine.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "report/document/RDReportAutomationFace.h"
@@ -17,11 +14,9 @@
 #include "tests/automation/report/ViewerTestSinks.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tests/tools/lumora/pages/OrdersYearReport.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/SupervisedReport.h"
-#include "tools/reportsamples/DatabaseSamples.h"
-#include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
@@ -60,23 +55,8 @@ protected:
     {
         m_previousFace = RDReportAutomationFace::setMaker(nullptr);
         CMReportFace::install();
-        InstallSampleDatabaseLayer();
-        SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
-        ASSERT_NE(sample, nullptr);
-        ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_report.string())), 0u);
-        ReleaseHostEngine();
-        const CommandLineRun command = RunCommandLineCaptured({"lumora", "run", m_report.string(), "--dummy"});
-        ASSERT_EQ(command.status, 0) << command.output;
-
-        DBConnectionRegistry::instance().clear();
-        ReleaseEngineComponent();
-        InstallSqliteQueryEngine();
-        ReportRunOptions options;
-        options.parameters.push_back("Year=2021");
-        ASSERT_EQ(m_served.run.run(m_report.string(), options), 0);
-        ASSERT_EQ(m_served.serve(m_report.string()), 0);
-        ASSERT_NE(m_served.supervisor, nullptr);
+        ASSERT_NO_FATAL_FAILURE(WriteOrdersYearReport(m_report));
+        ASSERT_NO_FATAL_FAILURE(ServeOrdersYearReport(m_served, m_report));
         RDReportDocument& document = *m_served.run.document();
         ILumoraReportSourceEx2* source = nullptr;
         ASSERT_EQ(document.queryInterfaceAndActivate(IID_ILumoraReportSourceEx2, reinterpret_cast<void**>(&source)),
