@@ -81,6 +81,38 @@ std::u16string pageGeneratorText(BSTR text)
     return copied;
 }
 
+// What a generator answers of the view that holds it.
+struct PageGeneratorContaining {
+    std::u16string reportName;
+    std::u16string groupName;
+    LONG pageNumber;
+    LONG xOffset;
+    LONG yOffset;
+    std::vector<LONG> groupPath;
+};
+
+// `generator`'s report name and containing group, page and point checked
+// against `expected`.
+void expectPageGeneratorContaining(IPageGenerator& generator, const PageGeneratorContaining& expected)
+{
+    BSTR name = nullptr;
+    ASSERT_EQ(generator.get_ReportName(&name), S_OK);
+    EXPECT_EQ(pageGeneratorText(name), expected.reportName);
+    ASSERT_EQ(generator.get_ContainingGroupName(&name), S_OK);
+    EXPECT_EQ(pageGeneratorText(name), expected.groupName);
+    LONG value = 0;
+    ASSERT_EQ(generator.get_ContainingPageNumber(&value), S_OK);
+    EXPECT_EQ(value, expected.pageNumber);
+    ASSERT_EQ(generator.get_xOffset(&value), S_OK);
+    EXPECT_EQ(value, expected.xOffset);
+    ASSERT_EQ(generator.get_yOffset(&value), S_OK);
+    EXPECT_EQ(value, expected.yOffset);
+    VARIANT path;
+    ASSERT_EQ(generator.get_ContainingGroupPath(&path), S_OK);
+    EXPECT_EQ(pageGeneratorLongs(path), expected.groupPath);
+    VariantClear(&path);
+}
+
 // A VARIANT holding a VT_I4 array of `values` (VT_I2 with `shorts`).
 VARIANT pageGeneratorArray(const std::vector<LONG>& values, bool shorts = false)
 {
@@ -150,23 +182,10 @@ TEST_F(PageGeneratorTest, AGeneratorMadeFromALocatorReportsEveryViewField)
     locator.yOffset = 0;
     ComPtr<IPageGenerator> generator = generatorOf(locator);
     BSTR text = nullptr;
-    ASSERT_EQ(generator->get_ReportName(&text), S_OK);
-    EXPECT_EQ(pageGeneratorText(text), u"Orders");
     ASSERT_EQ(generator->get_GroupName(&text), S_OK);
     EXPECT_EQ(pageGeneratorText(text), u"/customers.country[Peru]");
-    ASSERT_EQ(generator->get_ContainingGroupName(&text), S_OK);
-    EXPECT_EQ(pageGeneratorText(text), u"/customers.country[Chile]");
-    LONG value = 0;
-    ASSERT_EQ(generator->get_ContainingPageNumber(&value), S_OK);
-    EXPECT_EQ(value, 5);
-    ASSERT_EQ(generator->get_xOffset(&value), S_OK);
-    EXPECT_EQ(value, 1440);
-    ASSERT_EQ(generator->get_yOffset(&value), S_OK);
-    EXPECT_EQ(value, 0);
-    VARIANT path;
-    ASSERT_EQ(generator->get_ContainingGroupPath(&path), S_OK);
-    EXPECT_EQ(pageGeneratorLongs(path), (std::vector<LONG>{1, 3}));
-    VariantClear(&path);
+    ASSERT_NO_FATAL_FAILURE(
+        expectPageGeneratorContaining(*generator, {u"Orders", u"/customers.country[Chile]", 5, 1440, 0, {1, 3}}));
 
     // The locator it fills is the one it was made from.
     CMPageLocator filled;
@@ -257,21 +276,8 @@ TEST_F(PageGeneratorTest, ASubreportGeneratorTakesAnArrayPathAndAnIntegerLevelAn
         SHORT drillDownLevel = -1;
         ASSERT_EQ(other->get_DrillDownLevel(&drillDownLevel), S_OK);
         EXPECT_EQ(drillDownLevel, item.drillDownLevel);
-        BSTR name = nullptr;
-        ASSERT_EQ(other->get_ReportName(&name), S_OK);
-        EXPECT_EQ(pageGeneratorText(name), u"Orders");
-        ASSERT_EQ(other->get_ContainingGroupName(&name), S_OK);
-        EXPECT_EQ(pageGeneratorText(name), u"/customers.country[Spain]");
-        LONG value = 0;
-        ASSERT_EQ(other->get_ContainingPageNumber(&value), S_OK);
-        EXPECT_EQ(value, 2);
-        ASSERT_EQ(other->get_xOffset(&value), S_OK);
-        EXPECT_EQ(value, 300);
-        ASSERT_EQ(other->get_yOffset(&value), S_OK);
-        EXPECT_EQ(value, 4000);
-        ASSERT_EQ(other->get_ContainingGroupPath(&path), S_OK);
-        EXPECT_EQ(pageGeneratorLongs(path), (std::vector<LONG>{7}));
-        VariantClear(&path);
+        ASSERT_NO_FATAL_FAILURE(
+            expectPageGeneratorContaining(*other, {u"Orders", u"/customers.country[Spain]", 2, 300, 4000, {7}}));
     }
     VariantClear(&text);
     VariantClear(&noGroups);

@@ -206,24 +206,30 @@ CMPageLocator viewsLocatorOf(IPageGenerator& generator)
     return locator;
 }
 
+// The bytes of a byte-array VARIANT, which is cleared.
+std::string viewsBytes(VARIANT& value)
+{
+    std::string text;
+    EXPECT_EQ(value.vt, VT_ARRAY | VT_UI1);
+    if (value.vt == (VT_ARRAY | VT_UI1)) {
+        LONG upper = -1;
+        EXPECT_EQ(SafeArrayGetUBound(value.parray, 1, &upper), S_OK);
+        void* data = nullptr;
+        EXPECT_EQ(SafeArrayAccessData(value.parray, &data), S_OK);
+        text.assign(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
+        EXPECT_EQ(SafeArrayUnaccessData(value.parray), S_OK);
+    }
+    VariantClear(&value);
+    return text;
+}
+
 // The bytes `generator` exports as `type` asks; empty on a failure.
 std::string viewsExported(IPageGenerator& generator, LMRenderResultType type)
 {
     VARIANT bytes;
     VariantInit(&bytes);
     EXPECT_EQ(generator.Export(type, &bytes), S_OK);
-    EXPECT_EQ(bytes.vt, VT_ARRAY | VT_UI1);
-    std::string text;
-    if (bytes.vt == (VT_ARRAY | VT_UI1)) {
-        LONG upper = -1;
-        EXPECT_EQ(SafeArrayGetUBound(bytes.parray, 1, &upper), S_OK);
-        void* data = nullptr;
-        EXPECT_EQ(SafeArrayAccessData(bytes.parray, &data), S_OK);
-        text.assign(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
-        EXPECT_EQ(SafeArrayUnaccessData(bytes.parray), S_OK);
-    }
-    VariantClear(&bytes);
-    return text;
+    return viewsBytes(bytes);
 }
 
 VARIANT viewsPage(VARTYPE type, LONG value)
@@ -433,23 +439,6 @@ TEST_F(PageGeneratorViewsTest, APageRendersAsHtmlForTheStylesItKnowsAndLeavesNoF
         EXPECT_EQ(viewsRenderingFiles(m_scratch.path()), std::vector<std::string>{});
     }
     SysFreeString(base);
-}
-
-// The bytes of a byte-array VARIANT, which is cleared.
-std::string viewsBytes(VARIANT& value)
-{
-    std::string text;
-    EXPECT_EQ(value.vt, VT_ARRAY | VT_UI1);
-    if (value.vt == (VT_ARRAY | VT_UI1)) {
-        LONG upper = -1;
-        EXPECT_EQ(SafeArrayGetUBound(value.parray, 1, &upper), S_OK);
-        void* data = nullptr;
-        EXPECT_EQ(SafeArrayAccessData(value.parray, &data), S_OK);
-        text.assign(static_cast<const char*>(data), static_cast<size_t>(upper + 1));
-        EXPECT_EQ(SafeArrayUnaccessData(value.parray), S_OK);
-    }
-    VariantClear(&value);
-    return text;
 }
 
 TEST_F(PageGeneratorViewsTest, TheGroupTreeOfTheMainReportsGeneratorIsTheEnginesAndItsHtmlAByteArrayOnly)
