@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,20 @@ namespace {
 constexpr DWORD openOwnStreamFile = 0x10022;
 // What GetCurFile offers a report without a file of its own.
 constexpr char16_t persistDefaultFileName[] = u"*.rpt";
+
+// The automation mutex, held for the scope where `taken`: the storage part
+// takes it for its IUnknown members and GetClassID, the others do not.
+class PersistPartLock {
+public:
+    explicit PersistPartLock(bool taken)
+    {
+        if (taken)
+            m_lock.emplace();
+    }
+
+private:
+    std::optional<AutomationLock> m_lock;
+};
 
 // Whether a file opened with `mode` may be written.
 bool persistModeWrites(DWORD mode)
@@ -123,36 +138,44 @@ HRESULT CMReportPersistence::copyStreamToFile(IStream* stream, CSFile& file)
     }
 }
 
-// ---- XPersistStorage ----
+// ---- The members all parts share ----
 
-HRESULT CMReportPersistence::XPersistStorage::QueryInterface(REFIID iid, void** object)
+template <class Interface, bool Locked>
+HRESULT CMReportPersistence::XPersistPart<Interface, Locked>::QueryInterface(REFIID iid, void** object)
 {
-    const AutomationLock lock;
+    const PersistPartLock lock(Locked);
     return outer()->queryDocument(iid, object);
 }
 
-ULONG CMReportPersistence::XPersistStorage::AddRef()
+template <class Interface, bool Locked> ULONG CMReportPersistence::XPersistPart<Interface, Locked>::AddRef()
 {
-    const AutomationLock lock;
+    const PersistPartLock lock(Locked);
     return outer()->addRefDocument();
 }
 
-ULONG CMReportPersistence::XPersistStorage::Release()
+template <class Interface, bool Locked> ULONG CMReportPersistence::XPersistPart<Interface, Locked>::Release()
 {
-    const AutomationLock lock;
+    const PersistPartLock lock(Locked);
     return outer()->releaseDocument();
 }
 
-HRESULT CMReportPersistence::XPersistStorage::GetClassID(CLSID* classId)
+template <class Interface, bool Locked>
+HRESULT CMReportPersistence::XPersistPart<Interface, Locked>::GetClassID(CLSID* classId)
 {
-    const AutomationLock lock;
+    const PersistPartLock lock(Locked);
     return outer()->writeClassId(classId);
 }
 
-HRESULT CMReportPersistence::XPersistStorage::IsDirty()
+template <class Interface, bool Locked> HRESULT CMReportPersistence::XPersistPart<Interface, Locked>::IsDirty()
 {
     return outer()->isDirty();
 }
+
+template struct CMReportPersistence::XPersistPart<IPersistStorage, true>;
+template struct CMReportPersistence::XPersistPart<IPersistStreamInit, false>;
+template struct CMReportPersistence::XPersistPart<IPersistFile, false>;
+
+// ---- XPersistStorage ----
 
 HRESULT CMReportPersistence::XPersistStorage::InitNew(IStorage* storage)
 {
@@ -226,31 +249,6 @@ HRESULT CMReportPersistence::XPersistStorage::HandsOffStorage()
 }
 
 // ---- XPersistStreamInit ----
-
-HRESULT CMReportPersistence::XPersistStreamInit::QueryInterface(REFIID iid, void** object)
-{
-    return outer()->queryDocument(iid, object);
-}
-
-ULONG CMReportPersistence::XPersistStreamInit::AddRef()
-{
-    return outer()->addRefDocument();
-}
-
-ULONG CMReportPersistence::XPersistStreamInit::Release()
-{
-    return outer()->releaseDocument();
-}
-
-HRESULT CMReportPersistence::XPersistStreamInit::GetClassID(CLSID* classId)
-{
-    return outer()->writeClassId(classId);
-}
-
-HRESULT CMReportPersistence::XPersistStreamInit::IsDirty()
-{
-    return outer()->isDirty();
-}
 
 HRESULT CMReportPersistence::XPersistStreamInit::Load(IStream* stream)
 {
@@ -345,31 +343,6 @@ HRESULT CMReportPersistence::XPersistStreamInit::InitNew()
 }
 
 // ---- XPersistFile ----
-
-HRESULT CMReportPersistence::XPersistFile::QueryInterface(REFIID iid, void** object)
-{
-    return outer()->queryDocument(iid, object);
-}
-
-ULONG CMReportPersistence::XPersistFile::AddRef()
-{
-    return outer()->addRefDocument();
-}
-
-ULONG CMReportPersistence::XPersistFile::Release()
-{
-    return outer()->releaseDocument();
-}
-
-HRESULT CMReportPersistence::XPersistFile::GetClassID(CLSID* classId)
-{
-    return outer()->writeClassId(classId);
-}
-
-HRESULT CMReportPersistence::XPersistFile::IsDirty()
-{
-    return outer()->isDirty();
-}
 
 HRESULT CMReportPersistence::XPersistFile::Load(const OLECHAR* path, DWORD mode)
 {

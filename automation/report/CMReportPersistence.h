@@ -37,13 +37,20 @@ public:
     IPersistFile* getPersistFile() { return &m_xPersistFile; }
 
 private:
-    struct XPersistStorage final : IPersistStorage, CInterfacePart<CMReportPersistence> {
+    // What every part answers alike: the document's IUnknown, the report's
+    // class id and whether it changed. With `Locked` the IUnknown members
+    // and GetClassID take the automation mutex.
+    template <class Interface, bool Locked>
+    struct XPersistPart : Interface, CInterfacePart<CMReportPersistence> {
         using CInterfacePart::CInterfacePart;
         HRESULT QueryInterface(REFIID iid, void** object) override;
         ULONG AddRef() override;
         ULONG Release() override;
         HRESULT GetClassID(CLSID* classId) override;
         HRESULT IsDirty() override;
+    };
+    struct XPersistStorage final : XPersistPart<IPersistStorage, true> {
+        using XPersistPart::XPersistPart;
         // A report made empty in `storage`, or read from it; a report that
         // has a definition already refuses both.
         HRESULT InitNew(IStorage* storage) override;
@@ -53,13 +60,8 @@ private:
         HRESULT SaveCompleted(IStorage* newStorage) override;
         HRESULT HandsOffStorage() override;
     };
-    struct XPersistStreamInit final : IPersistStreamInit, CInterfacePart<CMReportPersistence> {
-        using CInterfacePart::CInterfacePart;
-        HRESULT QueryInterface(REFIID iid, void** object) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        HRESULT GetClassID(CLSID* classId) override;
-        HRESULT IsDirty() override;
+    struct XPersistStreamInit final : XPersistPart<IPersistStreamInit, false> {
+        using XPersistPart::XPersistPart;
         // The stream's bytes are a report file; they are copied block by
         // block into the report's own private file, which it is read from.
         HRESULT Load(IStream* stream) override;
@@ -71,13 +73,8 @@ private:
         HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
         HRESULT InitNew() override;
     };
-    struct XPersistFile final : IPersistFile, CInterfacePart<CMReportPersistence> {
-        using CInterfacePart::CInterfacePart;
-        HRESULT QueryInterface(REFIID iid, void** object) override;
-        ULONG AddRef() override;
-        ULONG Release() override;
-        HRESULT GetClassID(CLSID* classId) override;
-        HRESULT IsDirty() override;
+    struct XPersistFile final : XPersistPart<IPersistFile, false> {
+        using XPersistPart::XPersistPart;
         // Opens the report file; write access in `mode` opens it for update.
         HRESULT Load(const OLECHAR* path, DWORD mode) override;
         // Saves as a new file beside `path` renamed into place (null: the
