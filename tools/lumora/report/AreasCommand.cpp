@@ -1,21 +1,16 @@
 #include "tools/lumora/report/AreasCommand.h"
 
-#include "foundation/document/CSDoc.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
-#include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSectionOptions.h"
-#include "tools/lumora/host/MemberFailure.h"
-#include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/ReportListing.h"
 #include "typelib/Lumora/IArea.h"
 #include "typelib/Lumora/IAreas.h"
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISections.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
@@ -133,29 +128,17 @@ HRESULT writeArea(IArea& area, std::string& out, const char*& what)
     return S_OK;
 }
 
-int runAreas(const CommandArguments& arguments)
+// Each area's line, in the report's order.
+HRESULT writeAreas(IReport& report, std::string& out, const char*& what)
 {
-    const std::string& file = arguments.operand(0);
-    ReportHost host;
-    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
-        ReportOpenFailure(file, status);
-        return 1;
-    }
-    ComPtr<IReport> report;
-    HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
-    const char* what = "IReport";
     ComPtr<IAreas> areas;
-    if (SUCCEEDED(result)) {
-        what = "Areas";
-        result = report->get_Areas(areas.out());
-    }
+    what = "Areas";
+    HRESULT result = report.get_Areas(areas.out());
     LONG count = 0;
     if (SUCCEEDED(result)) {
         what = "Count";
         result = areas->get_Count(&count);
     }
-    std::string out;
     for (LONG i = 1; SUCCEEDED(result) && i <= count; ++i) {
         VARIANT index;
         VariantInit(&index);
@@ -169,12 +152,12 @@ int runAreas(const CommandArguments& arguments)
             area->Release();
         }
     }
-    if (FAILED(result)) {
-        ReportMemberFailure(file, what, result);
-        return 1;
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    return result;
+}
+
+int runAreas(const CommandArguments& arguments)
+{
+    return PrintReportListing(arguments.operand(0), writeAreas);
 }
 
 } // namespace

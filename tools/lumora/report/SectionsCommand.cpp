@@ -1,20 +1,16 @@
 #include "tools/lumora/report/SectionsCommand.h"
 
 #include "automation/areas/SectionNames.h"
-#include "foundation/document/CSDoc.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/CString.h"
-#include "report/document/RDReportDocument.h"
-#include "tools/lumora/host/MemberFailure.h"
-#include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/ReportListing.h"
 #include "typelib/Lumora/IArea.h"
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISections.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace {
@@ -154,30 +150,13 @@ HRESULT writeSections(ISections& sections, std::string& out, const char*& what)
 
 int runSections(const CommandArguments& arguments)
 {
-    const std::string& file = arguments.operand(0);
-    ReportHost host;
-    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
-        ReportOpenFailure(file, status);
-        return 1;
-    }
-    ComPtr<IReport> report;
-    HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
-    const char* what = "IReport";
-    ComPtr<ISections> sections;
-    if (SUCCEEDED(result)) {
+    return PrintReportListing(arguments.operand(0), [](IReport& report, std::string& out, const char*& what) {
+        ComPtr<ISections> sections;
         what = "Sections";
-        result = report->get_Sections(sections.out());
-    }
-    std::string out;
-    if (SUCCEEDED(result))
-        result = writeSections(*sections, out, what);
-    if (FAILED(result)) {
-        ReportMemberFailure(file, what, result);
-        return 1;
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+        if (HRESULT result = report.get_Sections(sections.out()); FAILED(result))
+            return result;
+        return writeSections(*sections, out, what);
+    });
 }
 
 } // namespace
