@@ -95,6 +95,15 @@ HRESULT CMReportPersistence::attachApplication()
     return S_OK;
 }
 
+HRESULT CMReportPersistence::startFromStorage(IStorage* storage)
+{
+    if (m_document.getReportDefinition())
+        return CO_E_ALREADYINITIALIZED;
+    if (!storage)
+        return E_POINTER;
+    return attachApplication();
+}
+
 bool CMReportPersistence::copyFileToStream(const CString& path, IStream* stream)
 {
     CFile file;
@@ -180,26 +189,17 @@ template struct CMReportPersistence::XPersistPart<IPersistFile, false>;
 HRESULT CMReportPersistence::XPersistStorage::InitNew(IStorage* storage)
 {
     const AutomationLock lock;
-    RDReportDocument& document = outer()->m_document;
-    if (document.getReportDefinition())
-        return CO_E_ALREADYINITIALIZED;
-    if (!storage)
-        return E_POINTER;
-    if (const HRESULT attached = outer()->attachApplication(); FAILED(attached))
-        return attached;
-    return StorageStatusToHResult(document.initNewFromStorage(storage));
+    if (const HRESULT started = outer()->startFromStorage(storage); FAILED(started))
+        return started;
+    return StorageStatusToHResult(outer()->m_document.initNewFromStorage(storage));
 }
 
 HRESULT CMReportPersistence::XPersistStorage::Load(IStorage* storage)
 {
     const AutomationLock lock;
+    if (const HRESULT started = outer()->startFromStorage(storage); FAILED(started))
+        return started;
     RDReportDocument& document = outer()->m_document;
-    if (document.getReportDefinition())
-        return CO_E_ALREADYINITIALIZED;
-    if (!storage)
-        return E_POINTER;
-    if (const HRESULT attached = outer()->attachApplication(); FAILED(attached))
-        return attached;
     const HRESULT result = StorageStatusToHResult(document.loadFromStorage(storage));
     // The report needs a path for what reads files beside it; the one it
     // gets is a private file, never a name in the current folder.

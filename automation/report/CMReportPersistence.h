@@ -93,6 +93,10 @@ private:
     // A report its container made takes an application of its own, which it
     // holds by the creation reference; one it has already is kept.
     HRESULT attachApplication();
+    // Before a report is made in or read from `storage`: one that has a
+    // definition already refuses (CO_E_ALREADYINITIALIZED), a null storage
+    // is E_POINTER; else the application is attached.
+    HRESULT startFromStorage(IStorage* storage);
     // The bytes of `path` written to `stream` block by block; false when a
     // read or a write fails.
     static bool copyFileToStream(const CString& path, IStream* stream);
