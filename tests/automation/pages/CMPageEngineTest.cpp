@@ -18,6 +18,7 @@
 #include "platform/com/SafeArray.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "tests/automation/pages/RenderingFilesUnder.h"
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IPageGenerator.h"
 #include "typelib/Lumora/IReport.h"
@@ -32,21 +33,6 @@
 namespace page_engine_test {
 
 namespace fs = std::filesystem;
-
-// The rendering files (prefix "epf", "etf" or "htm") anywhere below `folder`.
-std::vector<std::string> renderingFilesUnder(const fs::path& folder)
-{
-    std::vector<std::string> found;
-    std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(folder, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ignored)
-            && (name.rfind("epf", 0) == 0 || name.rfind("etf", 0) == 0 || name.rfind("htm", 0) == 0))
-            found.push_back(it->path().string());
-    }
-    return found;
-}
 
 // A VT_ARRAY of `type` holding `values`.
 VARIANT arrayOf(VARTYPE type, const std::vector<LONG>& values)
@@ -424,7 +410,7 @@ TEST_F(PageEngineTest, TheTreeBecomesEscapedHtmlWithLinksUnderTheBaseAndTheOpenG
     // The third country is past the limit: a link asks for it.
     EXPECT_EQ(page.find("Cider"), std::string::npos);
     EXPECT_NE(page.find("group=&amp;start=3"), std::string::npos) << page;
-    EXPECT_EQ(renderingFilesUnder(scratch.path()), std::vector<std::string>{html.ToUtf8()})
+    EXPECT_EQ(RenderingFilesUnder(scratch.path()), std::vector<std::string>{html.ToUtf8()})
         << "the HTML file is the caller's, in the private folder under TMPDIR";
     RemoveFileWithoutAllocating(html);
 
@@ -438,7 +424,7 @@ TEST_F(PageEngineTest, TheTreeBecomesEscapedHtmlWithLinksUnderTheBaseAndTheOpenG
     ASSERT_EQ(engine->translateTotallerToHtml(etfFile, plain, {}, {}, 0, CString()), S_OK);
     EXPECT_EQ(contentOf(plain).find("href="), std::string::npos) << "no links without drill-down links";
     RemoveFileWithoutAllocating(plain);
-    EXPECT_TRUE(renderingFilesUnder(scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(scratch.path()).empty());
 }
 
 TEST_F(PageEngineTest, DamagedInputAndWrongStylesFailWithoutLeavingAnHtmlFile)
@@ -461,7 +447,7 @@ TEST_F(PageEngineTest, DamagedInputAndWrongStylesFailWithoutLeavingAnHtmlFile)
         EXPECT_EQ(engine->translatePageToHtml(damaged, html, {}, styles.page, styles.toolbar, 1, CString()),
             E_INVALIDARG)
             << styles.page << " " << styles.toolbar;
-    EXPECT_TRUE(renderingFilesUnder(scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(scratch.path()).empty());
 }
 
 } // namespace page_engine_test

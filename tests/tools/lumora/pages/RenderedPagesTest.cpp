@@ -12,6 +12,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "report/document/RDReportDocument.h"
+#include "tests/automation/pages/RenderingFilesUnder.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
@@ -33,21 +34,6 @@
 namespace rendered_pages_test {
 
 namespace fs = std::filesystem;
-
-// The rendering files (prefix "epf", "etf" or "htm") anywhere below `folder`.
-std::vector<std::string> renderingFiles(const fs::path& folder)
-{
-    std::vector<std::string> found;
-    std::error_code ignored;
-    for (auto it = fs::recursive_directory_iterator(folder, ignored); it != fs::recursive_directory_iterator();
-         it.increment(ignored)) {
-        const std::string name = it->path().filename().string();
-        if (it->is_regular_file(ignored)
-            && (name.rfind("epf", 0) == 0 || name.rfind("etf", 0) == 0 || name.rfind("htm", 0) == 0))
-            found.push_back(it->path().string());
-    }
-    return found;
-}
 
 std::vector<uint8_t> bytesOf(const VARIANT& value)
 {
@@ -170,12 +156,12 @@ TEST_F(RenderedPagesTest, TheEncapsulatedPageIsWhatTheEpfCommandWritesAndNoFileS
     EXPECT_EQ(rendered, fileBytes(written));
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 
     // The file form is the caller's until it removes it.
     CString path;
     ASSERT_EQ(report.supervisor->renderPageToFile(nullptr, 2, path, IID_IUnknown), S_OK);
-    EXPECT_EQ(renderingFiles(m_scratch.path()), std::vector<std::string>{path.ToUtf8()});
+    EXPECT_EQ(RenderingFilesUnder(m_scratch.path()), std::vector<std::string>{path.ToUtf8()});
     EXPECT_EQ(fileBytes(path.ToUtf8()), fileBytes(written));
     EXPECT_EQ((fs::status(path.ToUtf8()).permissions() & fs::perms::all), fs::perms::owner_read | fs::perms::owner_write);
     fs::remove(path.ToUtf8());
@@ -192,13 +178,13 @@ TEST_F(RenderedPagesTest, ACancelledRenderingFailsAsACancelWithProgressFourAndLe
     EXPECT_EQ(result.vt, VT_EMPTY);
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 
     // The cancel ended that job only.
     ASSERT_EQ(report.supervisor->renderPageEPF(nullptr, CString(), 3, &result, IID_IUnknown), S_OK);
     EXPECT_FALSE(bytesOf(result).empty());
     (void)VariantClear(&result);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 }
 
 TEST_F(RenderedPagesTest, APageNumberOutsideOneTo65535IsRefusedNotCut)
@@ -211,7 +197,7 @@ TEST_F(RenderedPagesTest, APageNumberOutsideOneTo65535IsRefusedNotCut)
         EXPECT_TRUE(path.IsEmpty());
     }
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingNotStarted);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 }
 
 TEST_F(RenderedPagesTest, TheGroupTreeReadsBackWithTheNamesTheGroupsCommandPrints)
@@ -232,7 +218,7 @@ TEST_F(RenderedPagesTest, TheGroupTreeReadsBackWithTheNamesTheGroupsCommandPrint
     EXPECT_EQ(streamNames(bytesOf(result)), printed);
     (void)VariantClear(&result);
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingCompleted);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 }
 
 TEST_F(RenderedPagesTest, ThirtyNodeLimitsApplyLevelByLevelAndAStringTypeStillGivesBytes)
@@ -270,7 +256,7 @@ TEST_F(RenderedPagesTest, ThirtyNodeLimitsApplyLevelByLevelAndAStringTypeStillGi
     single.lVal = 3;
     EXPECT_EQ(engine->RenderTotallerETF(root, 1, 1, single, lmUISafeArrayType, &result), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
     (void)VariantClear(&maxNodeCount);
     (void)VariantClear(&root);
     (void)VariantClear(&one);
@@ -287,7 +273,7 @@ TEST_F(RenderedPagesTest, ARootNamingNoGroupFailsWithProgressFourAndLeavesNoFile
     EXPECT_EQ(result.vt, VT_EMPTY);
     EXPECT_EQ(report.supervisor->getProgress(), lmPrintingFailed);
     EXPECT_TRUE(report.run.document()->allowsAutomationChanges());
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 }
 
 TEST_F(RenderedPagesTest, TheTreeAsHtmlHoldsItsGroupsAndAsAStringIsNotImplementedWithNoFileLeft)
@@ -300,14 +286,14 @@ TEST_F(RenderedPagesTest, TheTreeAsHtmlHoldsItsGroupsAndAsAStringIsNotImplemente
     VARIANT result;
     VariantInit(&result);
     EXPECT_EQ(engine->RenderTotallerHTML(root, 1, 1, omitted(), open, 1, nullptr, lmBSTRType, &result), E_NOTIMPL);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
     ASSERT_EQ(engine->RenderTotallerHTML(root, 1, 1, omitted(), open, 1, nullptr, lmUISafeArrayType, &result), S_OK);
     const std::vector<uint8_t> bytes = bytesOf(result);
     (void)VariantClear(&result);
     const std::string html(bytes.begin(), bytes.end());
     EXPECT_NE(html.find("<li class=\"open\">"), std::string::npos) << html;
     EXPECT_NE(html.find("href=\"?group=1\""), std::string::npos) << html;
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
     VARIANT text;
     VariantInit(&text);
     text.vt = VT_BSTR;
@@ -334,7 +320,7 @@ TEST_F(RenderedPagesTest, APageWithTheTotalDelayedRendersWhileTheOptionsAreShare
     ASSERT_EQ(report.supervisor->renderPageEPF(nullptr, CString(), 1, &result, IID_IUnknown), S_OK);
     EXPECT_FALSE(bytesOf(result).empty());
     (void)VariantClear(&result);
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
 }
 
 TEST_F(RenderedPagesTest, APageOfAGeneratorBecomesHtmlWithTheNumbersItsPageWasWrittenWith)
@@ -366,7 +352,7 @@ TEST_F(RenderedPagesTest, APageOfAGeneratorBecomesHtmlWithTheNumbersItsPageWasWr
         EXPECT_NE(html.find("class=\"search\""), std::string::npos) << wide;
         EXPECT_NE(html.find("href=\"?page=2\""), std::string::npos) << wide;
     }
-    EXPECT_TRUE(renderingFiles(m_scratch.path()).empty());
+    EXPECT_TRUE(RenderingFilesUnder(m_scratch.path()).empty());
     (void)VariantClear(&wholeReport);
 }
 
