@@ -37,12 +37,15 @@ void* CMPage::GetInterfaceHook(REFIID iid)
     return CSDualWrapperObject::GetInterfaceHook(iid);
 }
 
-HRESULT CMPage::supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const
+HRESULT CMPage::viewOf(CMPrintingSupervisor*& supervisor, CMPageLocator& locator) const
 {
     supervisor = nullptr;
     if (!m_generator)
         return E_POINTER;
-    return PrintingSupervisorOf(m_document, guarded, supervisor);
+    if (const HRESULT result = PrintingSupervisorOf(m_document, true, supervisor); FAILED(result))
+        return result;
+    m_generator->fillPageLocator(locator);
+    return S_OK;
 }
 
 // ---- IPage ----
@@ -77,10 +80,9 @@ HRESULT CMPage::XPage::get_IsLastPage(VARIANT_BOOL* last)
         return E_POINTER;
     *last = VARIANT_FALSE;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
-        return result;
     CMPageLocator locator;
-    outer()->m_generator->fillPageLocator(locator);
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
+        return result;
     uint32_t lastPage = 0;
     if (const HRESULT result = supervisor->getLastPageNumber(&locator, CString(), &lastPage, IID_IPage);
         FAILED(result))
@@ -96,11 +98,10 @@ HRESULT CMPage::XPage::RenderEPF(LMRenderResultType resultType, VARIANT* pEPFArr
     if (!pEPFArray)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
+    CMPageLocator locator;
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
         return result;
     (void)supervisor->setValueFormatOptions(lmAllowComplexFieldFormatting);
-    CMPageLocator locator;
-    outer()->m_generator->fillPageLocator(locator);
     return supervisor->renderPageEPF(&locator, CString(), outer()->m_pageNumber, pEPFArray, IID_IPage);
 }
 
@@ -111,7 +112,8 @@ HRESULT CMPage::XPage::RenderHTML(LONG includeDrillDownLinks, LMHTMLPageStyle pa
     if (!pHTMLArray)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
+    CMPageLocator locator;
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
         return result;
     if (pageStyle < 0 || pageStyle > CMPageEngine::LargestPageStyle || toolbarStyle < CMPageEngine::FirstToolbarStyle
         || toolbarStyle > CMPageEngine::LastToolbarStyle)
@@ -119,8 +121,6 @@ HRESULT CMPage::XPage::RenderHTML(LONG includeDrillDownLinks, LMHTMLPageStyle pa
     CMPageEngine* engine = outer()->m_generator->getPageEngine();
     if (!engine)
         return E_POINTER;
-    CMPageLocator locator;
-    outer()->m_generator->fillPageLocator(locator);
     CString epfPath;
     if (const HRESULT result = supervisor->renderPageToFile(&locator, outer()->m_pageNumber, epfPath, IID_IPage);
         FAILED(result))
@@ -145,12 +145,11 @@ HRESULT CMPage::XPage::get_IsMissingTotalPageCount(VARIANT_BOOL* missing)
     if (!missing)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result)) {
+    CMPageLocator locator;
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result)) {
         *missing = VARIANT_FALSE;
         return result;
     }
-    CMPageLocator locator;
-    outer()->m_generator->fillPageLocator(locator);
     BOOL flag = 0;
     const HRESULT result = supervisor->isMissingTotalPageCount(&locator, outer()->m_pageNumber, &flag, IID_IPage);
     *missing = flag ? VARIANT_TRUE : VARIANT_FALSE;

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 class CMPageGenerator;
+class CMPageLocator;
 class CMPrintingSupervisor;
 
 class CMPage : public CSDualWrapperObject {
@@ -30,9 +31,10 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    // E_POINTER without a report definition; with `guarded`, E_ACCESSDENIED
-    // while a job runs; then the document's supervisor.
-    HRESULT supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const;
+    // What a request on the page starts from: E_POINTER without a report
+    // definition, E_ACCESSDENIED while a job runs; else the document's
+    // supervisor, and the generator's view in `locator`.
+    HRESULT viewOf(CMPrintingSupervisor*& supervisor, CMPageLocator& locator) const;
 
     struct XPage final : CSDualPart<CMPage, IPage> {
         using CSDualPart::CSDualPart;

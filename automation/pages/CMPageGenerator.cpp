@@ -92,6 +92,14 @@ HRESULT CMPageGenerator::supervisorOf(CMPrintingSupervisor*& supervisor, bool gu
     return PrintingSupervisorOf(m_document, guarded, supervisor);
 }
 
+HRESULT CMPageGenerator::viewOf(CMPrintingSupervisor*& supervisor, CMPageLocator& locator) const
+{
+    if (const HRESULT result = supervisorOf(supervisor, true); FAILED(result))
+        return result;
+    fillPageLocator(locator);
+    return S_OK;
+}
+
 HRESULT CMPageGenerator::handOut(CMPageGenerator* made, IPageGenerator** generator)
 {
     if (!made)
@@ -108,10 +116,9 @@ HRESULT CMPageGenerator::drillAt(LONG pageNumber, LONG x, LONG y, IPageGenerator
         return E_POINTER;
     *generator = nullptr;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = supervisorOf(supervisor, true); FAILED(result))
-        return result;
     CMPageLocator locator;
-    fillPageLocator(locator);
+    if (const HRESULT result = viewOf(supervisor, locator); FAILED(result))
+        return result;
     CMPageLocator target;
     if (const HRESULT result = supervisor->drillDown(&locator, CString(), pageGeneratorPage(pageNumber), x, y, &target,
             IID_IPageGenerator);
@@ -253,10 +260,9 @@ HRESULT CMPageGenerator::XPageGenerator::GetPageNumberForGroup(VARIANT GroupPath
         return E_POINTER;
     *pageNumber = 0;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
-        return result;
     CMPageLocator locator;
-    outer()->fillPageLocator(locator);
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
+        return result;
     std::vector<uint32_t> path;
     if (const HRESULT result = GroupPathFromVariant(GroupPath, path, 0); FAILED(result))
         return result;
@@ -294,10 +300,9 @@ HRESULT CMPageGenerator::XPageGenerator::SearchForText(BSTR Text, LMSearchDirect
     if (!pageNumber)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
-        return result;
     CMPageLocator locator;
-    outer()->fillPageLocator(locator);
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
+        return result;
     uint32_t page = *pageNumber > 0 ? static_cast<uint32_t>(*pageNumber) : 1;
     const HRESULT result = supervisor->searchForText(&locator, CString(), CString(Text), direction, 0, &page,
         IID_IPageGenerator);
@@ -336,12 +341,11 @@ HRESULT CMPageGenerator::XPageGenerator::RenderTotallerETF(VARIANT rootGroupPath
     if (!pETFArray)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
+    CMPageLocator locator;
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
         return result;
     if (!outer()->m_engine)
         return E_POINTER;
-    CMPageLocator locator;
-    outer()->fillPageLocator(locator);
     return outer()->m_engine->renderTotallerETFForView(&locator, rootGroupPath, startingChildNumber,
         pastRootLevels, maxNodeCount, pETFArray, IID_IPageGenerator);
 }
@@ -354,12 +358,11 @@ HRESULT CMPageGenerator::XPageGenerator::RenderTotallerHTML(VARIANT rootGroupPat
     if (!pHTMLArray)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
+    CMPageLocator locator;
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
         return result;
     if (!outer()->m_engine)
         return E_POINTER;
-    CMPageLocator locator;
-    outer()->fillPageLocator(locator);
     return outer()->m_engine->renderTotallerHTMLForView(&locator, rootGroupPath, startingChildNumber,
         pastRootLevels, maxNodeCount, openGroupPath, includeDrillDownLinks, CString(baseURL),
         static_cast<uint32_t>(resultType), pHTMLArray, IID_IPageGenerator);
@@ -372,10 +375,9 @@ HRESULT CMPageGenerator::XPageGenerator::Export(LMRenderResultType resultType, V
     if (!pExportArray)
         return E_POINTER;
     CMPrintingSupervisor* supervisor = nullptr;
-    if (const HRESULT result = outer()->supervisorOf(supervisor, true); FAILED(result))
-        return result;
     CMPageLocator locator;
-    outer()->fillPageLocator(locator);
+    if (const HRESULT result = outer()->viewOf(supervisor, locator); FAILED(result))
+        return result;
     return supervisor->exportView(&locator, pExportArray, IID_IPageGenerator);
 }
 

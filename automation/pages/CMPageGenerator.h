@@ -55,6 +55,9 @@ private:
     // E_ACCESSDENIED with `guarded` while a job runs, the document's
     // failure when it cannot be made.
     HRESULT supervisorOf(CMPrintingSupervisor*& supervisor, bool guarded) const;
+    // The guarded supervisor, as supervisorOf, and this generator's view in
+    // `locator`: what a request on the view starts from.
+    HRESULT viewOf(CMPrintingSupervisor*& supervisor, CMPageLocator& locator) const;
     // The body of the three drills: the view a drill at (x, y) on page
     // `pageNumber` of this view opens, as a new generator.
     HRESULT drillAt(LONG pageNumber, LONG x, LONG y, IPageGenerator** generator);
