@@ -27,6 +27,7 @@
 #include <cstdint>
 
 class RDReportDocument;
+class RDReportObject;
 class RDSection;
 class RDSectionOptions;
 struct SectionFlagOption;
@@ -61,6 +62,12 @@ public:
     // (its failure returned), the views hear hint 1028 with `flag` in the
     // record, and the document is marked modified.
     HRESULT applySectionOptions(const RDSectionOptions& options, uint16_t flag);
+    // Places a new object in the section at (left, top) with the given
+    // size, appended to its objects: the section grows to hold it (never
+    // shrinks), the history is emptied (its failure returned). The section
+    // owns the object from the insertion on; an object it could not take
+    // stays the caller's.
+    HRESULT placeNewObject(RDReportObject* object, LONG left, LONG top, LONG width, LONG height);
     // Invokes Format with `formattingInfo` on every event sink in
     // connection order; a sink's failure or exception is its own and the
     // others still hear the event.

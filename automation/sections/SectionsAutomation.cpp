@@ -2,6 +2,7 @@
 
 #include "automation/areas/AreasAutomation.h"
 #include "automation/sections/RDSectionProxy.h"
+#include "automation/shared/RDReportObjectProxy.h"
 #include "report/sections/RDSection.h"
 
 #include <new>
@@ -19,6 +20,8 @@ void InstallSectionAutomation()
 {
     static const bool installed = [] {
         InstallAreaAutomation();
+        // The objects of a section are handed out by their collection and its adds.
+        RDReportObjectProxy::install();
         (void)RDSection::setProxyMaker(&makeSectionProxy);
         return true;
     }();

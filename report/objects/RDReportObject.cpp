@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "report/sections/RDConnection.h"
 #include "report/objects/RDContainerRef.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -88,9 +89,20 @@ CSDoc* RDReportObject::getDocument() const
     return definition ? definition->getDocument() : nullptr;
 }
 
+namespace {
+
+constinit ProxyMakerSlot<RDReportObject::ProxyMaker> reportObjectProxyMaker;
+
+} // namespace
+
+RDReportObject::ProxyMaker RDReportObject::setProxyMaker(ProxyMaker maker)
+{
+    return reportObjectProxyMaker.set(maker);
+}
+
 CSProxy* RDReportObject::createProxy()
 {
-    return nullptr;
+    return reportObjectProxyMaker.make(this);
 }
 
 bool RDReportObject::getClassId(CLSID&) const

@@ -99,7 +99,13 @@ public:
     ~RDReportObject() override;
 
     CSDoc* getDocument() const override;
-    // Report objects have no automation object of their own yet.
+    // The maker of the plain automation object of report objects, which
+    // the automation layer installs; kinds with an automation object of
+    // their own override createProxy.
+    using ProxyMaker = CSProxy* (*)(RDReportObject* object);
+    // Installs `maker` (null removes it) and returns the one installed before.
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    // The installed maker's proxy; none without a maker.
     CSProxy* createProxy() override;
     // The class id of the kind's coclass in the type library, and true;
     // the base has none (false).

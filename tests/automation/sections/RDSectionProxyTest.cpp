@@ -207,9 +207,10 @@ TEST_F(RDSectionProxyTest, ParentWidthCssClassAndReportObjectsReadTheSection)
     EXPECT_EQ(CString(css), CString(u"groupBand"));
     SysFreeString(css);
 
-    // A box, whose kind has no automation object yet: the collection
-    // lists only objects that have one.
-    section->addObject(new RDBoxObject(section, 0, 0, section, 1000, 200, 0, 20, 0, false, 0xFFFFFF, false, false));
+    // A box, whose kind has no automation object of its own, is listed
+    // with the plain one.
+    auto* box = new RDBoxObject(section, 0, 0, section, 1000, 200, 0, 20, 0, false, 0xFFFFFF, false, false);
+    section->addObject(box);
     ASSERT_EQ(section->getObjectCount(), 1);
     ComPtr<IReportObjects> first;
     ComPtr<IReportObjects> second;
@@ -218,18 +219,25 @@ TEST_F(RDSectionProxyTest, ParentWidthCssClassAndReportObjectsReadTheSection)
     EXPECT_NE(first.get(), second.get()) << "made per request";
     LONG count = -1;
     ASSERT_EQ(first->get_Count(&count), S_OK);
-    EXPECT_EQ(count, 0);
-    IDispatch* item = reinterpret_cast<IDispatch*>(first.get());
-    EXPECT_EQ(first->get_Item(AreasIndex(1), &item), DISP_E_BADINDEX);
+    EXPECT_EQ(count, 1);
+    IDispatch* item = nullptr;
+    ASSERT_EQ(first->get_Item(AreasIndex(1), &item), S_OK);
+    EXPECT_EQ(GetModelObject(item), box);
+    item->Release();
+    item = reinterpret_cast<IDispatch*>(first.get());
+    EXPECT_EQ(first->get_Item(AreasIndex(2), &item), DISP_E_BADINDEX);
     EXPECT_EQ(item, nullptr);
     ComPtr<IUnknown> unknown;
     ASSERT_EQ(first->get__NewEnum(unknown.out()), S_OK);
     ComPtr<IEnumVARIANT> items;
     ASSERT_EQ(unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.out())), S_OK);
-    VARIANT none;
-    VariantInit(&none);
+    VARIANT listed;
+    VariantInit(&listed);
     ULONG fetched = 7;
-    EXPECT_EQ(items->Next(1, &none, &fetched), S_FALSE);
+    ASSERT_EQ(items->Next(1, &listed, &fetched), S_OK);
+    EXPECT_EQ(fetched, 1u);
+    VariantClear(&listed);
+    EXPECT_EQ(items->Next(1, &listed, &fetched), S_FALSE);
     EXPECT_EQ(fetched, 0u);
     ComPtr<ISection> back;
     ASSERT_EQ(first->get_Parent(back.out()), S_OK);
