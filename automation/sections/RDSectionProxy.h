@@ -26,6 +26,9 @@
 
 #include <cstdint>
 
+class CString;
+
+class RDFieldDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -81,6 +84,35 @@ private:
     HRESULT reach(RDSection*& section, RDReportDocument*& document) const;
     // As reach, then E_ACCESSDENIED outside states 1 and 4.
     HRESULT reachForChange(RDSection*& section, RDReportDocument*& document) const;
+    // As reach, then E_ACCESSDENIED unless the section is in design: the
+    // adds and DeleteObject look at the section's own state.
+    HRESULT reachForAdd(RDSection*& section, RDReportDocument*& document) const;
+    // A field object for `field` in the new-object font of `fontKind`,
+    // sized by its sample, for finishAdd to place; E_OUTOFMEMORY when it
+    // cannot be made.
+    HRESULT createFieldObject(RDFieldDefinition* field, int32_t fontKind, RDReportObject*& made);
+    // The text object of AddTextObject, measured on the report printer's
+    // port, for finishAdd to place.
+    HRESULT createTextObject(const CString& text, RDReportObject*& made);
+    // The end section of a line or box: an automation object of a section
+    // of the same report, a position from 1 in the report's list, or a name
+    // as the report's sections collection reads it.
+    HRESULT resolveSectionReference(const VARIANT& reference, RDSection*& section) const;
+    // The heading text object DeleteObject takes with a details field: the
+    // first text of the first page header section showing the field's
+    // heading text; none otherwise.
+    RDReportObject* findFieldHeadingToDelete(RDReportObject& object) const;
+    // The object DeleteObject names: by position from 1, by name (case does
+    // not count) or by automation object; it must be one of this section's.
+    HRESULT findObjectToDelete(const VARIANT& reference, RDReportObject*& object) const;
+    // placeNewObject, then the object's automation object as the result; an
+    // object the section did not take is destroyed.
+    HRESULT finishAdd(RDReportObject* object, LONG left, LONG top, LONG width, LONG height, IDispatch** result);
+    HRESULT addFieldObject(const VARIANT& field, LONG left, LONG top, IDispatch** result);
+    HRESULT addTextObject(BSTR text, LONG left, LONG top, const VARIANT& formatText, IDispatch** result);
+    HRESULT addDrawingObject(bool box, LONG left, LONG top, LONG right, LONG bottom, const VARIANT& endSection,
+        IDispatch** result);
+    HRESULT deleteObject(const VARIANT& reference);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
@@ -136,6 +168,21 @@ private:
         // Counting every guideline of the section.
         HRESULT get_MinimumHeight(LONG* height) override;
         HRESULT get_CssClass(BSTR* name) override;
+        // The adds take a position in twips from the section's top-left
+        // corner and hand back the new object's automation object; each
+        // empties the command history.
+        // A field definition's automation object or one field reference in
+        // formula form ("{orders.freight}"); not a BLOB field (30468).
+        HRESULT AddFieldObject(VARIANT field, LONG left, LONG top, IDispatch** object) override;
+        // formatText, when given, must be a boolean; it changes nothing.
+        HRESULT AddTextObject(BSTR text, LONG left, LONG top, VARIANT formatText, IDispatch** object) override;
+        // A field object of the details takes its heading in the first
+        // page header section with it.
+        HRESULT DeleteObject(VARIANT reportObject) override;
+        HRESULT AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+            IDispatch** object) override;
+        HRESULT AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
+            IDispatch** object) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;

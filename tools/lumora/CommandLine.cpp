@@ -33,6 +33,7 @@
 #include "tools/lumora/analysis/CubeCommand.h"
 #include "tools/lumora/analysis/MapCommands.h"
 #include "tools/lumora/analysis/OlapGridCommands.h"
+#include "tools/lumora/automation/AddObjectCommand.h"
 #include "tools/lumora/automation/AutomationCommand.h"
 #include "tools/lumora/automation/ExportCommand.h"
 #include "tools/lumora/data/AlertsCommand.h"
@@ -98,7 +99,7 @@ std::vector<const HostCommand*> HostCommands()
             &RegistrationCommands(), &FormulaCommands(), &ValueCommands(), &TextCommands(), &DatabaseCommands(),
             &VerifyCommands(), &ParameterCommands(), &ConnectionCommands(), &ExportCommands(), &CubeCommands(),
             &RunCommands(), &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(),
-            &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &ChartDataCommands(),
+            &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands()}) {
         for (const HostCommand& command : *group)

@@ -1,0 +1,140 @@
+#include "tools/lumora/automation/AddObjectCommand.h"
+
+#include "platform/com/ErrorInfo.h"
+#include "tools/lumora/automation/AutomationCalls.h"
+#include "tools/lumora/automation/AutomationPath.h"
+#include "tools/lumora/automation/AutomationReportAccess.h"
+#include "tools/lumora/automation/AutomationValueText.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "typelib/Lumora.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const CommandOption SectionOption{"--section", "NAME", false, true};
+const CommandOption FieldOption{"--field", "TEXT"};
+const CommandOption TextOption{"--text", "TEXT"};
+const CommandOption BoxOption{"--box", "END-SECTION"};
+const CommandOption LeftOption{"--left", "X"};
+const CommandOption TopOption{"--top", "Y"};
+const CommandOption OutputOption{"--output", "FILE"};
+
+// The size of a box the command draws from (X, Y) to its end section.
+constexpr long addedBoxWidth = 1440;
+constexpr long addedBoxHeight = 240;
+
+// `text` as a double-quoted argument of an automation path.
+std::string quotedArgument(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A twips position of --left or --top; 0 when not given.
+bool readPosition(const CommandArguments& arguments, const CommandOption& option, long& value, std::string& problem)
+{
+    value = 0;
+    if (!arguments.has(option.name))
+        return true;
+    const std::string& given = arguments.value(option.name);
+    const char* end = given.data() + given.size();
+    const auto [stop, error] = std::from_chars(given.data(), end, value);
+    if (given.empty() || error != std::errc() || stop != end || value < -(1L << 30) || value > (1L << 30)) {
+        problem = std::string(option.name) + " " + TerminalSafe(given) + ": not a position in twips";
+        return false;
+    }
+    return true;
+}
+
+// The call on the section: "AddFieldObject(...)" and the like.
+bool addCall(const CommandArguments& arguments, long left, long top, std::string& call, std::string& problem)
+{
+    const int given = (arguments.has(FieldOption.name) ? 1 : 0) + (arguments.has(TextOption.name) ? 1 : 0)
+        + (arguments.has(BoxOption.name) ? 1 : 0);
+    if (given != 1) {
+        problem = "give one of --field, --text and --box";
+        return false;
+    }
+    const std::string at = ", " + std::to_string(left) + ", " + std::to_string(top);
+    if (arguments.has(FieldOption.name))
+        call = "AddFieldObject(" + quotedArgument(arguments.value(FieldOption.name)) + at + ")";
+    else if (arguments.has(TextOption.name))
+        call = "AddTextObject(" + quotedArgument(arguments.value(TextOption.name)) + at + ")";
+    else
+        call = "AddBoxObject(" + std::to_string(left) + ", " + std::to_string(top) + ", "
+            + std::to_string(left + addedBoxWidth) + ", " + std::to_string(top + addedBoxHeight) + ", "
+            + quotedArgument(arguments.value(BoxOption.name)) + ")";
+    return true;
+}
+
+int runAddObject(const CommandArguments& arguments)
+{
+    const std::string& file = arguments.operand(0);
+    const std::string out = arguments.value(OutputOption.name);
+    if (arguments.has(OutputOption.name) && out.empty())
+        return ReportUsageError("--output needs a file name");
+    long left = 0;
+    long top = 0;
+    std::string call;
+    std::string problem;
+    if (!readPosition(arguments, LeftOption, left, problem) || !readPosition(arguments, TopOption, top, problem)
+        || !addCall(arguments, left, top, call, problem))
+        return ReportUsageError(problem);
+    const std::string path = "Sections.Item(" + quotedArgument(arguments.value(SectionOption.name)) + ")." + call;
+    std::vector<AutomationStep> steps;
+    if (!ParseAutomationPath(path, steps, problem))
+        return ReportUsageError(problem);
+
+    ReportHost host;
+    (void)LumoraDesignRunTimeTypeLibraryTable();
+    ComPtr<IApplication> application;
+    if (const HRESULT made = makeAutomationApplication(application); FAILED(made)) {
+        ReportCommandError("the application object: %s (0x%08X)", AutomationFailureText(made).c_str(),
+            static_cast<unsigned>(made));
+        return 1;
+    }
+    ComPtr<IReport> report;
+    if (const HRESULT opened = openAutomationReport(*application, file, report); FAILED(opened)) {
+        ReportCommandError("%s: %s (0x%08X)", TerminalSafe(file).c_str(), AutomationFailureText(opened).c_str(),
+            static_cast<unsigned>(opened));
+        return 1;
+    }
+    (void)SetErrorInfo(0, nullptr);
+    AutomationValue answered;
+    const HRESULT result = GetAutomationPath(*report, steps, answered.get());
+    const std::string text = FAILED(result) ? AutomationFailureText(result) : AutomationValueText(answered.get());
+    std::printf("%s\t0x%08X\t%s\n", TerminalSafe(call).c_str(), static_cast<unsigned>(result), text.c_str());
+    if (std::fflush(stdout) != 0 || FAILED(result))
+        return 1;
+    if (!out.empty() && (!saveAutomationReport(*application, out) || std::fflush(stdout) != 0))
+        return 1;
+    return 0;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& AddObjectCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"add-object", "REPORT", {SectionOption, FieldOption, TextOption, BoxOption, LeftOption, TopOption, OutputOption},
+            "Open REPORT as an automation host does, find the section NAME through IReport's Sections.Item (a name "
+            "as lumora sections prints it, or a full name such as PH or GF1a) and add one object at (X, Y) in "
+            "twips (0 when not given) by IDispatch: --field TEXT a field object through AddFieldObject (one field "
+            "reference, {orders.freight}), --text TEXT a text object through AddTextObject, --box END-SECTION a "
+            "1440 by 240 box through AddBoxObject that ends in the section END-SECTION names. Prints the call, "
+            "the HRESULT in hexadecimal and the new object's type name or the failure's text, separated by tabs; "
+            "exit 1 on failure. Only with --output is the changed report written, to FILE, never to REPORT.",
+            runAddObject, CommandOutput{.option = "--output", .inputs = {0}}},
+    };
+    return commands;
+}
