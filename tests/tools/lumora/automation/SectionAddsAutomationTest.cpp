@@ -1,0 +1,180 @@
+// A host builds the orders-by-country sample's layout through its sections'
+// ISection adds and DeleteObject, by IDispatch as lumora automation drives
+// them, and lumora add-object adds a field that the saved copy's first page
+// shows.
+#include "tests/tools/lumora/automation/SampleReportAutomation.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class SectionAddsAutomationTest : public SampleReportAutomationTest {
+protected:
+    // The one line of a single --get of `path`.
+    std::string sectionAddsAnswer(const std::string& path) const
+    {
+        return automation("--get " + storagetest::Quoted(path)).output;
+    }
+};
+
+TEST_F(SectionAddsAutomationTest, AFieldAddedBelowTheBottomGrowsItsSectionAndOneAddedHigherNeverShrinksIt)
+{
+    const ProgramRun run = automation(
+        "--get 'Sections.Item(\"PHa\").Height' --get 'Sections.Item(\"PHa\").ReportObjects.Count' "
+        "--get 'Sections.Item(\"PHa\").AddFieldObject(\"{orders.freight}\", 100, 700).Top' "
+        "--get 'Sections.Item(\"PHa\").Height' "
+        "--get 'Sections.Item(\"PHa\").AddFieldObject(\"{orders.freight}\", 0, 0).Kind' "
+        "--get 'Sections.Item(\"PHa\").Height' --get 'Sections.Item(\"PHa\").ReportObjects.Count' --get 'Sections.Item(\"PHa\").MinimumHeight'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // The page header is 600 high with three objects; the first field ends
+    // at 700 plus its height, which the section's minimum height reads.
+    const std::string grown = run.output.substr(run.output.rfind('\t') + 1);
+    EXPECT_GT(std::stoi(grown), 700);
+    EXPECT_EQ(run.output,
+        "Sections.Item(\"PHa\").Height\t0x00000000\t600\n"
+        "Sections.Item(\"PHa\").ReportObjects.Count\t0x00000000\t3\n"
+        "Sections.Item(\"PHa\").AddFieldObject(\"{orders.freight}\", 100, 700).Top\t0x00000000\t700\n"
+        "Sections.Item(\"PHa\").Height\t0x00000000\t" + grown +
+        "Sections.Item(\"PHa\").AddFieldObject(\"{orders.freight}\", 0, 0).Kind\t0x00000000\t1\n"
+        "Sections.Item(\"PHa\").Height\t0x00000000\t" + grown +
+        "Sections.Item(\"PHa\").ReportObjects.Count\t0x00000000\t5\n"
+        "Sections.Item(\"PHa\").MinimumHeight\t0x00000000\t" + grown);
+}
+
+TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
+{
+    struct AddCase {
+        const char* path;
+        const char* answer;
+    };
+    const AddCase cases[] = {
+        // Not exactly one field reference.
+        {"Sections.Item(\"Da\").AddFieldObject(\"{orders.freight} + {orders.freight}\", 0, 0)",
+            "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"Da\").AddFieldObject(\"12\", 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"Da\").AddFieldObject(\"{orders.nowhere}\", 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"Da\").AddFieldObject(\"{orders.freight}\", 0, 0).Kind", "0x00000000\t1"},
+        // A horizontal line is as wide as its points and has no height.
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Width", "0x00000000\t2880"},
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Height", "0x00000000\t0"},
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Kind", "0x00000000\t3"},
+        // The end section of a box: a full name, a position, or refused.
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"RF\").Kind", "0x00000000\t4"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, 8).Width", "0x00000000\t1440"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"rf\")", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"x\")", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"\")", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, 0)", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, 12)", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, true)", "0x80020005\tDISP_E_TYPEMISMATCH"},
+        // A text's format argument must be a boolean, and changes nothing.
+        {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, true).Kind", "0x00000000\t2"},
+        {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, \"yes\")", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, 1)", "0x80070057\tE_INVALIDARG"},
+        // DeleteObject counts from 1 and finds names without regard to case.
+        {"Sections.Item(\"Da\").DeleteObject(0)", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"Da\").DeleteObject(6)", "0x8002000B\tDISP_E_BADINDEX"},
+        {"Sections.Item(\"Da\").DeleteObject(\"nothing\")", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"Da\").DeleteObject(true)", "0x80070057\tE_INVALIDARG"},
+    };
+    for (const AddCase& add : cases) {
+        SCOPED_TRACE(add.path);
+        EXPECT_EQ(sectionAddsAnswer(add.path), std::string(add.path) + "\t" + add.answer + "\n");
+    }
+}
+
+TEST_F(SectionAddsAutomationTest, ATextTakesTheExtentOfItsTextAndALongerTextIsWider)
+{
+    const ProgramRun run = automation("--get 'Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0).Width' "
+                                      "--get 'Sections.Item(\"RFa\").AddTextObject(\"Total of all\", 0, 0).Width' "
+                                      "--get 'Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0).Height'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<int> values;
+    size_t line = 0;
+    while (line < run.output.size()) {
+        const size_t end = run.output.find('\n', line);
+        values.push_back(std::stoi(run.output.substr(run.output.rfind('\t', end) + 1, end - line)));
+        line = end + 1;
+    }
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_GT(values[0], 0);
+    EXPECT_GT(values[1], values[0]);
+    EXPECT_GT(values[2], 0);
+}
+
+TEST_F(SectionAddsAutomationTest, DeleteByPositionAndByNameTakesTheObjectOutOfTheSavedReport)
+{
+    const std::string copy = (m_folder.path() / "deleted.rpt").string();
+    const ProgramRun run = automation("--get 'Sections.Item(\"Da\").ReportObjects.Item(2).Name' "
+                                      "--get 'Sections.Item(\"Da\").DeleteObject(\"ORDERID1\")' "
+                                      "--get 'Sections.Item(\"Da\").ReportObjects.Count' "
+                                      "--get 'Sections.Item(\"Da\").DeleteObject(1)' "
+                                      "--get 'Sections.Item(\"Da\").ReportObjects.Count' --save " +
+        storagetest::Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    const size_t firstLineEnd = run.output.find('\n');
+    ASSERT_NE(firstLineEnd, std::string::npos);
+    const size_t nameStart = run.output.rfind('\t', firstLineEnd) + 1;
+    const std::string second = run.output.substr(nameStart, firstLineEnd - nameStart);
+    ASSERT_FALSE(second.empty());
+    EXPECT_EQ(run.output.substr(run.output.find('\n') + 1),
+        "Sections.Item(\"Da\").DeleteObject(\"ORDERID1\")\t0x00000000\tEmpty\n"
+        "Sections.Item(\"Da\").ReportObjects.Count\t0x00000000\t4\n"
+        "Sections.Item(\"Da\").DeleteObject(1)\t0x00000000\tEmpty\n"
+        "Sections.Item(\"Da\").ReportObjects.Count\t0x00000000\t3\n"
+        "saved " + copy + "\n");
+    // The second object was the first one left, so it went too.
+    const ProgramRun saved = automationOf(copy, "--get 'Sections.Item(\"Da\").ReportObjects.Count' "
+                                                "--get 'Sections.Item(\"Da\").ReportObjects.Item(\"" + second + "\")'");
+    EXPECT_EQ(saved.output,
+        "Sections.Item(\"Da\").ReportObjects.Count\t0x00000000\t3\n"
+        "Sections.Item(\"Da\").ReportObjects.Item(\"" + second + "\")\t0x8002000B\tDISP_E_BADINDEX\n");
+}
+
+TEST_F(SectionAddsAutomationTest, AddObjectSavesACopyWhoseFirstPageShowsTheNewField)
+{
+    const std::string copy = (m_folder.path() / "copy.rpt").string();
+    const ProgramRun run = RunLumora("add-object " + storagetest::Quoted(m_report) +
+        " --section PHa --field '{orders.freight}' --left 100 --top 700 --output " + storagetest::Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "AddFieldObject(\"{orders.freight}\", 100, 700)\t0x00000000\tIReportObject\nsaved " + copy + "\n");
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(copy) + " --page 1");
+    ASSERT_EQ(pages.status, 0) << pages.output;
+    const size_t header = pages.output.find("section PHa");
+    const size_t next = pages.output.find("section ", header + 1);
+    ASSERT_NE(header, std::string::npos) << pages.output;
+    const std::string headerLines = pages.output.substr(header, next - header);
+    // The freight of the first record, in the field's number format.
+    EXPECT_NE(headerLines.find("  field x 100 y 700 "), std::string::npos) << headerLines;
+    EXPECT_NE(headerLines.find("\"31.20\""), std::string::npos) << headerLines;
+    // The original stays as it was.
+    const ProgramRun original = automation("--get 'Sections.Item(\"PHa\").ReportObjects.Count'");
+    EXPECT_EQ(original.output, "Sections.Item(\"PHa\").ReportObjects.Count\t0x00000000\t3\n");
+}
+
+TEST_F(SectionAddsAutomationTest, AddObjectRefusesWhatItCannotAdd)
+{
+    struct RefusedCase {
+        std::string arguments;
+        std::string expected;
+    };
+    const RefusedCase cases[] = {
+        {"--section PHa --text Total --field '{orders.freight}'", "give one of --field, --text and --box"},
+        {"--section PHa", "give one of --field, --text and --box"},
+        {"--section PHa --field '{orders.freight}' --left 1x", "--left 1x: not a position in twips"},
+        {"--section nowhere --field '{orders.freight}'", "DISP_E_BADINDEX"},
+        {"--section RHa --box rf", "DISP_E_BADINDEX"},
+        {"--section PHa --field 12", "E_INVALIDARG"},
+    };
+    for (const RefusedCase& refused : cases) {
+        SCOPED_TRACE(refused.arguments);
+        const ProgramRun run = RunLumora("add-object " + storagetest::Quoted(m_report) + " " + refused.arguments);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.output.find(refused.expected), std::string::npos) << run.output;
+    }
+}
+
+} // namespace
