@@ -16,6 +16,9 @@
 #include "tests/automation/sections/SectionAutomationFixture.h"
 #include "typelib/Lumora/IReportObject.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 class SectionAddsTest : public SectionAutomationFixture {
@@ -38,14 +41,24 @@ protected:
         value.scode = DISP_E_PARAMNOTFOUND;
         return value;
     }
+    // The change reached the views with `hint` among what they heard,
+    // marked the report modified and left nothing to undo.
+    void expectAddsHeard(int32_t hint)
+    {
+        const std::vector<int32_t> heard = view.hints();
+        EXPECT_NE(std::find(heard.begin(), heard.end(), hint), heard.end()) << hint;
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_FALSE(hasUndo()) << "an automation change empties the history";
+    }
     // A formula field of the report named `name`.
     RDFormulaFieldDefinition* addsFormula(const char16_t* name)
     {
         auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
         RDFormulaFieldDefinition* made = nullptr;
         EXPECT_NE(fields, nullptr);
-        if (fields)
+        if (fields) {
             EXPECT_EQ(fields->createFormulaField(name, made, RDFormulaFieldDefinition::ReportFormula), Status::Ok);
+        }
         return made;
     }
 };
@@ -107,11 +120,11 @@ TEST_F(SectionAddsTest, AFieldByItsAutomationObjectAndByItsFormulaNameAddsTheSam
     settle();
     IDispatch* first = nullptr;
     ASSERT_EQ(object->AddFieldObject(byObject, 100, 40, &first), S_OK);
-    expectChanged({RDEditHints::ObjectInserted});
+    expectAddsHeard(RDEditHints::ObjectInserted);
     settle();
     IDispatch* second = nullptr;
     ASSERT_EQ(object->AddFieldObject(byName, 100, 40, &second), S_OK);
-    expectChanged({RDEditHints::ObjectInserted});
+    expectAddsHeard(RDEditHints::ObjectInserted);
     ASSERT_EQ(section->getObjectCount(), 2);
     auto* one = dynamic_cast<RDFieldObject*>(section->getObject(0));
     auto* other = dynamic_cast<RDFieldObject*>(section->getObject(1));
@@ -199,7 +212,10 @@ TEST_F(SectionAddsTest, DeletingADetailsFieldTakesItsHeadingFromTheFirstPageHead
     EXPECT_EQ(details->getObjectCount(), 0);
     ASSERT_EQ(firstHeader->getObjectCount(), 1) << "the heading went with its field";
     EXPECT_EQ(firstHeader->getObject(0), other);
-    expectChanged({RDEditHints::ObjectRemoved, RDEditHints::ObjectRemoved});
+    const std::vector<int32_t> heard = view.hints();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), RDEditHints::ObjectRemoved), 2);
+    EXPECT_TRUE(document->IsModified()) << "a delete marks the report modified";
+    EXPECT_FALSE(hasUndo());
 }
 
 } // namespace

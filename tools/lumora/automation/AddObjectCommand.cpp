@@ -56,15 +56,18 @@ bool readPosition(const CommandArguments& arguments, const CommandOption& option
     return true;
 }
 
-// The call on the section: "AddFieldObject(...)" and the like.
+// The call on the section: "AddFieldObject(...)" and the like; none when
+// no kind is given.
 bool addCall(const CommandArguments& arguments, long left, long top, std::string& call, std::string& problem)
 {
     const int given = (arguments.has(FieldOption.name) ? 1 : 0) + (arguments.has(TextOption.name) ? 1 : 0)
         + (arguments.has(BoxOption.name) ? 1 : 0);
-    if (given != 1) {
+    if (given > 1) {
         problem = "give one of --field, --text and --box";
         return false;
     }
+    if (given == 0)
+        return true;
     const std::string at = ", " + std::to_string(left) + ", " + std::to_string(top);
     if (arguments.has(FieldOption.name))
         call = "AddFieldObject(" + quotedArgument(arguments.value(FieldOption.name)) + at + ")";
@@ -90,6 +93,11 @@ int runAddObject(const CommandArguments& arguments)
     if (!readPosition(arguments, LeftOption, left, problem) || !readPosition(arguments, TopOption, top, problem)
         || !addCall(arguments, left, top, call, problem))
         return ReportUsageError(problem);
+    // Each kind is optional on its own; a run without any has nothing to do.
+    if (call.empty()) {
+        ReportCommandError("nothing to add: give --field, --text or --box");
+        return 1;
+    }
     const std::string path = "Sections.Item(" + quotedArgument(arguments.value(SectionOption.name)) + ")." + call;
     std::vector<AutomationStep> steps;
     if (!ParseAutomationPath(path, steps, problem))

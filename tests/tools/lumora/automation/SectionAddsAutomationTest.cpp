@@ -163,7 +163,7 @@ TEST_F(SectionAddsAutomationTest, AddObjectRefusesWhatItCannotAdd)
     };
     const RefusedCase cases[] = {
         {"--section PHa --text Total --field '{orders.freight}'", "give one of --field, --text and --box"},
-        {"--section PHa", "give one of --field, --text and --box"},
+        {"--section PHa", "nothing to add: give --field, --text or --box"},
         {"--section PHa --field '{orders.freight}' --left 1x", "--left 1x: not a position in twips"},
         {"--section nowhere --field '{orders.freight}'", "DISP_E_BADINDEX"},
         {"--section RHa --box rf", "DISP_E_BADINDEX"},
