@@ -113,6 +113,7 @@ private:
     HRESULT addDrawingObject(bool box, LONG left, LONG top, LONG right, LONG bottom, const VARIANT& endSection,
         IDispatch** result);
     HRESULT deleteObject(const VARIANT& reference);
+    HRESULT addCrossTabObject(LONG left, LONG top, IDispatch** result);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
@@ -179,6 +180,9 @@ private:
         // A field object of the details takes its heading in the first
         // page header section with it.
         HRESULT DeleteObject(VARIANT reportObject) override;
+        // Only in report and group sections (30420); a report holds at most
+        // 255 cross-tabs (E_OUTOFMEMORY past them).
+        HRESULT AddCrossTabObject(LONG left, LONG top, IDispatch** object) override;
         HRESULT AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
             IDispatch** object) override;
         HRESULT AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,

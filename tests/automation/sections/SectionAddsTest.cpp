@@ -5,6 +5,7 @@
 #include "automation/report/CMSectionEventSource.h"
 #include "automation/sections/RDSectionProxy.h"
 
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/objects/RDFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
@@ -216,6 +217,28 @@ TEST_F(SectionAddsTest, DeletingADetailsFieldTakesItsHeadingFromTheFirstPageHead
     EXPECT_EQ(std::count(heard.begin(), heard.end(), RDEditHints::ObjectRemoved), 2);
     EXPECT_TRUE(document->IsModified()) << "a delete marks the report modified";
     EXPECT_FALSE(hasUndo());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SectionAddsTest, AReportTakesAtMost255CrossTabs)
+{
+    initialise(0);
+    RDSection* section = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    for (int32_t i = definition->getCrossTabObjectCount(); i < RDCrossTabObject::MostCrossTabsInReport; ++i) {
+        IDispatch* made = nullptr;
+        ASSERT_EQ(object->AddCrossTabObject(0, 0, &made), S_OK) << i;
+        made->Release();
+    }
+    ASSERT_EQ(definition->getCrossTabObjectCount(), RDCrossTabObject::MostCrossTabsInReport);
+    const int32_t objects = section->getObjectCount();
+    IDispatch* refused = nullptr;
+    EXPECT_EQ(object->AddCrossTabObject(0, 0, &refused), E_OUTOFMEMORY);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(section->getObjectCount(), objects);
 }
 
 } // namespace

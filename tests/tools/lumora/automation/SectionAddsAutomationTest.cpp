@@ -74,6 +74,11 @@ TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
         {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, true).Kind", "0x00000000\t2"},
         {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, \"yes\")", "0x80070057\tE_INVALIDARG"},
         {"Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0, 1)", "0x80070057\tE_INVALIDARG"},
+        // Cross-tabs stand only in report and group sections.
+        {"Sections.Item(\"GF1a\").AddCrossTabObject(0, 300).Kind", "0x00000000\t8"},
+        {"Sections.Item(\"RFa\").AddCrossTabObject(0, 0).Height", "0x00000000\t1440"},
+        {"Sections.Item(\"Da\").AddCrossTabObject(0, 0)", "0x800478D4\tError in File %1s:\\nInvalid section."},
+        {"Sections.Item(\"PHa\").AddCrossTabObject(0, 0)", "0x800478D4\tError in File %1s:\\nInvalid section."},
         // DeleteObject counts from 1 and finds names without regard to case.
         {"Sections.Item(\"Da\").DeleteObject(0)", "0x8002000B\tDISP_E_BADINDEX"},
         {"Sections.Item(\"Da\").DeleteObject(6)", "0x8002000B\tDISP_E_BADINDEX"},
