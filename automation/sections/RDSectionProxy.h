@@ -114,6 +114,7 @@ private:
         IDispatch** result);
     HRESULT deleteObject(const VARIANT& reference);
     HRESULT addCrossTabObject(LONG left, LONG top, IDispatch** result);
+    HRESULT addGraphObject(LMGraphDataType dataType, LONG left, LONG top, const VARIANT& crossTab, IDispatch** result);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
@@ -183,6 +184,10 @@ private:
         // Only in report and group sections (30420); a report holds at most
         // 255 cross-tabs (E_OUTOFMEMORY past them).
         HRESULT AddCrossTabObject(LONG left, LONG top, IDispatch** object) override;
+        // A 5760 by 2880 side-by-side bar chart, only in report and group
+        // sections; a cross-tab chart names its cross-tab.
+        HRESULT AddGraphObject(LMGraphDataType graphDataType, LONG left, LONG top, VARIANT crossTabObject,
+            IDispatch** object) override;
         HRESULT AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
             IDispatch** object) override;
         HRESULT AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,

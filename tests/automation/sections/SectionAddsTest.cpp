@@ -5,6 +5,7 @@
 #include "automation/report/CMSectionEventSource.h"
 #include "automation/sections/RDSectionProxy.h"
 
+#include "analysis/chart/RDChartObject.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/objects/RDFieldObject.h"
@@ -239,6 +240,38 @@ TEST_F(SectionAddsTest, AReportTakesAtMost255CrossTabs)
     EXPECT_EQ(object->AddCrossTabObject(0, 0, &refused), E_OUTOFMEMORY);
     EXPECT_EQ(refused, nullptr);
     EXPECT_EQ(section->getObjectCount(), objects);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SectionAddsTest, ACrossTabChartReadsTheCrossTabItIsGiven)
+{
+    initialise(0);
+    RDSection* section = definition->getReportAreaPair()->getHeaderArea()->getSection(0);
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    VARIANT crossTab;
+    VariantInit(&crossTab);
+    ASSERT_EQ(object->AddCrossTabObject(0, 0, &crossTab.pdispVal), S_OK);
+    crossTab.vt = VT_DISPATCH;
+    IDispatch* chart = nullptr;
+    ASSERT_EQ(object->AddGraphObject(lmCrossTabGraph, 0, 1500, crossTab, &chart), S_OK);
+    auto* made = dynamic_cast<RDChartObject*>(GetModelObject(chart));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getSection(), section);
+    EXPECT_EQ(made->getWidth(), 5760);
+    EXPECT_EQ(made->getHeight(), 2880);
+    EXPECT_GE(section->getHeight(), 1500 + 2880) << "the section grew to hold it";
+    chart->Release();
+    // The chart itself is no cross-tab.
+    VARIANT notCrossTab;
+    VariantInit(&notCrossTab);
+    notCrossTab.vt = VT_DISPATCH;
+    ASSERT_EQ(object->AddLineObject(0, 0, 100, 0, addsMissing(), &notCrossTab.pdispVal), S_OK);
+    EXPECT_EQ(object->AddGraphObject(lmCrossTabGraph, 0, 0, notCrossTab, &chart), E_INVALIDARG);
+    VariantClear(&notCrossTab);
+    VariantClear(&crossTab);
 }
 
 } // namespace

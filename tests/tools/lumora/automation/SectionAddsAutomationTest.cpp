@@ -79,6 +79,15 @@ TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
         {"Sections.Item(\"RFa\").AddCrossTabObject(0, 0).Height", "0x00000000\t1440"},
         {"Sections.Item(\"Da\").AddCrossTabObject(0, 0)", "0x800478D4\tError in File %1s:\\nInvalid section."},
         {"Sections.Item(\"PHa\").AddCrossTabObject(0, 0)", "0x800478D4\tError in File %1s:\\nInvalid section."},
+        // Charts too; a cross-tab chart needs its cross-tab's object.
+        {"Sections.Item(\"RHa\").AddGraphObject(0, 0, 0).Kind", "0x00000000\t7"},
+        {"Sections.Item(\"GF1a\").AddGraphObject(1, 0, 0).Width", "0x00000000\t5760"},
+        {"Sections.Item(\"GF1a\").AddGraphObject(0, 0, 0).Height", "0x00000000\t2880"},
+        {"Sections.Item(\"Da\").AddGraphObject(0, 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"PHa\").AddGraphObject(0, 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"RHa\").AddGraphObject(2, 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"RHa\").AddGraphObject(2, 0, 0, \"x\")", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"RHa\").AddGraphObject(3, 0, 0)", "0x80070057\tE_INVALIDARG"},
         // DeleteObject counts from 1 and finds names without regard to case.
         {"Sections.Item(\"Da\").DeleteObject(0)", "0x8002000B\tDISP_E_BADINDEX"},
         {"Sections.Item(\"Da\").DeleteObject(6)", "0x8002000B\tDISP_E_BADINDEX"},
