@@ -205,6 +205,18 @@ TEST_F(SectionAddsTest, DeletingADetailsFieldTakesItsHeadingFromTheFirstPageHead
     RDFieldHeadingObject* other = nullptr;
     ASSERT_EQ(CreateFieldHeadingObject(other, u"another", firstHeader, u"Another"), 0u);
     firstHeader->addObject(other);
+    // A second page header section, as a host adds one, with the same
+    // heading text: only the first section's heading goes.
+    ComPtr<ISections> headerSections;
+    ASSERT_EQ(area(u"PH")->get_Sections(headerSections.out()), S_OK);
+    ComPtr<ISection> added;
+    ASSERT_EQ(headerSections->Add(addsMissing(), added.out()), S_OK);
+    RDSection* secondHeader = SectionOfInterface(added.get());
+    ASSERT_NE(secondHeader, nullptr);
+    ASSERT_NE(secondHeader, firstHeader);
+    RDFieldHeadingObject* kept = nullptr;
+    ASSERT_EQ(CreateFieldHeadingObject(kept, CString(field->getName()), secondHeader, total->getShortName()), 0u);
+    secondHeader->addObject(kept);
     ComPtr<ISection> object = sectionAt(positionOf(details));
     settle();
 
@@ -214,6 +226,8 @@ TEST_F(SectionAddsTest, DeletingADetailsFieldTakesItsHeadingFromTheFirstPageHead
     EXPECT_EQ(details->getObjectCount(), 0);
     ASSERT_EQ(firstHeader->getObjectCount(), 1) << "the heading went with its field";
     EXPECT_EQ(firstHeader->getObject(0), other);
+    ASSERT_EQ(secondHeader->getObjectCount(), 1) << "a heading in the second section stays";
+    EXPECT_EQ(secondHeader->getObject(0), kept);
     const std::vector<int32_t> heard = view.hints();
     EXPECT_EQ(std::count(heard.begin(), heard.end(), RDEditHints::ObjectRemoved), 2);
     EXPECT_TRUE(document->IsModified()) << "a delete marks the report modified";
