@@ -41,6 +41,8 @@ public:
     // The hint of a changed option; its record names the section and flags
     // a change of Suppress with 1.
     static constexpr int32_t HintSectionOptions = 1028;
+    // The hint of a formula field made for a new unbound field object.
+    static constexpr int32_t HintFormulaFieldsChanged = 1010;
     // The Format member of ISectionEvent.
     static constexpr DISPID FormatMember = 1;
     // Members of ISection that the property browser groups apart.
@@ -114,6 +116,7 @@ private:
         IDispatch** result);
     HRESULT deleteObject(const VARIANT& reference);
     HRESULT addCrossTabObject(LONG left, LONG top, IDispatch** result);
+    HRESULT addUnboundFieldObject(LMFieldValueType valueType, LONG left, LONG top, IDispatch** result);
     HRESULT addGraphObject(LMGraphDataType dataType, LONG left, LONG top, const VARIANT& crossTab, IDispatch** result);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
@@ -188,6 +191,10 @@ private:
         // sections; a cross-tab chart names its cross-tab.
         HRESULT AddGraphObject(LMGraphDataType graphDataType, LONG left, LONG top, VARIANT crossTabObject,
             IDispatch** object) override;
+        // A field object on a new formula "Unbound<Type><n>" that starts as
+        // the type's neutral value while records are read; the object
+        // takes the formula's name.
+        HRESULT AddUnboundFieldObject(LMFieldValueType valueType, LONG left, LONG top, IDispatch** object) override;
         HRESULT AddLineObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
             IDispatch** object) override;
         HRESULT AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,

@@ -289,3 +289,38 @@ TEST_F(SectionAddsTest, ACrossTabChartReadsTheCrossTabItIsGiven)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SectionAddsTest, UnboundFieldsAreNamedInTurnAndStartAsTheirTypesNeutralValue)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    for (const char16_t* name : {u"UnboundNumber1", u"UnboundNumber2"}) {
+        SCOPED_TRACE(CString(name).ToUtf8());
+        settle();
+        IDispatch* made = nullptr;
+        ASSERT_EQ(object->AddUnboundFieldObject(lmNumberField, 0, 0, &made), S_OK);
+        RDFormulaFieldDefinition* formula = fields->findFormulaFieldByName(name);
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(formula->getFormulaText(), CString(u"WhileReadingRecords; \n0.0"));
+        auto* field = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->getField(), formula);
+        EXPECT_EQ(CString(field->getName()), CString(name)) << "the object shares the field's name";
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_FALSE(hasUndo());
+        made->Release();
+    }
+    const int32_t objects = section->getObjectCount();
+    for (LMFieldValueType refused : {static_cast<LMFieldValueType>(1), static_cast<LMFieldValueType>(13)}) {
+        IDispatch* made = nullptr;
+        EXPECT_EQ(object->AddUnboundFieldObject(refused, 0, 0, &made), E_INVALIDARG) << refused;
+    }
+    EXPECT_EQ(section->getObjectCount(), objects);
+}
+
+} // namespace
