@@ -122,6 +122,15 @@ private:
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
     HRESULT putHeight(LONG height);
+    // Places a new object in the section at (Left, Top) with that size:
+    // the section grows to hold it, and the command history is emptied.
+    // The section owns the object from the call on, also when it fails.
+    HRESULT placeNewObject(RDReportObject* object, LONG Left, LONG Top, LONG width, LONG height);
+    // A subreport object for the new sub-document `subDocument` placed in
+    // the section, and its ISubreportObject; every failure removes the
+    // object and then the sub-document.
+    HRESULT addSubreportObject(RDReportDocument& document, RDReportDocument* subDocument, LONG Left, LONG Top,
+        ISubreportObject** subreport);
 
     // Sinks answering ISectionEvent, or failing that IDispatch. Advising
     // takes the automation lock and nothing else.
@@ -199,6 +208,16 @@ private:
             IDispatch** object) override;
         HRESULT AddBoxObject(LONG left, LONG top, LONG right, LONG bottom, VARIANT endSection,
             IDispatch** object) override;
+        // A new, empty subreport of that name (names may repeat; an empty
+        // one is E_INVALIDARG) shown by a new subreport object at (Left,
+        // Top): as wide as the subreport's widest section, 720 high.
+        HRESULT AddSubreportObject(BSTR pSubreportName, LONG Left, LONG Top, ISubreportObject** subreport) override;
+        // The report file as a new subreport: only a readable regular file
+        // that loads as a report, else E_INVALIDARG with nothing left
+        // behind. Named by the file's own subreport name, else its summary
+        // title when no subreport has it, else the file's name, then that
+        // name + " - 01" to " - 99".
+        HRESULT ImportSubreport(BSTR subreportFileName, LONG Left, LONG Top, ISubreportObject** subreport) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;

@@ -2,6 +2,7 @@
 
 #include "automation/areas/AreasAutomation.h"
 #include "automation/sections/RDSectionProxy.h"
+#include "automation/sections/RDSubreportObjectProxy.h"
 #include "automation/shared/RDReportObjectProxy.h"
 #include "report/sections/RDSection.h"
 
@@ -23,6 +24,7 @@ void InstallSectionAutomation()
         // The objects of a section are handed out by their collection and its adds.
         RDReportObjectProxy::install();
         (void)RDSection::setProxyMaker(&makeSectionProxy);
+        RDSubreportObjectProxy::install();
         return true;
     }();
     (void)installed;

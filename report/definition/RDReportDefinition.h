@@ -455,6 +455,14 @@ public:
     // section list. 14594 when one cannot be made (what was made stays).
     [[nodiscard]] uint32_t createDefaultAreaPairs();
     RDAreaPair* getPageAreaPair() const;
+    // Turns the report into a subreport, which has no pages of its own:
+    // each page header (footer) section gives a new report header (footer)
+    // section of its height after the existing ones, its objects moving
+    // there; then the page pair goes with its sections. 14594 when a
+    // section cannot be made. Nothing for a report without a page pair.
+    [[nodiscard]] uint32_t convertToSubreport();
+    // The greatest width among the report's sections; 0 without sections.
+    int32_t getMaxSectionWidth() const;
     RDAreaPair* getReportAreaPair() const;
     RDAreaPair* getDetailArea() const;
     int32_t getNGroups() const;

@@ -636,6 +636,18 @@ CSDoc* RDReportDocument::createSubDocument(uint32_t number)
     return new (std::nothrow) RDReportDocument(this, number);
 }
 
+RDReportDocument* RDReportDocument::findSubreportDocumentByName(const CString& name)
+{
+    if (!isTopLevel())
+        return m_subreportName == name ? this : nullptr;
+    for (int32_t index = 0; index < getSubDocumentCount(); ++index) {
+        auto* child = dynamic_cast<RDReportDocument*>(getSubDocument(index));
+        if (child && child->getSubreportName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
 BOOL RDReportDocument::initNew()
 {
     if (!CSDoc::initNew())

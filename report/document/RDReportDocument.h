@@ -357,6 +357,10 @@ public:
     void setStoredName(const CString& name) { m_storedName = name; }
     CString getSubreportName() const { return m_subreportName; }
     void setSubreportName(const CString& name) { m_subreportName = name; }
+    // On a main report, the first sub-document whose subreport name is
+    // `name` (exactly, case counting); on a subreport, itself when its own
+    // name is `name`. None otherwise.
+    RDReportDocument* findSubreportDocumentByName(const CString& name);
     // The report kind: 0 columnar, 1 mailing label, 2 multi-column.
     int32_t getReportKind() const { return m_reportKind; }
     void setReportKind(int32_t kind) { m_reportKind = kind; }

@@ -1,5 +1,6 @@
 #include "report/objects/RDSubreportObject.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
@@ -27,7 +28,19 @@ constexpr uint16_t LayoutVersion = 0x550;
 // Internal value types below this one are numbers of some width.
 constexpr int32_t FirstNonNumericType = 8;
 
+constinit ProxyMakerSlot<RDSubreportObject::ProxyMaker> subreportProxyMaker;
+
 } // namespace
+
+RDSubreportObject::ProxyMaker RDSubreportObject::setProxyMaker(ProxyMaker maker)
+{
+    return subreportProxyMaker.set(maker);
+}
+
+CSProxy* RDSubreportObject::createProxy()
+{
+    return subreportProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
+}
 
 RDSubreportObject::RDSubreportObject() = default;
 
@@ -186,7 +199,10 @@ uint32_t RDSubreportObject::removeLink(int32_t index)
     RDReportDefinition* subreport = getSubreportDefinition();
     if (madeForLink && subreport && mainField) {
         const CString parameterForm = CString(u"{") + parameter->getFormulaName() + u"}";
-        const CString fieldForm = CString(u"{") + mainField->getFormulaName() + u"}";
+        // The clause compares the subreport's own field with the parameter;
+        // only a link without one compared the main field's name.
+        const RDFieldDefinitionInterface* compared = link->getSubreportField() ? link->getSubreportField() : mainField;
+        const CString fieldForm = CString(u"{") + compared->getFormulaName() + u"}";
         for (uint32_t useKind : {RDFieldDefinitionInterface::RecordSelection, RDFieldDefinitionInterface::GroupSelection}) {
             RDFieldDefinitionInterface* formula = subreport->getSelectionFormula(useKind);
             if (!formula || formula->getFormulaText().IsEmpty())

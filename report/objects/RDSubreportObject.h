@@ -54,6 +54,13 @@ public:
     bool isSubreportObject() const override { return true; }
     // The type library's SubreportObject coclass.
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a subreport object's automation object: the automation
+    // layer installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDSubreportObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool isOnDemand() const override { return m_onDemand != 0; }
     uint32_t getSubreportOption2() const override { return m_option2; }
     bool supportsCanGrow() const override { return true; }

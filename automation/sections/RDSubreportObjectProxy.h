@@ -1,0 +1,60 @@
+#pragma once
+// The automation object of a subreport object (ISubreportObject): its
+// name, kind and placement, the name of the subreport it shows, and its
+// links as a new ISubreportLinks collection per request. Read only.
+//
+// It holds its subreport object by plain pointer; once the object is gone
+// every member answers E_POINTER.
+#include "foundation/automation/CSProxy.h"
+#include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "typelib/Lumora/ISubreportObject.h"
+
+class RDSubreportObject;
+
+class RDSubreportObjectProxy : public CSProxy {
+    DECLARE_DYNAMIC(RDSubreportObjectProxy)
+public:
+    // The LMObjectKind of a subreport object.
+    static constexpr LONG SubreportObjectKind = 5;
+
+    explicit RDSubreportObjectProxy(RDSubreportObject* object);
+
+    // Makes every subreport object hand out an RDSubreportObjectProxy.
+    // Idempotent.
+    static void install();
+
+    GUID getDualIID() const override { return IID_ISubreportObject; }
+    // The dual part, without a reference.
+    ISubreportObject* getSubreportObjectInterface() { return &m_xSubreportObject; }
+    // The subreport object; none for an orphan.
+    RDSubreportObject* getSubreportObject() const;
+
+protected:
+    void* GetInterfaceHook(REFIID iid) override;
+
+private:
+    struct XSubreportObject final : CSDualPart<RDSubreportObjectProxy, ISubreportObject> {
+        using CSDualPart::CSDualPart;
+        HRESULT get_Name(BSTR* name) override;
+        HRESULT get_Kind(LONG* kind) override;
+        HRESULT get_Left(LONG* left) override;
+        HRESULT get_Top(LONG* top) override;
+        HRESULT get_Width(LONG* width) override;
+        HRESULT get_Height(LONG* height) override;
+        // The sub-document's subreport name; empty when it is gone.
+        HRESULT get_SubreportName(BSTR* name) override;
+        // A new collection over this object's links.
+        HRESULT get_Links(ISubreportLinks** links) override;
+    };
+
+    // The object for a read into `out`: E_POINTER for a null `out` or an
+    // orphan.
+    template <typename Out> HRESULT reach(Out* out, RDSubreportObject*& object) const;
+
+    XSubreportObject m_xSubreportObject{this};
+    CSSupportErrorInfoPart<RDSubreportObjectProxy> m_xSupportErrorInfo{this};
+};
+
+// The subreport object behind an ISubreportObject of ours; none for an
+// orphan or another component's object.
+RDSubreportObject* SubreportObjectOfInterface(ISubreportObject* subreport);

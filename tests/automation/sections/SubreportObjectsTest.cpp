@@ -1,0 +1,182 @@
+// Subreports put into a section as a host puts them there, through
+// ISection's AddSubreportObject and ImportSubreport on the customer-orders
+// sample opened by the application: the sub-documents they leave, their
+// names, their objects, and what a refused call leaves behind.
+#include "automation/sections/RDSectionProxy.h"
+
+#include "automation/sections/SectionsAutomation.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
+#include "tests/automation/report/ReportFileFixture.h"
+#include "typelib/Lumora/IApplication.h"
+#include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ISubreportObject.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+using reportfiles::Text;
+
+class SubreportObjectsTest : public reportfiles::ReportFileFixture {
+protected:
+    void SetUp() override
+    {
+        ReportFileFixture::SetUp();
+        InstallSectionAutomation();
+        auto* factory = static_cast<IClassFactory*>(CMApplication::factory.GetInterface(IID_IClassFactory));
+        ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, reinterpret_cast<void**>(m_application.out())),
+            S_OK);
+        VARIANT method;
+        VariantInit(&method);
+        method.vt = VT_ERROR;
+        ASSERT_EQ(m_application->OpenReport(Text(m_sample), method, m_report.out()), S_OK);
+        m_document = static_cast<CMApplication*>(CSDualObject::fromInterface(m_application.get()))
+                         ->getReportDocument(0);
+        ASSERT_NE(m_document, nullptr);
+        m_detail = m_document->getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+        ASSERT_EQ(m_detail->queryProxyInterface(IID_ISection, reinterpret_cast<void**>(m_section.out())), S_OK);
+    }
+    void TearDown() override
+    {
+        m_section.reset();
+        m_report.reset();
+        m_application.reset();
+    }
+
+    int32_t subreportNameCount(const char16_t* name) const
+    {
+        int32_t count = 0;
+        for (int32_t index = 0; index < m_document->getSubDocumentCount(); ++index)
+            count += m_document->getSubDocument(index)->getSubreportName() == CString(name) ? 1 : 0;
+        return count;
+    }
+    static CString subreportNameOf(ISubreportObject* subreport)
+    {
+        BSTR name = nullptr;
+        EXPECT_EQ(subreport->get_SubreportName(&name), S_OK);
+        const CString text(name ? name : u"");
+        SysFreeString(name);
+        return text;
+    }
+    RDSubreportObject* lastObjectOfDetail() const
+    {
+        const int32_t count = m_detail->getObjectCount();
+        return count ? dynamic_cast<RDSubreportObject*>(m_detail->getObject(count - 1)) : nullptr;
+    }
+
+    ComPtr<IApplication> m_application;
+    ComPtr<IReport> m_report;
+    ComPtr<ISection> m_section;
+    RDReportDocument* m_document = nullptr;
+    RDSection* m_detail = nullptr;
+};
+
+TEST_F(SubreportObjectsTest, AddSubreportObjectMakesASubreportWithoutPagesShownAsWideAsItsWidestSection)
+{
+    const int32_t documentsBefore = m_document->getSubDocumentCount();
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 120, 60, subreport.out()), S_OK);
+    ASSERT_NE(subreport.get(), nullptr);
+    EXPECT_EQ(m_document->getSubDocumentCount(), documentsBefore + 1);
+
+    RDSubreportObject* object = lastObjectOfDetail();
+    ASSERT_NE(object, nullptr);
+    RDReportDocument* child = object->getSubreportDocument();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->getSubreportName(), CString(u"Sub1"));
+    EXPECT_EQ(subreportNameOf(subreport.get()), CString(u"Sub1"));
+    RDReportDefinition* definition = child->getReportDefinition();
+    ASSERT_NE(definition, nullptr);
+    // The page header became a second report header; no page sections stay.
+    EXPECT_EQ(definition->getPageAreaPair(), nullptr);
+    EXPECT_EQ(definition->getReportAreaPair()->getHeaderArea()->getSectionCount(), 2);
+    EXPECT_EQ(definition->getReportAreaPair()->getFooterArea()->getSectionCount(), 2);
+    EXPECT_EQ(definition->getDetailArea()->getHeaderArea()->getSectionCount(), 1);
+    EXPECT_EQ(definition->getSections().getSize(), 5);
+    EXPECT_NE(object->getLinkObject(), nullptr);
+
+    LONG left = 0, top = 0, width = 0, height = 0, kind = 0;
+    EXPECT_EQ(subreport->get_Left(&left), S_OK);
+    EXPECT_EQ(subreport->get_Top(&top), S_OK);
+    EXPECT_EQ(subreport->get_Width(&width), S_OK);
+    EXPECT_EQ(subreport->get_Height(&height), S_OK);
+    EXPECT_EQ(subreport->get_Kind(&kind), S_OK);
+    EXPECT_EQ(left, 120);
+    EXPECT_EQ(top, 60);
+    EXPECT_GT(definition->getMaxSectionWidth(), 0);
+    EXPECT_EQ(width, definition->getMaxSectionWidth());
+    EXPECT_EQ(height, 720);
+    EXPECT_EQ(kind, 5);
+    EXPECT_GE(m_detail->getHeight(), 60 + 720);
+
+    // Names are not compared: a second subreport of that name is made.
+    ComPtr<ISubreportObject> second;
+    EXPECT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, second.out()), S_OK);
+    EXPECT_EQ(subreportNameCount(u"Sub1"), 2);
+}
+
+TEST_F(SubreportObjectsTest, AddSubreportObjectRefusalsLeaveNoSubDocumentAndNoObject)
+{
+    const int32_t documentsBefore = m_document->getSubDocumentCount();
+    const int32_t objectsBefore = m_detail->getObjectCount();
+    ComPtr<ISubreportObject> subreport;
+    EXPECT_EQ(m_section->AddSubreportObject(Text(CString()), 0, 0, subreport.out()), E_INVALIDARG);
+    EXPECT_EQ(subreport.get(), nullptr);
+    EXPECT_EQ(m_section->AddSubreportObject(nullptr, 0, 0, subreport.out()), E_INVALIDARG);
+    EXPECT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, nullptr), E_POINTER);
+    // A section whose report prints takes no new subreport.
+    m_detail->enterInstanceMode();
+    m_detail->freezeInstanceValues();
+    EXPECT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, subreport.out()), E_ACCESSDENIED);
+    m_detail->leaveInstanceMode();
+    EXPECT_EQ(m_document->getSubDocumentCount(), documentsBefore);
+    EXPECT_EQ(m_detail->getObjectCount(), objectsBefore);
+}
+
+TEST_F(SubreportObjectsTest, ImportSubreportNamesTheSubreportByItsFileThenNumbersTheName)
+{
+    const SampleReport* blank = FindSampleReport("blank.rpt");
+    ASSERT_NE(blank, nullptr);
+    std::filesystem::create_directories(file("copies"));
+    const std::filesystem::path orders = file("copies") / "Orders.rpt";
+    ASSERT_EQ(WriteSampleReport(*blank, CString::FromUtf8(orders.string())), 0u);
+
+    const char16_t* const expected[] = {u"Orders.rpt", u"Orders.rpt - 01", u"Orders.rpt - 02"};
+    for (const char16_t* name : expected) {
+        ComPtr<ISubreportObject> subreport;
+        ASSERT_EQ(m_section->ImportSubreport(Text(orders), 0, 0, subreport.out()), S_OK) << CString(name).ToUtf8();
+        EXPECT_EQ(subreportNameOf(subreport.get()), CString(name));
+        RDSubreportObject* object = lastObjectOfDetail();
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->getSubreportDocument()->getReportDefinition()->getPageAreaPair(), nullptr);
+        EXPECT_EQ(subreportNameCount(name), 1);
+    }
+}
+
+TEST_F(SubreportObjectsTest, ImportSubreportRefusesWhatIsNoReadableReportFileAndLeavesNoSubDocument)
+{
+    const std::filesystem::path folder = file("folder.rpt");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path fifo = file("fifo.rpt");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::filesystem::path text = file("text.rpt");
+    reportfiles::WriteFileBytes(text, reportfiles::Bytes{'n', 'o', ' ', 'r', 'e', 'p', 'o', 'r', 't'});
+    const std::filesystem::path cases[] = {file("missing.rpt"), "/dev/zero", folder, fifo, text, ""};
+
+    const int32_t documentsBefore = m_document->getSubDocumentCount();
+    const int32_t objectsBefore = m_detail->getObjectCount();
+    for (const std::filesystem::path& path : cases) {
+        ComPtr<ISubreportObject> subreport;
+        EXPECT_EQ(m_section->ImportSubreport(Text(path), 0, 0, subreport.out()), E_INVALIDARG) << path;
+        EXPECT_EQ(subreport.get(), nullptr) << path;
+        EXPECT_EQ(m_document->getSubDocumentCount(), documentsBefore) << path;
+        EXPECT_EQ(m_detail->getObjectCount(), objectsBefore) << path;
+    }
+}
+
+} // namespace
