@@ -8,7 +8,7 @@
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(RDSubreportObjectProxy, CSProxy)
+IMPLEMENT_DYNAMIC(RDSubreportObjectProxy, RDReportObjectProxy)
 
 namespace {
 
@@ -19,7 +19,7 @@ CSProxy* makeSubreportObjectProxy(RDSubreportObject* object)
 
 } // namespace
 
-RDSubreportObjectProxy::RDSubreportObjectProxy(RDSubreportObject* object) : CSProxy(object) {}
+RDSubreportObjectProxy::RDSubreportObjectProxy(RDSubreportObject* object) : RDReportObjectProxy(object) {}
 
 void RDSubreportObjectProxy::install()
 {
@@ -36,7 +36,7 @@ void* RDSubreportObjectProxy::GetInterfaceHook(REFIID iid)
         return static_cast<ISubreportObject*>(&m_xSubreportObject);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
-    return CSProxy::GetInterfaceHook(iid);
+    return RDReportObjectProxy::GetInterfaceHook(iid);
 }
 
 RDSubreportObject* RDSubreportObjectProxy::getSubreportObject() const
@@ -68,13 +68,13 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::get_Name(BSTR* name)
     return ReturnBstr(name, object->getName());
 }
 
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LONG* kind)
+HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LMObjectKind* kind)
 {
     const AutomationLock lock;
     RDSubreportObject* object = nullptr;
     if (const HRESULT result = outer()->reach(kind, object); FAILED(result))
         return result;
-    *kind = SubreportObjectKind;
+    *kind = lmSubreportObject;
     return S_OK;
 }
 

@@ -1,22 +1,20 @@
 #pragma once
-// The automation object of a subreport object (ISubreportObject): its
-// name, kind and placement, the name of the subreport it shows, and its
-// links as a new ISubreportLinks collection per request. Read only.
+// The automation object of a subreport object (ISubreportObject, and
+// IReportObject as every report object): its name, kind and placement, the
+// name of the subreport it shows, and its links as a new ISubreportLinks
+// collection per request. Read only.
 //
 // It holds its subreport object by plain pointer; once the object is gone
 // every member answers E_POINTER.
-#include "foundation/automation/CSProxy.h"
+#include "automation/shared/RDReportObjectProxy.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
 class RDSubreportObject;
 
-class RDSubreportObjectProxy : public CSProxy {
+class RDSubreportObjectProxy : public RDReportObjectProxy {
     DECLARE_DYNAMIC(RDSubreportObjectProxy)
 public:
-    // The LMObjectKind of a subreport object.
-    static constexpr LONG SubreportObjectKind = 5;
-
     explicit RDSubreportObjectProxy(RDSubreportObject* object);
 
     // Makes every subreport object hand out an RDSubreportObjectProxy.
@@ -36,7 +34,7 @@ private:
     struct XSubreportObject final : CSDualPart<RDSubreportObjectProxy, ISubreportObject> {
         using CSDualPart::CSDualPart;
         HRESULT get_Name(BSTR* name) override;
-        HRESULT get_Kind(LONG* kind) override;
+        HRESULT get_Kind(LMObjectKind* kind) override;
         HRESULT get_Left(LONG* left) override;
         HRESULT get_Top(LONG* top) override;
         HRESULT get_Width(LONG* width) override;

@@ -13,6 +13,7 @@
 #include "tests/automation/report/ReportFileFixture.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/IReportObject.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
@@ -100,7 +101,8 @@ TEST_F(SubreportObjectsTest, AddSubreportObjectMakesASubreportWithoutPagesShownA
     EXPECT_EQ(definition->getSections().getSize(), 5);
     EXPECT_NE(object->getLinkObject(), nullptr);
 
-    LONG left = 0, top = 0, width = 0, height = 0, kind = 0;
+    LONG left = 0, top = 0, width = 0, height = 0;
+    LMObjectKind kind = lmFieldObject;
     EXPECT_EQ(subreport->get_Left(&left), S_OK);
     EXPECT_EQ(subreport->get_Top(&top), S_OK);
     EXPECT_EQ(subreport->get_Width(&width), S_OK);
@@ -111,7 +113,10 @@ TEST_F(SubreportObjectsTest, AddSubreportObjectMakesASubreportWithoutPagesShownA
     EXPECT_GT(definition->getMaxSectionWidth(), 0);
     EXPECT_EQ(width, definition->getMaxSectionWidth());
     EXPECT_EQ(height, 720);
-    EXPECT_EQ(kind, 5);
+    EXPECT_EQ(kind, lmSubreportObject);
+    // Also what every report object answers.
+    ComPtr<IReportObject> plain;
+    EXPECT_EQ(subreport->QueryInterface(IID_IReportObject, reinterpret_cast<void**>(plain.out())), S_OK);
     EXPECT_GE(m_detail->getHeight(), 60 + 720);
 
     // Names are not compared: a second subreport of that name is made.
