@@ -12,14 +12,14 @@
 
 namespace {
 
-// A new section at the end of `target` for each section of `source`, of its
-// height and holding its objects.
-uint32_t moveSectionsInto(const RDArea& source, RDArea& target)
+// A new section of the pair's kind at the end of its area for each section
+// of `source`, of its height and holding its objects.
+uint32_t moveSectionsInto(const RDArea& source, RDAreaPair& pair, bool header)
 {
+    RDArea& target = *pair.getArea(header);
     for (int32_t index = 0; index < source.getSectionCount(); ++index) {
         RDSection* from = source.getSection(index);
-        const auto number = static_cast<uint16_t>(target.getSectionCount());
-        auto* made = new (std::nothrow) RDSection(RDSectionCode(target.getAreaCode(), number), &target);
+        RDSection* made = pair.createSection(header, static_cast<uint16_t>(target.getSectionCount()));
         if (!made)
             return ReportError(Status::MemoryFull);
         if (!target.insertSection(made)) {
@@ -47,7 +47,7 @@ uint32_t RDReportDefinition::convertToSubreport()
     if (!report)
         return ReportError(Status::NotSupported);
     for (const bool header : {true, false}) {
-        if (const uint32_t status = moveSectionsInto(*page->getArea(header), *report->getArea(header)))
+        if (const uint32_t status = moveSectionsInto(*page->getArea(header), *report, header))
             return status;
     }
     for (const bool header : {true, false}) {

@@ -16,6 +16,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "tests/automation/report/ReportFileFixture.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IFieldDefinition.h"
 #include "typelib/Lumora/IReport.h"
@@ -276,6 +277,22 @@ TEST_F(SubreportLinksTest, DeleteTakesTheLinkItsParameterAndItsClauseAndLinksMov
     EXPECT_EQ(second->get_MainReportField(&gone), DISP_E_BADINDEX);
     ISubreportLink* item = nullptr;
     EXPECT_EQ(m_links->get_Item(2, &item), DISP_E_BADINDEX);
+}
+
+TEST_F(SubreportLinksTest, TheParameterOfALinkSavedThroughSaveAsIsListedByTheParamsCommand)
+{
+    ComPtr<ISubreportLink> link;
+    ASSERT_EQ(add(kLinkedCustomer, u"{@Key}", link), S_OK);
+    const std::filesystem::path saved = file("linked.rpt");
+    ASSERT_EQ(m_report->SaveAs(Text(saved), lmDefaultFileFormat), S_OK);
+    // Read from a copy: the report that saved the file holds it against
+    // writers, which a storage open for reading meets.
+    const std::filesystem::path copy = file("linked-copy.rpt");
+    std::filesystem::copy_file(saved, copy);
+    std::string printed;
+    EXPECT_EQ(RunCommandLineInProcess({"lumora", "params", copy.string(), "--definitions"}, printed), 0) << printed;
+    EXPECT_NE(printed.find("subreport Lines"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Pm-customers.customer_id"), std::string::npos) << printed;
 }
 
 TEST_F(SubreportLinksTest, ValueTypesLinkWhenEqualOrBothNumeric)
