@@ -24,9 +24,48 @@
 #include "typelib/Lumora/ISubreportLink.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using reportfiles::Text;
+
+// The exit status of the lumora command line run on `words` in a child
+// process, which keeps what the run installs away from the tests that
+// follow; what it printed goes to `printed`.
+int RunSubreportLinksCommandLine(std::vector<std::string> words, std::string& printed)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        ReleaseHostEngine();
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        const int status = RunCommandLine(static_cast<int>(words.size()), argv.data());
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(status);
+    }
+    close(pipeEnds[1]);
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+        printed.append(buffer, static_cast<size_t>(got));
+    close(pipeEnds[0]);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // A VARIANT holding a field reference text, freed afterwards.
 class SubreportLinkText {
@@ -290,7 +329,7 @@ TEST_F(SubreportLinksTest, TheParameterOfALinkSavedThroughSaveAsIsListedByThePar
     const std::filesystem::path copy = file("linked-copy.rpt");
     std::filesystem::copy_file(saved, copy);
     std::string printed;
-    EXPECT_EQ(RunCommandLineInProcess({"lumora", "params", copy.string(), "--definitions"}, printed), 0) << printed;
+    EXPECT_EQ(RunSubreportLinksCommandLine({"lumora", "params", copy.string(), "--definitions"}, printed), 0) << printed;
     EXPECT_NE(printed.find("subreport Lines"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Pm-customers.customer_id"), std::string::npos) << printed;
 }

@@ -5,6 +5,7 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionsAutomation.h"
+#include "objects/drawing/RDBoxObject.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
@@ -182,6 +183,45 @@ TEST_F(SubreportObjectsTest, ImportSubreportRefusesWhatIsNoReadableReportFileAnd
         EXPECT_EQ(m_document->getSubDocumentCount(), documentsBefore) << path;
         EXPECT_EQ(m_detail->getObjectCount(), objectsBefore) << path;
     }
+}
+
+TEST_F(SubreportObjectsTest, ConvertingToASubreportMovesThePageSectionsAndTheirObjectsAfterTheReportSections)
+{
+    auto* child = static_cast<RDReportDocument*>(m_document->newSubDocument());
+    ASSERT_NE(child, nullptr);
+    RDReportDefinition* definition = child->getReportDefinition();
+    ASSERT_NE(definition->getPageAreaPair(), nullptr);
+    RDBoxObject* moved[2] = {};
+    const int32_t heights[2] = {500, 300};
+    for (const bool header : {true, false}) {
+        RDSection* page = definition->getPageAreaPair()->getArea(header)->getSection(0);
+        page->setHeight(heights[header ? 0 : 1]);
+        moved[header ? 0 : 1] = new RDBoxObject(page, 0, 0, page, 1000, 200, 0, 20, 0, false, 0xFFFFFF, false, false);
+        page->addObject(moved[header ? 0 : 1]);
+    }
+
+    ASSERT_EQ(definition->convertToSubreport(), 0u);
+    EXPECT_EQ(definition->getPageAreaPair(), nullptr);
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "header" : "footer");
+        RDArea* area = definition->getReportAreaPair()->getArea(header);
+        ASSERT_EQ(area->getSectionCount(), 2);
+        RDSection* made = area->getSection(1);
+        EXPECT_EQ(made->getHeight(), heights[header ? 0 : 1]);
+        ASSERT_EQ(made->getObjectCount(), 1);
+        EXPECT_EQ(made->getObject(0), moved[header ? 0 : 1]);
+        EXPECT_EQ(moved[header ? 0 : 1]->getSection(), made);
+        EXPECT_EQ(area->getSection(0)->getObjectCount(), 0);
+    }
+    // Report header, its new second section, details, report footer and
+    // its second section, in that order.
+    ASSERT_EQ(definition->getSections().getSize(), 5);
+    EXPECT_EQ(definition->getSections().section(1), definition->getReportAreaPair()->getHeaderArea()->getSection(1));
+    EXPECT_EQ(definition->getSections().section(4), definition->getReportAreaPair()->getFooterArea()->getSection(1));
+    // A report without pages is left as it is.
+    EXPECT_EQ(definition->convertToSubreport(), 0u);
+    EXPECT_EQ(definition->getSections().getSize(), 5);
+    EXPECT_TRUE(m_document->removeSubDocument(child));
 }
 
 } // namespace
