@@ -10,6 +10,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "platform/com/IEnumVARIANT.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
@@ -332,6 +333,51 @@ TEST_F(SubreportLinksTest, TheParameterOfALinkSavedThroughSaveAsIsListedByThePar
     EXPECT_EQ(RunSubreportLinksCommandLine({"lumora", "params", copy.string(), "--definitions"}, printed), 0) << printed;
     EXPECT_NE(printed.find("subreport Lines"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Pm-customers.customer_id"), std::string::npos) << printed;
+}
+
+TEST_F(SubreportLinksTest, ChangesWaitForDesignAndAGoneSubreportObjectAnswersEPointer)
+{
+    ComPtr<ISubreportLink> link;
+    ASSERT_EQ(add(kLinkedCustomer, u"{@Key}", link), S_OK);
+    RDSection* section = m_object->getSection();
+    section->enterInstanceMode();
+    section->freezeInstanceValues();
+    ComPtr<ISubreportLink> refused;
+    EXPECT_EQ(add(kLinkedCompany, u"{@Name}", refused), E_ACCESSDENIED);
+    EXPECT_EQ(m_links->Delete(1), E_ACCESSDENIED);
+    EXPECT_EQ(linkCount(), 1);
+    section->leaveInstanceMode();
+
+    // Enumerated, the links are the link objects by position.
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(m_links->get__NewEnum(unknown.out()), S_OK);
+    ComPtr<IEnumVARIANT> items;
+    ASSERT_EQ(unknown->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.out())), S_OK);
+    VARIANT listed;
+    VariantInit(&listed);
+    ULONG fetched = 0;
+    ASSERT_EQ(items->Next(1, &listed, &fetched), S_OK);
+    ComPtr<ISubreportLink> first;
+    ASSERT_EQ(listed.pdispVal->QueryInterface(IID_ISubreportLink, reinterpret_cast<void**>(first.out())), S_OK);
+    EXPECT_EQ(fieldOfLink(first.get(), true), mainField(kLinkedCustomer));
+    VariantClear(&listed);
+    EXPECT_EQ(items->Next(1, &listed, &fetched), S_FALSE);
+
+    ASSERT_EQ(section->deleteObject(m_object), 0);
+    m_object = nullptr;
+    LONG count = -1;
+    EXPECT_EQ(m_links->get_Count(&count), E_POINTER);
+    ISubreportLink* item = nullptr;
+    EXPECT_EQ(m_links->get_Item(1, &item), E_POINTER);
+    EXPECT_EQ(add(kLinkedCompany, u"{@Name}", refused), E_POINTER);
+    EXPECT_EQ(m_links->Delete(1), E_POINTER);
+    ISubreportObject* parent = nullptr;
+    EXPECT_EQ(m_links->get_Parent(&parent), E_POINTER);
+    EXPECT_EQ(link->get_Parent(&parent), E_POINTER);
+    IFieldDefinition* field = nullptr;
+    EXPECT_EQ(link->get_MainReportField(&field), E_POINTER);
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(field, nullptr);
 }
 
 TEST_F(SubreportLinksTest, ValueTypesLinkWhenEqualOrBothNumeric)
