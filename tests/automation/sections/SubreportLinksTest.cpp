@@ -9,6 +9,7 @@
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "report/definition/RDReportDefinition.h"
@@ -378,6 +379,28 @@ TEST_F(SubreportLinksTest, ChangesWaitForDesignAndAGoneSubreportObjectAnswersEPo
     EXPECT_EQ(link->get_MainReportField(&field), E_POINTER);
     EXPECT_EQ(parent, nullptr);
     EXPECT_EQ(field, nullptr);
+}
+
+TEST_F(SubreportLinksTest, ASubreportFieldKnownWhilePrintingIsComparedInTheGroupSelection)
+{
+    RDSpecialVarFieldDefinition* printTime = nullptr;
+    ASSERT_EQ(subFields().getSpecialField(RDSpecialVarFieldDefinition::RecordNumber, printTime), 0u);
+    ASSERT_NE(printTime, nullptr);
+    ASSERT_TRUE(printTime->isWhilePrintingRecords());
+    IDispatch* object = nullptr;
+    ASSERT_EQ(printTime->queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
+    VARIANT sub;
+    VariantInit(&sub);
+    sub.vt = VT_DISPATCH;
+    sub.pdispVal = object;
+    const SubreportLinkText main(kLinkedCustomer);
+    ComPtr<ISubreportLink> link;
+    EXPECT_EQ(m_links->Add(main, sub, link.out()), S_OK);
+    VariantClear(&sub);
+    RDFieldDefinitionInterface* group = m_subDefinition->getSelectionFormula(RDFieldDefinitionInterface::GroupSelection);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getFormulaText(), printTime->getFormulaForm() + u"={?Pm-customers.customer_id}");
+    EXPECT_EQ(recordSelection(), CString());
 }
 
 TEST_F(SubreportLinksTest, ValueTypesLinkWhenEqualOrBothNumeric)
