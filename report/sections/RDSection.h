@@ -105,6 +105,19 @@ public:
     // the definition; 14596 without a definition.
     [[nodiscard]] uint32_t assignXmlTagName();
 
+    // ---- name ----
+    // The name is free for this section: it is its own (in any case), or
+    // neither another object of the document nor a member of the report's
+    // namespace holds it (compared without case). True without a document.
+    bool isNameFree(const CString& name);
+    // True, keeping the stored spelling, when the name is the section's own
+    // in another case; else the name must be valid and free, and it is
+    // stored and registered. False, nothing changed, otherwise.
+    bool rename(const CString& name);
+    // The name, prefixed in a subreport by the name of the main report's
+    // first subreport object that shows it and "_": Sub1_PageHeader.
+    CString getFullName();
+
     // ---- place ----
     RDArea* getArea() const { return m_area; }
     void setArea(RDArea* area) { m_area = area; }
