@@ -95,7 +95,7 @@ HRESULT conditionFormulaOf(const VARIANT& name, const AreaConditionFormula*& ent
     if (IsVariantIntegerLike(name)) {
         index = VariantToLong(name);
     } else if (IsVariantStringLike(name)) {
-        if (HRESULT result = SectionConditionFormulaIndexFromName(VariantToCString(name), index); FAILED(result))
+        if (HRESULT result = SectionConditionFormulaKindFromName(VariantToCString(name), index); FAILED(result))
             return result;
     } else {
         return DISP_E_TYPEMISMATCH;

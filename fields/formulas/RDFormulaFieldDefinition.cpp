@@ -35,6 +35,10 @@ RDFormulaFieldDefinition* RDFormulaFieldDefinition::DuplicateFieldDefinition(con
     if (!manager || manager->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0 || !copy)
         return nullptr;
     copy->setFormatValueClass(formula->getFormatValueClass());
+    // The copy was typed before it knew its class: a boolean or number
+    // condition must stay one.
+    copy->setValueType(formula->getValueType());
+    copy->setValueLength(formula->getValueLength());
     copy->setCurrentField(formula->getCurrentField());
     copy->setOwnerObject(formula->getOwnerObject());
     copy->setFormulaText(formula->getFormulaText(), formula->getSyntax());

@@ -29,6 +29,7 @@ public:
     // field, owner object, text, syntax, attached field) made by its field
     // manager; none without one or when it cannot be made.
     static RDFormulaFieldDefinition* DuplicateFieldDefinition(const RDFormulaFieldDefinition* formula);
+    RDFieldDefinitionInterface* duplicateFormula() const override { return DuplicateFieldDefinition(this); }
 
     // A new formula read from record 119 with its references resolved at
     // once, or queued in `references` (the deferred twin); 14594 when it

@@ -198,6 +198,9 @@ public:
     virtual void setFormulaText(const CString& text, uint32_t syntax);
     // Compiles the text; 14596 for kinds without text.
     [[nodiscard]] virtual uint32_t compile();
+    // A new formula like this one, result type included, made by its field
+    // manager with one use; none for kinds without such a copy.
+    virtual RDFieldDefinitionInterface* duplicateFormula() const { return nullptr; }
     virtual bool isCompiled() const { return false; }
     // The fields the compiled text refers to.
     virtual int32_t getNReferencedFields() const { return 0; }

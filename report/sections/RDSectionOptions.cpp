@@ -39,12 +39,15 @@ uint32_t clearColourTop(uint32_t colour)
     return colour == RDSectionOptionsInstance::NoColour ? colour : (colour & 0x00FFFFFF);
 }
 
-// A new formula with the same text and syntax in the same field manager;
+// A new formula like the given one in the same field manager, its result
+// type kept where the kind can copy itself (else the same text and syntax);
 // the formula itself when it has no manager to make one in.
 RDFieldDefinitionInterface* duplicateFormula(RDFieldDefinitionInterface* formula)
 {
     if (!formula || !formula->getFieldManagerInterface())
         return formula;
+    if (RDFieldDefinitionInterface* like = formula->duplicateFormula())
+        return like;
     RDFieldDefinitionInterface* copy = nullptr;
     if (formula->getFieldManagerInterface()->createFormulaField(formula->getName(), copy, formula->getUseKind()) != 0)
         return nullptr;
@@ -763,14 +766,14 @@ void transferPageBreakAfterOptions(RDSectionOptions& target, RDSectionOptions& s
     source.setResetPageNumberAfter(0);
 }
 
-HRESULT SectionConditionFormulaIndexFromName(const CString& name, int32_t& index)
+HRESULT SectionConditionFormulaKindFromName(const CString& name, int32_t& kind)
 {
     static constexpr const char16_t* kNames[] = {u"Suppress", u"PrintAtBottomOfPage", u"NewPageAfter",
         u"NewPageBefore", u"KeepTogether", u"SuppressIfBlank", u"ResetPageNumberAfter", u"UnderlaySection",
         u"BackColor", u"ShowArea"};
     for (int32_t i = 0; i < static_cast<int32_t>(std::size(kNames)); ++i) {
         if (name.CompareNoCase(kNames[i]) == 0) {
-            index = i;
+            kind = i;
             return S_OK;
         }
     }

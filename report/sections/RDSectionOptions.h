@@ -183,6 +183,8 @@ class RDSectionOptions : public RDSectionOptionsInstance {
 public:
     static constexpr uint16_t RecordTag = 255;
     static constexpr int32_t FormulaCount = 12;
+    // The formula slot of the CSS class.
+    static constexpr int32_t CssClassSlot = 11;
     // Formula ids of the section-options category.
     static constexpr int32_t PrintedFormula = 59;
     static constexpr int32_t DrillDownVisibleFormula = 60;
@@ -283,10 +285,10 @@ void splitUnionOptions(const RDAreaSectionUnionOptions& unionOptions, RDSectionO
 // Moves new page after and reset page number after, with their formulas,
 // from `source` to `target`; the source keeps 0 and no formula for both.
 void transferPageBreakAfterOptions(RDSectionOptions& target, RDSectionOptions& source);
-// The automation model's index of a section or area condition formula by
+// The automation model's kind of a section or area condition formula by
 // name, compared without regard to case ("Suppress" 0 ... "ShowArea" 9);
-// E_INVALIDARG, with `index` unchanged, for any other name.
-HRESULT SectionConditionFormulaIndexFromName(const CString& name, int32_t& index);
+// E_INVALIDARG, with `kind` unchanged, for any other name.
+HRESULT SectionConditionFormulaKindFromName(const CString& name, int32_t& kind);
 // The option values on a legacy archive over `file`, as undo keeps them.
 [[nodiscard]] uint32_t saveSectionOptions(RDSectionOptions& options, CSMemFile& file);
 // New options of kind 0 read back from `file`; none when they cannot be.

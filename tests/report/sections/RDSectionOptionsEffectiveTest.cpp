@@ -380,12 +380,12 @@ TEST_F(ReportTest, ConditionFormulaNamesGiveTheirIndexWithoutRegardToCase)
         {u"ResetPageNumberAfter", 6}, {u"UnderlaySection", 7}, {u"BackColor", 8}, {u"ShowArea", 9}};
     for (const auto& [name, expected] : cases) {
         int32_t index = -1;
-        EXPECT_EQ(SectionConditionFormulaIndexFromName(name, index), S_OK);
+        EXPECT_EQ(SectionConditionFormulaKindFromName(name, index), S_OK);
         EXPECT_EQ(index, expected);
     }
     for (const char16_t* name : {u"CssClass", u"HideForDrillDown", u"", u"Suppress "}) {
         int32_t index = 77;
-        EXPECT_EQ(SectionConditionFormulaIndexFromName(name, index), E_INVALIDARG);
+        EXPECT_EQ(SectionConditionFormulaKindFromName(name, index), E_INVALIDARG);
         EXPECT_EQ(index, 77);
     }
 }

@@ -1,5 +1,6 @@
 #include "report/sections/RDSectionOptions.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -385,3 +386,38 @@ TEST_F(ReportTest, ValuesSnapshotAndRecordCarryTheSameFields)
 }
 
 } // namespace
+
+TEST_F(ReportTest, CopiedOptionsKeepTheResultTypeOfTheirConditionFormulas)
+{
+    TestReport report;
+    const struct {
+        int32_t formulaId;
+        uint32_t valueClass;
+        int32_t valueType;
+    } cases[] = {
+        {RDSectionOptions::PrintedFormula, 22, RDFieldDefinition::BooleanType},
+        {RDSectionOptions::BackColourFormula, 2, RDFieldDefinition::NumberType},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.formulaId);
+        RDFormulaFieldDefinition* made = nullptr;
+        ASSERT_EQ(CreateConditionFormulaField(report.fields, u"true", entry.valueClass, entry.formulaId, nullptr,
+                      made), Status::Ok);
+        RDSectionOptions original(4, 1, 1);
+        original.setConditionFormula(made, entry.formulaId);
+        made->releaseUse();
+        const RDSectionOptions copy(original);
+        RDSectionOptions assigned(4, 1, 1);
+        assigned = original;
+        const RDSectionOptions* copies[] = {&copy, &assigned};
+        for (const RDSectionOptions* options : copies) {
+            const auto* formula
+                = dynamic_cast<const RDFormulaFieldDefinition*>(options->getConditionFormula(entry.formulaId));
+            ASSERT_NE(formula, nullptr);
+            EXPECT_NE(formula, made) << "a copy holds a formula of its own";
+            EXPECT_EQ(formula->getFormatValueClass(), entry.valueClass);
+            EXPECT_EQ(formula->getValueType(), entry.valueType);
+            EXPECT_EQ(formula->getFormulaText(), CString(u"true"));
+        }
+    }
+}
