@@ -49,6 +49,8 @@ void* RDSectionProxy::GetInterfaceHook(REFIID iid)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
     if (iid == IID_ICategorizeProperties)
         return static_cast<ICategorizeProperties*>(&m_xCategorizeProperties);
+    if (iid == IID_IDSection)
+        return static_cast<IDSection*>(&m_xDesignerSection);
     return CSProxy::GetInterfaceHook(iid);
 }
 

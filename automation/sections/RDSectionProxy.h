@@ -21,6 +21,8 @@
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "platform/com/ICategorizeProperties.h"
 #include "platform/com/IPropertyNotifySink.h"
+#include "platform/mfc/core/CString.h"
+#include "typelib/Lumora/IDSection.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISectionEvent.h"
 
@@ -32,6 +34,8 @@ class RDFieldDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
+struct InsertSubreportChoice;
+class CSCommand;
 class RDSectionOptions;
 struct SectionFlagOption;
 
@@ -49,6 +53,10 @@ public:
     static constexpr DISPID HeightMember = 0x69;
     static constexpr DISPID BackColorMember = 0x70;
     static constexpr DISPID CssClassMember = 0x225;
+    static constexpr DISPID NameMember = -800;
+    // "Invalid Name." and "Invalid formula name.".
+    static constexpr uint32_t InvalidNameStatus = 31410;
+    static constexpr uint32_t InvalidFormulaNameStatus = 30412;
 
     explicit RDSectionProxy(RDSection* section);
 
@@ -56,6 +64,8 @@ public:
     const CSConnectionMap* getConnectionMap() const override;
     // The dual part, without a reference.
     ISection* getSectionInterface() { return &m_xSection; }
+    // The designer's part, without a reference.
+    IDSection* getDesignerSectionInterface() { return &m_xDesignerSection; }
     // The section; none for an orphan.
     RDSection* getSection() const;
 
@@ -77,6 +87,27 @@ public:
     // connection order; a sink's failure or exception is its own and the
     // others still hear the event.
     void fireFormat(IDispatch* formattingInfo);
+    // The formula text of condition-formula kind 0 to 8 (the area's for the
+    // kinds the area holds), empty when the option has none; 30412 as
+    // error information for another kind.
+    HRESULT getConditionFormula(int32_t kind, BSTR* text) const;
+    // Gives the option of `kind` a formula of `text` (made on first use,
+    // named after the option) in the report's syntax. In design, and while
+    // the report prints, the history is emptied, the views hear hint 1028
+    // and the document is marked modified; inside the Format event only
+    // the instance copy changes, and the kinds the area holds are refused
+    // (E_ACCESSDENIED). 30412 for another kind or an option the section or
+    // its area does not have.
+    HRESULT setConditionFormula(int32_t kind, const CString& text);
+    // Whether a field placed in the section gets a heading: a detail
+    // section of a report of neither kind 1 nor 2, with `insertHeadings`
+    // on, that does not underlay the following sections while every
+    // section of its area before it does.
+    bool wantsFieldHeading(bool insertHeadings) const;
+    // Places the subreport the sheet chose 40 twips right of and below
+    // (left, top) at the host's default size, through the undoable insert
+    // command; the command's status as error information for IDSection.
+    HRESULT insertSubreportFromDialog(LONG left, LONG top, const InsertSubreportChoice& choice);
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;
@@ -131,6 +162,19 @@ private:
     // object and then the sub-document.
     HRESULT addSubreportObject(RDReportDocument& document, RDReportDocument* subDocument, LONG Left, LONG Top,
         ISubreportObject** subreport);
+    // In design only: a valid name that is free in the report's namespace
+    // (its own in another case keeps its spelling); the history is
+    // emptied, the views hear hint 2000 and the document is marked
+    // modified, also when the name stays as it was.
+    HRESULT setName(BSTR name);
+    // The class name replaces the class's condition formula.
+    HRESULT putCssClass(const CString& name);
+    // Runs a designer command: one that cannot be undone is confirmed
+    // first (declined: S_OK, nothing done); a failing status is error
+    // information for IDSection.
+    HRESULT runDesignerCommand(CSCommand* command);
+    // The insert-subreport sheet with `designers`, then the insertion.
+    HRESULT insertSubreport(LONG hWnd, LONG left, LONG top, const VARIANT& designers);
 
     // Sinks answering ISectionEvent, or failing that IDispatch. Advising
     // takes the automation lock and nothing else.
@@ -218,6 +262,11 @@ private:
         // title when no subreport has it, else the file's name, then that
         // name + " - 01" to " - 99".
         HRESULT ImportSubreport(BSTR subreportFileName, LONG Left, LONG Top, ISubreportObject** subreport) override;
+        HRESULT put_CssClass(BSTR name) override;
+        HRESULT get_Name(BSTR* name) override;
+        HRESULT put_Name(BSTR name) override;
+        HRESULT get_ConditionFormula(VARIANT name, BSTR* text) override;
+        HRESULT put_ConditionFormula(VARIANT name, BSTR text) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;
@@ -231,7 +280,48 @@ private:
         HRESULT GetCategoryName(PROPCAT category, LCID locale, BSTR* name) override;
     };
 
+    // The designer's section interface. Its IUnknown is the object's.
+    struct XDesignerSection final : IDSection, CInterfacePart<RDSectionProxy> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        HRESULT getLongDescription(BSTR* text) override;
+        HRESULT getShortDescription(BSTR* text) override;
+        HRESULT getAbbreviation(BSTR* text) override;
+        HRESULT insertFieldObject(IFieldDefinition* field, LONG left, LONG top) override;
+        // Counting every guideline.
+        HRESULT getMinimumSectionHeight(LONG* height) override;
+        HRESULT canInsertSummaryField(LONG* answer) override;
+        HRESULT canInsertChart(LONG graphType, LONG groupN, LONG* answer) override;
+        // Raised to the minimum height; undoable, never confirmed.
+        HRESULT changeSectionHeight(LONG height) override;
+        HRESULT insertTextObject(LONG left, LONG top) override;
+        HRESULT insertSpecialVarObject(LONG type, LONG left, LONG top) override;
+        HRESULT DeleteObject(IDispatch* reportObject) override;
+        HRESULT insertLineObject(LONG topX, LONG topY, LONG bottomX, LONG bottomY, ISection* endSection) override;
+        HRESULT insertBoxObject(LONG topX, LONG topY, LONG bottomX, LONG bottomY, ISection* endSection) override;
+        HRESULT insertOleObject(LONG left, LONG top) override;
+        HRESULT insertCrossTab(LONG hWnd, LONG left, LONG top) override;
+        // `designers` missing, or an array of variants or of IDispatch
+        // pointers (also through a variant reference); else
+        // DISP_E_TYPEMISMATCH.
+        HRESULT insertSubreport(LONG hWnd, LONG left, LONG top, VARIANT designers, IUnknown* components) override;
+        HRESULT getFullName(BSTR* text) override;
+        HRESULT insertSectionBelow() override;
+        HRESULT mergeSectionBelow() override;
+        HRESULT deleteSection() override;
+        HRESULT showHideSection() override;
+        HRESULT pasteObject(LONG left, LONG top, LONG right, LONG bottom, ISection* endSection, LONG endRight,
+            LONG endBottom) override;
+        HRESULT insertUnboundField(LONG left, LONG top, LONG unboundFieldType) override;
+        // Nothing to do: S_OK, also for an orphan.
+        HRESULT insertHyperLinks(LONG hWnd, LONG left, LONG top) override;
+        HRESULT insertSubreport2(LONG hWnd, LONG left, LONG top, VARIANT reports) override;
+    };
+
     XSection m_xSection{this};
+    XDesignerSection m_xDesignerSection{this};
     CSSupportErrorInfoPart<RDSectionProxy> m_xSupportErrorInfo{this};
     XEventConnPt m_xEventConnPt{static_cast<CSCOMObject*>(this)};
     XPropertyNotifyConnPt m_xPropertyNotifyConnPt{static_cast<CSCOMObject*>(this)};

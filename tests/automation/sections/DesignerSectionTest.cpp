@@ -1,0 +1,267 @@
+// The designer's section interface (IDSection) as a designer host uses it:
+// the descriptions and queries it answers, and the undoable commands it
+// runs, checked on the report and its history.
+#include "automation/sections/RDSectionProxy.h"
+
+#include "automation/sections/SectionDesignerHost.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDSubreportObject.h"
+#include "report/sections/RDSectionOptions.h"
+#include "tests/automation/sections/SectionAutomationFixture.h"
+#include "typelib/Lumora/IDSection.h"
+
+namespace {
+
+// Answers the insert-subreport sheet with OK and a new sub-document of the
+// report, and the default size it was given.
+class DesignerSectionSheetHost final : public ISectionDesignerHost {
+public:
+    int runInsertSubreportSheet(HWND, RDReportDocument& document, const VARIANT& designers,
+        InsertSubreportChoice& choice) override
+    {
+        ++sheets;
+        designersType = designers.vt;
+        auto* subreport = new RDReportDocument(&document, 0);
+        subreport->setReportDefinition(new RDReportDefinition(subreport));
+        EXPECT_EQ(subreport->getReportDefinition()->createDefaultAreaPairs(), Status::Ok);
+        choice.subreport = subreport;
+        choice.onDemand = false;
+        return IDOK;
+    }
+    bool getSubreportDefaultSize(RDReportDocument&, SIZE& size) override
+    {
+        size = defaultSize;
+        return true;
+    }
+    SIZE defaultSize{1440, 720};
+    int sheets = 0;
+    VARTYPE designersType = VT_EMPTY;
+};
+
+class DesignerSectionTest : public SectionAutomationFixture {
+protected:
+    ComPtr<IDSection> designerSection(RDSection* section)
+    {
+        ComPtr<IDSection> designer;
+        EXPECT_EQ(sectionAt(positionOf(section))->QueryInterface(IID_IDSection,
+                      reinterpret_cast<void**>(designer.out())),
+            S_OK);
+        return designer;
+    }
+    static std::string designerSectionText(IDSection* designer, HRESULT (IDSection::*member)(BSTR*))
+    {
+        BSTR text = nullptr;
+        EXPECT_EQ((designer->*member)(&text), S_OK);
+        std::string utf8 = CString(text ? text : u"").ToUtf8();
+        SysFreeString(text);
+        return utf8;
+    }
+    RDSection* groupSection(int32_t group, bool header, int32_t index) const
+    {
+        RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
+        RDArea* area = header ? pair->getHeaderArea() : pair->getFooterArea();
+        return area->getSection(index);
+    }
+    // Gives the area a second section and lists it.
+    RDSection* addSecondSection(RDArea* area)
+    {
+        EXPECT_TRUE(area->addSection(area->getOwner()->createSection(area->isHeader(), 1)));
+        definition->rebuildSectionList();
+        return area->getSection(1);
+    }
+};
+
+TEST_F(DesignerSectionTest, DescriptionsAndFullNameComeFromTheSection)
+{
+    initialise(2);
+    RDSection* second = addSecondSection(definition->getGroupAreaPair(1)->getFooterArea());
+    ComPtr<IDSection> footer = designerSection(second);
+    EXPECT_EQ(designerSectionText(footer.get(), &IDSection::getAbbreviation), "GF2b");
+    EXPECT_EQ(designerSectionText(footer.get(), &IDSection::getShortDescription).rfind("Group Footer #2b", 0), 0u);
+    EXPECT_EQ(designerSectionText(footer.get(), &IDSection::getLongDescription).rfind("Group Footer #2b", 0), 0u);
+
+    ComPtr<IDSection> details = designerSection(detailSection());
+    EXPECT_EQ(designerSectionText(details.get(), &IDSection::getAbbreviation), "D");
+    EXPECT_EQ(designerSectionText(details.get(), &IDSection::getLongDescription), "Details ");
+    EXPECT_EQ(designerSectionText(details.get(), &IDSection::getShortDescription), "Details ");
+    ASSERT_TRUE(detailSection()->rename(u"Body"));
+    EXPECT_EQ(designerSectionText(details.get(), &IDSection::getFullName), "Body") << "the main report adds nothing";
+}
+
+TEST_F(DesignerSectionTest, SummariesAndChartsAreOfferedBySectionKind)
+{
+    initialise(1);
+    const struct {
+        const char* what;
+        RDSection* section;
+        LONG summary;
+        LONG groupChart;
+        LONG crossTabChartOfLevel1;
+    } cases[] = {
+        {"report header", definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true), 1, 1, 0},
+        {"report footer", definition->getSection(RDAreaPairCode::ReportKind, 0, 0, false), 1, 1, 0},
+        {"group header", groupSection(0, true, 0), 1, 1, 1},
+        {"group footer", groupSection(0, false, 0), 1, 1, 1},
+        {"page header", definition->getSection(RDAreaPairCode::PageKind, 0, 0, true), 0, 0, 0},
+        {"page footer", definition->getSection(RDAreaPairCode::PageKind, 0, 0, false), 0, 0, 0},
+        {"details", detailSection(), 0, 0, 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        ASSERT_NE(entry.section, nullptr);
+        ComPtr<IDSection> designer = designerSection(entry.section);
+        LONG answer = -7;
+        ASSERT_EQ(designer->canInsertSummaryField(&answer), S_OK);
+        EXPECT_EQ(answer, entry.summary);
+        ASSERT_EQ(designer->canInsertChart(0, 0, &answer), S_OK);
+        EXPECT_EQ(answer, entry.groupChart);
+        ASSERT_EQ(designer->canInsertChart(2, 1, &answer), S_OK);
+        EXPECT_EQ(answer, entry.crossTabChartOfLevel1);
+        ASSERT_EQ(designer->canInsertChart(7, 0, &answer), S_OK);
+        EXPECT_EQ(answer, 0) << "an unknown graph type";
+    }
+}
+
+TEST_F(DesignerSectionTest, AFieldHeadingFollowsTheDetailSectionsUnderlays)
+{
+    initialise(1);
+    RDSection* first = detailSection();
+    RDSection* second = addSecondSection(first->getArea());
+    const struct {
+        const char* what;
+        RDSection* section;
+        int16_t firstUnderlays;
+        int16_t secondUnderlays;
+        int32_t reportKind;
+        bool insertHeadings;
+        bool heading;
+    } cases[] = {
+        {"first detail section", first, 0, 0, 0, true, true},
+        {"option off", first, 0, 0, 0, false, false},
+        {"first, underlaying", first, 1, 0, 0, true, false},
+        {"second, the first underlaying", second, 1, 0, 0, true, true},
+        {"second, the first not underlaying", second, 0, 0, 0, true, false},
+        {"second, underlaying itself", second, 1, 1, 0, true, false},
+        {"report kind 1", first, 0, 0, 1, true, false},
+        {"mailing labels", first, 0, 0, 2, true, false},
+        {"group header", groupSection(0, true, 0), 0, 0, 0, true, false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        first->getDesignOptions().underlaySection = entry.firstUnderlays;
+        second->getDesignOptions().underlaySection = entry.secondUnderlays;
+        definition->setReportKind(entry.reportKind);
+        ComPtr<ISection> object = sectionAt(positionOf(entry.section));
+        auto* proxy = dynamic_cast<RDSectionProxy*>(entry.section->getProxy());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->wantsFieldHeading(entry.insertHeadings), entry.heading);
+    }
+}
+
+TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<IDSection> designer = designerSection(section);
+    VARIANT missing;
+    VariantInit(&missing);
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+
+    // Without a host the sheet is cancelled: nothing changes.
+    settle();
+    const int asked = GetHeadlessSectionDesignerHost().sheetsAsked();
+    ASSERT_EQ(designer->insertSubreport(0, 100, 200, missing, nullptr), S_OK);
+    EXPECT_EQ(GetHeadlessSectionDesignerHost().sheetsAsked(), asked + 1);
+    EXPECT_EQ(section->getObjectCount(), 0);
+    expectUntouched();
+
+    DesignerSectionSheetHost host;
+    ISectionDesignerHost* previous = SetSectionDesignerHost(&host);
+    VARIANT number;
+    VariantInit(&number);
+    number.vt = VT_I4;
+    number.lVal = 3;
+    EXPECT_EQ(designer->insertSubreport(0, 100, 200, number, nullptr), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(host.sheets, 0) << "a wrong argument shows no sheet";
+
+    ASSERT_EQ(designer->insertSubreport(0, 100, 200, missing, nullptr), S_OK);
+    SetSectionDesignerHost(previous);
+    EXPECT_EQ(host.sheets, 1);
+    EXPECT_EQ(host.designersType, VT_ERROR);
+    ASSERT_EQ(section->getObjectCount(), 1);
+    auto* subreport = dynamic_cast<RDSubreportObject*>(section->getObject(0));
+    ASSERT_NE(subreport, nullptr);
+    const RECT bounds = subreport->getBounds();
+    EXPECT_EQ(bounds.left, 140);
+    EXPECT_EQ(bounds.top, 240);
+    EXPECT_EQ(bounds.right, 1580);
+    EXPECT_EQ(bounds.bottom, 960);
+    EXPECT_NE(subreport->getSubreportDocument(), nullptr);
+    // The insertion is a step of the history.
+    CString name;
+    ASSERT_TRUE(document->getUndoCommandName(name));
+    EXPECT_EQ(name, CString(u"Insert Subreport"));
+}
+
+TEST_F(DesignerSectionTest, SectionCommandsAreUndoableSteps)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<IDSection> designer = designerSection(section);
+    LONG minimum = 0;
+    ASSERT_EQ(designer->getMinimumSectionHeight(&minimum), S_OK);
+    EXPECT_EQ(minimum, section->getMinimumHeight(true));
+
+    const int32_t before = section->getHeight();
+    ASSERT_EQ(designer->changeSectionHeight(before + 500), S_OK);
+    EXPECT_EQ(section->getHeight(), before + 500);
+    ASSERT_EQ(designer->changeSectionHeight(minimum - 100), S_OK);
+    EXPECT_EQ(section->getHeight(), minimum) << "raised to the minimum";
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(section->getHeight(), before + 500);
+
+    RDArea* area = section->getArea();
+    ASSERT_EQ(designer->insertSectionBelow(), S_OK);
+    ASSERT_EQ(area->getSectionCount(), 2);
+    EXPECT_EQ(area->getSection(0), section) << "the new section comes below";
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(area->getSectionCount(), 1);
+
+    const int16_t shown = section->getDesignOptions().visible;
+    ASSERT_EQ(designer->showHideSection(), S_OK);
+    EXPECT_NE(section->getDesignOptions().visible, shown);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(section->getDesignOptions().visible, shown);
+}
+
+TEST_F(DesignerSectionTest, AnOrphanAnswersEPointerButInsertHyperLinksSucceeds)
+{
+    initialise(0);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(area(u"D")->get_Sections(sections.out()), S_OK);
+    ComPtr<ISection> added;
+    VARIANT last;
+    VariantInit(&last);
+    ASSERT_EQ(sections->Add(last, added.out()), S_OK);
+    ComPtr<IDSection> designer;
+    ASSERT_EQ(added->QueryInterface(IID_IDSection, reinterpret_cast<void**>(designer.out())), S_OK);
+    ASSERT_EQ(sections->Delete(AreasIndex(2)), S_OK);
+
+    EXPECT_EQ(designer->insertHyperLinks(0, 10, 10), S_OK);
+    BSTR text = nullptr;
+    EXPECT_EQ(designer->getLongDescription(&text), E_POINTER);
+    EXPECT_EQ(designer->getFullName(&text), E_POINTER);
+    EXPECT_EQ(text, nullptr);
+    LONG answer = 0;
+    EXPECT_EQ(designer->getMinimumSectionHeight(&answer), E_POINTER);
+    EXPECT_EQ(designer->canInsertSummaryField(&answer), E_POINTER);
+    EXPECT_EQ(designer->changeSectionHeight(500), E_POINTER);
+    EXPECT_EQ(designer->insertSectionBelow(), E_POINTER);
+    EXPECT_EQ(designer->deleteSection(), E_POINTER);
+    VARIANT missing;
+    VariantInit(&missing);
+    EXPECT_EQ(designer->insertSubreport(0, 0, 0, missing, nullptr), E_POINTER);
+}
+
+} // namespace
