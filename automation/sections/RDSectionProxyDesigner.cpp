@@ -4,12 +4,14 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionDesignerHost.h"
+#include "commands/objects/RDInsertDrawingObjectCommands.h"
 #include "commands/objects/RDInsertSubreportCommand.h"
 #include "commands/sections/RDDeleteSectionCommand.h"
 #include "commands/sections/RDMergeSectionCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
+#include "foundation/automation/CSDualObject.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -44,6 +46,15 @@ bool isDesignersArgument(const VARIANT& designers)
     if (value->vt == VT_EMPTY || (value == &designers && value->vt == VT_ERROR))
         return true;
     return value->vt == (VT_ARRAY | VT_VARIANT) || value->vt == (VT_ARRAY | VT_DISPATCH);
+}
+
+// The section an end-section argument names; `section` itself for a null
+// pointer or an interface that is no section object of this library.
+RDSection* endSectionOf(ISection* endSection, RDSection* section)
+{
+    auto* proxy = dynamic_cast<RDSectionProxy*>(CSDualObject::fromInterface(endSection));
+    RDSection* named = proxy ? proxy->getSection() : nullptr;
+    return named ? named : section;
 }
 
 } // namespace
@@ -299,6 +310,32 @@ HRESULT RDSectionProxy::XDesignerSection::insertHyperLinks(LONG, LONG, LONG)
     return S_OK;
 }
 
+// ---- lines and boxes, with the designer's default look ----
+
+HRESULT RDSectionProxy::XDesignerSection::insertLineObject(LONG topX, LONG topY, LONG bottomX, LONG bottomY,
+    ISection* endSection)
+{
+    const AutomationLock lock;
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = outer()->reach(section, document); FAILED(result))
+        return result;
+    return outer()->runDesignerCommand(new (std::nothrow) RDInsertLineObjectCommand(document, section,
+        RECT{topX, topY, bottomX, bottomY}, endSectionOf(endSection, section), POINT{bottomX, bottomY}));
+}
+
+HRESULT RDSectionProxy::XDesignerSection::insertBoxObject(LONG topX, LONG topY, LONG bottomX, LONG bottomY,
+    ISection* endSection)
+{
+    const AutomationLock lock;
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = outer()->reach(section, document); FAILED(result))
+        return result;
+    return outer()->runDesignerCommand(new (std::nothrow) RDInsertBoxObjectCommand(document, section,
+        RECT{topX, topY, bottomX, bottomY}, endSectionOf(endSection, section), POINT{bottomX, bottomY}));
+}
+
 // ---- object commands not offered yet: they need the new-object options,
 // the default sizes and the private interfaces of field definitions and
 // report objects ----
@@ -319,16 +356,6 @@ HRESULT RDSectionProxy::XDesignerSection::insertSpecialVarObject(LONG, LONG, LON
 }
 
 HRESULT RDSectionProxy::XDesignerSection::DeleteObject(IDispatch*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT RDSectionProxy::XDesignerSection::insertLineObject(LONG, LONG, LONG, LONG, ISection*)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT RDSectionProxy::XDesignerSection::insertBoxObject(LONG, LONG, LONG, LONG, ISection*)
 {
     return E_NOTIMPL;
 }

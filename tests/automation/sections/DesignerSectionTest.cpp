@@ -235,6 +235,41 @@ TEST_F(DesignerSectionTest, SectionCommandsAreUndoableSteps)
     EXPECT_EQ(section->getDesignOptions().visible, shown);
 }
 
+TEST_F(DesignerSectionTest, LinesAndBoxesRunToTheirEndSection)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    RDSection* footer = definition->getSection(RDAreaPairCode::ReportKind, 0, 0, false);
+    ASSERT_NE(footer, nullptr);
+    ComPtr<IDSection> designer = designerSection(section);
+    ComPtr<ISection> footerObject = sectionAt(positionOf(footer));
+    const struct {
+        const char* what;
+        bool box;
+        ISection* endSection;
+        RDSection* expectedEnd;
+    } cases[] = {
+        {"a line in its own section", false, nullptr, section},
+        {"a box down to the report footer", true, footerObject.get(), footer},
+    };
+    int32_t count = 0;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        settle();
+        const HRESULT result = entry.box ? designer->insertBoxObject(100, 20, 2000, 120, entry.endSection)
+                                         : designer->insertLineObject(100, 20, 2000, 20, entry.endSection);
+        ASSERT_EQ(result, S_OK) << AreasErrorText();
+        ASSERT_EQ(section->getObjectCount(), ++count);
+        RDReportObject* made = section->getObject(count - 1);
+        EXPECT_EQ(made->getBounds().left, 100);
+        EXPECT_EQ(made->getBounds().top, 20);
+        EXPECT_GE(entry.expectedEnd->getDrawingObjectRefs().find(made), 0) << "it ends there";
+        CString name;
+        ASSERT_TRUE(document->getUndoCommandName(name));
+        EXPECT_EQ(name, CString(entry.box ? u"Insert Box" : u"Insert Line"));
+    }
+}
+
 TEST_F(DesignerSectionTest, AnOrphanAnswersEPointerButInsertHyperLinksSucceeds)
 {
     initialise(0);
