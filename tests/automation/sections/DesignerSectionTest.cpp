@@ -4,6 +4,7 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionDesignerHost.h"
+#include "objects/RDReportObjectsInstallation.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSectionOptions.h"
@@ -160,8 +161,13 @@ TEST_F(DesignerSectionTest, AFieldHeadingFollowsTheDetailSectionsUnderlays)
 
 TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
 {
+    // The report objects' formats, as the module installs them: the new
+    // subreport gets its border.
+    installReportObjects();
     initialise(0);
     RDSection* section = detailSection();
+    // Tall enough that the command need not pull the subreport up.
+    section->setHeight(3000);
     ComPtr<IDSection> designer = designerSection(section);
     VARIANT missing;
     VariantInit(&missing);
@@ -192,11 +198,14 @@ TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
     ASSERT_EQ(section->getObjectCount(), 1);
     auto* subreport = dynamic_cast<RDSubreportObject*>(section->getObject(0));
     ASSERT_NE(subreport, nullptr);
+    // The command got (140, 240, 1580, 960): it keeps the subreport's
+    // border inside that rectangle's top-left corner.
     const RECT bounds = subreport->getBounds();
-    EXPECT_EQ(bounds.left, 140);
-    EXPECT_EQ(bounds.top, 240);
-    EXPECT_EQ(bounds.right, 1580);
-    EXPECT_EQ(bounds.bottom, 960);
+    const RECT outer = subreport->getOuterBounds();
+    EXPECT_EQ(outer.left, 140);
+    EXPECT_EQ(outer.top, 240);
+    EXPECT_EQ(bounds.right - bounds.left, 1440);
+    EXPECT_EQ(bounds.bottom - bounds.top, 720);
     EXPECT_NE(subreport->getSubreportDocument(), nullptr);
     // The insertion is a step of the history.
     CString name;
