@@ -93,8 +93,14 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
         {IID_IPersist,
             [](CMReportFace& face) -> void* { return static_cast<IPersist*>(face.m_persistence.getPersistStorage()); }},
         {IID_IPersistStorage, [](CMReportFace& face) -> void* { return face.m_persistence.getPersistStorage(); }},
-        {IID_IProvideClassInfo, nullptr},
-        {IID_IProvideDynamicClassInfo, nullptr},
+        {IID_IProvideClassInfo,
+            [](CMReportFace& face) -> void* {
+                return static_cast<IProvideClassInfo*>(&face.m_xProvideDynamicClassInfo);
+            }},
+        {IID_IProvideDynamicClassInfo,
+            [](CMReportFace& face) -> void* {
+                return static_cast<IProvideDynamicClassInfo*>(&face.m_xProvideDynamicClassInfo);
+            }},
         {IID_IPersistStreamInit,
             [](CMReportFace& face) -> void* { return face.m_persistence.getPersistStreamInit(); }},
         {IID_ILumoraReportSource,

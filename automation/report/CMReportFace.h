@@ -16,6 +16,7 @@
 #include "automation/report/CMViewerReportProperties.h"
 #include "automation/report/CMViewerReportSource.h"
 #include "platform/com/ErrorInfo.h"
+#include "platform/com/ProvideClassInfo.h"
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/spooler/DevMode.h"
 #include "report/definition/RDReportOptions.h"
@@ -282,6 +283,18 @@ private:
         ULONG Release() override;
         HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
     };
+    // The class information of the report (CMReportFaceClassInfo.cpp): the
+    // Report coclass of the type library, and the coclass made at run time
+    // whose dispinterface lists the report's sections as properties.
+    struct XProvideDynamicClassInfo final : IProvideDynamicClassInfo, CInterfacePart<CMReportFace> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        HRESULT GetClassInfo(ITypeInfo** typeInfo) override;
+        HRESULT GetDynamicClassInfo(ITypeInfo** typeInfo, DWORD* cookie) override;
+        HRESULT FreezeShape() override;
+    };
 
     // The report definition, null before the document is initialised or
     // loaded.
@@ -332,6 +345,7 @@ private:
     RDReportDocument& m_document;
     XReport m_xReport{this};
     XSupportErrorInfo m_xSupportErrorInfo{this};
+    XProvideDynamicClassInfo m_xProvideDynamicClassInfo{this};
     // IPersist, IPersistStorage, IPersistStreamInit and IPersistFile.
     CMReportPersistence m_persistence{m_document};
     // The report viewer's parts.

@@ -387,7 +387,7 @@ HRESULT TypeInfoObject::GetDocumentation(MEMBERID member, BSTR* name, BSTR* docS
 
 HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE refType, ITypeInfo** typeInfo)
 {
-    return m_library.GetTypeInfo(refType, typeInfo);
+    return m_library.referencedType(refType, typeInfo);
 }
 
 HRESULT TypeInfoObject::GetContainingTypeLib(ITypeLib** typeLib, UINT* index)
@@ -401,11 +401,29 @@ HRESULT TypeInfoObject::GetContainingTypeLib(ITypeLib** typeLib, UINT* index)
     return S_OK;
 }
 
-TypeLibraryObject::TypeLibraryObject(const TypeLibraryTable& table) : m_table(table)
+TypeLibraryObject::TypeLibraryObject(const TypeLibraryTable& table, std::shared_ptr<TypeLibraryReferences> keeper)
+    : m_table(table), m_keeper(std::move(keeper))
 {
     m_typeInfos.reserve(table.typeCount);
     for (UINT i = 0; i < table.typeCount; ++i)
         m_typeInfos.push_back(std::make_unique<TypeInfoObject>(*this, i));
+}
+
+TypeInfoObject* TypeLibraryObject::typeInfo(UINT index)
+{
+    while (m_typeInfos.size() <= index)
+        m_typeInfos.push_back(std::make_unique<TypeInfoObject>(*this, static_cast<UINT>(m_typeInfos.size())));
+    return m_typeInfos[index].get();
+}
+
+HRESULT TypeLibraryObject::referencedType(HREFTYPE refType, ITypeInfo** info)
+{
+    if (refType < ForeignTypeReferenceBase)
+        return GetTypeInfo(refType, info);
+    if (!info)
+        return E_INVALIDARG;
+    *info = nullptr;
+    return m_keeper ? m_keeper->referencedType(refType - ForeignTypeReferenceBase, info) : TYPE_E_ELEMENTNOTFOUND;
 }
 
 UINT TypeLibraryObject::GetTypeInfoCount()

@@ -9,6 +9,17 @@
 
 class TypeLibraryObject;
 
+// References of a library made at run time to types of other libraries
+// (CreateTypeLib.h): HREFTYPE values from ForeignTypeReferenceBase on; the
+// made library's tables live as long as this keeper.
+constexpr HREFTYPE ForeignTypeReferenceBase = 0x10000;
+struct TypeLibraryReferences {
+    virtual ~TypeLibraryReferences() = default;
+    // The referenced type `number` (its HREFTYPE less the base), with a
+    // reference for the caller.
+    virtual HRESULT referencedType(HREFTYPE number, ITypeInfo** typeInfo) = 0;
+};
+
 // Constants of an enumeration have the member ids base + their index.
 constexpr MEMBERID ConstantMemberIdBase = 0x40000000;
 
@@ -46,7 +57,7 @@ private:
 
 class TypeLibraryObject final : public ComObject<ComInterface<ITypeLib, IID_ITypeLib>> {
 public:
-    explicit TypeLibraryObject(const TypeLibraryTable& table);
+    explicit TypeLibraryObject(const TypeLibraryTable& table, std::shared_ptr<TypeLibraryReferences> keeper = {});
 
     UINT GetTypeInfoCount() override;
     HRESULT GetTypeInfo(UINT index, ITypeInfo** typeInfo) override;
@@ -59,13 +70,18 @@ public:
     void ReleaseTLibAttr(TLIBATTR* attributes) override;
 
     const TypeLibraryTable& table() const { return m_table; }
-    // The type object at `index` (below the table's count), without a reference.
-    TypeInfoObject* typeInfo(UINT index) { return m_typeInfos[index].get(); }
+    // The type object at `index` (below the table's count, which grows
+    // while a made library gains types), without a reference.
+    TypeInfoObject* typeInfo(UINT index);
+    // A type of this library or, from ForeignTypeReferenceBase on, one
+    // another library's that this one references.
+    HRESULT referencedType(HREFTYPE refType, ITypeInfo** typeInfo);
 
 private:
     ~TypeLibraryObject() override = default;
 
     const TypeLibraryTable& m_table;
+    const std::shared_ptr<TypeLibraryReferences> m_keeper;
     std::vector<std::unique_ptr<TypeInfoObject>> m_typeInfos;
 };
 

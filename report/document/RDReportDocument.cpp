@@ -867,19 +867,3 @@ HRESULT RDReportDocument::cleanUndoStack(REFIID iid)
     const uint32_t status = executeCommand(command);
     return status ? SetAutomationErrorFromStatus(iid, status) : S_OK;
 }
-
-HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
-{
-    if (!names || !ids)
-        return E_INVALIDARG;
-    if (SUCCEEDED(CSDoc::getIDsOfNames(iid, names, count, locale, ids)))
-        return S_OK;
-    HRESULT result = S_OK;
-    for (UINT i = 0; i < count; ++i) {
-        auto* member = names[i] ? dynamic_cast<RDNamedObjectWithProxy*>(findObject(CString(names[i]))) : nullptr;
-        ids[i] = member ? member->getDispatchId() : DISPID_UNKNOWN;
-        if (!member)
-            result = DISP_E_UNKNOWNNAME;
-    }
-    return result;
-}

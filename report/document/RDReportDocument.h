@@ -20,6 +20,8 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/automation/CSOleConnPtContainer.h"
 #include "foundation/containers/CSStringArray.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/CreateTypeLib.h"
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/com/COleObjectFactory.h"
 #include "report/definition/RDBusinessCalendar.h"
@@ -49,7 +51,10 @@ class RDReportDefinition;
 class RDReportDocument;
 class RDReportFormulaInterface;
 class RDReportInfo;
+class RDArea;
+class RDNamedObjectWithProxy;
 class RDReportObject;
+class RDSubreportObject;
 class RDReportReimportInfo;
 class RDSection;
 class ReportParameterSet;
@@ -188,6 +193,41 @@ public:
     HRESULT getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     // The automation face's dual interface (IReport); none without a face.
     IID getDispatchIID() const override;
+    // Finds a section by its dispatch name (RDReportDocumentDispatch.cpp),
+    // else calls through the dispatch interface's type information.
+    HRESULT invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+        EXCEPINFO* exception, UINT* argumentError) override;
+
+    // ---- dispatch names and dynamic class information ----
+    // prefix + "_" + the object's name; the name alone without a prefix.
+    static CString makeDispatchName(const CString& prefix, RDNamedObjectWithProxy& object);
+    // The dispatch number of the area or of its first section whose
+    // dispatch name equals `name` ignoring case; -1 for none.
+    static int32_t findDispidInArea(RDArea& area, const CString& name, const CString& prefix);
+    // The areas of `definition` in layout order (page areas in a main
+    // report only).
+    static std::vector<RDArea*> getAreasInOrder(const RDReportDefinition& definition);
+    // Gives every section of the report and its subreports, in the order
+    // the dynamic class information lists them, the dispatch number it
+    // lacks, so that names resolve before that information is asked for.
+    void numberDispatchMembers();
+    // The change cookie, raised before every change of the dynamic members.
+    uint32_t getChangeCookie() const { return m_changeCookie; }
+    // The coclass "Report" whose default dispinterface carries IReport's
+    // members and one property per section; built on the first request.
+    HRESULT getDynamicClassInfo(ITypeInfo** typeInfo, DWORD* cookie);
+    HRESULT buildDynamicClassInfo();
+    HRESULT addDispatchMember(RDNamedObjectWithProxy& item, const CString& subreportName);
+    HRESULT removeDynamicMember(RDNamedObjectWithProxy& item);
+    HRESULT addAreaMembers(RDArea& area, const CString& subreportName);
+    HRESULT addSubreportMembers(RDSubreportObject& subreport);
+    HRESULT removeSubreportMembers(RDSubreportObject& subreport);
+    HRESULT addAllMembers();
+    bool dynamicMemberExists(int32_t dispatchNumber) const;
+    void refreshDispatchMember(RDNamedObjectWithProxy& item);
+    // Keeps the dynamic members in step with a change of `hint` (1001 an
+    // object inserted, 1002 removed, 2000 named anew).
+    void followDynamicChange(int32_t hint, CSChangeData* record);
     [[nodiscard]] uint32_t storeDocument(CSRecordArchive& archive) override;
     BOOL saveByPath(LPCWSTR path, uint32_t flags) override;
     void releaseStorage() override;
@@ -809,6 +849,15 @@ private:
     uint16_t m_closing = 0;
     uint16_t m_stateWord = 0;
     uint16_t m_editModeWord = 1;
+    // Dynamic class information: GUIDs filled on first need, the change
+    // cookie, the coclass and dispinterface being made (the latter's
+    // presence means built), and the next dispatch number.
+    GUID m_typeLibraryGuid = GUID_NULL;
+    GUID m_dispinterfaceGuid = GUID_NULL;
+    uint32_t m_changeCookie = 0;
+    ComPtr<ICreateTypeInfo> m_coclassInfo;
+    ComPtr<ICreateTypeInfo2> m_dispinterfaceInfo;
+    int32_t m_nextDispatchNumber = static_cast<int32_t>(FirstDynamicMemberId);
     std::unique_ptr<CSObject> m_tempStreamManager;
     uint16_t m_preSaveDone = 0;
     uint16_t m_backgroundWork = 1;

@@ -47,8 +47,10 @@ void RDReportDocument::fireChange(CView* sender, int32_t hint, CSChangeData* rec
     if (areChangesSuspended())
         return;
     CSDoc::fireChange(sender, hint, record);
-    if (m_listenerNotificationsHeld)
+    if (m_listenerNotificationsHeld) {
+        getTopLevelReportDocument()->followDynamicChange(hint, record);
         return;
+    }
     // One request per notification; what a listener keeps past it is the
     // record's counted reference, never the record.
     IUnknown* unknown = nullptr;
@@ -57,6 +59,9 @@ void RDReportDocument::fireChange(CView* sender, int32_t hint, CSChangeData* rec
     (void)fireCommandUpdateB(hint, unknown);
     if (unknown)
         unknown->Release();
+    // The report's dynamic class information follows new, removed and
+    // renamed objects and sections.
+    getTopLevelReportDocument()->followDynamicChange(hint, record);
     // The document's own word to its views is no change of the model.
     if (hint == HintAllDataRefreshed || hint == HintBeforeSave || hint == HintInvalidatePages)
         return;

@@ -4,6 +4,11 @@
 
 IMPLEMENT_DYNAMIC(RDNamedObjectWithProxy, CSNamedObjectWithProxy)
 
+bool RDNamedObjectWithProxy::getCoClassID(CLSID&) const
+{
+    return false;
+}
+
 uint32_t RDNamedObjectWithProxy::storeNamedFields(CSRecordArchive& archive)
 {
     if (uint32_t status = storeName(archive))
@@ -15,5 +20,11 @@ uint32_t RDNamedObjectWithProxy::readNamedFields(CSRecordArchive& archive)
 {
     if (uint32_t status = loadName(archive))
         return status;
-    return archive.readLong(m_dispatchId);
+    if (uint32_t status = archive.readLong(m_dispatchId))
+        return status;
+    // Numbers below the first dynamic member's were never given (older
+    // files wrote 0 for none).
+    if (m_dispatchId < FirstGivenDispatchId)
+        m_dispatchId = -1;
+    return 0;
 }

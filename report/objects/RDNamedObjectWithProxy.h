@@ -8,8 +8,15 @@
 class RDNamedObjectWithProxy : public CSNamedObjectWithProxy {
     DECLARE_DYNAMIC(RDNamedObjectWithProxy)
 public:
+    // The first number the report's dispatch gives.
+    static constexpr int32_t FirstGivenDispatchId = 0x4000;
+    // -1 until the report's dispatch gives the object a number (or one is
+    // read with its name); kept for the object's life.
     int32_t getDispatchId() const { return m_dispatchId; }
     void setDispatchId(int32_t id) { m_dispatchId = id; }
+    // Whether the object has an automation coclass, filling in its CLSID.
+    // Only such objects are members of the report's dynamic dispatch.
+    virtual bool getCoClassID(CLSID& clsid) const;
 
     // The name (generated first when empty) and the dispatch id.
     [[nodiscard]] uint32_t storeNamedFields(CSRecordArchive& archive);
@@ -20,5 +27,5 @@ protected:
     RDNamedObjectWithProxy() = default;
 
 private:
-    int32_t m_dispatchId = 0;
+    int32_t m_dispatchId = -1;
 };

@@ -150,8 +150,8 @@ bool RDReportObject::setName(const CString& name)
     if (known == DISP_E_UNKNOWNNAME)
         return CSObjectName::setName(name);
     // A name the namespace knows is this object's only under its own
-    // dispatch id; 0 is the id of every member not yet given one.
-    return SUCCEEDED(known) && id != 0 && id == getDispatchId();
+    // dispatch id; -1 is the id of every member not yet given one.
+    return SUCCEEDED(known) && id != DISPID_UNKNOWN && id == getDispatchId();
 }
 
 // ---- rights ----

@@ -115,6 +115,13 @@ RDSection::ProxyMaker RDSection::setProxyMaker(ProxyMaker maker)
     return sectionProxyMaker.set(maker);
 }
 
+bool RDSection::getCoClassID(CLSID& clsid) const
+{
+    static constexpr CLSID sectionClass = {0xC012D3D0, 0xF662, 0x43CC, {0x9A, 0x69, 0x6D, 0xF9, 0x4F, 0xCF, 0xF9, 0x72}};
+    clsid = sectionClass;
+    return true;
+}
+
 CSProxy* RDSection::createProxy()
 {
     return sectionProxyMaker.make(this);

@@ -54,6 +54,8 @@ public:
     // A new proxy by the installed maker, the same for every kind of
     // section; none without one.
     CSProxy* createProxy() override;
+    // The Section coclass.
+    bool getCoClassID(CLSID& clsid) const override;
     // What makes a section's automation object: the automation layer
     // installs it. Returns the previous maker.
     using ProxyMaker = CSProxy* (*)(RDSection* section);

@@ -2,6 +2,8 @@
 
 #include "automation/areas/SectionNames.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ErrorInfo.h"
+#include "platform/com/ProvideClassInfo.h"
 #include "platform/mfc/core/CString.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/ReportListing.h"
@@ -10,8 +12,11 @@
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISections.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -148,6 +153,52 @@ HRESULT writeSections(ISections& sections, std::string& out, const char*& what)
     return S_OK;
 }
 
+// The dynamic members of the report's class information, as a design host
+// reads them: each section's dispatch name and DISPID, in DISPID order.
+HRESULT writeDispatchNames(IReport& report, std::string& out, const char*& what)
+{
+    what = "IProvideDynamicClassInfo";
+    const auto provider = ComPtr<IProvideDynamicClassInfo>::query(&report, IID_IProvideDynamicClassInfo);
+    if (!provider)
+        return E_NOINTERFACE;
+    ComPtr<ITypeInfo> coclass;
+    DWORD cookie = 0;
+    what = "GetDynamicClassInfo";
+    if (HRESULT result = provider->GetDynamicClassInfo(coclass.out(), &cookie); FAILED(result))
+        return result;
+    HREFTYPE reference = 0;
+    ComPtr<ITypeInfo> dispinterface;
+    HRESULT result = coclass->GetRefTypeOfImplType(0, &reference);
+    if (SUCCEEDED(result))
+        result = coclass->GetRefTypeInfo(reference, dispinterface.out());
+    TYPEATTR* attributes = nullptr;
+    if (SUCCEEDED(result))
+        result = dispinterface->GetTypeAttr(&attributes);
+    if (FAILED(result))
+        return result;
+    const UINT functions = attributes->cFuncs;
+    dispinterface->ReleaseTypeAttr(attributes);
+    std::vector<std::pair<MEMBERID, std::string>> members;
+    for (UINT i = 0; i < functions; ++i) {
+        FUNCDESC* description = nullptr;
+        if (result = dispinterface->GetFuncDesc(i, &description); FAILED(result))
+            return result;
+        const MEMBERID member = description->memid;
+        dispinterface->ReleaseFuncDesc(description);
+        if (member < static_cast<MEMBERID>(RDReportDocument::FirstDynamicMemberId))
+            continue;
+        BSTR name = nullptr;
+        if (result = dispinterface->GetDocumentation(member, &name, nullptr, nullptr, nullptr); FAILED(result))
+            return result;
+        members.emplace_back(member, TerminalSafe(sectionText(name)));
+        SysFreeString(name);
+    }
+    std::sort(members.begin(), members.end());
+    for (const auto& [member, name] : members)
+        out += name + '\t' + std::to_string(member) + '\n';
+    return S_OK;
+}
+
 int runSections(const CommandArguments& arguments)
 {
     return PrintReportListing(arguments.operand(0), [](IReport& report, std::string& out, const char*& what) {
@@ -157,6 +208,32 @@ int runSections(const CommandArguments& arguments)
             return result;
         return writeSections(*sections, out, what);
     });
+    const std::string& file = arguments.operand(0);
+    ReportHost host;
+    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
+    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
+        ReportOpenFailure(file, status);
+        return 1;
+    }
+    ComPtr<IReport> report;
+    HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
+    const char* what = "IReport";
+    std::string out;
+    if (SUCCEEDED(result) && arguments.has("dispatch")) {
+        result = writeDispatchNames(*report, out, what);
+    } else if (SUCCEEDED(result)) {
+        ComPtr<ISections> sections;
+        what = "Sections";
+        result = report->get_Sections(sections.out());
+        if (SUCCEEDED(result))
+            result = writeSections(*sections, out, what);
+    }
+    if (FAILED(result)) {
+        reportSectionFailure(file, what, result);
+        return 1;
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
 }
 
 } // namespace
@@ -164,13 +241,16 @@ int runSections(const CommandArguments& arguments)
 const std::vector<HostCommand>& SectionsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"sections", "REPORT", {},
+        {"sections", "REPORT", {{"dispatch"}},
             "Print the report's sections as an automation host reaches them, in the report's order, one line a "
             "section: the name the sections collection knows it by (RHa, PHa, GH1a, Da, Db, GF1a, RFa ...), its "
             "number from 0, its height in twips, then each option that is set (Suppress, NewPageBefore, "
             "NewPageAfter, KeepTogether, SuppressIfBlank, ResetPageNumberAfter, PrintAtBottomOfPage, "
             "UnderlaySection), a background colour as BackColor=#RRGGBB and a CSS class as CssClass=NAME, "
-            "separated by tabs.",
+            "separated by tabs. With --dispatch it prints instead each section's dispatch name and DISPID, "
+            "separated by a tab, as the report's dynamic class information lists them (a subreport's sections "
+            "under the subreport's name, an underscore and their own), in DISPID order; a late-bound client "
+            "reaches the section as a property of the report under that name, in any letter case.",
             runSections},
     };
     return commands;

@@ -5,6 +5,8 @@
 // "Db"), its Number (from 0), its height in twips, then each option that
 // is set (Suppress, NewPageBefore ...), a background colour as
 // BackColor=#RRGGBB and a CSS class as CssClass=NAME, separated by tabs.
+// With --dispatch: each section's dispatch name and DISPID as the report's
+// dynamic class information publishes them.
 #include "tools/lumora/host/HostCommand.h"
 
 #include <vector>
