@@ -100,8 +100,9 @@ protected:
         EXPECT_EQ(m_provider->GetDynamicClassInfo(coclass.out(), cookie), S_OK);
         ComPtr<ITypeInfo> dispinterface;
         HREFTYPE reference = 0;
-        if (coclass && SUCCEEDED(coclass->GetRefTypeOfImplType(0, &reference)))
+        if (coclass && SUCCEEDED(coclass->GetRefTypeOfImplType(0, &reference))) {
             EXPECT_EQ(coclass->GetRefTypeInfo(reference, dispinterface.out()), S_OK);
+        }
         return dispinterface;
     }
 
@@ -211,9 +212,10 @@ TEST_F(ReportDynamicClassInfoTest, TheBuildListsIReportAndEverySectionFrom16384O
         EXPECT_EQ(dynamicClassText(name), sections[i].dispatchName);
     }
     EXPECT_TRUE(subreportSection) << "the subreport Orders' sections carry its prefix";
-    // A subreport's section is not found under its own name alone.
+    // A subreport's section is not found under its own name alone (the
+    // main report may have a section of that name, its own member).
     const DynamicClassSection& last = sections.back();
-    EXPECT_EQ(memberNamed(*dispinterface, dynamicClassName(*last.section)), MEMBERID_NIL);
+    EXPECT_NE(memberNamed(*dispinterface, dynamicClassName(*last.section)), last.section->getDispatchId());
 }
 
 TEST_F(ReportDynamicClassInfoTest, ASubreportSectionNamedDetailsOfSub1IsSub1Details)

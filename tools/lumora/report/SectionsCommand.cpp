@@ -219,7 +219,7 @@ int runSections(const CommandArguments& arguments)
     HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
     const char* what = "IReport";
     std::string out;
-    if (SUCCEEDED(result) && arguments.has("dispatch")) {
+    if (SUCCEEDED(result) && arguments.has("--dispatch")) {
         result = writeDispatchNames(*report, out, what);
     } else if (SUCCEEDED(result)) {
         ComPtr<ISections> sections;
@@ -241,7 +241,7 @@ int runSections(const CommandArguments& arguments)
 const std::vector<HostCommand>& SectionsCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"sections", "REPORT", {{"dispatch"}},
+        {"sections", "REPORT", {{"--dispatch"}},
             "Print the report's sections as an automation host reaches them, in the report's order, one line a "
             "section: the name the sections collection knows it by (RHa, PHa, GH1a, Da, Db, GF1a, RFa ...), its "
             "number from 0, its height in twips, then each option that is set (Suppress, NewPageBefore, "
