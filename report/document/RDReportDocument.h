@@ -200,6 +200,8 @@ public:
 
     // ---- dispatch names and dynamic class information ----
     // prefix + "_" + the object's name; the name alone without a prefix.
+    // The prefix of a subreport's object is the name of the subreport
+    // object showing it, as in a section's full name.
     static CString makeDispatchName(const CString& prefix, RDNamedObjectWithProxy& object);
     // The dispatch number of the area or of its first section whose
     // dispatch name equals `name` ignoring case; -1 for none.

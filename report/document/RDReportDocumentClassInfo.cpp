@@ -99,12 +99,16 @@ HRESULT copyMembers(ITypeInfo& source, ICreateTypeInfo& target)
     return result;
 }
 
-// The subreport whose document holds `definition`'s name; empty for the
-// main report.
+// The name of the main report's first subreport object that shows
+// `definition`; empty for the main report.
 CString subreportPrefix(const RDReportDefinition* definition)
 {
-    const RDReportDocument* document = definition ? definition->getDocument() : nullptr;
-    return document && !document->isTopLevel() ? document->getSubreportName() : CString();
+    RDReportDocument* document = definition ? definition->getDocument() : nullptr;
+    if (!document || document->isTopLevel())
+        return CString();
+    const RDReportDefinition* main = document->getTopLevelReportDocument()->getReportDefinition();
+    RDSubreportObject* shownBy = main ? main->findSubreportObject(document) : nullptr;
+    return shownBy ? CString(shownBy->getName()) : CString();
 }
 
 RDReportDefinition* definitionOf(RDNamedObjectWithProxy& item)
@@ -256,7 +260,7 @@ HRESULT RDReportDocument::addSubreportMembers(RDSubreportObject& subreport)
     RDReportDefinition* definition = subreport.getSubreportDefinition();
     if (!m_dispinterfaceInfo || !definition)
         return S_OK;
-    const CString prefix = subreport.getSubreportName();
+    const CString prefix(subreport.getName());
     for (RDArea* area : getAreasInOrder(*definition))
         if (HRESULT added = addAreaMembers(*area, prefix); FAILED(added))
             return added;

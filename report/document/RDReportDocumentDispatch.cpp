@@ -1,6 +1,7 @@
 // The report's dispatch by area and section name: a section is reached as
 // a property of the report under its name, a subreport's section under the
-// subreport's name, "_" and its name. Names compare ignoring case, as
+// name of the subreport object that shows it, "_" and its name (the
+// section's full name). Names compare ignoring case, as
 // renames do; the main report's sections win over a subreport's, and an
 // earlier subreport over a later one.
 #include "report/document/RDReportDocument.h"
@@ -142,7 +143,7 @@ HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count,
             RDReportDefinition* subreportDefinition = subreport->getSubreportDefinition();
             if (!subreportDefinition)
                 continue;
-            const CString prefix = subreport->getSubreportName();
+            const CString prefix(subreport->getName());
             for (RDArea* area : getAreasInOrder(*subreportDefinition)) {
                 if (const int32_t found = findDispidInArea(*area, name, prefix); found != -1) {
                     ids[0] = found;

@@ -74,22 +74,25 @@ protected:
     {
         return *static_cast<RDSubreportObject*>(definition().getSubreportObjects().getAt(index));
     }
+    std::u16string subreportPrefix(int32_t index) const
+    {
+        return std::u16string(CString(subreportObject(index).getName()).GetString()) + u"_";
+    }
 
-    // The main report's sections, then each subreport's with its prefix.
+    // The main report's sections, then each subreport's under its full name
+    // (the subreport object's name, "_" and its own).
     std::vector<DynamicClassSection> expectedSections() const
     {
         std::vector<DynamicClassSection> sections;
-        auto addAreas = [&](const RDReportDefinition& report, const std::u16string& prefix) {
+        auto addAreas = [&](const RDReportDefinition& report) {
             for (RDArea* area : RDReportDocument::getAreasInOrder(report))
                 for (int32_t i = 0; i < area->getSectionCount(); ++i)
-                    sections.push_back({area->getSection(i),
-                        prefix.empty() ? dynamicClassName(*area->getSection(i))
-                                       : prefix + u"_" + dynamicClassName(*area->getSection(i))});
+                    sections.push_back(
+                        {area->getSection(i), std::u16string(area->getSection(i)->getFullName().GetString())});
         };
-        addAreas(definition(), u"");
+        addAreas(definition());
         for (int32_t s = 0; s < definition().getSubreportObjects().getSize(); ++s)
-            addAreas(*subreportObject(s).getSubreportDefinition(),
-                std::u16string(subreportObject(s).getSubreportName().GetString()));
+            addAreas(*subreportObject(s).getSubreportDefinition());
         return sections;
     }
 
@@ -201,7 +204,7 @@ TEST_F(ReportDynamicClassInfoTest, TheBuildListsIReportAndEverySectionFrom16384O
         const int32_t expectedId = 16384 + static_cast<int32_t>(i);
         EXPECT_EQ(sections[i].section->getDispatchId(), expectedId) << i;
         EXPECT_EQ(memberNamed(*dispinterface, sections[i].dispatchName), expectedId) << i;
-        subreportSection = subreportSection || sections[i].dispatchName.starts_with(u"Orders_");
+        subreportSection = subreportSection || sections[i].dispatchName.starts_with(subreportPrefix(0));
         // Each member is a property get of a Section.
         LPOLESTR names[] = {const_cast<LPOLESTR>(sections[i].dispatchName.c_str())};
         MEMBERID id = 0;
@@ -211,7 +214,7 @@ TEST_F(ReportDynamicClassInfoTest, TheBuildListsIReportAndEverySectionFrom16384O
         EXPECT_EQ(count, 1u);
         EXPECT_EQ(dynamicClassText(name), sections[i].dispatchName);
     }
-    EXPECT_TRUE(subreportSection) << "the subreport Orders' sections carry its prefix";
+    EXPECT_TRUE(subreportSection) << "the first subreport's sections carry its object's name";
     // A subreport's section is not found under its own name alone (the
     // main report may have a section of that name, its own member).
     const DynamicClassSection& last = sections.back();
@@ -220,9 +223,7 @@ TEST_F(ReportDynamicClassInfoTest, TheBuildListsIReportAndEverySectionFrom16384O
 
 TEST_F(ReportDynamicClassInfoTest, ASubreportSectionNamedDetailsOfSub1IsSub1Details)
 {
-    RDReportDocument* subDocument = subreportObject(0).getSubreportDocument();
-    ASSERT_NE(subDocument, nullptr);
-    subDocument->setSubreportName(CString(u"Sub1"));
+    ASSERT_TRUE(subreportObject(0).setName(CString(u"Sub1")));
     RDArea* detail = subreportObject(0).getSubreportDefinition()->getDetailArea()->getHeaderArea();
     ASSERT_GT(detail->getSectionCount(), 0);
     RDSection& section = *detail->getSection(0);
@@ -321,28 +322,29 @@ TEST_F(ReportDynamicClassInfoTest, GetIDsOfNamesFindsASectionInAnyCaseAndInvokeG
 TEST_F(ReportDynamicClassInfoTest, TheMainReportWinsOverASubreportAndAnEarlierSubreportOverALater)
 {
     ASSERT_GE(definition().getSubreportObjects().getSize(), 2);
-    const std::vector<DynamicClassSection> sections = expectedSections();
-    RDSection& mainSection = *sections.front().section;
-    const std::u16string firstPrefix = u"Sub1";
-    for (int32_t s = 0; s < 2; ++s) {
-        ASSERT_NE(subreportObject(s).getSubreportDocument(), nullptr);
-        subreportObject(s).getSubreportDocument()->setSubreportName(CString(firstPrefix.c_str()));
-    }
+    RDSection& mainSection = *expectedSections().front().section;
+    // "Sub1" + "_" + "A_B" and "Sub1_A" + "_" + "B" give one dispatch name.
+    ASSERT_TRUE(subreportObject(0).setName(CString(u"Sub1")));
+    ASSERT_TRUE(subreportObject(1).setName(CString(u"Sub1_A")));
     RDSection& firstSub = *subreportObject(0).getSubreportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
     RDSection& secondSub
         = *subreportObject(1).getSubreportDefinition()->getReportAreaPair()->getHeaderArea()->getSection(0);
-    ASSERT_TRUE(firstSub.setName(CString(u"Shared")));
-    ASSERT_TRUE(secondSub.setName(CString(u"Shared")));
-    // The main report's section takes the name the subreports' share.
-    const std::u16string shared = firstPrefix + u"_Shared";
-    ASSERT_TRUE(mainSection.setName(CString(shared.c_str())));
-    DISPID id = 0;
-    ASSERT_EQ(reportIdOf(shared, id), S_OK);
-    EXPECT_EQ(id, mainSection.getDispatchId());
-    ASSERT_TRUE(mainSection.setName(CString(u"MainOnly")));
-    ASSERT_EQ(reportIdOf(shared, id), S_OK);
-    EXPECT_EQ(id, firstSub.getDispatchId());
+    ASSERT_TRUE(firstSub.setName(CString(u"A_B")));
+    ASSERT_TRUE(secondSub.setName(CString(u"B")));
+    ASSERT_TRUE(mainSection.setName(CString(u"Sub1_A_B")));
+    struct Case {
+        const char16_t* mainName;
+        RDSection* winner;
+    };
+    const Case cases[] = {{u"Sub1_A_B", &mainSection}, {u"MainOnly", &firstSub}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(mainSection.setName(CString(c.mainName)));
+        DISPID id = 0;
+        ASSERT_EQ(reportIdOf(u"sub1_a_b", id), S_OK) << std::string(CString(c.mainName).ToUtf8());
+        EXPECT_EQ(id, c.winner->getDispatchId()) << std::string(CString(c.mainName).ToUtf8());
+    }
     EXPECT_NE(firstSub.getDispatchId(), secondSub.getDispatchId());
+    EXPECT_NE(secondSub.getDispatchId(), -1);
 }
 
 TEST_F(ReportDynamicClassInfoTest, InvokeWithoutADefinitionFailsWithLoadReportFailed)

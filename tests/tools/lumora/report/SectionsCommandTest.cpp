@@ -12,9 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,6 +127,88 @@ TEST_F(SectionsCommandTest, AReportThatCannotBeOpenedFailsAndHelpShowsTheCommand
     EXPECT_NE(help.output.find("sections REPORT"), std::string::npos) << help.output;
     const ProgramRun missing = RunLumora("sections");
     EXPECT_EQ(missing.status, 2) << missing.output;
+}
+
+// The on-demand sample, whose subreport object lies in its details, written
+// into a temporary folder.
+class SectionsDispatchCommandTest : public SectionsCommandTest {
+protected:
+    SectionsDispatchCommandTest()
+    {
+        m_onDemand = (m_folder.path() / "on-demand.rpt").string();
+        const SampleReport* sample = FindSampleReport("customer-orders-on-demand.rpt");
+        EXPECT_NE(sample, nullptr);
+        if (sample) {
+            EXPECT_EQ(WriteSampleReport(*sample, CString::FromUtf8(m_onDemand)), 0u);
+        }
+    }
+    std::string m_onDemand;
+};
+
+// The names and heights of the main report's sections as `lumora info`
+// lists them, in its order.
+std::vector<std::pair<std::string, int>> sectionsDispatchInfoNames(const std::string& info)
+{
+    const std::regex sectionLine(R"(^        section \d+: height (-?\d+) twips, name (\w+),)");
+    std::vector<std::pair<std::string, int>> sections;
+    for (const std::string& line : linesOf(info)) {
+        std::smatch match;
+        if (std::regex_search(line, match, sectionLine))
+            sections.emplace_back(match[2], std::stoi(match[1]));
+    }
+    return sections;
+}
+
+TEST_F(SectionsDispatchCommandTest, DispatchListsMainSectionsFrom16384ThenTheSubreportsWithItsPrefix)
+{
+    const ProgramRun run = RunLumoraOutputOnly("sections " + storagetest::Quoted(m_onDemand) + " --dispatch");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const ProgramRun info = RunLumoraOutputOnly("info " + storagetest::Quoted(m_onDemand));
+    ASSERT_EQ(info.status, 0) << info.output;
+    const std::vector<std::pair<std::string, int>> mainSections = sectionsDispatchInfoNames(info.output);
+    ASSERT_EQ(mainSections.size(), 5u) << info.output;
+
+    std::vector<std::string> names;
+    const std::vector<std::string> lines = linesOf(run.output);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const std::regex fields(R"(^([^\t]+)\t(\d+)$)");
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(lines[i], match, fields));
+        EXPECT_EQ(std::stoul(match[2]), 16384 + i) << "DISPIDs from 16384 on without gaps";
+        names.push_back(match[1]);
+    }
+    ASSERT_GT(names.size(), mainSections.size());
+    std::vector<std::string> mainNames;
+    for (const auto& section : mainSections)
+        mainNames.push_back(section.first);
+    std::vector<std::string> listedMain(names.begin(), names.begin() + static_cast<long>(mainNames.size()));
+    std::sort(listedMain.begin(), listedMain.end());
+    std::sort(mainNames.begin(), mainNames.end());
+    EXPECT_EQ(listedMain, mainNames) << "the main report's sections come first";
+    EXPECT_EQ(names.front(), "ReportHeaderSection1") << "in the report's order of areas";
+    // The subreport's sections under the name of the object that shows it.
+    std::smatch object;
+    const std::regex subreportObject(R"(object \d+: Subreport (\w+),)");
+    ASSERT_TRUE(std::regex_search(info.output, object, subreportObject)) << info.output;
+    const std::string prefix = std::string(object[1]) + "_";
+    for (size_t i = mainSections.size(); i < names.size(); ++i)
+        EXPECT_TRUE(names[i].starts_with(prefix)) << names[i];
+    EXPECT_NE(std::find(names.begin(), names.end(), prefix + "DetailSection1"), names.end());
+
+    // lumora automation reaches the first section by that name, in any case,
+    // with the height lumora info gives.
+    const auto first = std::find_if(mainSections.begin(), mainSections.end(),
+        [&](const auto& section) { return section.first == names.front(); });
+    ASSERT_NE(first, mainSections.end());
+    std::string upper = names.front();
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const ProgramRun height = RunLumoraOutputOnly("automation " + storagetest::Quoted(m_onDemand) + " --get "
+        + names.front() + ".Height --get " + upper + ".Height");
+    ASSERT_EQ(height.status, 0) << height.output;
+    EXPECT_EQ(height.output, names.front() + ".Height\t0x00000000\t" + std::to_string(first->second) + "\n" + upper
+            + ".Height\t0x00000000\t" + std::to_string(first->second) + "\n");
 }
 
 } // namespace
