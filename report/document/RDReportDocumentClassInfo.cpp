@@ -206,7 +206,7 @@ HRESULT RDReportDocument::addDispatchMember(RDNamedObjectWithProxy& item, const 
     const CString name = makeDispatchName(subreportName, item);
     if (item.getName().IsEmpty())
         return S_OK;
-    if (item.getDispatchId() == -1)
+    if (!item.hasDispatchNumber())
         item.setDispatchId(m_nextDispatchNumber++);
     if (dynamicMemberExists(item.getDispatchId()))
         return S_OK;
@@ -302,7 +302,7 @@ HRESULT RDReportDocument::addAllMembers()
 
 bool RDReportDocument::dynamicMemberExists(int32_t dispatchNumber) const
 {
-    if (!m_dispinterfaceInfo || dispatchNumber == -1)
+    if (!m_dispinterfaceInfo || dispatchNumber < RDNamedObjectWithProxy::FirstGivenDispatchId)
         return false;
     ComPtr<ITypeInfo> info;
     if (FAILED(m_dispinterfaceInfo->QueryInterface(IID_ITypeInfo, reinterpret_cast<void**>(info.out()))))

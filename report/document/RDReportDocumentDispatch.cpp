@@ -32,11 +32,11 @@ RDArea* areaOfPair(const RDAreaPair* pair, bool header)
 RDNamedObjectWithProxy* findDispatchMember(const RDReportDefinition& definition, DISPID member)
 {
     for (RDArea* area : RDReportDocument::getAreasInOrder(definition)) {
-        if (area->getDispatchId() == member)
+        if (area->hasDispatchNumber() && area->getDispatchId() == member)
             return area;
         for (int32_t i = 0; i < area->getSectionCount(); ++i) {
             RDSection* section = area->getSection(i);
-            if (section && section->getDispatchId() == member)
+            if (section && section->hasDispatchNumber() && section->getDispatchId() == member)
                 return section;
         }
     }
@@ -81,12 +81,13 @@ CString RDReportDocument::makeDispatchName(const CString& prefix, RDNamedObjectW
 
 int32_t RDReportDocument::findDispidInArea(RDArea& area, const CString& name, const CString& prefix)
 {
-    // A number of -1 is no match: only numbered objects are members.
-    if (area.getDispatchId() != -1 && makeDispatchName(prefix, area).CompareNoCase(name) == 0)
+    // An object without a number is no match: only numbered objects are
+    // members.
+    if (area.hasDispatchNumber() && makeDispatchName(prefix, area).CompareNoCase(name) == 0)
         return area.getDispatchId();
     for (int32_t i = 0; i < area.getSectionCount(); ++i) {
         RDSection* section = area.getSection(i);
-        if (section && section->getDispatchId() != -1 && makeDispatchName(prefix, *section).CompareNoCase(name) == 0)
+        if (section && section->hasDispatchNumber() && makeDispatchName(prefix, *section).CompareNoCase(name) == 0)
             return section->getDispatchId();
     }
     return -1;
@@ -107,7 +108,7 @@ void RDReportDocument::numberDispatchMembers()
     for (const std::vector<RDArea*>& areas : reports)
         for (RDArea* area : areas)
             for (int32_t s = 0; s < area->getSectionCount(); ++s)
-                if (RDSection* section = area->getSection(s))
+                if (RDSection* section = area->getSection(s); section && section->hasDispatchNumber())
                     m_nextDispatchNumber = std::max(m_nextDispatchNumber, section->getDispatchId() + 1);
     CLSID coclass;
     for (const std::vector<RDArea*>& areas : reports) {
@@ -115,7 +116,7 @@ void RDReportDocument::numberDispatchMembers()
             for (int32_t s = 0; s < area->getSectionCount(); ++s) {
                 RDSection* section = area->getSection(s);
                 // An empty name gets no number, so it leaves no hole.
-                if (section && section->getDispatchId() == -1 && section->getCoClassID(coclass)
+                if (section && !section->hasDispatchNumber() && section->getCoClassID(coclass)
                     && !section->getName().IsEmpty())
                     section->setDispatchId(m_nextDispatchNumber++);
             }
@@ -154,12 +155,13 @@ HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count,
     }
     if (SUCCEEDED(CSDoc::getIDsOfNames(iid, names, count, locale, ids)))
         return S_OK;
-    // Report objects answer under their own dispatch numbers.
+    // Other named objects answer with what they hold, numbered or not, so
+    // that a rename sees every name taken.
     HRESULT result = S_OK;
     for (UINT i = 0; i < count; ++i) {
         auto* member = names[i] ? dynamic_cast<RDNamedObjectWithProxy*>(findObject(CString(names[i]))) : nullptr;
         ids[i] = member ? member->getDispatchId() : DISPID_UNKNOWN;
-        if (ids[i] == DISPID_UNKNOWN)
+        if (!member)
             result = DISP_E_UNKNOWNNAME;
     }
     return result;
@@ -171,9 +173,9 @@ HRESULT RDReportDocument::invoke(DISPID member, REFIID iid, LCID locale, WORD fl
     RDReportDefinition* definition = getReportDefinition();
     if (!definition)
         return SetAutomationErrorFromStringId(IID_IReport, loadReportFailedString);
-    RDNamedObjectWithProxy* found = member == -1 ? nullptr : findDispatchMember(*definition, member);
+    RDNamedObjectWithProxy* found = findDispatchMember(*definition, member);
     const RDSubreportObjectList& subreports = definition->getSubreportObjects();
-    for (int32_t i = 0; !found && member != -1 && i < subreports.getSize(); ++i)
+    for (int32_t i = 0; !found && i < subreports.getSize(); ++i)
         if (RDReportDefinition* subreport = subreportAt(*definition, i)->getSubreportDefinition())
             found = findDispatchMember(*subreport, member);
     if (!found)

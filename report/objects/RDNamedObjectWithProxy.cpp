@@ -20,11 +20,5 @@ uint32_t RDNamedObjectWithProxy::readNamedFields(CSRecordArchive& archive)
 {
     if (uint32_t status = loadName(archive))
         return status;
-    if (uint32_t status = archive.readLong(m_dispatchId))
-        return status;
-    // Numbers below the first dynamic member's were never given (older
-    // files wrote 0 for none).
-    if (m_dispatchId < FirstGivenDispatchId)
-        m_dispatchId = -1;
-    return 0;
+    return archive.readLong(m_dispatchId);
 }

@@ -11,8 +11,11 @@ public:
     // The first number the report's dispatch gives.
     static constexpr int32_t FirstGivenDispatchId = 0x4000;
     // -1 until the report's dispatch gives the object a number (or one is
-    // read with its name); kept for the object's life.
+    // read with its name, kept as read); kept for the object's life.
     int32_t getDispatchId() const { return m_dispatchId; }
+    // Whether the object has a number the dispatch gave: a value below the
+    // first one (older files wrote 0 for none) is none.
+    bool hasDispatchNumber() const { return m_dispatchId >= FirstGivenDispatchId; }
     void setDispatchId(int32_t id) { m_dispatchId = id; }
     // Whether the object has an automation coclass, filling in its CLSID.
     // Only such objects are members of the report's dynamic dispatch.

@@ -150,8 +150,8 @@ bool RDReportObject::setName(const CString& name)
     if (known == DISP_E_UNKNOWNNAME)
         return CSObjectName::setName(name);
     // A name the namespace knows is this object's only under its own
-    // dispatch id; -1 is the id of every member not yet given one.
-    return SUCCEEDED(known) && id != DISPID_UNKNOWN && id == getDispatchId();
+    // dispatch number; objects without one share -1 (or 0 from older files).
+    return SUCCEEDED(known) && hasDispatchNumber() && id == getDispatchId();
 }
 
 // ---- rights ----
