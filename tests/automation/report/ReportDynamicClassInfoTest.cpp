@@ -17,6 +17,7 @@
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISection.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,30 @@ TEST_F(ReportDynamicClassInfoTest, TheMainReportWinsOverASubreportAndAnEarlierSu
     }
     EXPECT_NE(firstSub.getDispatchId(), secondSub.getDispatchId());
     EXPECT_NE(secondSub.getDispatchId(), -1);
+}
+
+// Numbers a file holds stay with their sections; 0 (older files) is none,
+// and new numbers come after the highest held, so no two sections share one.
+TEST_F(ReportDynamicClassInfoTest, NumbersReadFromTheFileStayAndNewOnesNeverCollide)
+{
+    const std::vector<DynamicClassSection> sections = expectedSections();
+    ASSERT_GT(sections.size(), 3u);
+    sections[0].section->setDispatchId(0);
+    sections[1].section->setDispatchId(20000);
+    const ComPtr<ITypeInfo> dispinterface = dynamicInterface();
+    ASSERT_TRUE(dispinterface);
+    EXPECT_EQ(sections[1].section->getDispatchId(), 20000);
+    EXPECT_EQ(sections[0].section->getDispatchId(), 20001) << "0 is no number";
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < sections.size(); ++i) {
+        ids.push_back(sections[i].section->getDispatchId());
+        EXPECT_EQ(memberNamed(*dispinterface, sections[i].dispatchName), ids.back()) << i;
+        if (i >= 2) {
+            EXPECT_EQ(ids.back(), 20000 + static_cast<int32_t>(i)) << "no gaps after the highest held";
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "every number once";
 }
 
 TEST_F(ReportDynamicClassInfoTest, InvokeWithoutADefinitionFailsWithLoadReportFailed)
