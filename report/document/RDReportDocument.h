@@ -187,8 +187,10 @@ public:
     BOOL isSupportedVersion(uint16_t version) const override;
     BOOL handleError(uint32_t status, uint16_t& handled) override;
     BOOL reportError(uint32_t status) override;
-    // The report's automation namespace: the names of its dispatch
-    // interface, then the names of its sections and report objects (each
+    // The report's automation namespace: one name finds a section by its
+    // dispatch name in any case (the main report's first, then each
+    // subreport's in order; RDReportDocumentDispatch.cpp); then the names of
+    // its dispatch interface, then those of its other named objects (each
     // answering its dispatch id); DISP_E_UNKNOWNNAME for any other name.
     HRESULT getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     // The automation face's dual interface (IReport); none without a face.
