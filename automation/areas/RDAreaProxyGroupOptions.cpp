@@ -4,6 +4,7 @@
 #include "automation/areas/RDAreaProxy.h"
 
 #include "automation/shared/FieldDefinitionArguments.h"
+#include "automation/shared/GroupConditionForValueType.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
@@ -39,12 +40,6 @@ constexpr int32_t GroupDateValueType = 9;
 constexpr int32_t GroupTimeValueType = 10;
 constexpr int32_t GroupDateTimeValueType = 15;
 
-// Fields whose values cannot start groups by a condition.
-bool refusesGroupCondition(int32_t valueType)
-{
-    return valueType == 12 || valueType == 13 || valueType == 14 || (valueType >= 20 && valueType <= 24);
-}
-
 int32_t groupConditionValueType(const RDGroupOptions& options)
 {
     const RDFieldDefinitionInterface* field = options.getConditionField();
@@ -68,31 +63,6 @@ LMGroupCondition automationCondition(int32_t valueType, int32_t code)
         return code >= 1 && code <= 6 ? static_cast<LMGroupCondition>(lmGCToYes + code - 1) : lmGCAnyValue;
     default:
         return lmGCAnyValue;
-    }
-}
-
-// The stored code of an automation condition; false when the field's type
-// has no such condition.
-bool storedCondition(int32_t valueType, int32_t condition, int32_t& code)
-{
-    const bool dateCondition = condition >= lmGCDaily && condition <= lmGCAnnually;
-    const bool timeCondition = condition >= lmGCBySecond && condition <= lmGCByAMPM;
-    switch (valueType) {
-    case GroupDateValueType:
-        code = condition;
-        return dateCondition;
-    case GroupTimeValueType:
-        code = condition - lmGCBySecond;
-        return timeCondition;
-    case GroupDateTimeValueType:
-        code = dateCondition ? condition : condition - lmGCBySecond + 8;
-        return dateCondition || timeCondition;
-    case GroupBooleanValueType:
-        code = condition == lmGCAnyValue ? 0 : condition - lmGCToYes + 1;
-        return condition == lmGCAnyValue || (condition >= lmGCToYes && condition <= lmGCNextIsNo);
-    default:
-        code = 0;
-        return condition == lmGCAnyValue;
     }
 }
 
@@ -312,15 +282,11 @@ HRESULT RDAreaProxy::putGroupCondition(LMGroupCondition condition)
     RDReportDocument* document = nullptr;
     if (HRESULT result = reachGroupForChange(pair, document); FAILED(result))
         return result;
-    const int32_t valueType = groupConditionValueType(pair->getGroupOptions());
-    if (refusesGroupCondition(valueType))
-        return E_INVALIDARG;
-    int32_t code = 0;
-    if (!storedCondition(valueType, condition, code))
-        return SetAutomationErrorFromStringId(IID_IArea, InvalidGroupConditionStatus);
-    // An accepted condition always tells, changed or not.
     RDGroupOptions options(pair->getGroupOptions());
-    options.setCondition(code);
+    const int32_t valueType = groupConditionValueType(options);
+    if (HRESULT result = SetGroupConditionForValueType(valueType, condition, options, IID_IArea); FAILED(result))
+        return result;
+    // An accepted condition always tells, changed or not.
     return finishGroupChange(*pair, &options, *document);
 }
 

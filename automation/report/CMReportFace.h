@@ -26,6 +26,8 @@
 #include <span>
 
 class CMPrintingSupervisor;
+class FLFormulaState;
+class FLFormulaVariable;
 class RDReportDefinition;
 class RDReportDocument;
 
@@ -275,6 +277,32 @@ private:
             VARIANT stopPageN) override;
         HRESULT PrintOutEx(VARIANT promptUser, VARIANT numberOfCopy, VARIANT collated, VARIANT startPageN,
             VARIANT stopPageN, BSTR printFileName) override;
+        // The selection formulas and the groups (CMReportFaceSelection.cpp).
+        // A selection formula's text is compiled before it is taken: a text
+        // that does not compile is refused with the formula error and the
+        // old text stays, the data sources not told.
+        HRESULT get_RecordSelectionFormula(BSTR* text) override;
+        HRESULT put_RecordSelectionFormula(BSTR text) override;
+        // The formatted pages are discarded before the syntax test.
+        HRESULT get_GroupSelectionFormula(BSTR* text) override;
+        HRESULT put_GroupSelectionFormula(BSTR text) override;
+        // Of the report and every subreport.
+        HRESULT get_HasSavedData(VARIANT_BOOL* value) override;
+        // A new group at the 0-based position `GroupNumber` (-1: after the
+        // last group).
+        HRESULT AddGroup(SHORT GroupNumber, IDispatch* pConditionField, LMGroupCondition Condition,
+            LMSortDirection SortDirection) override;
+        // Groups numbered from 1, the outermost first.
+        HRESULT DeleteGroup(SHORT GroupNumber) override;
+        // Also while the report prints; the undo history stays.
+        HRESULT SwapGroups(SHORT sourceGroupN, SHORT targetGroupN) override;
+        // Report variables, global formula variables whose values a host
+        // reads and sets only inside the formatting events
+        // (CMReportFaceVariables.cpp).
+        HRESULT AddReportVariable(LMReportVariableValueType type, BSTR pName, VARIANT arraySize,
+            VARIANT reserved) override;
+        HRESULT GetReportVariableValue(BSTR pName, VARIANT* value) override;
+        HRESULT SetReportVariableValue(BSTR pName, VARIANT var) override;
     };
     struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMReportFace> {
         using CInterfacePart::CInterfacePart;
@@ -338,6 +366,11 @@ private:
     HRESULT putMargin(MarginSide side, LONG twips);
     // A new sort-field collection over the list `recordSorts` selects.
     HRESULT makeSortFields(int16_t recordSorts, ISortFields** sortFields);
+    // A selection formula's put; the group selection discards the pages.
+    HRESULT putSelectionFormula(uint32_t useKind, BSTR text);
+    // The global variable a value get or set names, inside a formatting
+    // event only; its formula state in `state`.
+    HRESULT findEventVariable(BSTR name, FLFormulaVariable*& variable, FLFormulaState*& state);
     // What a field-definition collection member answers until it comes.
     template <class Fields>
     HRESULT fieldDefinitionsToCome(Fields** fields) const;

@@ -21,6 +21,7 @@ public:
     void addReference() override { ++m_references; }
     // The last release deletes the context.
     void releaseReference() override;
+    FLFormulaState* getFormulaState() override;
 
     uint32_t getPageNumber() const { return m_pageNumber; }
     // The data context; none once detached.

@@ -5,10 +5,15 @@
 // formatted. Counted: the document takes a reference for the event and
 // drops it afterwards; a holder that keeps it longer finds it detached from
 // the formatting once the event is over.
+class FLFormulaState;
+
 class FormattingContext {
 public:
     virtual void addReference() = 0;
     virtual void releaseReference() = 0;
+    // The formula state of the report instance being formatted, whose
+    // variable values a handler reads and sets; none once detached.
+    virtual FLFormulaState* getFormulaState() = 0;
 
 protected:
     ~FormattingContext() = default;

@@ -38,6 +38,7 @@ class CountedFormattingContext final : public FormattingContext {
 public:
     void addReference() override { ++references; }
     void releaseReference() override { --references; }
+    FLFormulaState* getFormulaState() override { return nullptr; }
     int32_t references = 1;
 };
 
