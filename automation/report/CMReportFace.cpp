@@ -14,6 +14,7 @@
 #include "automation/parameters/CMParameterFieldDefinitions.h"
 #include "automation/sections/CMSortFields.h"
 #include "automation/sections/SectionsAutomation.h"
+#include "commands/formulas/RDChangeFormulaTextCommand.h"
 
 #include "database/interface/DBDataInterface.h"
 #include "database/interface/DBDataInterfaceProxyOwner.h"
@@ -27,6 +28,7 @@
 #include "platform/com/TypeInfo.h"
 #include "platform/mfc/core/CException.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDFormulaTextCommandMaker.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDReport.h"
@@ -138,6 +140,16 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getFurtherInterfa
 
 CMReportFace::CMReportFace(RDReportDocument& document) : m_document(document) {}
 
+namespace {
+
+CSCommand* makeFormulaTextCommand(RDReportDocument& document, RDFieldDefinitionInterface& formula,
+    const CString& text, uint32_t syntax)
+{
+    return new (std::nothrow) RDChangeFormulaTextCommand(&document, &formula, text, syntax);
+}
+
+} // namespace
+
 void CMReportFace::install()
 {
     (void)RDReportAutomationFace::setMaker(makeReportFace);
@@ -151,6 +163,8 @@ void CMReportFace::install()
     CMFieldMappingEvent::install();
     // Every document makes its printing supervisor on the first request.
     InstallPrintingSupervisors();
+    // A formula edited in the formula workshop comes back as a command.
+    (void)RDFormulaTextCommandMaker::install(makeFormulaTextCommand);
 }
 
 void* CMReportFace::getInterface(REFIID iid)

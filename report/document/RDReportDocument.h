@@ -44,6 +44,7 @@ class DSOlapGridManager;
 class FLFormulaState;
 class PFFormatInfo;
 class RDDesignerHostInterface;
+class RDFieldDefinitionInterface;
 class RDPerformanceCollector;
 class RDPerformanceStatsCategory;
 class RDPerformanceStatsCategoryList;
@@ -597,6 +598,13 @@ public:
     // usable printer results.
     HRESULT applyPrinterSettings(const CString& driver, const CString& name, const CString& port,
         const DEVMODEW* settings, REFIID iid);
+    // Lets the user edit the formula in the designer host's formula
+    // workshop, modal over `parent` (null: none). A change made there is
+    // taken back from the field and made again by an undoable command run
+    // through executeCommandWithConfirmation. S_OK when the user cancelled
+    // or changed nothing; E_OUTOFMEMORY when the command cannot be made;
+    // the command's failure as error info for IDReport.
+    HRESULT editFormulaInWorkshop(RDFieldDefinitionInterface* field, HWND parent);
     // Executes the command, asking first when it cannot be undone; false
     // when the user declined.
     [[nodiscard]] uint32_t executeCommandWithConfirmation(CSCommand* command, bool& executed);

@@ -15,6 +15,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/FormattingContext.h"
+#include "report/document/RDDesignerHostInterface.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/formulas/FormulaServices.h"
@@ -55,6 +56,25 @@ private:
     FLFormulaVariableState* m_state = new FLFormulaVariableState(FLStateKind::DataSource);
 };
 
+// A designer host whose workshop writes `text` into the field and answers
+// `outcome`.
+class SelectionWorkshopHost final : public RDDesignerHostInterface {
+public:
+    void sectionRemoving(RDSection*) override {}
+    FormulaWorkshopOutcome RunFormulaWorkshop(const FormulaWorkshopRequest& request) override
+    {
+        ++runs;
+        parent = request.parent;
+        if (text)
+            request.field->setFormulaText(text, 0);
+        return outcome;
+    }
+    const char16_t* text = nullptr;
+    FormulaWorkshopOutcome outcome = FormulaWorkshopOutcome::Accepted;
+    int32_t runs = 0;
+    HWND parent = nullptr;
+};
+
 class ReportSelectionGroupsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,6 +101,7 @@ protected:
         report = ComPtr<IReport>();
         if (document) {
             document->setFormattingContext(nullptr);
+            document->setDesignerHost(nullptr);
             document->OnCloseDocument();
             delete document;
         }
@@ -416,6 +437,51 @@ TEST_F(ReportSelectionGroupsTest, AStringVariableKeepsAtMost65534Units)
         EXPECT_EQ(std::u16string_view(read.bstrVal, SysStringLen(read.bstrVal)),
             std::u16string_view(entry.text).substr(0, entry.kept));
         VariantClear(&read);
+    }
+}
+
+// The workshop edits the record selection; what the user kept comes back
+// as one command of the history, which undo takes back.
+struct WorkshopCase {
+    const char* name;
+    const char16_t* text;
+    FormulaWorkshopOutcome outcome;
+    bool changed;
+};
+
+const WorkshopCase workshopCases[] = {
+    {"a new text kept", u"{orders.order_id} < 10300", FormulaWorkshopOutcome::Accepted, true},
+    {"the same text kept", nullptr, FormulaWorkshopOutcome::Accepted, false},
+    {"cancelled", nullptr, FormulaWorkshopOutcome::Cancelled, false},
+};
+
+TEST_F(ReportSelectionGroupsTest, AFormulaKeptInTheWorkshopBecomesAnUndoableCommand)
+{
+    RDFieldDefinitionInterface* formula
+        = definition().getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    ASSERT_NE(formula, nullptr);
+    const CString original = formula->getFormulaText();
+    EXPECT_EQ(document->editFormulaInWorkshop(formula, nullptr), S_OK) << "no host: nothing asked";
+    EXPECT_EQ(formula->getFormulaText(), original);
+    for (const WorkshopCase& entry : workshopCases) {
+        SCOPED_TRACE(entry.name);
+        SelectionWorkshopHost host;
+        host.text = entry.text;
+        host.outcome = entry.outcome;
+        document->setDesignerHost(&host);
+        ASSERT_EQ(document->cleanUndoStack(IID_IReport), S_OK);
+        const auto parent = reinterpret_cast<HWND>(uintptr_t(0x1234));
+        EXPECT_EQ(document->editFormulaInWorkshop(formula, parent), S_OK);
+        EXPECT_EQ(host.runs, 1);
+        EXPECT_EQ(host.parent, parent);
+        CString undoName;
+        EXPECT_EQ(document->getUndoCommandName(undoName), entry.changed);
+        if (!entry.changed)
+            continue;
+        EXPECT_EQ(formula->getFormulaText(), CString(entry.text));
+        EXPECT_EQ(undoName, CString(u"Edit Formula"));
+        ASSERT_EQ(document->undoCommand(), 0u);
+        EXPECT_EQ(formula->getFormulaText(), original);
     }
 }
 
