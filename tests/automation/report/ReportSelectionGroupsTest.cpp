@@ -13,6 +13,7 @@
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/core/AfxState.h"
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/FormattingContext.h"
 #include "report/document/RDDesignerHostInterface.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -482,6 +484,74 @@ TEST_F(ReportSelectionGroupsTest, AFormulaKeptInTheWorkshopBecomesAnUndoableComm
         EXPECT_EQ(undoName, CString(u"Edit Formula"));
         ASSERT_EQ(document->undoCommand(), 0u);
         EXPECT_EQ(formula->getFormulaText(), original);
+    }
+}
+
+// A data-source manager that answers whether it holds saved data.
+class SavedDataAnsweringManager final : public DSDataSourceManager {
+public:
+    using DSDataSourceManager::DSDataSourceManager;
+    bool hasSavedData() const override { return savedData; }
+    bool savedData = false;
+};
+
+std::unique_ptr<DSDataSourceManager> makeSavedDataAnsweringManager(RDReportDocument* document)
+{
+    return std::make_unique<SavedDataAnsweringManager>(document);
+}
+
+class ReportHasSavedDataTest : public ::testing::Test {
+protected:
+    ReportHasSavedDataTest()
+    {
+        main = new RDReportDocument;
+        main->m_bAutoDelete = FALSE;
+    }
+    ~ReportHasSavedDataTest() override
+    {
+        main->ExternalRelease();
+        (void)DSDataSourceManager::setMaker(m_previousMaker);
+    }
+    static void answerSavedData(RDReportDocument* document, bool saved)
+    {
+        static_cast<SavedDataAnsweringManager*>(document->getDataSourceManager())->savedData = saved;
+    }
+
+    TestModule m_module;
+    AutomationTestReports m_reports;
+    DSDataSourceManager::Maker m_previousMaker = DSDataSourceManager::setMaker(makeSavedDataAnsweringManager);
+    RDReportDocument* main = nullptr;
+};
+
+// The main report's answer holds only when every subreport has saved data
+// too.
+TEST_F(ReportHasSavedDataTest, TheAnswerNeedsTheReportAndEverySubreport)
+{
+    ASSERT_TRUE(main->OnNewDocument());
+    auto* subreport = new RDReportDocument(main, 0);
+    ASSERT_TRUE(subreport->OnNewDocument());
+    IReport* face = nullptr;
+    ASSERT_EQ(main->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+    const ComPtr<IReport> report = ComPtr<IReport>::adopt(face);
+    EXPECT_EQ(report->get_HasSavedData(nullptr), E_POINTER);
+    struct SavedDataCase {
+        bool mainSaved;
+        bool subreportSaved;
+        VARIANT_BOOL expected;
+    };
+    const SavedDataCase cases[] = {
+        {true, true, VARIANT_TRUE},
+        {true, false, VARIANT_FALSE},
+        {false, true, VARIANT_FALSE},
+        {false, false, VARIANT_FALSE},
+    };
+    for (const SavedDataCase& entry : cases) {
+        SCOPED_TRACE(std::to_string(entry.mainSaved) + std::to_string(entry.subreportSaved));
+        answerSavedData(main, entry.mainSaved);
+        answerSavedData(subreport, entry.subreportSaved);
+        VARIANT_BOOL saved = 2;
+        ASSERT_EQ(report->get_HasSavedData(&saved), S_OK);
+        EXPECT_EQ(saved, entry.expected);
     }
 }
 
