@@ -492,7 +492,9 @@ class SavedDataAnsweringManager final : public DSDataSourceManager {
 public:
     using DSDataSourceManager::DSDataSourceManager;
     bool hasSavedData() const override { return savedData; }
+    void invalidateAllDataSources(bool) override { ++invalidations; }
     bool savedData = false;
+    int32_t invalidations = 0;
 };
 
 std::unique_ptr<DSDataSourceManager> makeSavedDataAnsweringManager(RDReportDocument* document)
@@ -500,17 +502,18 @@ std::unique_ptr<DSDataSourceManager> makeSavedDataAnsweringManager(RDReportDocum
     return std::make_unique<SavedDataAnsweringManager>(document);
 }
 
-class ReportHasSavedDataTest : public ::testing::Test {
+class ReportSelectionDataSourcesTest : public ::testing::Test {
 protected:
-    ReportHasSavedDataTest()
+    ReportSelectionDataSourcesTest()
     {
         main = new RDReportDocument;
         main->m_bAutoDelete = FALSE;
     }
-    ~ReportHasSavedDataTest() override
+    ~ReportSelectionDataSourcesTest() override
     {
         main->ExternalRelease();
         (void)DSDataSourceManager::setMaker(m_previousMaker);
+        SetFormulaServices(m_previousServices);
     }
     static void answerSavedData(RDReportDocument* document, bool saved)
     {
@@ -520,12 +523,14 @@ protected:
     TestModule m_module;
     AutomationTestReports m_reports;
     DSDataSourceManager::Maker m_previousMaker = DSDataSourceManager::setMaker(makeSavedDataAnsweringManager);
+    FormulaLanguageServices m_services;
+    FormulaServices* m_previousServices = SetFormulaServices(&m_services);
     RDReportDocument* main = nullptr;
 };
 
 // The main report's answer holds only when every subreport has saved data
 // too.
-TEST_F(ReportHasSavedDataTest, TheAnswerNeedsTheReportAndEverySubreport)
+TEST_F(ReportSelectionDataSourcesTest, TheAnswerNeedsTheReportAndEverySubreport)
 {
     ASSERT_TRUE(main->OnNewDocument());
     auto* subreport = new RDReportDocument(main, 0);
@@ -552,6 +557,36 @@ TEST_F(ReportHasSavedDataTest, TheAnswerNeedsTheReportAndEverySubreport)
         VARIANT_BOOL saved = 2;
         ASSERT_EQ(report->get_HasSavedData(&saved), S_OK);
         EXPECT_EQ(saved, entry.expected);
+    }
+}
+
+// Only a record selection that is taken tells the data sources: a refused
+// one leaves them as they were.
+TEST_F(ReportSelectionDataSourcesTest, OnlyATakenRecordSelectionTellsTheDataSources)
+{
+    ASSERT_TRUE(main->OnNewDocument());
+    IReport* face = nullptr;
+    ASSERT_EQ(main->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+    const ComPtr<IReport> report = ComPtr<IReport>::adopt(face);
+    auto& manager = *static_cast<SavedDataAnsweringManager*>(main->getDataSourceManager());
+    struct TellingCase {
+        const char16_t* text;
+        bool taken;
+        int32_t told;
+    };
+    const TellingCase cases[] = {
+        {u"1 = 1", true, 1},
+        {u"1 = = 1", false, 1},
+        {u"1 = 1", true, 1},
+        {u"2 > 1", true, 2},
+    };
+    for (const TellingCase& entry : cases) {
+        SCOPED_TRACE(CString(entry.text).ToUtf8());
+        BSTR text = SysAllocString(entry.text);
+        const HRESULT result = report->put_RecordSelectionFormula(text);
+        SysFreeString(text);
+        EXPECT_EQ(SUCCEEDED(result), entry.taken);
+        EXPECT_EQ(manager.invalidations, entry.told);
     }
 }
 
