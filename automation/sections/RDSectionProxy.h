@@ -28,15 +28,13 @@
 
 #include <cstdint>
 
-class CString;
-
+class CSCommand;
 class RDFieldDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
-struct InsertSubreportChoice;
-class CSCommand;
 class RDSectionOptions;
+struct InsertSubreportChoice;
 struct SectionFlagOption;
 
 class RDSectionProxy : public CSProxy {
@@ -153,10 +151,6 @@ private:
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
     HRESULT putHeight(LONG height);
-    // Places a new object in the section at (Left, Top) with that size:
-    // the section grows to hold it, and the command history is emptied.
-    // The section owns the object from the call on, also when it fails.
-    HRESULT placeNewObject(RDReportObject* object, LONG Left, LONG Top, LONG width, LONG height);
     // A subreport object for the new sub-document `subDocument` placed in
     // the section, and its ISubreportObject; every failure removes the
     // object and then the sub-document.

@@ -1,6 +1,5 @@
 // The ISection members that put a subreport into the section: a new empty
-// subreport, or a report file imported as one; and the placement of new
-// objects they share with the section's other adds.
+// subreport, or a report file imported as one.
 #include "automation/sections/RDSectionProxy.h"
 
 #include "foundation/automation/AutomationMutex.h"
@@ -76,30 +75,6 @@ bool isReadableReportFile(const CString& path)
 
 } // namespace
 
-HRESULT RDSectionProxy::placeNewObject(RDReportObject* object, LONG Left, LONG Top, LONG width, LONG height)
-{
-    RDSection* section = getSection();
-    RDReportDocument* document = nullptr;
-    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
-    if (!definition || !(document = definition->getDocument())) {
-        delete object;
-        return E_POINTER;
-    }
-    const RECT bounds{Left, Top, Left + width, Top + height};
-    if (const uint32_t status = definition->insertReportObject(object, section, bounds,
-            RDReportDefinition::AppendObjectIndex)) {
-        if (object->getSection() != section)
-            delete object;
-        return SetAutomationErrorFromStatus(IID_ISection, status);
-    }
-    // The section grows to hold the object; it never shrinks here.
-    const int32_t needed = section->getMinimumHeight(true);
-    if (needed > section->getHeight())
-        definition->changeSectionHeight(section, needed, true);
-    auto* top = static_cast<RDReportDocument*>(document->getTopLevelDocument());
-    return top->cleanUndoStack(IID_ISection);
-}
-
 HRESULT RDSectionProxy::addSubreportObject(RDReportDocument& document, RDReportDocument* subDocument, LONG Left,
     LONG Top, ISubreportObject** subreport)
 {
@@ -134,8 +109,10 @@ HRESULT RDSectionProxy::addSubreportObject(RDReportDocument& document, RDReportD
     if (FAILED(result)) {
         // The object goes before its sub-document: a subreport object never
         // stays with a sub-document that is gone.
-        if (object->getSection() == section)
+        if (section->getReportObjectIndex(object) >= 0)
             (void)section->deleteObject(object);
+        else
+            delete object;
         (void)document.removeSubDocument(subDocument);
         *subreport = nullptr;
         return result;

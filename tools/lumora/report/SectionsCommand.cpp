@@ -5,6 +5,7 @@
 #include "platform/com/ErrorInfo.h"
 #include "platform/com/ProvideClassInfo.h"
 #include "platform/mfc/core/CString.h"
+#include "report/document/RDReportDocument.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/ReportListing.h"
 #include "typelib/Lumora/IArea.h"
@@ -201,39 +202,16 @@ HRESULT writeDispatchNames(IReport& report, std::string& out, const char*& what)
 
 int runSections(const CommandArguments& arguments)
 {
-    return PrintReportListing(arguments.operand(0), [](IReport& report, std::string& out, const char*& what) {
+    const bool dispatch = arguments.has("--dispatch");
+    return PrintReportListing(arguments.operand(0), [dispatch](IReport& report, std::string& out, const char*& what) {
+        if (dispatch)
+            return writeDispatchNames(report, out, what);
         ComPtr<ISections> sections;
         what = "Sections";
         if (HRESULT result = report.get_Sections(sections.out()); FAILED(result))
             return result;
         return writeSections(*sections, out, what);
     });
-    const std::string& file = arguments.operand(0);
-    ReportHost host;
-    std::unique_ptr<RDReportDocument> document = MakeHostDocument();
-    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
-        ReportOpenFailure(file, status);
-        return 1;
-    }
-    ComPtr<IReport> report;
-    HRESULT result = document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out()));
-    const char* what = "IReport";
-    std::string out;
-    if (SUCCEEDED(result) && arguments.has("--dispatch")) {
-        result = writeDispatchNames(*report, out, what);
-    } else if (SUCCEEDED(result)) {
-        ComPtr<ISections> sections;
-        what = "Sections";
-        result = report->get_Sections(sections.out());
-        if (SUCCEEDED(result))
-            result = writeSections(*sections, out, what);
-    }
-    if (FAILED(result)) {
-        reportSectionFailure(file, what, result);
-        return 1;
-    }
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
 }
 
 } // namespace
