@@ -100,6 +100,23 @@ TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
     }
 }
 
+TEST_F(SectionAddsAutomationTest, APictureFieldIsRefusedWithTheValueTypeErrorAndAddsNothing)
+{
+    const std::string pictures = (m_folder.path() / "pictures.rpt").string();
+    const SampleReport* sample = FindSampleReport("product-pictures.rpt");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(pictures)), 0u);
+    const ProgramRun run = automationOf(pictures, "--get 'Sections.Item(\"Da\").ReportObjects.Count' "
+                                                  "--get 'Sections.Item(\"Da\").AddFieldObject(\"{products.picture}\", 0, 0)' "
+                                                  "--get 'Sections.Item(\"Da\").ReportObjects.Count'");
+    const std::string count = run.output.substr(0, run.output.find('\n') + 1);
+    const std::string counted = count.substr(count.rfind('\t'));
+    EXPECT_EQ(run.output, count +
+        "Sections.Item(\"Da\").AddFieldObject(\"{products.picture}\", 0, 0)\t0x80047904\t"
+        "Error in File %1s:\\nInvalid value type.\n"
+        "Sections.Item(\"Da\").ReportObjects.Count\t0x00000000" + counted);
+}
+
 TEST_F(SectionAddsAutomationTest, ATextTakesTheExtentOfItsTextAndALongerTextIsWider)
 {
     const ProgramRun run = automation("--get 'Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0).Width' "
