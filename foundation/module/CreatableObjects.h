@@ -4,10 +4,11 @@
 // and automation subsystems, each with its class factory.
 #include "platform/base/Guid.h"
 #include "typelib/Lumora/Application.h"
+#include "typelib/Lumora/Report.h"
 
 namespace CreatableClsid {
-constexpr CLSID Report = {0x2CBAC91F, 0x12BC, 0x4788, {0xB9, 0xB1, 0x37, 0x2A, 0xDB, 0xD2, 0xC4, 0x2F}};
-// The type library names it with its coclass.
+// The type library names these two with their coclasses.
+constexpr CLSID Report = CLSID_Report;
 constexpr CLSID Application = CLSID_Application;
 constexpr CLSID ParameterValue = {0x56457D62, 0x58C5, 0x45B1, {0xBB, 0xEF, 0x04, 0x98, 0x57, 0xB3, 0xC1, 0x7F}};
 constexpr CLSID ParameterValues = {0xB7539C93, 0xF935, 0x41C2, {0x98, 0x02, 0xA4, 0xC4, 0x53, 0x8B, 0xD4, 0xDE}};

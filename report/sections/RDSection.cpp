@@ -19,6 +19,7 @@
 #include "report/sections/RDSectionKindTable.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/records/RecordFormat.h"
+#include "typelib/Lumora/Section.h"
 
 #include <algorithm>
 #include <array>
@@ -117,8 +118,7 @@ RDSection::ProxyMaker RDSection::setProxyMaker(ProxyMaker maker)
 
 bool RDSection::getCoClassID(CLSID& clsid) const
 {
-    static constexpr CLSID sectionClass = {0xC012D3D0, 0xF662, 0x43CC, {0x9A, 0x69, 0x6D, 0xF9, 0x4F, 0xCF, 0xF9, 0x72}};
-    clsid = sectionClass;
+    clsid = CLSID_Section;
     return true;
 }
 
