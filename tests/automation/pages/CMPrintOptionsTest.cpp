@@ -6,6 +6,7 @@
 
 #include "export/RFPrintJob.h"
 #include "foundation/printers/PrintDialogs.h"
+#include "platform/com/IDispatch.h"
 
 #include <gtest/gtest.h>
 

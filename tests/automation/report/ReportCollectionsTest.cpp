@@ -7,6 +7,7 @@
 #include "database/connections/QEEngineComponent.h"
 #include "foundation/module/PEApp.h"
 #include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "typelib/Lumora/IAreas.h"

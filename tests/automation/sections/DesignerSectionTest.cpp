@@ -5,6 +5,7 @@
 
 #include "automation/sections/SectionDesignerHost.h"
 #include "objects/RDReportObjectsInstallation.h"
+#include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSectionOptions.h"

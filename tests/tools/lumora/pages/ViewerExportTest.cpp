@@ -11,6 +11,7 @@
 #include "automation/report/ViewerWindowRegistry.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
 #include "export/dialogs/RXExportDialog.h"
+#include "export/supervisor/RFExportSupervisor.h"
 #include "platform/com/ComPtr.h"
 #include "platform/user/Windows.h"
 #include "report/document/RDReportAutomationFace.h"
