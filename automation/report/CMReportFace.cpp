@@ -191,6 +191,14 @@ bool CMReportFace::isEditAllowed() const
     return m_document.allowsAutomationChanges();
 }
 
+HRESULT CMReportFace::editableDefinition(RDReportDefinition*& report) const
+{
+    report = definition();
+    if (!report)
+        return E_POINTER;
+    return isEditAllowed() ? S_OK : E_ACCESSDENIED;
+}
+
 HRESULT CMReportFace::changingSupervisor(CMPrintingSupervisor*& supervisor)
 {
     supervisor = nullptr;
@@ -534,11 +542,9 @@ HRESULT CMReportFace::XReport::get_FieldMappingType(LMFieldMappingType* value)
 HRESULT CMReportFace::XReport::put_FieldMappingType(LMFieldMappingType value)
 {
     const AutomationLock lock;
-    RDReportDefinition* definition = outer()->definition();
-    if (!definition)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(definition); FAILED(editable))
+        return editable;
     auto* dataInterface = dynamic_cast<DBDataInterface*>(definition->getDataInterface());
     if (!dataInterface)
         return E_POINTER;

@@ -329,6 +329,9 @@ private:
     RDReportDefinition* definition() const;
     // Whether a change may be made now: not while the report prints.
     bool isEditAllowed() const;
+    // The report definition for a change: E_POINTER without one,
+    // E_ACCESSDENIED while the document takes no automation changes.
+    HRESULT editableDefinition(RDReportDefinition*& report) const;
     // Which of the printer's names a name get answers.
     enum class PrinterNamePart { Printer, Driver, Port };
     HRESULT getPrinterNamePart(PrinterNamePart part, BSTR* name);

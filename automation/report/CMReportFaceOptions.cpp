@@ -188,11 +188,9 @@ HRESULT CMReportFace::XReport::get_ConvertDateTimeType(LMConvertDateTimeType* ty
 HRESULT CMReportFace::XReport::put_ConvertDateTimeType(LMConvertDateTimeType type)
 {
     const AutomationLock lock;
-    RDReportDefinition* report = outer()->definition();
-    if (!report)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(report); FAILED(editable))
+        return editable;
     if (type < 0 || type > optionsHighestConvertDateTime)
         return E_INVALIDARG;
     RDReportOptions& options = report->getReportOptions();
@@ -242,11 +240,9 @@ HRESULT CMReportFace::XReport::get_CaseInsensitiveSQLData(VARIANT_BOOL* value)
 HRESULT CMReportFace::XReport::put_CaseInsensitiveSQLData(VARIANT_BOOL value)
 {
     const AutomationLock lock;
-    RDReportDefinition* report = outer()->definition();
-    if (!report)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(report); FAILED(editable))
+        return editable;
     const uint16_t insensitive = optionsFlag(value);
     RDReportOptions& options = report->getReportOptions();
     if (options.getCaseSensitiveSQLData() == 1 - insensitive)
@@ -266,11 +262,9 @@ HRESULT CMReportFace::XReport::get_MorePrintEngineErrorMessages(VARIANT_BOOL* va
 HRESULT CMReportFace::XReport::put_MorePrintEngineErrorMessages(VARIANT_BOOL value)
 {
     const AutomationLock lock;
-    RDReportDefinition* report = outer()->definition();
-    if (!report)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(report); FAILED(editable))
+        return editable;
     if (!outer()->m_document.isTopLevel())
         return S_OK;
     const uint16_t wanted = optionsFlag(value);
@@ -317,11 +311,9 @@ HRESULT CMReportFace::XReport::get_PerformGroupingOnServer(VARIANT_BOOL* value)
 HRESULT CMReportFace::XReport::put_PerformGroupingOnServer(VARIANT_BOOL value)
 {
     const AutomationLock lock;
-    RDReportDefinition* report = outer()->definition();
-    if (!report)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(report); FAILED(editable))
+        return editable;
     const uint16_t wanted = optionsFlag(value);
     if (report->getPerformGroupingOnServer() == wanted)
         return S_OK;
@@ -443,11 +435,9 @@ HRESULT CMReportFace::XReport::get_ReportFormatStyle(LMReportFormatStyle* style)
 HRESULT CMReportFace::XReport::put_ReportFormatStyle(LMReportFormatStyle style)
 {
     const AutomationLock lock;
-    RDReportDefinition* report = outer()->definition();
-    if (!report)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* report = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(report); FAILED(editable))
+        return editable;
     if (style < lmRFStandardStyle || style > lmRFMartoonTealBoxStyle)
         return E_INVALIDARG;
     report->setReportStyle(style);

@@ -151,11 +151,9 @@ HRESULT CMReportFace::XReport::AddGroup(SHORT GroupNumber, IDispatch* pCondition
     LMSortDirection SortDirection)
 {
     const AutomationLock lock;
-    RDReportDefinition* definition = outer()->definition();
-    if (!definition)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(definition); FAILED(editable))
+        return editable;
     RDGroupOptions options;
     if (SortDirection < lmAscendingOrder || SortDirection > lmOriginalOrder)
         return SetAutomationErrorFromStringId(IID_IReport, InvalidSortDirectionStatus);
@@ -197,11 +195,9 @@ HRESULT CMReportFace::XReport::AddGroup(SHORT GroupNumber, IDispatch* pCondition
 HRESULT CMReportFace::XReport::DeleteGroup(SHORT GroupNumber)
 {
     const AutomationLock lock;
-    RDReportDefinition* definition = outer()->definition();
-    if (!definition)
-        return E_POINTER;
-    if (!outer()->isEditAllowed())
-        return E_ACCESSDENIED;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT editable = outer()->editableDefinition(definition); FAILED(editable))
+        return editable;
     if (GroupNumber < 1 || GroupNumber > definition->getNGroups())
         return E_INVALIDARG;
     if (const uint32_t status = definition->deleteGroupAreaPair(definition->getGroupAreaPair(GroupNumber - 1)))
