@@ -6,6 +6,7 @@
 #include "analysis/chart/RDChartObject.h"
 #include "automation/report/CMReportFace.h"
 #include "automation/application/CMApplication.h"
+#include "automation/designer/CMDesignerReport.h"
 #include "commands/installation/RDObjectCommandsInstallation.h"
 #include "analysis/convert4x/Convert4xChartMaker.h"
 #include "analysis/convert4x/Convert4xCrossTabMaker.h"
@@ -73,6 +74,8 @@ public:
         InstallEngineSession();
         DBDataInterface::installMaker();
         CMReportFace::install();
+        // Every report answers its designer hosts through IDReport.
+        (void)CMDesignerReport::install();
         // A report its container makes takes an application of its own.
         CMApplication::install();
         // Object commands grow sections and take charts along through these.

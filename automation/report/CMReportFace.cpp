@@ -36,6 +36,7 @@
 #include "typelib/Lumora/ISections.h"
 #include "typelib/Lumora/ISortFields.h"
 
+#include <atomic>
 #include <new>
 
 namespace {
@@ -67,6 +68,8 @@ HRESULT reportDispatchFailure()
         return E_UNEXPECTED;
     }
 }
+
+std::atomic<CMReportFace::DesignerReportMaker> installedDesignerReportMaker{nullptr};
 
 std::unique_ptr<RDReportAutomationFace> makeReportFace(RDReportDocument& document)
 {
@@ -121,7 +124,7 @@ std::span<const CMReportFace::InterfaceMapEntry> CMReportFace::getInterfaceMap()
             [](CMReportFace& face) -> void* { return face.m_viewerSource.getReportSourceEx2(); }},
         {IID_ILumoraReportSourceProperties4,
             [](CMReportFace& face) -> void* { return face.m_viewerProperties.getSourceProperties(); }},
-        {IID_IDReport, nullptr},
+        {IID_IDReport, [](CMReportFace& face) -> void* { return face.getDesignerReport(); }},
         {IID_IConnectionPointContainer,
             [](CMReportFace& face) -> void* {
                 return static_cast<IConnectionPointContainer*>(&face.m_document.getConnectionPointContainer());
@@ -165,6 +168,24 @@ void CMReportFace::install()
     InstallPrintingSupervisors();
     // A formula edited in the formula workshop comes back as a command.
     (void)RDFormulaTextCommandMaker::install(makeFormulaTextCommand);
+}
+
+CMReportFace::DesignerReportMaker CMReportFace::setDesignerReportMaker(DesignerReportMaker maker)
+{
+    return installedDesignerReportMaker.exchange(maker);
+}
+
+void* CMReportFace::getDesignerReport()
+{
+    if (!m_designerReport) {
+        const DesignerReportMaker maker = installedDesignerReportMaker.load();
+        if (!maker)
+            return nullptr;
+        m_designerReport = maker(*this);
+        if (!m_designerReport)
+            return nullptr;
+    }
+    return m_designerReport->getInterface();
 }
 
 void* CMReportFace::getInterface(REFIID iid)

@@ -23,6 +23,7 @@
 #include "report/document/RDReportAutomationFace.h"
 #include "typelib/Lumora/IReport.h"
 
+#include <memory>
 #include <span>
 
 class CMPrintingSupervisor;
@@ -31,8 +32,22 @@ class FLFormulaVariable;
 class RDReportDefinition;
 class RDReportDocument;
 
+// A part of the face that a higher automation layer supplies, such as the
+// designer report interface: made on the first request for it and kept,
+// with its state, until the face goes.
+class CMReportFacePart {
+public:
+    virtual ~CMReportFacePart() = default;
+    // The part's interface, without a reference.
+    virtual void* getInterface() = 0;
+};
+
 class CMReportFace final : public RDReportAutomationFace {
 public:
+    // Makes the designer report part (IDReport) of `face`; null when it
+    // cannot be made.
+    using DesignerReportMaker = std::unique_ptr<CMReportFacePart> (*)(CMReportFace& face);
+
     // The change hint of the report options that VerifyOnEveryPrint fires.
     static constexpr int32_t HintReportOptionsChanged = 2003;
     // The hint of the other report-wide settings (FieldMappingType).
@@ -70,6 +85,12 @@ public:
     // Makes every new report document's face (RDReportAutomationFace's
     // maker).
     static void install();
+    // Installs the maker of every face's designer report part (null: the
+    // report answers no IDReport) and returns the previous one.
+    static DesignerReportMaker setDesignerReportMaker(DesignerReportMaker maker);
+    // The designer report part's IDReport, made on the first request;
+    // null without a maker or when it cannot be made.
+    void* getDesignerReport();
 
     // The document's reference operations behind every part's IUnknown.
     // A subreport's document holds and releases its main report's with its
@@ -388,4 +409,6 @@ private:
     CMViewerReportSource m_viewerSource{*this};
     CMViewerReportProperties m_viewerProperties{*this};
     CMViewerPrinting m_viewerPrinting{*this};
+    // IDReport, from the designer layer's maker.
+    std::unique_ptr<CMReportFacePart> m_designerReport;
 };

@@ -9,6 +9,7 @@
 #include "platform/com/IUnknown.h"
 #include "platform/kernel/Threads.h"
 #include "typelib/Lumora/LMPrintingProgress.h"
+#include "typelib/Lumora/LMWorkingEnvironment.h"
 
 class DSMapInterfaceBase;
 
@@ -27,12 +28,6 @@ public:
 
 protected:
     ~PEApplicationObject() = default;
-};
-
-// The host environment of the designer (LMWorkingEnvironment).
-enum LMWorkingEnvironment : uint16_t {
-    lmVB = 0,
-    lmVS7 = 1,
 };
 
 // The database layer's creation of the query engine's session component:

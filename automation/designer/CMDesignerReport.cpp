@@ -1,0 +1,72 @@
+#include "automation/designer/CMDesignerReport.h"
+
+#include "commands/framework/RDMoveMultipleObjectsCommand.h"
+#include "foundation/automation/AutomationResults.h"
+#include "report/document/RDReportDocument.h"
+
+#include <new>
+
+namespace {
+
+std::unique_ptr<CMReportFacePart> makeDesignerReport(CMReportFace& face)
+{
+    return std::unique_ptr<CMReportFacePart>(new (std::nothrow) CMDesignerReport(face));
+}
+
+} // namespace
+
+CMDesignerReport::CMDesignerReport(CMReportFace& face) : m_face(face) {}
+
+CMDesignerReport::~CMDesignerReport() = default;
+
+CMReportFace::DesignerReportMaker CMDesignerReport::install()
+{
+    return CMReportFace::setDesignerReportMaker(makeDesignerReport);
+}
+
+RDReportDocument& CMDesignerReport::getDocument() const
+{
+    return m_face.getDocument();
+}
+
+HRESULT CMDesignerReport::reachDefinition(RDReportDefinition*& definition) const
+{
+    definition = getDocument().getReportDefinition();
+    return definition ? S_OK : E_POINTER;
+}
+
+HRESULT CMDesignerReport::runWithConfirmation(CSCommand* command)
+{
+    if (!command)
+        return E_OUTOFMEMORY;
+    bool executed = false;
+    if (const uint32_t status = getDocument().executeCommandWithConfirmation(command, executed))
+        return SetAutomationErrorFromStatus(IID_IDReport, status);
+    return S_OK;
+}
+
+HRESULT CMDesignerReport::run(CSCommand* command)
+{
+    if (!command)
+        return E_OUTOFMEMORY;
+    if (const uint32_t status = getDocument().executeCommand(command))
+        return SetAutomationErrorFromStatus(IID_IDReport, status);
+    return S_OK;
+}
+
+// ---- IUnknown: the document's, as every part of the report ----
+
+HRESULT CMDesignerReport::XDesignerReport::QueryInterface(REFIID iid, void** object)
+{
+    return outer()->m_face.queryDocument(iid, object);
+}
+
+ULONG CMDesignerReport::XDesignerReport::AddRef()
+{
+    return outer()->m_face.addRefDocument();
+}
+
+ULONG CMDesignerReport::XDesignerReport::Release()
+{
+    return outer()->m_face.releaseDocument();
+}
