@@ -1,8 +1,10 @@
 #include "automation/designer/CMDesignerReport.h"
 
+#include "automation/designer/ReportObjectListFromVariant.h"
 #include "commands/framework/RDMoveMultipleObjectsCommand.h"
 #include "foundation/automation/AutomationResults.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObject.h"
 
 #include <new>
 
@@ -33,6 +35,16 @@ HRESULT CMDesignerReport::reachDefinition(RDReportDefinition*& definition) const
 {
     definition = getDocument().getReportDefinition();
     return definition ? S_OK : E_POINTER;
+}
+
+HRESULT CMDesignerReport::selectionFromVariant(const VARIANT& objectList, RDReportObjectList& list) const
+{
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT result = reachDefinition(definition); FAILED(result))
+        return result;
+    if (const HRESULT result = ReportObjectListFromVariant(objectList, *definition, list); FAILED(result))
+        return result;
+    return list.getSize() == 0 ? E_INVALIDARG : S_OK;
 }
 
 HRESULT CMDesignerReport::runWithConfirmation(CSCommand* command)

@@ -21,6 +21,7 @@ class CSCommand;
 class RDMoveMultipleObjectsCommand;
 class RDReportDefinition;
 class RDReportDocument;
+class RDReportObjectList;
 
 class CMDesignerReport final : public CMReportFacePart {
 public:
@@ -49,6 +50,11 @@ public:
     HRESULT runWithConfirmation(CSCommand* command);
     // The same without the confirmation.
     HRESULT run(CSCommand* command);
+    // The selection an objectList argument names: its report objects in the
+    // array's order (ReportObjectListFromVariant over this report). An
+    // empty selection is E_INVALIDARG, so that no member runs a command or
+    // opens an editor for nothing.
+    HRESULT selectionFromVariant(const VARIANT& objectList, RDReportObjectList& list) const;
     // A boolean out-parameter's value: 1 or 0.
     static VARIANT_BOOL designerBool(bool value) { return value ? 1 : 0; }
 

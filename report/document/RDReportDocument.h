@@ -55,6 +55,7 @@ class RDReportInfo;
 class RDArea;
 class RDNamedObjectWithProxy;
 class RDReportObject;
+class RDReportObjectList;
 class RDSubreportObject;
 class RDReportReimportInfo;
 class RDSection;
@@ -630,6 +631,13 @@ public:
     IUnknown* getRepositoryObject() const;
     // Kept with a reference of its own on the root document.
     void setRepositoryObject(IUnknown* repositoryObject);
+
+    // ---- selections of report objects (RDReportDocumentSelection.cpp) ----
+    // The class of a selection by the kinds of its objects, one of the
+    // RDSelectionClass codes (RDSelectionClass.h); an empty list, a list
+    // with an OLE, blob field, chart or map object, or lines or boxes with
+    // other kinds are SelectionOther.
+    int16_t classifySelection(const RDReportObjectList& list) const;
 
     // ---- data environments (RDReportDocumentDataEnvironment.cpp) ----
     // The parts of a data environment's command path

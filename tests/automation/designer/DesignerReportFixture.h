@@ -5,14 +5,19 @@
 // the test's life and put back afterwards.
 #include "automation/designer/CMDesignerReport.h"
 #include "automation/report/CMReportFace.h"
+#include "automation/areas/SectionNames.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
+#include "foundation/automation/CSObjectWithProxy.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "platform/mfc/core/AfxState.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FormulaServices.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
 #include "resources/ModuleResources.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "tests/foundation/module/TestModule.h"
@@ -21,10 +26,42 @@
 #include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IDReport.h"
 #include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/ISection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
+
+// An object-list argument as a host passes one: a VARIANT holding a
+// one-dimensional array of IDispatch from `lowerBound`, each element with a
+// reference of the array's.
+class ObjectListArgument {
+public:
+    explicit ObjectListArgument(const std::vector<IDispatch*>& objects, LONG lowerBound = 0)
+    {
+        VariantInit(&m_value);
+        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, lowerBound, static_cast<ULONG>(objects.size()));
+        EXPECT_NE(array, nullptr);
+        if (!array)
+            return;
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const LONG index = lowerBound + static_cast<LONG>(i);
+            EXPECT_EQ(SafeArrayPutElement(array, &index, objects[i]), S_OK);
+        }
+        m_value.vt = VT_ARRAY | VT_DISPATCH;
+        m_value.parray = array;
+    }
+    ~ObjectListArgument() { (void)VariantClear(&m_value); }
+    ObjectListArgument(const ObjectListArgument&) = delete;
+    ObjectListArgument& operator=(const ObjectListArgument&) = delete;
+
+    const VARIANT& get() const { return m_value; }
+    VARIANT& get() { return m_value; }
+
+private:
+    VARIANT m_value;
+};
 
 class DesignerReportFixture : public ::testing::Test {
 protected:
@@ -70,6 +107,33 @@ protected:
     }
 
     RDReportDefinition& definition() { return *document->getReportDefinition(); }
+    // The section of the full name `name` ("D", "RH", "GH1" ...); null and
+    // a failure when the report has none.
+    RDSection* section(const char16_t* name)
+    {
+        const int32_t position = FindSectionByFullName(definition(), name);
+        EXPECT_GT(position, 0) << CString(name).ToUtf8();
+        return position > 0 ? definition().getSections().section(position - 1) : nullptr;
+    }
+    // Its automation object.
+    ComPtr<ISection> sectionObject(const char16_t* name)
+    {
+        RDSection* found = section(name);
+        return ComPtr<ISection>::adopt(
+            found ? static_cast<ISection*>(found->getProxyInterface(IID_ISection, TRUE)) : nullptr);
+    }
+    // The automation object of a report object, with a reference.
+    static ComPtr<IDispatch> objectDispatch(RDReportObject& object)
+    {
+        return ComPtr<IDispatch>::adopt(object.getProxyDispatch(TRUE));
+    }
+    // The model object behind a report object's automation object.
+    static RDReportObject* modelOf(IDispatch* object)
+    {
+        CSObjectWithProxy* model = GetModelObject(object);
+        return model && model->IsKindOf(RUNTIME_CLASS(RDReportObject)) ? static_cast<RDReportObject*>(model)
+                                                                       : nullptr;
+    }
 
     const bool m_sampleLayer = (InstallSampleDatabaseLayer(), true);
     TestModule m_module;
