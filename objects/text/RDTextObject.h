@@ -66,6 +66,11 @@ public:
         uint16_t maxNumberOfLines = 0;
         uint16_t suppressIfDuplicated = 0;
         uint16_t suppressBlankLines = 0;
+
+        // Clears the bit of each option this record holds that `other`
+        // lacks or holds with another value; a record whose mask is 0 is
+        // left alone.
+        void intersect(const TextFormatOptions& other);
     };
 
     RDTextObject();

@@ -67,6 +67,23 @@ void RDTextObject::getTextFormatOptions(TextFormatOptions& options) const
     options.suppressBlankLines = m_suppressBlankLines;
 }
 
+void RDTextObject::TextFormatOptions::intersect(const TextFormatOptions& other)
+{
+    const struct {
+        uint16_t bit;
+        uint16_t mine;
+        uint16_t theirs;
+    } options[] = {
+        {MaxLinesOption, maxNumberOfLines, other.maxNumberOfLines},
+        {SuppressIfDuplicatedOption, suppressIfDuplicated, other.suppressIfDuplicated},
+        {SuppressBlankLinesOption, suppressBlankLines, other.suppressBlankLines},
+    };
+    for (const auto& option : options) {
+        if ((mask & option.bit) && (!(other.mask & option.bit) || option.mine != option.theirs))
+            mask = static_cast<uint16_t>(mask & ~option.bit);
+    }
+}
+
 void RDTextObject::setTextFormatOptions(const TextFormatOptions& options)
 {
     if (options.mask & MaxLinesOption)
