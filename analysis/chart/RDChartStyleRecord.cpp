@@ -28,7 +28,7 @@ using ChartFontFaces::setFace;
 namespace {
 
 // The graph of a style could not be written into the report file.
-constexpr uint32_t GraphNotSavedString = 17549;
+constexpr uint32_t GraphNotSavedString = 17555;
 constexpr const char16_t* WarningCaption = u"Lumora Reports";
 constexpr uint16_t JapaneseLanguage = 0x11;
 

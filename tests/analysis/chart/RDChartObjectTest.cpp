@@ -134,7 +134,7 @@ TEST_F(ChartObjectRecords, AFailingGraphSaveFailsTheStore)
     RDChartObject* chart = chartIn(definitionOn(groupGrid(1)));
     bridge().failSaves = true;
     const uint32_t status = storeStatus([&](CSRecordArchive& archive) { return chart->store(archive); });
-    EXPECT_EQ(status, 17549u);
+    EXPECT_EQ(status, 17555u);
 }
 
 TEST_F(ChartObjectRecords, TheDescriptionRecordTellsTheKindOfData)

@@ -334,7 +334,7 @@ TEST_F(ChartStyleRecord, AStyleFailsToStoreWhenItsGraphCannotBeSaved)
     bridge().failSaves = true;
     const uint32_t status = storeStatus([&](CSRecordArchive& archive) { return style.store(archive); });
     EXPECT_NE(status, Status::Ok);
-    EXPECT_EQ(status, 17549u);
+    EXPECT_EQ(status, 17555u);
 }
 
 TEST_F(ChartStyleRecord, TheSnapshotFormCarriesSettingsAliasesAndGraphBytes)
