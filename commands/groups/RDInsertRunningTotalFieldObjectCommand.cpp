@@ -17,6 +17,14 @@ RDInsertRunningTotalFieldObjectCommand::RDInsertRunningTotalFieldObjectCommand(R
 {
 }
 
+RDInsertRunningTotalFieldObjectCommand::RDInsertRunningTotalFieldObjectCommand(RDReportDocument* document,
+    RDRunningTotalFieldDefinition* runningTotal, const LOGFONTW& font, RDSection* section, const RECT& rectangle,
+    uint16_t heading, uint32_t fontColour)
+    : RDInsertFieldObjectCommand(document, runningTotal, font, section, rectangle, heading, fontColour),
+      m_newCommand(nullptr), m_ownsField(false)
+{
+}
+
 RDInsertRunningTotalFieldObjectCommand::~RDInsertRunningTotalFieldObjectCommand()
 {
     delete m_newCommand;
@@ -24,6 +32,8 @@ RDInsertRunningTotalFieldObjectCommand::~RDInsertRunningTotalFieldObjectCommand(
 
 uint32_t RDInsertRunningTotalFieldObjectCommand::setup()
 {
+    if (!m_ownsField)
+        return RDInsertFieldObjectCommand::setup();
     if (!m_newCommand)
         return ReportError(Status::MemoryFull);
     if (uint32_t status = m_newCommand->setup())
@@ -44,8 +54,10 @@ uint32_t RDInsertRunningTotalFieldObjectCommand::undo()
 {
     if (uint32_t status = RDInsertFieldObjectCommand::undo())
         return status;
-    if (uint32_t status = m_newCommand->undo())
-        return status;
+    if (m_ownsField) {
+        if (uint32_t status = m_newCommand->undo())
+            return status;
+    }
     getDocument()->fireChange(nullptr, Hint, nullptr);
     markModified();
     return Status::Ok;
@@ -53,8 +65,10 @@ uint32_t RDInsertRunningTotalFieldObjectCommand::undo()
 
 uint32_t RDInsertRunningTotalFieldObjectCommand::redo()
 {
-    if (uint32_t status = m_newCommand->redo())
-        return status;
+    if (m_ownsField) {
+        if (uint32_t status = m_newCommand->redo())
+            return status;
+    }
     if (uint32_t status = RDInsertFieldObjectCommand::redo())
         return status;
     getDocument()->fireChange(nullptr, Hint, nullptr);

@@ -1,10 +1,13 @@
 #pragma once
-// Inserts a field object showing a running total that a new-running-total
-// command, held and owned here, made: undo takes out the object and then
-// the field, redo gives back the field and then the object.
+// Inserts a field object showing a running total. Made with the
+// new-running-total command that made the field (held and owned here),
+// undo takes out the object and then the field, redo gives back the field
+// and then the object; made with a running total that exists already, undo
+// and redo take out and give back the object alone.
 #include "commands/objects/RDInsertFieldObjectCommand.h"
 
 class RDNewRunningTotalCommand;
+class RDRunningTotalFieldDefinition;
 
 class RDInsertRunningTotalFieldObjectCommand : public RDInsertFieldObjectCommand {
     DECLARE_DYNAMIC(RDInsertRunningTotalFieldObjectCommand)
@@ -16,6 +19,9 @@ public:
     // it made.
     RDInsertRunningTotalFieldObjectCommand(RDReportDocument* document, RDNewRunningTotalCommand* newCommand,
         const LOGFONTW& font, RDSection* section, const RECT& rectangle, uint16_t heading, uint32_t fontColour);
+    // The object shows `runningTotal`, which the command leaves in place.
+    RDInsertRunningTotalFieldObjectCommand(RDReportDocument* document, RDRunningTotalFieldDefinition* runningTotal,
+        const LOGFONTW& font, RDSection* section, const RECT& rectangle, uint16_t heading, uint32_t fontColour);
     ~RDInsertRunningTotalFieldObjectCommand() override;
 
     // The held command's status (its making of the field), then the base's.
@@ -26,4 +32,6 @@ public:
 
 private:
     RDNewRunningTotalCommand* m_newCommand;
+    // Whether the field comes and goes with the object.
+    bool m_ownsField = true;
 };

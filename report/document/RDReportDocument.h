@@ -342,6 +342,10 @@ public:
     // from a file that is no current report file), for the objects that
     // keep their own storages in it; the storage's status on a failure.
     [[nodiscard]] uint32_t ensureRootStorage();
+    // Makes `storage` (its reference taken over) the document's root storage
+    // in place of the one it held: a report made in a development
+    // environment lives in a temporary compound file until it is saved.
+    void adoptRootStorage(IStorage* storage);
     DSDataSourceManager* getDataSourceManager() const { return m_dataSourceManager.get(); }
     // The number of group level ranges of the data-source manager.
     int32_t getGroupLevelRangeCount() const;

@@ -758,3 +758,11 @@ uint32_t RDReportDocument::ensureRootStorage()
     m_bSameAsLoad = FALSE;
     return Status::Ok;
 }
+
+void RDReportDocument::adoptRootStorage(IStorage* storage)
+{
+    if (m_lpRootStg)
+        m_lpRootStg->Release();
+    m_lpRootStg = storage;
+    m_bSameAsLoad = FALSE;
+}
