@@ -101,6 +101,15 @@ bool chainHolds(const CSErrorInfoRef& chain, uint32_t code)
     return false;
 }
 
+// A list whose entries are the list's to delete.
+class OwningList final : public CSObjectArray {
+public:
+    OwningList() = default;
+    ~OwningList() override { deleteAll(); }
+    OwningList(const OwningList&) = delete;
+    OwningList& operator=(const OwningList&) = delete;
+};
+
 HRESULT failure(uint32_t status)
 {
     return SetAutomationErrorFromStatus(IID_IDReport, status);
@@ -430,7 +439,7 @@ HRESULT enableInsertSummary(RDReportDocument& document, VARIANT_BOOL* enable)
         return S_OK;
     ReportFieldListTables tables;
     uint32_t status = tables.collect(*manager);
-    CSObjectArray list;
+    OwningList list;
     if (status == 0)
         status = RDFieldItemLists(*manager, &tables).fillReportAndSummaryItems(list, false);
     if (status)
@@ -450,6 +459,10 @@ HRESULT editReportRecordSortOrder(RDReportDocument& document, HWND owner)
 {
     RDReportDefinition& definition = *document.getReportDefinition();
     RDSortFieldList fields;
+    struct Deleter {
+        RDSortFieldList& list;
+        ~Deleter() { list.deleteAll(); }
+    } deleter{fields};
     for (int32_t i = 0; i < definition.getNRecordSortFields(); ++i) {
         auto* copy = new (std::nothrow) RDSortField(*definition.getRecordSortField(i));
         if (!copy || !fields.add(copy)) {

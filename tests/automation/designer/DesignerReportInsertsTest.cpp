@@ -6,6 +6,7 @@
 #include "automation/designer/DesignerReportInserts.h"
 
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
+#include "tests/automation/AutomationTestReports.h"
 #include "commands/groups/RDInsertSummaryCommand.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
@@ -201,7 +202,10 @@ private:
     DSChartInterface::Maker m_previous;
 };
 
-class DesignerReportInsertsTest : public InsertsChartBridgeInstalled, public ObjectCommandsTest {
+// The report face's installation gives the formula workshop's edits their
+// command.
+class DesignerReportInsertsTest : public InsertsChartBridgeInstalled, public AutomationTestReports,
+                                  public ObjectCommandsTest {
 protected:
     RDSection* groupSection(int32_t group, bool header) { return report.section(RDAreaPairCode::GroupKind, header, group); }
     RDSection* detailSection() { return report.detail(); }
@@ -330,6 +334,261 @@ TEST_F(DesignerReportInsertsTest, ARunningTotalWithoutAFieldOrWithTheEditorCance
     EXPECT_EQ(experts.asked, 1);
     EXPECT_EQ(runningTotalNamed(u"Balance"), nullptr);
     EXPECT_EQ(detailSection()->getObjectCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerReportInsertsTest, TheReportExpertsGalleryCancelledOrBlankWritesCancelled)
+{
+    struct Case {
+        const char* what;
+        std::vector<int32_t> choices;
+    };
+    const Case cases[] = {
+        {"the gallery cancelled", {}},
+        {"a blank report", {2}},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        experts.galleryAnswers = entry.choices;
+        experts.galleries = 0;
+        VARIANT designers;
+        VariantInit(&designers);
+        VARIANT_BOOL cancelled = -5;
+        ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled), S_OK);
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_EQ(experts.galleries, 1);
+        EXPECT_NE(report.definition().getDetailArea(), nullptr);
+    }
+}
+
+TEST_F(DesignerReportInsertsTest, CancelledFileDialogsShowTheGalleryAgainWithoutGoingDeeper)
+{
+    InsertsCancellingFiles files;
+    experts.galleryAnswers = std::vector<int32_t>(10, 0);
+    experts.galleryAnswers.push_back(2);
+    VARIANT designers;
+    VariantInit(&designers);
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
+    ASSERT_EQ(files.requests.size(), 10u);
+    EXPECT_EQ(files.requests[0].filter, u"Lumora Reports (*.rpt)|*.rpt|MS Data Report (*.dsr)|*.dsr||");
+    EXPECT_EQ(files.requests[0].defaultExtension, u"rpt");
+    EXPECT_EQ(files.requests[0].flags, 0x1004u);
+    ASSERT_EQ(experts.frames.size(), 11u);
+    for (uintptr_t frame : experts.frames)
+        EXPECT_EQ(frame, experts.frames.front());
+}
+
+TEST_F(DesignerReportInsertsTest, AnUnreadableExistingReportLeavesAnEmptyReportAfterTheMessage)
+{
+    class ChoosingFiles final : public IHostFileDialogSink {
+    public:
+        ChoosingFiles() : m_previous(SetHostFileDialogSink(this)) {}
+        ~ChoosingFiles() override { SetHostFileDialogSink(m_previous); }
+        ChoosingFiles(const ChoosingFiles&) = delete;
+        ChoosingFiles& operator=(const ChoosingFiles&) = delete;
+        bool showFileDialog(const FileDialogRequest&, std::u16string& chosen) override
+        {
+            chosen = u"/nonexistent/folder/Missing.RPT";
+            return true;
+        }
+
+    private:
+        IHostFileDialogSink* m_previous;
+    } files;
+    GetHeadlessMessageSink().clear();
+    experts.galleryAnswers = {0};
+    VARIANT designers;
+    VariantInit(&designers);
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 1);
+    ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].caption, u"Error In Report Expert");
+    ASSERT_NE(document->getReportDefinition(), nullptr);
+    EXPECT_NE(document->getReportDefinition()->getDetailArea(), nullptr);
+}
+
+TEST_F(DesignerReportInsertsTest, InsertGroupAddsAnInnermostGroupThatUndoTakesBack)
+{
+    experts.groupField = report.report.addFormula(u"Country", u"'x'");
+    const int32_t groups = report.definition().getNGroups();
+    ASSERT_EQ(DesignerReportInserts::insertGroup(*document), S_OK);
+    ASSERT_EQ(report.definition().getNGroups(), groups + 1);
+    RDGroupAreaPair* added = report.definition().getGroupAreaPair(groups);
+    EXPECT_EQ(added->getGroupOptions().getConditionField(), experts.groupField);
+    EXPECT_EQ(added->getRepeatGroupHeader(), 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.definition().getNGroups(), groups);
+
+    experts.groupField = nullptr;
+    ASSERT_EQ(DesignerReportInserts::insertGroup(*document), S_OK);
+    EXPECT_EQ(report.definition().getNGroups(), groups);
+}
+
+TEST_F(DesignerReportInsertsTest, TheGroupExpertRunsACommandOnlyForAChangedList)
+{
+    const std::string before = undoName();
+    ASSERT_EQ(DesignerReportInserts::changeGroups(*document, nullptr), S_OK);
+    EXPECT_EQ(experts.expertGroupCount, 2);
+    EXPECT_EQ(undoName(), before) << "confirmed without changes";
+
+    experts.editGroups = [](GroupExpertList& groups) { groups.erase(groups.begin()); };
+    RDGroupAreaPair* kept = report.definition().getGroupAreaPair(1);
+    ASSERT_EQ(DesignerReportInserts::changeGroups(*document, nullptr), S_OK);
+    ASSERT_EQ(report.definition().getNGroups(), 1);
+    EXPECT_EQ(report.definition().getGroupAreaPair(0)->getGroupOptions().getConditionField(),
+        kept->getGroupOptions().getConditionField());
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.definition().getNGroups(), 2);
+
+    experts.editGroups = [](GroupExpertList& groups) { groups[0].keepGroupTogether = 1; };
+    ASSERT_EQ(DesignerReportInserts::changeGroups(*document, nullptr), S_OK);
+    EXPECT_EQ(report.definition().getGroupAreaPair(0)->getKeepGroupTogether(), 1);
+}
+
+TEST_F(DesignerReportInsertsTest, DeletingAGroupBySectionAndUndoingIt)
+{
+    RDSection* footer = groupSection(0, false);
+    const CString field = report.definition().getGroupAreaPair(1)->getGroupOptions().getConditionField()
+                              ->getFormulaName();
+    ASSERT_EQ(DesignerReportInserts::deleteGroupByGroupSection(*document, footer), S_OK);
+    ASSERT_EQ(report.definition().getNGroups(), 1);
+    EXPECT_EQ(report.definition().getGroupAreaPair(0)->getGroupOptions().getConditionField()->getFormulaName(), field);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.definition().getNGroups(), 2);
+    EXPECT_EQ(DesignerReportInserts::deleteGroupByGroupSection(*document, detailSection()), E_INVALIDARG);
+}
+
+TEST_F(DesignerReportInsertsTest, TheSortDialogsFieldsReplaceTheRecordSortFields)
+{
+    experts.sortField = report.report.addDatabaseField(u"orders", u"order_date", RDFieldDefinition::DateType);
+    ASSERT_EQ(DesignerReportInserts::editReportRecordSortOrder(*document, nullptr), S_OK);
+    ASSERT_EQ(report.definition().getNRecordSortFields(), 1);
+    EXPECT_EQ(report.definition().getRecordSortField(0)->getField(), experts.sortField);
+    EXPECT_EQ(report.definition().getRecordSortField(0)->getDirection(), 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.definition().getNRecordSortFields(), 0);
+    experts.answer = IDCANCEL;
+    ASSERT_EQ(DesignerReportInserts::editReportRecordSortOrder(*document, nullptr), S_OK);
+    EXPECT_EQ(report.definition().getNRecordSortFields(), 0);
+}
+
+TEST_F(DesignerReportInsertsTest, HierarchicalOptionsChangeEveryGroupAsOneStep)
+{
+    ASSERT_EQ(DesignerReportInserts::changeReportHierarchicalOptions(*document), S_OK);
+    EXPECT_EQ(experts.expertGroupCount, 2);
+    EXPECT_EQ(undoName(), "Change Hierarchical Options");
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupOptions().getHierarchicalSorting(), 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(report.definition().getGroupAreaPair(i)->getGroupOptions().getHierarchicalSorting(), 0);
+}
+
+TEST_F(DesignerReportInsertsTest, SummariesInGroupsAreCountedAndTheGrandTotalIsNot)
+{
+    RDFieldObject* amount = field(detailSection(), RECT{0, 0, 1000, 200}, u"Amount");
+    int32_t count = -1;
+    ASSERT_EQ(DesignerReportInserts::getNSummaryFieldsInGroup(*document, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    // The dialog's command sums over group 1; then a grand total.
+    ASSERT_EQ(DesignerReportInserts::insertSummary(*document, amount), S_OK);
+    EXPECT_EQ(experts.summaryField, amount->getFieldDefinition());
+    ASSERT_EQ(DesignerReportInserts::getNSummaryFieldsInGroup(*document, &count), S_OK);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    ASSERT_EQ(DesignerReportInserts::getNSummaryFieldsInGroup(*document, &count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(document->executeCommand(new RDInsertSummaryCommand(document, 0, static_cast<RDFieldDefinition*>(
+        amount->getFieldDefinition()), 0, nullptr, 0, RDSummaryFieldOptions())), Status::Ok);
+    ASSERT_EQ(DesignerReportInserts::getNSummaryFieldsInGroup(*document, &count), S_OK);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(DesignerReportInsertsTest, AChangedSelectionFormulaIsOneUndoableEdit)
+{
+    InsertsWorkshopHost host;
+    host.newText = u"1 > 0";
+    document->setDesignerHost(&host);
+    ASSERT_EQ(DesignerReportInserts::editSelectionFormula(*document, nullptr, false), S_OK);
+    RDFieldDefinitionInterface* selection
+        = report.definition().getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    EXPECT_EQ(host.opensOn, selection);
+    EXPECT_EQ(selection->getFormulaText(), u"1 > 0");
+    EXPECT_EQ(undoName(), "Edit Formula");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(selection->getFormulaText(), u"");
+
+    // The group selection closed without a change leaves no entry.
+    host.newText = CString();
+    const std::string before = undoName();
+    ASSERT_EQ(DesignerReportInserts::editSelectionFormula(*document, nullptr, true), S_OK);
+    EXPECT_EQ(host.opensOn, report.definition().getSelectionFormula(RDFieldDefinitionInterface::GroupSelection));
+    EXPECT_EQ(undoName(), before);
+    document->setDesignerHost(nullptr);
+}
+
+TEST_F(DesignerReportInsertsTest, ANewFormulaIsMadeAtOnceAndOpenedInTheWorkshop)
+{
+    InsertsWorkshopHost host;
+    host.newText = u"1 + 1";
+    document->setDesignerHost(&host);
+    report.view.heard.clear();
+    ASSERT_EQ(DesignerReportInserts::newFormula(*document, nullptr), S_OK);
+    RDFormulaFieldDefinition* made = report.report.fields->findFormulaField(u"Margin");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(host.opensOn, made);
+    EXPECT_EQ(made->getSyntax(), 1u);
+    EXPECT_EQ(report.view.hints().back(), 1010);
+    document->setDesignerHost(nullptr);
+}
+
+TEST_F(DesignerReportInsertsTest, TheStyleExpertsStyleIsAppliedOnceTheHistoryIsGiven)
+{
+    experts.groupField = report.report.addFormula(u"Country", u"'x'");
+    ASSERT_EQ(DesignerReportInserts::insertGroup(*document), S_OK);
+    ASSERT_FALSE(undoName().empty());
+    // A label report keeps its layout under a new style, so only the
+    // command's own effects show.
+    report.definition().setReportKind(1);
+    // The headless confirmation answers Yes, its default button.
+    ASSERT_EQ(DesignerReportInserts::styleExpert(*document, nullptr), S_OK);
+    EXPECT_EQ(report.definition().getReportStyle(), 3);
+    EXPECT_TRUE(undoName().empty()) << "the style cannot be undone";
+}
+
+// With no designer installed every dialog answers Cancel: nothing changes.
+TEST(DesignerReportInsertsHeadlessTest, EveryDialogCancelsAndTheReportStaysAsItWas)
+{
+    InsertsChartBridgeInstalled bridge;
+    EditedReport edited;
+    RDReportDocument& document = *edited.report.document;
+    const reporttest::Bytes before = edited.records();
+    const std::vector<std::pair<const char*, std::function<HRESULT()>>> members = {
+        {"insertGroup", [&] { return DesignerReportInserts::insertGroup(document); }},
+        {"insertSummary", [&] { return DesignerReportInserts::insertSummary(document, nullptr); }},
+        {"insertChart", [&] { return DesignerReportInserts::insertChart(document, nullptr); }},
+        {"editReportRecordSortOrder", [&] { return DesignerReportInserts::editReportRecordSortOrder(document, nullptr); }},
+        {"editGroupSortOrder", [&] { return DesignerReportInserts::editGroupSortOrder(document, nullptr, nullptr); }},
+        {"changeGroups", [&] { return DesignerReportInserts::changeGroups(document, nullptr); }},
+        {"newFormula", [&] { return DesignerReportInserts::newFormula(document, nullptr); }},
+        {"newParameterField", [&] { return DesignerReportInserts::newParameterField(document, nullptr); }},
+        {"newRunningTotalField", [&] { return DesignerReportInserts::newRunningTotalField(document, nullptr); }},
+        {"newSQLExpressionField", [&] { return DesignerReportInserts::newSQLExpressionField(document, nullptr); }},
+        {"changeReportHierarchicalOptions", [&] { return DesignerReportInserts::changeReportHierarchicalOptions(document); }},
+        {"styleExpert", [&] { return DesignerReportInserts::styleExpert(document, nullptr); }},
+        {"selectExpert", [&] { return DesignerReportInserts::selectExpert(document, nullptr, nullptr); }},
+        {"setReportAlerts", [&] { return DesignerReportInserts::setReportAlerts(document, nullptr); }},
+    };
+    for (const auto& [name, member] : members) {
+        EXPECT_EQ(member(), S_OK) << name;
+        EXPECT_EQ(edited.records(), before) << name;
+    }
 }
 
 } // namespace
