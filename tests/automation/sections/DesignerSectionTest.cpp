@@ -4,7 +4,6 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionDesignerHost.h"
-#include "objects/RDReportObjectsInstallation.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
@@ -162,9 +161,6 @@ TEST_F(DesignerSectionTest, AFieldHeadingFollowsTheDetailSectionsUnderlays)
 
 TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
 {
-    // The report objects' formats, as the module installs them: the new
-    // subreport gets its border.
-    installReportObjects();
     initialise(0);
     RDSection* section = detailSection();
     // Tall enough that the command need not pull the subreport up.
@@ -212,6 +208,8 @@ TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
     CString name;
     ASSERT_TRUE(document->getUndoCommandName(name));
     EXPECT_EQ(name, CString(u"Insert Subreport"));
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(section->getObjectCount(), 0);
 }
 
 TEST_F(DesignerSectionTest, SectionCommandsAreUndoableSteps)
@@ -277,6 +275,8 @@ TEST_F(DesignerSectionTest, LinesAndBoxesRunToTheirEndSection)
         CString name;
         ASSERT_TRUE(document->getUndoCommandName(name));
         EXPECT_EQ(name, CString(entry.box ? u"Insert Box" : u"Insert Line"));
+        ASSERT_EQ(document->undoCommand(), Status::Ok);
+        ASSERT_EQ(section->getObjectCount(), --count);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "objects/RDReportObjectsInstallation.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "tests/automation/areas/AreasAutomationFixture.h"
 #include "tests/foundation/automation/CountedSink.h"
@@ -30,6 +31,10 @@ struct SectionSinkAdvice {
 
 class SectionAutomationFixture : public AreasAutomationFixture {
 protected:
+    // The report objects' kinds and formats, as the module installs them
+    // when it loads: an object made without its formats cannot be saved,
+    // so its insert could not be undone.
+    SectionAutomationFixture() { installReportObjects(); }
     ComPtr<ISections> reportSections()
     {
         IReport* face = nullptr;
