@@ -18,6 +18,7 @@
 #include <memory>
 
 class CSCommand;
+class CSOleItem;
 class RDMoveMultipleObjectsCommand;
 class RDReportDefinition;
 class RDReportDocument;
@@ -199,4 +200,10 @@ private:
     // The batch that startChangingReportObjects opened, null when none is
     // open; endChangingReportObjects runs it.
     std::unique_ptr<RDMoveMultipleObjectsCommand> m_openBatch;
+
+public:
+    // ---- default sizes, view options, text search and fonts ----
+    // Makes `item` the definition's pending OLE item (the one held before is
+    // deleted) and writes its size in twips: its extent, or 360 x 360.
+    HRESULT pendItem(CSOleItem* item, LONG* pWidth, LONG* pHeight);
 };

@@ -11,35 +11,11 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
-#include "objects/text/FieldSampleText.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/mfc/gdi/CDC.h"
 
-#include <cstring>
 
 namespace {
-
-// A sample of each integer, number and currency type, in the layout the
-// formatted value reads (numbers and currencies as hundredths).
-bool sampleNumber(int32_t valueType, uint64_t& storage)
-{
-    switch (valueType) {
-    case 0: storage = static_cast<uint64_t>(static_cast<int8_t>(55)); return true;
-    case 1: storage = 55; return true;
-    case 2:
-    case 3: storage = 5555; return true;
-    case 4:
-    case 5: storage = 55555; return true;
-    case 6:
-    case 7: {
-        const double hundredths = 555556.0;
-        static_assert(sizeof(hundredths) == sizeof(storage));
-        std::memcpy(&storage, &hundredths, sizeof(storage));
-        return true;
-    }
-    default: return false;
-    }
-}
 
 class FieldDesignDrawer : public RDFieldDesignDrawer {
 public:
@@ -61,19 +37,10 @@ public:
         PFFormattedFieldValue value;
         uint32_t status = 0;
         const int32_t valueType = field->getValueType();
-        uint64_t number = 0;
-        if (name) {
+        if (name)
             status = value.formatString(*name, objectFormat, fieldFormat, alignment);
-        } else if (sampleNumber(valueType, number)) {
-            status = value.format(valueType, static_cast<uint32_t>(objectFormat.getHorAlignment()), 0, &number,
-                fieldFormat, 1);
-        } else {
-            const uint32_t sampleAlignment = objectFormat.getHorAlignment() != 0
-                ? static_cast<uint32_t>(objectFormat.getHorAlignment())
-                : 1;
-            status = value.formatString(FieldSampleText(valueType, field->getValueLength()), objectFormat, fieldFormat,
-                sampleAlignment);
-        }
+        else
+            status = value.formatSampleText(valueType, field->getValueLength(), objectFormat, fieldFormat);
         if (status)
             return status;
         PortTextSurface surface(port, fontColour ? fontColour->getFont() : object.getFieldFont());

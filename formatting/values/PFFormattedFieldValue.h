@@ -62,6 +62,14 @@ public:
     // format's, its rotation, no growing.
     [[nodiscard]] uint32_t formatString(const CString& text, const RDReportObjectFormatInstance& objectFormat,
                                         const RDFieldFormat& format, uint32_t alignment);
+    // The design view's sample of a field of `valueType` holding `length`
+    // bytes: integers, numbers and currencies a sample value in the field
+    // format (aligned as the object format says), the other types their
+    // sample text (strings and memos one "X" per character) as a string,
+    // left-aligned unless the object format aligns it.
+    [[nodiscard]] uint32_t formatSampleText(int32_t valueType, uint32_t length,
+                                            const RDReportObjectFormatInstance& objectFormat,
+                                            const RDFieldFormat& format);
     // A field embedded in a text: its value type's text with the default
     // alignment, no growing.
     [[nodiscard]] uint32_t formatEmbeddedField(int32_t valueType, const void* data, const RDFieldFormat& format,

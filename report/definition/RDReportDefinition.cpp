@@ -19,6 +19,7 @@
 #include "report/sections/RDRulerDefinition.h"
 #include "report/sections/RDSection.h"
 #include "report/objects/RDSubreportObject.h"
+#include "foundation/ole/CSOleItem.h"
 #include "report/objects/RDXmlTag.h"
 #include "report/olap/RDOLAPCubeManager.h"
 #include "platform/nls/CaseFolding.h"
@@ -166,6 +167,7 @@ RDReportDefinition::RDReportDefinition(RDReportDocument* document)
 
 RDReportDefinition::~RDReportDefinition()
 {
+    setPendingOleItem(nullptr);
     for (uint32_t useKind : {1u, 2u, 3u, 4u, 10u})
         setSelectionFormula(useKind, nullptr);
     deleteSortFields(m_recordSortFields);
@@ -1195,4 +1197,19 @@ RDReportObject* RDReportDefinition::findFirstSelectedObject() const
             return object;
     }
     return nullptr;
+}
+
+void RDReportDefinition::setPendingOleItem(CSOleItem* item)
+{
+    if (item == m_pendingOleItem)
+        return;
+    delete m_pendingOleItem;
+    m_pendingOleItem = item;
+}
+
+CSOleItem* RDReportDefinition::takePendingOleItem()
+{
+    CSOleItem* item = m_pendingOleItem;
+    m_pendingOleItem = nullptr;
+    return item;
 }

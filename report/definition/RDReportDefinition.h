@@ -23,6 +23,7 @@
 #include <vector>
 
 class CSChangeData;
+class CSOleItem;
 class CSMapStringToString;
 class CSRecordArchive;
 class FontManager;
@@ -424,6 +425,13 @@ public:
     // The zoom preview pages start with (RDReportOptions::ZoomFitPage,
     // ZoomFitWidth or ZoomFullSize); encapsulated pages carry it.
     uint16_t getZoomModeOption() const { return m_reportOptions.getZoomMode(); }
+    // ---- the OLE item waiting to be inserted ----
+    // The definition owns at most one; a new one (or none) deletes the one
+    // held.
+    void setPendingOleItem(CSOleItem* item);
+    CSOleItem* getPendingOleItem() const { return m_pendingOleItem; }
+    // The held item, which the caller now owns; none when none waits.
+    CSOleItem* takePendingOleItem();
     // On a main report, for it and every subreport; nothing on a subreport.
     void setMorePrintEngineErrorMessages(bool value);
     // Resets the report options when asked, then takes the string compare
@@ -994,6 +1002,7 @@ private:
     std::unique_ptr<RDHorizontalRulerDefinition> m_horizontalRuler;
     RDAreaPairList m_areaPairs;
     RDSectionList m_sections{false};
+    CSOleItem* m_pendingOleItem = nullptr;
     RDReportObjectList m_linkedObjects;
     RDReportObjectList m_hyperlinkedObjects;
     int16_t m_lockOption = 0;

@@ -2,8 +2,14 @@
 // What the report document tells the designer that hosts it. The designer
 // implements it and hands it to the top-level document; a document without
 // a host tells nobody.
+#include "platform/base/WinTypes.h"
+#include "platform/mfc/core/CString.h"
+#include "platform/user/MessageBox.h"
 #include "report/document/FormulaWorkshopRequest.h"
 
+class CSOleItem;
+class RDReportDocument;
+class RDReportObject;
 class RDSection;
 
 class RDDesignerHostInterface {
@@ -19,5 +25,35 @@ public:
     {
         (void)request;
         return FormulaWorkshopOutcome::Cancelled;
+    }
+
+    // ---- the designer's picture, OLE object and find dialogs ----
+    // The modal open-file dialog for one existing picture file, owned by
+    // `owner` (may be null), offering `filter`: IDOK with `path`, else
+    // IDCANCEL (the headless answer).
+    virtual int choosePictureFile(HWND owner, const CString& filter, CString& path)
+    {
+        (void)owner;
+        (void)filter;
+        (void)path;
+        return IDCANCEL;
+    }
+    // The modal insert-object dialog offering new objects of every class
+    // but the OLE packager; on OK it creates the chosen object into `item`:
+    // IDOK when made, IDABORT when the object could not be created, else
+    // IDCANCEL (the headless answer).
+    virtual int runInsertObjectDialog(CSOleItem& item)
+    {
+        (void)item;
+        return IDCANCEL;
+    }
+    // The modal find dialog over the document's objects from `start` (may
+    // be null), which searches and selects on its own. False when the host
+    // has no find dialog (headless).
+    virtual bool runFindDialog(RDReportDocument& document, RDReportObject* start)
+    {
+        (void)document;
+        (void)start;
+        return false;
     }
 };

@@ -1,0 +1,125 @@
+#include "automation/shared/DesignerOptionGroups.h"
+
+#include "foundation/fonts/FontManager.h"
+#include "foundation/utilities/ProfileSettings.h"
+#include "objects/formats/objectformats/RDAdornmentType.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A 16-bit boolean of the profile: 1 when the stored number is not 0.
+int16_t profileFlag(const char16_t* section, const char16_t* entry, int16_t defaultValue)
+{
+    return GetProfileNumber(section, entry, defaultValue ? 1u : 0u) != 0 ? 1 : 0;
+}
+
+// Ten-point Arial, the face new objects start in (FF_SWISS | VARIABLE_PITCH).
+LOGFONTW defaultNewObjectFont()
+{
+    LOGFONTW font{};
+    font.lfHeight = 200;
+    font.lfWeight = 400;
+    font.lfPitchAndFamily = 0x22;
+    const char16_t face[] = u"Arial";
+    std::memcpy(font.lfFaceName, face, sizeof(face));
+    return font;
+}
+
+} // namespace
+
+ReportViewOptions* ReportViewOptions::getInstance()
+{
+    static ReportViewOptions* const instance = [] {
+        auto* made = new (std::nothrow) ReportViewOptions;
+        if (made)
+            made->load();
+        return made;
+    }();
+    return instance;
+}
+
+void ReportViewOptions::load()
+{
+    const char16_t* section = u"ReportView";
+    showRulerInEditWin = profileFlag(section, u"ShowRulerInEditWin", showRulerInEditWin);
+    gridVisibleInEditWin = profileFlag(section, u"GridVisibleInEditWin", gridVisibleInEditWin);
+    snapToGrid = profileFlag(section, u"SnapToGrid", snapToGrid);
+    gridSize = static_cast<int32_t>(GetProfileNumber(section, u"GridSize", static_cast<uint32_t>(gridSize)));
+    showFieldView = profileFlag(section, u"ShowFieldView", showFieldView);
+    showHiddenSectionInEditWin = profileFlag(section, u"ShowHiddenSectionInEditWin", showHiddenSectionInEditWin);
+    showFields = profileFlag(section, u"ShowFields", showFields);
+}
+
+DBManagerOptions* DBManagerOptions::getInstance()
+{
+    static DBManagerOptions* const instance = [] {
+        auto* made = new (std::nothrow) DBManagerOptions;
+        if (made)
+            made->load();
+        return made;
+    }();
+    return instance;
+}
+
+void DBManagerOptions::load()
+{
+    sortFieldNames = profileFlag(u"DatabaseOptions", u"SortFieldNames", sortFieldNames);
+    sortTableNames = profileFlag(u"DatabaseOptions", u"SortTableNames", sortTableNames);
+}
+
+NewObjectOptions* NewObjectOptions::getInstance()
+{
+    static NewObjectOptions* const instance = [] {
+        auto* made = new (std::nothrow) NewObjectOptions;
+        if (made)
+            made->load();
+        return made;
+    }();
+    return instance;
+}
+
+NewObjectOptions::NewObjectOptions() = default;
+
+NewObjectOptions::~NewObjectOptions() = default;
+
+void NewObjectOptions::load()
+{
+    for (LOGFONTW& font : m_fonts)
+        font = defaultNewObjectFont();
+    insertHeadings = profileFlag(u"NewObject", u"InsertHeadings", insertHeadings);
+}
+
+const LOGFONTW& NewObjectOptions::getFont(int32_t kind) const
+{
+    return m_fonts[kind >= 0 && kind <= ChartKind ? kind : FieldKind];
+}
+
+uint32_t NewObjectOptions::getFontColour(int32_t kind) const
+{
+    return m_fontColours[kind >= 0 && kind <= ChartKind ? kind : FieldKind];
+}
+
+const RDReportObjectFormatInstance* NewObjectOptions::getObjectFormat(int32_t)
+{
+    if (!m_objectFormat)
+        m_objectFormat.reset(new (std::nothrow) RDReportObjectFormatInstance);
+    return m_objectFormat.get();
+}
+
+const RDAdornmentType* NewObjectOptions::getBorderFormat(int32_t)
+{
+    if (!m_borderFormat)
+        m_borderFormat.reset(new (std::nothrow) RDAdornmentType);
+    return m_borderFormat.get();
+}
+
+LogicalFont* GetNewObjectFont(FontManager* fonts, int32_t kind)
+{
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    if (!fonts || !options)
+        return nullptr;
+    return fonts->getFontForLogFont(options->getFont(kind));
+}
