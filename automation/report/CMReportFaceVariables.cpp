@@ -38,6 +38,10 @@ FLFormulaVariableManager* variableManagerOf(RDReportDocument& document)
     if (!document.getFormulaInterface() && document.createDefaultFormulaInterface() != 0)
         return nullptr;
     RDReportFormulaInterface* formulas = document.getFormulaInterface();
+    // A report whose formulas were never compiled has no engines yet; the
+    // variables live in theirs.
+    if (formulas && !formulas->getEngines() && formulas->init(0) != 0)
+        return nullptr;
     return formulas ? formulas->getVariableManager() : nullptr;
 }
 

@@ -630,7 +630,8 @@ uint32_t PFPageLoopFormatter::placePageHeader(PFFormattedPage& page, PFPageStart
                 return ReportError(PageHeaderFailed, status);
         const PFSectionInstance instance(section, false, PFGroupContext{});
         const PFCurrentSectionInstance current(m_currentInstance, instance);
-        if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
+        if (m_events && !m_events->suppressesSectionEvents() &&
+            m_events->formatSection(*section, state.pageNumber, *m_dataContext))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;
         if (const uint32_t status = m_dataContext->getEffectiveOptions(section, options.out()))
@@ -799,7 +800,8 @@ uint32_t PFPageLoopFormatter::formatPageFooter(PFFormattedPage& page, PFPageStar
                 return status;
         const PFSectionInstance instance(section, false, PFGroupContext{});
         const PFCurrentSectionInstance current(m_currentInstance, instance);
-        if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
+        if (m_events && !m_events->suppressesSectionEvents() &&
+            m_events->formatSection(*section, state.pageNumber, *m_dataContext))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;
         if (const uint32_t status = m_dataContext->getEffectiveOptions(section, options.out()))

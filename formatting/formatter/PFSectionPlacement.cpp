@@ -341,7 +341,8 @@ uint32_t PFPageLoopFormatter::formatSectionInstance(PFPageStartInfo& state, RDSe
         const PFSectionInstance instance(section, repeated && area.kind == PFAreaId::GroupKind && area.header,
             groupContextOf(area));
         const PFCurrentSectionInstance current(m_currentInstance, instance);
-        if (m_events && !m_events->suppressesSectionEvents() && m_events->formatSection(*section))
+        if (m_events && !m_events->suppressesSectionEvents() &&
+            m_events->formatSection(*section, state.pageNumber, *m_dataContext))
             m_formatter->getFormatInfo()->getReportFormatInfo().reset();
         PFHeldOptions options;
         if (const uint32_t status = m_dataContext->getEffectiveOptions(section, options.out()))

@@ -38,25 +38,36 @@ void PFDocumentReportEvents::afterFormatPage(uint32_t pageNumber, PFFormattingDa
     firePageEvent(false, pageNumber, dataContext);
 }
 
-void PFDocumentReportEvents::firePageEvent(bool before, uint32_t pageNumber, PFFormattingDataContext& dataContext)
+template <typename Fire>
+void PFDocumentReportEvents::withPageContext(uint32_t pageNumber, PFFormattingDataContext& dataContext, Fire fire)
 {
     RDPrintingInProgress printing(m_document);
     // Without memory for the context the event still runs, without one.
     auto* context = new (std::nothrow) PFPageFormattingContext(pageNumber, dataContext);
-    const auto page = static_cast<int32_t>(pageNumber);
-    if (before)
-        m_document.fireBeforeFormatPage(page, context);
-    else
-        m_document.fireAfterFormatPage(page, context);
+    fire(context);
     if (context) {
         context->detach();
         context->releaseReference();
     }
 }
 
-bool PFDocumentReportEvents::formatSection(RDSection& section)
+void PFDocumentReportEvents::firePageEvent(bool before, uint32_t pageNumber, PFFormattingDataContext& dataContext)
 {
-    if (section.fireFormatEvent(nullptr))
-        ClearCurrentError();
+    const auto page = static_cast<int32_t>(pageNumber);
+    withPageContext(pageNumber, dataContext, [&](PFPageFormattingContext* context) {
+        if (before)
+            m_document.fireBeforeFormatPage(page, context);
+        else
+            m_document.fireAfterFormatPage(page, context);
+    });
+}
+
+bool PFDocumentReportEvents::formatSection(RDSection& section, uint32_t pageNumber,
+    PFFormattingDataContext& dataContext)
+{
+    withPageContext(pageNumber, dataContext, [&](PFPageFormattingContext* context) {
+        if (section.fireFormatEvent(context))
+            ClearCurrentError();
+    });
     return false;
 }

@@ -24,13 +24,19 @@ public:
     void afterFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) override;
     bool suppressesSectionEvents() const override { return false; }
     // The section fires its Format event when a client holds its
-    // automation object; what a handler changed is not known here, so the
+    // automation object, with the formatting context of the page as the
+    // page events have it, so that a handler reaches the report variables
+    // of the instance; what a handler changed is not known here, so the
     // answer is false.
-    bool formatSection(RDSection& section) override;
+    bool formatSection(RDSection& section, uint32_t pageNumber, PFFormattingDataContext& dataContext) override;
 
 private:
     // Fires BeforeFormatPage (`before`) or AfterFormatPage.
     void firePageEvent(bool before, uint32_t pageNumber, PFFormattingDataContext& dataContext);
+    // Runs `fire` with a new context of the page, the report counted as
+    // printing meanwhile; the context is detached afterwards.
+    template <typename Fire> void withPageContext(uint32_t pageNumber, PFFormattingDataContext& dataContext,
+        Fire fire);
 
     RDReportDocument& m_document;
 };

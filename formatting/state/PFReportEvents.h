@@ -19,7 +19,9 @@ public:
     virtual void afterFormatPage(uint32_t pageNumber, PFFormattingDataContext& dataContext) = 0;
     // The root document suppresses the section events.
     virtual bool suppressesSectionEvents() const = 0;
-    // The Format event of one section instance; true when a handler
-    // changed the report (what was worked out of it is built again).
-    virtual bool formatSection(RDSection& section) = 0;
+    // The Format event of one section instance on page `pageNumber`;
+    // `dataContext` stands on the instance's records for the call. True
+    // when a handler changed the report (what was worked out of it is built
+    // again).
+    virtual bool formatSection(RDSection& section, uint32_t pageNumber, PFFormattingDataContext& dataContext) = 0;
 };

@@ -1,9 +1,14 @@
 // A section's Format event as the page formatter fires it: only to the
 // sections whose objects a host holds, to every sink even when one fails,
-// and with the puts of its handlers kept to the instance being formatted.
+// and with the puts of its handlers kept to the instance being formatted;
+// its handlers reach the report variables of that instance.
 #include "automation/report/CMSectionEventSource.h"
 #include "automation/sections/RDSectionProxy.h"
 
+#include "formula/services/FormulaLanguageServices.h"
+#include "formula/state/FLFormulaVariableState.h"
+#include "report/document/FormattingContext.h"
+#include "report/formulas/FormulaServices.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/automation/sections/SectionAutomationFixture.h"
 #include "typelib/Lumora/IFormattingInfo.h"
@@ -121,6 +126,80 @@ TEST_F(SectionFormatEventTest, ASectionWhoseObjectNoClientAskedForFiresNothing)
     EXPECT_FALSE(untouched->hasProxy()) << "and no object made for it";
     ASSERT_EQ(held->fireFormatEvent(nullptr), Status::Ok);
     EXPECT_EQ(held->getState(), RDSection::FrozenState);
+    document->endPrinting();
+}
+
+// The formatting context of the instance being formatted, on one formula
+// state, as the page formatter hands it to the event.
+class InstanceFormattingContext final : public FormattingContext {
+public:
+    InstanceFormattingContext() { m_state->addRef(); }
+    ~InstanceFormattingContext() { m_state->release(); }
+    InstanceFormattingContext(const InstanceFormattingContext&) = delete;
+    InstanceFormattingContext& operator=(const InstanceFormattingContext&) = delete;
+    void addReference() override {}
+    void releaseReference() override {}
+    FLFormulaState* getFormulaState() override { return m_state; }
+
+private:
+    FLFormulaVariableState* m_state = new FLFormulaVariableState(FLStateKind::DataSource);
+};
+
+// The formula language for a fixture's life, from before its report is
+// made: the report's variable manager comes with it.
+class FormulaLanguageScope {
+protected:
+    FormulaLanguageScope() { m_previous = SetFormulaServices(&m_services); }
+    ~FormulaLanguageScope() { SetFormulaServices(m_previous); }
+
+private:
+    FormulaLanguageServices m_services;
+    FormulaServices* m_previous = nullptr;
+};
+
+class SectionFormatVariablesTest : private FormulaLanguageScope, public SectionFormatEventTest {};
+
+TEST_F(SectionFormatVariablesTest, AHandlerSetsAndReadsReportVariablesOfTheInstance)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    IReport* face = nullptr;
+    ASSERT_EQ(document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(&face)), S_OK);
+    const ComPtr<IReport> report = ComPtr<IReport>::adopt(face);
+    struct HeldName {
+        ~HeldName() { SysFreeString(text); }
+        BSTR text = SysAllocString(u"Running");
+    } held;
+    BSTR name = held.text;
+    VARIANT missing;
+    VariantInit(&missing);
+    ASSERT_EQ(report->AddReportVariable(lmRVNumber, name, missing, missing), S_OK);
+    VARIANT five;
+    VariantInit(&five);
+    five.vt = VT_I4;
+    five.lVal = 5;
+    EXPECT_EQ(report->SetReportVariableValue(name, five), E_ACCESSDENIED) << "outside the event";
+
+    sinktest::RecordingDispatchSink handler;
+    HRESULT set = E_FAIL;
+    HRESULT read = E_FAIL;
+    VARIANT value;
+    VariantInit(&value);
+    handler.during = [&](DISPPARAMS&) {
+        set = report->SetReportVariableValue(name, five);
+        read = report->GetReportVariableValue(name, &value);
+    };
+    const auto advice = adviseSectionSink(object.get(), DIID_ISectionEvent, &handler);
+    InstanceFormattingContext context;
+    document->beginPrinting();
+    ASSERT_EQ(section->fireFormatEvent(&context), Status::Ok);
+    EXPECT_EQ(set, S_OK);
+    EXPECT_EQ(read, S_OK);
+    EXPECT_EQ(value.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(value.dblVal, 5.0);
+    VariantClear(&value);
+    EXPECT_EQ(report->GetReportVariableValue(name, &value), E_ACCESSDENIED) << "the context goes with the event";
     document->endPrinting();
 }
 

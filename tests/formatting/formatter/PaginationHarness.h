@@ -415,7 +415,7 @@ public:
     void beforeFormatPage(uint32_t page, PFFormattingDataContext&) override { before.push_back(page); }
     void afterFormatPage(uint32_t page, PFFormattingDataContext&) override { after.push_back(page); }
     bool suppressesSectionEvents() const override { return false; }
-    bool formatSection(RDSection& section) override
+    bool formatSection(RDSection& section, uint32_t, PFFormattingDataContext&) override
     {
         ++sectionEvents;
         if (onSection)

@@ -1,13 +1,16 @@
 // The page loop's report events raised on a report document: the page
 // events with a counted formatting context that stands on the page's data
 // context for the event and is detached afterwards, the report counted as
-// printing meanwhile, and NoData's cancel.
+// printing meanwhile, and NoData's cancel; a section's Format event with
+// the same context.
 #include "formatting/state/PFDocumentReportEvents.h"
 
 #include "formatting/state/PFPageFormattingContext.h"
 #include "platform/com/IDispatch.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/sections/RDSection.h"
+#include "report/sections/RDSectionEventSource.h"
 #include "tests/formatting/formatter/PaginationHarness.h"
 #include "tests/foundation/automation/CountedSink.h"
 #include "tests/foundation/module/TestModule.h"
@@ -86,6 +89,52 @@ TEST_F(DocumentReportEventsTest, NoDataIsCancelledWhenASinkSetsTheFlag)
         EXPECT_EQ(cancel, written != VARIANT_FALSE);
     }
     EXPECT_EQ(probe.dispids(), (std::vector<DISPID>{1, 1}));
+}
+
+// Records what the document holds while a section's Format event runs.
+class ContextRecordingSectionSource final : public RDSectionEventSource {
+public:
+    explicit ContextRecordingSectionSource(RDReportDocument& document) : m_document(document)
+    {
+        m_previous = RDSectionEventSource::install(this);
+    }
+    ~ContextRecordingSectionSource() { (void)RDSectionEventSource::install(m_previous); }
+    ContextRecordingSectionSource(const ContextRecordingSectionSource&) = delete;
+    ContextRecordingSectionSource& operator=(const ContextRecordingSectionSource&) = delete;
+
+    bool hasAutomationObject(const RDSection&) const override { return true; }
+    uint32_t fireFormat(RDSection&, FormattingContext* context) override
+    {
+        given = dynamic_cast<PFPageFormattingContext*>(context);
+        if (given) {
+            page = given->getPageNumber();
+            dataContext = given->getDataContext();
+        }
+        editMode = m_document.getEditModeWord();
+        return 0;
+    }
+
+    PFPageFormattingContext* given = nullptr;
+    uint32_t page = 0;
+    PFFormattingDataContext* dataContext = nullptr;
+    uint16_t editMode = 0;
+
+private:
+    RDReportDocument& m_document;
+    RDSectionEventSource* m_previous = nullptr;
+};
+
+TEST_F(DocumentReportEventsTest, ASectionsFormatEventGetsThePagesContextAndCountsAsPrinting)
+{
+    PFDocumentReportEvents events(*document);
+    ContextRecordingSectionSource source(*document);
+    RDSection section;
+    EXPECT_FALSE(events.formatSection(section, 2, dataContext));
+    ASSERT_NE(source.given, nullptr) << "report variables need the instance's formula state";
+    EXPECT_EQ(source.page, 2u);
+    EXPECT_EQ(source.dataContext, &dataContext);
+    EXPECT_EQ(source.editMode, 4);
+    EXPECT_EQ(document->getEditModeWord(), 1);
 }
 
 } // namespace
