@@ -5,6 +5,7 @@
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/GdiObjects.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -38,6 +39,35 @@ uint8_t nearestEntry(const std::vector<RGBQUAD>& table, const uint8_t* bgr)
     }
     return static_cast<uint8_t>(best);
 }
+
+// The nearest entries of the colours met so far: a picture holds few
+// colours in many pixels, and the search walks the whole table for each
+// colour that is not in it. A colour's entry is the search's, so the
+// pixels come out as without the memo.
+class NearestEntries {
+public:
+    explicit NearestEntries(const std::vector<RGBQUAD>& table) : m_table(table) { m_colours.fill(NoColour); }
+
+    uint8_t of(const uint8_t* bgr)
+    {
+        const uint32_t colour = bgr[0] | uint32_t{bgr[1]} << 8 | uint32_t{bgr[2]} << 16;
+        const uint32_t slot = (colour * 0x9E3779B1u) >> (32 - SlotBits);
+        if (m_colours[slot] != colour) {
+            m_colours[slot] = colour;
+            m_entries[slot] = nearestEntry(m_table, bgr);
+        }
+        return m_entries[slot];
+    }
+
+private:
+    static constexpr uint32_t SlotBits = 12;
+    // No 24-bit colour: an empty slot.
+    static constexpr uint32_t NoColour = 0xFFFFFFFFu;
+
+    const std::vector<RGBQUAD>& m_table;
+    std::array<uint32_t, size_t{1} << SlotBits> m_colours;
+    std::array<uint8_t, size_t{1} << SlotBits> m_entries{};
+};
 
 } // namespace
 
@@ -107,11 +137,12 @@ uint32_t QuantizeBitmap(HBITMAP source, HBITMAP& quantized)
     const size_t toStride = DibRowBytes(width, 8);
     const auto* fromRows = static_cast<const uint8_t*>(from.dsBm.bmBits);
     auto* toRows = static_cast<uint8_t*>(bits);
+    NearestEntries nearest(table);
     for (int32_t row = 0; row < height; ++row) {
         const uint8_t* in = fromRows + static_cast<size_t>(row) * fromStride;
         uint8_t* out = toRows + static_cast<size_t>(row) * toStride;
         for (int32_t x = 0; x < width; ++x)
-            out[x] = nearestEntry(table, in + 3 * x);
+            out[x] = nearest.of(in + 3 * x);
     }
     quantized = made;
     return 0;

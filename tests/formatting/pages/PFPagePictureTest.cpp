@@ -111,4 +111,54 @@ TEST(PagePictureTest, TheQuantizedPictureMapsEachPixelToItsColour)
     DeleteObject(picture);
 }
 
+TEST(PagePictureTest, EveryPixelTakesTheFirstNearestPaletteEntry)
+{
+    // More colours than the palette holds, each met again in later rows and
+    // many sharing a memo slot: every pixel must still take the entry a
+    // search of the whole palette finds first.
+    constexpr int32_t Width = 97;
+    constexpr int32_t Height = 80;
+    HBITMAP picture = nullptr;
+    ASSERT_EQ(PFPagePicture::CreateBitmap(Width, Height, picture), 0u);
+    const DIBSECTION from = sectionOf(picture);
+    auto* rows = static_cast<uint8_t*>(from.dsBm.bmBits);
+    const size_t stride = DibRowBytes(Width, 24);
+    for (int32_t row = 0; row < Height; ++row) {
+        for (int32_t x = 0; x < Width; ++x) {
+            const uint32_t seed = static_cast<uint32_t>((row % 40) * Width + x) * 2654435761u;
+            uint8_t* pixel = rows + row * stride + 3 * x;
+            pixel[0] = static_cast<uint8_t>(seed >> 8);
+            pixel[1] = static_cast<uint8_t>(seed >> 16);
+            pixel[2] = static_cast<uint8_t>(seed >> 24);
+        }
+    }
+    HBITMAP quantized = nullptr;
+    ASSERT_EQ(PFPagePicture::QuantizeBitmap(picture, quantized), 0u);
+    const std::vector<RGBQUAD> palette = paletteOf(quantized);
+    ASSERT_GT(palette.size(), 100u);
+    const DIBSECTION to = sectionOf(quantized);
+    const auto* indexes = static_cast<const uint8_t*>(to.dsBm.bmBits);
+    const size_t indexStride = DibRowBytes(Width, 8);
+    for (int32_t row = 0; row < Height; ++row) {
+        for (int32_t x = 0; x < Width; ++x) {
+            const uint8_t* pixel = rows + row * stride + 3 * x;
+            size_t first = 0;
+            int32_t nearest = -1;
+            for (size_t i = 0; i < palette.size(); ++i) {
+                const int32_t b = pixel[0] - palette[i].rgbBlue;
+                const int32_t g = pixel[1] - palette[i].rgbGreen;
+                const int32_t r = pixel[2] - palette[i].rgbRed;
+                const int32_t distance = r * r + g * g + b * b;
+                if (nearest < 0 || distance < nearest) {
+                    nearest = distance;
+                    first = i;
+                }
+            }
+            ASSERT_EQ(indexes[row * indexStride + x], first) << row << "," << x;
+        }
+    }
+    DeleteObject(quantized);
+    DeleteObject(picture);
+}
+
 } // namespace
