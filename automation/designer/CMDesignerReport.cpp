@@ -3,8 +3,10 @@
 #include "automation/designer/ReportObjectListFromVariant.h"
 #include "commands/framework/RDMoveMultipleObjectsCommand.h"
 #include "foundation/automation/AutomationResults.h"
+#include "foundation/automation/CSObjectWithProxy.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
 
 #include <new>
 
@@ -45,6 +47,26 @@ HRESULT CMDesignerReport::selectionFromVariant(const VARIANT& objectList, RDRepo
     if (const HRESULT result = ReportObjectListFromVariant(objectList, *definition, list); FAILED(result))
         return result;
     return list.getSize() == 0 ? E_INVALIDARG : S_OK;
+}
+
+RDReportObject* CMDesignerReport::reportObjectOf(IUnknown* object) const
+{
+    CSObjectWithProxy* model = object ? GetModelObject(object) : nullptr;
+    if (!model || !model->IsKindOf(RUNTIME_CLASS(RDReportObject)))
+        return nullptr;
+    auto* reportObject = static_cast<RDReportObject*>(model);
+    const RDReportDefinition* definition = getDocument().getReportDefinition();
+    return definition && reportObject->getReportDefinition() == definition ? reportObject : nullptr;
+}
+
+RDSection* CMDesignerReport::sectionOf(IUnknown* section) const
+{
+    CSObjectWithProxy* model = section ? GetModelObject(section) : nullptr;
+    if (!model || !model->IsKindOf(RUNTIME_CLASS(RDSection)))
+        return nullptr;
+    auto* named = static_cast<RDSection*>(model);
+    const RDReportDefinition* definition = getDocument().getReportDefinition();
+    return definition && named->getReportDefinition() == definition ? named : nullptr;
 }
 
 HRESULT CMDesignerReport::runWithConfirmation(CSCommand* command)

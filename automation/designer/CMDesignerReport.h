@@ -22,7 +22,9 @@ class CSOleItem;
 class RDMoveMultipleObjectsCommand;
 class RDReportDefinition;
 class RDReportDocument;
+class RDReportObject;
 class RDReportObjectList;
+class RDSection;
 
 class CMDesignerReport final : public CMReportFacePart {
 public:
@@ -56,6 +58,11 @@ public:
     // empty selection is E_INVALIDARG, so that no member runs a command or
     // opens an editor for nothing.
     HRESULT selectionFromVariant(const VARIANT& objectList, RDReportObjectList& list) const;
+    // The report object (section) behind an object (section) argument: the
+    // model object of one of this report's automation objects; null for a
+    // null pointer, any other interface, or an object of another report.
+    RDReportObject* reportObjectOf(IUnknown* object) const;
+    RDSection* sectionOf(IUnknown* section) const;
     // A boolean out-parameter's value: 1 or 0.
     static VARIANT_BOOL designerBool(bool value) { return value ? 1 : 0; }
 
@@ -73,7 +80,7 @@ private:
         HRESULT performUndo() override;
         HRESULT performRedo() override;
         HRESULT deleteReportObjects(VARIANT objectList) override;
-        HRESULT changeMultipleObjectFont(VARIANT objectList, IDispatch* font) override;
+        HRESULT changeMultipleObjectFont(VARIANT objectList, IUnknown* font) override;
         HRESULT changeMultipleObjectAlignment(VARIANT objectList, LMAlignment alignment) override;
         HRESULT startChangingReportObjects(LMChangeObjectType changeType) override;
         HRESULT endChangingReportObjects() override;
@@ -197,8 +204,11 @@ private:
     XDesignerReport m_xDesignerReport{this};
 
     // ---- undo, redo and changes to several objects ----
+    // Adds a move or resize of one object to the open batch; without a
+    // batch the command is deleted and nothing moves. Null: E_OUTOFMEMORY.
+    HRESULT addToBatch(CSCommand* command);
     // The batch that startChangingReportObjects opened, null when none is
-    // open; endChangingReportObjects runs it.
+    // open; endChangingReportObjects runs it, a new start deletes it.
     std::unique_ptr<RDMoveMultipleObjectsCommand> m_openBatch;
 
 public:

@@ -2,16 +2,39 @@
 // resizes, and the commands that change several selected objects at once.
 #include "automation/designer/CMDesignerReport.h"
 
+#include "commands/formats/RDMultipleObjectAlignmentCommand.h"
+#include "commands/formats/RDMultipleObjectFontCommand.h"
+#include "commands/formats/RDMultipleObjectFontNameCommand.h"
+#include "commands/formats/RDMultipleObjectFontSizeCommand.h"
+#include "commands/formats/RDMultipleObjectFontStyleCommand.h"
+#include "commands/framework/RDMoveMultipleObjectsCommand.h"
+#include "commands/framework/RDMoveObjectCommand.h"
+#include "commands/objects/RDChangeObjectBoundsCommand.h"
+#include "commands/objects/RDClearMultipleObjectCommand.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/containers/CSStringArray.h"
+#include "foundation/fonts/CSFontDescription.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/OleFont.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/core/CException.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/objects/RDReportObject.h"
+#include "report/sections/RDSection.h"
+#include "typelib/Lumora/IReportObject.h"
+#include "typelib/Lumora/ISection.h"
 
 #include <new>
+#include <vector>
 
 namespace {
+
+// The colour the whole-font change passes for "each object keeps its own".
+constexpr uint32_t UnchangedColour = 0xFF000000;
 
 // The names as a one-dimensional BSTR array from 0 in `descriptions`
 // (VT_ARRAY | VT_BSTR); E_OUTOFMEMORY when it cannot be built, leaving
@@ -91,6 +114,36 @@ HRESULT commandNameAnswer(const CMDesignerReport& part, VARIANT_BOOL* can, BSTR*
     return ReturnBstr(description, text);
 }
 
+// The objects of a selection as the commands take them.
+std::vector<RDReportObject*> selectionObjects(const RDReportObjectList& list)
+{
+    std::vector<RDReportObject*> objects;
+    objects.reserve(static_cast<size_t>(list.getSize()));
+    for (int32_t i = 0; i < list.getSize(); ++i)
+        objects.push_back(list.object(i));
+    return objects;
+}
+
+// Converts the selection, makes its command with `make` (null when it
+// cannot be allocated) and runs it with confirmation.
+template <typename Make>
+HRESULT runOnSelection(CMDesignerReport& part, const VARIANT& objectList, Make make)
+{
+    const AutomationLock lock;
+    RDReportObjectList list;
+    if (const HRESULT result = part.selectionFromVariant(objectList, list); FAILED(result))
+        return result;
+    CSCommand* command = nullptr;
+    try {
+        command = make(part.getDocument(), list);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const CMemoryException&) {
+        return E_OUTOFMEMORY;
+    }
+    return part.runWithConfirmation(command);
+}
+
 } // namespace
 
 HRESULT CMDesignerReport::XDesignerReport::canUndo(VARIANT_BOOL* canUndo, BSTR* description)
@@ -160,54 +213,171 @@ HRESULT CMDesignerReport::XDesignerReport::performRedoEx(LONG Count)
     return S_OK;
 }
 
-HRESULT CMDesignerReport::XDesignerReport::deleteReportObjects(VARIANT)
+// ---- batches of moves and resizes ----
+
+HRESULT CMDesignerReport::addToBatch(CSCommand* command)
 {
-    return E_NOTIMPL;
+    if (!command)
+        return E_OUTOFMEMORY;
+    if (!m_openBatch) {
+        delete command;
+        return S_OK;
+    }
+    return m_openBatch->addCommand(command) ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFont(VARIANT, IDispatch*)
+// A batch left open is deleted with its moves; a change type of neither
+// kind is refused and leaves the open batch as it was.
+HRESULT CMDesignerReport::XDesignerReport::startChangingReportObjects(LMChangeObjectType changeType)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT result = outer()->reachDefinition(definition); FAILED(result))
+        return result;
+    if (changeType != lmMoveReportObject && changeType != lmResizeReportObject)
+        return E_INVALIDARG;
+    const auto kind =
+        changeType == lmMoveReportObject ? RDMoveMultipleObjectsCommand::Move : RDMoveMultipleObjectsCommand::Resize;
+    outer()->m_openBatch.reset(new (std::nothrow) RDMoveMultipleObjectsCommand(&outer()->getDocument(), kind));
+    return outer()->m_openBatch ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectAlignment(VARIANT, LMAlignment)
-{
-    return E_NOTIMPL;
-}
-
-HRESULT CMDesignerReport::XDesignerReport::startChangingReportObjects(LMChangeObjectType)
-{
-    return E_NOTIMPL;
-}
-
+// The batch is closed whatever its run gives.
 HRESULT CMDesignerReport::XDesignerReport::endChangingReportObjects()
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT result = outer()->reachDefinition(definition); FAILED(result))
+        return result;
+    if (!outer()->m_openBatch)
+        return S_OK;
+    return outer()->runWithConfirmation(outer()->m_openBatch.release());
 }
 
-HRESULT CMDesignerReport::XDesignerReport::moveOneReportObject(IReportObject*, ISection*, LONG, LONG, ISection*, LONG,
-    LONG)
+// Into the object's own section the object keeps its size; into another
+// one it takes only the new top-left corner there.
+HRESULT CMDesignerReport::XDesignerReport::moveOneReportObject(IReportObject* object, ISection* section,
+    LONG xOffset, LONG yOffset, ISection* endSection, LONG xEndOffset, LONG yEndOffset)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT result = outer()->reachDefinition(definition); FAILED(result))
+        return result;
+    RDReportObject* moved = outer()->reportObjectOf(object);
+    RDSection* target = outer()->sectionOf(section);
+    RDSection* end = outer()->sectionOf(endSection);
+    if (!moved || !target || (endSection && !end))
+        return E_INVALIDARG;
+    const int32_t endX = end ? xEndOffset : 0;
+    const int32_t endY = end ? yEndOffset : 0;
+    RDReportDocument* document = &outer()->getDocument();
+    if (target == moved->getSection()) {
+        const RECT bounds{xOffset, yOffset, xOffset + moved->getWidth(), yOffset + moved->getHeight()};
+        return outer()->addToBatch(new (std::nothrow) RDMoveObjectInSectionForMultiSelectionCommand(document, moved,
+            bounds, end, endX, endY, 1, 0, 0, 0));
+    }
+    return outer()->addToBatch(new (std::nothrow) RDMoveObjectForMultiSelectionCommand(document, moved, target,
+        xOffset, yOffset, end, endX, endY));
 }
 
-HRESULT CMDesignerReport::XDesignerReport::resizeOneReportObject(IReportObject*, LONG, LONG, LONG, LONG, ISection*,
-    ISection*, LONG, LONG)
+// A line or box given another section than its own is moved there with
+// its top-left corner; every other resize stays in the object's section.
+HRESULT CMDesignerReport::XDesignerReport::resizeOneReportObject(IReportObject* object, LONG Left, LONG Top,
+    LONG Right, LONG Bottom, ISection* section, ISection* endSection, LONG xEndOffset, LONG yEndOffset)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    RDReportDefinition* definition = nullptr;
+    if (const HRESULT result = outer()->reachDefinition(definition); FAILED(result))
+        return result;
+    RDReportObject* resized = outer()->reportObjectOf(object);
+    RDSection* target = outer()->sectionOf(section);
+    RDSection* end = outer()->sectionOf(endSection);
+    if (!resized || (section && !target) || (endSection && !end))
+        return E_INVALIDARG;
+    const int32_t endX = end ? xEndOffset : 0;
+    const int32_t endY = end ? yEndOffset : 0;
+    RDReportDocument* document = &outer()->getDocument();
+    if ((resized->isLineObject() || resized->isBoxObject()) && target && target != resized->getSection())
+        return outer()->addToBatch(new (std::nothrow) RDMoveObjectForMultiSelectionCommand(document, resized,
+            target, Left, Top, end, endX, endY));
+    return outer()->addToBatch(new (std::nothrow) RDMoveObjectInSectionForMultiSelectionCommand(document, resized,
+        RECT{Left, Top, Right, Bottom}, end, endX, endY, 1, 0, 0, 0));
 }
 
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontName(VARIANT, BSTR)
+// ---- commands on a selection ----
+
+HRESULT CMDesignerReport::XDesignerReport::deleteReportObjects(VARIANT objectList)
 {
-    return E_NOTIMPL;
+    return runOnSelection(*outer(), objectList, [](RDReportDocument& document, const RDReportObjectList& list) {
+        return new (std::nothrow) RDClearMultipleObjectCommand(&document, selectionObjects(list));
+    });
 }
 
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontSize(VARIANT, SHORT)
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectAlignment(VARIANT objectList, LMAlignment alignment)
 {
-    return E_NOTIMPL;
+    return runOnSelection(*outer(), objectList,
+        [alignment](RDReportDocument& document, const RDReportObjectList& list) {
+            return new (std::nothrow) RDMultipleObjectAlignmentCommand(&document, list, alignment);
+        });
 }
 
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontStyle(VARIANT, LMChangeFontStyle, VARIANT_BOOL)
+// Not undoable: the run empties the history, without asking.
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontSize(VARIANT objectList, SHORT fontSize)
 {
-    return E_NOTIMPL;
+    return runOnSelection(*outer(), objectList, [fontSize](RDReportDocument& document, const RDReportObjectList& list) {
+        return new (std::nothrow) RDMultipleObjectFontSizeCommand(&document, selectionObjects(list), fontSize);
+    });
+}
+
+// Any non-zero bl switches the style on.
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontStyle(VARIANT objectList, LMChangeFontStyle style,
+    VARIANT_BOOL bl)
+{
+    return runOnSelection(*outer(), objectList,
+        [style, bl](RDReportDocument& document, const RDReportObjectList& list) {
+            return new (std::nothrow) RDMultipleObjectFontStyleCommand(&document, selectionObjects(list),
+                static_cast<uint16_t>(style), bl != 0 ? 1 : 0);
+        });
+}
+
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontName(VARIANT objectList, BSTR fontName)
+{
+    const CString faceName = fontName ? CString(fontName) : CString();
+    return runOnSelection(*outer(), objectList,
+        [&faceName](RDReportDocument& document, const RDReportObjectList& list) {
+            return new (std::nothrow) RDMultipleObjectFontNameCommand(&document, selectionObjects(list), faceName);
+        });
+}
+
+// The font argument is read through IFont into the report's font manager;
+// each object keeps its colour. A null font, or one whose properties
+// cannot be read, is refused.
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFont(VARIANT objectList, IUnknown* font)
+{
+    const AutomationLock lock;
+    RDReportObjectList list;
+    if (const HRESULT result = outer()->selectionFromVariant(objectList, list); FAILED(result))
+        return result;
+    if (!font)
+        return E_POINTER;
+    ComPtr<IFont> oleFont;
+    if (const HRESULT result = font->QueryInterface(IID_IFont, reinterpret_cast<void**>(oleFont.out()));
+        FAILED(result))
+        return result;
+    FontManager* fonts = outer()->getDocument().getReportDefinition()->getFontManager();
+    LogicalFont* logical = fonts ? fonts->getFontFromOleFont(oleFont.get()) : nullptr;
+    oleFont = ComPtr<IFont>();
+    CSFontDescription description;
+    if (!logical || !logical->getFontDescription(description))
+        return E_INVALIDARG;
+    CSCommand* command = nullptr;
+    try {
+        command = new (std::nothrow)
+            RDMultipleObjectFontCommand(&outer()->getDocument(), selectionObjects(list), description, UnchangedColour);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const CMemoryException&) {
+        return E_OUTOFMEMORY;
+    }
+    return outer()->runWithConfirmation(command);
 }
