@@ -15,8 +15,10 @@
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDReportObject.h"
 #include "report/objects/RDReportObjectFormatInterface.h"
+#include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
 #include "typelib/Lumora/IDReport.h"
+#include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/IReportObject.h"
 #include "typelib/Lumora/ISection.h"
 
@@ -465,6 +467,78 @@ TEST_F(DesignerReportChangesTest, WithoutADefinitionEveryMemberAnswersEPointer)
     designer->Release();
     bare->ExternalRelease();
     EXPECT_EQ(fields[0]->getSection(), details);
+}
+
+} // namespace
+
+namespace {
+
+// A subreport's designer part opens batches of its own and runs them
+// through the main report's history.
+class DesignerSubreportChangesTest : public DesignerReportFixture {
+protected:
+    DesignerSubreportChangesTest() { sampleName = "customer-orders.rpt"; }
+};
+
+TEST_F(DesignerSubreportChangesTest, ASubreportsChangesEnterTheMainReportsHistory)
+{
+    BSTR name = SysAllocString(u"Orders");
+    IReport* opened = nullptr;
+    ASSERT_EQ(report->OpenSubreport(name, &opened), S_OK);
+    SysFreeString(name);
+    const auto subreport = ComPtr<IReport>::adopt(opened);
+    IDReport* designer = nullptr;
+    ASSERT_EQ(subreport->QueryInterface(IID_IDReport, reinterpret_cast<void**>(&designer)), S_OK);
+    const auto subreportDesigner = ComPtr<IDReport>::adopt(designer);
+    ASSERT_NE(subreportDesigner.get(), designerReport.get());
+
+    RDReportDefinition* inner = nullptr;
+    for (int32_t s = 0; s < definition().getSections().getSize() && !inner; ++s) {
+        RDSection* each = definition().getSections().section(s);
+        for (int32_t i = 0; i < each->getObjectCount() && !inner; ++i)
+            if (auto* object = dynamic_cast<RDSubreportObject*>(each->getObject(i));
+                object && object->getSubreportName() == CString(u"Orders"))
+                inner = object->getSubreportDefinition();
+    }
+    ASSERT_NE(inner, nullptr);
+    RDSection* innerDetails = nullptr;
+    RDReportObject* moved = nullptr;
+    for (int32_t s = 0; s < inner->getSections().getSize() && !moved; ++s) {
+        innerDetails = inner->getSections().section(s);
+        if (innerDetails->getObjectCount() > 0)
+            moved = innerDetails->getObject(0);
+    }
+    ASSERT_NE(moved, nullptr);
+    const RECT before = moved->getBounds();
+    const auto object = ComPtr<IReportObject>::adopt(
+        static_cast<IReportObject*>(moved->getProxyInterface(IID_IReportObject, TRUE)));
+    const auto within =
+        ComPtr<ISection>::adopt(static_cast<ISection*>(innerDetails->getProxyInterface(IID_ISection, TRUE)));
+
+    // The main report's open batch is not the subreport's.
+    ASSERT_EQ(designerReport->startChangingReportObjects(lmResizeReportObject), S_OK);
+    ASSERT_EQ(subreportDesigner->startChangingReportObjects(lmMoveReportObject), S_OK);
+    // An object of the subreport is foreign to the main report's part.
+    EXPECT_EQ(designerReport->moveOneReportObject(object.get(), within.get(), 0, 0, nullptr, 0, 0), E_INVALIDARG);
+    ASSERT_EQ(subreportDesigner->moveOneReportObject(object.get(), within.get(), before.left + 360, before.top,
+                  nullptr, 0, 0),
+        S_OK);
+    ASSERT_EQ(subreportDesigner->endChangingReportObjects(), S_OK);
+    EXPECT_EQ(moved->getBounds().left, before.left + 360);
+
+    VARIANT_BOOL can = 0;
+    BSTR undo = nullptr;
+    ASSERT_EQ(designerReport->canUndo(&can, &undo), S_OK);
+    EXPECT_EQ(can, 1);
+    EXPECT_EQ(text(undo), "Move Objects");
+    SysFreeString(undo);
+    ASSERT_EQ(designerReport->performUndo(), S_OK);
+    EXPECT_EQ(moved->getBounds().left, before.left);
+    // The main report's batch is still open and empty.
+    ASSERT_EQ(designerReport->endChangingReportObjects(), S_OK);
+    ASSERT_EQ(designerReport->canUndo(&can, &undo), S_OK);
+    EXPECT_EQ(text(undo), "Resize Objects");
+    SysFreeString(undo);
 }
 
 } // namespace
