@@ -8,6 +8,7 @@
 #include "foundation/fonts/TypeFace.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ErrorInfo.h"
 #include "platform/com/OleFont.h"
 #include "platform/com/SafeArray.h"
 #include "platform/user/MessageBox.h"
@@ -366,6 +367,36 @@ TEST_F(DesignerReportChangesTest, UndoExAndRedoExListAndTakeBackSeveralSteps)
     ASSERT_EQ(designerReport->performRedoEx(5), S_OK);
     EXPECT_EQ(fields[0]->getObjectFormat()->getHorizontalAlignment(), 3);
     EXPECT_EQ(fields[1]->getBounds().left, 4000);
+}
+
+// A command that refuses its selection (an alignment for a box) is the
+// engine's status as error information for IDReport; nothing changes and
+// the history stays as it was.
+TEST_F(DesignerReportChangesTest, AFailingCommandIsErrorInformationForTheDesignerInterface)
+{
+    IDispatch* made = nullptr;
+    VARIANT missing;
+    VariantInit(&missing);
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+    ASSERT_EQ(sectionInterface(details)->AddBoxObject(100, 20, 900, 180, missing, &made), S_OK);
+    const auto box = ComPtr<IDispatch>::adopt(made);
+    moveTwoInBatch();
+    const int32_t alignment = fields[0]->getObjectFormat()->getHorizontalAlignment();
+    ObjectListArgument selection({dispatches({fields[0]}).front(), box.get()});
+    (void)SetErrorInfo(0, nullptr);
+    const HRESULT result = designerReport->changeMultipleObjectAlignment(selection.get(), lmRightAlign);
+    EXPECT_EQ(static_cast<uint32_t>(result) & 0xFFFF0000u, 0x80040000u);
+    EXPECT_EQ(static_cast<uint32_t>(result) & 0xFFFFu, 14596u + 0x200u);
+    IErrorInfo* info = nullptr;
+    ASSERT_EQ(GetErrorInfo(0, &info), S_OK);
+    ASSERT_NE(info, nullptr);
+    GUID guid{};
+    EXPECT_EQ(info->GetGUID(&guid), S_OK);
+    EXPECT_EQ(guid, IID_IDReport);
+    info->Release();
+    EXPECT_EQ(fields[0]->getObjectFormat()->getHorizontalAlignment(), alignment);
+    EXPECT_EQ(names(true), (std::vector<std::string>{"Move Objects"}));
 }
 
 // The size, style and name changes cannot be undone: they run without a
