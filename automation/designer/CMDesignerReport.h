@@ -203,6 +203,15 @@ private:
     CMReportFace& m_face;
     XDesignerReport m_xDesignerReport{this};
 
+    // ---- database, printer, options and saving ----
+    // LogOnServer and LogOffServer: the database explorer in its log-on
+    // mode; the user's cancel is S_OK.
+    HRESULT runLogOnExplorer();
+    // PrinterSetup and PrinterSetupEx: the print setup dialog for the main
+    // report's printer, whose choice the main report takes; `cancelled`
+    // (may be null) becomes 1 when the user cancelled.
+    HRESULT runPrinterSetup(LONG window, LONG* cancelled);
+
     // ---- undo, redo and changes to several objects ----
     // Adds a move or resize of one object to the open batch; without a
     // batch the command is deleted and nothing moves. Null: E_OUTOFMEMORY.

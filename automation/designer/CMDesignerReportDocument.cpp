@@ -2,6 +2,10 @@
 // directly.
 #include "automation/designer/CMDesignerReport.h"
 
+#include "foundation/automation/AutomationMutex.h"
+#include "foundation/module/PEApp.h"
+#include "report/document/RDReportDocument.h"
+
 HRESULT CMDesignerReport::XDesignerReport::insertGrandTotal(IDispatch*)
 {
     return E_NOTIMPL;
@@ -12,12 +16,23 @@ HRESULT CMDesignerReport::XDesignerReport::insertSubtotal(IDispatch*)
     return E_NOTIMPL;
 }
 
-HRESULT CMDesignerReport::XDesignerReport::setWorkingEnvironment(LMWorkingEnvironment)
+// One value for the whole process, read by every report's designer
+// members: stored as it comes, without a report definition or edit guard.
+HRESULT CMDesignerReport::XDesignerReport::setWorkingEnvironment(LMWorkingEnvironment workingEnv)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    PEApp* application = GetTheApp();
+    if (!application)
+        return E_UNEXPECTED;
+    application->setWorkingEnvironment(static_cast<uint16_t>(static_cast<uint32_t>(workingEnv) & 0xFFFF));
+    return S_OK;
 }
 
-HRESULT CMDesignerReport::XDesignerReport::getSaveDataWithReport(VARIANT_BOOL*)
+HRESULT CMDesignerReport::XDesignerReport::getSaveDataWithReport(VARIANT_BOOL* bl)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    if (!bl)
+        return E_POINTER;
+    *bl = outer()->getDocument().isSaveDataWithReport() ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
 }

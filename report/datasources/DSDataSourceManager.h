@@ -122,6 +122,13 @@ public:
     virtual DSGridRecordsManager* getGridManager();
     virtual DSGridRecordsManager* getCrossTabGridManager();
 
+    // Whether the report reads dummy data in place of its database's
+    // records (the designer sets it for connections whose driver gives no
+    // data at design time); what it changes in reading is the data
+    // sources'.
+    bool usesDummyData() const { return m_useDummyData != 0; }
+    void setUseDummyData(bool use) { m_useDummyData = use ? 1 : 0; }
+
     // The checked flag that the check before a save reads: this
     // manager's own.
     bool isChecked() const { return m_checked != 0; }
@@ -133,6 +140,7 @@ private:
     RDReportDocument* m_document;
     uint16_t m_checked = 0;
     uint16_t m_recordsStale = 0;
+    uint16_t m_useDummyData = 0;
     uint16_t m_analysisManagersMade = 0;
     DSAnalysisManagers m_analysisManagers;
 };

@@ -447,6 +447,9 @@ public:
     uint16_t getSaveDataFlags() const { return m_saveDataFlags; }
     bool isSavedDataDropped() const { return m_savedDataDropped != 0; }
     bool isPreSaveDone() const { return m_preSaveDone != 0; }
+    // The designer's full save prepares the document, then clears the flag
+    // so that the next save prepares it again.
+    void clearPreSaveDone() { m_preSaveDone = 0; }
 
     // Closing (the top-level document's flag).
     bool isClosing() const;
