@@ -611,6 +611,8 @@ HRESULT CMDesignerReport::XDesignerReport::Save(IUnknown* pStgSave)
             status = ReportError(Status::DosError);
     } catch (const std::bad_alloc&) {
         status = ReportError(Status::MemoryFull);
+    } catch (...) {
+        status = ReportError(Status::DosError);
     }
     storage->Release();
     return status ? SetAutomationErrorFromStatus(IID_IDReport, status) : S_OK;

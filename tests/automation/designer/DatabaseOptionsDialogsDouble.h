@@ -9,6 +9,7 @@
 #include "platform/user/MessageBox.h"
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class DatabaseOptionsDialogsDouble final : public IDatabaseOptionsDialogs {

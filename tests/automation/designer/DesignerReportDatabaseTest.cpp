@@ -24,7 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -306,6 +311,14 @@ TEST_F(DesignerReportDatabaseTest, SetDatabaseLocationTellsTheReportOnlyOfAChang
     EXPECT_FALSE(document->IsModified());
     ASSERT_EQ(designerReport->ConvertDatabaseDriver(), S_OK) << "its failure is not passed on";
     EXPECT_EQ(dialogs.asked.size(), 5u);
+    // The host's data object is left for the experts.
+    DesignerOptionValues& options = DesignerOptionValues::getInstance();
+    dialogs.setLocation = SetLocationOutcome{IDCANCEL, 0, false};
+    ASSERT_EQ(designerReport->setDatabaseLocation(0, report.get()), S_OK);
+    EXPECT_EQ(options.getCurrentDataObject(), static_cast<IDispatch*>(report.get()));
+    ASSERT_EQ(designerReport->setDatabaseLocation(0, nullptr), S_OK);
+    EXPECT_EQ(options.getCurrentDataObject(), static_cast<IDispatch*>(report.get())) << "none given keeps it";
+    options.setCurrentDataObject(nullptr);
 }
 
 TEST_F(DesignerReportDatabaseTest, ChangeReportOptionsVerifiesOrInvalidatesAsTheDialogAsks)

@@ -238,7 +238,7 @@ TEST_F(DesignerReportSavingTest, AFailedSaveIsAnErrorAndLeavesTheReportOnItsFile
     const ComPtr<IStorage> storage = storageOn(bytes.get());
     bytes->failing = true;
     const HRESULT saved = designerReport->Save(storage.get());
-    EXPECT_TRUE(FAILED(saved)) << std::hex << saved;
+    EXPECT_EQ(saved & 0xFFFF0000, 0x80040000) << "the storage's failure as error information: " << std::hex << saved;
     EXPECT_GT(bytes->refusals, 0);
     EXPECT_EQ(storageOfReport(), own) << "the report stays on the storage it had";
     EXPECT_TRUE(document->IsModified());
