@@ -112,8 +112,8 @@ void showDatabaseWarning(const DBDataInterface& data)
     (void)MessageBoxFromResources(DatabaseWarningCaption, text, MB_OK | MB_ICONASTERISK, {advice});
 }
 
-// A status the database layer or a dialog answered: 14597 ("User
-// cancelled.") in its chain is S_OK, any other is error information.
+// A status the set-location dialog answered: 14597 ("User cancelled.") in
+// its chain is S_OK, any other is error information.
 HRESULT unlessCancelled(uint32_t status)
 {
     if (status == Status::Ok)
@@ -767,8 +767,13 @@ HRESULT CMDesignerReport::runLogOnExplorer()
     RDReportDefinition* definition = nullptr;
     if (const HRESULT reached = reachDefinition(definition); FAILED(reached))
         return reached;
-    return unlessCancelled(GetDatabaseOptionsDialogs()->runDatabaseExplorer(
-        nullptr, getDocument(), IDatabaseOptionsDialogs::ExplorerLogOnMode));
+    const uint32_t status = GetDatabaseOptionsDialogs()->runDatabaseExplorer(
+        nullptr, getDocument(), IDatabaseOptionsDialogs::ExplorerLogOnMode);
+    if (status == Status::UserCancelled) {
+        (void)ClearCurrentError();
+        return S_OK;
+    }
+    return status ? SetAutomationErrorFromStatus(IID_IDReport, status) : S_OK;
 }
 
 HRESULT CMDesignerReport::runPrinterSetup(LONG window, LONG* cancelled)

@@ -286,12 +286,9 @@ TEST_F(DesignerReportDatabaseTest, LogOnAndLogOffShowTheSameExplorerAndACancelIs
     EXPECT_EQ(designerReport->LogOffServer(), S_OK);
     EXPECT_EQ(dialogs.explorerModes, (std::vector<int32_t>{IDatabaseOptionsDialogs::ExplorerLogOnMode,
                                          IDatabaseOptionsDialogs::ExplorerLogOnMode}));
-    // A logon the server refused, with the user's cancel deeper in its chain.
-    const uint32_t refused = ReportError(31827, ReportError(Status::UserCancelled));
-    dialogs.explorerStatus = refused;
-    EXPECT_EQ(designerReport->LogOffServer(), S_OK);
     dialogs.explorerStatus = ReportError(Status::NotSupported);
     EXPECT_EQ(designerReport->LogOnServer(), errorOf(Status::NotSupported));
+    EXPECT_EQ(dialogs.explorerModes.size(), 3u);
 }
 
 TEST_F(DesignerReportDatabaseTest, SetDatabaseLocationTellsTheReportOnlyOfAChangedLocation)

@@ -355,6 +355,14 @@ TEST_F(DesignerReportSavingTest, SaveAsWritesTheChosenFileThatDescribesAsTheOrig
     EXPECT_EQ(request.fileName, u"");
     EXPECT_EQ(request.flags, 0x806u);
 
+    // A folder that is not there: the save fails and the report keeps its
+    // file.
+    const std::vector<uint8_t> before = fileBytes(reportPath);
+    dialog.path = CString::FromUtf8((m_folder.path() / "missing" / "chosen.rpt").string()).GetString();
+    EXPECT_EQ(designerReport->SaveAs() & 0xFFFF0000, 0x80040000);
+    EXPECT_EQ(fileBytes(reportPath), before);
+    EXPECT_EQ(document->GetPathName(), CString::FromUtf8(reportPath.string()));
+
     const fs::path copy = m_folder.path() / "chosen.rpt";
     dialog.path = CString::FromUtf8(copy.string()).GetString();
     ASSERT_EQ(designerReport->SaveAs(), S_OK);
