@@ -8,6 +8,7 @@
 #include "automation/designer/DesignerOptionValues.h"
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "data/sources/manager/DSEngineDataSourceManager.h"
+#include "data/sources/source/DSDataSource.h"
 #include "database/interface/DBDataInterface.h"
 #include "database/tables/DBDatabaseTable.h"
 #include "foundation/calendar/DayNumbers.h"
@@ -20,6 +21,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSDataSourceManager.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/data/ReportTables.h"
 
 #include <gtest/gtest.h>
@@ -430,15 +432,20 @@ protected:
     void SetUp() override
     {
         m_previousManager = InstallDSEngineDataSourceManager();
+        m_previousSources = SetDSDataSourceMaker(nullptr);
+        (void)SetDSDataSourceMaker(m_previousSources);
+        InstallQueryReadings();
         InstallPrintingSupervisors();
         DesignerReportDatabaseTest::SetUp();
     }
     void TearDown() override
     {
         DesignerReportDatabaseTest::TearDown();
+        (void)SetDSDataSourceMaker(m_previousSources);
         (void)DSDataSourceManager::setMaker(m_previousManager);
     }
     DSDataSourceManager::Maker m_previousManager = nullptr;
+    DSDataSourceMaker m_previousSources = nullptr;
 };
 
 TEST_F(QueryReportTest, ShowSQLQueryShowsTheTextTheReportSendsAndLeavesTheReportAsItWas)
@@ -449,6 +456,7 @@ TEST_F(QueryReportTest, ShowSQLQueryShowsTheTextTheReportSendsAndLeavesTheReport
     BSTR sent = nullptr;
     ASSERT_EQ(report->get_SQLQueryString(&sent), S_OK);
     EXPECT_EQ(dialogs.sqlTexts[0], CString(sent));
+    EXPECT_NE(dialogs.sqlTexts[0].Find(u"SELECT "), -1) << "[" << dialogs.sqlTexts[0].ToUtf8() << "]";
     SysFreeString(sent);
     EXPECT_FALSE(document->IsModified());
     VARIANT_BOOL canShow = 7;
