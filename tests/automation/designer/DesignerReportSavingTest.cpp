@@ -5,12 +5,14 @@
 // test says so.
 #include "tests/automation/designer/DesignerReportFixture.h"
 
+#include "data/sources/source/DSDataSource.h"
 #include "foundation/module/PEApp.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/IStorage.h"
 #include "platform/storage/interfaces/IStream.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "platform/user/FileDialogs.h"
+#include "report/datasources/DSDataSourceManager.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
 
 #include <gtest/gtest.h>
@@ -187,8 +189,14 @@ protected:
     // path, and the sizes of streams that a save writes anew).
     static std::string reportInfoOf(const fs::path& path)
     {
+        // The run installs the host's data engine, which the report makers of
+        // this process do not use: they are put back after it.
+        const DSDataSourceManager::Maker managers = DSDataSourceManager::setMaker(nullptr);
+        const DSDataSourceMaker sources = SetDSDataSourceMaker(nullptr);
         std::string printed;
         EXPECT_EQ(RunCommandLineInProcess({"lumora", "info", path.string()}, printed), 0) << printed;
+        (void)SetDSDataSourceMaker(sources);
+        (void)DSDataSourceManager::setMaker(managers);
         const size_t start = printed.find("\nreport\n");
         const size_t end = printed.find("    Performance Timing");
         EXPECT_NE(start, std::string::npos) << printed;
