@@ -24,6 +24,7 @@
 #include "platform/com/IEnumVARIANT.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/core/AfxState.h"
+#include "report/datasources/DSDataSourceManager.h"
 #include "report/document/RDReportDocument.h"
 #include "report/formulas/FormulaServices.h"
 #include "report/objects/RDReportObject.h"
@@ -67,6 +68,13 @@ protected:
         AfxSetInstanceHandle(ModuleInstanceHandle());
         installReportObjects();
         m_previousServices = SetFormulaServices(&m_services);
+        // The command line installs the host's data engine for the whole
+        // process; later tests make their reports with the makers of before.
+        m_previousManagers = DSDataSourceManager::setMaker(nullptr);
+        (void)DSDataSourceManager::setMaker(m_previousManagers);
+        m_previousSources = SetDSDataSourceMaker(nullptr);
+        (void)SetDSDataSourceMaker(m_previousSources);
+        m_makersKept = true;
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport* found = FindSampleReport(sample);
@@ -89,6 +97,10 @@ protected:
     {
         if (m_previousServices)
             SetFormulaServices(m_previousServices);
+        if (m_makersKept) {
+            (void)SetDSDataSourceMaker(m_previousSources);
+            (void)DSDataSourceManager::setMaker(m_previousManagers);
+        }
     }
     RDReportDocument& document() { return *m_report.run.document(); }
     // A page engine of the served document, held by the test.
@@ -153,6 +165,9 @@ protected:
     ScopedEnvironment m_tmpdir{"TMPDIR", m_scratch.path().c_str()};
     FormulaLanguageServices m_services;
     FormulaServices* m_previousServices = nullptr;
+    DSDataSourceManager::Maker m_previousManagers = nullptr;
+    DSDataSourceMaker m_previousSources = nullptr;
+    bool m_makersKept = false;
     TemporaryFolder m_folder;
     ScopedEnvironment m_registry{"LUMORA_REGISTRY_DIR", (m_folder.path() / "registry").c_str()};
     fs::path m_file = m_folder.path() / "sample.rpt";
