@@ -8,7 +8,9 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "automation/application/CMApplication.h"
 #include "automation/database/DatabaseAutomation.h"
+#include "automation/designer/CMDesignerReport.h"
 #include "automation/report/CMReportFace.h"
+#include "automation/sections/SectionsAutomation.h"
 #include "commands/formats/Alignment.h"
 #include "commands/installation/RDObjectCommandsInstallation.h"
 
@@ -237,6 +239,9 @@ void installEngine()
     // module.
     InstallDatabaseAutomation();
     CMReportFace::install();
+    // The history's selection steps reach reports as designer hosts do.
+    (void)CMDesignerReport::install();
+    InstallSectionAutomation();
     CMApplication::install();
     // Object commands grow sections and take charts along through these.
     InstallObjectCommandMakers();

@@ -130,7 +130,10 @@ const std::string& historyDescription()
           "(blank lines and lines starting with # are skipped). The steps: " + HistoryStepsHelp()
         + ". Margins, sizes and gaps are whole twips; sort + sorts ascending and sort - descending on the field, "
           "after the record sort fields it already has; print-date none lets the report print the date of its "
-          "first use; style asks first, as it cannot be undone, and empties the history. After each step it "
+          "first use; style asks first, as it cannot be undone, and empties the history. select names a selection "
+          "that copy (without words), delete, font-size and align MODE then change through the report's designer "
+          "interface, as a designer host does; paste places such a copy with its objects as they stood, their "
+          "top-left corner at X, Y. After each step it "
           "prints the step, the changes the report reported to a designer listening to it (hint and record "
           "class), and the names of what undo and redo would run next (- for none). A step that fails stops "
           "the script with \"line N: message (status)\" and exit 1. With --save the edited report is written "

@@ -28,6 +28,7 @@
 #include "tools/lumora/report/OlapHistorySteps.h"
 #include "tools/lumora/report/RunningTotalHistorySteps.h"
 #include "tools/lumora/report/SectionHistorySteps.h"
+#include "tools/lumora/report/SelectionHistorySteps.h"
 #include "tools/lumora/report/TextHistorySteps.h"
 
 #include <memory>
@@ -269,8 +270,12 @@ const std::vector<HistoryStep>& HistorySteps()
         {"param", HistoryParamStepOperands, RunHistoryParamStep},
         {"alert", HistoryAlertStepOperands, RunHistoryAlertStep},
         {"insert", InsertStepOperands, RunInsertStep},
-        {"copy", CopyStepOperands, RunCopyStep},
-        {"paste", PasteStepOperands, RunPasteStep},
+        // A selection, worked on through the designer interface.
+        {"select", SelectStepOperands, RunSelectStep},
+        {"copy", SelectionCopyStepOperands, RunSelectionCopyStep},
+        {"paste", PasteStepOperands, RunSelectionPasteStep},
+        {"delete", DeleteStepOperands, RunDeleteStep},
+        {"font-size", FontSizeStepOperands, RunFontSizeStep},
         {"clipboard-save", ClipboardSaveStepOperands, RunClipboardSaveStep},
         {"clear", ClearStepOperands, RunClearStep},
         {"move", MoveStepOperands, RunMoveStep},
@@ -281,7 +286,7 @@ const std::vector<HistoryStep>& HistorySteps()
         {"font", FontStepOperands, RunFontStep},
         {"colour", ColourStepOperands, RunColourStep},
         {"text", TextStepOperands, RunTextStep},
-        {"align", AlignStepOperands, RunAlignStep},
+        {"align", SelectionAlignStepOperands, RunSelectionAlignStep},
         {"section", SectionStepOperands, RunSectionStep},
         {"area", AreaStepOperands, RunAreaStep},
         {"crosstab", CrossTabStepOperands, RunCrossTabStep},
