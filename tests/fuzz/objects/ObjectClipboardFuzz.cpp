@@ -6,9 +6,15 @@
 // little-endian length and that many bytes (as many as remain). An even
 // first byte pastes one object, an odd one reads the descriptors and every
 // object of the multi-object copy. What is read joins a section of the
-// report and is copied back, one object alone or all together. Every input
-// must end with a status, never a crash or a leak.
+// report and is copied back, one object alone or all together. A first
+// byte with bit 1 set also pastes the copy as the designer interface
+// does: one paste command for its objects (at most 99, the first one
+// undroppable), then undone and redone. Every input must end with a
+// status, never a crash or a leak.
+#include "commands/installation/RDObjectCommandsInstallation.h"
+#include "commands/objects/RDPasteMultipleObjectsCommand.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 #include "report/objects/RDObjectClipboard.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
@@ -97,11 +103,39 @@ void pasteAll(const RDClipboardData& blocks, RDSection* section)
     }
 }
 
+// The designer interface's paste: the archive's count must be one a copy
+// writes, every object gets an entry of its own and the first is passed
+// over.
+void pasteAsDesigner(const RDClipboardData& blocks, RDReportDocument& document, RDSection* section)
+{
+    uint16_t count = 0;
+    {
+        RDObjectClipboard::MultiObjectReader reader;
+        if (reader.open(blocks) != 0)
+            return;
+        count = reader.getCount();
+    }
+    if (count == 0 || count > 99)
+        return;
+    auto* command = new RDPasteMultipleObjectsCommand(&document, &blocks, section, RECT{0, 0, 0, 0});
+    for (uint16_t i = 0; i < count; ++i) {
+        const RECT content{120 * i, 60, 120 * i + 1440, 300};
+        command->addEntry(section, content, section, POINT{content.right, content.bottom});
+    }
+    command->addSkippedIndex(0);
+    // A failing run deletes the command.
+    if (document.executeCommand(command) != 0)
+        return;
+    (void)document.undoCommand();
+    (void)document.redoCommand();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzzhost::startHost();
+    InstallObjectCommandMakers();
     return 0;
 }
 
@@ -121,5 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pasteAll(blocks, section);
     else
         pasteOne(blocks, section);
+    if (data[0] & 2)
+        pasteAsDesigner(blocks, *document, section);
+    document->clearCommandHistory();
     return 0;
 }
