@@ -6,7 +6,7 @@
 
 #include "automation/designer/ClipboardArguments.h"
 #include "automation/designer/MultiObjectClipboard.h"
-#include "automation/designer/SelectionArguments.h"
+#include "automation/designer/ReportObjectListFromVariant.h"
 #include "commands/objects/RDPasteMultipleObjectsCommand.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "report/definition/RDReportDefinition.h"
@@ -39,7 +39,7 @@ HRESULT CMDesignerReport::XDesignerReport::copyMultiObjectsToClipboard(VARIANT o
     if (const HRESULT result = part->reachDefinition(definition); FAILED(result))
         return result;
     RDReportObjectList list;
-    if (const HRESULT result = ReportObjectsOfReport(objectList, *definition, list); FAILED(result))
+    if (const HRESULT result = ReportObjectListFromVariant(objectList, *definition, list); FAILED(result))
         return result;
     std::vector<POINT> offsets;
     if (const HRESULT result = OffsetPairsFromVariant(sectionOffsetList, offsets); FAILED(result))

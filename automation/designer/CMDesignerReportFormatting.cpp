@@ -6,7 +6,6 @@
 #include "automation/designer/CssClasses.h"
 #include "automation/designer/DesignerEditorFactory.h"
 #include "automation/designer/ObjectFormatEditors.h"
-#include "automation/designer/SelectionArguments.h"
 #include "automation/designer/SelectionCommonValues.h"
 #include "commands/sections/RDFormatSectionCommand.h"
 #include "foundation/automation/AutomationMutex.h"
@@ -21,6 +20,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "report/document/RDSelectionClass.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/objects/RDReportObject.h"
 #include "typelib/Lumora/ISection.h"
@@ -38,62 +38,10 @@ HWND ownerWindow(LONG hWnd)
     return reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd));
 }
 
-int32_t representativeValueType(int32_t valueType)
-{
-    if (valueType >= 0 && valueType <= 5)
-        return 4;
-    if ((valueType >= 6 && valueType <= 10) || valueType == 15)
-        return valueType;
-    if (valueType >= 11 && valueType <= 13)
-        return 11;
-    return 255;
-}
-
 int32_t representativeTypeOf(const RDReportObject& object)
 {
     const RDFieldDefinitionInterface* field = object.getFieldDefinition();
-    return field ? representativeValueType(field->getValueType()) : 255;
-}
-
-uint16_t classifySelection(const RDReportObjectList& list)
-{
-    if (list.getSize() == 0)
-        return 11;
-    bool fields = false, texts = false, boxes = false, lines = false, subreports = false, others = false;
-    bool mixed = false;
-    int32_t reference = 0;
-    for (int32_t i = 0; i < list.getSize(); ++i) {
-        const RDReportObject& object = *list.object(i);
-        if (object.isFieldObject()) {
-            const int32_t type = representativeTypeOf(object);
-            if (i == 0)
-                reference = type;
-            else if (type != reference)
-                mixed = true;
-            fields = true;
-        } else if (object.isTextObject())
-            texts = true;
-        else if (object.isBoxObject())
-            boxes = true;
-        else if (object.isLineObject())
-            lines = true;
-        else if (object.isSubreportObject())
-            subreports = true;
-        else if (object.isAnalysisObject() || object.isOleObject() || object.isBlobFieldObject())
-            others = true;
-        else
-            return 11;
-    }
-    if (lines || boxes) {
-        if (fields || texts || subreports || others)
-            return 11;
-        return lines && boxes ? 6 : lines ? 5 : 4;
-    }
-    if (others)
-        return 11;
-    if (!subreports)
-        return fields && texts ? 2 : texts ? 3 : mixed ? 1 : 0;
-    return texts ? 9 : fields ? 8 : 7;
+    return field ? RepresentativeValueType(field->getValueType()) : 255;
 }
 
 // The records an editor is given, gathered from the selection.
@@ -120,7 +68,7 @@ bool partOf(const RDReportObjectList& list, RDReportObjectList& part, Keep keep)
 // Opens the sheet of a selection class other than the line and box and
 // the general editors; 14596 when the selection's values cannot be
 // gathered, without opening anything.
-uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectList& list, uint16_t selectionClass,
+uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectList& list, int16_t selectionClass,
     HWND owner)
 {
     auto merged = std::make_unique<MergedValues>();
@@ -135,15 +83,15 @@ uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectLis
     RDReportObjectList texts;
     RDReportObjectList fields;
     switch (selectionClass) {
-    case 0:
-    case 1:
+    case SelectionFieldsOfOneType:
+    case SelectionFieldsOfMixedTypes:
         request.editor = FormatEditorKind::FieldFormat;
-        request.valueType = selectionClass == 0 ? representativeTypeOf(*list.object(0)) : 255;
+        request.valueType = selectionClass == SelectionFieldsOfOneType ? representativeTypeOf(*list.object(0)) : 255;
         gathered = gathered && MergeFieldFormats(list, merged->fieldFormat) && MergeFontColours(list, merged->fontColour);
         request.fieldFormat = &merged->fieldFormat;
         request.fontColour = &merged->fontColour;
         break;
-    case 2:
+    case SelectionFieldsAndText:
         request.editor = FormatEditorKind::FieldText;
         if (!partOf(list, texts, [](const RDReportObject& o) { return o.isTextObject(); })
             || !partOf(list, fields, [](const RDReportObject& o) { return o.isFieldObject(); }))
@@ -159,7 +107,7 @@ uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectLis
         request.fontDescription = &merged->fontDescription;
         request.textOptions = &merged->textOptions;
         break;
-    case 3:
+    case SelectionText:
         request.editor = FormatEditorKind::Text;
         gathered = gathered && MergeFontDescriptions(list, merged->fontDescription)
                    && mergeTextFormatOptions(list, merged->textOptions);
@@ -169,7 +117,7 @@ uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectLis
     default:
         request.editor = FormatEditorKind::Subreport;
         // With text objects in the selection the font colour is the texts'.
-        if (selectionClass != 9) {
+        if (selectionClass != SelectionSubreportsAndText) {
             gathered = gathered && MergeFontColours(list, merged->fontColour);
             request.fontColour = &merged->fontColour;
         }
@@ -218,22 +166,21 @@ HRESULT CMDesignerReport::XDesignerReport::formatReportObjects(VARIANT objectLis
     RDReportDefinition* definition = nullptr;
     if (const HRESULT result = part->reachDefinition(definition); FAILED(result))
         return result;
+    // The editors start from the first object: an empty selection is
+    // refused with the others.
     RDReportObjectList list;
-    if (const HRESULT result = ReportObjectsOfReport(objectList, *definition, list); FAILED(result))
+    if (const HRESULT result = part->selectionFromVariant(objectList, list); FAILED(result))
         return result;
-    // The editors start from the first object.
-    if (list.getSize() == 0)
-        return E_INVALIDARG;
     RDReportDocument& document = part->getDocument();
     const HWND owner = ownerWindow(hWnd);
     uint32_t status = 0;
-    switch (const uint16_t selectionClass = classifySelection(list)) {
-    case 4:
-    case 5:
-    case 6:
+    switch (const int16_t selectionClass = document.classifySelection(list)) {
+    case SelectionBoxes:
+    case SelectionLines:
+    case SelectionLinesAndBoxes:
         status = openLineBoxEditor(document, list, owner);
         break;
-    case 11:
+    case SelectionOther:
         status = openObjectFormatEditor(document, list, 0, owner);
         break;
     default:

@@ -30,17 +30,17 @@ int32_t longAt(const std::vector<uint8_t>& block, size_t at)
     return static_cast<int32_t>(value);
 }
 
-class DesignerClipboardTest : public DesignerSelectionTest {
+class DesignerClipboardTest : public DesignerMembersTest {
 protected:
     void SetUp() override
     {
-        DesignerSelectionTest::SetUp();
+        DesignerMembersTest::SetUp();
         EmptyClipboard();
     }
     void TearDown() override
     {
         EmptyClipboard();
-        DesignerSelectionTest::TearDown();
+        DesignerMembersTest::TearDown();
     }
     HRESULT copy(const std::vector<RDReportObject*>& objects, const std::vector<std::vector<LONG>>& offsets = {{0, 0}})
     {

@@ -19,7 +19,7 @@ namespace designerformattingtest {
 
 using namespace designerselectiontest;
 
-class DesignerFormattingTest : public DesignerSelectionTest {
+class DesignerFormattingTest : public DesignerMembersTest {
 protected:
     RDReportObject* pageTitle()
     {
@@ -170,7 +170,7 @@ TEST_F(DesignerFormattingTest, BadSelectionsAreRefusedBeforeAnyEditorOpens)
     ArrayVariant strings;
     strings.value.vt = VT_ARRAY | VT_DISPATCH;
     strings.value.parray = SafeArrayCreateVector(VT_BSTR, 0, 1);
-    EXPECT_EQ(designerReport->formatReportObjects(strings.value, 0), E_INVALIDARG);
+    EXPECT_EQ(designerReport->formatReportObjects(strings.value, 0), DISP_E_TYPEMISMATCH);
     EXPECT_TRUE(editors.editors.empty());
     EXPECT_FALSE(heardHint(1037));
 }

@@ -42,7 +42,7 @@ public:
     std::vector<int32_t> hints;
 };
 
-class DesignerSelectionTest : public DesignerReportFixture {
+class DesignerMembersTest : public DesignerReportFixture {
 protected:
     void SetUp() override
     {
