@@ -6,14 +6,16 @@
 #include "foundation/module/PEApp.h"
 #include "report/document/RDReportDocument.h"
 
+// The designer inserts grand totals and subtotals through insertSummary;
+// these two accept the call and do nothing, without taking the lock.
 HRESULT CMDesignerReport::XDesignerReport::insertGrandTotal(IDispatch*)
 {
-    return E_NOTIMPL;
+    return S_OK;
 }
 
 HRESULT CMDesignerReport::XDesignerReport::insertSubtotal(IDispatch*)
 {
-    return E_NOTIMPL;
+    return S_OK;
 }
 
 // One value for the whole process, read by every report's designer

@@ -52,6 +52,7 @@
 
 #include <new>
 
+namespace DesignerReportInserts {
 namespace {
 
 // Change kinds the members fire.
@@ -319,8 +320,6 @@ HRESULT runWizardChoice(RDReportDocument& document, HWND owner, int32_t choice, 
 
 } // namespace
 
-namespace DesignerReportInserts {
-
 IDispatch* getCurrentDataObject()
 {
     return currentDataObject;
@@ -385,16 +384,16 @@ HRESULT insertRunningTotal(RDReportDocument& document, RDReportObject* fieldObje
     RECT rectangle{0, 0, size.cx, size.cy};
     RDSection* section = clickedSection;
     RDAreaPair* resetGroup = resetGroupOf(definition, *runningTotal);
-    RDSection* groupFooter = resetGroup && resetGroup->getFooterArea() && resetGroup->getFooterArea()->getSectionCount()
-        ? resetGroup->getFooterArea()->getSection(0)
-        : nullptr;
+    RDArea* resetFooter = resetGroup ? resetGroup->getFooterArea() : nullptr;
+    RDSection* groupFooter = resetFooter && resetFooter->getSectionCount() > 0 ? resetFooter->getSection(0) : nullptr;
     if (groupFooter) {
         section = groupFooter;
         rectangle.right = clicked.right;
         rectangle.left = clicked.right - size.cx;
     } else {
         const int32_t clickedWidth = clicked.right - clicked.left;
-        rectangle.left = size.cx + RunningTotalIndent >= clickedWidth ? clicked.left + RunningTotalIndent : clicked.right;
+        rectangle.left
+            = size.cx + RunningTotalIndent >= clickedWidth ? clicked.left + RunningTotalIndent : clicked.right;
         rectangle.right = rectangle.left + size.cx;
     }
     LogicalFont* font = NewObjectFonts::getFont(&definition, NewObjectFonts::FieldKind);

@@ -189,9 +189,10 @@ public:
 class InsertsChartBridgeInstalled {
 public:
     InsertsChartBridgeInstalled()
-        : m_previous(DSChartInterface::setMaker([](RDReportDefinition* definition) -> std::unique_ptr<DSChartInterface> {
-              return std::make_unique<DSChartInterface>(definition);
-          }))
+        : m_previous(DSChartInterface::setMaker(
+              [](RDReportDefinition* definition) -> std::unique_ptr<DSChartInterface> {
+                  return std::make_unique<DSChartInterface>(definition);
+              }))
     {
     }
     ~InsertsChartBridgeInstalled() { DSChartInterface::setMaker(m_previous); }
@@ -207,7 +208,10 @@ private:
 class DesignerReportInsertsTest : public InsertsChartBridgeInstalled, public AutomationTestReports,
                                   public ObjectCommandsTest {
 protected:
-    RDSection* groupSection(int32_t group, bool header) { return report.section(RDAreaPairCode::GroupKind, header, group); }
+    RDSection* groupSection(int32_t group, bool header)
+    {
+        return report.section(RDAreaPairCode::GroupKind, header, group);
+    }
     RDSection* detailSection() { return report.detail(); }
     std::string undoName()
     {
@@ -573,14 +577,16 @@ TEST(DesignerReportInsertsHeadlessTest, EveryDialogCancelsAndTheReportStaysAsItW
         {"insertGroup", [&] { return DesignerReportInserts::insertGroup(document); }},
         {"insertSummary", [&] { return DesignerReportInserts::insertSummary(document, nullptr); }},
         {"insertChart", [&] { return DesignerReportInserts::insertChart(document, nullptr); }},
-        {"editReportRecordSortOrder", [&] { return DesignerReportInserts::editReportRecordSortOrder(document, nullptr); }},
+        {"editReportRecordSortOrder",
+            [&] { return DesignerReportInserts::editReportRecordSortOrder(document, nullptr); }},
         {"editGroupSortOrder", [&] { return DesignerReportInserts::editGroupSortOrder(document, nullptr, nullptr); }},
         {"changeGroups", [&] { return DesignerReportInserts::changeGroups(document, nullptr); }},
         {"newFormula", [&] { return DesignerReportInserts::newFormula(document, nullptr); }},
         {"newParameterField", [&] { return DesignerReportInserts::newParameterField(document, nullptr); }},
         {"newRunningTotalField", [&] { return DesignerReportInserts::newRunningTotalField(document, nullptr); }},
         {"newSQLExpressionField", [&] { return DesignerReportInserts::newSQLExpressionField(document, nullptr); }},
-        {"changeReportHierarchicalOptions", [&] { return DesignerReportInserts::changeReportHierarchicalOptions(document); }},
+        {"changeReportHierarchicalOptions",
+            [&] { return DesignerReportInserts::changeReportHierarchicalOptions(document); }},
         {"styleExpert", [&] { return DesignerReportInserts::styleExpert(document, nullptr); }},
         {"selectExpert", [&] { return DesignerReportInserts::selectExpert(document, nullptr, nullptr); }},
         {"setReportAlerts", [&] { return DesignerReportInserts::setReportAlerts(document, nullptr); }},
