@@ -11,6 +11,7 @@
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "platform/user/FileDialogs.h"
+#include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/document/RDDesignerHostInterface.h"
 #include "report/sections/RDArea.h"
