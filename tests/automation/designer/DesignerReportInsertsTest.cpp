@@ -8,6 +8,9 @@
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "commands/groups/RDInsertSummaryCommand.h"
+#include "commands/parameters/RDNewPromptVarCommand.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "platform/user/FileDialogs.h"
@@ -110,6 +113,41 @@ public:
         answers.syntax = 1;
         return answer;
     }
+    bool runGroupSortDialog(HWND, RDReportDocument&, RDFieldDefinition* preselected) override
+    {
+        ++asked;
+        summaryField = preselected;
+        return answer == IDOK;
+    }
+    int runSQLExpressionNameDialog(HWND, RDReportDocument&, FieldNameAnswers& answers) override
+    {
+        ++asked;
+        answers.name = u"Upper Name";
+        return answer;
+    }
+    void runSQLExpressionEditor(HWND, RDReportDocument&, RDSQLExpressionFieldDefinition& field) override
+    {
+        editedExpression = &field;
+    }
+    uint32_t runParameterDefinitionDialog(HWND, RDReportDocument& document, CSCommand*& command) override
+    {
+        ++asked;
+        command = nullptr;
+        if (parameterStatus)
+            return parameterStatus;
+        if (answer == IDOK) {
+            RDPromptVarProperties properties;
+            properties.name = u"Year";
+            command = new RDNewPromptVarCommand(&document, properties);
+        }
+        return 0;
+    }
+    void runSelectExpert(HWND, RDReportDocument&, RDFieldDefinition* preset) override
+    {
+        ++asked;
+        presetField = preset;
+    }
+    void runReportAlertList(HWND, RDReportDocument&) override { ++asked; }
     int runStyleExpert(HWND, RDReportDocument&, int32_t& style) override
     {
         ++asked;
@@ -146,6 +184,8 @@ public:
     std::vector<int32_t> galleryAnswers;
     int galleries = 0;
     std::vector<uintptr_t> frames;
+    RDSQLExpressionFieldDefinition* editedExpression = nullptr;
+    uint32_t parameterStatus = 0;
 
 private:
     IDesignerReportExperts* m_previous;
@@ -596,6 +636,102 @@ TEST(DesignerReportInsertsHeadlessTest, EveryDialogCancelsAndTheReportStaysAsItW
         EXPECT_EQ(member(), S_OK) << name;
         EXPECT_EQ(edited.records(), before) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerReportInsertsTest, TheGroupSortDialogPreselectsASummaryAndTellsTheHosts)
+{
+    RDFieldObject* amount = field(detailSection(), RECT{0, 0, 1000, 200}, u"Amount");
+    ASSERT_EQ(document->executeCommand(new RDInsertSummaryCommand(document, 1,
+                  static_cast<RDFieldDefinition*>(amount->getFieldDefinition()), 0, nullptr, 0,
+                  RDSummaryFieldOptions())),
+        Status::Ok);
+    const std::vector<RDFieldObject*> sums = objectsOf<RDFieldObject>(groupSection(0, false));
+    ASSERT_EQ(sums.size(), 1u);
+    document->SetModifiedFlag(FALSE);
+    report.view.heard.clear();
+    ASSERT_EQ(DesignerReportInserts::editGroupSortOrder(*document, nullptr, sums[0]), S_OK);
+    EXPECT_EQ(experts.summaryField, sums[0]->getFieldDefinition());
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(report.view.hints().back(), 1022);
+
+    // A field object that shows no summary preselects nothing; a cancel
+    // tells nobody.
+    experts.answer = IDCANCEL;
+    document->SetModifiedFlag(FALSE);
+    report.view.heard.clear();
+    ASSERT_EQ(DesignerReportInserts::editGroupSortOrder(*document, nullptr, amount), S_OK);
+    EXPECT_EQ(experts.summaryField, nullptr);
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_TRUE(report.view.heard.empty());
+}
+
+TEST_F(DesignerReportInsertsTest, ANewRunningTotalFieldIsUndoable)
+{
+    experts.runningField = report.report.addDatabaseField(u"orders", u"freight", RDFieldDefinition::NumberType);
+    ASSERT_EQ(DesignerReportInserts::newRunningTotalField(*document, nullptr), S_OK);
+    EXPECT_EQ(experts.presetField, nullptr);
+    RDRunningTotalFieldDefinition* made = runningTotalNamed(u"Balance");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getSummarizedField(), experts.runningField);
+    EXPECT_EQ(undoName(), "New Running Total");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(runningTotalNamed(u"Balance"), nullptr);
+}
+
+TEST_F(DesignerReportInsertsTest, TheParameterDialogsCommandMakesTheParameterAndItsStatusIsAnError)
+{
+    ASSERT_EQ(DesignerReportInserts::newParameterField(*document, nullptr), S_OK);
+    ASSERT_NE(report.report.fields->findPromptingVarFieldByName(u"Year"), nullptr);
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(report.report.fields->findPromptingVarFieldByName(u"Year"), nullptr);
+
+    experts.parameterStatus = ReportError(Status::NotSupported);
+    const HRESULT failed = DesignerReportInserts::newParameterField(*document, nullptr);
+    EXPECT_EQ(failed, static_cast<HRESULT>(0x80040200u + Status::NotSupported));
+    EXPECT_EQ(report.report.fields->findPromptingVarFieldByName(u"Year"), nullptr);
+}
+
+TEST_F(DesignerReportInsertsTest, ANewSQLExpressionIsMadeAtOnceAndOpenedInItsEditor)
+{
+    ASSERT_EQ(DesignerReportInserts::newSQLExpressionField(*document, nullptr), S_OK);
+    RDSQLExpressionFieldDefinition* made = report.report.fields->findSQLExpressionField(u"Upper Name");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(experts.editedExpression, made);
+}
+
+TEST_F(DesignerReportInsertsTest, TheSelectExpertAndTheAlertListChangeTheReportThemselves)
+{
+    RDFieldObject* amount = field(detailSection(), RECT{0, 0, 1000, 200}, u"Amount");
+    const reporttest::Bytes before = report.records();
+    ASSERT_EQ(DesignerReportInserts::selectExpert(*document, nullptr, amount), S_OK);
+    EXPECT_EQ(experts.presetField, amount->getFieldDefinition());
+    ASSERT_EQ(DesignerReportInserts::setReportAlerts(*document, nullptr), S_OK);
+    EXPECT_EQ(experts.asked, 2);
+    EXPECT_EQ(report.records(), before);
+}
+
+TEST_F(DesignerReportInsertsTest, ReenteringTheExpertOnAReportItDidNotMakeCountsAsACancel)
+{
+    document->SetModifiedFlag(FALSE);
+    report.view.heard.clear();
+    ASSERT_EQ(DesignerReportInserts::reenterReportExpert(*document, nullptr, nullptr), S_OK);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(report.view.hints().back(), 1009);
+}
+
+TEST_F(DesignerReportInsertsTest, TheFormulaWorkshopOpensOnNoFormula)
+{
+    InsertsWorkshopHost host;
+    host.opensOn = report.report.addFormula(u"Other", u"1");
+    document->setDesignerHost(&host);
+    ASSERT_EQ(DesignerReportInserts::formulaWorkshop(*document, nullptr), S_OK);
+    EXPECT_EQ(host.opened, 1);
+    EXPECT_EQ(host.opensOn, nullptr);
+    document->setDesignerHost(nullptr);
 }
 
 } // namespace
