@@ -11,6 +11,9 @@
 #include "commands/parameters/RDNewPromptVarCommand.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/module/PEApp.h"
+#include "platform/storage/interfaces/IStorage.h"
+#include "platform/storage/interfaces/StorageTypes.h"
 #include "fields/summaries/RDRTotalConditionRef.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "platform/user/FileDialogs.h"
@@ -732,6 +735,37 @@ TEST_F(DesignerReportInsertsTest, TheFormulaWorkshopOpensOnNoFormula)
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(host.opensOn, nullptr);
     document->setDesignerHost(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerReportInsertsTest, InADevelopmentEnvironmentTheReportLivesInANewTemporaryCompoundFile)
+{
+    std::unique_ptr<PEApp> made;
+    if (!GetTheApp())
+        made = std::make_unique<PEApp>();
+    PEApp& app = *GetTheApp();
+    const uint16_t environment = app.getWorkingEnvironment();
+    app.setWorkingEnvironment(lmVS7);
+    IStorage* before = document->getRootStorage();
+    document->SetModifiedFlag(FALSE);
+    experts.galleryAnswers = {2};
+    VARIANT designers;
+    VariantInit(&designers);
+    VARIANT_BOOL cancelled = 0;
+    const HRESULT result = DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled);
+    app.setWorkingEnvironment(environment);
+    ASSERT_EQ(result, S_OK);
+    EXPECT_EQ(cancelled, 1);
+    IStorage* root = document->getRootStorage();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root, before);
+    STATSTG stat{};
+    ASSERT_EQ(root->Stat(&stat, STATFLAG_NONAME), S_OK);
+    EXPECT_EQ(stat.grfMode, 0x04011012u) << "made, read-write, exclusive, transacted, deleted on release";
+    EXPECT_TRUE(document->IsModified()) << "a blank report in the environment is a change";
 }
 
 } // namespace
