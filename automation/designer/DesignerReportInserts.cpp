@@ -248,11 +248,17 @@ HRESULT leaveEmptyReport(RDReportDocument& document, int32_t choice, VARIANT_BOO
         if (!definition)
             return E_OUTOFMEMORY;
         document.setReportDefinition(definition);
-    }
-    if (!definition->getDataInterface()) {
-        if (const uint32_t status = definition->createDataInterface())
+        uint32_t status = definition->createDataInterface();
+        if (status == 0)
+            status = definition->initNew(nullptr, true, true);
+        if (status == 0)
+            status = document.createDefaultFormulaInterface();
+        if (status)
             return failure(status);
-        if (const uint32_t status = definition->initNew(nullptr, true, true))
+    } else if (!definition->getDataInterface()) {
+        // The definition keeps what it holds: initialising it a second time
+        // would let its printer go under its font manager.
+        if (const uint32_t status = definition->createDataInterface())
             return failure(status);
     }
     if (const uint32_t status = definition->createDefaultAreaPairs())

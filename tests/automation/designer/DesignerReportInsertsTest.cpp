@@ -5,6 +5,7 @@
 #include "automation/designer/DesignerReportExperts.h"
 #include "automation/designer/DesignerReportInserts.h"
 
+#include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "tests/automation/AutomationTestReports.h"
 #include "commands/groups/RDInsertSummaryCommand.h"
@@ -151,6 +152,24 @@ public:
         presetField = preset;
     }
     void runReportAlertList(HWND, RDReportDocument&) override { ++asked; }
+    bool runCrossTabTopNDialog(HWND, CrossTabDescription& description) override
+    {
+        ++asked;
+        if (!description.rowGroups.empty())
+            description.rowGroups[0]->options.setSortDirection(1);
+        return answer == IDOK;
+    }
+    int runReportWizard(HWND, int32_t kind, ReportWizardInfo& info, const CString& title) override
+    {
+        wizardKind = kind;
+        wizardTitle = title;
+        wizardDocument = info.document;
+        return wizardAnswer;
+    }
+    uint32_t buildWizardReport(int32_t, ReportWizardInfo&) override
+    {
+        return buildStatus ? ReportError(buildStatus) : 0;
+    }
     int runStyleExpert(HWND, RDReportDocument&, int32_t& style) override
     {
         ++asked;
@@ -189,6 +208,11 @@ public:
     std::vector<uintptr_t> frames;
     RDSQLExpressionFieldDefinition* editedExpression = nullptr;
     uint32_t parameterStatus = 0;
+    int32_t wizardKind = -1;
+    CString wizardTitle;
+    RDReportDocument* wizardDocument = nullptr;
+    int wizardAnswer = IDOK;
+    uint32_t buildStatus = 0;
 
 private:
     IDesignerReportExperts* m_previous;
@@ -766,6 +790,81 @@ TEST_F(DesignerReportInsertsTest, InADevelopmentEnvironmentTheReportLivesInANewT
     ASSERT_EQ(root->Stat(&stat, STATFLAG_NONAME), S_OK);
     EXPECT_EQ(stat.grfMode, 0x04011012u) << "made, read-write, exclusive, transacted, deleted on release";
     EXPECT_TRUE(document->IsModified()) << "a blank report in the environment is a change";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerReportInsertsTest, TheWizardsOfTheGalleryBuildTheReportOrLeaveAnEmptyOne)
+{
+    struct Case {
+        const char* what;
+        int32_t choice;
+        int answer;
+        uint32_t buildStatus;
+        const char16_t* title;
+        int32_t kind;
+        VARIANT_BOOL cancelled;
+        size_t messages;
+    };
+    const Case cases[] = {
+        {"the standard wizard finished", 4, IDOK, 0, u"Standard Report Creation Wizard", 0, 0, 0},
+        {"the cross-tab wizard finished", 6, IDOK, 0, u"Cross-Tab Report Creation Wizard", 0, 0, 0},
+        {"the mailing-labels wizard finished", 7, IDOK, 0, u"Mailing Labels Report Creation Wizard", 2, 0, 0},
+        {"a wizard cancelled", 4, IDCANCEL, 0, u"Standard Report Creation Wizard", 0, 1, 0},
+        {"a report that cannot be built", 6, IDOK, Status::NotSupported, u"Cross-Tab Report Creation Wizard", 0, 1,
+            1},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        GetHeadlessMessageSink().clear();
+        experts.galleryAnswers = {entry.choice};
+        experts.wizardAnswer = entry.answer;
+        experts.buildStatus = entry.buildStatus;
+        VARIANT designers;
+        VariantInit(&designers);
+        VARIANT_BOOL cancelled = -1;
+        ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled), S_OK);
+        EXPECT_EQ(cancelled, entry.cancelled);
+        EXPECT_EQ(experts.wizardKind, entry.choice);
+        EXPECT_EQ(experts.wizardTitle, entry.title);
+        EXPECT_EQ(experts.wizardDocument, document);
+        EXPECT_EQ(document->getReportDefinition()->getReportKind(), entry.kind);
+        EXPECT_EQ(document->getReportKind(), entry.kind);
+        EXPECT_EQ(GetHeadlessMessageSink().shown().size(), entry.messages);
+        EXPECT_NE(document->getReportDefinition()->getDetailArea(), nullptr);
+    }
+}
+
+TEST_F(DesignerReportInsertsTest, ACrossTabsTopNDialogChangesTheCrossTabAsOneUndoableStep)
+{
+    RDCrossTabObject* grid = crossTab(reportHeader(), RECT{0, 0, 3000, 1000});
+    const auto rowDirection = [grid] {
+        CrossTabDescription description;
+        EXPECT_EQ(grid->fillDescription(description), Status::Ok);
+        return description.rowGroups.empty() ? -1 : description.rowGroups[0]->options.getSortDirection();
+    };
+    ASSERT_EQ(rowDirection(), 0);
+    document->SetModifiedFlag(FALSE);
+    report.view.heard.clear();
+    ASSERT_EQ(DesignerReportInserts::editGroupSortOrder(*document, nullptr, grid), S_OK);
+    EXPECT_EQ(rowDirection(), 1);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(report.view.hints().back(), 1022);
+    EXPECT_EQ(undoName(), "Format Cross-Tab");
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(rowDirection(), 0);
+}
+
+TEST_F(DesignerReportInsertsTest, HierarchicalOptionsOfAReportWithoutGroupsRunAnEmptyStep)
+{
+    for (int32_t i = 0; i < 2; ++i)
+        ASSERT_EQ(DesignerReportInserts::deleteGroupByGroupSection(*document, groupSection(0, true)), S_OK);
+    ASSERT_EQ(report.definition().getNGroups(), 0);
+    ASSERT_EQ(DesignerReportInserts::changeReportHierarchicalOptions(*document), S_OK);
+    EXPECT_EQ(experts.expertGroupCount, 0);
+    EXPECT_EQ(undoName(), "Change Hierarchical Options");
 }
 
 } // namespace
