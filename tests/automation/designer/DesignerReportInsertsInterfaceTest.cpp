@@ -115,6 +115,7 @@ TEST_F(DesignerReportInsertsInterfaceTest, ARunningTotalOfADetailFieldIsPlacedAn
     RDFieldObject* clicked = details.front();
     const ComPtr<IDispatch> argument = objectDispatch(*clicked);
     const int32_t before = section(u"D")->getObjectCount();
+    const int32_t headings = section(u"PH")->getObjectCount();
     ASSERT_EQ(designerReport->insertRunningTotal(argument.get()), S_OK);
     EXPECT_EQ(experts.presetField, clicked->getFieldDefinition());
     ASSERT_EQ(section(u"D")->getObjectCount(), before + 1);
@@ -123,9 +124,11 @@ TEST_F(DesignerReportInsertsInterfaceTest, ARunningTotalOfADetailFieldIsPlacedAn
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(made->getFieldDefinition(), total);
     EXPECT_EQ(made->getBounds().top, 0);
+    EXPECT_EQ(section(u"PH")->getObjectCount(), headings + 1) << "a detail field gets its heading";
     EXPECT_FALSE(undoName().empty());
     ASSERT_EQ(designerReport->performUndo(), S_OK);
     EXPECT_EQ(section(u"D")->getObjectCount(), before);
+    EXPECT_EQ(section(u"PH")->getObjectCount(), headings);
     EXPECT_EQ(fields().findRunningTotalField(u"Running Amount"), total) << "the running total itself stays";
 }
 
