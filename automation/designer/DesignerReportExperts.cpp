@@ -9,7 +9,7 @@ IDesignerReportExperts* installedExperts = nullptr;
 
 } // namespace
 
-int IDesignerReportExperts::runInsertGroupSheet(RDReportDocument&, RDGroupOptions&, int16_t&, int16_t&)
+int IDesignerReportExperts::runInsertGroupSheet(RDReportDocument&, const CString&, RDGroupOptions&, int16_t&, int16_t&)
 {
     return IDCANCEL;
 }

@@ -93,10 +93,10 @@ public:
     virtual ~IDesignerReportExperts() = default;
 
     // ---- groups and sorting: each answers IDOK or IDCANCEL ----
-    // The group options sheet "Insert Group" on new empty options; on OK
-    // the options and the two placement values are filled.
-    virtual int runInsertGroupSheet(RDReportDocument& document, RDGroupOptions& options, int16_t& repeatGroupHeader,
-        int16_t& keepGroupTogether);
+    // The group options sheet under `title` on new empty options; on OK the
+    // options and the two placement values are filled.
+    virtual int runInsertGroupSheet(RDReportDocument& document, const CString& title, RDGroupOptions& options,
+        int16_t& repeatGroupHeader, int16_t& keepGroupTogether);
     // The group expert on the report's groups; on OK `groups` is the list
     // the user left.
     virtual int runGroupExpert(HWND owner, RDReportDocument& document, GroupExpertList& groups);

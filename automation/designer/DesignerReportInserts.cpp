@@ -341,8 +341,8 @@ HRESULT insertGroup(RDReportDocument& document)
     RDGroupOptions options;
     int16_t repeatGroupHeader = 0;
     int16_t keepGroupTogether = 0;
-    (void)InsertGroupTitle;
-    if (GetDesignerReportExperts().runInsertGroupSheet(document, options, repeatGroupHeader, keepGroupTogether)
+    if (GetDesignerReportExperts().runInsertGroupSheet(document, loadString(InsertGroupTitle), options,
+            repeatGroupHeader, keepGroupTogether)
         != IDOK)
         return S_OK;
     if (!options.getConditionField())

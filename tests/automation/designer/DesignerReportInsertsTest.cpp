@@ -44,9 +44,11 @@ public:
     InsertsExpertsDouble(const InsertsExpertsDouble&) = delete;
     InsertsExpertsDouble& operator=(const InsertsExpertsDouble&) = delete;
 
-    int runInsertGroupSheet(RDReportDocument&, RDGroupOptions& options, int16_t& repeat, int16_t& keep) override
+    int runInsertGroupSheet(RDReportDocument&, const CString& title, RDGroupOptions& options, int16_t& repeat,
+        int16_t& keep) override
     {
         ++asked;
+        sheetTitle = title;
         if (!groupField)
             return IDCANCEL;
         options.setConditionField(groupField);
@@ -197,6 +199,7 @@ public:
     RDFieldDefinition* presetField = nullptr;
     RDFieldDefinition* runningField = nullptr;
     CString runningName = u"Balance";
+    CString sheetTitle;
     std::function<RDRTotalConditionRef*()> resetCondition;
     std::function<void(GroupExpertList&)> editGroups;
     int32_t expertGroupCount = -1;
@@ -494,6 +497,7 @@ TEST_F(DesignerReportInsertsTest, InsertGroupAddsAnInnermostGroupThatUndoTakesBa
     RDGroupAreaPair* added = report.definition().getGroupAreaPair(groups);
     EXPECT_EQ(added->getGroupOptions().getConditionField(), experts.groupField);
     EXPECT_EQ(added->getRepeatGroupHeader(), 1);
+    EXPECT_EQ(experts.sheetTitle, u"Insert Group");
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(report.definition().getNGroups(), groups);
 
