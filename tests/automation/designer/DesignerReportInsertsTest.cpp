@@ -8,6 +8,7 @@
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/valuegrid/RDGroupValueGridDefinition.h"
 #include "tests/automation/AutomationTestReports.h"
+#include "tests/foundation/automation/CountedSink.h"
 #include "commands/groups/RDInsertSummaryCommand.h"
 #include "commands/parameters/RDNewPromptVarCommand.h"
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
@@ -869,6 +870,31 @@ TEST_F(DesignerReportInsertsTest, HierarchicalOptionsOfAReportWithoutGroupsRunAn
     ASSERT_EQ(DesignerReportInserts::changeReportHierarchicalOptions(*document), S_OK);
     EXPECT_EQ(experts.expertGroupCount, 0);
     EXPECT_EQ(undoName(), "Change Hierarchical Options");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignerReportInsertsTest, TheHostsDataObjectAndDesignersStayForTheExpertsThatFollow)
+{
+    // They outlive the test: the designer keeps the last one given.
+    static sinktest::DispatchSink data;
+    static sinktest::DispatchSink components;
+    VARIANT designers;
+    VariantInit(&designers);
+    designers.vt = VT_I4;
+    designers.lVal = 42;
+    VARIANT_BOOL cancelled = 0;
+    ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, &data, designers, &cancelled), S_OK);
+    EXPECT_EQ(DesignerReportInserts::getCurrentDataObject(), &data);
+    EXPECT_EQ(data.references, 2u);
+    ASSERT_EQ(DesignerReportInserts::reportExpert(*document, nullptr, nullptr, designers, &cancelled), S_OK);
+    EXPECT_EQ(DesignerReportInserts::getCurrentDesigners().vt, VT_I4);
+    EXPECT_EQ(DesignerReportInserts::getCurrentDesigners().lVal, 42);
+    ASSERT_EQ(DesignerReportInserts::reenterReportExpert(*document, nullptr, &components), S_OK);
+    EXPECT_EQ(DesignerReportInserts::getCurrentDataObject(), &components);
+    EXPECT_EQ(data.references, 1u);
 }
 
 } // namespace
