@@ -22,6 +22,7 @@
 #include "platform/com/ICategorizeProperties.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "platform/mfc/core/CString.h"
+#include "typelib/Lumora/IDReport.h"
 #include "typelib/Lumora/IDSection.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISectionEvent.h"
@@ -169,6 +170,26 @@ private:
     HRESULT runDesignerCommand(CSCommand* command);
     // The insert-subreport sheet with `designers`, then the insertion.
     HRESULT insertSubreport(LONG hWnd, LONG left, LONG top, const VARIANT& designers);
+    // The first "Unbound<Type><n>" free among the report's formulas and the
+    // document's object names; E_INVALIDARG for a type without unbound
+    // fields, E_OUTOFMEMORY when none is free below 16000.
+    HRESULT nameUnboundField(LMFieldValueType valueType, CString& name) const;
+
+    // ---- the designer's inserts and deletion ----
+    // The document's designer report interface (E_NOINTERFACE without one),
+    // which gives the default sizes.
+    HRESULT designerReport(IDReport*& report) const;
+    // The undoable field insert of `field` at (left, top): the new-object
+    // font of the field's kind, a heading when the section wants one, the
+    // measured size.
+    HRESULT insertFieldObject(RDFieldDefinition* field, LONG left, LONG top);
+    HRESULT insertTextObject(LONG left, LONG top);
+    HRESULT insertSpecialVarObject(LONG type, LONG left, LONG top);
+    HRESULT deleteObjectByCommand(IDispatch* reportObject);
+    HRESULT insertOleObject(LONG left, LONG top);
+    HRESULT insertCrossTab(LONG hWnd, LONG left, LONG top);
+    HRESULT pasteObject(const RECT& rectangle, ISection* endSection, LONG endRight, LONG endBottom);
+    HRESULT insertUnboundField(LONG left, LONG top, LONG unboundFieldType);
 
     // Sinks answering ISectionEvent, or failing that IDispatch. Advising
     // takes the automation lock and nothing else.

@@ -3,28 +3,65 @@
 // commands through which the host changes the section.
 #include "automation/sections/RDSectionProxy.h"
 
+#include "analysis/crosstab/CrossTabDescription.h"
 #include "automation/sections/SectionDesignerHost.h"
+#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/FieldDefinitionArguments.h"
+#include "automation/shared/FieldObjectDefaultSize.h"
+#include "automation/shared/FieldValueTypes.h"
+#include "commands/formats/RDInsertTextObjectCommand.h"
+#include "commands/objects/RDClearGridObjectCommand.h"
+#include "commands/objects/RDClearObjectCommand.h"
+#include "commands/objects/RDClearSubreportCommand.h"
+#include "commands/objects/RDInsertCrossTabObjectCommand.h"
 #include "commands/objects/RDInsertDrawingObjectCommands.h"
+#include "commands/objects/RDInsertFieldObjectCommand.h"
+#include "commands/objects/RDInsertOleObjectCommand.h"
 #include "commands/objects/RDInsertSubreportCommand.h"
+#include "commands/objects/RDInsertUnboundFieldCommand.h"
+#include "commands/objects/RDPasteObjectCommand.h"
 #include "commands/sections/RDDeleteSectionCommand.h"
 #include "commands/sections/RDMergeSectionCommand.h"
 #include "commands/sections/RDSectionCommands.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/automation/CSDualObject.h"
+#include "foundation/automation/CSProxy.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "objects/pictures/RDOleItem.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDArea.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "report/objects/RDReportObject.h"
 #include "report/sections/RDSection.h"
+#include "typelib/Lumora/IFieldDefinition.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace {
 
 // A subreport lands this far right of and below the point the host gave.
 constexpr LONG SubreportOffset = 40;
+// A field whose measure gives nothing, and an OLE item without an extent.
+constexpr LONG DefaultFieldWidth = 1440;
+constexpr LONG DefaultFieldHeight = 200;
+constexpr LONG PendingItemSide = 360;
+// "Insert Field", the name of an unbound field's insert.
+constexpr int32_t InsertFieldNameId = 16867;
+
+// A field definition of the section's report.
+bool isFieldOfReport(const RDFieldDefinition& field, const RDSection& section)
+{
+    const RDReportDefinition* definition = section.getReportDefinition();
+    return definition && field.getFieldManagerInterface() == definition->getFieldManager();
+}
 
 // The commands that change the section's height or merge it also move or
 // remove its guidelines while objects snap to them.
@@ -113,15 +150,235 @@ HRESULT RDSectionProxy::insertSubreportFromDialog(LONG left, LONG top, const Ins
     RDReportDocument* document = nullptr;
     if (HRESULT result = reach(section, document); FAILED(result))
         return result;
-    SIZE size{0, 0};
-    if (!GetSectionDesignerHost()->getSubreportDefaultSize(*document, size))
-        return E_NOINTERFACE;
-    const RECT rectangle{left + SubreportOffset, top + SubreportOffset, left + SubreportOffset + size.cx,
-        top + SubreportOffset + size.cy};
-    // No new-object font is kept yet: the command takes its own default.
-    const LOGFONTW font{};
+    IDReport* report = nullptr;
+    if (HRESULT reached = designerReport(report); FAILED(reached))
+        return reached;
+    LONG width = 0;
+    LONG height = 0;
+    const HRESULT sized = report->getSubreportDefaultSize(&width, &height);
+    report->Release();
+    if (FAILED(sized))
+        return sized;
+    const RECT rectangle{left + SubreportOffset, top + SubreportOffset, left + SubreportOffset + width,
+        top + SubreportOffset + height};
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    const LOGFONTW font = options ? options->getFont(NewObjectOptions::FieldKind) : LOGFONTW{};
     return runDesignerCommand(new (std::nothrow) RDInsertSubreportCommand(document, section, rectangle,
         choice.subreport, font, choice.onDemand ? 1 : 0, nullptr));
+}
+
+HRESULT RDSectionProxy::designerReport(IDReport*& report) const
+{
+    report = nullptr;
+    auto* document = dynamic_cast<RDReportDocument*>(m_document);
+    if (!document || FAILED(document->queryInterfaceAndActivate(IID_IDReport, reinterpret_cast<void**>(&report)))
+        || !report) {
+        report = nullptr;
+        return E_NOINTERFACE;
+    }
+    return S_OK;
+}
+
+HRESULT RDSectionProxy::insertFieldObject(RDFieldDefinition* field, LONG left, LONG top)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    const int32_t kind = field->isGroupNameField() ? NewObjectOptions::GroupNameFieldKind : NewObjectOptions::FieldKind;
+    const LOGFONTW font = options ? options->getFont(kind) : LOGFONTW{};
+    const uint32_t colour = options ? options->getFontColour(kind) : 0;
+    const bool heading = wantsFieldHeading(options && options->insertHeadings != 0);
+    FieldObjectDefaultSize measured;
+    if (!GetFieldObjectDefaultSize(*document, *field, heading, measured))
+        measured.size = SIZE{0, 0};
+    const LONG width = measured.size.cx != 0 ? measured.size.cx : DefaultFieldWidth;
+    const LONG height = measured.size.cy != 0 ? measured.size.cy : DefaultFieldHeight;
+    return runDesignerCommand(new (std::nothrow) RDInsertFieldObjectCommand(document, field, font, section,
+        RECT{left, top, left + width, top + height}, heading ? 1 : 0, colour));
+}
+
+HRESULT RDSectionProxy::insertTextObject(LONG left, LONG top)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    IDReport* report = nullptr;
+    if (HRESULT reached = designerReport(report); FAILED(reached))
+        return reached;
+    LONG width = 0;
+    LONG height = 0;
+    const HRESULT sized = report->getTextObjectDefaultSize(&width, &height);
+    report->Release();
+    if (FAILED(sized))
+        return sized;
+    return runDesignerCommand(
+        new (std::nothrow) RDInsertTextObjectCommand(document, section, RECT{left, top, left + width, top + height}));
+}
+
+HRESULT RDSectionProxy::insertSpecialVarObject(LONG type, LONG left, LONG top)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    RDReportDefinition* definition = section->getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields)
+        return E_POINTER;
+    // A kind the field manager does not know would be made as a field.
+    if (type < 0 || static_cast<uint32_t>(type) >= RDFieldManager::SpecialKindCount)
+        return E_INVALIDARG;
+    RDSpecialVarFieldDefinition* field = nullptr;
+    if (const uint32_t status = fields->getSpecialField(static_cast<uint32_t>(type), field))
+        return SetAutomationErrorFromStatus(IID_IDSection, status);
+    IFieldDefinition* proxy = nullptr;
+    if (FAILED(field->queryProxyInterface(IID_IFieldDefinition, reinterpret_cast<void**>(&proxy))) || !proxy)
+        return E_NOINTERFACE;
+    const HRESULT inserted = m_xDesignerSection.insertFieldObject(proxy, left, top);
+    proxy->Release();
+    return inserted;
+}
+
+HRESULT RDSectionProxy::deleteObjectByCommand(IDispatch* reportObject)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    auto* proxy = dynamic_cast<CSProxy*>(CSDualObject::fromInterface(reportObject));
+    auto* object = proxy ? dynamic_cast<RDReportObject*>(proxy->getModelObject()) : nullptr;
+    // Any object of this report, not only of this section.
+    RDSection* holder = object ? object->getSection() : nullptr;
+    if (!holder || holder->getReportDefinition() != section->getReportDefinition())
+        return E_INVALIDARG;
+    const uint16_t guidelines
+        = object->getConnections().getSize() > 0 && keepsSectionGuidelines(*section) ? 1 : 0;
+    CSCommand* command = nullptr;
+    if (object->isTextObject())
+        command = new (std::nothrow) RDClearTextObjectCommand(document, object, guidelines);
+    else if (object->isGridObject())
+        command = new (std::nothrow) RDClearGridObjectCommand(document, object, guidelines);
+    else if (object->isSubreportObject())
+        command = new (std::nothrow) RDClearSubreportCommand(document, object, guidelines);
+    else
+        command = new (std::nothrow) RDClearObjectCommand(document, object, guidelines);
+    return runDesignerCommand(command);
+}
+
+HRESULT RDSectionProxy::insertOleObject(LONG left, LONG top)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    RDReportDefinition* definition = section->getReportDefinition();
+    // Nothing waits to be inserted: the report stays as it is.
+    if (!definition || !dynamic_cast<RDOleItem*>(definition->getPendingOleItem()))
+        return E_FAIL;
+    auto* item = static_cast<RDOleItem*>(definition->takePendingOleItem());
+    SIZE size{PendingItemSide, PendingItemSide};
+    SIZE extent{0, 0};
+    if (item->getExtent(extent))
+        size = SIZE{MulDiv(extent.cx, 567, 1000), MulDiv(extent.cy, 567, 1000)};
+    auto* command = new (std::nothrow) RDInsertOleObjectCommand(document, section,
+        RECT{left, top, left + size.cx, top + size.cy}, item);
+    if (!command) {
+        delete item;
+        return E_OUTOFMEMORY;
+    }
+    return runDesignerCommand(command);
+}
+
+HRESULT RDSectionProxy::insertCrossTab(LONG hWnd, LONG left, LONG top)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    RDReportDefinition* definition = section->getReportDefinition();
+    RDFieldManagerInterface* fields = definition ? definition->getFieldManager() : nullptr;
+    if (!fields)
+        return E_POINTER;
+    auto description = std::unique_ptr<CrossTabDescription>(new (std::nothrow) CrossTabDescription);
+    if (!description)
+        return S_OK;
+    const int32_t formulasBefore = fields->getNFormulaFields(true);
+    const auto parent = reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd));
+    if (GetSectionDesignerHost()->runCrossTabExpert(parent, *definition, *description) != IDOK)
+        return S_OK;
+    IDReport* report = nullptr;
+    if (HRESULT reached = designerReport(report); FAILED(reached))
+        return reached;
+    LONG width = 0;
+    LONG height = 0;
+    const HRESULT sized = report->getCrossTabDefaultSize(&width, &height);
+    report->Release();
+    if (FAILED(sized))
+        return sized;
+    const HRESULT inserted = runDesignerCommand(new (std::nothrow) RDInsertCrossTabObjectCommand(document, section,
+        RECT{left, top, left + width, top + height}, std::move(description)));
+    if (SUCCEEDED(inserted) && fields->getNFormulaFields(true) != formulasBefore)
+        document->fireChange(nullptr, HintFormulaFieldsChanged, nullptr);
+    return inserted;
+}
+
+HRESULT RDSectionProxy::pasteObject(const RECT& rectangle, ISection* endSection, LONG endRight, LONG endBottom)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    // The command reads the clipboard's data while it performs, here.
+    const RDClipboardData data = RDClipboardData::fromClipboard();
+    return runDesignerCommand(new (std::nothrow) RDPasteObjectCommand(document, &data, section, rectangle,
+        endSectionOf(endSection, section), endRight, endBottom));
+}
+
+HRESULT RDSectionProxy::insertUnboundField(LONG left, LONG top, LONG unboundFieldType)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = reach(section, document); FAILED(result))
+        return result;
+    const auto valueType = static_cast<LMFieldValueType>(unboundFieldType);
+    CString name;
+    if (HRESULT named = nameUnboundField(valueType, name); FAILED(named))
+        return named;
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    const LOGFONTW font = options ? options->getFont(NewObjectOptions::FieldKind) : LOGFONTW{};
+    const bool heading = wantsFieldHeading(options && options->insertHeadings != 0);
+    IDReport* report = nullptr;
+    if (HRESULT reached = designerReport(report); FAILED(reached))
+        return reached;
+    LONG width = 0;
+    LONG height = 0;
+    // A type it cannot measure leaves the size at 0, which the command fits.
+    (void)report->getUnboundFieldDefaultSize(valueType, &width, &height);
+    report->Release();
+    if (HRESULT run = runDesignerCommand(new (std::nothrow) RDInsertUnboundFieldCommand(document,
+            InsertFieldNameId, name, FromAutomationFieldValueType(unboundFieldType), font, section, left, top, width,
+            height, heading ? 1 : 0));
+        FAILED(run))
+        return run;
+    // The object and its formula share the name.
+    RDReportDefinition* definition = section->getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    RDFormulaFieldDefinition* formula = fields ? fields->findFormulaFieldByName(name) : nullptr;
+    RDReportObject* shown = nullptr;
+    if (formula)
+        (void)definition->forEveryObject([formula, &shown](RDReportObject& object) {
+            if (object.isFieldObject() && object.getFieldDefinition() == formula)
+                shown = &object;
+            return shown == nullptr;
+        });
+    if (shown) {
+        if (const uint32_t status = definition->renameObject(shown, name))
+            return SetAutomationErrorFromStatus(IID_IDSection, status);
+    }
+    return S_OK;
 }
 
 // ---- IUnknown ----
@@ -336,46 +593,60 @@ HRESULT RDSectionProxy::XDesignerSection::insertBoxObject(LONG topX, LONG topY, 
         RECT{topX, topY, bottomX, bottomY}, endSectionOf(endSection, section), POINT{bottomX, bottomY}));
 }
 
-// ---- object commands not offered yet: they need the new-object options,
-// the default sizes and the private interfaces of field definitions and
-// report objects ----
+// ---- objects inserted, pasted and deleted through commands ----
 
-HRESULT RDSectionProxy::XDesignerSection::insertFieldObject(IFieldDefinition*, LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertFieldObject(IFieldDefinition* field, LONG left, LONG top)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT result = outer()->reach(section, document); FAILED(result))
+        return result;
+    RDFieldDefinition* definition = FieldDefinitionFromInterface(field);
+    if (!definition || !isFieldOfReport(*definition, *section))
+        return E_INVALIDARG;
+    return outer()->insertFieldObject(definition, left, top);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::insertTextObject(LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertTextObject(LONG left, LONG top)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->insertTextObject(left, top);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::insertSpecialVarObject(LONG, LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertSpecialVarObject(LONG type, LONG left, LONG top)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->insertSpecialVarObject(type, left, top);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::DeleteObject(IDispatch*)
+HRESULT RDSectionProxy::XDesignerSection::DeleteObject(IDispatch* reportObject)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->deleteObjectByCommand(reportObject);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::insertOleObject(LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertOleObject(LONG left, LONG top)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->insertOleObject(left, top);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::insertCrossTab(LONG, LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertCrossTab(LONG hWnd, LONG left, LONG top)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->insertCrossTab(hWnd, left, top);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::pasteObject(LONG, LONG, LONG, LONG, ISection*, LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::pasteObject(LONG left, LONG top, LONG right, LONG bottom,
+    ISection* endSection, LONG endRight, LONG endBottom)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->pasteObject(RECT{left, top, right, bottom}, endSection, endRight, endBottom);
 }
 
-HRESULT RDSectionProxy::XDesignerSection::insertUnboundField(LONG, LONG, LONG)
+HRESULT RDSectionProxy::XDesignerSection::insertUnboundField(LONG left, LONG top, LONG unboundFieldType)
 {
-    return E_NOTIMPL;
+    const AutomationLock lock;
+    return outer()->insertUnboundField(left, top, unboundFieldType);
 }

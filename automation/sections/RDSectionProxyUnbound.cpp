@@ -38,33 +38,46 @@ constexpr int32_t unboundNameLimit = 16000;
 
 } // namespace
 
-HRESULT RDSectionProxy::addUnboundFieldObject(LMFieldValueType valueType, LONG left, LONG top, IDispatch** result)
+HRESULT RDSectionProxy::nameUnboundField(LMFieldValueType valueType, CString& name) const
 {
-    RDSection* section = nullptr;
-    RDReportDocument* document = nullptr;
-    if (HRESULT reached = reachForAdd(section, document); FAILED(reached))
-        return reached;
+    RDSection* section = getSection();
+    RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields)
+        return E_POINTER;
     const UnboundFieldType* type = nullptr;
     for (const UnboundFieldType& candidate : unboundFieldTypes)
         if (candidate.valueType == valueType)
             type = &candidate;
     if (!type)
         return E_INVALIDARG;
-    RDReportDefinition* definition = section->getReportDefinition();
-    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
-    if (!fields)
-        return E_POINTER;
     // The name must be free among the formulas and among the document's
     // objects: the new field object takes it as well.
-    const auto* registry = dynamic_cast<const CSObjectNameManager*>(static_cast<CSDoc*>(document));
-    CString name;
+    const auto* registry = dynamic_cast<const CSObjectNameManager*>(static_cast<CSDoc*>(m_document));
     for (int32_t i = 1;; ++i) {
         if (i >= unboundNameLimit)
             return E_OUTOFMEMORY;
         name = CString(u"Unbound") + type->typeName + CString::FromUtf8(std::to_string(i));
         if (!fields->findFormulaFieldByName(name) && !(registry && registry->findObject(name)))
-            break;
+            return S_OK;
     }
+}
+
+HRESULT RDSectionProxy::addUnboundFieldObject(LMFieldValueType valueType, LONG left, LONG top, IDispatch** result)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT reached = reachForAdd(section, document); FAILED(reached))
+        return reached;
+    CString name;
+    if (HRESULT named = nameUnboundField(valueType, name); FAILED(named))
+        return named;
+    const UnboundFieldType* type = nullptr;
+    for (const UnboundFieldType& candidate : unboundFieldTypes)
+        if (candidate.valueType == valueType)
+            type = &candidate;
+    RDReportDefinition* definition = section->getReportDefinition();
+    auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
     RDFormulaFieldDefinition* formula = nullptr;
     if (const uint32_t status = fields->createFormulaField(name, formula, RDFormulaFieldDefinition::ReportFormula))
         return SetAutomationErrorFromStatus(IID_ISection, status);

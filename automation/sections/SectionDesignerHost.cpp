@@ -15,11 +15,10 @@ int HeadlessSectionDesignerHost::runInsertSubreportSheet(HWND, RDReportDocument&
     return IDCANCEL;
 }
 
-bool HeadlessSectionDesignerHost::getSubreportDefaultSize(RDReportDocument&, SIZE& size)
+int HeadlessSectionDesignerHost::runCrossTabExpert(HWND, RDReportDefinition&, CrossTabDescription&)
 {
-    size.cx = SubreportWidth;
-    size.cy = SubreportHeight;
-    return true;
+    ++m_expertsAsked;
+    return IDCANCEL;
 }
 
 ISectionDesignerHost* SetSectionDesignerHost(ISectionDesignerHost* host)

@@ -1,14 +1,17 @@
 #pragma once
 // The dialogs a designer host shows for the section interface of the
-// designer (IDSection): the insert-subreport sheet and the default size of
-// a new subreport. They belong to the host's user interface; without a
-// host installed, the headless default records what it was asked, cancels
-// every sheet and answers the standard subreport size.
+// designer (IDSection): the insert-subreport sheet and the cross-tab
+// expert. They belong to the host's user interface; without a host
+// installed, the headless default records what it was asked and cancels
+// every sheet and expert.
 #include "platform/base/WinTypes.h"
 #include "platform/com/Variant.h"
+#include "platform/user/MessageBox.h"
 
 #include <vector>
 
+class CrossTabDescription;
+class RDReportDefinition;
 class RDReportDocument;
 
 // What the insert-subreport sheet answers on OK: the subreport's document
@@ -27,24 +30,30 @@ public:
     // else IDCANCEL.
     virtual int runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice) = 0;
-    // The size a new subreport takes, in twips; false when the host has
-    // none to give.
-    virtual bool getSubreportDefaultSize(RDReportDocument& document, SIZE& size) = 0;
+    // Runs the cross-tab expert modally over `definition` on a fresh
+    // description, which the expert fills; IDOK when the user confirmed,
+    // else IDCANCEL.
+    virtual int runCrossTabExpert(HWND parent, RDReportDefinition& definition, CrossTabDescription& description)
+    {
+        (void)parent;
+        (void)definition;
+        (void)description;
+        return IDCANCEL;
+    }
 };
 
 class HeadlessSectionDesignerHost : public ISectionDesignerHost {
 public:
-    static constexpr int32_t SubreportWidth = 1440;
-    static constexpr int32_t SubreportHeight = 720;
-
     int runInsertSubreportSheet(HWND parent, RDReportDocument& document, const VARIANT& designers,
         InsertSubreportChoice& choice) override;
-    bool getSubreportDefaultSize(RDReportDocument& document, SIZE& size) override;
+    int runCrossTabExpert(HWND parent, RDReportDefinition& definition, CrossTabDescription& description) override;
 
     int sheetsAsked() const { return m_sheetsAsked; }
+    int expertsAsked() const { return m_expertsAsked; }
 
 private:
     int m_sheetsAsked = 0;
+    int m_expertsAsked = 0;
 };
 
 // Installs the host (null restores the headless default) and returns the

@@ -14,7 +14,7 @@
 namespace {
 
 // Answers the insert-subreport sheet with OK and a new sub-document of the
-// report, and the default size it was given.
+// report.
 class DesignerSectionSheetHost final : public ISectionDesignerHost {
 public:
     int runInsertSubreportSheet(HWND, RDReportDocument& document, const VARIANT& designers,
@@ -29,12 +29,6 @@ public:
         choice.onDemand = false;
         return IDOK;
     }
-    bool getSubreportDefaultSize(RDReportDocument&, SIZE& size) override
-    {
-        size = defaultSize;
-        return true;
-    }
-    SIZE defaultSize{1440, 720};
     int sheets = 0;
     VARTYPE designersType = VT_EMPTY;
 };
@@ -195,13 +189,14 @@ TEST_F(DesignerSectionTest, InsertSubreportPlacesTheSheetsChoiceFortyTwipsIn)
     ASSERT_EQ(section->getObjectCount(), 1);
     auto* subreport = dynamic_cast<RDSubreportObject*>(section->getObject(0));
     ASSERT_NE(subreport, nullptr);
-    // The command got (140, 240, 1580, 960): it keeps the subreport's
-    // border inside that rectangle's top-left corner.
+    // The command got (140, 240) and the designer report interface's
+    // default size, 8640 x 720: it keeps the subreport's border inside that
+    // rectangle's top-left corner.
     const RECT bounds = subreport->getBounds();
     const RECT outer = subreport->getOuterBounds();
     EXPECT_EQ(outer.left, 140);
     EXPECT_EQ(outer.top, 240);
-    EXPECT_EQ(bounds.right - bounds.left, 1440);
+    EXPECT_EQ(bounds.right - bounds.left, 8640);
     EXPECT_EQ(bounds.bottom - bounds.top, 720);
     EXPECT_NE(subreport->getSubreportDocument(), nullptr);
     // The insertion is a step of the history.

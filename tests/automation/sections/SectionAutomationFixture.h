@@ -2,6 +2,8 @@
 // A new report reached as a host reaches its sections: through
 // IReport::Sections and the section objects it hands out, with the areas
 // fixture's listening view, clean modified flag and one undoable step.
+#include "automation/designer/CMDesignerReport.h"
+#include "automation/report/CMReportFace.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/manager/RDFieldManager.h"
@@ -31,10 +33,12 @@ struct SectionSinkAdvice {
 
 class SectionAutomationFixture : public AreasAutomationFixture {
 protected:
-    // The report objects' kinds and formats, as the module installs them
-    // when it loads: an object made without its formats cannot be saved,
-    // so its insert could not be undone.
-    SectionAutomationFixture() { installReportObjects(); }
+    // The report objects' kinds and formats and the designer report
+    // interface, as the module installs them when it loads: an object made
+    // without its formats cannot be saved, so its insert could not be
+    // undone, and the designer's inserts take their sizes from IDReport.
+    SectionAutomationFixture() : m_previousDesignerMaker(CMDesignerReport::install()) { installReportObjects(); }
+    ~SectionAutomationFixture() override { (void)CMReportFace::setDesignerReportMaker(m_previousDesignerMaker); }
     ComPtr<ISections> reportSections()
     {
         IReport* face = nullptr;
@@ -87,6 +91,9 @@ protected:
         }
         return advice;
     }
+
+private:
+    CMReportFace::DesignerReportMaker m_previousDesignerMaker;
 };
 
 // A property-notify sink that answers every edit request with `answer`
