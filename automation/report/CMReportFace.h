@@ -324,6 +324,11 @@ private:
             VARIANT reserved) override;
         HRESULT GetReportVariableValue(BSTR pName, VARIANT* value) override;
         HRESULT SetReportVariableValue(BSTR pName, VARIANT var) override;
+        // Binds each unbound field object named as a database field (its
+        // letters and digits, case aside) to that field; `matchType` 1 asks
+        // for a fitting value type too. bindSubReports true does the same in
+        // every subreport (CMReportFaceUnbound.cpp).
+        HRESULT AutoSetUnboundFieldSource(LMBindingMatchType matchType, VARIANT bindSubReports) override;
     };
     struct XSupportErrorInfo final : ISupportErrorInfo, CInterfacePart<CMReportFace> {
         using CInterfacePart::CInterfacePart;

@@ -148,6 +148,14 @@ private:
     HRESULT addCrossTabObject(LONG left, LONG top, IDispatch** result);
     HRESULT addUnboundFieldObject(LMFieldValueType valueType, LONG left, LONG top, IDispatch** result);
     HRESULT addGraphObject(LMGraphDataType dataType, LONG left, LONG top, const VARIANT& crossTab, IDispatch** result);
+    // Whether AddSummaryFieldObject takes the operation `summaryType` (0 to
+    // 19) over `field`: a numeric field takes 0 to 18, any field the
+    // maximum, minimum, counts, Nth values and mode, and a percentage only
+    // a summary of a sum, average, maximum, minimum or count.
+    static bool isSummaryOperationAllowed(int32_t summaryType, RDFieldDefinition& field);
+    HRESULT addSummaryFieldObject(const VARIANT& field, LMSummaryType summaryType, LONG left, LONG top,
+        const VARIANT& secondFieldOrFactor, IDispatch** result);
+    HRESULT addPictureObject(BSTR path, LONG left, LONG top, IDispatch** result);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
@@ -282,6 +290,17 @@ private:
         HRESULT put_Name(BSTR name) override;
         HRESULT get_ConditionFormula(VARIANT name, BSTR* text) override;
         HRESULT put_ConditionFormula(VARIANT name, BSTR text) override;
+        // Only in report and group sections (30420); the operation must fit
+        // the field (30506). The Nth, percentile and percentage operations
+        // take an integer factor, the two-field ones a second field. A
+        // summary the section already shows adds nothing: S_OK and no
+        // object.
+        HRESULT AddSummaryFieldObject(VARIANT field, LMSummaryType summaryType, LONG left, LONG top,
+            VARIANT secondSummaryFieldOrFactor, IDispatch** object) override;
+        // A picture file (a metafile or a picture the decoders read) as a
+        // static picture, at its own extent; a file no form reads gives the
+        // reader's error.
+        HRESULT AddPictureObject(BSTR pImageFilePath, LONG left, LONG top, IDispatch** object) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;

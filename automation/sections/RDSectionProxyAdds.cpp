@@ -4,6 +4,8 @@
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "automation/shared/RDReportObjectProxy.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
@@ -117,6 +119,20 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
     LogicalFont* font = NewObjectFonts::getFont(definition, fontKind);
     if (!font)
         return E_OUTOFMEMORY;
+    // A summary shows the records of the section it stands in: one taken
+    // elsewhere becomes the same summary of this section's area pair.
+    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(field);
+    if (summary && summary->getAreaPair() && summary->getAreaPair() != section->getAreaPair()) {
+        auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+        RDSummaryFieldDefinition* moved = nullptr;
+        if (!fields)
+            return E_POINTER;
+        if (const uint32_t status = fields->moveSummaryField(summary, section->getAreaPair(), moved))
+            return SetAutomationErrorFromStatus(IID_ISection, status);
+        if (!moved)
+            return E_OUTOFMEMORY;
+        field = moved;
+    }
     auto* object =
         new (std::nothrow) RDFieldObject(section, field, font, NewObjectFonts::getColour(fontKind), true);
     if (!object)

@@ -1,6 +1,7 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/formulas/UnboundFieldFormula.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
@@ -15,22 +16,20 @@
 
 namespace {
 
-// The value types an unbound field takes, the word in its name and the
-// formula it starts with after "WhileReadingRecords; \n".
+// The value types an unbound field takes and the word in its name.
 struct UnboundFieldType {
     LMFieldValueType valueType;
     const char16_t* typeName;
-    const char16_t* formula;
 };
 
 constexpr UnboundFieldType unboundFieldTypes[] = {
-    {lmNumberField, u"Number", u"0.0"},
-    {lmCurrencyField, u"Currency", u"$0.0"},
-    {lmBooleanField, u"Boolean", u"True"},
-    {lmDateField, u"Date", u"Date(0, 0, 0)"},
-    {lmTimeField, u"Time", u"Time(0, 0, 0)"},
-    {lmStringField, u"String", u"Space(10)"},
-    {lmDateTimeField, u"DateTime", u"DateTime(0, 0, 0, 0, 0, 0)"},
+    {lmNumberField, u"Number"},
+    {lmCurrencyField, u"Currency"},
+    {lmBooleanField, u"Boolean"},
+    {lmDateField, u"Date"},
+    {lmTimeField, u"Time"},
+    {lmStringField, u"String"},
+    {lmDateTimeField, u"DateTime"},
 };
 
 // Names are tried from 1 up to here.
@@ -81,7 +80,11 @@ HRESULT RDSectionProxy::addUnboundFieldObject(LMFieldValueType valueType, LONG l
     RDFormulaFieldDefinition* formula = nullptr;
     if (const uint32_t status = fields->createFormulaField(name, formula, RDFormulaFieldDefinition::ReportFormula))
         return SetAutomationErrorFromStatus(IID_ISection, status);
-    formula->setFormulaText(CString(u"WhileReadingRecords; \n") + type->formula, document->getFormulaSyntax());
+    CString text;
+    int32_t bytes = 0;
+    // The type library's value types are the internal ones plus one.
+    GetUnboundFieldFormula(static_cast<int32_t>(type->valueType) - 1, text, bytes);
+    formula->setFormulaText(text, document->getFormulaSyntax());
     // Its result is not looked at: the text is fixed and the field is new.
     (void)formula->compile();
     document->fireChange(nullptr, HintFormulaFieldsChanged, nullptr);

@@ -3,6 +3,7 @@
 #include "commands/formulas/RDFormulaFieldCommands.h"
 #include "commands/objects/RDInsertFieldObjectCommand.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/formulas/UnboundFieldFormula.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/text/NewObjectFonts.h"
@@ -36,33 +37,10 @@ void RDInsertUnboundFieldCommand::deleteSubCommands()
 
 CString RDInsertUnboundFieldCommand::placeholderFormulaText(int32_t valueType)
 {
-    const char16_t* value = u"";
-    switch (valueType) {
-    case RDFieldDefinitionInterface::NumberType:
-        value = u"0.0";
-        break;
-    case RDFieldDefinitionInterface::CurrencyType:
-        value = u"$0.0";
-        break;
-    case RDFieldDefinitionInterface::BooleanType:
-        value = u"True";
-        break;
-    case RDFieldDefinitionInterface::DateType:
-        value = u"Date(0, 0, 0)";
-        break;
-    case RDFieldDefinitionInterface::TimeType:
-        value = u"Time(0, 0, 0)";
-        break;
-    case RDFieldDefinitionInterface::DateTimeType:
-        value = u"DateTime(0, 0, 0, 0, 0, 0)";
-        break;
-    case RDFieldDefinitionInterface::StringType:
-        value = u"Space(10)";
-        break;
-    default:
-        break;
-    }
-    return CString(u"WhileReadingRecords; \n") + CString(value);
+    CString text;
+    int32_t bytes = 0;
+    GetUnboundFieldFormula(valueType, text, bytes);
+    return text;
 }
 
 uint32_t RDInsertUnboundFieldCommand::perform()

@@ -6,6 +6,7 @@
 #include "platform/com/Variant.h"
 #include "typelib/Lumora/LMLinkJoinType.h"
 #include "typelib/Lumora/LMLinkLookUpType.h"
+#include "typelib/Lumora/LMSummaryType.h"
 
 #include <cstdint>
 
@@ -24,22 +25,6 @@ constexpr int32_t Unknown = 255;
 
 // The engine's code for "none of the report's field value types".
 constexpr int32_t QEOtherValueType = QEValueType::Unknown;
-
-// The summary operations of the automation model (spelt as its type
-// library has them).
-enum LMSummaryType : int32_t {
-    lmSTSum = 0,
-    lmSTAverage = 1,
-    lmSTSampleVariance = 2,
-    lmSTSampleStandardDeviation = 3,
-    lmSTMaximum = 4,
-    lmSTMinimum = 5,
-    lmSTCount = 6,
-    lmSTPopVariance = 7,
-    lmSTPopStandardDeviation = 8,
-    lmSTDistinctCount = 9,
-};
-
 
 // The engine's value type of a VARIANT type (the VT_BYREF bit ignored);
 // QEValueType::Unknown for a type without one (VT_R4, VT_INT and VT_UINT

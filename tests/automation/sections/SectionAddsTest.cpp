@@ -9,16 +9,23 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/objects/RDFieldObject.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "objects/pictures/RDOleObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDFieldHeadingObject.h"
 #include "objects/text/RDTextObject.h"
 #include "report/editing/RDEditHints.h"
+#include "report/fields/RDFieldDefinitionInterface.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/automation/sections/SectionAutomationFixture.h"
+#include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IReportObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -83,6 +90,8 @@ TEST_F(SectionAddsTest, EveryAddAndDeleteInsideTheFormatEventIsRefused)
         answers.push_back(object->AddTextObject(text, 0, 0, none, &made));
         answers.push_back(object->AddLineObject(0, 0, 100, 0, none, &made));
         answers.push_back(object->AddBoxObject(0, 0, 100, 100, none, &made));
+        answers.push_back(object->AddSummaryFieldObject(field, lmSTCount, 0, 0, none, &made));
+        answers.push_back(object->AddPictureObject(text, 0, 0, &made));
         VARIANT first;
         VariantInit(&first);
         first.vt = VT_I4;
@@ -95,7 +104,7 @@ TEST_F(SectionAddsTest, EveryAddAndDeleteInsideTheFormatEventIsRefused)
     settle();
     document->beginPrinting();
     ASSERT_EQ(section->fireFormatEvent(nullptr), Status::Ok);
-    EXPECT_EQ(answers, std::vector<HRESULT>(5, E_ACCESSDENIED));
+    EXPECT_EQ(answers, std::vector<HRESULT>(7, E_ACCESSDENIED));
     EXPECT_EQ(section->getObjectCount(), objects);
     // After the event too, until the job ends.
     IDispatch* made = nullptr;
@@ -321,6 +330,293 @@ TEST_F(SectionAddsTest, UnboundFieldsAreNamedInTurnAndStartAsTheirTypesNeutralVa
         EXPECT_EQ(object->AddUnboundFieldObject(refused, 0, 0, &made), E_INVALIDARG) << refused;
     }
     EXPECT_EQ(section->getObjectCount(), objects);
+}
+
+
+// ---- summaries ----
+
+constexpr HRESULT AddsStringError(uint32_t id)
+{
+    return static_cast<HRESULT>(0x80040000u | (id + 0x200));
+}
+
+class SectionSummaryAddsTest : public SectionAddsTest {
+protected:
+    // A report of two groups with a number formula "amount" and a string
+    // formula "name".
+    void SetUp() override
+    {
+        initialise(2);
+        amount = addsFormula(u"amount");
+        name = addsFormula(u"name");
+        ASSERT_NE(amount, nullptr);
+        ASSERT_NE(name, nullptr);
+        amount->setValueType(RDFieldDefinitionInterface::NumberType);
+        name->setValueType(RDFieldDefinitionInterface::StringType);
+        RDFieldDefinitionProxy::install();
+    }
+    RDSection* groupFooter(int32_t n) const { return definition->getGroupAreaPair(n)->getFooterArea()->getSection(0); }
+    RDSection* reportFooter() const { return definition->getReportAreaPair()->getFooterArea()->getSection(0); }
+    static VARIANT addsInteger(LONG value)
+    {
+        VARIANT given;
+        VariantInit(&given);
+        given.vt = VT_I4;
+        given.lVal = value;
+        return given;
+    }
+    // The field definition's automation object as a variant.
+    static VARIANT addsFieldObject(RDFieldDefinition& field)
+    {
+        VARIANT given;
+        VariantInit(&given);
+        given.vt = VT_DISPATCH;
+        EXPECT_EQ(field.queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(&given.pdispVal)), S_OK);
+        return given;
+    }
+    HRESULT addSummary(RDSection* section, const char16_t* field, int32_t type, const VARIANT& extra,
+        RDFieldObject** added = nullptr)
+    {
+        ComPtr<ISection> object = sectionAt(positionOf(section));
+        VARIANT given = addsText(field);
+        IDispatch* made = nullptr;
+        const HRESULT result = object->AddSummaryFieldObject(given, static_cast<LMSummaryType>(type), 0, 0, extra,
+            &made);
+        VariantClear(&given);
+        if (added)
+            *added = made ? dynamic_cast<RDFieldObject*>(GetModelObject(made)) : nullptr;
+        if (made)
+            made->Release();
+        return result;
+    }
+
+    RDFormulaFieldDefinition* amount = nullptr;
+    RDFormulaFieldDefinition* name = nullptr;
+};
+
+// What each call answers; none of the refused ones adds an object.
+struct SummaryAddCase {
+    const char* name;
+    const char16_t* field;
+    int32_t type;
+    enum Extra { Missing, Factor, Text, SecondField } extra;
+    HRESULT result;
+};
+
+const SummaryAddCase summaryAddCases[] = {
+    {"type 20", u"{@amount}", 20, SummaryAddCase::Missing, AddsStringError(30506)},
+    {"negative type", u"{@amount}", -1, SummaryAddCase::Missing, AddsStringError(30506)},
+    {"Nth largest without a factor", u"{@amount}", 15, SummaryAddCase::Missing, E_INVALIDARG},
+    {"Nth largest with a text factor", u"{@amount}", 15, SummaryAddCase::Text, E_INVALIDARG},
+    {"Nth largest with a factor", u"{@amount}", 15, SummaryAddCase::Factor, S_OK},
+    {"percentile without a factor", u"{@amount}", 14, SummaryAddCase::Missing, E_INVALIDARG},
+    {"correlation without a second field", u"{@amount}", 10, SummaryAddCase::Missing, E_INVALIDARG},
+    {"correlation with a second field", u"{@amount}", 10, SummaryAddCase::SecondField, S_OK},
+    {"sum of a string", u"{@name}", 0, SummaryAddCase::Missing, AddsStringError(30506)},
+    {"median of a string", u"{@name}", 13, SummaryAddCase::Missing, AddsStringError(30506)},
+    {"count of a string", u"{@name}", 6, SummaryAddCase::Missing, S_OK},
+    {"mode of a string", u"{@name}", 17, SummaryAddCase::Missing, S_OK},
+    {"percentage of a plain field", u"{@amount}", 19, SummaryAddCase::Factor, AddsStringError(30506)},
+    {"two fields", u"{@amount} + {@amount}", 0, SummaryAddCase::Missing, E_INVALIDARG},
+};
+
+TEST_F(SectionSummaryAddsTest, TheOperationMustFitTheFieldAndTakeItsFactorOrSecondField)
+{
+    RDSection* section = groupFooter(0);
+    for (const SummaryAddCase& entry : summaryAddCases) {
+        SCOPED_TRACE(entry.name);
+        VARIANT extra = addsMissing();
+        if (entry.extra == SummaryAddCase::Factor)
+            extra = addsInteger(2);
+        else if (entry.extra == SummaryAddCase::Text)
+            extra = addsText(u"2");
+        else if (entry.extra == SummaryAddCase::SecondField)
+            extra = addsText(u"{@amount}");
+        const int32_t before = section->getObjectCount();
+        settle();
+        RDFieldObject* added = nullptr;
+        EXPECT_EQ(addSummary(section, entry.field, entry.type, extra, &added), entry.result);
+        VariantClear(&extra);
+        if (entry.result == S_OK) {
+            ASSERT_NE(added, nullptr);
+            const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(added->getField());
+            ASSERT_NE(summary, nullptr);
+            EXPECT_EQ(summary->getOperation(), entry.type);
+            EXPECT_EQ(summary->getAreaPair(), section->getAreaPair());
+            EXPECT_EQ(section->getObjectCount(), before + 1);
+            EXPECT_FALSE(hasUndo()) << "an automation change empties the history";
+        } else {
+            EXPECT_EQ(section->getObjectCount(), before);
+        }
+    }
+}
+
+TEST_F(SectionSummaryAddsTest, PageAndDetailSectionsTakeNoSummaries)
+{
+    for (RDSection* section : {detailSection(), definition->getPageAreaPair()->getHeaderArea()->getSection(0)}) {
+        EXPECT_EQ(addSummary(section, u"{@amount}", 0, addsMissing()), AddsStringError(30420));
+        EXPECT_EQ(section->getObjectCount(), 0);
+    }
+}
+
+TEST_F(SectionSummaryAddsTest, TheSameSummaryTwiceAddsOneObjectAndTheSecondCallGivesNone)
+{
+    RDSection* section = groupFooter(1);
+    RDFieldObject* first = nullptr;
+    ASSERT_EQ(addSummary(section, u"{@amount}", 0, addsMissing(), &first), S_OK);
+    ASSERT_NE(first, nullptr);
+    RDFieldObject* second = first;
+    EXPECT_EQ(addSummary(section, u"{@amount}", 0, addsMissing(), &second), S_OK);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(section->getObjectCount(), 1);
+}
+
+// A percentage is of a summary at an outer level: in the footer of group 2
+// the report (0) or group 1, never the group itself; in the report footer
+// there is no outer level.
+TEST_F(SectionSummaryAddsTest, APercentageLevelLiesOutsideTheSectionsGroup)
+{
+    RDFieldObject* sum = nullptr;
+    ASSERT_EQ(addSummary(groupFooter(1), u"{@amount}", 0, addsMissing(), &sum), S_OK);
+    ASSERT_NE(sum, nullptr);
+    auto* summary = dynamic_cast<RDSummaryFieldDefinition*>(sum->getField());
+    ASSERT_NE(summary, nullptr);
+    struct PercentageCase {
+        RDSection* section;
+        LONG level;
+        HRESULT result;
+    };
+    const PercentageCase cases[] = {
+        {groupFooter(1), 0, S_OK},
+        {groupFooter(1), 1, S_OK},
+        {groupFooter(1), 2, E_INVALIDARG},
+        {reportFooter(), 0, E_INVALIDARG},
+    };
+    for (const PercentageCase& entry : cases) {
+        SCOPED_TRACE(entry.level);
+        ComPtr<ISection> object = sectionAt(positionOf(entry.section));
+        VARIANT of = addsFieldObject(*summary);
+        VARIANT level = addsInteger(entry.level);
+        IDispatch* made = nullptr;
+        EXPECT_EQ(object->AddSummaryFieldObject(of, lmSTDPercentage, 0, 0, level, &made), entry.result);
+        VariantClear(&of);
+        if (entry.result != S_OK)
+            continue;
+        ASSERT_NE(made, nullptr);
+        auto* added = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+        ASSERT_NE(added, nullptr);
+        const auto* percentage = dynamic_cast<const RDSummaryFieldDefinition*>(added->getField());
+        ASSERT_NE(percentage, nullptr);
+        EXPECT_TRUE(percentage->isPercentageSummary());
+        EXPECT_EQ(percentage->getPercentageGroupNumber(), entry.level);
+        EXPECT_EQ(percentage->getSummarizedField(), amount);
+        EXPECT_EQ(percentage->getOperation(), 0);
+        made->Release();
+    }
+}
+
+// A field object of a summary taken at group 1 placed in group 2's footer
+// shows the same summary for group 2.
+TEST_F(SectionSummaryAddsTest, ASummaryOfAnotherGroupBecomesTheSummaryOfTheSectionsGroup)
+{
+    RDFieldObject* sum = nullptr;
+    ASSERT_EQ(addSummary(groupFooter(0), u"{@amount}", 0, addsMissing(), &sum), S_OK);
+    ASSERT_NE(sum, nullptr);
+    auto* ofGroupOne = dynamic_cast<RDSummaryFieldDefinition*>(sum->getField());
+    ASSERT_NE(ofGroupOne, nullptr);
+    ComPtr<ISection> object = sectionAt(positionOf(groupFooter(1)));
+    VARIANT given = addsFieldObject(*ofGroupOne);
+    IDispatch* made = nullptr;
+    ASSERT_EQ(object->AddFieldObject(given, 0, 0, &made), S_OK);
+    VariantClear(&given);
+    auto* added = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+    ASSERT_NE(added, nullptr);
+    const auto* shown = dynamic_cast<const RDSummaryFieldDefinition*>(added->getField());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown, ofGroupOne);
+    EXPECT_EQ(shown->getAreaPair(), groupFooter(1)->getAreaPair());
+    EXPECT_TRUE(shown->hasSameSummaryOptions(*ofGroupOne));
+    made->Release();
+}
+
+// ---- pictures ----
+
+// A 6 by 4 grey PNG at 3780 pixels per metre.
+const uint8_t sixByFourPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x06, 0x00, 0x00, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00, 0x88, 0x6F, 0x11, 0x9F, 0x00, 0x00, 0x00,
+    0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x0E, 0xC4, 0x00, 0x00, 0x0E, 0xC4, 0x01, 0x95, 0x2B, 0x0E, 0x1B,
+    0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x60, 0xD0, 0x08, 0xA8, 0x58, 0x70, 0x82,
+    0x01, 0x1B, 0x05, 0x00, 0x78, 0x6C, 0x09, 0x61, 0x78, 0x7B, 0x09, 0x46, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+    0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+};
+
+class SectionPictureAddsTest : public SectionAddsTest {
+protected:
+    std::filesystem::path writeFile(const char* name, const void* bytes, size_t size)
+    {
+        const std::filesystem::path path = folder.path() / name;
+        std::ofstream file(path, std::ios::binary);
+        file.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+        return path;
+    }
+    HRESULT addPicture(ISection& object, const std::filesystem::path& path, IDispatch*& made)
+    {
+        BSTR given = SysAllocString(CString::FromUtf8(path.string()).GetString());
+        const HRESULT result = object.AddPictureObject(given, 100, 200, &made);
+        SysFreeString(given);
+        return result;
+    }
+
+    TemporaryFolder folder;
+};
+
+TEST_F(SectionPictureAddsTest, APngAddsAPictureObjectOfItsOwnSize)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    const std::filesystem::path png = writeFile("six-by-four.png", sixByFourPng, sizeof sixByFourPng);
+    settle();
+    IDispatch* made = nullptr;
+    ASSERT_EQ(addPicture(*object, png, made), S_OK);
+    expectAddsHeard(RDEditHints::ObjectInserted);
+    ASSERT_NE(made, nullptr);
+    auto* picture = dynamic_cast<RDOleObject*>(GetModelObject(made));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(section->getObjectCount(), 1);
+    EXPECT_EQ(section->getObject(0), picture);
+    // Pixels at 3780 per metre, in twips.
+    const double twipsPerPixel = 1440.0 / (3780 * 0.0254);
+    EXPECT_NEAR(picture->getWidth(), 6 * twipsPerPixel, 1.0);
+    EXPECT_NEAR(picture->getHeight(), 4 * twipsPerPixel, 1.0);
+    const RECT bounds = picture->getBounds();
+    EXPECT_EQ(bounds.left, 100);
+    EXPECT_EQ(bounds.top, 200);
+    made->Release();
+}
+
+TEST_F(SectionPictureAddsTest, AFileNoPictureReaderReadsIsItsErrorAndAddsNothing)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    const char text[] = "not a picture, only words\n";
+    const std::filesystem::path notes = writeFile("notes.txt", text, sizeof text - 1);
+    const std::filesystem::path truncated = writeFile("truncated.png", sixByFourPng, 40);
+    for (const std::filesystem::path& path : {notes, truncated, folder.path() / "missing.png"}) {
+        SCOPED_TRACE(path.filename().string());
+        IDispatch* made = nullptr;
+        ClearCurrentError();
+        const HRESULT result = addPicture(*object, path, made);
+        EXPECT_EQ(made, nullptr);
+        EXPECT_TRUE(FAILED(result));
+        // The reader's status, as error information.
+        const uint32_t status = GetCurrentError().getCode();
+        EXPECT_NE(status, 0u);
+        EXPECT_EQ(result, AddsStringError(status));
+        EXPECT_EQ(section->getObjectCount(), 0);
+    }
 }
 
 } // namespace

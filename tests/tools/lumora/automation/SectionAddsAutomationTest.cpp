@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -186,6 +188,81 @@ TEST_F(SectionAddsAutomationTest, AddObjectSavesACopyWhoseFirstPageShowsTheNewFi
     EXPECT_EQ(original.output, "Sections.Item(\"PHa\").ReportObjects.Count\t0x00000000\t3\n");
 }
 
+TEST_F(SectionAddsAutomationTest, ASummaryIsAddedOnceToAGroupFooterAndNeverToTheDetails)
+{
+    const ProgramRun run = automation(
+        "--get 'Sections.Item(\"GF1a\").ReportObjects.Count' "
+        "--get 'Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 6, 0, 300).Kind' "
+        "--get 'Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 6, 0, 300)' "
+        "--get 'Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 15, 0, 300, 3).Kind' "
+        "--get 'Sections.Item(\"GF1a\").ReportObjects.Count' "
+        "--get 'Sections.Item(\"Da\").AddSummaryFieldObject(\"{orders.freight}\", 0, 0, 0)' "
+        "--get 'Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 20, 0, 0)'");
+    ASSERT_EQ(run.status, 1) << run.output;
+    const size_t firstEnd = run.output.find('\n');
+    const int before = std::stoi(run.output.substr(run.output.rfind('\t', firstEnd) + 1));
+    const std::vector<std::string> expected = {
+        "Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 6, 0, 300).Kind\t0x00000000\t1",
+        // The same count again: nothing added, no object handed back.
+        "Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 6, 0, 300)\t0x00000000\t",
+        "Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 15, 0, 300, 3).Kind\t0x00000000\t1",
+        "Sections.Item(\"GF1a\").ReportObjects.Count\t0x00000000\t" + std::to_string(before + 2),
+        "Sections.Item(\"Da\").AddSummaryFieldObject(\"{orders.freight}\", 0, 0, 0)\t0x800478D4\t"
+        "Error in File %1s:\\nInvalid section.",
+        "Sections.Item(\"GF1a\").AddSummaryFieldObject(\"{orders.freight}\", 20, 0, 0)\t0x8004792A\t"
+        "Error in File %1s:\\nInvalid summary type.",
+    };
+    size_t line = firstEnd + 1;
+    for (const std::string& start : expected) {
+        const size_t end = run.output.find('\n', line);
+        ASSERT_NE(end, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.substr(line, start.size()), start);
+        line = end + 1;
+    }
+}
+
+// A 6 by 4 grey PNG at 3780 pixels per metre.
+const unsigned char sixByFourPng[] = {
+    0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x06, 0x00, 0x00, 0x00, 0x04, 0x08, 0x00, 0x00, 0x00, 0x00, 0x88, 0x6F, 0x11, 0x9F, 0x00, 0x00, 0x00,
+    0x09, 0x70, 0x48, 0x59, 0x73, 0x00, 0x00, 0x0E, 0xC4, 0x00, 0x00, 0x0E, 0xC4, 0x01, 0x95, 0x2B, 0x0E, 0x1B,
+    0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0x60, 0xD0, 0x08, 0xA8, 0x58, 0x70, 0x82,
+    0x01, 0x1B, 0x05, 0x00, 0x78, 0x6C, 0x09, 0x61, 0x78, 0x7B, 0x09, 0x46, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45,
+    0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82,
+};
+
+TEST_F(SectionAddsAutomationTest, AddObjectPlacesAPictureAtItsExtentAndRefusesAFileThatIsNone)
+{
+    const std::filesystem::path png = m_folder.path() / "six-by-four.png";
+    std::ofstream(png, std::ios::binary).write(reinterpret_cast<const char*>(sixByFourPng), sizeof sixByFourPng);
+    const std::filesystem::path text = m_folder.path() / "notes.txt";
+    std::ofstream(text) << "only words\n";
+    const std::string copy = (m_folder.path() / "pictured.rpt").string();
+    const ProgramRun added = RunLumora("add-object " + storagetest::Quoted(m_report) + " --section RHa --picture "
+        + storagetest::Quoted(png.string()) + " --left 100 --output " + storagetest::Quoted(copy));
+    ASSERT_EQ(added.status, 0) << added.output;
+    EXPECT_EQ(added.output, "AddPictureObject(\"" + png.string() + "\", 100, 0)\t0x00000000\tIReportObject\nsaved "
+        + copy + "\n");
+    // The saved copy holds the picture after the section's own objects.
+    const ProgramRun original = automation("--get 'Sections.Item(\"RHa\").ReportObjects.Count'");
+    const std::string count = original.output.substr(original.output.rfind('\t') + 1);
+    const std::string last = std::to_string(std::stoi(count) + 1);
+    const ProgramRun saved = automationOf(copy, "--get 'Sections.Item(\"RHa\").ReportObjects.Item(" + last + ").Kind'");
+    EXPECT_EQ(saved.output, "Sections.Item(\"RHa\").ReportObjects.Item(" + last + ").Kind\t0x00000000\t6\n");
+    // 6 by 4 pixels at 3780 per metre are 90 by 60 twips.
+    const ProgramRun sized = automation("--get 'Sections.Item(\"RHa\").AddPictureObject(\"" + png.string()
+        + "\", 0, 0).Width' --get 'Sections.Item(\"RHa\").AddPictureObject(\"" + png.string() + "\", 0, 0).Height'");
+    ASSERT_EQ(sized.status, 0) << sized.output;
+    EXPECT_NE(sized.output.find(".Width\t0x00000000\t90\n"), std::string::npos) << sized.output;
+    EXPECT_NE(sized.output.find(".Height\t0x00000000\t60\n"), std::string::npos) << sized.output;
+
+    const ProgramRun refused = RunLumora("add-object " + storagetest::Quoted(m_report) + " --section RHa --picture "
+        + storagetest::Quoted(text.string()));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output.find("0x00000000"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("AddPictureObject("), std::string::npos) << refused.output;
+}
+
 TEST_F(SectionAddsAutomationTest, AddObjectRefusesWhatItCannotAdd)
 {
     struct RefusedCase {
@@ -193,8 +270,14 @@ TEST_F(SectionAddsAutomationTest, AddObjectRefusesWhatItCannotAdd)
         std::string expected;
     };
     const RefusedCase cases[] = {
-        {"--section PHa --text Total --field '{orders.freight}'", "give one of --field, --text and --box"},
-        {"--section PHa", "nothing to add: give --field, --text or --box"},
+        {"--section PHa --text Total --field '{orders.freight}'",
+            "give one of --field, --text, --box, --summary and --picture"},
+        {"--section PHa", "nothing to add: give --field, --text, --box, --summary or --picture"},
+        {"--section GF1a --field '{orders.freight}' --operation 1", "--operation and --factor go with --summary"},
+        {"--section GF1a --summary '{orders.freight}' --operation sum", "--operation sum: not a summary operation"},
+        {"--section Da --summary '{orders.freight}'", "0x800478D4"},
+        {"--section GF1a --summary '{orders.freight}' --operation 20", "0x8004792A"},
+        {"--section GF1a --summary '{orders.freight}' --operation 15", "E_INVALIDARG"},
         {"--section PHa --field '{orders.freight}' --left 1x", "--left 1x: not a position in twips"},
         {"--section nowhere --field '{orders.freight}'", "DISP_E_BADINDEX"},
         {"--section RHa --box rf", "DISP_E_BADINDEX"},
