@@ -1,8 +1,9 @@
 #pragma once
 // The automation object of a subreport object (ISubreportObject, and
 // IReportObject as every report object): its name, kind and placement, the
-// name of the subreport it shows, and its links as a new ISubreportLinks
-// collection per request. Read only.
+// name of the subreport it shows, which a host may change in design, the
+// subreport as a report of its own, its on-demand flag, and its links as a
+// new ISubreportLinks collection per request.
 //
 // It holds its subreport object by plain pointer; once the object is gone
 // every member answers E_POINTER.
@@ -43,6 +44,16 @@ private:
         HRESULT get_SubreportName(BSTR* name) override;
         // A new collection over this object's links.
         HRESULT get_Links(ISubreportLinks** links) override;
+        // Only while the object's section is in design; an empty name or
+        // one another subreport of the report has (letter case counts) is
+        // refused with 30464. The history is emptied (its failure
+        // returned, the new name kept), the views hear hint 2002 and the
+        // document is marked modified, also for the name it had.
+        HRESULT put_SubreportName(BSTR name) override;
+        // The subreport's IReport; a subreport opened for the first time
+        // joins the main report's application's open reports.
+        HRESULT OpenSubreport(IReport** report) override;
+        HRESULT get_EnableOnDemand(VARIANT_BOOL* onDemand) override;
     };
 
     // The object for a read into `out`: E_POINTER for a null `out` or an

@@ -224,4 +224,84 @@ TEST_F(SubreportObjectsTest, ConvertingToASubreportMovesThePageSectionsAndTheirO
     EXPECT_TRUE(m_document->removeSubDocument(child));
 }
 
+constexpr HRESULT SubreportNameRefused = static_cast<HRESULT>(0x80040000u | (30464 + 0x200));
+
+TEST_F(SubreportObjectsTest, ASubreportIsRenamedOnlyToANameNoOtherSubreportHas)
+{
+    ComPtr<ISubreportObject> first;
+    ComPtr<ISubreportObject> second;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, first.out()), S_OK);
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub2")), 0, 800, second.out()), S_OK);
+    struct RenameCase {
+        const char16_t* name;
+        HRESULT result;
+        const char16_t* kept;
+    };
+    const RenameCase cases[] = {
+        {u"Sub2", SubreportNameRefused, u"Sub1"},
+        {u"", SubreportNameRefused, u"Sub1"},
+        {u"sub2", S_OK, u"sub2"},
+        // Its own name is no other subreport's.
+        {u"sub2", S_OK, u"sub2"},
+        {u"Monthly", S_OK, u"Monthly"},
+    };
+    for (const RenameCase& entry : cases) {
+        SCOPED_TRACE(CString(entry.name).ToUtf8());
+        m_document->SetModifiedFlag(FALSE);
+        EXPECT_EQ(first->put_SubreportName(Text(CString(entry.name))), entry.result);
+        EXPECT_EQ(subreportNameOf(first.get()), CString(entry.kept));
+        EXPECT_EQ(m_document->IsModified() != FALSE, entry.result == S_OK);
+    }
+    EXPECT_EQ(subreportNameOf(second.get()), CString(u"Sub2"));
+    EXPECT_EQ(subreportNameCount(u"Monthly"), 1);
+    EXPECT_EQ(first->put_SubreportName(nullptr), SubreportNameRefused);
+    // Not while its section's Format event runs.
+    m_detail->enterInstanceMode();
+    EXPECT_EQ(first->put_SubreportName(Text(CString(u"Later"))), E_ACCESSDENIED);
+    m_detail->leaveInstanceMode();
+    EXPECT_EQ(subreportNameOf(first.get()), CString(u"Monthly"));
+}
+
+TEST_F(SubreportObjectsTest, OpenSubreportGivesTheSameReportEachTimeAndListsItOnce)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, subreport.out()), S_OK);
+    auto* application = static_cast<CMApplication*>(CSDualObject::fromInterface(m_application.get()));
+    const int32_t reportsBefore = application->getReportCount();
+    ComPtr<IReport> opened;
+    ASSERT_EQ(subreport->OpenSubreport(opened.out()), S_OK);
+    ASSERT_NE(opened.get(), nullptr);
+    const int32_t reportsAfterFirst = application->getReportCount();
+    ComPtr<IReport> again;
+    ASSERT_EQ(subreport->OpenSubreport(again.out()), S_OK);
+    EXPECT_EQ(opened.get(), again.get());
+    EXPECT_EQ(application->getReportCount(), reportsAfterFirst) << "listed once";
+    RDSubreportObject* object = lastObjectOfDetail();
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(object->getSubreportDocument()->getApplication(), nullptr);
+    EXPECT_GE(reportsAfterFirst, reportsBefore);
+    // The report it answers is the subreport's own.
+    IReport* direct = nullptr;
+    ASSERT_EQ(object->getSubreportDocument()->queryInterfaceAndActivate(IID_IReport,
+                  reinterpret_cast<void**>(&direct)),
+        S_OK);
+    EXPECT_EQ(direct, opened.get());
+    direct->Release();
+    EXPECT_EQ(subreport->OpenSubreport(nullptr), E_POINTER);
+}
+
+TEST_F(SubreportObjectsTest, EnableOnDemandReadsTheObjectsFlag)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Sub1")), 0, 0, subreport.out()), S_OK);
+    RDSubreportObject* object = lastObjectOfDetail();
+    ASSERT_NE(object, nullptr);
+    for (const bool onDemand : {false, true}) {
+        object->setOnDemand(onDemand);
+        VARIANT_BOOL read = onDemand ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(subreport->get_EnableOnDemand(&read), S_OK);
+        EXPECT_EQ(read, onDemand ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+}
+
 } // namespace
