@@ -120,8 +120,8 @@ private:
     // adds and DeleteObject look at the section's own state.
     HRESULT reachForAdd(RDSection*& section, RDReportDocument*& document) const;
     // A field object for `field` in the new-object font of `fontKind`,
-    // sized by its sample, for finishAdd to place; E_OUTOFMEMORY when it
-    // cannot be made.
+    // sized by its sample, for finishAdd to place (a BLOB field's object
+    // 1440 by 1440); E_OUTOFMEMORY when it cannot be made.
     HRESULT createFieldObject(RDFieldDefinition* field, int32_t fontKind, RDReportObject*& made);
     // The text object of AddTextObject, measured on the report printer's
     // port, for finishAdd to place.
@@ -140,7 +140,9 @@ private:
     // placeNewObject, then the object's automation object as the result; an
     // object the section did not take is destroyed.
     HRESULT finishAdd(RDReportObject* object, LONG left, LONG top, LONG width, LONG height, IDispatch** result);
-    HRESULT addFieldObject(const VARIANT& field, LONG left, LONG top, IDispatch** result);
+    // AddFieldObject, or AddBlobFieldObject (`blob`), which takes only
+    // what AddFieldObject refuses.
+    HRESULT addFieldObject(const VARIANT& field, bool blob, LONG left, LONG top, IDispatch** result);
     HRESULT addTextObject(BSTR text, LONG left, LONG top, const VARIANT& formatText, IDispatch** result);
     HRESULT addDrawingObject(bool box, LONG left, LONG top, LONG right, LONG bottom, const VARIANT& endSection,
         IDispatch** result);
@@ -301,6 +303,9 @@ private:
         // static picture, at its own extent; a file no form reads gives the
         // reader's error.
         HRESULT AddPictureObject(BSTR pImageFilePath, LONG left, LONG top, IDispatch** object) override;
+        // A picture field of the report's data (a BLOB field only, else
+        // 30468), 1440 by 1440.
+        HRESULT AddBlobFieldObject(VARIANT field, LONG left, LONG top, IDispatch** object) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;

@@ -15,6 +15,7 @@
 #include "platform/nls/CharacterTypes.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"
+#include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
@@ -116,6 +117,14 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
     RDReportDefinition* definition = section ? section->getReportDefinition() : nullptr;
     if (!definition)
         return E_POINTER;
+    if (field->getValueType() == RDFieldDefinitionInterface::BlobType) {
+        auto* object = new (std::nothrow) RDBlobFieldObject(section, field);
+        if (!object)
+            return E_OUTOFMEMORY;
+        object->setSize(SIZE{RDBlobFieldObject::DefaultNaturalExtent, RDBlobFieldObject::DefaultNaturalExtent});
+        made = object;
+        return S_OK;
+    }
     LogicalFont* font = NewObjectFonts::getFont(definition, fontKind);
     if (!font)
         return E_OUTOFMEMORY;
@@ -148,7 +157,7 @@ HRESULT RDSectionProxy::createFieldObject(RDFieldDefinition* field, int32_t font
     return S_OK;
 }
 
-HRESULT RDSectionProxy::addFieldObject(const VARIANT& field, LONG left, LONG top, IDispatch** result)
+HRESULT RDSectionProxy::addFieldObject(const VARIANT& field, bool blob, LONG left, LONG top, IDispatch** result)
 {
     RDSection* section = nullptr;
     RDReportDocument* document = nullptr;
@@ -157,7 +166,7 @@ HRESULT RDSectionProxy::addFieldObject(const VARIANT& field, LONG left, LONG top
     HeldFieldArgument argument;
     if (!FieldDefinitionFromVariant(document, field, argument.field, argument.held))
         return E_INVALIDARG;
-    if (argument.field->getValueType() == RDFieldDefinitionInterface::BlobType)
+    if ((argument.field->getValueType() == RDFieldDefinitionInterface::BlobType) != blob)
         return SetAutomationErrorFromStringId(IID_ISection, invalidValueTypeString);
     RDReportObject* made = nullptr;
     if (HRESULT created = createFieldObject(argument.field, NewObjectFonts::FieldKind, made);
@@ -277,7 +286,16 @@ HRESULT RDSectionProxy::XSection::AddFieldObject(VARIANT field, LONG left, LONG 
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    return outer()->addFieldObject(field, left, top, object);
+    return outer()->addFieldObject(field, false, left, top, object);
+}
+
+HRESULT RDSectionProxy::XSection::AddBlobFieldObject(VARIANT field, LONG left, LONG top, IDispatch** object)
+{
+    const AutomationLock lock;
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    return outer()->addFieldObject(field, true, left, top, object);
 }
 
 HRESULT RDSectionProxy::XSection::AddTextObject(BSTR text, LONG left, LONG top, VARIANT formatText,

@@ -119,6 +119,25 @@ TEST_F(SectionAddsAutomationTest, APictureFieldIsRefusedWithTheValueTypeErrorAnd
         "Sections.Item(\"Da\").ReportObjects.Count\t0x00000000" + counted);
 }
 
+TEST_F(SectionAddsAutomationTest, APictureFieldIsAddedOnlyAsABlobFieldObject)
+{
+    const std::string pictures = (m_folder.path() / "blobs.rpt").string();
+    const SampleReport* sample = FindSampleReport("product-pictures.rpt");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(pictures)), 0u);
+    const ProgramRun run = automationOf(pictures,
+        "--get 'Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Kind' "
+        "--get 'Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Width' "
+        "--get 'Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Height' "
+        "--get 'Sections.Item(\"Da\").AddBlobFieldObject(\"{products.product_name}\", 0, 0)'");
+    EXPECT_EQ(run.output,
+        "Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Kind\t0x00000000\t9\n"
+        "Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Width\t0x00000000\t1440\n"
+        "Sections.Item(\"Da\").AddBlobFieldObject(\"{products.picture}\", 0, 0).Height\t0x00000000\t1440\n"
+        "Sections.Item(\"Da\").AddBlobFieldObject(\"{products.product_name}\", 0, 0)\t0x80047904\t"
+        "Error in File %1s:\\nInvalid value type.\n");
+}
+
 TEST_F(SectionAddsAutomationTest, ATextTakesTheExtentOfItsTextAndALongerTextIsWider)
 {
     const ProgramRun run = automation("--get 'Sections.Item(\"RFa\").AddTextObject(\"Total\", 0, 0).Width' "
