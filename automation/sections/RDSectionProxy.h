@@ -158,6 +158,7 @@ private:
     HRESULT addSummaryFieldObject(const VARIANT& field, LMSummaryType summaryType, LONG left, LONG top,
         const VARIANT& secondFieldOrFactor, IDispatch** result);
     HRESULT addPictureObject(BSTR path, LONG left, LONG top, IDispatch** result);
+    HRESULT addSpecialVarFieldObject(LMSpecialVarType type, LONG left, LONG top, IDispatch** result);
     HRESULT getFlag(const SectionFlagOption& option, VARIANT_BOOL* value) const;
     HRESULT putFlag(const SectionFlagOption& option, VARIANT_BOOL value);
     HRESULT putBackColor(LONG colour);
@@ -306,6 +307,10 @@ private:
         // A picture field of the report's data (a BLOB field only, else
         // 30468), 1440 by 1440.
         HRESULT AddBlobFieldObject(VARIANT field, LONG left, LONG top, IDispatch** object) override;
+        // The report's special field of that type (0 to 17), made on first
+        // use; it stays in the report when the add fails later.
+        HRESULT AddSpecialVarFieldObject(LMSpecialVarType specialVarType, LONG left, LONG top,
+            IDispatch** object) override;
     };
     struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDSectionProxy> {
         using CInterfacePart::CInterfacePart;

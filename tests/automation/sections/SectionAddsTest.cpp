@@ -539,6 +539,31 @@ TEST_F(SectionSummaryAddsTest, ASummaryOfAnotherGroupBecomesTheSummaryOfTheSecti
     made->Release();
 }
 
+TEST_F(SectionAddsTest, ASpecialFieldIsMadeOnceAndShownByEachObject)
+{
+    initialise(0);
+    RDSection* section = definition->getPageAreaPair()->getHeaderArea()->getSection(0);
+    ComPtr<ISection> object = sectionAt(positionOf(section));
+    const int32_t before = section->getObjectCount();
+    std::vector<RDFieldDefinitionInterface*> shown;
+    for (int32_t round = 0; round < 2; ++round) {
+        settle();
+        IDispatch* made = nullptr;
+        ASSERT_EQ(object->AddSpecialVarFieldObject(lmSVTPageNofM, 0, 0, &made), S_OK);
+        expectAddsHeard(RDEditHints::ObjectInserted);
+        auto* field = dynamic_cast<RDFieldObject*>(GetModelObject(made));
+        ASSERT_NE(field, nullptr);
+        shown.push_back(field->getField());
+        made->Release();
+    }
+    ASSERT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[0], shown[1]) << "the report's one special field of the type";
+    EXPECT_EQ(shown[0]->getFieldKind(), RDFieldDefinitionInterface::SpecialVarKind);
+    IDispatch* made = nullptr;
+    EXPECT_EQ(object->AddSpecialVarFieldObject(static_cast<LMSpecialVarType>(18), 0, 0, &made), E_INVALIDARG);
+    EXPECT_EQ(section->getObjectCount(), before + 2);
+}
+
 // ---- pictures ----
 
 // A 6 by 4 grey PNG at 3780 pixels per metre.

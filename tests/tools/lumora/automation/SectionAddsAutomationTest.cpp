@@ -90,6 +90,10 @@ TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
         {"Sections.Item(\"RHa\").AddGraphObject(2, 0, 0)", "0x80070057\tE_INVALIDARG"},
         {"Sections.Item(\"RHa\").AddGraphObject(2, 0, 0, \"x\")", "0x80070057\tE_INVALIDARG"},
         {"Sections.Item(\"RHa\").AddGraphObject(3, 0, 0)", "0x80070057\tE_INVALIDARG"},
+        // Special fields of the types 0 to 17.
+        {"Sections.Item(\"PHa\").AddSpecialVarFieldObject(17, 0, 0).Kind", "0x00000000\t1"},
+        {"Sections.Item(\"PHa\").AddSpecialVarFieldObject(18, 0, 0)", "0x80070057\tE_INVALIDARG"},
+        {"Sections.Item(\"PHa\").AddSpecialVarFieldObject(-1, 0, 0)", "0x80070057\tE_INVALIDARG"},
         // DeleteObject counts from 1 and finds names without regard to case.
         {"Sections.Item(\"Da\").DeleteObject(0)", "0x8002000B\tDISP_E_BADINDEX"},
         {"Sections.Item(\"Da\").DeleteObject(6)", "0x8002000B\tDISP_E_BADINDEX"},

@@ -2,6 +2,7 @@
 
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
@@ -173,4 +174,37 @@ HRESULT RDSectionProxy::XSection::AddSummaryFieldObject(VARIANT field, LMSummary
         return E_POINTER;
     *object = nullptr;
     return outer()->addSummaryFieldObject(field, summaryType, left, top, secondSummaryFieldOrFactor, object);
+}
+
+HRESULT RDSectionProxy::addSpecialVarFieldObject(LMSpecialVarType type, LONG left, LONG top, IDispatch** result)
+{
+    RDSection* section = nullptr;
+    RDReportDocument* document = nullptr;
+    if (HRESULT reached = reachForAdd(section, document); FAILED(reached))
+        return reached;
+    if (type < lmSVTPrintDate || type > lmSVTPageNofM)
+        return E_INVALIDARG;
+    RDReportDefinition* definition = section->getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields)
+        return E_POINTER;
+    RDSpecialVarFieldDefinition* special = nullptr;
+    if (const uint32_t status = fields->createSpecialVarField(static_cast<uint32_t>(type), special))
+        return SetAutomationErrorFromStatus(IID_ISection, status);
+    if (!special)
+        return E_OUTOFMEMORY;
+    RDReportObject* made = nullptr;
+    if (HRESULT created = createFieldObject(special, NewObjectFonts::FieldKind, made); FAILED(created))
+        return created;
+    return finishAdd(made, left, top, made->getWidth(), made->getHeight(), result);
+}
+
+HRESULT RDSectionProxy::XSection::AddSpecialVarFieldObject(LMSpecialVarType specialVarType, LONG left, LONG top,
+    IDispatch** object)
+{
+    const AutomationLock lock;
+    if (!object)
+        return E_POINTER;
+    *object = nullptr;
+    return outer()->addSpecialVarFieldObject(specialVarType, left, top, object);
 }
