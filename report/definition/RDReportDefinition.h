@@ -228,6 +228,8 @@ public:
     // print system.
     Printer* peekPrinter() const { return m_printer.get(); }
     Printer* getSavedPrinter();
+    // Replaces this definition's own printer (none allowed) as it is, with
+    // no notice to the objects; the font manager measures on the new one.
     void setOwnPrinter(std::unique_ptr<Printer> printer);
     void setFontManager(std::unique_ptr<FontManager> manager);
     RDReportPartBookmark* getReportPartLink() const { return m_reportPartLink.get(); }

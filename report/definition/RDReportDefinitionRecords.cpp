@@ -104,7 +104,13 @@ Printer* RDReportDefinition::getSavedPrinter()
 
 void RDReportDefinition::setOwnPrinter(std::unique_ptr<Printer> printer)
 {
+    // The old printer goes only once the font manager measures on the new
+    // one (or on none): the manager would otherwise keep the old one's
+    // address and reach through it when it goes.
+    std::unique_ptr<Printer> old = std::move(m_printer);
     m_printer = std::move(printer);
+    if (m_fontManager)
+        m_fontManager->setPrinter(m_printer.get());
 }
 
 void RDReportDefinition::setFontManager(std::unique_ptr<FontManager> manager)

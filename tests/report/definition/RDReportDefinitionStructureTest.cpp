@@ -1,4 +1,5 @@
 #include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "foundation/printers/UnPrinter.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDGuideline.h"
@@ -484,6 +485,40 @@ TEST_F(StructureTest, GuidelinesGoUnlessRefreshIsSkipped)
             EXPECT_EQ(object->getConnections().getSize(), 0);
             EXPECT_TRUE(detail->getGuidelinesNeedInit());
         }
+    }
+}
+
+TEST_F(StructureTest, TheFontManagerMeasuresOnTheOwnPrinterThatReplacesTheOldOne)
+{
+    // Each replacement of a printer the font manager measures on: another
+    // ready printer, or none at all.
+    const std::pair<const char*, bool> replacements[] = {{"another printer", true}, {"no printer", false}};
+    for (const auto& [name, another] : replacements) {
+        SCOPED_TRACE(name);
+        m_firstGone = false;
+        auto first = std::make_unique<TestPrinter>(SIZE{12240, 15840}, Margins{}, 1, &m_firstGone);
+        TestPrinter* firstRaw = first.get();
+        definition().setFontManager(nullptr);
+        definition().setOwnPrinter(std::move(first));
+        definition().setFontManager(std::make_unique<FontManager>(firstRaw));
+        definition().setChangingStructure(false);
+        // A font realised on the first printer's context.
+        ASSERT_NE(definition().getFontManager()->getFont(
+                      u"Arial", FF_SWISS, VARIABLE_PITCH, 200, 0, 0, 0, LogicalFont::DefaultWeight),
+            nullptr);
+
+        std::unique_ptr<Printer> replacement;
+        if (another)
+            replacement = std::make_unique<TestPrinter>(SIZE{12240, 15840}, Margins{});
+        Printer* replacementRaw = replacement.get();
+        definition().setOwnPrinter(std::move(replacement));
+        EXPECT_TRUE(m_firstGone);
+        EXPECT_EQ(definition().getOwnPrinter(), replacementRaw);
+        ASSERT_NE(definition().getFontManager(), nullptr);
+        EXPECT_EQ(definition().getFontManager()->getPrinter(), replacementRaw);
+        // The manager that goes reaches only the printer it measures on
+        // (the address sanitizer tells a reach into the old one).
+        definition().setFontManager(nullptr);
     }
 }
 
