@@ -73,8 +73,7 @@ public:
 private:
     RDReportDocument& m_document;
     DSDataSource& m_dataSource;
-    // First of the members that own something: it goes last, with its
-    // reference on the document.
+    // The page loop raises the report's events through it.
     PFDocumentReportEvents m_events;
     SIZE m_pageSize{LetterWidth, LetterHeight};
     std::array<int32_t, 4> m_margins{};

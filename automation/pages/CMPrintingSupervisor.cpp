@@ -356,22 +356,28 @@ uint32_t CMPrintingSupervisor::prepareDataSource(DSReportParameters*& parameters
         state->setSelectedWithText(state->getViewSelectionText());
     }
     uint32_t status = state ? checkDataSource(*state, dataSource) : Status::Ok;
-    reading = dynamic_cast<DSDataSource*>(dataSource);
-    // A drill-down window's records are its master's.
-    if (auto* window = dynamic_cast<DSDrillDownDataSource*>(dataSource))
-        reading = window->getMasterSource();
-    if (!status && runFirstPass && reading && !reading->isFirstPassFinished()) {
-        // Pages formatted before the pass ran show none of its records.
-        if (RDReportDocument* owner = reading->getDocument())
-            owner->invalidateFormatInfos(true, false);
-        status = reading->startBackgroundProcessing();
-    }
+    if (!status && runFirstPass)
+        status = finishFirstPass(dataSource);
     if (status) {
         releaseViewSelection();
         parameters = nullptr;
         dataSource = nullptr;
     }
     return status;
+}
+
+uint32_t CMPrintingSupervisor::finishFirstPass(DSDataSourceBase* dataSource)
+{
+    auto* reading = dynamic_cast<DSDataSource*>(dataSource);
+    // A drill-down window's records are its master's.
+    if (auto* window = dynamic_cast<DSDrillDownDataSource*>(dataSource))
+        reading = window->getMasterSource();
+    if (!reading || reading->isFirstPassFinished())
+        return Status::Ok;
+    // Pages formatted before the pass ran show none of its records.
+    if (RDReportDocument* owner = reading->getDocument())
+        owner->invalidateFormatInfos(true, false);
+    return reading->startBackgroundProcessing();
 }
 
 uint32_t CMPrintingSupervisor::createPageJob(const CMPageLocator* locator, DSDataSourceBase*& dataSource,

@@ -153,6 +153,11 @@ public:
     // failure.
     [[nodiscard]] uint32_t prepareDataSource(DSReportParameters*& parameters, DSDataSourceBase*& dataSource,
         const CMPageLocator* locator, uint16_t runFirstPass);
+    // The first pass of `dataSource` (of a drill-down window: of its
+    // master) run to its end unless it has finished, the pages formatted
+    // before it dropped: the page routers format records read before they
+    // start. A status.
+    [[nodiscard]] uint32_t finishFirstPass(DSDataSourceBase* dataSource);
     // prepareDataSource with the first pass, then a page view router over
     // the view's data source attached as the job. A status; the job is the
     // supervisor's until attachJob(null).

@@ -61,6 +61,9 @@ HRESULT CMPrintingSupervisor::print(const CMPageLocator* locator, CMPrintOptions
         if (const uint32_t status
             = locator ? prepareDataSource(parameters, dataSource, locator, 1) : runReport(parameters, dataSource))
             return fail(iid, status);
+        // The job prints the records it finds read.
+        if (const uint32_t status = finishFirstPass(dataSource))
+            return fail(iid, status);
         CMViewState* state = currentState();
         if (!state)
             return fail(iid, ReportError(Status::NotSupported));

@@ -50,6 +50,9 @@ HRESULT CMPrintingSupervisor::getNumberOfPages(REFIID iid, uint32_t* pageCount)
         DSDataSourceBase* dataSource = nullptr;
         if (const uint32_t status = runReport(parameters, dataSource))
             return fail(iid, status);
+        // The router counts the pages of records it finds read.
+        if (const uint32_t status = finishFirstPass(dataSource))
+            return fail(iid, status);
         CMViewState* state = currentState();
         if (!state)
             return fail(iid, ReportError(Status::NotSupported));

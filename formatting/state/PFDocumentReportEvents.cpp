@@ -8,17 +8,7 @@
 
 #include <new>
 
-PFDocumentReportEvents::PFDocumentReportEvents(RDReportDocument& document) : m_document(document)
-{
-    m_document.lock();
-}
-
-PFDocumentReportEvents::~PFDocumentReportEvents()
-{
-    // The document may go with this, the last reference: nothing of it is
-    // read after.
-    m_document.unlock();
-}
+PFDocumentReportEvents::PFDocumentReportEvents(RDReportDocument& document) : m_document(document) {}
 
 void PFDocumentReportEvents::noData(bool& cancel)
 {

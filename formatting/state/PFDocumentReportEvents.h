@@ -4,10 +4,11 @@
 // events with the page's formatting context, and each section's Format
 // event through the section. While a page event runs the document counts
 // as printing, so that what a sink changes cannot pull the page being
-// formatted from under the page loop; and the receiver holds a reference on
-// the document for its life, so that a sink that releases the last of the
-// client's references does not take the report away from a job formatting
-// it.
+// formatted from under the page loop. The receiver holds no reference on
+// the document: it lives in the routing binding a view state of that very
+// document keeps, so a reference of its own would keep the document from
+// ever going. Across a job the document is held by the automation object
+// the client called, as every call on it holds it.
 #include "formatting/state/PFReportEvents.h"
 
 class RDReportDocument;
@@ -15,7 +16,6 @@ class RDReportDocument;
 class PFDocumentReportEvents final : public PFReportEvents {
 public:
     explicit PFDocumentReportEvents(RDReportDocument& document);
-    ~PFDocumentReportEvents() override;
     PFDocumentReportEvents(const PFDocumentReportEvents&) = delete;
     PFDocumentReportEvents& operator=(const PFDocumentReportEvents&) = delete;
 

@@ -11,6 +11,7 @@
 #include "tools/lumora/automation/AutomationPath.h"
 #include "tools/lumora/automation/AutomationReportAccess.h"
 #include "tools/lumora/automation/AutomationValueText.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -93,6 +94,9 @@ int runAutomation(const CommandArguments& arguments)
     if (!readAutomationRequests(arguments, requests, problem))
         return ReportUsageError(problem);
 
+    // The members that read records, count pages or print read the report's
+    // query as a host's would.
+    InstallQueryReadings();
     ReportHost host;
     // Names resolve through the type library, which this program carries
     // itself: linked in, its table registers when the program starts.

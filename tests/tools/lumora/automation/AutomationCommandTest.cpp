@@ -120,6 +120,39 @@ TEST_F(AutomationCommandTest, TheReportItselfIsRefusedAsTheCopy)
     EXPECT_EQ(automationFileBytes(m_report), before);
 }
 
+// The value a "NAME: VALUE" line of `output` gives; empty without one.
+std::string automationLineValue(const std::string& output, const std::string& name)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(name + ": ", 0) == 0)
+            return line.substr(name.size() + 2);
+    }
+    return std::string();
+}
+
+// The page count formats the whole report: its records are read first, so
+// it is the count lumora pages gives, and the command ends with the report
+// released (under the sanitizer build a report left behind fails the
+// process in its leak check).
+TEST_F(AutomationCommandTest, ThePageCountIsThatOfTheReadReportAndNothingIsLeftBehind)
+{
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(m_report) + " --progress");
+    ASSERT_EQ(pages.status, 0) << pages.output;
+    const std::string count = automationLineValue(pages.output, "pages");
+    const std::string records = automationLineValue(pages.output, "records read");
+    ASSERT_FALSE(count.empty()) << pages.output;
+    ASSERT_FALSE(records.empty()) << pages.output;
+    const ProgramRun run = automation("--get PrintingStatus.NumberOfPages --get PrintingStatus.Progress "
+                                      "--get PrintingStatus.NumberOfRecordRead --get PrintingStatus.NumberOfPages");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "PrintingStatus.NumberOfPages\t0x00000000\t" + count + "\n"
+        "PrintingStatus.Progress\t0x00000000\t3\n"
+        "PrintingStatus.NumberOfRecordRead\t0x00000000\t" + records + "\n"
+        "PrintingStatus.NumberOfPages\t0x00000000\t" + count + "\n");
+}
+
 struct AutomationUsageCase {
     const char* arguments;
     const char* problem;
