@@ -60,6 +60,7 @@ std::unique_ptr<RFExportRouter> MakeExportJob(ExportEntryArguments& arguments, E
         return nullptr;
     router->recordContext = std::move(context);
     router->subreportRunContext = report.subreports;
+    router->recordWindow = report.window;
     router->setReport(report.document, report.dataSource, pages ? std::move(report.pages) : nullptr);
     return router;
 }

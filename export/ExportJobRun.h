@@ -5,6 +5,7 @@
 // needs it (a page export takes the report's pages, any other the report
 // table), the router made, then stepped to its end.
 #include "export/RFExportRouter.h"
+#include "export/supervisor/ExportRecordCursor.h"
 
 #include <memory>
 #include <string>
@@ -25,6 +26,9 @@ struct ExportJobReport {
     // Where the report's in-place subreports run (none: they are not
     // exported).
     DSSubreportRunContext* subreports = nullptr;
+    // The records of a drill-down view, one group's of the data source
+    // (unset: all of them); a page export's pages are made over the same.
+    ExportRecordWindow window;
     // The report's file: its name (the report record's name is its stem)
     // and its path, as the destination is told them.
     std::u16string reportName;

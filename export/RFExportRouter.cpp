@@ -287,6 +287,7 @@ std::unique_ptr<RFExportSupervisor> makeJobSupervisor(RFExportRouter& router)
         supervisor.reset(new (std::nothrow) RFMainExportSupervisor(
             router.formatInstance, &router, router.getDocument(), router.exportDataSource));
     if (supervisor) {
+        supervisor->recordWindow = router.recordWindow;
         supervisor->groupDepthLimit = router.recordContext ? router.recordContext->groupDepthLimit : 0;
         supervisor->showProgress = router.pumpMessages;
     }

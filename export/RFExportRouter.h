@@ -7,6 +7,7 @@
 #include "export/ExportLibraryLists.h"
 #include "export/RFReportRouter.h"
 #include "export/supervisor/ExportPageSource.h"
+#include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/ExportReportTable.h"
 
 #include <memory>
@@ -112,8 +113,10 @@ public:
     // encapsulation word (offset 26).
     uint32_t pageExportFlags = 0;
     uint16_t encapsulationWord = 0;
-    // The data source whose records the job exports.
+    // The data source whose records the job exports, and the window of
+    // them a drill-down view exports (handed to its supervisor when made).
     DSDataSource* exportDataSource = nullptr;
+    ExportRecordWindow recordWindow;
     // The pages a page export takes, until its supervisor is made.
     std::unique_ptr<ExportPageSource> pageSource;
     // Where the job shows its progress, handed to its supervisor when made;

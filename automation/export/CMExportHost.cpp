@@ -4,6 +4,7 @@
 #include "export/RFReportPrinterPort.h"
 #include "export/dialogs/RXExpProgDlg.h"
 #include "export/dialogs/RXExportDialog.h"
+#include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "report/document/RDReportDocument.h"
@@ -15,11 +16,14 @@ namespace {
 // The report's pages measured for its printer, owning what they need.
 class PrinterMeasuredPages final : public ExportPageSource {
 public:
-    PrinterMeasuredPages(RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports)
+    PrinterMeasuredPages(RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports,
+        const ExportRecordWindow& window)
         : m_port(document.getReportDefinition()), m_pages(document, dataSource, &m_port),
           m_source(m_pages, document.getReportDefinition())
     {
         m_pages.setSubreportRunContext(subreports);
+        if (window.set)
+            m_pages.setRecordWindow(window.first, window.count, window.level);
     }
     uint32_t writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options, bool memory, int descriptor,
         ExportWrittenPage& written) override
@@ -73,10 +77,11 @@ std::unique_ptr<ExportProgressView> CMExportHost::makeProgressView(RFExportRoute
     return std::unique_ptr<ExportProgressView>(new (std::nothrow) RXExpProgDlg(&router));
 }
 
-std::unique_ptr<ExportPageSource> CMExportHost::makePageSource(
-    RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports)
+std::unique_ptr<ExportPageSource> CMExportHost::makePageSource(RDReportDocument& document, DSDataSource& dataSource,
+    DSSubreportRunContext* subreports, const ExportRecordWindow& window)
 {
-    return std::unique_ptr<ExportPageSource>(new (std::nothrow) PrinterMeasuredPages(document, dataSource, subreports));
+    return std::unique_ptr<ExportPageSource>(
+        new (std::nothrow) PrinterMeasuredPages(document, dataSource, subreports, window));
 }
 
 CMExportHost& GetExportHost()

@@ -20,6 +20,7 @@ class RXExportDialog;
 struct CMExportJobOptions;
 struct CMExportOptionRecord;
 struct CMFoundExportLibraries;
+struct ExportRecordWindow;
 
 class CMExportHost {
 public:
@@ -36,9 +37,10 @@ public:
         std::vector<uint8_t>& destinationBlock);
     // Where the job of `router` shows its progress; none for no progress.
     virtual std::unique_ptr<ExportProgressView> makeProgressView(RFExportRouter& router, bool displayProgress);
-    // The pages a page export of `dataSource` takes.
-    virtual std::unique_ptr<ExportPageSource> makePageSource(
-        RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports);
+    // The pages a page export of `dataSource` takes: of the records of
+    // `window` alone when it is set (a drill-down view's).
+    virtual std::unique_ptr<ExportPageSource> makePageSource(RDReportDocument& document, DSDataSource& dataSource,
+        DSSubreportRunContext* subreports, const ExportRecordWindow& window);
 };
 
 // The host in use; SetExportHost installs another (null: the default) and

@@ -316,15 +316,18 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     DSDataSourceBase* prepared = nullptr;
     if (const uint32_t status = prepareDataSource(parameters, prepared, locator, 1))
         return fail(iid, status);
-    auto* source = dynamic_cast<DSDataSource*>(prepared);
+    // The records of the view, as its page jobs format them: a drill-down
+    // view's are its group's among its master's.
+    CMViewState* state = currentState();
+    ExportJobReport report;
+    DSDataSource* source = state ? state->getViewRecords(report.window) : dynamic_cast<DSDataSource*>(prepared);
     if (!source || !m_exportLibraries)
         return fail(iid, ReportError(Status::NotSupported));
     RDReportDocument* document = source->getDocument() ? source->getDocument() : m_document;
     CMExportHost& host = GetExportHost();
-    ExportJobReport report;
     report.document = document;
     report.dataSource = source;
-    report.subreports = currentState() ? currentState()->getSubreportRunContext() : nullptr;
+    report.subreports = state ? state->getSubreportRunContext() : nullptr;
     const std::filesystem::path file(wide(document->GetPathName()));
     report.reportName = file.filename().u16string();
     report.reportPath = file.u16string();
@@ -336,7 +339,7 @@ HRESULT CMPrintingSupervisor::runExport(const CMPageLocator* locator, REFIID iid
     entry.destinationEntry = &m_exportLibraries->destinationEntry;
     entry.destinationOptions = m_destinationOptionsInUse;
     if (IsPageExportKind(ExportKindOfEntry(*entry.formatLibrary, *entry.formatEntry))) {
-        report.pages = host.makePageSource(*document, *source, report.subreports);
+        report.pages = host.makePageSource(*document, *source, report.subreports, report.window);
         if (!report.pages)
             return failOutOfMemory();
     }

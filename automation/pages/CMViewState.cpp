@@ -9,6 +9,7 @@
 #include "data/sources/source/DSDataSource.h"
 #include "data/sources/subreports/DSDrillDownDataSource.h"
 #include "export/RFEngineDataSource.h"
+#include "export/supervisor/ExportRecordCursor.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/document/RDReportDocument.h"
@@ -122,26 +123,40 @@ uint32_t CMViewState::getDataSource(DSDataSourceBase*& dataSource)
     return Status::Ok;
 }
 
+DSDataSource* CMViewState::getViewRecords(ExportRecordWindow& window) const
+{
+    window = ExportRecordWindow();
+    DSDataSourceBase* shown = shownDataSource(*this);
+    if (auto* reading = dynamic_cast<DSDataSource*>(shown))
+        return reading;
+    auto* drillDown = dynamic_cast<DSDrillDownDataSource*>(shown);
+    const DSDrillDownGroup* group = drillDown ? drillDown->getDrillDownGroup() : nullptr;
+    DSDataSource* master = group ? drillDown->getMasterSource() : nullptr;
+    if (!master)
+        return nullptr;
+    window.set = true;
+    window.first = group->firstRecord;
+    window.count = group->recordCount;
+    window.level = group->level;
+    return master;
+}
+
 RFEngineDataSource* CMViewState::getRoutedDataSource()
 {
     if (m_routed)
         return m_routed.get();
-    DSDataSourceBase* shown = shownDataSource(*this);
-    auto* reading = dynamic_cast<DSDataSource*>(shown);
-    // A drill-down window is formatted as its group's records among its
-    // master's, which keep their numbers.
-    auto* window = reading ? nullptr : dynamic_cast<DSDrillDownDataSource*>(shown);
-    const DSDrillDownGroup* group = window ? window->getDrillDownGroup() : nullptr;
-    if (group)
-        reading = window->getMasterSource();
+    ExportRecordWindow window;
+    DSDataSource* reading = getViewRecords(window);
     if (!reading)
         return nullptr;
     m_routed.reset(new (std::nothrow) RFEngineDataSource(m_document, *reading));
     if (!m_routed)
         return nullptr;
     m_routed->setSubreportRunContext(m_runContext);
-    if (group)
-        m_routed->setRecordWindow(group->firstRecord, group->recordCount, group->level);
+    // A drill-down window is formatted as its group's records among its
+    // master's.
+    if (window.set)
+        m_routed->setRecordWindow(window.first, window.count, window.level);
     return m_routed.get();
 }
 

@@ -21,6 +21,7 @@ class DSSubreportRunContext;
 class RDReportDocument;
 class RFEngineDataSource;
 class VSViewStateController;
+struct ExportRecordWindow;
 
 class CMViewState final : public VSViewState {
 public:
@@ -57,6 +58,11 @@ public:
     // The data source of the state's parameters, made and shown on first
     // need; a status.
     [[nodiscard]] uint32_t getDataSource(DSDataSourceBase*& dataSource);
+    // The records the state's view shows: those of the data source it
+    // shows, or of a drill-down window the window's group of its master's,
+    // which keep their numbers (`window` set). None before the state shows
+    // a data source, or for a window whose group is not known.
+    DSDataSource* getViewRecords(ExportRecordWindow& window) const;
     // The binding through which routers format the state's data source,
     // made on first need: for a drill-down window its master's records of
     // the window's group. None before the state shows a data source, or

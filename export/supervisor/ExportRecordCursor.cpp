@@ -6,6 +6,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "totals/summaries/DSRunningTotaller.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -20,13 +21,20 @@ public:
     DataContextCursor(const DataContextCursor&) = delete;
     DataContextCursor& operator=(const DataContextCursor&) = delete;
 
-    uint32_t open(DSDataSource& dataSource)
+    uint32_t open(DSDataSource& dataSource, const ExportRecordWindow& window)
     {
         DSRecordMarks marks;
         ClearRecordMarks(marks);
-        if (dataSource.getNumberOfSavedRecords() > 0) {
-            marks.current.index = 0;
-            marks.current.groups = m_context->deriveGroupMarks(0);
+        uint32_t first = 0;
+        uint32_t end = dataSource.getNumberOfSavedRecords();
+        if (window.set) {
+            m_context->setRecordWindow(window.first, window.count);
+            first = window.first;
+            end = std::min(end, m_context->getWindowEnd());
+        }
+        if (first < end) {
+            marks.current.index = first;
+            marks.current.groups = m_context->deriveGroupMarks(first);
         }
         return m_context->moveToRecord(marks, nullptr, false, false, 0, false);
     }
@@ -66,8 +74,8 @@ private:
 
 } // namespace
 
-uint32_t OpenExportRecordCursor(
-    std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource, DSSummaryInfoList* runningTotals)
+uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource,
+    DSSummaryInfoList* runningTotals, const ExportRecordWindow& window)
 {
     out.reset();
     if (!dataSource)
@@ -95,7 +103,7 @@ uint32_t OpenExportRecordCursor(
         else if (made != Status::Ok)
             return ReportError(ContextFailed, made);
     }
-    if (const uint32_t status = cursor->open(*dataSource))
+    if (const uint32_t status = cursor->open(*dataSource, window))
         return ReportError(ContextFailed, status);
     // The running totals start with the first record.
     if (const uint32_t status = context->updateRunningTotaller())

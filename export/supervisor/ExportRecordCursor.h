@@ -39,10 +39,21 @@ public:
     virtual bool groupPath(uint16_t levels, std::vector<uint32_t>& numbers) = 0;
 };
 
-// The data context of `dataSource` on its first record, with the running
-// totals of `runningTotals` (the summaries of the data source's report
-// state; null or none: the context has no running totals) started there:
-// 30086 with 14594 as cause when it cannot be made, 30086 with the move's
-// or the totals' code when the first record cannot be read.
+// The records of one group of a data source that a drill-down view shows:
+// `count` records from record `first` on (numbers stay the data source's),
+// formatted at drill-down level `level`. Unset: every record.
+struct ExportRecordWindow {
+    bool set = false;
+    uint32_t first = 0;
+    uint32_t count = 0;
+    uint16_t level = 0;
+};
+
+// The data context of `dataSource` on its first record (the window's first,
+// the context seeing no record outside it, when `window` is set), with the
+// running totals of `runningTotals` (the summaries of the data source's
+// report state; null or none: the context has no running totals) started
+// there: 30086 with 14594 as cause when it cannot be made, 30086 with the
+// move's or the totals' code when the first record cannot be read.
 [[nodiscard]] uint32_t OpenExportRecordCursor(std::unique_ptr<ExportRecordCursor>& out, DSDataSource* dataSource,
-    DSSummaryInfoList* runningTotals = nullptr);
+    DSSummaryInfoList* runningTotals = nullptr, const ExportRecordWindow& window = ExportRecordWindow());

@@ -274,7 +274,7 @@ uint32_t RFExportSupervisor::runJob(uint32_t window, uint16_t& done, uint32_t* s
                                      : nullptr;
             DSSummaryInfoList* runningTotals
                 = manager && dataSource ? manager->getSummaryInfoList(*dataSource) : nullptr;
-            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource, runningTotals))
+            if (const uint32_t status = OpenExportRecordCursor(recordCursor, dataSource, runningTotals, recordWindow))
                 return libraryFailure(status);
         }
         recordCursor->setPageNumber(1);
@@ -325,6 +325,9 @@ uint32_t RFExportSupervisor::readRecords(uint32_t kind)
     }
     // The records that passed the selection: those the loop walks.
     totalRecords = dataSource->getNumberOfSavedRecords();
+    if (recordWindow.set)
+        totalRecords = recordWindow.first < totalRecords ? std::min(totalRecords - recordWindow.first, recordWindow.count)
+                                                         : 0;
     return Status::Ok;
 }
 

@@ -200,6 +200,9 @@ public:
     std::unique_ptr<ExportRecord> recordPositionRecord;
     std::unique_ptr<ExportProgressView> progressView;
     std::unique_ptr<ExportRecordCursor> recordCursor;
+    // The records the job exports when they are one group's (a drill-down
+    // view's); unset: every record of the data source.
+    ExportRecordWindow recordWindow;
     // Handed out by getPageRecord; never filled by the supervisors.
     ExportRecord* recordGridRecord = nullptr;
 

@@ -37,6 +37,14 @@ void PFReportPages::setMargins(const PFPageMargins& margins)
     m_marginsSet = true;
 }
 
+void PFReportPages::setRecordWindow(uint32_t first, uint32_t count, uint16_t level)
+{
+    m_windowed = true;
+    m_windowFirst = first;
+    m_windowCount = count;
+    m_windowLevel = level;
+}
+
 uint32_t PFReportPages::prepare()
 {
     if (m_formatter)
@@ -57,6 +65,8 @@ uint32_t PFReportPages::prepare()
     if (const uint32_t status = PFDataSourceInstance::createForPages(m_dataSource, m_structure->getGroupCount(),
             m_runContext, m_instance))
         return status;
+    if (m_windowed)
+        m_instance->setRecordWindow(m_windowFirst, m_windowCount, m_windowLevel);
     m_previousMaker = InstallReportInstanceFormatInfos();
     m_makerInstalled = true;
     PFFormatInfo* made = nullptr;

@@ -48,6 +48,10 @@ public:
     // Where the report's in-place subreports run (none: a page with one
     // cannot be formatted); set before the first page. Not owned.
     void setSubreportRunContext(DSSubreportRunContext* context) { m_runContext = context; }
+    // Pages of one group only (a drill-down view): the `count` records from
+    // record `first` on, formatted at drill-down level `level`; set before
+    // the first page.
+    void setRecordWindow(uint32_t first, uint32_t count, uint16_t level);
     // Told each page as it is formatted (none: nobody). Not owned.
     void setProgressSink(PFFormatterProgressSink* sink);
     SIZE getPageSize() const { return m_pageSize; }
@@ -74,6 +78,10 @@ private:
     bool m_marginsSet = false;
     DSSubreportRunContext* m_runContext = nullptr;
     PFFormatterProgressSink* m_progressSink = nullptr;
+    bool m_windowed = false;
+    uint32_t m_windowFirst = 0;
+    uint32_t m_windowCount = 0;
+    uint16_t m_windowLevel = 0;
     std::unique_ptr<PFDefinitionStructure> m_structure;
     std::unique_ptr<PFDataSourceInstance> m_instance;
     std::unique_ptr<PFSectionFormatter> m_sectionFormatter;

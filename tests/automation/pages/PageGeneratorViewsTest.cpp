@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -736,6 +737,109 @@ TEST_F(PageGeneratorViewsTest, ADrillDownViewShowsOnlyTheRecordsOfTheDrilledGrou
     EXPECT_EQ(drilled->SearchForText(text, lmSearchForward, &found), S_OK);
     EXPECT_EQ(found, 1);
     SysFreeString(text);
+}
+
+// The lines of a text, without their line ends.
+std::vector<std::string> viewsLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The page objects of a PDF file's bytes ("/Type /Page", not "/Pages").
+size_t viewsPdfPageCount(const std::string& pdf)
+{
+    size_t count = 0;
+    for (size_t at = pdf.find("/Type"); at != std::string::npos; at = pdf.find("/Type", at + 1)) {
+        size_t name = at + 5;
+        while (name < pdf.size() && (pdf[name] == ' ' || pdf[name] == '\n' || pdf[name] == '\r'))
+            ++name;
+        if (pdf.compare(name, 5, "/Page") == 0 && (name + 5 >= pdf.size() || pdf[name + 5] != 's'))
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(PageGeneratorViewsTest, ADrillDownViewExportsTheRecordsAndPagesOfItsGroupAlone)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    ComPtr<IPageGenerator> generator = wholeReport();
+    // The second country, drilled down to as a viewer does.
+    GroupPath second;
+    second.setCount(1);
+    second.setEntry(1, 1);
+    uint32_t firstOfGroup = 0;
+    uint32_t groupCount = 0;
+    ASSERT_EQ(m_report.run.dataSource()->getGroupRecordRange(second, firstOfGroup, groupCount), 0u);
+    ASSERT_GT(firstOfGroup, 0u);
+    ASSERT_LT(firstOfGroup + groupCount, m_report.run.dataSource()->getNumberOfSavedRecords());
+    SAFEARRAY* elements = SafeArrayCreateVector(VT_I4, 0, 1);
+    LONG index = 0;
+    LONG group = 1;
+    ASSERT_EQ(SafeArrayPutElement(elements, &index, &group), S_OK);
+    VARIANT path;
+    VariantInit(&path);
+    path.vt = VT_ARRAY | VT_I4;
+    path.parray = elements;
+    VARIANT level;
+    VariantInit(&level);
+    level.vt = VT_I2;
+    level.iVal = 2;
+    ComPtr<IPageGenerator> drilled;
+    ASSERT_EQ(generator->CreateSubreportPageGenerator(path, level, drilled.out()), S_OK);
+    VariantClear(&path);
+    CMExportOptionRecord* record = nullptr;
+    ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
+
+    // Separated values: the heading, then exactly the group's records, each
+    // line as the whole report's export has it.
+    record->FormatType = 5;
+    const std::vector<std::string> whole = viewsLines(viewsExported(*generator, lmBSTRType));
+    const std::vector<std::string> view = viewsLines(viewsExported(*drilled, lmBSTRType));
+    EXPECT_EQ(m_report.supervisor->getProgress(), lmPrintingCompleted);
+    ASSERT_EQ(whole.size(), m_report.run.dataSource()->getNumberOfSavedRecords() + 1);
+    ASSERT_EQ(view.size(), groupCount + 1);
+    EXPECT_EQ(view.front(), whole.front());
+    for (uint32_t i = 0; i < groupCount; ++i)
+        EXPECT_EQ(view[1 + i], whole[1 + firstOfGroup + i]) << "record " << firstOfGroup + i;
+
+    // Text: the group's block of the whole report's lines, from its heading
+    // to the line before the next country's.
+    record->FormatType = 8;
+    const std::vector<std::string> wholeText = viewsLines(viewsExported(*generator, lmBSTRType));
+    const std::vector<std::string> viewText = viewsLines(viewsExported(*drilled, lmBSTRType));
+    ASSERT_FALSE(viewText.empty());
+    const auto heading = std::find(wholeText.begin(), wholeText.end(), viewText.front());
+    ASSERT_NE(heading, wholeText.end()) << viewText.front();
+    EXPECT_NE(heading, wholeText.begin()) << "the first country is not the view's";
+    const auto next = std::find_if(heading + 1, wholeText.end(),
+        [](const std::string& line) { return !line.empty() && line.front() != ' ' && !std::isdigit(line.front()); });
+    ASSERT_NE(next, wholeText.end());
+    const std::vector<std::string> block(heading, next);
+    ASSERT_GE(viewText.size(), block.size());
+    EXPECT_EQ(std::vector<std::string>(viewText.begin(), viewText.begin() + block.size()), block);
+
+    // PDF: as many pages as the view has.
+    record->FormatType = 31;
+    LONG viewPages = 0;
+    ASSERT_EQ(pagesOf(*drilled)->get_Count(&viewPages), S_OK);
+    const std::string viewPdf = viewsExported(*drilled, lmBSTRType);
+    ASSERT_EQ(viewPdf.rfind("%PDF", 0), 0u);
+    EXPECT_EQ(viewsPdfPageCount(viewPdf), static_cast<size_t>(viewPages));
+    const std::string wholePdf = viewsExported(*generator, lmBSTRType);
+    EXPECT_EQ(viewsPdfPageCount(wholePdf), static_cast<size_t>(countOf(*generator)));
+    EXPECT_LT(viewPages, countOf(*generator));
 }
 
 TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubreportsPages)

@@ -2,6 +2,7 @@
 
 #include "automation/export/CMRecordExportAnswers.h"
 #include "export/RFExportRouter.h"
+#include "export/supervisor/ExportRecordCursor.h"
 #include "export/supervisor/ExportReportPages.h"
 #include "tools/lumora/pages/ExportProgressPrinter.h"
 
@@ -35,10 +36,11 @@ std::unique_ptr<ExportProgressView> CommandExportHost::makeProgressView(RFExport
     return std::make_unique<ExportProgressPrinter>(&router, *m_progress);
 }
 
-std::unique_ptr<ExportPageSource> CommandExportHost::makePageSource(
-    RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports)
+std::unique_ptr<ExportPageSource> CommandExportHost::makePageSource(RDReportDocument& document,
+    DSDataSource& dataSource, DSSubreportRunContext* subreports, const ExportRecordWindow& window)
 {
-    if (!m_pages)
-        return CMExportHost::makePageSource(document, dataSource, subreports);
+    // The command's pages are the whole report's.
+    if (!m_pages || window.set)
+        return CMExportHost::makePageSource(document, dataSource, subreports, window);
     return std::make_unique<ExportReportPages>(*m_pages, m_definition);
 }

@@ -25,8 +25,8 @@ public:
     uint32_t promptForOptions(const CMFoundExportLibraries& chosen, const CMExportOptionRecord& record,
         CMExportJobOptions& job, std::vector<uint8_t>& formatBlock, std::vector<uint8_t>& destinationBlock) override;
     std::unique_ptr<ExportProgressView> makeProgressView(RFExportRouter& router, bool displayProgress) override;
-    std::unique_ptr<ExportPageSource> makePageSource(
-        RDReportDocument& document, DSDataSource& dataSource, DSSubreportRunContext* subreports) override;
+    std::unique_ptr<ExportPageSource> makePageSource(RDReportDocument& document, DSDataSource& dataSource,
+        DSSubreportRunContext* subreports, const ExportRecordWindow& window) override;
 
     // Why the dialog could not be answered; empty when it was.
     const std::string& problem() const { return m_problem; }
