@@ -3,6 +3,7 @@
 // a page's last-page answer, text searches through SearchForText and
 // FindText, the page of a group, the three drills, the pages of a
 // drill-down view and of a subreport drilled on a containing page.
+#include "automation/application/CMApplication.h"
 #include "automation/export/CMExportOptionRecord.h"
 #include "automation/pages/CMPage.h"
 #include "automation/pages/CMPageEngine.h"
@@ -19,7 +20,9 @@
 #include "formatting/pages/PFGroupNodePath.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
+#include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/IEnumVARIANT.h"
 #include "platform/com/SafeArray.h"
@@ -32,10 +35,14 @@
 #include "tests/foundation/module/TestModule.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/pages/SupervisedReport.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IPage.h"
+#include "typelib/Lumora/IPrintingStatus.h"
+#include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/IPageEngine.h"
 #include "typelib/Lumora/IPages.h"
 #include "typelib/Lumora/LMPlaceHolderType.h"
@@ -840,6 +847,44 @@ TEST_F(PageGeneratorViewsTest, ADrillDownViewExportsTheRecordsAndPagesOfItsGroup
     const std::string wholePdf = viewsExported(*generator, lmBSTRType);
     EXPECT_EQ(viewsPdfPageCount(wholePdf), static_cast<size_t>(countOf(*generator)));
     EXPECT_LT(viewPages, countOf(*generator));
+}
+
+TEST_F(PageGeneratorViewsTest, AReportWhosePagesWereCountedGoesWithTheHostsLastReference)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    // The same file opened again, through the application object as a host
+    // opens it, its records read through its query (its Year as the
+    // parameter's default, 2021).
+    InstallQueryReadings();
+    struct StoredReadingsAgain {
+        ~StoredReadingsAgain() { InstallReadingDataSources(nullptr); }
+    } storedAgain;
+    auto* factory = static_cast<IClassFactory*>(CMApplication::factory.GetInterface(IID_IClassFactory));
+    ComPtr<IApplication> application;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IApplication, reinterpret_cast<void**>(application.out())), S_OK);
+    auto& owner = *static_cast<CMApplication*>(CSDualObject::fromInterface(application.get()));
+    const std::u16string path = FromUtf8(m_file.string());
+    BSTR name = SysAllocString(path.c_str());
+    VARIANT method;
+    VariantInit(&method);
+    ComPtr<IReport> report;
+    ASSERT_EQ(application->OpenReport(name, method, report.out()), S_OK);
+    SysFreeString(name);
+    ComPtr<IPrintingStatus> printing;
+    ASSERT_EQ(report->get_PrintingStatus(printing.out()), S_OK);
+    LONG pages = 0;
+    ASSERT_EQ(printing->get_NumberOfPages(&pages), S_OK);
+    EXPECT_EQ(pages, countOf(*wholeReport()));
+    ASSERT_EQ(owner.getReportCount(), 1);
+    // The view state that formatted the pages keeps them, and holds no
+    // reference on the report of its own.
+    const RDReportDocument* opened = owner.getReportDocument(0);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NE(opened->findPrintingSupervisor(), nullptr);
+    EXPECT_NE(opened->findPrintingSupervisor()->getCurrentViewState(), nullptr);
+    printing.reset();
+    report.reset();
+    EXPECT_EQ(owner.getReportCount(), 0) << "the report outlived the host's last reference";
 }
 
 TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubreportsPages)
