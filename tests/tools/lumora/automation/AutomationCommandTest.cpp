@@ -4,12 +4,16 @@
 // once every put succeeded.
 #include "tests/tools/lumora/automation/SampleReportAutomation.h"
 
+#include "platform/mfc/com/COleObjectFactory.h"
+#include "tests/tools/lumora/InProcessCommandLine.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +155,31 @@ TEST_F(AutomationCommandTest, ThePageCountIsThatOfTheReadReportAndNothingIsLeftB
         "PrintingStatus.Progress\t0x00000000\t3\n"
         "PrintingStatus.NumberOfRecordRead\t0x00000000\t" + records + "\n"
         "PrintingStatus.NumberOfPages\t0x00000000\t" + count + "\n");
+}
+
+// Run inside this process, as tests that go on in it run commands, each
+// command that opens the report through the automation objects gives back
+// every lock on the module it took: its application and report go with
+// it, whatever their page jobs formatted.
+TEST_F(AutomationCommandTest, RunInThisProcessACommandLeavesNoLockOnTheModule)
+{
+    const std::string out = inFolder("out");
+    const std::vector<std::vector<std::string>> commands = {
+        {"automation", m_report, "--get", "PrintingStatus.NumberOfPages", "--get", "PrintingStatus.Progress"},
+        {"export", m_report, "--format", "csv", out + ".csv"},
+        {"export", m_report, "--format", "pdf", out + ".pdf"},
+        {"rows", m_report, "--count", "3"},
+        {"pages", m_report, "--progress"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command[0] + " " + command[2]);
+        const LONG locks = AfxOleGetLockCount();
+        std::vector<std::string> words{"lumora"};
+        words.insert(words.end(), command.begin(), command.end());
+        std::string printed;
+        EXPECT_EQ(RunCommandLineInProcess(words, printed), 0) << printed;
+        EXPECT_EQ(AfxOleGetLockCount(), locks);
+    }
 }
 
 struct AutomationUsageCase {
