@@ -282,11 +282,15 @@ bool openExistingReport(RDReportDocument& document, VARIANT_BOOL* cancelled, HRE
     std::u16string chosen;
     if (!GetHostFileDialogSink()->showFileDialog(request, chosen))
         return false;
-    CString path(chosen.c_str());
-    path.MakeLower();
-    const uint32_t status = path.Find(u".dsr") >= 0
-        ? ImportDataReport(document, nullptr, path, !isDevelopmentEnvironment())
-        : document.replaceFromFile(path);
+    const CString path(chosen.c_str());
+    // The kind is told by the lower-case name; the file is opened by the name
+    // as chosen, since file names here tell case apart.
+    CString lowerCase = path;
+    lowerCase.MakeLower();
+    // A data report's data environment is read from its cache file beside
+    // it: no development environment can be asked for it here.
+    const uint32_t status = lowerCase.Find(u".dsr") >= 0 ? ImportDataReport(document, nullptr, path, true)
+                                                         : document.replaceFromFile(path);
     if (status) {
         showReportExpertError();
         result = leaveEmptyReport(document, ExistingReportChoice, cancelled);

@@ -11,6 +11,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 #include "platform/com/ComPtr.h"
+#include "platform/user/FileDialogs.h"
 #include "platform/user/MessageBox.h"
 #include "report/datasources/DSChartInterface.h"
 #include "report/document/RDReportDocument.h"
@@ -55,13 +56,14 @@ public:
     int runReportGallery(RDReportDocument&, int32_t& choice) override
     {
         ++galleries;
-        choice = 2;
+        choice = galleryChoice;
         return galleryAnswer;
     }
 
     RDFieldDefinition* presetField = nullptr;
     RDReportObject* forObject = nullptr;
     int galleryAnswer = IDOK;
+    int32_t galleryChoice = 2;
     int galleries = 0;
 
 private:
@@ -173,6 +175,48 @@ TEST_F(DesignerReportInsertsInterfaceTest, TheReportExpertWritesCancelledAndRefu
         ASSERT_EQ(designerReport->reportExpert(0, nullptr, designers, &cancelled), S_OK);
         EXPECT_EQ(cancelled, 1) << (answer == IDOK ? "a blank report" : "the gallery cancelled");
     }
+}
+
+TEST_F(DesignerReportInsertsInterfaceTest, AnExistingReportChosenInTheFileDialogReplacesTheReport)
+{
+    const SampleReport* other = FindSampleReport("orders-crosstab.rpt");
+    ASSERT_NE(other, nullptr);
+    const std::filesystem::path otherPath = m_folder.path() / "Other Report.RPT";
+    ASSERT_EQ(WriteSampleReport(*other, CString::FromUtf8(otherPath.string())), 0u);
+    class ChoosingFiles final : public IHostFileDialogSink {
+    public:
+        explicit ChoosingFiles(std::u16string path) : m_path(std::move(path)), m_previous(SetHostFileDialogSink(this))
+        {
+        }
+        ~ChoosingFiles() override { SetHostFileDialogSink(m_previous); }
+        ChoosingFiles(const ChoosingFiles&) = delete;
+        ChoosingFiles& operator=(const ChoosingFiles&) = delete;
+        bool showFileDialog(const FileDialogRequest&, std::u16string& chosen) override
+        {
+            chosen = m_path;
+            return true;
+        }
+
+    private:
+        std::u16string m_path;
+        IHostFileDialogSink* m_previous;
+    } files(otherPath.u16string());
+    ASSERT_EQ(FindSectionByFullName(definition(), u"GH2") > 0, true) << "the opened report has two groups";
+    experts.galleryChoice = 0;
+    VARIANT designers;
+    VariantInit(&designers);
+    VARIANT_BOOL cancelled = -1;
+    GetHeadlessMessageSink().clear();
+    ASSERT_EQ(designerReport->reportExpert(0, nullptr, designers, &cancelled), S_OK);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(GetHeadlessMessageSink().shown().empty());
+    bool crossTab = false;
+    RDArea* header = definition().getReportAreaPair()->getHeaderArea();
+    for (int32_t i = 0; i < header->getSectionCount(); ++i) {
+        for (int32_t j = 0; j < header->getSection(i)->getObjectCount(); ++j)
+            crossTab = crossTab || header->getSection(i)->getObject(j)->isGridObject();
+    }
+    EXPECT_TRUE(crossTab) << "the report now is the cross-tab sample";
 }
 
 TEST_F(DesignerReportInsertsInterfaceTest, TheQueriesAnswerOneOrZero)
