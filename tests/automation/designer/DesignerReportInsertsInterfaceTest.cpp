@@ -16,6 +16,7 @@
 #include "report/datasources/DSChartInterface.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "typelib/Lumora/IDReport.h"
 
 #include <gtest/gtest.h>
