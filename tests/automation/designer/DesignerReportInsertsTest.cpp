@@ -341,6 +341,13 @@ TEST_F(DesignerReportInsertsTest, AChartForTheReportFooterAndACancelledExpert)
     ASSERT_EQ(DesignerReportInserts::insertChart(*document, nullptr), S_OK);
     EXPECT_EQ(objectsOf<RDChartObject>(reportFooter()).size(), 1u);
     EXPECT_EQ(undoName(), before);
+
+    // An expert that names a group the report lacks places nothing.
+    experts.answer = IDOK;
+    experts.chartGroup = 3;
+    EXPECT_EQ(DesignerReportInserts::insertChart(*document, nullptr), static_cast<HRESULT>(0x80043B04u));
+    EXPECT_EQ(objectsOf<RDChartObject>(reportFooter()).size(), 1u);
+    EXPECT_EQ(undoName(), before);
 }
 
 TEST_F(DesignerReportInsertsTest, ARunningTotalBesideItsFieldFollowsTheFieldsWidth)
