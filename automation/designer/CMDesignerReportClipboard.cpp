@@ -91,8 +91,9 @@ HRESULT CMDesignerReport::XDesignerReport::pasteMultiObjectsFromClipboard(VARIAN
         || std::any_of(undroppable.begin(), undroppable.end(),
             [count](int32_t index) { return index < 0 || index >= count; }))
         return E_INVALIDARG;
-    auto command = std::unique_ptr<RDPasteMultipleObjectsCommand>(new (std::nothrow)
-            RDPasteMultipleObjectsCommand(&document, &data, sections.front(), rectangleOrDropPoint(rectangles.front(), drop)));
+    const RECT first = rectangleOrDropPoint(rectangles.front(), drop);
+    auto command = std::unique_ptr<RDPasteMultipleObjectsCommand>(
+        new (std::nothrow) RDPasteMultipleObjectsCommand(&document, &data, sections.front(), first));
     if (!command)
         return E_OUTOFMEMORY;
     for (size_t i = 0; i < count; ++i) {

@@ -87,7 +87,8 @@ uint32_t openSelectionEditor(RDReportDocument& document, const RDReportObjectLis
     case SelectionFieldsOfMixedTypes:
         request.editor = FormatEditorKind::FieldFormat;
         request.valueType = selectionClass == SelectionFieldsOfOneType ? representativeTypeOf(*list.object(0)) : 255;
-        gathered = gathered && MergeFieldFormats(list, merged->fieldFormat) && MergeFontColours(list, merged->fontColour);
+        gathered = gathered && MergeFieldFormats(list, merged->fieldFormat)
+                   && MergeFontColours(list, merged->fontColour);
         request.fieldFormat = &merged->fieldFormat;
         request.fontColour = &merged->fontColour;
         break;

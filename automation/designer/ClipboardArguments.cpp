@@ -96,7 +96,8 @@ HRESULT RectanglesFromVariant(const VARIANT& list, std::vector<std::optional<REC
         const bool none = values[0] == NoRectangle && values[1] == NoRectangle && values[2] == NoRectangle
                           && values[3] == NoRectangle;
         try {
-            rectangles.push_back(none ? std::nullopt : std::optional<RECT>(RECT{values[0], values[1], values[2], values[3]}));
+            rectangles.push_back(
+                none ? std::nullopt : std::optional<RECT>(RECT{values[0], values[1], values[2], values[3]}));
         } catch (const std::bad_alloc&) {
             return E_OUTOFMEMORY;
         }

@@ -77,7 +77,8 @@ HRESULT copyObjects(const RDReportObjectList& objects, const std::vector<POINT>&
     }
     if (RecordFormat::closeArchive(archive) != 0 || file.getLength() == 0)
         return E_FAIL;
-    data.setBlock(RDObjectClipboard::multiObjectsFormat(), RDClipboardBlock(file.data(), file.data() + file.getLength()));
+    data.setBlock(RDObjectClipboard::multiObjectsFormat(),
+        RDClipboardBlock(file.data(), file.data() + file.getLength()));
     data.setBlock(RDObjectClipboard::multiObjectDescriptorsFormat(), std::move(descriptors));
     data.setBlock(sectionOffsetFormat(), std::move(sectionOffsets));
     return S_OK;

@@ -86,7 +86,8 @@ uint32_t rowArgument(ArrayArgument& list, const std::vector<std::vector<LONG>>& 
     for (LONG r = 0; r < static_cast<LONG>(rows.size()); ++r) {
         for (LONG c = 0; c < static_cast<LONG>(columns); ++c) {
             const LONG indexes[2] = {r, c};
-            if (FAILED(SafeArrayPutElement(list.value.parray, indexes, &rows[static_cast<size_t>(r)][static_cast<size_t>(c)])))
+            const LONG& value = rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            if (FAILED(SafeArrayPutElement(list.value.parray, indexes, &value)))
                 return ReportError(Status::MemoryFull);
         }
     }

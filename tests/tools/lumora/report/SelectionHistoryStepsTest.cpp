@@ -60,6 +60,40 @@ TEST_F(SelectionHistoryStepsTest, ASavedPasteShowsBothSelectedFieldsInTheReportH
         std::string::npos);
 }
 
+TEST_F(SelectionHistoryStepsTest, TheSelectionIsDeletedAlignedAndResizedAndTheDeletionUndoneInOneStep)
+{
+    const fs::path saved = m_folder.path() / "changed.rpt";
+    const ProgramRun run = runHistoryScript("select quantity1 Amount1\ndelete\nselect Text1\nalign right\n"
+                                            "select productname1\nfont-size 14\n",
+        saved);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("step 2: delete\n  hint 1002 RDClearObjectData\n  hint 1002 RDClearObjectData\n"),
+        std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("step 4: align right\n"), std::string::npos) << run.output;
+    // A font size cannot be undone: the history is emptied, without asking.
+    EXPECT_NE(run.output.find("step 6: font-size 14\n"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("declined"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.substr(run.output.find("step 6:")).find("  undo: -\n  redo: -\n"), std::string::npos)
+        << run.output;
+    const std::string structure = structureOf(saved);
+    EXPECT_NE(structure.find("name DetailSection1, 3 objects\n"), std::string::npos) << structure;
+    EXPECT_EQ(structure.find("Field quantity1"), std::string::npos) << structure;
+    EXPECT_NE(structure.find(
+                  "object 0: Text Text1, at 0, 0, size 4320 x 360 twips\n            paragraph 0: right-aligned\n"),
+        std::string::npos)
+        << structure;
+    const size_t product = structure.find("Field productname1, at 3120, 0, size 1440 x ");
+    ASSERT_NE(product, std::string::npos) << structure;
+    EXPECT_GT(std::stoi(structure.substr(product + 44)), 240) << structure.substr(product, 60);
+
+    const fs::path undone = m_folder.path() / "undone.rpt";
+    const ProgramRun undo = runHistoryScript("select quantity1 Amount1\ndelete\nundo\n", undone);
+    ASSERT_EQ(undo.status, 0) << undo.output;
+    EXPECT_NE(undo.output.find("  undo: -\n  redo: Clear Objects\n"), std::string::npos) << undo.output;
+    EXPECT_EQ(structureOf(undone), structureOf(m_report));
+}
+
 TEST_F(SelectionHistoryStepsTest, SelectionStepsWithoutASelectionOrWithWrongWordsAreRefused)
 {
     expectScriptRefused("copy\n", "line 1: copy works on the selection: select OBJECT... first (14596)");
@@ -72,6 +106,9 @@ TEST_F(SelectionHistoryStepsTest, SelectionStepsWithoutASelectionOrWithWrongWord
     expectScriptRefused("select orderid1\ndelete orderid1\n",
         "line 2: delete takes no words: it deletes the selection (14596)");
     expectScriptRefused("select orderid1\ncopy\npaste 99 0 0\n", "line 3: paste takes SECTION X Y");
+    // A deleted selection is gone with its objects.
+    expectScriptRefused("select orderid1\ndelete\nfont-size 12\n",
+        "line 3: font-size works on the selection: select OBJECT... first (14596)");
 }
 
 } // namespace selectionhistorytest
