@@ -25,12 +25,12 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "tests/automation/designer/DesignerReportFixture.h"
+#include "tests/automation/shared/BitmapFile.h"
 #include "typelib/Lumora/IFieldDefinition.h"
 #include "typelib/Lumora/IReportObject.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,32 +78,6 @@ public:
     int fileDialogs = 0;
     CString offeredFilter;
 };
-
-// Writes a 24-bit bitmap of width x height pixels at 96 dots per inch.
-void writeBitmap(const std::string& path, int32_t width, int32_t height)
-{
-    const int32_t row = (width * 3 + 3) / 4 * 4;
-    const uint32_t pixels = static_cast<uint32_t>(row * height);
-    std::vector<uint8_t> bytes(54 + pixels, 0);
-    const auto put32 = [&bytes](size_t at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<uint32_t>(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(width));
-    put32(22, static_cast<uint32_t>(height));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, pixels);
-    put32(38, 3780);
-    put32(42, 3780);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-        static_cast<std::streamsize>(bytes.size()));
-}
 
 std::vector<std::u16string> texts(const VARIANT& list)
 {
@@ -601,7 +575,7 @@ TEST_F(DesignerReportSizesTest, APictureWaitsAtItsSizeUntilTheNextOneOrACancel)
 
     // 96 pixels at 96 dots per inch are one inch: 2540 HIMETRIC, 1440 twips.
     const std::string picture = (m_folder.path() / "inch.bmp").string();
-    writeBitmap(picture, 96, 48);
+    WriteBitmapFile(picture, 96, 48);
     host.picture = CString::FromUtf8(picture);
     ASSERT_EQ(designerReport->getPictureSize(0, &width, &height, &cancelled), S_OK);
     EXPECT_EQ(cancelled, 0);

@@ -4,12 +4,25 @@
 #include "automation/sections/RDSectionProxy.h"
 
 #include "automation/sections/SectionDesignerHost.h"
+#include "automation/shared/DesignerOptionGroups.h"
+#include "automation/shared/RDFieldDefinitionProxy.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "foundation/ole/CSOleItem.h"
+#include "objects/drawing/RDBoxObject.h"
+#include "objects/pictures/RDOleItem.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "tests/automation/shared/BitmapFile.h"
+#include "tests/support/TemporaryFolder.h"
+#include "typelib/Lumora/IDReport.h"
+#include "typelib/Lumora/IFieldDefinition.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSectionOptions.h"
 #include "tests/automation/sections/SectionAutomationFixture.h"
 #include "typelib/Lumora/IDSection.h"
+
+#include <functional>
 
 namespace {
 
@@ -31,6 +44,18 @@ public:
     }
     int sheets = 0;
     VARTYPE designersType = VT_EMPTY;
+};
+
+// Installs a host for the scope and puts the previous one back.
+class InstalledSectionHost {
+public:
+    explicit InstalledSectionHost(ISectionDesignerHost& host) : m_previous(SetSectionDesignerHost(&host)) {}
+    ~InstalledSectionHost() { SetSectionDesignerHost(m_previous); }
+    InstalledSectionHost(const InstalledSectionHost&) = delete;
+    InstalledSectionHost& operator=(const InstalledSectionHost&) = delete;
+
+private:
+    ISectionDesignerHost* m_previous;
 };
 
 class DesignerSectionTest : public SectionAutomationFixture {
@@ -56,6 +81,46 @@ protected:
         RDGroupAreaPair* pair = definition->getGroupAreaPair(group);
         RDArea* area = header ? pair->getHeaderArea() : pair->getFooterArea();
         return area->getSection(index);
+    }
+    ComPtr<IDReport> designerReport()
+    {
+        IDReport* made = nullptr;
+        EXPECT_EQ(document->queryInterfaceAndActivate(IID_IDReport, reinterpret_cast<void**>(&made)), S_OK);
+        return ComPtr<IDReport>::adopt(made);
+    }
+    std::string undoName()
+    {
+        CString name;
+        return document->getUndoCommandName(name) ? name.ToUtf8() : std::string();
+    }
+    int32_t reportObjectCount() const
+    {
+        int32_t count = 0;
+        (void)definition->forEveryObject([&count](RDReportObject&) {
+            ++count;
+            return true;
+        });
+        return count;
+    }
+    RDFieldManager& fields() const { return *dynamic_cast<RDFieldManager*>(definition->getFieldManager()); }
+    // A report formula of that name and text.
+    RDFormulaFieldDefinition* newFormula(const char16_t* name, const char16_t* text)
+    {
+        RDFormulaFieldDefinition* formula = nullptr;
+        EXPECT_EQ(fields().createFormulaField(CString(name), formula, RDFormulaFieldDefinition::ReportFormula), 0u);
+        if (formula) {
+            formula->setFormulaText(CString(text), document->getFormulaSyntax());
+            (void)formula->compile();
+        }
+        return formula;
+    }
+    template <typename Interface>
+    static ComPtr<Interface> proxyOf(CSObjectWithProxy& object, REFIID iid)
+    {
+        RDFieldDefinitionProxy::install();
+        ComPtr<Interface> made;
+        EXPECT_EQ(object.queryProxyInterface(iid, reinterpret_cast<void**>(made.out())), S_OK);
+        return made;
     }
     // Gives the area a second section and lists it.
     RDSection* addSecondSection(RDArea* area)
@@ -302,6 +367,198 @@ TEST_F(DesignerSectionTest, AnOrphanAnswersEPointerButInsertHyperLinksSucceeds)
     VARIANT missing;
     VariantInit(&missing);
     EXPECT_EQ(designer->insertSubreport(0, 0, 0, missing, nullptr), E_POINTER);
+}
+
+TEST_F(DesignerSectionTest, EachInsertIsOneStepThatPerformUndoTakesBack)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    section->setHeight(3000);
+    ComPtr<IDSection> designer = designerSection(section);
+    ComPtr<IDReport> report = designerReport();
+    ASSERT_TRUE(report);
+    RDFormulaFieldDefinition* formula = newFormula(u"Doubled", u"2 * 21");
+    ASSERT_NE(formula, nullptr);
+    ComPtr<IFieldDefinition> formulaObject = proxyOf<IFieldDefinition>(*formula, IID_IFieldDefinition);
+    TemporaryFolder folder;
+    const std::string picture = (folder.path() / "half-inch.bmp").string();
+    WriteBitmapFile(picture, 48, 96);
+    DesignerSectionSheetHost sheets;
+    const InstalledSectionHost installed(sheets);
+
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<HRESULT()> insert;
+        const char* name;
+        std::function<void(RDReportObject&)> check;
+    } cases[] = {
+        {"a text object at the default text size", [] {}, [&] { return designer->insertTextObject(100, 20); },
+            "Insert Text Object",
+            [&](RDReportObject& made) {
+                LONG width = 0;
+                LONG height = 0;
+                ASSERT_EQ(report->getTextObjectDefaultSize(&width, &height), S_OK);
+                EXPECT_TRUE(made.isTextObject());
+                EXPECT_EQ(made.getWidth(), width);
+            }},
+        {"a field object of a formula", [] {}, [&] { return designer->insertFieldObject(formulaObject.get(), 100, 20); },
+            "Insert Field",
+            [&](RDReportObject& made) {
+                EXPECT_TRUE(made.isFieldObject());
+                EXPECT_EQ(made.getFieldDefinition(), formula);
+            }},
+        {"a special field", [] {}, [&] { return designer->insertSpecialVarObject(lmSVTPageNumber, 100, 20); },
+            "Insert Field",
+            [&](RDReportObject& made) {
+                ASSERT_NE(made.getFieldDefinition(), nullptr);
+                EXPECT_EQ(made.getFieldDefinition()->getSpecialVarKind(), RDSpecialVarFieldDefinition::PageNumber);
+            }},
+        {"an unbound field named after its formula", [] {},
+            [&] { return designer->insertUnboundField(100, 20, lmNumberField); }, "Insert Field",
+            [&](RDReportObject& made) {
+                EXPECT_EQ(made.getName(), CString(u"UnboundNumber1"));
+                ASSERT_NE(made.getFieldDefinition(), nullptr);
+                EXPECT_EQ(made.getFieldDefinition()->getName(), CString(u"UnboundNumber1"));
+            }},
+        {"the pending OLE item at its extent",
+            [&] {
+                auto* item = new RDOleItem(document);
+                ASSERT_EQ(item->createFromPictureFile(CString::FromUtf8(picture)), 0u);
+                definition->setPendingOleItem(item);
+            },
+            [&] { return designer->insertOleObject(100, 20); }, "Insert Object",
+            [&](RDReportObject& made) {
+                EXPECT_TRUE(made.isOleObject());
+                EXPECT_EQ(definition->getPendingOleItem(), nullptr) << "the object took it";
+                EXPECT_NEAR(made.getWidth(), 720, 2) << "48 pixels at 96 per inch";
+                EXPECT_NEAR(made.getHeight(), 1440, 2);
+            }},
+        {"a pasted box",
+            [&] {
+                RDBoxObject box(section, 0, 0, section, 500, 300, 1, 20, 0, 0, 0xFFFFFFFF, 0, 0);
+                RDClipboardData data;
+                ASSERT_EQ(RDObjectClipboard::copyToDataSource(box, data, nullptr), 0u);
+                ASSERT_TRUE(data.putOnClipboard());
+            },
+            [&] { return designer->pasteObject(100, 20, 600, 320, nullptr, 600, 320); }, "Insert Object",
+            [&](RDReportObject& made) { EXPECT_TRUE(made.isBoxObject()); }},
+        {"a line", [] {}, [&] { return designer->insertLineObject(100, 20, 2000, 20, nullptr); }, "Insert Line",
+            [&](RDReportObject& made) { EXPECT_TRUE(made.isLineObject()); }},
+        {"a subreport", [] {},
+            [&] {
+                VARIANT missing;
+                VariantInit(&missing);
+                return designer->insertSubreport(0, 100, 20, missing, nullptr);
+            },
+            "Insert Subreport", [&](RDReportObject& made) { EXPECT_TRUE(made.isSubreportObject()); }},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        settle();
+        const std::string kept = undoName();
+        const int32_t inSection = section->getObjectCount();
+        const int32_t inReport = reportObjectCount();
+        entry.prepare();
+        ASSERT_EQ(entry.insert(), S_OK) << AreasErrorText();
+        ASSERT_EQ(section->getObjectCount(), inSection + 1);
+        entry.check(*section->getObject(inSection));
+        EXPECT_EQ(undoName(), entry.name) << "one step of the history";
+        ASSERT_EQ(report->performUndo(), S_OK) << AreasErrorText();
+        EXPECT_EQ(section->getObjectCount(), inSection);
+        EXPECT_EQ(reportObjectCount(), inReport) << "a heading goes with its field";
+        EXPECT_EQ(undoName(), kept);
+    }
+}
+
+TEST_F(DesignerSectionTest, ADetailFieldTakesItsHeadingAndIsAtLeastAsWideAsIt)
+{
+    initialise(0);
+    NewObjectOptions* options = NewObjectOptions::getInstance();
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->insertHeadings, 1) << "on by default";
+    RDFormulaFieldDefinition* formula = newFormula(u"A rather long formula name for a heading", u"true");
+    ASSERT_NE(formula, nullptr);
+    // A boolean's sample, "True", is far narrower than the heading.
+    formula->setValueType(RDFieldDefinitionInterface::BooleanType);
+    formula->setValueLength(2);
+    ComPtr<IFieldDefinition> formulaObject = proxyOf<IFieldDefinition>(*formula, IID_IFieldDefinition);
+    RDSection* pageHeader = definition->getSection(RDAreaPairCode::PageKind, 0, 0, true);
+    ASSERT_NE(pageHeader, nullptr);
+    const int32_t headings = pageHeader->getObjectCount();
+    ComPtr<IDSection> designer = designerSection(detailSection());
+    ASSERT_EQ(designer->insertFieldObject(formulaObject.get(), 100, 20), S_OK) << AreasErrorText();
+    ASSERT_EQ(pageHeader->getObjectCount(), headings + 1);
+    RDReportObject* heading = pageHeader->getObject(headings);
+    CString headingText;
+    ASSERT_TRUE(heading->getPlainText(headingText));
+    EXPECT_EQ(headingText, formula->getShortName());
+    RDReportObject* field = detailSection()->getObject(detailSection()->getObjectCount() - 1);
+    // The designer report interface never widens a field for its heading.
+    LONG width = 0;
+    LONG height = 0;
+    ASSERT_EQ(designerReport()->getFieldDefaultSize(formulaObject.get(), &width, &height), S_OK);
+    EXPECT_LT(width, field->getWidth());
+
+    const int32_t inGroupHeader = definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true)->getObjectCount();
+    ComPtr<IDSection> reportHeader = designerSection(definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true));
+    ASSERT_EQ(reportHeader->insertFieldObject(formulaObject.get(), 100, 20), S_OK);
+    EXPECT_EQ(pageHeader->getObjectCount(), headings + 1) << "no heading outside the details";
+    EXPECT_EQ(definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true)->getObjectCount(), inGroupHeader + 1);
+}
+
+TEST_F(DesignerSectionTest, DeleteObjectIsAStepAndRefusesWhatIsNoObjectOfTheReport)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<IDSection> designer = designerSection(section);
+    ASSERT_EQ(designer->insertLineObject(100, 20, 2000, 20, nullptr), S_OK);
+    ASSERT_EQ(designer->insertTextObject(100, 100), S_OK);
+    ASSERT_EQ(section->getObjectCount(), 2);
+    ComPtr<IDReport> report = designerReport();
+
+    const struct {
+        const char* what;
+        int32_t index;
+    } cases[] = {
+        {"a text", 1},
+        {"a line", 0},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        RDReportObject* object = section->getObject(entry.index);
+        ComPtr<IDispatch> objectInterface = proxyOf<IDispatch>(*object, IID_IDispatch);
+        // The section given need not hold the object.
+        ComPtr<IDSection> other = designerSection(definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true));
+        ASSERT_EQ(other->DeleteObject(objectInterface.get()), S_OK) << AreasErrorText();
+        EXPECT_EQ(section->getObjectCount(), 1);
+        EXPECT_EQ(undoName(), "Clear");
+        ASSERT_EQ(report->performUndo(), S_OK) << AreasErrorText();
+        ASSERT_EQ(section->getObjectCount(), 2);
+    }
+    settle();
+    EXPECT_EQ(designer->DeleteObject(nullptr), E_INVALIDARG);
+    ComPtr<IDispatch> notAnObject = proxyOf<IDispatch>(*section, IID_IDispatch);
+    EXPECT_EQ(designer->DeleteObject(notAnObject.get()), E_INVALIDARG);
+    EXPECT_EQ(section->getObjectCount(), 2);
+    expectUntouched();
+}
+
+TEST_F(DesignerSectionTest, WithNothingPendingOrAnExpertCancelledNothingIsInserted)
+{
+    initialise(0);
+    RDSection* section = detailSection();
+    ComPtr<IDSection> designer = designerSection(section);
+    settle();
+    EXPECT_EQ(designer->insertOleObject(100, 20), E_FAIL);
+    const int asked = GetHeadlessSectionDesignerHost().expertsAsked();
+    EXPECT_EQ(designer->insertCrossTab(0, 100, 20), S_OK);
+    EXPECT_EQ(GetHeadlessSectionDesignerHost().expertsAsked(), asked + 1);
+    EXPECT_EQ(designer->insertUnboundField(100, 20, lmInt8sField), E_INVALIDARG);
+    EXPECT_EQ(designer->insertSpecialVarObject(99, 100, 20), E_INVALIDARG);
+    EXPECT_EQ(designer->insertFieldObject(nullptr, 100, 20), E_INVALIDARG);
+    EXPECT_EQ(section->getObjectCount(), 0);
+    expectUntouched();
 }
 
 } // namespace
