@@ -3,12 +3,30 @@
 #include "automation/shared/RDReportObjectProxy.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
+#include "foundation/errors/ErrorReporting.h"
+#include "foundation/images/CSDIB.h"
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
+#include "platform/base/RegularFiles.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDSection.h"
 
 #include <new>
+
+namespace {
+
+// A picture is read from a regular file only: a FIFO would block the read,
+// a device could be read for ever and a folder holds nothing. What is there
+// instead is refused as the picture reader refuses a file it cannot read.
+uint32_t checkPictureFile(const CString& path)
+{
+    const char* kind = nullptr;
+    if (path.IsEmpty() || CheckRegularFile(path.ToUtf8().c_str(), kind) == 0 || !kind)
+        return 0;
+    return ReportError(StatusFromDecodeError(images::DecodeError::FileUnreadable), 0, CString::FromUtf8(kind));
+}
+
+} // namespace
 
 HRESULT RDSectionProxy::addPictureObject(BSTR path, LONG left, LONG top, IDispatch** result)
 {
@@ -16,10 +34,13 @@ HRESULT RDSectionProxy::addPictureObject(BSTR path, LONG left, LONG top, IDispat
     RDReportDocument* document = nullptr;
     if (HRESULT reached = reachForAdd(section, document); FAILED(reached))
         return reached;
+    const CString file = path ? CString(path) : CString();
+    if (const uint32_t status = checkPictureFile(file))
+        return SetAutomationErrorFromStatus(IID_ISection, status);
     auto* item = new (std::nothrow) RDOleItem(document);
     if (!item)
         return E_OUTOFMEMORY;
-    if (const uint32_t status = item->createFromPictureFile(path ? CString(path) : CString())) {
+    if (const uint32_t status = item->createFromPictureFile(file)) {
         item->deleteWithStorage();
         return SetAutomationErrorFromStatus(IID_ISection, status);
     }

@@ -22,6 +22,8 @@
 #include "tests/support/TemporaryFolder.h"
 #include "typelib/Lumora/IReportObject.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -629,7 +631,13 @@ TEST_F(SectionPictureAddsTest, AFileNoPictureReaderReadsIsItsErrorAndAddsNothing
     const char text[] = "not a picture, only words\n";
     const std::filesystem::path notes = writeFile("notes.txt", text, sizeof text - 1);
     const std::filesystem::path truncated = writeFile("truncated.png", sixByFourPng, 40);
-    for (const std::filesystem::path& path : {notes, truncated, folder.path() / "missing.png"}) {
+    // A folder, a device and a FIFO are no picture files either, and are
+    // not read.
+    const std::filesystem::path fifo = folder.path() / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.string().c_str(), 0600), 0);
+    const std::filesystem::path others[] = {
+        notes, truncated, folder.path() / "missing.png", folder.path(), "/dev/zero", fifo};
+    for (const std::filesystem::path& path : others) {
         SCOPED_TRACE(path.filename().string());
         IDispatch* made = nullptr;
         ClearCurrentError();
