@@ -217,6 +217,9 @@ uint32_t CreateDrillDownViewState(CMViewState& state, const DSGroupPath& path, C
         return ReportError(Status::MemoryFull);
     (void)parameters.release();
     made->setSourceParameters(source.release());
+    // The group's records run their in-place subreports where the view
+    // they were drilled from runs them.
+    made->setSubreportRunContext(state.getSubreportRunContext());
     return Status::Ok;
 }
 

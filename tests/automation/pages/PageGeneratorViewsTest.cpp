@@ -18,6 +18,7 @@
 #include "formatting/pages/PFFormattedReportObject.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFGroupNodePath.h"
+#include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "formula/services/FormulaLanguageServices.h"
 #include "objects/RDReportObjectsInstallation.h"
 #include "platform/base/Utf.h"
@@ -885,6 +886,65 @@ TEST_F(PageGeneratorViewsTest, AReportWhosePagesWereCountedGoesWithTheHostsLastR
     printing.reset();
     report.reset();
     EXPECT_EQ(owner.getReportCount(), 0) << "the report outlived the host's last reference";
+}
+
+TEST_F(PageGeneratorViewsTest, ADrillDownViewFormatsAndExportsTheInPlaceSubreportsOfItsRecords)
+{
+    serveSample("customer-orders-shared.rpt", nullptr);
+    ComPtr<IPageGenerator> generator = wholeReport();
+    // The second customer's group.
+    GroupPath second;
+    second.setCount(1);
+    second.setEntry(1, 1);
+    uint32_t firstOfGroup = 0;
+    uint32_t groupCount = 0;
+    ASSERT_EQ(m_report.run.dataSource()->getGroupRecordRange(second, firstOfGroup, groupCount), 0u);
+    CMPageLocator locator;
+    locator.groupPath = {1};
+    locator.drillDownLevel = 2;
+    ComPtr<IPageGenerator> drilled = viewOf(locator);
+    LONG count = 0;
+    ASSERT_EQ(pagesOf(*drilled)->get_Count(&count), S_OK);
+    ASSERT_GE(count, 1);
+    // Each detail of the view shows its record's subreport, formatted in
+    // place as on the whole report's pages.
+    const auto subPages = [](const PFFormattedPage& page, std::vector<uint32_t>& records) {
+        size_t shown = 0;
+        for (int32_t i = 0; i < page.getSectionCount(); ++i) {
+            const PFFormattedSection& section = *page.getSection(i);
+            if (section.notPrinted || !section.isDetailsArea())
+                continue;
+            records.push_back(section.getRecordNumber());
+            for (int32_t k = 0; k < section.getObjectCount(); ++k) {
+                auto* placed = dynamic_cast<const PFFormattedInPlaceSubReportObject*>(section.getObjects().object(k));
+                if (placed && placed->getSubPage() && placed->getSubPage()->getSectionCount() > 0)
+                    ++shown;
+            }
+        }
+        return shown;
+    };
+    std::vector<uint32_t> records;
+    size_t shown = 0;
+    for (LONG number = 1; number <= count; ++number) {
+        const PFFormattedPage* page = formattedPage(&locator, static_cast<uint32_t>(number));
+        ASSERT_NE(page, nullptr);
+        shown += subPages(*page, records);
+    }
+    ASSERT_EQ(records.size(), groupCount);
+    EXPECT_EQ(records.front(), firstOfGroup + 1);
+    EXPECT_EQ(shown, groupCount);
+
+    // Its separated values: each record's line followed by its subreport's,
+    // the same run of lines as in the whole report's export.
+    CMExportOptionRecord* record = nullptr;
+    ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
+    record->FormatType = 5;
+    const std::vector<std::string> whole = viewsLines(viewsExported(*generator, lmBSTRType));
+    const std::vector<std::string> view = viewsLines(viewsExported(*drilled, lmBSTRType));
+    ASSERT_GT(view.size(), groupCount + 1) << "no subreport lines";
+    ASSERT_LT(view.size(), whole.size());
+    EXPECT_EQ(view.front(), whole.front());
+    EXPECT_NE(std::search(whole.begin() + 1, whole.end(), view.begin() + 1, view.end()), whole.end());
 }
 
 TEST_F(PageGeneratorViewsTest, ASubreportDrilledOnItsContainingPageGivesTheSubreportsPages)
