@@ -224,35 +224,50 @@ std::vector<uint32_t> DibColors(const BITMAPINFO* info, const DibLayout& layout,
 void DecodeDibRow(const uint8_t* row, const DibLayout& layout, const std::vector<uint32_t>& colors, uint32_t* pixels)
 {
     auto color = [&](uint32_t index) { return index < colors.size() ? colors[index] : 0u; };
-    for (int32_t x = 0; x < layout.width; ++x) {
-        switch (layout.bitCount) {
-        case 1:
+    // One choice of depth per row: the pictures a page draws are large.
+    const int32_t width = layout.width;
+    switch (layout.bitCount) {
+    case 1:
+        for (int32_t x = 0; x < width; ++x)
             pixels[x] = color((row[x / 8] >> (7 - x % 8)) & 1);
-            break;
-        case 4:
+        break;
+    case 4:
+        for (int32_t x = 0; x < width; ++x)
             pixels[x] = color(x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4);
-            break;
-        case 8:
+        break;
+    case 8:
+        for (int32_t x = 0; x < width; ++x)
             pixels[x] = color(row[x]);
-            break;
-        case 16: {
+        break;
+    case 16:
+        for (int32_t x = 0; x < width; ++x) {
             uint32_t value = row[x * 2] | (static_cast<uint32_t>(row[x * 2 + 1]) << 8);
             pixels[x] = (expand(value, layout.masks[0]) << 16) | (expand(value, layout.masks[1]) << 8) |
                         expand(value, layout.masks[2]);
-            break;
         }
-        case 24:
+        break;
+    case 24:
+        for (int32_t x = 0; x < width; ++x)
             pixels[x] = (static_cast<uint32_t>(row[x * 3 + 2]) << 16) | (static_cast<uint32_t>(row[x * 3 + 1]) << 8) |
                         row[x * 3];
+        break;
+    default:
+        // The usual masks are the bytes of the colour as they lie.
+        if (layout.masks[0] == 0xFF0000 && layout.masks[1] == 0x00FF00 && layout.masks[2] == 0x0000FF) {
+            for (int32_t x = 0; x < width; ++x) {
+                uint32_t value;
+                std::memcpy(&value, row + x * 4, sizeof value);
+                pixels[x] = value & 0x00FFFFFF;
+            }
             break;
-        default: {
+        }
+        for (int32_t x = 0; x < width; ++x) {
             uint32_t value;
             std::memcpy(&value, row + x * 4, sizeof value);
             pixels[x] = (expand(value, layout.masks[0]) << 16) | (expand(value, layout.masks[1]) << 8) |
                         expand(value, layout.masks[2]);
-            break;
         }
-        }
+        break;
     }
 }
 

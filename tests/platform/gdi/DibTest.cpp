@@ -1,6 +1,11 @@
 #include "tests/platform/gdi/GdiTestSupport.h"
 
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DibCodec.h"
+
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -278,6 +283,86 @@ TEST_F(DibTransferTest, SetDIBitsWritesIntoABitmap)
     SelectObject(other, old);
     DeleteDC(other);
     DeleteObject(target);
+}
+
+// A packed DIB of one row per depth, its pixels read back as 0x00RRGGBB:
+// every depth, the usual masks of 32 bits with a filled fourth byte, and
+// masks of other widths.
+TEST(DibCodecTest, EveryDepthDecodesToItsColours)
+{
+    const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x123456, 0xFF8000, 0x00C0FF, 0x7F7F7F, 0x010203};
+    constexpr int32_t width = 7;
+    struct Case {
+        const char* name;
+        WORD bitCount;
+        DWORD compression;
+        DWORD masks[3];
+        // Stores pixel x (its colour and table index) into the row.
+        void (*store)(uint8_t* row, int32_t x, uint32_t colour, uint32_t index);
+        // The colour the depth keeps of `colour`.
+        uint32_t (*kept)(uint32_t colour);
+    };
+    auto same = [](uint32_t colour) { return colour; };
+    const Case cases[] = {
+        {"8 bits", 8, BI_RGB, {}, [](uint8_t* row, int32_t x, uint32_t, uint32_t index) {
+             row[x] = static_cast<uint8_t>(index);
+         }, same},
+        {"24 bits", 24, BI_RGB, {}, [](uint8_t* row, int32_t x, uint32_t colour, uint32_t) {
+             std::memcpy(row + 3 * x, &colour, 3);
+         }, same},
+        {"32 bits, a fourth byte", 32, BI_RGB, {}, [](uint8_t* row, int32_t x, uint32_t colour, uint32_t) {
+             const uint32_t value = colour | 0xAB000000u;
+             std::memcpy(row + 4 * x, &value, 4);
+         }, same},
+        {"32 bits, ten-bit fields", 32, BI_BITFIELDS, {0x3FF00000, 0x000FFC00, 0x000003FF},
+            [](uint8_t* row, int32_t x, uint32_t colour, uint32_t) {
+                const uint32_t r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
+                const uint32_t value = (r << 2 | 3) << 20 | (g << 2) << 10 | (b << 2 | 1);
+                std::memcpy(row + 4 * x, &value, 4);
+            },
+            same},
+        {"16 bits, five-bit fields", 16, BI_RGB, {}, [](uint8_t* row, int32_t x, uint32_t colour, uint32_t) {
+             const uint32_t value = (colour >> 19 & 0x1F) << 10 | (colour >> 11 & 0x1F) << 5 | (colour >> 3 & 0x1F);
+             row[2 * x] = static_cast<uint8_t>(value);
+             row[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+         }, [](uint32_t colour) {
+             uint32_t kept = 0;
+             for (int shift : {16, 8, 0}) {
+                 const uint32_t five = colour >> (shift + 3) & 0x1F;
+                 kept |= (five * 255 + 15) / 31 << shift;
+             }
+             return kept;
+         }},
+    };
+    for (const Case& c : cases) {
+        const uint32_t tableEntries = c.bitCount <= 8 ? static_cast<uint32_t>(std::size(colours)) : 0;
+        const size_t masksBytes = c.compression == BI_BITFIELDS ? sizeof c.masks : 0;
+        const uint32_t rowBytes = DibRowBytes(width, c.bitCount);
+        std::vector<uint8_t> packed(sizeof(BITMAPINFOHEADER) + masksBytes + 4 * tableEntries + rowBytes);
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = 1;
+        header.biPlanes = 1;
+        header.biBitCount = c.bitCount;
+        header.biCompression = c.compression;
+        header.biClrUsed = tableEntries;
+        std::memcpy(packed.data(), &header, sizeof header);
+        std::memcpy(packed.data() + sizeof header, c.masks, masksBytes);
+        uint8_t* table = packed.data() + sizeof header + masksBytes;
+        for (uint32_t i = 0; i < tableEntries; ++i)
+            std::memcpy(table + 4 * i, &colours[i], 3);
+        uint8_t* row = table + 4 * tableEntries;
+        for (int32_t x = 0; x < width; ++x)
+            c.store(row, x, colours[x], static_cast<uint32_t>(x));
+
+        gdi::PixelImage image;
+        ASSERT_TRUE(gdi::DecodePackedDib(packed.data(), packed.size(), image)) << c.name;
+        ASSERT_EQ(image.width, width) << c.name;
+        ASSERT_EQ(image.pixels.size(), static_cast<size_t>(width)) << c.name;
+        for (int32_t x = 0; x < width; ++x)
+            EXPECT_EQ(image.pixels[static_cast<size_t>(x)], c.kept(colours[x])) << c.name << ", pixel " << x;
+    }
 }
 
 } // namespace
