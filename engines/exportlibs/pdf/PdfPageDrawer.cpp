@@ -97,8 +97,28 @@ std::vector<EpfPage> bandsOf(const EpfPage& page, int32_t height)
 
 PdfPageDrawer::~PdfPageDrawer()
 {
+    forgetShapedTexts();
     for (auto& [key, face] : m_faces)
         cairo_font_face_destroy(face);
+}
+
+PdfPageDrawer::FontTexts& PdfPageDrawer::textsOf(cairo_scaled_font_t* font)
+{
+    for (FontTexts& texts : m_shapedTexts) {
+        if (texts.font == font)
+            return texts;
+    }
+    FontTexts& made = m_shapedTexts.emplace_back();
+    made.font = cairo_scaled_font_reference(font);
+    return made;
+}
+
+void PdfPageDrawer::forgetShapedTexts()
+{
+    for (FontTexts& texts : m_shapedTexts)
+        cairo_scaled_font_destroy(texts.font);
+    m_shapedTexts.clear();
+    m_shapedTextCount = 0;
 }
 
 cairo_font_face_t* PdfPageDrawer::faceFor(const EpfFont& font)
@@ -155,6 +175,26 @@ bool PdfPageDrawer::shape(cairo_t* cr, const EpfTextSegment& segment, Shaped& sh
 {
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
     const size_t bytes = segment.text.size();
+    if (m_shapedWithClusters != m_textGlyphs || m_shapedTextCount >= MostShapedTexts) {
+        forgetShapedTexts();
+        m_shapedWithClusters = m_textGlyphs;
+    }
+    // A font in error has no glyphs to keep: it takes the path below.
+    FontTexts* texts = cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS ? &textsOf(font) : nullptr;
+    if (texts) {
+        if (auto found = texts->texts.find(segment.text); found != texts->texts.end()) {
+            const ShapedText& known = found->second;
+            shaped.glyph = m_lineGlyphs.size();
+            shaped.cluster = m_lineClusters.size();
+            m_lineGlyphs.insert(m_lineGlyphs.end(), known.glyphs.begin(), known.glyphs.end());
+            m_lineClusters.insert(m_lineClusters.end(), known.clusters.begin(), known.clusters.end());
+            shaped.glyphs = known.glyphs.size();
+            shaped.clusters = known.clusters.size();
+            shaped.flags = known.flags;
+            shaped.ink = known.ink;
+            return true;
+        }
+    }
     // A text of n bytes has at most n glyphs and clusters: cairo fills the
     // line's buffers without allocating.
     shaped.glyph = m_lineGlyphs.size();
@@ -201,6 +241,14 @@ bool PdfPageDrawer::shape(cairo_t* cr, const EpfTextSegment& segment, Shaped& sh
         return false;
     }
     cairo_scaled_font_glyph_extents(font, m_lineGlyphs.data() + shaped.glyph, glyphCount, &shaped.ink);
+    if (texts) {
+        ShapedText& kept = texts->texts[segment.text];
+        kept.glyphs.assign(m_lineGlyphs.begin() + static_cast<ptrdiff_t>(shaped.glyph), m_lineGlyphs.end());
+        kept.clusters.assign(m_lineClusters.begin() + static_cast<ptrdiff_t>(shaped.cluster), m_lineClusters.end());
+        kept.flags = shaped.flags;
+        kept.ink = shaped.ink;
+        ++m_shapedTextCount;
+    }
     return true;
 }
 

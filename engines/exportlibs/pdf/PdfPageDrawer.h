@@ -2,8 +2,9 @@
 // Draws read pages onto a cairo surface (the PDF library's document), one
 // surface page per page, in points; faces are matched once per distinct
 // font through fontconfig and kept for the document. Each text is turned
-// into glyphs once, and texts of one font in a row are drawn with one
-// call.
+// into glyphs once for each font it is shown in (a report repeats most of
+// its texts from page to page), and texts of one font in a row are drawn
+// with one call.
 #include "engines/exportlibs/pdf/EpfPage.h"
 
 #include <cairo.h>
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace lmxfpdf {
@@ -45,7 +47,28 @@ private:
         double x;
     };
 
+    // A text's glyphs in one scaled font, as cairo gave them from the
+    // origin, and their ink.
+    struct ShapedText {
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        cairo_text_cluster_flags_t flags = cairo_text_cluster_flags_t(0);
+        cairo_text_extents_t ink{};
+    };
+    // The shaped texts of one scaled font, which the memo holds a
+    // reference to, so that its address names no other font while kept.
+    struct FontTexts {
+        cairo_scaled_font_t* font = nullptr;
+        std::unordered_map<std::string, ShapedText> texts;
+    };
+    // The memo is emptied when it holds this many texts, so that a report
+    // of ever new texts keeps its memory flat.
+    static constexpr size_t MostShapedTexts = 16384;
+
     cairo_font_face_t* faceFor(const EpfFont& font);
+    // The shaped texts of `font`, found or made.
+    FontTexts& textsOf(cairo_scaled_font_t* font);
+    void forgetShapedTexts();
     // Makes page font `index` the context's; only a change of font reaches
     // cairo, which looks its scaled font up anew at each.
     void useFont(cairo_t* cr, const EpfPage& page, uint16_t index);
@@ -74,6 +97,11 @@ private:
     std::vector<Shaped> m_shaped;
     std::vector<cairo_glyph_t> m_lineGlyphs;
     std::vector<cairo_text_cluster_t> m_lineClusters;
+    // The texts shaped so far, by scaled font (a page uses a few), each
+    // with clusters when the surface takes them.
+    std::vector<FontTexts> m_shapedTexts;
+    size_t m_shapedTextCount = 0;
+    bool m_shapedWithClusters = false;
     // The glyphs waiting to be drawn, with their text and clusters.
     uint32_t m_queuedFont = NoFont;
     cairo_text_cluster_flags_t m_queuedFlags = cairo_text_cluster_flags_t(0);

@@ -10,10 +10,13 @@
 #include <cairo-pdf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,20 +54,13 @@ struct Picture {
     }
 };
 
-bool drawnPicture(const EpfPage& page, const std::filesystem::path& folder, Picture& picture)
+// Page `number` (from 1) of the PDF file `pdf` at 72 dots an inch.
+bool renderedPicture(const std::string& pdf, int number, const std::filesystem::path& folder, Picture& picture)
 {
-    const std::string pdf = (folder / "page.pdf").string();
-    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 612, 792);
-    lmxfpdf::PdfPageDrawer drawer;
-    std::string why;
-    const bool drawn = drawer.drawPage(surface, page, why);
-    cairo_surface_finish(surface);
-    cairo_surface_destroy(surface);
-    if (!drawn)
-        return false;
-    const std::string prefix = (folder / "page").string();
-    if (!storagetest::RunCommand("pdftoppm -r 72 -singlefile " + storagetest::Quoted(pdf) + " "
-            + storagetest::Quoted(prefix)))
+    const std::string prefix = (folder / ("page" + std::to_string(number))).string();
+    const std::string page = std::to_string(number);
+    if (!storagetest::RunCommand("pdftoppm -r 72 -singlefile -f " + page + " -l " + page + " "
+            + storagetest::Quoted(pdf) + " " + storagetest::Quoted(prefix)))
         return false;
     std::ifstream in(prefix + ".ppm", std::ios::binary);
     std::string magic;
@@ -74,6 +70,34 @@ bool drawnPicture(const EpfPage& page, const std::filesystem::path& folder, Pict
     picture.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return magic == "P6" && most == 255
         && picture.rgb.size() == static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3;
+}
+
+// `pages` drawn in turn by one drawer into one PDF file, each read back.
+bool drawnPictures(const std::vector<EpfPage>& pages, const std::filesystem::path& folder,
+    std::vector<Picture>& pictures)
+{
+    const std::string pdf = (folder / "pages.pdf").string();
+    cairo_surface_t* surface = cairo_pdf_surface_create(pdf.c_str(), 612, 792);
+    lmxfpdf::PdfPageDrawer drawer;
+    std::string why;
+    bool drawn = true;
+    for (const EpfPage& page : pages)
+        drawn = drawn && drawer.drawPage(surface, page, why);
+    cairo_surface_finish(surface);
+    cairo_surface_destroy(surface);
+    pictures.assign(pages.size(), Picture());
+    for (size_t i = 0; drawn && i < pages.size(); ++i)
+        drawn = renderedPicture(pdf, static_cast<int>(i + 1), folder, pictures[i]);
+    return drawn;
+}
+
+bool drawnPicture(const EpfPage& page, const std::filesystem::path& folder, Picture& picture)
+{
+    std::vector<Picture> pictures;
+    if (!drawnPictures({page}, folder, pictures))
+        return false;
+    picture = std::move(pictures.front());
+    return true;
 }
 
 // How many dots of the box from (left, top) to (right, bottom) points are
@@ -125,6 +149,48 @@ TEST(PdfPageDrawerTest, TextsDrawnTogetherKeepTheirColoursOrderClipsAndUnderline
     EXPECT_EQ(dotsOf(picture, 0, 146, 180, 400, 230), 0) << "the black line past its clip";
     EXPECT_GT(dotsOf(picture, 0x00FF00, 72, 266, 140, 288), 200) << "the green line";
     EXPECT_GT(dotsOf(picture, 0x00FF00, 72, 288, 140, 291), 30) << "its underline";
+}
+
+// The rightmost column from `left` on holding a dot that is not white, in
+// the rows from `top` to `bottom`; -1 for none.
+int rightmostDot(const Picture& picture, int left, int top, int bottom)
+{
+    int rightmost = -1;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < picture.width; ++x) {
+            const uint32_t dot = picture.at(x, y);
+            if ((dot >> 16 & 0xFF) < 200 || (dot >> 8 & 0xFF) < 200 || (dot & 0xFF) < 200)
+                rightmost = std::max(rightmost, x);
+        }
+    }
+    return rightmost;
+}
+
+TEST(PdfPageDrawerTest, ATextShapedBeforeKeepsTheGlyphsOfEachFontItIsShownIn)
+{
+    if (!storagetest::RunCommand("command -v pdftoppm").has_value())
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdftoppm (poppler-utils)");
+    TemporaryFolder folder;
+    // The same text at 12 and at 36 points, and again on the next page,
+    // where both are drawn from what the first page shaped.
+    EpfPage page;
+    page.printableWidth = 12240;
+    page.printableHeight = 15840;
+    page.fonts = {EpfFont{"DejaVu Sans", 240, 0, 400, 0}, EpfFont{"DejaVu Sans", 720, 0, 400, 0}};
+    const lmxfpdf::EpfRectangle everywhere{0, 0, 12240, 15840};
+    page.texts = {lineAt(1440, 1440, 0, "HHHH", everywhere), lineAt(1440, 4320, 1, "HHHH", everywhere)};
+    std::vector<Picture> pictures;
+    ASSERT_TRUE(drawnPictures({page, page}, folder.path(), pictures));
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE("page " + std::to_string(i + 1));
+        ASSERT_EQ(pictures[i].width, 612);
+        // Baselines at 72 and 216 points; each text starts at 72.
+        const int small = rightmostDot(pictures[i], 72, 50, 74) - 72;
+        const int large = rightmostDot(pictures[i], 72, 180, 218) - 72;
+        ASSERT_GT(small, 20);
+        EXPECT_NEAR(large, 3 * small, small / 2);
+    }
+    EXPECT_EQ(pictures[1].rgb, pictures[0].rgb);
 }
 
 } // namespace
