@@ -40,6 +40,9 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -52,6 +55,33 @@ constexpr uint32_t LastSearchedIndex = 65535;
 bool isLineOrBox(const PFFormattedReportObjectBase& object)
 {
     return object.reportObject && (object.reportObject->isLineObject() || object.reportObject->isBoxObject());
+}
+
+// What registering a page's objects asks of an object's class, asked once
+// for each class: the casts would walk the class's tree for each object of
+// every page. The classes it names derive from the object base alone, so
+// a class known to be one is reached by a static cast.
+struct RegisteredClass {
+    bool graphic = false;
+    bool imageSource = false;
+    bool field = false;
+    bool text = false;
+    bool subreport = false;
+};
+
+const RegisteredClass& registeredClassOf(PFFormattedReportObjectBase& object)
+{
+    thread_local std::unordered_map<std::type_index, RegisteredClass> known;
+    const auto [at, added] = known.try_emplace(std::type_index(typeid(object)));
+    if (added) {
+        RegisteredClass& facts = at->second;
+        facts.graphic = dynamic_cast<PFFormattedGraphicObject*>(&object) != nullptr;
+        facts.imageSource = dynamic_cast<PFPageImageSource*>(&object) != nullptr;
+        facts.field = dynamic_cast<PFFormattedFieldObjectBase*>(&object) != nullptr;
+        facts.text = dynamic_cast<PFFormattedTextObject*>(&object) != nullptr;
+        facts.subreport = dynamic_cast<PFFormattedSubReportObject*>(&object) != nullptr;
+    }
+    return at->second;
 }
 
 } // namespace
@@ -682,21 +712,23 @@ void PFFormattedSection::registerSharedInstances(PFEncapsulatedPageLists& lists,
             continue;
         lists.addDrawingObject(object.reportObject);
         registerDefinitionFonts(lists, object.reportObject);
-        if (auto* picture = dynamic_cast<PFFormattedGraphicObject*>(&object); picture && picture->isImageObject()) {
+        const RegisteredClass& kind = registeredClassOf(object);
+        if (auto* picture = kind.graphic ? static_cast<PFFormattedGraphicObject*>(&object) : nullptr;
+            picture && picture->isImageObject()) {
             // A picture's record carries its image index.
             lists.addImageObject(definition, picture);
             picture->setImageIndex(static_cast<uint32_t>(lists.getImageObjectIndex(definition, picture)));
-        } else if (dynamic_cast<PFPageImageSource*>(&object)) {
+        } else if (kind.imageSource) {
             lists.addImageObject(definition, &object);
         }
         lists.addObjectFormat(object.getObjectFormat());
         lists.addAdornment(object.getBorder());
-        if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(&object))
-            field->registerSharedInstances();
-        else if (auto* text = dynamic_cast<PFFormattedTextObject*>(&object))
-            text->registerSharedInstances();
-        else if (auto* subreport = dynamic_cast<PFFormattedSubReportObject*>(&object))
-            subreport->registerSharedInstances(lists, settings);
+        if (kind.field)
+            static_cast<PFFormattedFieldObjectBase&>(object).registerSharedInstances();
+        else if (kind.text)
+            static_cast<PFFormattedTextObject&>(object).registerSharedInstances();
+        else if (kind.subreport)
+            static_cast<PFFormattedSubReportObject&>(object).registerSharedInstances(lists, settings);
         else
             object.registerPageInstances();
     }
