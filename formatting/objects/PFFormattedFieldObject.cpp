@@ -26,8 +26,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -548,11 +548,12 @@ uint32_t PFFormattedOtherFieldObject::layoutContent(PFFormattedFieldObjectState*
     uint32_t status = holder ? 0u : ReportError(FieldNotFormatted, 14596);
     if (!status) {
         value->setTextRotation(textRotation);
-        std::unique_ptr<PortTextSurface> surface;
+        // On the stack: a page's every field is laid out through one.
+        std::optional<PortTextSurface> surface;
         if (port) {
-            surface.reset(new (std::nothrow) PortTextSurface(*port, getFont(), textRotation));
+            surface.emplace(*port, getFont(), textRotation);
             // Lines are broken by the field's own font, not the port's last one.
-            if (surface && !surface->selectFont())
+            if (!surface->selectFont())
                 surface.reset();
         }
         const uint32_t alignment = objectFormat ? static_cast<uint32_t>(objectFormat->getHorAlignment()) : 0;
@@ -562,7 +563,7 @@ uint32_t PFFormattedOtherFieldObject::layoutContent(PFFormattedFieldObjectState*
             value->setHasValue(0);
         else
             status = value->format(getValueType(), alignment, breaking.canGrow, valueHolder.data(),
-                getShownFormat(*holder), 1, surface.get(), breaking);
+                getShownFormat(*holder), 1, surface ? &*surface : nullptr, breaking);
         if (status)
             status = ReportError(FieldNotFormatted, status);
     }
