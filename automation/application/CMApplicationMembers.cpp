@@ -68,15 +68,22 @@ HRESULT CMApplication::XApplication::GetVersion(SHORT* versionNumber)
     return S_OK;
 }
 
-HRESULT CMApplication::XApplication::RunReportWizard(IReport* pReport, VARIANT)
+HRESULT CMApplication::XApplication::RunReportWizard(IReport* pReport, VARIANT dataSource)
 {
     const AutomationLock lock;
     if (!pReport)
         return E_POINTER;
-    // The report expert is reached through the report's designer face;
-    // until the document answers it, the query's failure is the result.
-    ComPtr<IUnknown> designerReport;
-    return pReport->QueryInterface(IID_IDReport, reinterpret_cast<void**>(designerReport.out()));
+    ComPtr<IDReport> designerReport;
+    if (const HRESULT found = pReport->QueryInterface(IID_IDReport, reinterpret_cast<void**>(designerReport.out()));
+        FAILED(found))
+        return found;
+    // The expert runs under the lock this call holds; it clears the flag
+    // only when the user finished a report.
+    VARIANT_BOOL cancelled = VARIANT_TRUE;
+    const HRESULT result = designerReport->reportExpert(0, nullptr, dataSource, &cancelled);
+    if (FAILED(result) || cancelled)
+        return result;
+    return S_OK;
 }
 
 HRESULT CMApplication::settingsChanged(BSTR section)

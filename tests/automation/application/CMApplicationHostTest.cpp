@@ -2,6 +2,8 @@
 // factory, used through IApplication (and by names through IDispatch),
 // then checked on the reports it opened or made.
 #include "automation/application/CMApplication.h"
+#include "automation/designer/CMDesignerReport.h"
+#include "automation/designer/DesignerReportExperts.h"
 
 #include "database/connections/QEEngineComponent.h"
 #include "database/engine/DBDatabaseOptions.h"
@@ -46,6 +48,26 @@ VARIANT hostInteger(VARTYPE type, LONG value)
         variant.lVal = value;
     return variant;
 }
+
+// The report gallery as a user who cancels it.
+class GalleryDouble final : public IDesignerReportExperts {
+public:
+    GalleryDouble() : m_previous(SetDesignerReportExperts(this)) {}
+    ~GalleryDouble() override { SetDesignerReportExperts(m_previous); }
+    GalleryDouble(const GalleryDouble&) = delete;
+    GalleryDouble& operator=(const GalleryDouble&) = delete;
+
+    int runReportGallery(RDReportDocument&, int32_t&) override
+    {
+        ++galleries;
+        return IDCANCEL;
+    }
+
+    int galleries = 0;
+
+private:
+    IDesignerReportExperts* m_previous;
+};
 
 VARIANT hostMissing()
 {
@@ -361,12 +383,15 @@ TEST_F(ApplicationHostTest, LogOnArgumentsAreCheckedBeforeTheDatabaseLayerIsAske
     SysFreeString(server);
 }
 
-TEST_F(ApplicationHostTest, TheReportWizardNeedsAReportWithADesignerFace)
+TEST_F(ApplicationHostTest, TheReportWizardRunsTheReportsExpertAndAnswersItsCancel)
 {
     EXPECT_EQ(m_application->RunReportWizard(nullptr, hostMissing()), E_POINTER);
+    CMDesignerReport::install();
+    GalleryDouble gallery;
     IReport* report = nullptr;
     ASSERT_EQ(m_application->NewReport(&report), S_OK);
-    EXPECT_EQ(m_application->RunReportWizard(report, hostMissing()), E_NOINTERFACE);
+    EXPECT_EQ(m_application->RunReportWizard(report, hostMissing()), S_OK);
+    EXPECT_EQ(gallery.galleries, 1) << "the report's expert showed its gallery";
     report->Release();
 }
 
