@@ -4,6 +4,8 @@
 #include "automation/designer/CssClasses.h"
 #include "automation/designer/ObjectFormatEditors.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/text/NewObjectFonts.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/user/MessageBox.h"
 #include "tests/automation/designer/DesignerEditorDouble.h"
 #include "tests/automation/designer/DesignerSelectionSupport.h"
@@ -234,6 +236,48 @@ TEST_F(DesignerFormattingTest, TheCssClassDialogNamesItsTargetsWithoutTouchingTh
     ASSERT_EQ(designerReport->SetCssClass(0), S_OK);
     EXPECT_EQ(reportHeader()->getSectionOptions().cssClass, CString());
     EXPECT_TRUE(heard.hints.empty());
+}
+
+// The customers sample shows each customer's orders in a subreport.
+class DesignerSubreportFormattingTest : public DesignerMembersTest {
+protected:
+    DesignerSubreportFormattingTest() { sampleName = "customer-orders.rpt"; }
+    HRESULT format(const std::vector<RDReportObject*>& objects)
+    {
+        ArrayVariant list;
+        objectArray(list, objects);
+        return designerReport->formatReportObjects(list.value, 0);
+    }
+    DesignerEditorDouble editors;
+};
+
+TEST_F(DesignerSubreportFormattingTest, TheSubreportEditorGetsTheFontColourOnlyWithoutTextObjects)
+{
+    RDReportObject* subreport = find([](const RDReportObject& object) { return object.isSubreportObject(); });
+    RDReportObject* field = find([](const RDReportObject& object) { return object.isFieldObject(); });
+    RDTextObject* text = nullptr;
+    ASSERT_EQ(CreateTextObject(text, detail(), CString(u"Orders"),
+                  NewObjectFonts::getFont(&definition(), NewObjectFonts::TextKind), 0),
+        Status::Ok);
+    ASSERT_GE(detail()->addObject(text), 0);
+    const struct {
+        const char* selection;
+        std::vector<RDReportObject*> objects;
+        bool fontColour;
+    } cases[] = {
+        {"a subreport", {subreport}, true},
+        {"a subreport and a field", {subreport, field}, true},
+        {"a field and a subreport", {field, subreport}, true},
+        {"a subreport and a text", {subreport, text}, false},
+        {"a subreport, a text and a field", {subreport, text, field}, false},
+    };
+    for (const auto& entry : cases) {
+        editors.editors.clear();
+        ASSERT_EQ(format(entry.objects), S_OK) << entry.selection;
+        ASSERT_EQ(editors.editors.size(), 1u) << entry.selection;
+        EXPECT_EQ(editors.editors[0].editor, FormatEditorKind::Subreport) << entry.selection;
+        EXPECT_EQ(editors.editors[0].hasFontColour, entry.fontColour) << entry.selection;
+    }
 }
 
 } // namespace designerformattingtest
