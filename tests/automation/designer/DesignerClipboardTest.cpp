@@ -44,11 +44,10 @@ protected:
     }
     HRESULT copy(const std::vector<RDReportObject*>& objects, const std::vector<std::vector<LONG>>& offsets = {{0, 0}})
     {
-        ArrayVariant list;
-        objectArray(list, objects);
+        ObjectListArgument list(dispatchesOf(objects));
         ArrayVariant pairs;
         rowArray(pairs, offsets, 2);
-        return designerReport->copyMultiObjectsToClipboard(list.value, pairs.value);
+        return designerReport->copyMultiObjectsToClipboard(list.get(), pairs.value);
     }
     // Pastes every copied object into `section` at the given rectangles,
     // ending where it starts; `undroppable` are passed over.
@@ -131,20 +130,18 @@ TEST_F(DesignerClipboardTest, NinetyNineObjectsAreCopiedAHundredAreRefusedAndThe
 
 TEST_F(DesignerClipboardTest, BadCopyArgumentsAreRefused)
 {
-    ArrayVariant list;
-    objectArray(list, {detailField(0)});
+    ObjectListArgument list(dispatchesOf({detailField(0)}));
     ArrayVariant vector;
     valueArray(vector, {1, 2});
-    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(list.value, vector.value), E_INVALIDARG);
+    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(list.get(), vector.value), E_INVALIDARG);
     ArrayVariant variants;
     variants.value.vt = VT_ARRAY | VT_VARIANT;
     variants.value.parray = SafeArrayCreateVector(VT_VARIANT, 0, 2);
-    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(list.value, variants.value), DISP_E_TYPEMISMATCH);
-    ArrayVariant withNull;
-    objectArray(withNull, {detailField(0), nullptr});
+    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(list.get(), variants.value), DISP_E_TYPEMISMATCH);
+    ObjectListArgument withNull(dispatchesOf({detailField(0), nullptr}));
     ArrayVariant pairs;
     rowArray(pairs, {{0, 0}}, 2);
-    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(withNull.value, pairs.value), E_INVALIDARG);
+    EXPECT_EQ(designerReport->copyMultiObjectsToClipboard(withNull.get(), pairs.value), E_INVALIDARG);
     EXPECT_EQ(CountClipboardFormats(), 0u);
 }
 

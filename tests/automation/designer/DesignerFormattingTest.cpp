@@ -40,9 +40,8 @@ protected:
     }
     HRESULT format(const std::vector<RDReportObject*>& objects, LONG hWnd = 0)
     {
-        ArrayVariant list;
-        objectArray(list, objects);
-        return designerReport->formatReportObjects(list.value, hWnd);
+        ObjectListArgument list(dispatchesOf(objects));
+        return designerReport->formatReportObjects(list.get(), hWnd);
     }
     static int32_t alignmentOf(const RDReportObject& object)
     {
@@ -244,9 +243,8 @@ protected:
     DesignerSubreportFormattingTest() { sampleName = "customer-orders.rpt"; }
     HRESULT format(const std::vector<RDReportObject*>& objects)
     {
-        ArrayVariant list;
-        objectArray(list, objects);
-        return designerReport->formatReportObjects(list.value, 0);
+        ObjectListArgument list(dispatchesOf(objects));
+        return designerReport->formatReportObjects(list.get(), 0);
     }
     DesignerEditorDouble editors;
 };

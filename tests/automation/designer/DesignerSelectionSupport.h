@@ -94,17 +94,14 @@ protected:
         return line;
     }
 
-    // VT_ARRAY | VT_DISPATCH of the objects' automation objects; a null
-    // entry stays null.
-    static void objectArray(ArrayVariant& list, const std::vector<RDReportObject*>& objects, LONG lower = 0)
+    // The objects' automation objects for an ObjectListArgument (the array
+    // takes its own references); a null entry stays null.
+    static std::vector<IDispatch*> dispatchesOf(const std::vector<RDReportObject*>& objects)
     {
-        list.value.vt = VT_ARRAY | VT_DISPATCH;
-        list.value.parray = SafeArrayCreateVector(VT_DISPATCH, lower, static_cast<ULONG>(objects.size()));
-        for (size_t i = 0; i < objects.size(); ++i) {
-            IDispatch* proxy = objects[i] ? objects[i]->getProxyDispatch(FALSE) : nullptr;
-            const LONG index = lower + static_cast<LONG>(i);
-            EXPECT_EQ(SafeArrayPutElement(list.value.parray, &index, proxy), S_OK);
-        }
+        std::vector<IDispatch*> dispatches;
+        for (RDReportObject* object : objects)
+            dispatches.push_back(object ? object->getProxyDispatch(FALSE) : nullptr);
+        return dispatches;
     }
     // VT_ARRAY | VT_UNKNOWN of the sections' automation objects.
     static void sectionArray(ArrayVariant& list, const std::vector<RDSection*>& sections)
