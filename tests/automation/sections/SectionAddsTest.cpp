@@ -94,6 +94,8 @@ TEST_F(SectionAddsTest, EveryAddAndDeleteInsideTheFormatEventIsRefused)
         answers.push_back(object->AddBoxObject(0, 0, 100, 100, none, &made));
         answers.push_back(object->AddSummaryFieldObject(field, lmSTCount, 0, 0, none, &made));
         answers.push_back(object->AddPictureObject(text, 0, 0, &made));
+        answers.push_back(object->AddBlobFieldObject(field, 0, 0, &made));
+        answers.push_back(object->AddSpecialVarFieldObject(lmSVTPageNumber, 0, 0, &made));
         VARIANT first;
         VariantInit(&first);
         first.vt = VT_I4;
@@ -106,7 +108,7 @@ TEST_F(SectionAddsTest, EveryAddAndDeleteInsideTheFormatEventIsRefused)
     settle();
     document->beginPrinting();
     ASSERT_EQ(section->fireFormatEvent(nullptr), Status::Ok);
-    EXPECT_EQ(answers, std::vector<HRESULT>(7, E_ACCESSDENIED));
+    EXPECT_EQ(answers, std::vector<HRESULT>(9, E_ACCESSDENIED));
     EXPECT_EQ(section->getObjectCount(), objects);
     // After the event too, until the job ends.
     IDispatch* made = nullptr;
