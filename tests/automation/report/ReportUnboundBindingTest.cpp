@@ -2,6 +2,7 @@
 // spaces: each unbound field object named as a database field's letters
 // and digits takes that field as its formula, by name alone or only where
 // the value types fit; subreports only when asked, with a boolean.
+#include "automation/report/UnboundFieldSource.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -150,6 +151,40 @@ TEST_F(ReportUnboundBindingTest, SubreportsAreAskedForOnlyWithABoolean)
     VARIANT yes = no;
     yes.boolVal = VARIANT_TRUE;
     EXPECT_EQ(report->AutoSetUnboundFieldSource(lmBMTName, yes), S_OK) << "a report without subreports";
+}
+
+TEST_F(ReportUnboundBindingTest, OnlyABlankFieldTakesASourceAndOneThatDoesNotCompileStaysWithItsFailure)
+{
+    RDFormulaFieldDefinition* blank = unbound(lmStringField, u"blank");
+    ASSERT_NE(blank, nullptr);
+    RDReportDefinition* definition = document->getReportDefinition();
+    RDSection* details = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    RDReportObject* blankObject = details->findFieldObject(blank);
+    ASSERT_NE(blankObject, nullptr);
+    ComPtr<ISections> sections;
+    ASSERT_EQ(report->get_Sections(sections.out()), S_OK);
+    VARIANT position = dbArgLong(definition->getSectionIndex(details) + 1);
+    ComPtr<ISection> section;
+    ASSERT_EQ(sections->get_Item(position, section.out()), S_OK);
+    VARIANT field = dbArgText(u"{Customer.Customer Name}");
+    IDispatch* made = nullptr;
+    ASSERT_EQ(section->AddFieldObject(field, 0, 0, &made), S_OK);
+    VariantClear(&field);
+    auto* databaseObject = dynamic_cast<RDReportObject*>(GetModelObject(made));
+    made->Release();
+    ASSERT_NE(databaseObject, nullptr);
+
+    const HRESULT notBlank = static_cast<HRESULT>(0x80040000u | (31427 + 0x200));
+    EXPECT_EQ(SetUnboundFieldSource(*databaseObject, CString(u"{Customer.Credit Limit}"), IID_IReport), notBlank);
+    EXPECT_EQ(takeDbErrorDescription(), u"The field object is not a blank field.");
+
+    const HRESULT refused = SetUnboundFieldSource(*blankObject, CString(u"{Customer.Nowhere}"), IID_IReport);
+    EXPECT_TRUE(FAILED(refused));
+    EXPECT_EQ((static_cast<uint32_t>(refused) & 0xFFFF0000u), 0x80040000u) << "the compiler's status";
+    EXPECT_EQ(textOf(blank), "{Customer.Nowhere}") << "the text stays set";
+    EXPECT_EQ(SetUnboundFieldSource(*blankObject, CString(u"{Customer.Customer Name}"), IID_IReport), S_OK);
+    EXPECT_EQ(textOf(blank), "{Customer.Customer Name}");
+    EXPECT_TRUE(document->IsModified());
 }
 
 } // namespace
