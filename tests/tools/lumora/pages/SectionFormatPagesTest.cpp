@@ -1,7 +1,8 @@
 // A section's Format event while the printing supervisor formats the pages
 // of the orders-by-country sample: the held section hears it for each of
 // its instances, in its instance state, and after the job every section is
-// back in design with its design values.
+// back in design with its design values; a handler sets and reads the
+// report variables of the instance being formatted.
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "platform/com/ComPtr.h"
@@ -22,6 +23,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,6 +97,55 @@ TEST_F(SectionFormatPagesTest, TheHeldGroupHeaderHearsEachInstanceAndTheJobEndsI
     for (int32_t i = 0; i < list.getSize(); ++i)
         EXPECT_EQ(list.section(i)->getState(), RDSection::DesignState) << i;
     EXPECT_TRUE(m_served.run.document()->allowsAutomationChanges());
+}
+
+TEST_F(SectionFormatPagesTest, AHandlerSetsAndReadsAReportVariableInEachInstance)
+{
+    ComPtr<IReport> report;
+    ASSERT_EQ(m_served.run.document()->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report.out())),
+        S_OK);
+    BSTR name = SysAllocString(u"Headers");
+    VARIANT missing;
+    VariantInit(&missing);
+    ASSERT_EQ(report->AddReportVariable(lmRVNumber, name, missing, missing), S_OK);
+    ComPtr<ISection> header = sectionNamed(u"GH1");
+    ASSERT_TRUE(header);
+    std::vector<HRESULT> answers;
+    std::vector<double> seen;
+    sinktest::RecordingDispatchSink handler;
+    handler.during = [&](DISPPARAMS&) {
+        VARIANT value;
+        VariantInit(&value);
+        answers.push_back(report->GetReportVariableValue(name, &value));
+        const double count = value.vt == VT_R8 ? value.dblVal : 0;
+        seen.push_back(value.vt == VT_EMPTY ? -1 : count);
+        VariantClear(&value);
+        VARIANT next;
+        VariantInit(&next);
+        next.vt = VT_R8;
+        next.dblVal = count + 1;
+        answers.push_back(report->SetReportVariableValue(name, next));
+    };
+    ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(header->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.out())), S_OK);
+    ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(DIID_ISectionEvent, point.out()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&handler, &cookie), S_OK);
+    uint32_t pages = 0;
+    ASSERT_EQ(m_served.supervisor->getLastPageNumber(nullptr, CString(), &pages, IID_IUnknown), S_OK);
+    (void)point->Unadvise(cookie);
+    ASSERT_GT(seen.size(), 1u);
+    EXPECT_EQ(answers, std::vector<HRESULT>(answers.size(), S_OK));
+    // The first instance finds no value; each later one the count the
+    // instance before it left.
+    EXPECT_EQ(seen.front(), -1);
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], static_cast<double>(i)) << i;
+    VARIANT after;
+    VariantInit(&after);
+    EXPECT_EQ(report->GetReportVariableValue(name, &after), E_ACCESSDENIED) << "outside the events";
+    SysFreeString(name);
 }
 
 } // namespace
