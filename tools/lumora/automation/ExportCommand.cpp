@@ -1,18 +1,22 @@
 #include "tools/lumora/automation/ExportCommand.h"
 
 #include "automation/pages/CMPrintingSupervisor.h"
+#include "data/parameters/GroupPath.h"
 #include "data/sources/source/DSDataSource.h"
 #include "engines/exportlibs/ExportLibraryApi.h"
 #include "export/ExportStatusCodes.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/SafeArray.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/analysis/CrossTabPageGrids.h"
 #include "tools/lumora/automation/AutomationCalls.h"
 #include "tools/lumora/automation/AutomationPath.h"
 #include "tools/lumora/automation/AutomationValueText.h"
+#include "tools/lumora/data/DrillCommand.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/data/SupervisedRun.h"
+#include "tools/lumora/host/ByteArrayFile.h"
 #include "tools/lumora/host/ProgressLines.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -21,12 +25,17 @@
 #include "tools/lumora/pages/ExportProgressPrinter.h"
 #include "tools/lumora/pages/FormattedReport.h"
 #include "typelib/Lumora/IExportOptions.h"
+#include "typelib/Lumora/IPageEngine.h"
+#include "typelib/Lumora/IPageGenerator.h"
+#include "typelib/Lumora/IPages.h"
 #include "typelib/Lumora/IReport.h"
 
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,8 +143,53 @@ struct ReportExportRun {
 // automation interface exports: `puts` (the command's own, then those of
 // --option) into the report's export options, with `prompt` the Export
 // dialog and the libraries' prompts answered from them, then Export.
+// The group view of the page engine's generator for `group`, drilled down
+// to as a viewer drills (level: the path's length and 1), exported through
+// IPageGenerator Export into `out`; its page count in `pages`.
+ReportExportRun exportGroupView(IReport& report, const GroupPath& group, const std::string& out, LONG& pages)
+{
+    ReportExportRun run;
+    pages = 0;
+    ComPtr<IPageEngine> engine;
+    HRESULT result = report.get_PageEngine(engine.out());
+    ComPtr<IPageGenerator> generator;
+    if (SUCCEEDED(result)) {
+        VARIANT path;
+        VariantInit(&path);
+        path.vt = VT_ARRAY | VT_I4;
+        path.parray = SafeArrayCreateVector(VT_I4, 0, group.getCount());
+        for (uint16_t level = 1; path.parray && level <= group.getCount(); ++level) {
+            LONG index = level - 1;
+            LONG number = static_cast<LONG>(group.getEntry(level));
+            (void)SafeArrayPutElement(path.parray, &index, &number);
+        }
+        VARIANT drillDownLevel;
+        VariantInit(&drillDownLevel);
+        drillDownLevel.vt = VT_I2;
+        drillDownLevel.iVal = static_cast<SHORT>(group.getCount() + 1);
+        result = path.parray ? engine->CreatePageGenerator(path, drillDownLevel, generator.out()) : E_OUTOFMEMORY;
+        VariantClear(&path);
+    }
+    VARIANT bytes;
+    VariantInit(&bytes);
+    if (SUCCEEDED(result))
+        result = generator->Export(lmUISafeArrayType, &bytes);
+    ComPtr<IPages> viewPages;
+    if (SUCCEEDED(result) && SUCCEEDED(generator->get_Pages(viewPages.out())))
+        (void)viewPages->get_Count(&pages);
+    if (FAILED(result)) {
+        run.status = SupervisorRequestStatus(result);
+        return run;
+    }
+    if (!WriteByteArrayFile(out, bytes))
+        run.code = 1;
+    VariantClear(&bytes);
+    return run;
+}
+
 ReportExportRun exportThroughReport(RDReportDocument& document, CMPrintingSupervisor& supervisor,
-    const std::vector<ExportOptionPut>& puts, bool prompt, const CommandExportHost& host)
+    const std::vector<ExportOptionPut>& puts, bool prompt, const CommandExportHost& host,
+    const GroupPath* group = nullptr, const std::string& out = std::string(), LONG* groupPages = nullptr)
 {
     ReportExportRun run;
     ComPtr<IReport> report;
@@ -166,6 +220,17 @@ ReportExportRun exportThroughReport(RDReportDocument& document, CMPrintingSuperv
             return run;
         }
     }
+    if (group) {
+        LONG pages = 0;
+        run = exportGroupView(*report, *group, out, pages);
+        if (groupPages)
+            *groupPages = pages;
+        if (run.code < 0 && !run.status && supervisor.getProgress() == lmPrintingCancelled) {
+            ReportCommandError("the export was cancelled");
+            run.code = 1;
+        }
+        return run;
+    }
     VARIANT promptUser;
     VariantInit(&promptUser);
     promptUser.vt = VT_BOOL;
@@ -179,6 +244,22 @@ ReportExportRun exportThroughReport(RDReportDocument& document, CMPrintingSuperv
         run.code = 1;
     }
     return run;
+}
+
+// --group PATH, as lumora drill takes it; 0, or the exit code of the usage
+// error.
+int parseGroupOption(const CommandArguments& arguments, std::optional<GroupPath>& group)
+{
+    if (!arguments.has("--group"))
+        return 0;
+    GroupPath path;
+    if (!ParseDrillGroupPath(arguments.value("--group"), path) || path.getCount() == 0)
+        return ReportUsageError("--group needs a group path I/J/... of at most 25 group numbers from 0, not '"
+            + arguments.value("--group") + "'");
+    if (arguments.has("--prompt"))
+        return ReportUsageError("--group exports with the options given, without --prompt");
+    group = path;
+    return 0;
 }
 
 // The puts that send the export to the file `out`.
@@ -225,6 +306,9 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
     putDiskFile(puts, out);
     if (const int code = parseOptionPuts(arguments, puts))
         return code;
+    std::optional<GroupPath> group;
+    if (const int code = parseGroupOption(arguments, group))
+        return code;
     // The lines go on from the reading of the records to the export's end.
     const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
     ReportRun run;
@@ -241,6 +325,15 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
         ReportCommandError("the report %s has no data source to export", TerminalSafe(arguments.operand(0)).c_str());
         return 1;
     }
+    uint32_t records = run.dataSource()->getNumberOfSavedRecords();
+    if (group) {
+        uint32_t first = 0;
+        if (!ReportGroupOfPath(arguments.operand(0), run, *group)
+            || run.dataSource()->getGroupRecordRange(*group, first, records)) {
+            finishProgress(progress.get());
+            return 1;
+        }
+    }
     CMPrintingSupervisor* supervisor = ServeRunThroughSupervisor(run, arguments.operand(0));
     if (!supervisor) {
         finishProgress(progress.get());
@@ -251,8 +344,8 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
     (void)UseExportLibraryFolders();
     LoadedExportLibraries loaded;
     const CommandExportHost host(nullptr, nullptr, progress.get());
-    const ReportExportRun exported
-        = exportThroughReport(*run.document(), *supervisor, puts, arguments.has("--prompt"), host);
+    const ReportExportRun exported = exportThroughReport(*run.document(), *supervisor, puts,
+        arguments.has("--prompt"), host, group ? &*group : nullptr, out.string());
     finishProgress(progress.get());
     if (exported.code >= 0)
         return exported.code;
@@ -260,7 +353,7 @@ int exportRecords(const CommandArguments& arguments, RecordExportFormat format)
         ReportExportFailure(arguments.operand(0), exported.status, std::string());
         return 1;
     }
-    std::printf("%u records exported to ", run.dataSource()->getNumberOfSavedRecords());
+    std::printf("%u records exported to ", records);
     WriteTerminalSafe(stdout, out.string());
     std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
@@ -301,6 +394,9 @@ int exportReport(const CommandArguments& arguments)
     putDiskFile(puts, out);
     if (const int code = parseOptionPuts(arguments, puts))
         return code;
+    std::optional<GroupPath> group;
+    if (const int code = parseGroupOption(arguments, group))
+        return code;
     const std::unique_ptr<ProgressLines> progress = arguments.has("--progress") ? ProgressLines::open(stdout) : nullptr;
     // The pages are all formatted first, for their count.
     std::optional<PageFormattingProgress> formatting;
@@ -320,6 +416,10 @@ int exportReport(const CommandArguments& arguments)
         ReportHostFailure(arguments.operand(0), status);
         return 1;
     }
+    if (group && !ReportGroupOfPath(arguments.operand(0), report.run, *group)) {
+        finishProgress(progress.get());
+        return 1;
+    }
     CMPrintingSupervisor* supervisor = ServeRunThroughSupervisor(report.run, arguments.operand(0));
     if (!supervisor) {
         finishProgress(progress.get());
@@ -328,8 +428,11 @@ int exportReport(const CommandArguments& arguments)
     (void)UseExportLibraryFolders();
     LoadedExportLibraries loaded;
     const CommandExportHost host(report.pages.get(), report.run.document()->getReportDefinition(), progress.get());
-    const ReportExportRun exported
-        = exportThroughReport(*report.run.document(), *supervisor, puts, arguments.has("--prompt"), host);
+    LONG groupPages = 0;
+    const ReportExportRun exported = exportThroughReport(*report.run.document(), *supervisor, puts,
+        arguments.has("--prompt"), host, group ? &*group : nullptr, out.string(), &groupPages);
+    if (group)
+        pageCount = static_cast<uint32_t>(groupPages);
     finishProgress(progress.get());
     if (exported.code >= 0)
         return exported.code;
@@ -355,8 +458,8 @@ const std::vector<HostCommand>& ReportExportCommands()
     static const std::vector<HostCommand> commands = {
         {"export", "REPORT OUT",
             {{"--format", "pdf|csv|text|xlsx"}, {"--pages", "A-B"}, {"--separator", "C"}, {"--quote-all"},
-                {"--no-heading"}, {"--option", "NAME=VALUE", true}, {"--prompt"}, {"--param", "NAME=VALUE", true},
-                {"--progress"}, {"--saved"}},
+                {"--no-heading"}, {"--option", "NAME=VALUE", true}, {"--prompt"}, {"--group", "PATH"},
+                {"--param", "NAME=VALUE", true}, {"--progress"}, {"--saved"}},
             "Exports the report REPORT to OUT through the format library of --format and the disk destination, "
             "as a host of the automation interface does: the command's choices go into the report's export options "
             "(IReport ExportOptions: pdf is FormatType 31, csv 7 with CharFieldDelimiter and CharStringDelimiter, "
@@ -366,6 +469,10 @@ const std::vector<HostCommand>& ReportExportCommands()
             "DiskFileName=\"a b.pdf\"); a name the export options do not have is a usage error (2). --prompt asks "
             "for the export options through PromptForExportOptions: the Export dialog and the libraries' prompts, "
             "answered from the options given, fill the options anew before the export. "
+            "--group PATH (I/J/..., as lumora drill takes it) exports the drill-down view of that group instead, "
+            "as a viewer does: the page engine's generator for the group (drill-down level its length and 1) "
+            "exports its own records and pages alone through IPageGenerator Export (a pdf --pages range counts "
+            "the view's pages). "
             "pdf (the default, lmxf_pdf.so): the report formatted as lumora pages does, each page drawn from its "
             "encapsulated form, each field's and text's text cut at its object's rectangle as lumora render and print "
             "cut it; --pages A-B exports pages A to B only (A- to the end, A alone). csv "

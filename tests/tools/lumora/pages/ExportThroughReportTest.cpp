@@ -14,11 +14,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +81,68 @@ TEST_F(ExportThroughReportTest, ThePdfHasThePagesThatLumoraPagesCounts)
     std::smatch read;
     ASSERT_TRUE(std::regex_search(info, read, std::regex("Pages:\\s+(\\d+)"))) << info;
     EXPECT_EQ(read[1].str(), counted[1].str());
+}
+
+// The lines of `text` without their line ends.
+std::vector<std::string> throughReportLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(ExportThroughReportTest, AGroupExportsTheDrillDownViewOfThatGroupAlone)
+{
+    // The second country's records as lumora drill reads them: the field
+    // names, then one line each.
+    const ProgramRun drill = RunLumora("drill " + storagetest::Quoted(m_report.string()) + " 1");
+    ASSERT_EQ(drill.status, 0) << drill.output;
+    const size_t records = throughReportLines(drill.output).size() - 1;
+    ASSERT_GT(records, 0u);
+    std::string output;
+    const fs::path whole = m_folder.path() / "whole.csv";
+    ASSERT_EQ(exportTo(whole, "--format csv", output), 0) << output;
+    const fs::path group = m_folder.path() / "group.csv";
+    ASSERT_EQ(exportTo(group, "--format csv --group 1", output), 0) << output;
+    EXPECT_EQ(output, std::to_string(records) + " records exported to " + group.string() + "\n");
+    const std::vector<std::string> wholeLines = throughReportLines(throughReportFileText(whole));
+    const std::vector<std::string> groupLines = throughReportLines(throughReportFileText(group));
+    ASSERT_EQ(groupLines.size(), records + 1);
+    EXPECT_EQ(groupLines.front(), wholeLines.front());
+    // The group's lines as the whole report's export has them, and not the
+    // first country's.
+    const auto found = std::search(wholeLines.begin() + 1, wholeLines.end(), groupLines.begin() + 1, groupLines.end());
+    ASSERT_NE(found, wholeLines.end());
+    EXPECT_GT(found, wholeLines.begin() + 1);
+
+    // A group path that names no group, or is none.
+    EXPECT_EQ(exportTo(m_folder.path() / "none.csv", "--format csv --group 99", output), 1);
+    EXPECT_NE(output.find("the group path 99 names no group"), std::string::npos) << output;
+    EXPECT_EQ(exportTo(m_folder.path() / "none.csv", "--format csv --group x", output), 2);
+    EXPECT_NE(output.find("--group needs a group path"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(m_folder.path() / "none.csv"));
+
+    // The view's PDF holds the view's pages, fewer than the whole report's.
+    if (std::system("pdfinfo -v >/dev/null 2>&1") != 0)
+        SKIP_OR_FAIL_FOR_MISSING_TOOL("pdfinfo");
+    const fs::path pdf = m_folder.path() / "group.pdf";
+    ASSERT_EQ(exportTo(pdf, "--format pdf --group 1", output), 0) << output;
+    std::smatch told;
+    ASSERT_TRUE(std::regex_match(output, told, std::regex("pages 1 to (\\d+) of \\1 exported to .*\n"))) << output;
+    std::string info;
+    ASSERT_EQ(RunForOutput("pdfinfo " + storagetest::Quoted(pdf.string()), info), 0) << info;
+    std::smatch read;
+    ASSERT_TRUE(std::regex_search(info, read, std::regex("Pages:\\s+(\\d+)"))) << info;
+    EXPECT_EQ(read[1].str(), told[1].str());
+    const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(m_report.string()));
+    std::smatch counted;
+    ASSERT_TRUE(std::regex_search(pages.output, counted, std::regex("pages: (\\d+)"))) << pages.output;
+    EXPECT_LT(std::stoul(told[1].str()), std::stoul(counted[1].str()));
 }
 
 TEST_F(ExportThroughReportTest, EveryOptionFormOfACommandOptionGivesTheSameFile)
