@@ -888,6 +888,41 @@ TEST_F(PageGeneratorViewsTest, AReportWhosePagesWereCountedGoesWithTheHostsLastR
     EXPECT_EQ(owner.getReportCount(), 0) << "the report outlived the host's last reference";
 }
 
+TEST_F(PageGeneratorViewsTest, TheFirstAndTheLastGroupAndAGroupOfTheSecondLevelExportTheirOwnRecords)
+{
+    serveSample("orders-by-country.rpt", "Year=2021");
+    CMExportOptionRecord* record = nullptr;
+    ASSERT_EQ(m_report.supervisor->getExportOptionRecord(record), S_OK);
+    record->FormatType = 5;
+    const std::vector<std::string> whole = viewsLines(viewsExported(*wholeReport(), lmBSTRType));
+    const uint32_t saved = m_report.run.dataSource()->getNumberOfSavedRecords();
+    ASSERT_EQ(whole.size(), saved + 1);
+    // The twelve countries: the first from record 0, the last to the last
+    // record; a company of the first country one level down.
+    const std::vector<std::vector<uint32_t>> paths = {{0}, {11}, {0, 1}};
+    for (const std::vector<uint32_t>& groups : paths) {
+        SCOPED_TRACE(groups.size() == 1 ? std::to_string(groups[0]) : "0/1");
+        GroupPath path;
+        path.setCount(static_cast<uint16_t>(groups.size()));
+        for (size_t i = 0; i < groups.size(); ++i)
+            path.setEntry(static_cast<uint16_t>(i + 1), groups[i]);
+        uint32_t first = 0;
+        uint32_t count = 0;
+        ASSERT_EQ(m_report.run.dataSource()->getGroupRecordRange(path, first, count), 0u);
+        ASSERT_GT(count, 0u);
+        CMPageLocator locator;
+        locator.groupPath = groups;
+        locator.drillDownLevel = static_cast<uint16_t>(groups.size() + 1);
+        const std::vector<std::string> view = viewsLines(viewsExported(*viewOf(locator), lmBSTRType));
+        ASSERT_EQ(view.size(), count + 1);
+        EXPECT_EQ(std::vector<std::string>(view.begin() + 1, view.end()),
+            std::vector<std::string>(whole.begin() + 1 + first, whole.begin() + 1 + first + count));
+        if (groups == std::vector<uint32_t>{11}) {
+            EXPECT_EQ(first + count, saved);
+        }
+    }
+}
+
 TEST_F(PageGeneratorViewsTest, ADrillDownViewFormatsAndExportsTheInPlaceSubreportsOfItsRecords)
 {
     serveSample("customer-orders-shared.rpt", nullptr);
