@@ -5,6 +5,8 @@
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "foundation/images/CSImage.h"
+#include "foundation/images/GlobalBlockBytes.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
@@ -15,6 +17,7 @@
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,34 @@ bool sampleWidth(DisplayPort& port, LogicalFont* font, int32_t valueType, uint32
     return true;
 }
 
+// The size of the first picture among the field's first values, or one
+// inch square without one. The field is held while its values are read.
+SIZE samplePictureSize(RDReportDefinition* definition, RDFieldDefinition& field)
+{
+    SIZE size{BlobSide, BlobSide};
+    if (!definition)
+        return size;
+    std::vector<uint8_t> picture;
+    field.addHold();
+    const uint32_t read = definition->getSampleBlobValue(&field, picture);
+    field.releaseHold();
+    if (read != 0 || picture.empty())
+        return size;
+    HGLOBAL block = GlobalBlockOf(picture.data(), picture.size());
+    if (!block)
+        return size;
+    // A bitmap's image takes the block; the other kinds copy from it.
+    const bool taken = isDIBData(block);
+    std::unique_ptr<CSImage> image(createImage(block));
+    int32_t width = 0;
+    int32_t height = 0;
+    if (image && image->getSize(width, height))
+        size = SIZE{width, height};
+    if (!(taken && image))
+        GlobalFree(block);
+    return size;
+}
+
 } // namespace
 
 bool GetFieldObjectDefaultSize(RDReportDocument& document, RDFieldDefinition& field, bool heading,
@@ -72,8 +103,7 @@ bool GetFieldObjectDefaultSize(RDReportDocument& document, RDFieldDefinition& fi
     RDReportDefinition* definition = document.getReportDefinition();
     int32_t valueType = field.getValueType();
     if (valueType == RDFieldDefinitionInterface::BlobType) {
-        // No sample picture is read from the records yet: the fixed size.
-        measured.size = SIZE{BlobSide, BlobSide};
+        measured.size = samplePictureSize(definition, field);
         measured.topLeftInset = POINT{0, 0};
         measured.bottomRightInset = POINT{0, 0};
         measured.baseline = FieldObjectDefaultSize::NoBaseline;

@@ -25,7 +25,8 @@ struct FieldObjectDefaultSize {
 
 // Measures a new field object of `field` in `document`; with `heading` the
 // width is at least that of the field's heading in the field-heading font.
-// A BLOB field takes 1440 x 1440. False when a font, a format or the
+// A BLOB field takes the size of the first picture among its first 100
+// values, or 1440 x 1440 without one. False when a font, a format or the
 // display could not be had: `measured` then keeps what the steps before
 // the failure wrote, and the caller its own defaults.
 bool GetFieldObjectDefaultSize(RDReportDocument& document, RDFieldDefinition& field, bool heading,

@@ -634,3 +634,37 @@ TEST_F(DesignerReportSizesTest, WithoutADefinitionEveryMemberAnswersEPointerButT
 }
 
 } // namespace
+
+namespace {
+
+// The products' report, whose BLOB field holds a 32-pixel square picture
+// in every record.
+class DesignerReportPictureSizesTest : public DesignerReportFixture {
+protected:
+    void SetUp() override
+    {
+        sampleName = "product-pictures.rpt";
+        DesignerReportFixture::SetUp();
+    }
+};
+
+TEST_F(DesignerReportPictureSizesTest, ABlobFieldTakesItsFirstPicturesSize)
+{
+    auto* fields = dynamic_cast<RDFieldManager*>(definition().getFieldManager());
+    ASSERT_NE(fields, nullptr);
+    RDFieldDefinition* picture = nullptr;
+    for (int32_t i = 0; i < fields->getNDatabaseFields() && !picture; ++i)
+        if (fields->getDatabaseField(i)->getValueType() == RDFieldDefinitionInterface::BlobType)
+            picture = fields->getDatabaseField(i);
+    ASSERT_NE(picture, nullptr);
+    ComPtr<IFieldDefinition> field;
+    ASSERT_EQ(picture->queryProxyInterface(IID_IFieldDefinition, reinterpret_cast<void**>(field.out())), S_OK);
+    LONG width = 0;
+    LONG height = 0;
+    ASSERT_EQ(designerReport->getFieldDefaultSize(field.get(), &width, &height), S_OK);
+    // 32 pixels at the screen's 96 per inch.
+    EXPECT_EQ(width, 32 * 1440 / 96);
+    EXPECT_EQ(height, width);
+}
+
+} // namespace
