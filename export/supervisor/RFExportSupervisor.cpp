@@ -325,9 +325,10 @@ uint32_t RFExportSupervisor::readRecords(uint32_t kind)
     }
     // The records that passed the selection: those the loop walks.
     totalRecords = dataSource->getNumberOfSavedRecords();
-    if (recordWindow.set)
-        totalRecords = recordWindow.first < totalRecords ? std::min(totalRecords - recordWindow.first, recordWindow.count)
-                                                         : 0;
+    if (recordWindow.set) {
+        const uint32_t past = totalRecords > recordWindow.first ? totalRecords - recordWindow.first : 0;
+        totalRecords = std::min(past, recordWindow.count);
+    }
     return Status::Ok;
 }
 
