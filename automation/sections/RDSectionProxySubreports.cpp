@@ -9,12 +9,14 @@
 #include "objects/text/NewObjectFonts.h"
 #include "platform/base/RegularFiles.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportReimportInfo.h"
 #include "report/document/RDReportDocument.h"
 #include "report/fields/RDPromptingVarLinkObject.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
+#include <filesystem>
 #include <memory>
 #include <new>
 
@@ -197,5 +199,12 @@ HRESULT RDSectionProxy::XSection::ImportSubreport(BSTR subreportFileName, LONG L
     }
     if (subDocument->getSubreportName().IsEmpty())
         subDocument->setSubreportName(importedSubreportName(*document, *subDocument, path));
+    // Remembered as the source of a later re-import, independent of the
+    // current folder.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path.ToUtf8(), error);
+    RDReportReimportInfo& info = subDocument->getReimportInfo();
+    info.setSource(error ? path : CString::FromUtf8(absolute.string()));
+    info.setFileTime(info.getSource());
     return outer()->addSubreportObject(*document, subDocument, Left, Top, subreport);
 }

@@ -54,6 +54,17 @@ private:
         // joins the main report's application's open reports.
         HRESULT OpenSubreport(IReport** report) override;
         HRESULT get_EnableOnDemand(VARIANT_BOOL* onDemand) override;
+        // Without a source 31440. A source that is no readable regular file
+        // leaves the subreport as it is (S_OK, not re-imported). Under a
+        // designer host the user confirms first; anything but Yes answers
+        // E_ABORT.
+        HRESULT ReimportSubreport(VARIANT_BOOL* pReimported) override;
+        // A number or an option name: the border's (40 to 47), the object
+        // format's (60 to 65), the caption's (220) and the drill-down tab
+        // text's (221) formulas; E_INVALIDARG for any other. The put neither
+        // asks the sinks nor tests the section.
+        HRESULT get_ConditionFormula(VARIANT FormulaType, BSTR* text) override;
+        HRESULT put_ConditionFormula(VARIANT FormulaType, BSTR text) override;
     };
 
     // The object for a read into `out`: E_POINTER for a null `out` or an

@@ -4,6 +4,8 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"
 
+#include <memory>
+
 HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status)
 {
     if (status == Status::Ok)
@@ -22,6 +24,13 @@ HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId)
     CSString text;
     (void)text.loadStringSafe(stringId); // a missing string leaves the description empty
     return SetComErrorInfo(iid, LOWORD(stringId), text);
+}
+
+HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId, std::initializer_list<MessageArgument> inserts)
+{
+    if (const std::unique_ptr<char16_t[]> text = LoadFormattedMessage(stringId, inserts))
+        return SetComErrorInfo(iid, LOWORD(stringId), CString(text.get()));
+    return SetAutomationErrorFromStringId(iid, stringId);
 }
 
 HRESULT ReturnBstr(BSTR* out, const CString& text)

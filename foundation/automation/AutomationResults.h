@@ -2,6 +2,7 @@
 // How the automation objects answer a host: a failing engine status or a
 // broken rule of the model becomes the thread's COM error object and an
 // HRESULT, and texts go out as new BSTR copies.
+#include "foundation/strings/MessageFormatter.h"
 #include "platform/base/Guid.h"
 #include "platform/base/HResult.h"
 #include "platform/com/IDispatch.h"
@@ -20,6 +21,9 @@ HRESULT SetAutomationErrorFromStatus(REFIID iid, uint32_t status);
 // when there is none); gives 0x80040000 | (low 16 bits of stringId +
 // 0x200).
 HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId);
+// The same with the string's placeholders filled from `inserts`; a text
+// whose placeholders the inserts do not fit is given unformatted.
+HRESULT SetAutomationErrorFromStringId(REFIID iid, uint32_t stringId, std::initializer_list<MessageArgument> inserts);
 // A new BSTR copy of `text` into `out`: S_OK, E_POINTER without `out`,
 // E_OUTOFMEMORY (out null) when memory runs out.
 HRESULT ReturnBstr(BSTR* out, const CString& text);

@@ -56,4 +56,11 @@ public:
         (void)start;
         return false;
     }
+    // Asks the user to go on with a step that cannot be undone, `question`
+    // saying which: IDYES to go on, else IDNO (the headless answer).
+    virtual int confirmIrreversibleStep(const CString& question)
+    {
+        (void)question;
+        return IDNO;
+    }
 };

@@ -352,6 +352,19 @@ public:
     DSOlapGridManager* getOlapGridManager() const { return m_olapGridManager.get(); }
     DSChartInterface* getChartInterface();
     RDReportReimportInfo& getReimportInfo() { return *m_reimportInfo; }
+    // Whether this subreport's document can be imported again from its
+    // source now: never without one; with `force` whenever the source is a
+    // readable regular file, else only when that file changed since.
+    bool canReimport(bool force) const;
+    // Imports this subreport's document again from its source for
+    // `object`, which must show it: the source loads into a new
+    // sub-document that takes this one's subreport name and re-import
+    // information, the object shows it, and this document is removed (so
+    // it is gone once `reimported` is set). A failure leaves this document
+    // and the object as they were: 14531 for a source that is no readable
+    // regular file, 14596 without a source or for another object, else the
+    // load's status.
+    [[nodiscard]] uint32_t reimportSubreport(RDSubreportObject* object, bool& reimported);
 
     // Performance statistics (report/statistics): the collector that times
     // the document's expensive steps, and the categories that describe the

@@ -72,6 +72,8 @@ public:
 
     // ---- the sub-document ----
     uint32_t getSubreportId() const override { return m_subreportId; }
+    // The object shows the sub-document numbered `subreportId` from now on.
+    void setSubreportId(uint32_t subreportId) { m_subreportId = subreportId; }
     // The sub-document with the object's id among the main document's;
     // none when the object is in no definition or no sub-document has it.
     RDReportDocument* getSubreportDocument() const;
