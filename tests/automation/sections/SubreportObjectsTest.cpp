@@ -7,6 +7,8 @@
 #include "automation/sections/SectionsAutomation.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/definition/RDReportReimportInfo.h"
+#include "report/document/RDDesignerHostInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -19,6 +21,9 @@
 #include "typelib/Lumora/ISubreportObject.h"
 
 #include <sys/stat.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -305,3 +310,177 @@ TEST_F(SubreportObjectsTest, EnableOnDemandReadsTheObjectsFlag)
 }
 
 } // namespace
+
+// Re-import from the subreport's source file and the subreport's own
+// condition formulas.
+namespace {
+
+class ReimportingHost : public RDDesignerHostInterface {
+public:
+    explicit ReimportingHost(int answer) : m_answer(answer) {}
+    void sectionRemoving(RDSection*) override {}
+    int confirmIrreversibleStep(const CString& question) override
+    {
+        m_questions.push_back(question);
+        return m_answer;
+    }
+    std::vector<CString> m_questions;
+
+private:
+    int m_answer;
+};
+
+// The names of the objects of the definition's first details section.
+std::vector<CString> objectNamesOf(const RDReportDefinition* definition)
+{
+    std::vector<CString> names;
+    const RDSection* details = definition->getDetailArea()->getHeaderArea()->getSection(0);
+    for (int32_t index = 0; index < details->getObjectCount(); ++index)
+        names.push_back(details->getObject(index)->getName());
+    return names;
+}
+
+constexpr HRESULT cannotReimportResult = reportfiles::ReportedStatus(31440);
+
+class SubreportReimportTest : public SubreportObjectsTest {
+protected:
+    // Imports a copy of the blank sample from `copies/Source.rpt`, then
+    // puts the customer-orders sample in its place as the changed source.
+    void importChangingSource()
+    {
+        const SampleReport* blank = FindSampleReport("blank.rpt");
+        ASSERT_NE(blank, nullptr);
+        std::filesystem::create_directories(file("copies"));
+        m_source = file("copies") / "Source.rpt";
+        // The main report is the changed source's sample, before the import
+        // adds the subreport to it.
+        m_sourceNames = objectNamesOf(m_document->getReportDefinition());
+        ASSERT_EQ(WriteSampleReport(*blank, CString::FromUtf8(m_source.string())), 0u);
+        ASSERT_EQ(m_section->ImportSubreport(Text(m_source), 0, 0, m_subreport.out()), S_OK);
+        m_object = lastObjectOfDetail();
+        ASSERT_NE(m_object, nullptr);
+        m_blankNames = objectNamesOf(m_object->getSubreportDefinition());
+        std::filesystem::copy_file(m_sample, m_source, std::filesystem::copy_options::overwrite_existing);
+    }
+    void TearDown() override
+    {
+        m_subreport.reset();
+        SubreportObjectsTest::TearDown();
+    }
+
+    std::filesystem::path m_source;
+    ComPtr<ISubreportObject> m_subreport;
+    RDSubreportObject* m_object = nullptr;
+    std::vector<CString> m_blankNames;
+    std::vector<CString> m_sourceNames;
+};
+
+} // namespace
+
+TEST_F(SubreportReimportTest, ASubreportWithoutASourceCannotBeReimported)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Plain")), 0, 0, subreport.out()), S_OK);
+    VARIANT_BOOL reimported = VARIANT_TRUE;
+    EXPECT_EQ(subreport->ReimportSubreport(&reimported), cannotReimportResult);
+    EXPECT_EQ(reimported, VARIANT_FALSE);
+}
+
+TEST_F(SubreportReimportTest, AReimportReplacesTheDefinitionWithTheSourcesAndKeepsTheName)
+{
+    importChangingSource();
+    const CString name = subreportNameOf(m_subreport.get());
+    const std::vector<CString> expected = m_sourceNames;
+    ASSERT_NE(expected, m_blankNames);
+
+    VARIANT_BOOL reimported = VARIANT_FALSE;
+    ASSERT_EQ(m_subreport->ReimportSubreport(&reimported), S_OK);
+    EXPECT_EQ(reimported, VARIANT_TRUE);
+    ASSERT_NE(m_object->getSubreportDocument(), nullptr);
+    EXPECT_EQ(objectNamesOf(m_object->getSubreportDefinition()), expected);
+    EXPECT_EQ(subreportNameOf(m_subreport.get()), name);
+    EXPECT_EQ(subreportNameCount(name.GetString()), 1);
+    EXPECT_TRUE(m_object->getSubreportDocument()->getReimportInfo().hasSource());
+}
+
+TEST_F(SubreportReimportTest, AFailedOrRefusedReimportLeavesTheSubreportAsItWas)
+{
+    importChangingSource();
+    RDReportDocument* before = m_object->getSubreportDocument();
+    const int32_t documents = m_document->getSubDocumentCount();
+
+    // The user declines under a designer host.
+    ReimportingHost declining(IDNO);
+    m_document->setDesignerHost(&declining);
+    VARIANT_BOOL reimported = VARIANT_TRUE;
+    EXPECT_EQ(m_subreport->ReimportSubreport(&reimported), E_ABORT);
+    m_document->setDesignerHost(nullptr);
+    EXPECT_EQ(declining.m_questions.size(), 1u);
+    EXPECT_EQ(reimported, VARIANT_FALSE);
+    EXPECT_EQ(m_object->getSubreportDocument(), before);
+    EXPECT_EQ(objectNamesOf(before->getReportDefinition()), m_blankNames);
+
+    // A source that is no report, then none at all, then a FIFO.
+    reportfiles::WriteFileBytes(m_source, reportfiles::Bytes{'n', 'o', ' ', 'r', 'e', 'p', 'o', 'r', 't'});
+    EXPECT_TRUE(FAILED(m_subreport->ReimportSubreport(&reimported)));
+    std::filesystem::remove(m_source);
+    EXPECT_EQ(m_subreport->ReimportSubreport(&reimported), S_OK);
+    ASSERT_EQ(mkfifo(m_source.c_str(), 0600), 0);
+    EXPECT_EQ(m_subreport->ReimportSubreport(&reimported), S_OK);
+    EXPECT_EQ(reimported, VARIANT_FALSE);
+    EXPECT_EQ(m_object->getSubreportDocument(), before);
+    EXPECT_EQ(objectNamesOf(before->getReportDefinition()), m_blankNames);
+    EXPECT_EQ(m_document->getSubDocumentCount(), documents);
+}
+
+TEST_F(SubreportReimportTest, AConfirmedReimportUnderADesignerHostIsMade)
+{
+    importChangingSource();
+    ReimportingHost confirming(IDYES);
+    m_document->setDesignerHost(&confirming);
+    VARIANT_BOOL reimported = VARIANT_FALSE;
+    EXPECT_EQ(m_subreport->ReimportSubreport(&reimported), S_OK);
+    m_document->setDesignerHost(nullptr);
+    EXPECT_EQ(reimported, VARIANT_TRUE);
+    ASSERT_EQ(confirming.m_questions.size(), 1u);
+    EXPECT_EQ(confirming.m_questions[0],
+        CString(u"This command cannot be undone. \nPerforming this action will cause all open subreport previews to be "
+                u"closed.\nDo you wish to continue?"));
+    EXPECT_NE(objectNamesOf(m_object->getSubreportDefinition()), m_blankNames);
+}
+
+TEST_F(SubreportObjectsTest, ASubreportAnswersItsOwnConditionFormulasByNumberAndByName)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Formulas")), 0, 0, subreport.out()), S_OK);
+    const auto numberOf = [](int32_t kind) {
+        VARIANT value;
+        value.vt = VT_I4;
+        value.lVal = kind;
+        return value;
+    };
+    VARIANT caption;
+    caption.vt = VT_BSTR;
+    caption.bstrVal = SysAllocString(u"CaptionFormula");
+
+    ASSERT_EQ(subreport->put_ConditionFormula(caption, Text(CString(u"\"Orders\""))), S_OK);
+    BSTR text = nullptr;
+    ASSERT_EQ(subreport->get_ConditionFormula(numberOf(220), &text), S_OK);
+    EXPECT_EQ(CString(text), CString(u"\"Orders\""));
+    SysFreeString(text);
+    EXPECT_EQ(lastObjectOfDetail()->getOnDemandCaptionFormula()->getFormulaText(), CString(u"\"Orders\""));
+
+    ASSERT_EQ(subreport->put_ConditionFormula(numberOf(60), Text(CString(u"true"))), S_OK);
+    text = nullptr;
+    ASSERT_EQ(subreport->get_ConditionFormula(numberOf(60), &text), S_OK);
+    EXPECT_EQ(CString(text), CString(u"true"));
+    SysFreeString(text);
+
+    for (const int32_t refused : {48, 66, 67, 68, 999}) {
+        text = nullptr;
+        EXPECT_EQ(subreport->get_ConditionFormula(numberOf(refused), &text), E_INVALIDARG) << refused;
+        EXPECT_EQ(subreport->put_ConditionFormula(numberOf(refused), Text(CString(u"1"))), E_INVALIDARG)
+            << refused;
+    }
+    VariantClear(&caption);
+}
