@@ -484,3 +484,30 @@ TEST_F(SubreportObjectsTest, ASubreportAnswersItsOwnConditionFormulasByNumberAnd
     }
     VariantClear(&caption);
 }
+
+TEST_F(SubreportReimportTest, AReimportedSubreportIsSavedWithTheSourcesObjects)
+{
+    importChangingSource();
+    const CString name = subreportNameOf(m_subreport.get());
+    VARIANT_BOOL reimported = VARIANT_FALSE;
+    ASSERT_EQ(m_subreport->ReimportSubreport(&reimported), S_OK);
+    ASSERT_EQ(reimported, VARIANT_TRUE);
+    const std::filesystem::path saved = file("reimported.rpt");
+    ASSERT_EQ(m_report->SaveAs(Text(saved), lmDefaultFileFormat), S_OK);
+    // Read from a copy: the report that saved the file holds it.
+    const std::filesystem::path copy = file("reimported-copy.rpt");
+    std::filesystem::copy_file(saved, copy);
+
+    VARIANT method;
+    VariantInit(&method);
+    method.vt = VT_ERROR;
+    ComPtr<IReport> reopened;
+    ASSERT_EQ(m_application->OpenReport(Text(copy), method, reopened.out()), S_OK);
+    RDReportDocument* document
+        = static_cast<CMApplication*>(CSDualObject::fromInterface(m_application.get()))->getReportDocument(1);
+    ASSERT_NE(document, nullptr);
+    RDReportDocument* subreport = document->findSubreportDocumentByName(name);
+    ASSERT_NE(subreport, nullptr);
+    EXPECT_EQ(objectNamesOf(subreport->getReportDefinition()), m_sourceNames);
+    EXPECT_TRUE(subreport->getReimportInfo().hasSource());
+}
