@@ -13,6 +13,7 @@
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
+#include "platform/com/ErrorInfo.h"
 #include "tests/automation/report/ReportFileFixture.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IReport.h"
@@ -510,4 +511,23 @@ TEST_F(SubreportReimportTest, AReimportedSubreportIsSavedWithTheSourcesObjects)
     ASSERT_NE(subreport, nullptr);
     EXPECT_EQ(objectNamesOf(subreport->getReportDefinition()), m_sourceNames);
     EXPECT_TRUE(subreport->getReimportInfo().hasSource());
+}
+
+TEST_F(SubreportObjectsTest, ARefusedSubreportNameNamesTheReportsFileInItsMessage)
+{
+    ComPtr<ISubreportObject> subreport;
+    ASSERT_EQ(m_section->AddSubreportObject(Text(CString(u"Named")), 0, 0, subreport.out()), S_OK);
+    EXPECT_TRUE(FAILED(subreport->put_SubreportName(Text(CString()))));
+    ComPtr<IErrorInfo> info;
+    ASSERT_EQ(GetErrorInfo(0, info.out()), S_OK);
+    ASSERT_NE(info.get(), nullptr);
+    BSTR text = nullptr;
+    ASSERT_EQ(info->GetDescription(&text), S_OK);
+    const CString description(std::u16string_view(text, SysStringLen(text)));
+    SysFreeString(text);
+    EXPECT_EQ(description.Find(u"%1s"), -1);
+    CString expected(u"Error in File ");
+    expected += m_document->GetPathName();
+    expected += u":\nInvalid subreport name.";
+    EXPECT_EQ(description, expected);
 }
