@@ -17,6 +17,7 @@
 namespace {
 
 using varianttest::textOf;
+using varianttest::takenText;
 
 struct EnumConstant {
     const char16_t* name;
@@ -359,13 +360,6 @@ std::string guidText(const GUID& guid)
                   guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
                   guid.Data4[6], guid.Data4[7]);
     return text;
-}
-
-std::u16string takenText(BSTR text)
-{
-    std::u16string result = textOf(text);
-    SysFreeString(text);
-    return result;
 }
 
 class ReportObjectEnumerationsTest : public ::testing::Test {

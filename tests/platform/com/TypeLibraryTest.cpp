@@ -13,13 +13,7 @@ namespace {
 
 using namespace typelibtest;
 using varianttest::textOf;
-
-std::u16string takenText(BSTR text)
-{
-    std::u16string result = textOf(text);
-    SysFreeString(text);
-    return result;
-}
+using varianttest::takenText;
 
 class TypeLibraryTest : public ::testing::Test {
 protected:

@@ -54,6 +54,14 @@ inline std::u16string textOf(BSTR value)
     return value ? std::u16string(value, SysStringLen(value)) : std::u16string();
 }
 
+// The text of a string the caller owns, which it frees.
+inline std::u16string takenText(BSTR value)
+{
+    std::u16string result = textOf(value);
+    SysFreeString(value);
+    return result;
+}
+
 inline std::string narrow(const std::u16string& text)
 {
     std::string result;
