@@ -618,7 +618,7 @@ HRESULT RDAreaProxy::setHierarchyField(bool parent, const VARIANT& argument)
         return SetAutomationErrorFromStringId(IID_IArea, InstanceFieldFirstStatus);
     RDFieldDefinition* field = nullptr;
     bool held = false;
-    if (!FieldDefinitionFromVariant(document, argument, field, held))
+    if (!VariantToFieldDefinition(document, argument, field, held))
         return E_INVALIDARG;
     // The lookup's hold goes on every way out; the options take their own
     // reference.

@@ -32,7 +32,7 @@ HRESULT positionOfNamedField(RDReportDocument* document, const VARIANT& value, c
 {
     RDFieldDefinition* definition = nullptr;
     bool held = false;
-    if (!FieldDefinitionFromVariant(document, value, definition, held))
+    if (!VariantToFieldDefinition(document, value, definition, held))
         return E_INVALIDARG;
     const HRESULT result = positionOfDefinition(definition, tableAlias, fields, position);
     if (held)

@@ -171,7 +171,7 @@ HRESULT CMSortFields::add(const VARIANT& field, LMSortDirection direction)
         return E_ACCESSDENIED;
     RDFieldDefinition* sorted = nullptr;
     bool held = false;
-    const bool named = FieldDefinitionFromVariant(document, field, sorted, held);
+    const bool named = VariantToFieldDefinition(document, field, sorted, held);
     const SortFieldArgumentHold hold(sorted, held);
     if (!named || !RDSortFieldProxy::belongsToReport(*sorted, *document)
         || !RDSortFieldProxy::isSortFieldDirection(direction))

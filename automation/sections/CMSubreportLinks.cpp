@@ -36,7 +36,7 @@ public:
     // Whether `value` names a field of `document`.
     bool read(RDReportDocument* document, const VARIANT& value)
     {
-        if (!document || !FieldDefinitionFromVariant(document, value, m_field, m_held) || !m_field)
+        if (!document || !VariantToFieldDefinition(document, value, m_field, m_held) || !m_field)
             return false;
         return m_field->getDocument() == document;
     }

@@ -53,7 +53,7 @@ bool sectionHolds(const RDSection& section, const RDReportObject* object)
     return false;
 }
 
-// Releases the hold FieldDefinitionFromVariant took, on every path.
+// Releases the hold VariantToFieldDefinition took, on every path.
 class HeldFieldArgument {
 public:
     HeldFieldArgument() = default;
@@ -164,7 +164,7 @@ HRESULT RDSectionProxy::addFieldObject(const VARIANT& field, bool blob, LONG lef
     if (HRESULT reached = reachForAdd(section, document); FAILED(reached))
         return reached;
     HeldFieldArgument argument;
-    if (!FieldDefinitionFromVariant(document, field, argument.field, argument.held))
+    if (!VariantToFieldDefinition(document, field, argument.field, argument.held))
         return E_INVALIDARG;
     if ((argument.field->getValueType() == RDFieldDefinitionInterface::BlobType) != blob)
         return SetAutomationErrorFromStringId(IID_ISection, invalidValueTypeString);

@@ -53,7 +53,7 @@ bool takesSecondField(int32_t type)
     return type == Correlation || type == Covariance || type == WeightedAverage;
 }
 
-// Releases the holds FieldDefinitionFromVariant took, on every path.
+// Releases the holds VariantToFieldDefinition took, on every path.
 class HeldField {
 public:
     HeldField() = default;
@@ -129,10 +129,10 @@ HRESULT RDSectionProxy::addSummaryFieldObject(const VARIANT& field, LMSummaryTyp
         factor = VariantToWord(secondFieldOrFactor);
     }
     HeldField second;
-    if (takesSecondField(type) && !FieldDefinitionFromVariant(document, secondFieldOrFactor, second.field, second.held))
+    if (takesSecondField(type) && !VariantToFieldDefinition(document, secondFieldOrFactor, second.field, second.held))
         return E_INVALIDARG;
     HeldField summarised;
-    if (!FieldDefinitionFromVariant(document, field, summarised.field, summarised.held))
+    if (!VariantToFieldDefinition(document, field, summarised.field, summarised.held))
         return E_INVALIDARG;
     if (!isSummaryOperationAllowed(type, *summarised.field))
         return SetAutomationErrorFromStringId(IID_ISection, invalidSummaryTypeString);

@@ -12,7 +12,7 @@ RDFieldDefinition* FieldDefinitionFromInterface(IUnknown* object)
     return proxy ? dynamic_cast<RDFieldDefinition*>(proxy->getModelObject()) : nullptr;
 }
 
-bool FieldDefinitionFromVariant(RDReportDocument* document, const VARIANT& value, RDFieldDefinition*& field,
+bool VariantToFieldDefinition(RDReportDocument* document, const VARIANT& value, RDFieldDefinition*& field,
     bool& held)
 {
     field = nullptr;

@@ -17,5 +17,5 @@ RDFieldDefinition* FieldDefinitionFromInterface(IUnknown* object);
 // above, or a BSTR (also by reference) looked up in `document`; then the
 // field is held and `held` set, and the caller releases the hold. False
 // otherwise.
-bool FieldDefinitionFromVariant(RDReportDocument* document, const VARIANT& value, RDFieldDefinition*& field,
+bool VariantToFieldDefinition(RDReportDocument* document, const VARIANT& value, RDFieldDefinition*& field,
     bool& held);

@@ -15,3 +15,8 @@ FLFormulaState* PFPageFormattingContext::getFormulaState()
     FormulaDataSource* source = m_dataContext ? m_dataContext->getFormattingContext().getFormulaDataSource() : nullptr;
     return source ? source->getFormulaState() : nullptr;
 }
+
+DSDataContext* PFPageFormattingContext::getRecordDataContext()
+{
+    return m_dataContext ? m_dataContext->getRecordDataContext() : nullptr;
+}

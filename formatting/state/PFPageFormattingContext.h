@@ -22,6 +22,7 @@ public:
     // The last release deletes the context.
     void releaseReference() override;
     FLFormulaState* getFormulaState() override;
+    DSDataContext* getRecordDataContext() override;
 
     uint32_t getPageNumber() const { return m_pageNumber; }
     // The data context; none once detached.

@@ -5,6 +5,7 @@
 // formatted. Counted: the document takes a reference for the event and
 // drops it afterwards; a holder that keeps it longer finds it detached from
 // the formatting once the event is over.
+class DSDataContext;
 class FLFormulaState;
 
 class FormattingContext {
@@ -14,6 +15,10 @@ public:
     // The formula state of the report instance being formatted, whose
     // variable values a handler reads and sets; none once detached.
     virtual FLFormulaState* getFormulaState() = 0;
+    // The data engine's context over the records of the page being
+    // formatted, whose field values a handler reads; none once detached or
+    // where no data source is walked.
+    virtual DSDataContext* getRecordDataContext() { return nullptr; }
 
 protected:
     ~FormattingContext() = default;

@@ -170,7 +170,7 @@ protected:
         RDFieldDefinition* field = nullptr;
         bool held = false;
         const SubreportLinkText value(text);
-        EXPECT_TRUE(FieldDefinitionFromVariant(m_document, value, field, held));
+        EXPECT_TRUE(VariantToFieldDefinition(m_document, value, field, held));
         if (held)
             field->releaseHold();
         return field;
