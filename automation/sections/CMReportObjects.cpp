@@ -47,7 +47,7 @@ std::vector<RDReportObject*> CMReportObjects::listedObjects(const RDSection& sec
 {
     std::vector<RDReportObject*> listed;
     for (int32_t i = 0; i < section.getObjectCount(); ++i)
-        if (RDReportObject* object = section.getObject(i); object && object->getProxy())
+        if (RDReportObject* object = section.getObject(i))
             listed.push_back(object);
     return listed;
 }

@@ -3,9 +3,8 @@
 // (IReportObjects), in the section's drawing order from 1, by position or
 // by name (without regard to case). Made per request on the section's
 // ISection, which it keeps referenced; it finds the section anew at every
-// call and owns nothing of the model. It lists the objects that have an
-// automation object: the kinds of report objects bring theirs one by one,
-// and until then the collection of their section is empty.
+// call and owns nothing of the model. It lists every object of the
+// section: each has an automation object, of its kind or the plain one.
 #include "foundation/automation/CSCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/IReportObjects.h"
@@ -38,8 +37,7 @@ protected:
 private:
     // The section behind the owner; none for an orphan.
     RDSection* getSection() const;
-    // The section's objects that have an automation object, in drawing
-    // order (each one's object is made on this first request).
+    // The section's objects in drawing order.
     static std::vector<RDReportObject*> listedObjects(const RDSection& section);
     // The object at `index` (a position from 1 or a name) as IDispatch.
     HRESULT item(const VARIANT& index, IDispatch** object) const;

@@ -2,7 +2,7 @@
 
 #include "automation/areas/SectionNames.h"
 #include "automation/shared/FieldDefinitionArguments.h"
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"

@@ -11,7 +11,7 @@
 namespace {
 
 // "Error in File %1s:\nInvalid section." for a section of the wrong kind.
-constexpr uint32_t invalidSectionString = 30420;
+constexpr uint32_t crossTabInvalidSectionString = 30420;
 constexpr LONG crossTabSide = 1440;
 
 } // namespace
@@ -27,7 +27,7 @@ HRESULT RDSectionProxy::addCrossTabObject(LONG left, LONG top, IDispatch** resul
     // A cross-tab summarises the records of a report or a group: the page
     // and the details have none of their own.
     if (!definition || !pair || (pair != definition->getReportAreaPair() && !dynamic_cast<RDGroupAreaPair*>(pair)))
-        return SetAutomationErrorFromStringId(IID_ISection, invalidSectionString);
+        return SetAutomationErrorFromStringId(IID_ISection, crossTabInvalidSectionString);
     RDCrossTabObject* made = RDCrossTabObject::createCrossTab(section);
     if (!made)
         return E_OUTOFMEMORY;

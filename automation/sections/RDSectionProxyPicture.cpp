@@ -1,6 +1,6 @@
 #include "automation/sections/RDSectionProxy.h"
 
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"

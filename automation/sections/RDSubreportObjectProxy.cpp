@@ -134,11 +134,7 @@ template <typename Out> HRESULT RDSubreportObjectProxy::reach(Out* out, RDSubrep
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Name(BSTR* name)
 {
-    const AutomationLock lock;
-    RDSubreportObject* object = nullptr;
-    if (const HRESULT result = outer()->reach(name, object); FAILED(result))
-        return result;
-    return ReturnBstr(name, object->getName());
+    return outer()->getName(IID_ISubreportObject, name);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LMObjectKind* kind)
@@ -153,42 +149,22 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LMObjectKind* kind)
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Left(LONG* left)
 {
-    const AutomationLock lock;
-    RDSubreportObject* object = nullptr;
-    if (const HRESULT result = outer()->reach(left, object); FAILED(result))
-        return result;
-    *left = object->getTopLeft().x;
-    return S_OK;
+    return outer()->getLeft(IID_ISubreportObject, left);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Top(LONG* top)
 {
-    const AutomationLock lock;
-    RDSubreportObject* object = nullptr;
-    if (const HRESULT result = outer()->reach(top, object); FAILED(result))
-        return result;
-    *top = object->getTopLeft().y;
-    return S_OK;
+    return outer()->getTop(IID_ISubreportObject, top);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Width(LONG* width)
 {
-    const AutomationLock lock;
-    RDSubreportObject* object = nullptr;
-    if (const HRESULT result = outer()->reach(width, object); FAILED(result))
-        return result;
-    *width = object->getWidth();
-    return S_OK;
+    return outer()->getWidth(IID_ISubreportObject, width);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Height(LONG* height)
 {
-    const AutomationLock lock;
-    RDSubreportObject* object = nullptr;
-    if (const HRESULT result = outer()->reach(height, object); FAILED(result))
-        return result;
-    *height = object->getHeight();
-    return S_OK;
+    return outer()->getHeight(IID_ISubreportObject, height);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_SubreportName(BSTR* name)

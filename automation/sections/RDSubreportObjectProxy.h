@@ -7,7 +7,7 @@
 //
 // It holds its subreport object by plain pointer; once the object is gone
 // every member answers E_POINTER.
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
@@ -32,10 +32,11 @@ protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    struct XSubreportObject final : CSDualPart<RDSubreportObjectProxy, ISubreportObject> {
-        using CSDualPart::CSDualPart;
+    struct XSubreportObject final : RDReportObjectPart<RDSubreportObjectProxy, ISubreportObject> {
+        using RDReportObjectPart::RDReportObjectPart;
         HRESULT get_Name(BSTR* name) override;
         HRESULT get_Kind(LMObjectKind* kind) override;
+        // The outer rectangle's edges (the border's overhang counts).
         HRESULT get_Left(LONG* left) override;
         HRESULT get_Top(LONG* top) override;
         HRESULT get_Width(LONG* width) override;

@@ -3,7 +3,7 @@
 #include "automation/areas/AreasAutomation.h"
 #include "automation/sections/RDSectionProxy.h"
 #include "automation/sections/RDSubreportObjectProxy.h"
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "report/sections/RDSection.h"
 
 #include <new>

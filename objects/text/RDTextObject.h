@@ -166,6 +166,11 @@ public:
     bool setTextColour(uint32_t colour);
     LogicalFont* getFont() const;
     bool setFont(LogicalFont* font);
+    // The text's format was replaced underneath the automation object: the
+    // font object it handed out is dropped, then its clients hear
+    // HorAlignment, Font, TextColor, CharacterSpacing, TextRotationAngle and
+    // the three indents change. Nothing without an automation object.
+    void resetProxyTextFormat();
     bool getFontDescription(CSFontDescription& description) const;
     bool setFontFromDescription(const CSFontDescription& description);
     int32_t getCharacterSpacing() const;

@@ -1,6 +1,8 @@
 #include "platform/com/OleFont.h"
 
 #include "platform/com/ComObject.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/com/PropertyNotifySinks.h"
 
 #include <new>
 #include <string>
@@ -8,6 +10,16 @@
 namespace {
 
 constexpr SHORT BoldWeight = 700;
+
+// The font properties' dispids, as the sinks hear them.
+constexpr DISPID fontNameMember = 0;
+constexpr DISPID fontSizeMember = 2;
+constexpr DISPID fontBoldMember = 3;
+constexpr DISPID fontItalicMember = 4;
+constexpr DISPID fontUnderlineMember = 5;
+constexpr DISPID fontStrikethroughMember = 6;
+constexpr DISPID fontWeightMember = 7;
+constexpr DISPID fontCharsetMember = 8;
 constexpr SHORT NormalWeight = 400;
 
 bool operator==(const CY& a, const CY& b)
@@ -27,7 +39,9 @@ struct FontValues {
     bool operator==(const FontValues&) const = default;
 };
 
-class OleFontObject final : public ComObject<ComInterface<IFont, IID_IFont>> {
+// Its property sinks hear every put, after the value is stored.
+class OleFontObject final : public ComObject<ComInterface<IFont, IID_IFont>,
+                                ComInterface<IConnectionPointContainer, IID_IConnectionPointContainer>> {
 public:
     explicit OleFontObject(FontValues values) : m_values(std::move(values)) {}
 
@@ -43,13 +57,13 @@ public:
         if (!name)
             return E_INVALIDARG;
         m_values.name.assign(name, SysStringLen(name));
-        return S_OK;
+        return changed(fontNameMember);
     }
     HRESULT get_Size(CY* size) override { return copyOut(m_values.size, size); }
     HRESULT put_Size(CY size) override
     {
         m_values.size = size;
-        return S_OK;
+        return changed(fontSizeMember);
     }
     HRESULT get_Bold(BOOL* bold) override
     {
@@ -61,37 +75,37 @@ public:
     HRESULT put_Bold(BOOL bold) override
     {
         m_values.weight = bold ? BoldWeight : NormalWeight;
-        return S_OK;
+        return changed(fontBoldMember);
     }
     HRESULT get_Italic(BOOL* italic) override { return copyOut(m_values.italic, italic); }
     HRESULT put_Italic(BOOL italic) override
     {
         m_values.italic = italic != FALSE;
-        return S_OK;
+        return changed(fontItalicMember);
     }
     HRESULT get_Underline(BOOL* underline) override { return copyOut(m_values.underline, underline); }
     HRESULT put_Underline(BOOL underline) override
     {
         m_values.underline = underline != FALSE;
-        return S_OK;
+        return changed(fontUnderlineMember);
     }
     HRESULT get_Strikethrough(BOOL* strikethrough) override { return copyOut(m_values.strikethrough, strikethrough); }
     HRESULT put_Strikethrough(BOOL strikethrough) override
     {
         m_values.strikethrough = strikethrough != FALSE;
-        return S_OK;
+        return changed(fontStrikethroughMember);
     }
     HRESULT get_Weight(SHORT* weight) override { return copyOut(m_values.weight, weight); }
     HRESULT put_Weight(SHORT weight) override
     {
         m_values.weight = weight;
-        return S_OK;
+        return changed(fontWeightMember);
     }
     HRESULT get_Charset(SHORT* charset) override { return copyOut(m_values.charset, charset); }
     HRESULT put_Charset(SHORT charset) override
     {
         m_values.charset = charset;
-        return S_OK;
+        return changed(fontCharsetMember);
     }
 
     HRESULT Clone(IFont** clone) override
@@ -125,8 +139,78 @@ public:
         return theirs == m_values ? S_OK : S_FALSE;
     }
 
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override
+    {
+        if (points)
+            *points = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override
+    {
+        if (!point)
+            return E_POINTER;
+        *point = nullptr;
+        if (iid != IID_IPropertyNotifySink)
+            return CONNECT_E_NOCONNECTION;
+        m_notifyPoint.AddRef();
+        *point = &m_notifyPoint;
+        return S_OK;
+    }
+
 private:
+    // The IPropertyNotifySink point; its references are the font's.
+    class NotifyPoint final : public IConnectionPoint {
+    public:
+        explicit NotifyPoint(OleFontObject& font) : m_font(font) {}
+        HRESULT QueryInterface(REFIID iid, void** object) override
+        {
+            if (!object)
+                return E_POINTER;
+            if (iid != IID_IUnknown && iid != IID_IConnectionPoint) {
+                *object = nullptr;
+                return E_NOINTERFACE;
+            }
+            *object = static_cast<IConnectionPoint*>(this);
+            AddRef();
+            return S_OK;
+        }
+        ULONG AddRef() override { return m_font.AddRef(); }
+        ULONG Release() override { return m_font.Release(); }
+        HRESULT GetConnectionInterface(IID* iid) override
+        {
+            if (!iid)
+                return E_POINTER;
+            *iid = IID_IPropertyNotifySink;
+            return S_OK;
+        }
+        HRESULT GetConnectionPointContainer(IConnectionPointContainer** container) override
+        {
+            if (!container)
+                return E_POINTER;
+            m_font.AddRef();
+            *container = &m_font;
+            return S_OK;
+        }
+        HRESULT Advise(IUnknown* sink, DWORD* cookie) override { return m_font.m_sinks.advise(sink, cookie); }
+        HRESULT Unadvise(DWORD cookie) override { return m_font.m_sinks.unadvise(cookie); }
+        HRESULT EnumConnections(IEnumConnections** connections) override
+        {
+            if (connections)
+                *connections = nullptr;
+            return E_NOTIMPL;
+        }
+
+    private:
+        OleFontObject& m_font;
+    };
+
     ~OleFontObject() override = default;
+
+    HRESULT changed(DISPID dispid)
+    {
+        m_sinks.fireChanged(dispid);
+        return S_OK;
+    }
 
     template <typename T> static HRESULT copyOut(const T& value, T* out)
     {
@@ -144,6 +228,8 @@ private:
     }
 
     FontValues m_values;
+    PropertyNotifySinks m_sinks;
+    NotifyPoint m_notifyPoint{*this};
 };
 
 } // namespace

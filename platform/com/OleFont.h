@@ -2,6 +2,8 @@
 // OLE fonts: the font object automation clients hand around, described by
 // a face name, a size in points (a currency value), weight, character set
 // and the three effects. Only the description is kept; it is not realised.
+// A font answers IConnectionPointContainer: its IPropertyNotifySink sinks
+// hear every put (OnChanged with the property's dispid).
 #include "platform/com/Bstr.h"
 #include "platform/com/IUnknown.h"
 #include "platform/com/Variant.h"

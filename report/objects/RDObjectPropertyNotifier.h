@@ -20,6 +20,9 @@ public:
     // otherwise than S_OK ends the walk with false. True when the object
     // has no automation object.
     virtual bool fireOnChanged(RDReportObject& object, DISPID dispid) = 0;
+    // Drops the font object the object's automation object handed out, if
+    // any; a notifier that hands out no fonts has none to drop.
+    virtual void detachFont(RDReportObject&) {}
 
 protected:
     ~RDObjectPropertyNotifier() = default;

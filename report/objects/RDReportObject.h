@@ -114,6 +114,12 @@ public:
     // `dispid` changed (RDObjectPropertyNotifier.h): false when a client
     // answered otherwise than S_OK, true when the object has none.
     bool firePropertyChanged(DISPID dispid);
+    // The font or format of a field's or a text's text was replaced
+    // underneath its automation object: its clients hear TextColor (0x75),
+    // the font object it handed out is dropped (the next Font get makes a
+    // new one of the model), then they hear Font (0x76). Nothing for other
+    // kinds and for an object without an automation object.
+    void resetProxyFont();
 
     // ---- placement ----
     RDContainerRef* getContainerRef() const { return m_containerRef; }

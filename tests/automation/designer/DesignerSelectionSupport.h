@@ -4,7 +4,7 @@
 // kind, the array arguments a host passes (objects, sections, rows of
 // integers), and a view that hears the report's changes.
 #include "automation/sections/SectionsAutomation.h"
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "foundation/automation/CSObjectWithProxy.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/drawing/RDLineObject.h"

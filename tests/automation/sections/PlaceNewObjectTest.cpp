@@ -2,7 +2,7 @@
 // automation object every report object without one of its own hands out.
 #include "automation/sections/RDSectionProxy.h"
 
-#include "automation/shared/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDReportObjectProxy.h"
 #include "objects/drawing/RDBoxObject.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/com/Bstr.h"

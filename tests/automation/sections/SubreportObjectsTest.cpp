@@ -115,8 +115,12 @@ TEST_F(SubreportObjectsTest, AddSubreportObjectMakesASubreportWithoutPagesShownA
     EXPECT_EQ(subreport->get_Width(&width), S_OK);
     EXPECT_EQ(subreport->get_Height(&height), S_OK);
     EXPECT_EQ(subreport->get_Kind(&kind), S_OK);
-    EXPECT_EQ(left, 120);
-    EXPECT_EQ(top, 60);
+    // Placed at (120, 60); Left and Top are those of the outer rectangle,
+    // which the subreport's border widens.
+    EXPECT_EQ(object->getTopLeft().x, 120);
+    EXPECT_EQ(object->getTopLeft().y, 60);
+    EXPECT_EQ(left, object->getOuterBounds().left);
+    EXPECT_EQ(top, object->getOuterBounds().top);
     EXPECT_GT(definition->getMaxSectionWidth(), 0);
     EXPECT_EQ(width, definition->getMaxSectionWidth());
     EXPECT_EQ(height, 720);
