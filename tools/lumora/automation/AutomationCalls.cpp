@@ -55,17 +55,29 @@ HRESULT walkAutomationPath(IDispatch& root, const std::vector<AutomationStep>& s
     return S_OK;
 }
 
-} // namespace
-
-HRESULT GetAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result)
+// The last step called with `flags` on the object the others lead to.
+HRESULT invokeLastAutomationStep(IDispatch& root, const std::vector<AutomationStep>& steps, WORD flags,
+    VARIANT& result)
 {
     VariantClear(&result);
     ComPtr<IDispatch> object;
     if (const HRESULT walked = walkAutomationPath(root, steps, object); FAILED(walked))
         return walked;
-    const AutomationStep& last = steps.back();
-    const WORD flags = last.call ? DISPATCH_METHOD | DISPATCH_PROPERTYGET : DISPATCH_PROPERTYGET;
-    return invokeAutomationStep(*object.get(), last, flags, nullptr, result);
+    return invokeAutomationStep(*object.get(), steps.back(), flags, nullptr, result);
+}
+
+} // namespace
+
+HRESULT GetAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result)
+{
+    const bool call = !steps.empty() && steps.back().call;
+    return invokeLastAutomationStep(root, steps, call ? DISPATCH_METHOD | DISPATCH_PROPERTYGET : DISPATCH_PROPERTYGET,
+        result);
+}
+
+HRESULT CallAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result)
+{
+    return invokeLastAutomationStep(root, steps, DISPATCH_METHOD, result);
 }
 
 HRESULT PutAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, const VARIANT& value)

@@ -14,6 +14,10 @@
 // its error information left to the caller.
 HRESULT GetAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result);
 
+// Calls the method the last step names with DISPATCH_METHOD alone, as a
+// script's call statement does; failures as GetAutomationPath.
+HRESULT CallAutomationPath(IDispatch& root, const std::vector<AutomationStep>& steps, VARIANT& result);
+
 // Sets the property the last step names to `value` (DISPATCH_PROPERTYPUT,
 // the value as the DISPID_PROPERTYPUT argument after the step's own
 // arguments); failures as GetAutomationPath.

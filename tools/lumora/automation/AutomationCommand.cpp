@@ -10,6 +10,7 @@
 #include "tools/lumora/automation/AutomationCalls.h"
 #include "tools/lumora/automation/AutomationPath.h"
 #include "tools/lumora/automation/AutomationReportAccess.h"
+#include "tools/lumora/automation/AutomationTargets.h"
 #include "tools/lumora/automation/AutomationValueText.h"
 #include "tools/lumora/data/ReportRun.h"
 #include "tools/lumora/host/OutputFiles.h"
@@ -27,32 +28,76 @@ namespace {
 
 const CommandOption GetOption{"--get", "PATH", true};
 const CommandOption PutOption{"--put", "PATH=VALUE", true};
+const CommandOption CallOption{"--call", "METHOD [ARG...]", true, false, true};
+const CommandOption ObjectOption{"--object", "SECTION/NAME", true};
+const CommandOption FieldOption{"--field", "{FIELD}", true};
 const CommandOption SaveOption{"--save", "OUT"};
 
-// One --get or --put, read before the report is opened.
+enum class AutomationAction { Get, Put, Call, Object, Field };
+
+// One step of the command line, read before the report is opened: a
+// member's get, put or call, or the object the members after it start from.
 struct AutomationRequest {
-    std::string path;
+    AutomationAction action = AutomationAction::Get;
+    // What the step's line shows: the path, or the method and its arguments
+    // as given; for an object or a field, the name given.
+    std::string shown;
     std::vector<AutomationStep> steps;
-    bool put = false;
     AutomationValue value;
 };
+
+// A call's steps: the method's path, then the arguments given after it.
+bool readAutomationCall(const std::string& method, const std::vector<std::string>& words,
+    AutomationRequest& request, std::string& problem)
+{
+    if (!ParseAutomationPath(method, request.steps, problem))
+        return false;
+    AutomationStep& called = request.steps.back();
+    called.call = true;
+    for (const std::string& word : words) {
+        AutomationValue argument;
+        if (!ParseAutomationValue(word, argument, problem))
+            return false;
+        called.arguments.push_back(std::move(argument));
+        request.shown += " " + word;
+    }
+    return true;
+}
+
+bool readAutomationRequest(const std::string& option, const std::string& given, const std::vector<std::string>& words,
+    AutomationRequest& request, std::string& problem)
+{
+    request.shown = given;
+    if (option == ObjectOption.name || option == FieldOption.name) {
+        request.action = option == ObjectOption.name ? AutomationAction::Object : AutomationAction::Field;
+        return true;
+    }
+    if (option == CallOption.name) {
+        request.action = AutomationAction::Call;
+        return readAutomationCall(given, words, request, problem);
+    }
+    request.action = option == PutOption.name ? AutomationAction::Put : AutomationAction::Get;
+    std::string path = given;
+    std::string valueText;
+    if (request.action == AutomationAction::Put && !SplitAutomationPut(given, path, valueText)) {
+        problem = "no '=' between the path and the value";
+        return false;
+    }
+    request.shown = path;
+    return ParseAutomationPath(path, request.steps, problem)
+        && (request.action != AutomationAction::Put || ParseAutomationValue(valueText, request.value, problem));
+}
 
 bool readAutomationRequests(const CommandArguments& arguments, std::vector<AutomationRequest>& requests,
     std::string& problem)
 {
-    for (const auto& [option, given] : arguments.repeatedInOrder()) {
+    const auto& given = arguments.repeatedInOrder();
+    for (size_t i = 0; i < given.size(); ++i) {
+        const auto& [option, value] = given[i];
         AutomationRequest request;
-        request.put = option == PutOption.name;
-        std::string valueText;
-        request.path = given;
-        if (request.put && !SplitAutomationPut(given, request.path, valueText)) {
-            problem = "--put " + TerminalSafe(given) + ": no '=' between the path and the value";
-            return false;
-        }
         std::string wrong;
-        if (!ParseAutomationPath(request.path, request.steps, wrong)
-            || (request.put && !ParseAutomationValue(valueText, request.value, wrong))) {
-            problem = option + " " + TerminalSafe(given) + ": " + wrong;
+        if (!readAutomationRequest(option, value, arguments.wordsAfter(i), request, wrong)) {
+            problem = option + " " + TerminalSafe(value) + ": " + wrong;
             return false;
         }
         requests.push_back(std::move(request));
@@ -60,27 +105,46 @@ bool readAutomationRequests(const CommandArguments& arguments, std::vector<Autom
     return true;
 }
 
-void printAutomationLine(const std::string& path, HRESULT result, const std::string& text)
+void printAutomationLine(const std::string& shown, HRESULT result, const std::string& text)
 {
-    std::printf("%s\t0x%08X\t%s\n", TerminalSafe(path).c_str(), static_cast<unsigned>(result), text.c_str());
+    std::printf("%s\t0x%08X\t%s\n", TerminalSafe(shown).c_str(), static_cast<unsigned>(result), text.c_str());
 }
 
-// Runs one request against the report and prints its line; whether it
-// succeeded.
-bool runAutomationRequest(IDispatch& report, AutomationRequest& request)
+// Runs one member request against `object` and prints its line; whether
+// it succeeded.
+bool runAutomationRequest(IDispatch& object, AutomationRequest& request)
 {
     // A failure's text is the error information this member leaves, not an
     // earlier one's.
     (void)SetErrorInfo(0, nullptr);
     AutomationValue answered;
-    const HRESULT result = request.put ? PutAutomationPath(report, request.steps, request.value.get())
-                                       : GetAutomationPath(report, request.steps, answered.get());
+    const bool put = request.action == AutomationAction::Put;
+    const HRESULT result = put ? PutAutomationPath(object, request.steps, request.value.get())
+        : request.action == AutomationAction::Call ? CallAutomationPath(object, request.steps, answered.get())
+                                                   : GetAutomationPath(object, request.steps, answered.get());
     if (FAILED(result)) {
-        printAutomationLine(request.path, result, AutomationFailureText(result));
+        printAutomationLine(request.shown, result, AutomationFailureText(result));
         return false;
     }
-    printAutomationLine(request.path, result, AutomationValueText(request.put ? request.value.get() : answered.get()));
+    printAutomationLine(request.shown, result, AutomationValueText(put ? request.value.get() : answered.get()));
     return true;
+}
+
+// The object an --object or --field request names, reported when there is
+// none.
+bool findAutomationTarget(IApplication& application, IReport& report, const AutomationRequest& request,
+    ComPtr<IDispatch>& target)
+{
+    std::string problem;
+    RDReportDocument* document = automationReportDocument(application);
+    const bool found = request.action == AutomationAction::Object
+        ? FindAutomationObject(report, request.shown, target, problem)
+        : document && FindAutomationField(*document, request.shown, target, problem);
+    // The lines of the steps before it come first.
+    (void)std::fflush(stdout);
+    if (!found)
+        ReportCommandError("%s", problem.empty() ? "the report is no longer open" : problem.c_str());
+    return found;
 }
 
 int runAutomation(const CommandArguments& arguments)
@@ -114,17 +178,26 @@ int runAutomation(const CommandArguments& arguments)
         return 1;
     }
     bool allSucceeded = true;
-    bool putsSucceeded = true;
+    // The kind of the first change that failed ("put", "call"); none when
+    // every one succeeded.
+    const char* failedChange = nullptr;
+    ComPtr<IDispatch> root = ComPtr<IDispatch>::query(report.get(), IID_IDispatch);
     for (AutomationRequest& request : requests) {
-        const bool succeeded = runAutomationRequest(*report, request);
+        if (request.action == AutomationAction::Object || request.action == AutomationAction::Field) {
+            if (!findAutomationTarget(*application, *report, request, root))
+                return 1;
+            continue;
+        }
+        const bool succeeded = runAutomationRequest(*root, request);
         allSucceeded = allSucceeded && succeeded;
-        putsSucceeded = putsSucceeded && (succeeded || !request.put);
+        if (!succeeded && !failedChange && request.action != AutomationAction::Get)
+            failedChange = request.action == AutomationAction::Put ? "put" : "call";
     }
     if (std::fflush(stdout) != 0)
         return 1;
     if (!out.empty()) {
-        if (!putsSucceeded) {
-            ReportCommandError("%s: not written, as a put failed", TerminalSafe(out).c_str());
+        if (failedChange) {
+            ReportCommandError("%s: not written, as a %s failed", TerminalSafe(out).c_str(), failedChange);
             return 1;
         }
         if (!saveAutomationReport(*application, out) || std::fflush(stdout) != 0)
@@ -138,17 +211,24 @@ int runAutomation(const CommandArguments& arguments)
 const std::vector<HostCommand>& AutomationCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"automation", "REPORT", {GetOption, PutOption, SaveOption},
+        {"automation", "REPORT", {GetOption, PutOption, CallOption, ObjectOption, FieldOption, SaveOption},
             "Open REPORT through the application object's OpenReport, as an automation host does, and drive its "
-            "IReport by member names through IDispatch, each --get and --put in the order given. A PATH is dotted "
-            "steps, each Name (a property get) or Name(ARG, ...) (a call), every step but the last giving an "
+            "IReport by member names through IDispatch, each --get, --put and --call in the order given. A PATH is "
+            "dotted steps, each Name (a property get) or Name(ARG, ...) (a call), every step but the last giving an "
             "object: Database.Links.Count, ParameterFields.Item(1).Name. An ARG is an integer, true, false or a "
             "double-quoted string with \\\" and \\\\ escapes. --put sets the last step's property to VALUE, read "
-            "the same way, a bare word that is no number or boolean being a string. Each prints one line: the "
-            "path, the HRESULT in hexadecimal (0x80020006) and the value (True or False for booleans, Empty, Null, an object's type "
-            "name) or, on failure, the member's error description or the HRESULT's name, separated by tabs. Exit "
-            "1 when any fails. With --save the changed report is written to OUT, never to REPORT, once every put "
-            "succeeded.",
+            "the same way, a bare word that is no number or boolean being a string. --call calls the method METHOD "
+            "(a PATH whose last step is the method) with the words after it up to the next option as its "
+            "arguments, each read as a VALUE. The steps start from the report, or from the object the last "
+            "--object or --field before them names: --object SECTION/NAME the report object NAME of the section "
+            "as lumora sections names it (Da/Text1), through ISection.ReportObjects; --field a field definition "
+            "by its formula form, {table.field}, {@formula}, {?parameter}, {#running total}, {%SQL expression} "
+            "or a summary's formula name, as the report's field manager finds it. Each step prints one line: the "
+            "path (a call's method and arguments), the HRESULT in hexadecimal (0x80020006) and the value (True "
+            "or False for booleans, Empty, Null, an object's type name) or, on failure, the member's error "
+            "description or the HRESULT's name, separated by tabs. Exit 1 when any fails; a section, object or "
+            "field that is not there ends the command with exit 1. With --save the changed report is written to "
+            "OUT, never to REPORT, once every put and call succeeded.",
             runAutomation, CommandOutput{.option = "--save", .inputs = {0}}},
     };
     return commands;

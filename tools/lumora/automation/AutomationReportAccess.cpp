@@ -34,12 +34,17 @@ HRESULT openAutomationReport(IApplication& application, const std::string& file,
     return opened;
 }
 
+RDReportDocument* automationReportDocument(IApplication& application)
+{
+    auto* owner = static_cast<CMApplication*>(CSDualObject::fromInterface(&application));
+    return owner ? owner->getReportDocument(0) : nullptr;
+}
+
 // Writes the report's document (the application's first report) to `out`
 // through its save, beside and renamed; whether it was written.
 bool saveAutomationReport(IApplication& application, const std::string& out)
 {
-    auto* owner = static_cast<CMApplication*>(CSDualObject::fromInterface(&application));
-    RDReportDocument* document = owner ? owner->getReportDocument(0) : nullptr;
+    RDReportDocument* document = automationReportDocument(application);
     if (!document) {
         ReportCommandError("%s: the report is no longer open; nothing was written", TerminalSafe(out).c_str());
         return false;

@@ -8,8 +8,12 @@
 
 #include <string>
 
+class RDReportDocument;
+
 HRESULT makeAutomationApplication(ComPtr<IApplication>& application);
 HRESULT openAutomationReport(IApplication& application, const std::string& file, ComPtr<IReport>& report);
+// The document of the application's first report; none once it is closed.
+RDReportDocument* automationReportDocument(IApplication& application);
 // Writes the application's first report to `out`, never over the data it
 // reads, and prints "saved OUT"; whether it was written.
 bool saveAutomationReport(IApplication& application, const std::string& out);

@@ -104,6 +104,13 @@ bool isOptionWord(const char* word)
     return word[0] == '-';
 }
 
+// A word after an option's value that the option takes: no option, or a
+// negative number.
+bool isWordAfterValue(const char* word)
+{
+    return !isOptionWord(word) || (word[1] >= '0' && word[1] <= '9');
+}
+
 } // namespace
 
 std::string CommandArguments::value(const char* option) const
@@ -123,6 +130,7 @@ bool CommandArguments::addOption(const std::string& option, std::string value, b
     if (repeats) {
         m_repeated[option].push_back(value);
         m_repeatedInOrder.emplace_back(option, value);
+        m_wordsAfter.emplace_back();
         m_options[option] = std::move(value);
         return true;
     }
@@ -228,6 +236,8 @@ CommandSyntax ParseCommandArguments(const HostCommand& command, std::span<char* 
             problem = "the option " + name + " is given twice";
             return CommandSyntax::Wrong;
         }
+        while (option->takesWords && option->repeats && i + 1 < words.size() && isWordAfterValue(words[i + 1]))
+            arguments.addWordAfter(words[++i]);
     }
     const OperandCounts counts = countOperands(command.operands);
     const size_t given = arguments.operands().size();

@@ -26,6 +26,10 @@ struct CommandOption {
     // Must be given: the usage line shows it without brackets, and a run
     // without it is wrong ("missing --script FILE").
     bool required = false;
+    // Takes the words after its value as well, up to the next option, a
+    // word such as "-5" that starts with '-' and a digit being one of them
+    // ("--call METHOD [ARG...]"). Only for an option that repeats.
+    bool takesWords = false;
 };
 
 // What the user gave a command, once its syntax was checked.
@@ -41,6 +45,9 @@ public:
     // The values of every option that repeats, each with its option's
     // name, in the order given across those options.
     const std::vector<std::pair<std::string, std::string>>& repeatedInOrder() const { return m_repeatedInOrder; }
+    // The words given after the value at `index` of repeatedInOrder(), for
+    // an option that takes words; none for another.
+    const std::vector<std::string>& wordsAfter(size_t index) const { return m_wordsAfter.at(index); }
 
     void addOperand(std::string operand) { m_operands.push_back(std::move(operand)); }
     // Replace what was given, for a name the output check resolved.
@@ -48,12 +55,15 @@ public:
     void setValue(const std::string& option, std::string value) { m_options[option] = std::move(value); }
     // False when the option was given already and does not repeat.
     bool addOption(const std::string& option, std::string value, bool repeats = false);
+    // One more word after the value of the option that repeats given last.
+    void addWordAfter(std::string word) { m_wordsAfter.back().push_back(std::move(word)); }
 
 private:
     std::vector<std::string> m_operands;
     std::map<std::string, std::string> m_options;
     std::map<std::string, std::vector<std::string>> m_repeated;
     std::vector<std::pair<std::string, std::string>> m_repeatedInOrder;
+    std::vector<std::vector<std::string>> m_wordsAfter;
 };
 
 // The file a command writes and the files it reads in the same run, for the

@@ -211,7 +211,9 @@ TEST(AutomationCommandHelpTest, HelpPrintsTheUsageAndExitsZero)
 {
     const ProgramRun run = RunLumora("automation --help");
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.rfind("usage: lumora automation REPORT [--get PATH]... [--put PATH=VALUE]... [--save OUT]",
+    EXPECT_EQ(run.output.rfind("usage: lumora automation REPORT [--get PATH]... [--put PATH=VALUE]... "
+                               "[--call METHOD [ARG...]]... [--object SECTION/NAME]... [--field {FIELD}]... "
+                               "[--save OUT]\n",
                   0),
         0u)
         << run.output;

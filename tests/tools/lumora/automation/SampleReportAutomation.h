@@ -1,6 +1,7 @@
 #pragma once
-// A copy of the orders-by-country sample in a test's own folder, with a
-// registry of its own, that lumora automation opens.
+// A copy of a sample report (orders-by-country unless a test names
+// another) in a test's own folder, with a registry of its own, that lumora
+// automation opens.
 #include "platform/mfc/core/CString.h"
 #include "tests/foundation/module/TestModule.h"
 #include "tests/platform/storage/ExternalTools.h"
@@ -15,13 +16,15 @@
 
 class SampleReportAutomationTest : public ::testing::Test {
 protected:
-    // The copy is written as `copyName` in the test's folder.
-    explicit SampleReportAutomationTest(const char* copyName = "orders.rpt")
+    // The copy of the sample `sampleName` is written as `copyName` in the
+    // test's folder.
+    explicit SampleReportAutomationTest(const char* copyName = "orders.rpt",
+        const char* sampleName = "orders-by-country.rpt")
         : m_report((m_folder.path() / copyName).string())
     {
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
-        const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+        const SampleReport* sample = FindSampleReport(sampleName);
         if (sample)
             m_written = WriteSampleReport(*sample, CString::FromUtf8(m_report)) == 0;
     }
