@@ -44,6 +44,19 @@ HRESULT CMFieldDefinitionCollection::finishFieldChange(REFIID iid, int32_t hint)
     return S_OK;
 }
 
+RDFieldDefinition* CMFieldDefinitionCollection::findByPlainName(RDFieldManager& fields, const CString& name) const
+{
+    if (name.IsEmpty())
+        return nullptr;
+    const int32_t count = countFields(fields);
+    for (int32_t index = 0; index < count; ++index) {
+        RDFieldDefinition* field = fieldAt(fields, index);
+        if (field && field->getName().CompareNoCase(name) == 0)
+            return field;
+    }
+    return nullptr;
+}
+
 int32_t CMFieldDefinitionCollection::getCount()
 {
     RDFieldManager* fields = nullptr;

@@ -26,8 +26,10 @@
 //     finishFieldChange, which clears the command history, so that no undo
 //     step refers to a definition that was destroyed.
 #include "foundation/automation/CSCollection.h"
+#include "foundation/automation/VariantHelpers.h"
 
 #include <cstdint>
+#include <new>
 
 class RDFieldDefinition;
 class RDFieldManager;
@@ -70,6 +72,41 @@ public:
     HRESULT getParentMember(IReport** report) const;
     // A fresh collection of the same kind; E_OUTOFMEMORY without one.
     HRESULT newEnumMember(IUnknown** enumerator);
+
+    // The first item whose plain name (without the kind's prefix) is
+    // `name`, compared without regard to case; none for an empty name.
+    RDFieldDefinition* findByPlainName(RDFieldManager& fields, const CString& name) const;
+    // The definition a Delete's `index` names: a 16- or 32-bit integer
+    // (also by reference) from 1 (DISP_E_BADINDEX outside 1 to Count), or a
+    // non-empty BSTR (also by reference) that `byName(fields, name)` finds.
+    // S_FALSE, `found` null, for any other index, an empty name or a name
+    // that finds nothing.
+    template <class ByName>
+    HRESULT pickField(RDFieldManager& fields, const VARIANT& index, ByName byName, RDFieldDefinition*& found) const
+    {
+        found = nullptr;
+        if (IsVariantIntegerLike(index)) {
+            const LONG position = VariantToLong(index);
+            if (position < 1 || position > countFields(fields))
+                return DISP_E_BADINDEX;
+            found = fieldAt(fields, position - 1);
+        } else if (IsVariantStringLike(index)) {
+            const CString name = VariantToCString(index);
+            found = name.IsEmpty() ? nullptr : byName(fields, name);
+        }
+        return found ? S_OK : S_FALSE;
+    }
+
+    // Memory that runs out while names and texts are copied is
+    // E_OUTOFMEMORY, never an exception out of a COM method.
+    template <class Call> static HRESULT withoutExceptions(Call call)
+    {
+        try {
+            return call();
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
 
 protected:
     // The clone's creator reference taken; null (nothing to release) for

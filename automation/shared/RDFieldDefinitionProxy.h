@@ -76,6 +76,9 @@ public:
     // them (the OLAP definitions).
     static bool kindOf(const RDFieldDefinition& field, LMFieldKind& kind);
 
+    // The parent window a designer method's handle names; none for 0.
+    static HWND parentWindowOf(LONG handle) { return reinterpret_cast<HWND>(static_cast<intptr_t>(handle)); }
+
     // The shared implementations of the common members. Each takes the
     // automation lock, clears its out value (E_POINTER without one) and
     // answers E_POINTER for an orphan; none changes anything.
