@@ -7,6 +7,7 @@
 #include "automation/pages/CMPrintingJobGuard.h"
 #include "automation/pages/CMViewSelection.h"
 #include "automation/pages/CMViewState.h"
+#include "automation/parameters/CMParameterContext.h"
 
 #include "data/parameters/DSReportParameters.h"
 #include "data/sources/manager/DSDataSet.h"
@@ -66,6 +67,13 @@ HRESULT promptForDocumentExportOptions(RDReportDocument& document, REFIID iid)
     return supervisor->promptForExportOptions(iid);
 }
 
+// The data context whose entries hold the parameters' current values,
+// prepared without asking the user.
+uint32_t runParameterContext(CMPrintingSupervisor& supervisor, DSReportParameters*& parameters)
+{
+    return supervisor.runAndGetContext(parameters, 0);
+}
+
 // Whether the current error's chain holds a cancel by the user.
 bool currentErrorIsUserCancel()
 {
@@ -80,6 +88,7 @@ void InstallPrintingSupervisors()
     RDPrintingSupervisorMaker::install(makeSupervisor, deleteSupervisor);
     CMExportOptionServices::installRecordFinder(findExportOptionRecord);
     CMExportOptionServices::installPrompter(promptForDocumentExportOptions);
+    CMParameterContext::installRunner(runParameterContext);
 }
 
 CMPrintingSupervisor::CMPrintingSupervisor(RDReportDocument& document) : m_document(&document) {}

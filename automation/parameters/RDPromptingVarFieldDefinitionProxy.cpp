@@ -4,7 +4,6 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
-#include "foundation/automation/VariantHelpers.h"
 #include "report/document/RDReportDocument.h"
 #include "typelib/Lumora/IReport.h"
 
@@ -13,8 +12,6 @@
 IMPLEMENT_DYNAMIC(RDPromptingVarFieldDefinitionProxy, CSProxy)
 
 namespace {
-
-using ParameterValue = RDPromptingVarFieldDefinition::Value;
 
 CSProxy* makeParameterFieldProxy(RDPromptingVarFieldDefinition* field)
 {
@@ -26,68 +23,22 @@ VARIANT_BOOL parameterBool(bool value)
     return value ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-VARIANT realVariant(double number)
+int16_t storedFlag(VARIANT_BOOL value)
 {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_R8;
-    value.dblVal = number;
-    return value;
+    return value ? 1 : 0;
 }
 
-// A stored value of internal type `type` as hosts see it: numbers and
-// currency are kept in hundredths, a boolean goes out as it is kept, a day
-// or time of -1 is no value; memo, blob and picture-like values are never
-// handed out.
-HRESULT parameterValueToVariant(const ParameterValue& stored, int32_t type, VARIANT* out)
+// The getter of a 16-bit flag of the parameter.
+template <typename Getter>
+HRESULT getParameterFlag(const RDPromptingVarFieldDefinition* field, VARIANT_BOOL* value, Getter&& get)
 {
-    VariantInit(out);
-    if (stored.isNull)
-        return S_OK;
-    switch (type) {
-    case 0:
-    case 1:
-        out->vt = VT_UI1;
-        out->bVal = static_cast<BYTE>(stored.integer);
-        return S_OK;
-    case 2:
-    case 3:
-        out->vt = VT_I2;
-        out->iVal = static_cast<SHORT>(stored.integer);
-        return S_OK;
-    case 4:
-    case 5:
-        out->vt = VT_I4;
-        out->lVal = stored.integer;
-        return S_OK;
-    case RDFieldDefinition::NumberType:
-    case RDFieldDefinition::CurrencyType:
-        *out = realVariant(stored.number / 100.0);
-        return S_OK;
-    case RDFieldDefinition::BooleanType:
-        out->vt = VT_BOOL;
-        out->boolVal = static_cast<VARIANT_BOOL>(stored.integer);
-        return S_OK;
-    case RDFieldDefinition::DateType:
-        *out = DateToVariant(stored.integer);
-        return S_OK;
-    case RDFieldDefinition::TimeType:
-        *out = TimeToVariant(stored.integer);
-        return S_OK;
-    case RDFieldDefinition::DateTimeType:
-        *out = DateTimeToVariant(stored.integer, stored.timePart);
-        return S_OK;
-    case RDFieldDefinition::StringType: {
-        BSTR text = nullptr;
-        if (const HRESULT result = ReturnBstr(&text, stored.text); FAILED(result))
-            return result;
-        out->vt = VT_BSTR;
-        out->bstrVal = text;
-        return S_OK;
-    }
-    default:
-        return S_OK;
-    }
+    if (!value)
+        return E_POINTER;
+    *value = VARIANT_FALSE;
+    if (!field)
+        return E_POINTER;
+    *value = parameterBool(get(*field) != 0);
+    return S_OK;
 }
 
 } // namespace
@@ -110,6 +61,8 @@ void* RDPromptingVarFieldDefinitionProxy::GetInterfaceHook(REFIID iid)
 {
     if (iid == IID_IParameterFieldDefinition || iid == IID_IDispatch)
         return static_cast<IParameterFieldDefinition*>(&m_xParameterFieldDefinition);
+    if (iid == IID_IDParameterFieldDefinition)
+        return static_cast<IDParameterFieldDefinition*>(&m_xDesignerParameterFieldDefinition);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
     return CSProxy::GetInterfaceHook(iid);
@@ -120,39 +73,34 @@ RDPromptingVarFieldDefinition* RDPromptingVarFieldDefinitionProxy::getField() co
     return static_cast<RDPromptingVarFieldDefinition*>(m_modelObject);
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::getLimit(bool maximum, VARIANT* value) const
+HRESULT RDPromptingVarFieldDefinitionProxy::fieldForChange(RDPromptingVarFieldDefinition*& field) const
 {
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
-    const RDPromptingVarFieldDefinition* field = getField();
+    field = getField();
     if (!field)
         return E_POINTER;
-    // Dates, times and date-times each keep a minimum and a maximum.
-    const int32_t* limits = field->getLimits();
-    const int at = maximum ? 1 : 0;
-    switch (field->getValueType()) {
-    case RDFieldDefinition::NumberType:
-    case RDFieldDefinition::CurrencyType:
-    case RDFieldDefinition::StringType:
-        *value = realVariant(maximum ? field->getMaximumValue() : field->getMinimumValue());
-        break;
-    case RDFieldDefinition::BooleanType:
-        value->vt = VT_BOOL;
-        value->boolVal = maximum ? 1 : 0;
-        break;
-    case RDFieldDefinition::DateType:
-        *value = DateToVariant(limits[at]);
-        break;
-    case RDFieldDefinition::TimeType:
-        *value = TimeToVariant(limits[2 + at]);
-        break;
-    case RDFieldDefinition::DateTimeType:
-        *value = DateTimeToVariant(limits[4 + 2 * at], limits[5 + 2 * at]);
-        break;
-    default:
-        break;
-    }
+    const auto* document = dynamic_cast<const RDReportDocument*>(m_document);
+    return document && document->allowsAutomationChanges() ? S_OK : E_ACCESSDENIED;
+}
+
+void RDPromptingVarFieldDefinitionProxy::noteChange(int32_t hint) const
+{
+    if (!m_document)
+        return;
+    m_document->fireChange(nullptr, hint, nullptr);
+    m_document->setModified(TRUE, FALSE);
+}
+
+template <typename Setter>
+HRESULT RDPromptingVarFieldDefinitionProxy::putFlag(int16_t current, VARIANT_BOOL value, int32_t hint, Setter&& set)
+{
+    RDPromptingVarFieldDefinition* field = nullptr;
+    if (const HRESULT result = fieldForChange(field); FAILED(result))
+        return result;
+    const int16_t stored = storedFlag(value);
+    if (stored == (current != 0 ? 1 : 0))
+        return S_OK;
+    set(*field, stored);
+    noteChange(hint);
     return S_OK;
 }
 
@@ -201,6 +149,24 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Name(
     return field ? ReturnBstr(name, field->getFormulaForm()) : E_POINTER;
 }
 
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Value(VARIANT* value)
+{
+    AutomationLock lock;
+    return outer()->getFieldValue(value, 0);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_PreviousValue(VARIANT* value)
+{
+    AutomationLock lock;
+    return outer()->getFieldValue(value, 1);
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_NextValue(VARIANT* value)
+{
+    AutomationLock lock;
+    return outer()->getFieldValue(value, 2);
+}
+
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_ParameterFieldName(BSTR* name)
 {
     AutomationLock lock;
@@ -233,16 +199,16 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Promp
     return field ? ReturnBstr(text, field->getPromptText()) : E_POINTER;
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_IsDefaultValueSet(VARIANT_BOOL* value)
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_Prompt(BSTR text)
 {
     AutomationLock lock;
-    if (!value)
-        return E_POINTER;
-    *value = VARIANT_FALSE;
-    const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    *value = parameterBool(!field->getDefaultValues().empty());
+    RDPromptingVarFieldDefinition* field = nullptr;
+    if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
+        return result;
+    if (field->getParameterType() >= RDPromptingVarFieldDefinition::StoredProcedureParameter)
+        return SetAutomationErrorFromStringId(IID_IParameterFieldDefinition, NotReportParameterMessage);
+    field->setPromptText(CString(text ? text : u""));
+    outer()->noteChange(HintParameterChanged);
     return S_OK;
 }
 
@@ -259,70 +225,84 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Repor
     return ReturnBstr(name, sub ? static_cast<RDReportDocument*>(document)->getSubreportName() : CString());
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_DefaultValue(VARIANT* value)
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_EditMask(BSTR* mask)
 {
     AutomationLock lock;
-    if (!value)
+    if (!mask)
         return E_POINTER;
-    VariantInit(value);
+    *mask = nullptr;
     const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    const std::vector<ParameterValue>& values = field->getDefaultValues();
-    return values.empty() ? S_OK : parameterValueToVariant(values.front(), field->getValueType(), value);
+    return field ? ReturnBstr(mask, field->getEditMask()) : E_POINTER;
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_EnableRangeLimit(VARIANT_BOOL* value)
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_EditMask(BSTR mask)
 {
     AutomationLock lock;
-    if (!value)
-        return E_POINTER;
-    *value = VARIANT_FALSE;
-    const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    *value = parameterBool(field->getEnableRangeLimit() != 0);
+    RDPromptingVarFieldDefinition* field = nullptr;
+    if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
+        return result;
+    const CString text(mask ? mask : u"");
+    if (field->getEditMask() == text)
+        return S_OK;
+    (void)field->setEditMask(text);
+    outer()->noteChange(HintParameterChanged);
     return S_OK;
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_MinimumValue(VARIANT* value)
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_ParameterType(LMParameterFieldType* type)
 {
     AutomationLock lock;
-    return outer()->getLimit(false, value);
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_MaximumValue(VARIANT* value)
-{
-    AutomationLock lock;
-    return outer()->getLimit(true, value);
-}
-
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_NumberOfDefaultValues(SHORT* count)
-{
-    AutomationLock lock;
-    if (!count)
+    if (!type)
         return E_POINTER;
-    *count = 0;
+    *type = lmReportParameter;
     const RDPromptingVarFieldDefinition* field = outer()->getField();
     if (!field)
         return E_POINTER;
-    *count = static_cast<SHORT>(field->getDefaultValues().size());
+    *type = static_cast<LMParameterFieldType>(field->getParameterType());
     return S_OK;
 }
 
-HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::GetNthDefaultValue(SHORT index, VARIANT* value)
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_DisallowEditing(VARIANT_BOOL* value)
 {
     AutomationLock lock;
-    if (!value)
-        return E_POINTER;
-    VariantInit(value);
+    return getParameterFlag(outer()->getField(), value, [](const auto& field) { return field.getDisallowEditing(); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_DisallowEditing(VARIANT_BOOL value)
+{
+    AutomationLock lock;
     const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    const std::vector<ParameterValue>& values = field->getDefaultValues();
-    if (index < 1 || static_cast<size_t>(index) > values.size())
-        return DISP_E_BADINDEX;
-    return parameterValueToVariant(values[static_cast<size_t>(index - 1)], field->getValueType(), value);
+    return outer()->putFlag(field ? field->getDisallowEditing() : 0, value, HintParameterChanged,
+        [](auto& changed, int16_t on) { changed.setDisallowEditing(on); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_EnableNullValue(VARIANT_BOOL* value)
+{
+    AutomationLock lock;
+    return getParameterFlag(outer()->getField(), value, [](const auto& field) { return field.getEnableNullValue(); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_EnableNullValue(VARIANT_BOOL value)
+{
+    AutomationLock lock;
+    const RDPromptingVarFieldDefinition* field = outer()->getField();
+    return outer()->putFlag(field ? field->getEnableNullValue() : 0, value, HintParameterChanged,
+        [](auto& changed, int16_t on) { changed.setEnableNullValue(on); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_EnableMultipleValues(VARIANT_BOOL* value)
+{
+    AutomationLock lock;
+    return getParameterFlag(outer()->getField(), value,
+        [](const auto& field) { return field.getEnableMultipleValues(); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_EnableMultipleValues(VARIANT_BOOL value)
+{
+    AutomationLock lock;
+    const RDPromptingVarFieldDefinition* field = outer()->getField();
+    return outer()->putFlag(field ? field->getEnableMultipleValues() : 0, value, HintParameterChanged,
+        [](auto& changed, int16_t on) { changed.setEnableMultipleValues(on); });
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_DiscreteOrRangeKind(
@@ -340,4 +320,91 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Discr
     else if (!field->getDiscrete())
         *kind = lmRangeValue;
     return S_OK;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_DiscreteOrRangeKind(
+    LMDiscreteOrRangeKind kind)
+{
+    AutomationLock lock;
+    RDPromptingVarFieldDefinition* field = nullptr;
+    if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
+        return result;
+    if (kind != lmDiscreteValue && kind != lmRangeValue && kind != lmDiscreteAndRangeValue)
+        return E_INVALIDARG;
+    LMDiscreteOrRangeKind current = lmDiscreteValue;
+    if (const HRESULT result = get_DiscreteOrRangeKind(&current); FAILED(result) || current == kind)
+        return result;
+    if (const HRESULT result = ClearCurrentValueAndRange(); FAILED(result))
+        return result;
+    if (kind == lmDiscreteValue)
+        field->setDiscreteOrRangeKind(1, 0, 0);
+    else if (kind == lmRangeValue)
+        field->setDiscreteOrRangeKind(0, 1, 0);
+    else
+        field->setDiscreteOrRangeKind(0, 1, 1);
+    outer()->noteChange(HintParameterChanged);
+    return S_OK;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_PlaceInGroup(VARIANT_BOOL* value)
+{
+    AutomationLock lock;
+    return getParameterFlag(outer()->getField(), value, [](const auto& field) { return field.getPlaceInGroup(); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_PlaceInGroup(VARIANT_BOOL value)
+{
+    AutomationLock lock;
+    const RDPromptingVarFieldDefinition* field = outer()->getField();
+    return outer()->putFlag(field ? field->getPlaceInGroup() : 0, value, HintParameterChanged,
+        [](auto& changed, int16_t on) { changed.setPlaceInGroup(on); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_GroupNumber(SHORT* number)
+{
+    AutomationLock lock;
+    if (!number)
+        return E_POINTER;
+    *number = 0;
+    const RDPromptingVarFieldDefinition* field = outer()->getField();
+    if (!field)
+        return E_POINTER;
+    *number = static_cast<SHORT>(field->getGroupNumber());
+    return S_OK;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_GroupNumber(SHORT number)
+{
+    AutomationLock lock;
+    RDPromptingVarFieldDefinition* field = nullptr;
+    if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
+        return result;
+    if (number < 0)
+        return E_INVALIDARG;
+    if (field->getGroupNumber() == static_cast<uint16_t>(number))
+        return S_OK;
+    // A changed grouping is a change of the report like any other: the
+    // history cannot undo it and the views and the saved state hear of it.
+    if (const HRESULT result = static_cast<RDReportDocument*>(outer()->m_document)->cleanUndoStack(
+            IID_IParameterFieldDefinition);
+        FAILED(result))
+        return result;
+    field->setGroupNumber(static_cast<uint16_t>(number));
+    outer()->noteChange(HintParameterChanged);
+    return S_OK;
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_EnableExclusiveGroup(VARIANT_BOOL* value)
+{
+    AutomationLock lock;
+    return getParameterFlag(outer()->getField(), value,
+        [](const auto& field) { return field.getEnableExclusiveGroup(); });
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_EnableExclusiveGroup(VARIANT_BOOL value)
+{
+    AutomationLock lock;
+    const RDPromptingVarFieldDefinition* field = outer()->getField();
+    return outer()->putFlag(field ? field->getEnableExclusiveGroup() : 0, value, HintParameterChanged,
+        [](auto& changed, int16_t on) { changed.setExclusiveGroup(on); });
 }

@@ -7,7 +7,9 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/FormulaWorkshopRequest.h"
 
+class CSCommand;
 class CSOleItem;
+class RDFieldDefinitionInterface;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -62,5 +64,31 @@ public:
     {
         (void)question;
         return IDNO;
+    }
+
+    // ---- the parameter dialogs ----
+    // The parameter dialog on `parameter` of `document`, modal over `owner`
+    // (may be null): when the user confirms, the command that gives the
+    // parameter the new settings in `command` (the caller runs and owns
+    // it); none when the user cancels (the headless answer). A status.
+    virtual uint32_t editPromptingVarWithDialog(RDReportDocument& document, RDFieldDefinitionInterface& parameter,
+        HWND owner, CSCommand*& command)
+    {
+        (void)document;
+        (void)parameter;
+        (void)owner;
+        command = nullptr;
+        return 0;
+    }
+    // The field-name dialog on `document`'s fields of kind `kind` (5 for
+    // parameters), starting from `name`, modal over `owner`: IDOK with the
+    // name entered in `name`, else IDCANCEL (the headless answer).
+    virtual int runFieldNameDialog(RDReportDocument& document, int32_t kind, HWND owner, CString& name)
+    {
+        (void)document;
+        (void)kind;
+        (void)owner;
+        (void)name;
+        return IDCANCEL;
     }
 };
