@@ -11,8 +11,8 @@ using Value = RDPromptingVarFieldDefinition::Value;
 constexpr uint32_t OutsideRangeLimitMessage = 31434;
 constexpr uint32_t MinimumAboveMaximumMessage = 31435;
 
-// A VT_BYREF | VT_VARIANT followed to the variant it points at.
-const VARIANT& followed(const VARIANT& value)
+// A VT_BYREF | VT_VARIANT intakeTarget to the variant it points at.
+const VARIANT& intakeTarget(const VARIANT& value)
 {
     return value.vt == (VT_BYREF | VT_VARIANT) && value.pvarVal ? *value.pvarVal : value;
 }
@@ -75,8 +75,8 @@ public:
 
     HRESULT take(const VARIANT& given, const VARIANT* givenEnd, ParameterIntake& taken) const
     {
-        const VARIANT& value = followed(given);
-        const VARIANT* end = givenEnd ? &followed(*givenEnd) : nullptr;
+        const VARIANT& value = intakeTarget(given);
+        const VARIANT* end = givenEnd ? &intakeTarget(*givenEnd) : nullptr;
         switch (baseTypeOf(value)) {
         case VT_EMPTY:
         case VT_ERROR:
@@ -237,7 +237,7 @@ private:
 
 HRESULT ParameterValueTypeOf(const VARIANT& valueType, int32_t current, int32_t& type)
 {
-    const VARIANT& given = followed(valueType);
+    const VARIANT& given = intakeTarget(valueType);
     const VARTYPE kind = baseTypeOf(given);
     if (kind == VT_EMPTY || kind == VT_ERROR) {
         type = current;

@@ -1,15 +1,13 @@
 #include "automation/parameters/RDPromptingVarFieldDefinitionProxy.h"
 
-#include "automation/shared/FieldValueTypes.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
 #include "report/document/RDReportDocument.h"
-#include "typelib/Lumora/IReport.h"
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(RDPromptingVarFieldDefinitionProxy, CSProxy)
+IMPLEMENT_DYNAMIC(RDPromptingVarFieldDefinitionProxy, RDFieldDefinitionProxy)
 
 namespace {
 
@@ -21,11 +19,6 @@ CSProxy* makeParameterFieldProxy(RDPromptingVarFieldDefinition* field)
 VARIANT_BOOL parameterBool(bool value)
 {
     return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
-int16_t storedFlag(VARIANT_BOOL value)
-{
-    return value ? 1 : 0;
 }
 
 // The getter of a 16-bit flag of the parameter.
@@ -44,7 +37,7 @@ HRESULT getParameterFlag(const RDPromptingVarFieldDefinition* field, VARIANT_BOO
 } // namespace
 
 RDPromptingVarFieldDefinitionProxy::RDPromptingVarFieldDefinitionProxy(RDPromptingVarFieldDefinition* field)
-    : CSProxy(field)
+    : RDFieldDefinitionProxy(field)
 {
 }
 
@@ -65,7 +58,7 @@ void* RDPromptingVarFieldDefinitionProxy::GetInterfaceHook(REFIID iid)
         return static_cast<IDParameterFieldDefinition*>(&m_xDesignerParameterFieldDefinition);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
-    return CSProxy::GetInterfaceHook(iid);
+    return RDFieldDefinitionProxy::GetInterfaceHook(iid);
 }
 
 RDPromptingVarFieldDefinition* RDPromptingVarFieldDefinitionProxy::getField() const
@@ -78,8 +71,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::fieldForChange(RDPromptingVarFieldDe
     field = getField();
     if (!field)
         return E_POINTER;
-    const auto* document = dynamic_cast<const RDReportDocument*>(m_document);
-    return document && document->allowsAutomationChanges() ? S_OK : E_ACCESSDENIED;
+    return acceptsAutomationEdits(m_document) ? S_OK : E_ACCESSDENIED;
 }
 
 void RDPromptingVarFieldDefinitionProxy::noteChange(int32_t hint) const
@@ -90,81 +82,39 @@ void RDPromptingVarFieldDefinitionProxy::noteChange(int32_t hint) const
     m_document->setModified(TRUE, FALSE);
 }
 
-template <typename Setter>
-HRESULT RDPromptingVarFieldDefinitionProxy::putFlag(int16_t current, VARIANT_BOOL value, int32_t hint, Setter&& set)
-{
-    RDPromptingVarFieldDefinition* field = nullptr;
-    if (const HRESULT result = fieldForChange(field); FAILED(result))
-        return result;
-    const int16_t stored = storedFlag(value);
-    if (stored == (current != 0 ? 1 : 0))
-        return S_OK;
-    set(*field, stored);
-    noteChange(hint);
-    return S_OK;
-}
-
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Kind(LMFieldKind* kind)
 {
-    AutomationLock lock;
-    if (!kind)
-        return E_POINTER;
-    *kind = lmParameterField;
-    return outer()->getField() ? S_OK : E_POINTER;
+    return outer()->answerKind(lmParameterField, kind);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_ValueType(LMFieldValueType* type)
 {
-    AutomationLock lock;
-    if (!type)
-        return E_POINTER;
-    *type = lmUnknownField;
-    const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    *type = static_cast<LMFieldValueType>(ToAutomationFieldValueType(field->getValueType()));
-    return S_OK;
+    return outer()->getValueType(type);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_NumberOfBytes(SHORT* bytes)
 {
-    AutomationLock lock;
-    if (!bytes)
-        return E_POINTER;
-    *bytes = 0;
-    const RDPromptingVarFieldDefinition* field = outer()->getField();
-    if (!field)
-        return E_POINTER;
-    *bytes = static_cast<SHORT>(field->getValueLength());
-    return S_OK;
+    return outer()->getNumberOfBytes(bytes);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Name(BSTR* name)
 {
-    AutomationLock lock;
-    if (!name)
-        return E_POINTER;
-    *name = nullptr;
-    const RDPromptingVarFieldDefinition* field = outer()->getField();
-    return field ? ReturnBstr(name, field->getFormulaForm()) : E_POINTER;
+    return outer()->getName(name);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Value(VARIANT* value)
 {
-    AutomationLock lock;
-    return outer()->getFieldValue(value, 0);
+    return outer()->getFieldValue(value, IID_IParameterFieldDefinition, CurrentRecord);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_PreviousValue(VARIANT* value)
 {
-    AutomationLock lock;
-    return outer()->getFieldValue(value, 1);
+    return outer()->getFieldValue(value, IID_IParameterFieldDefinition, PreviousRecord);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_NextValue(VARIANT* value)
 {
-    AutomationLock lock;
-    return outer()->getFieldValue(value, 2);
+    return outer()->getFieldValue(value, IID_IParameterFieldDefinition, NextRecord);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_ParameterFieldName(BSTR* name)
@@ -179,14 +129,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Param
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Parent(IReport** report)
 {
-    AutomationLock lock;
-    if (!report)
-        return E_POINTER;
-    *report = nullptr;
-    CSDoc* document = outer()->m_document;
-    if (!outer()->getField() || !document)
-        return E_POINTER;
-    return document->queryInterfaceAndActivate(IID_IReport, reinterpret_cast<void**>(report));
+    return outer()->getParent(report);
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Prompt(BSTR* text)

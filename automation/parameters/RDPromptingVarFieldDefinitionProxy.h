@@ -15,8 +15,7 @@
 // A parameter with a password mask hands out neither default nor current
 // values (E_ACCESSDENIED) and takes no default value: what a user types
 // there is never kept where the report file or a host could read it back.
-#include "foundation/automation/CSProxy.h"
-#include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "automation/shared/RDFieldDefinitionProxy.h"
 #include "typelib/Lumora/IDParameterFieldDefinition.h"
 #include "typelib/Lumora/IParameterFieldDefinition.h"
 
@@ -24,7 +23,7 @@ class DSPromptingVarValue;
 class RDPromptingVarFieldDefinition;
 struct ParameterIntake;
 
-class RDPromptingVarFieldDefinitionProxy : public CSProxy {
+class RDPromptingVarFieldDefinitionProxy : public RDFieldDefinitionProxy {
     DECLARE_DYNAMIC(RDPromptingVarFieldDefinitionProxy)
 public:
     // The hints the document's views hear: a parameter's settings or values
@@ -62,7 +61,7 @@ private:
         // The formula form: "{?" + name + "}".
         HRESULT get_Name(BSTR* name) override;
         // The field's value in the current, previous and next record while
-        // the report formats; empty otherwise.
+        // the document fires a formatting event; empty otherwise.
         HRESULT get_Value(VARIANT* value) override;
         // The plain name.
         HRESULT get_ParameterFieldName(BSTR* name) override;
@@ -181,13 +180,21 @@ private:
     // Hint `hint` to the document's views, and the document modified.
     void noteChange(int32_t hint) const;
     // The put road of a 16-bit flag: stored through `set` when it differs.
-    template <typename Setter> HRESULT putFlag(int16_t current, VARIANT_BOOL value, int32_t hint, Setter&& set);
+    template <typename Setter> HRESULT putFlag(int16_t current, VARIANT_BOOL value, int32_t hint, Setter&& set)
+    {
+        RDPromptingVarFieldDefinition* field = nullptr;
+        if (const HRESULT result = fieldForChange(field); FAILED(result))
+            return result;
+        const int16_t stored = value ? 1 : 0;
+        if (stored == (current != 0 ? 1 : 0))
+            return S_OK;
+        set(*field, stored);
+        noteChange(hint);
+        return S_OK;
+    }
     // The limit of the parameter's value type into `value`.
     HRESULT getLimit(bool maximum, VARIANT* value) const;
     HRESULT putLimit(bool maximum, const VARIANT& value);
-    // The field's value in the record `which` (0 current, 1 previous, 2
-    // next) while the document formats.
-    HRESULT getFieldValue(VARIANT* value, int which) const;
     // E_ACCESSDENIED for a password parameter's values.
     static HRESULT checkValuesReadable(const RDPromptingVarFieldDefinition& field);
 

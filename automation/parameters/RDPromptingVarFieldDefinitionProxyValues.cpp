@@ -15,10 +15,10 @@
 
 namespace {
 
-using ParameterValue = RDPromptingVarFieldDefinition::Value;
+using DefaultParameterValue = RDPromptingVarFieldDefinition::Value;
 
 constexpr uint32_t InvalidDateMessage = 30443;
-constexpr uint32_t MinimumAboveMaximumMessage = 31435;
+constexpr uint32_t LimitsCrossMessage = 31435;
 
 VARIANT realVariant(double number)
 {
@@ -37,7 +37,7 @@ bool inDescriptionRange(SHORT index, const RDPromptingVarFieldDefinition& field)
 // Whether a default value lies outside the limits that now hold: numbers
 // and currency by their unscaled value, strings by their length, date-times
 // by their pair; dates and times are kept.
-bool outsideNewLimits(const RDPromptingVarFieldDefinition& field, const ParameterValue& value)
+bool outsideNewLimits(const RDPromptingVarFieldDefinition& field, const DefaultParameterValue& value)
 {
     if (value.isNull)
         return false;
@@ -248,7 +248,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::putLimit(bool maximum, const VARIANT
     if (const HRESULT result = readLimit(*field, value, maximum, limit); FAILED(result))
         return result;
     if (limitsCross(*field, limit, maximum))
-        return SetAutomationErrorFromStringId(IID_IParameterFieldDefinition, MinimumAboveMaximumMessage);
+        return SetAutomationErrorFromStringId(IID_IParameterFieldDefinition, LimitsCrossMessage);
     // Only an accepted limit turns the range limit on.
     (void)m_xParameterFieldDefinition.put_EnableRangeLimit(VARIANT_TRUE);
     storeLimit(*field, limit, maximum);
@@ -269,7 +269,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_IsDef
     const RDPromptingVarFieldDefinition* field = outer()->getField();
     if (!field)
         return E_POINTER;
-    ParameterValue first;
+    DefaultParameterValue first;
     *value = field->getDefaultValue(0, first) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
@@ -285,7 +285,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_Defau
         return E_POINTER;
     if (const HRESULT result = checkValuesReadable(*field); FAILED(result))
         return result;
-    const std::vector<ParameterValue>& values = field->getDefaultValues();
+    const std::vector<DefaultParameterValue>& values = field->getDefaultValues();
     return values.empty() ? S_OK : ParameterValueToVariant(values.front(), field->getValueType(), value);
 }
 
