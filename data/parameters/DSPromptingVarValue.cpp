@@ -343,9 +343,18 @@ void DSPromptingVarValue::update(CSObject* sender, int32_t hint, void*)
     }
 }
 
+bool DSPromptingVarValue::holdsPassword() const
+{
+    return m_field && RDPromptingVarFieldDefinition::isPasswordMask(m_field->getEditMask());
+}
+
 uint32_t DSPromptingVarValue::store(CSRecordArchive& archive)
 {
     const int32_t type = valueType();
+    // A password is asked again on the next run; it never reaches the file.
+    const bool secret = holdsPassword();
+    const size_t valueCount = secret ? 0 : m_values.size();
+    const size_t flagCount = secret ? 0 : m_rangeFlags.size();
     uint32_t status = archive.beginRecord(RecordTag, RecordVersion, 4);
     if (status == Status::Ok)
         status = archive.writeDword(getParameterFieldId());
@@ -354,18 +363,18 @@ uint32_t DSPromptingVarValue::store(CSRecordArchive& archive)
     if (status == Status::Ok)
         status = archive.writeWord(m_rangeFlag);
     if (status == Status::Ok)
-        status = archive.writeWord(static_cast<uint16_t>(m_values.size()));
-    for (size_t index = 0; index < m_values.size() && status == Status::Ok; ++index)
+        status = archive.writeWord(static_cast<uint16_t>(valueCount));
+    for (size_t index = 0; index < valueCount && status == Status::Ok; ++index)
         status = RDPromptingVarFieldDefinition::writeValueRecord(archive, type,
             m_values[index] ? *m_values[index] : Value());
     if (status == Status::Ok)
-        status = archive.writeWord(static_cast<uint16_t>(m_rangeFlags.size()));
-    for (size_t index = 0; index < m_rangeFlags.size() && status == Status::Ok; ++index)
+        status = archive.writeWord(static_cast<uint16_t>(flagCount));
+    for (size_t index = 0; index < flagCount && status == Status::Ok; ++index)
         status = archive.writeByte(m_rangeFlags[index]);
     if (status == Status::Ok)
         status = archive.writeWord(0);
     if (status == Status::Ok)
-        status = archive.writeWord(m_hasValue);
+        status = archive.writeWord(secret ? 0 : m_hasValue);
     if (status == Status::Ok)
         status = archive.endRecord();
     return status;
@@ -465,8 +474,9 @@ uint32_t DSPromptingVarValue::makeFromRecord(CSRecordArchive& archive, DBPrompti
 uint32_t DSPromptingVarValue::storeLegacy(CSArchive& archive) const
 {
     const int32_t type = valueType();
-    // Ranges have no legacy form: a parameter that holds them writes none.
-    const uint16_t count = m_rangeFlag ? 0 : static_cast<uint16_t>(m_values.size());
+    // Ranges have no legacy form: a parameter that holds them writes none;
+    // nor does a password parameter.
+    const uint16_t count = m_rangeFlag || holdsPassword() ? 0 : static_cast<uint16_t>(m_values.size());
     uint32_t status = archive.writeWordSafe(LegacyVersion);
     if (status == Status::Ok)
         status = archive.writeWordSafe(getParameterFieldId());
@@ -479,7 +489,7 @@ uint32_t DSPromptingVarValue::storeLegacy(CSArchive& archive) const
     for (uint16_t index = 0; index < count && status == Status::Ok; ++index)
         status = RDPromptingVarFieldDefinition::writeValueLegacy(archive, type,
             m_values[index] ? *m_values[index] : Value());
-    const uint16_t flagCount = m_rangeFlag ? 0 : static_cast<uint16_t>(m_rangeFlags.size());
+    const uint16_t flagCount = m_rangeFlag || holdsPassword() ? 0 : static_cast<uint16_t>(m_rangeFlags.size());
     if (status == Status::Ok)
         status = archive.writeWordSafe(flagCount);
     for (uint16_t index = 0; index < flagCount && status == Status::Ok; ++index)

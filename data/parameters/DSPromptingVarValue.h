@@ -119,6 +119,8 @@ private:
     [[nodiscard]] uint32_t append(const Held& value);
     void dropField();
     int32_t valueType() const;
+    // The field has a password mask: its values are not written.
+    bool holdsPassword() const;
 
     RDPromptingVarFieldDefinition* m_field = nullptr;
     // A range whose two ends were given as one value holds it twice.

@@ -722,9 +722,15 @@ uint32_t RDPromptingVarFieldDefinition::storeRecord(CSRecordArchive& archive)
     RecordFieldWriter io{archive};
     uint32_t type = static_cast<uint32_t>(getValueType());
     const auto browseReference = [&] { return RDFieldManager::storeReference(storedBrowseField(), archive); };
-    if (uint32_t status = walkRecordHead(io, *this, type, m_defaultValues, browseReference, false))
+    // A password parameter's values never reach the file.
+    std::vector<Value> noValues;
+    std::vector<CString> noDescriptions;
+    const bool secret = isPasswordMask(m_editMask);
+    std::vector<Value>& values = secret ? noValues : m_defaultValues;
+    std::vector<CString>& descriptions = secret ? noDescriptions : m_descriptions;
+    if (uint32_t status = walkRecordHead(io, *this, type, values, browseReference, false))
         return status;
-    if (uint32_t status = walkRecordOptions(io, *this, m_descriptions, m_defaultValues.size()))
+    if (uint32_t status = walkRecordOptions(io, *this, descriptions, values.size()))
         return status;
     return archive.endRecord();
 }
