@@ -1,5 +1,6 @@
 #include "automation/parameters/RDPromptingVarFieldDefinitionProxy.h"
 
+#include "data/parameters/DSPromptingVarValue.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/AutomationResults.h"
@@ -244,8 +245,16 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_Enabl
 {
     AutomationLock lock;
     const RDPromptingVarFieldDefinition* field = outer()->getField();
+    // The parameter's option change makes its current-values entry let go of
+    // it; the entry is bound again so that the context keeps finding it.
     return outer()->putFlag(field ? field->getEnableMultipleValues() : 0, value, HintParameterChanged,
-        [](auto& changed, int16_t on) { changed.setEnableMultipleValues(on); });
+        [proxy = outer()](auto& changed, int16_t on) {
+            DSPromptingVarValue* entry = nullptr;
+            (void)proxy->findEntry(entry);
+            changed.setEnableMultipleValues(on);
+            if (entry)
+                entry->setFieldDefinition(&changed);
+        });
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::get_DiscreteOrRangeKind(
@@ -279,12 +288,19 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_Discr
         return result;
     if (const HRESULT result = ClearCurrentValueAndRange(); FAILED(result))
         return result;
+    DSPromptingVarValue* entry = nullptr;
+    if (const HRESULT result = outer()->findEntry(entry); FAILED(result))
+        return result;
     if (kind == lmDiscreteValue)
         field->setDiscreteOrRangeKind(1, 0, 0);
     else if (kind == lmRangeValue)
         field->setDiscreteOrRangeKind(0, 1, 0);
     else
         field->setDiscreteOrRangeKind(0, 1, 1);
+    // The cleared entry let go of the parameter when its kind changed; bound
+    // again it takes the new kind, and the context keeps finding it.
+    if (entry)
+        entry->setFieldDefinition(field);
     outer()->noteChange(HintParameterChanged);
     return S_OK;
 }

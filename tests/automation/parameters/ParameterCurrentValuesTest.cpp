@@ -5,12 +5,14 @@
 // values kept out of the saved file.
 #include "automation/parameters/RDPromptingVarFieldDefinitionProxy.h"
 #include "fields/manager/RDFieldManager.h"
+#include "automation/parameters/CMParameterContext.h"
+#include "data/parameters/DSPromptingVarValue.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "foundation/files/CSMemFile.h"
+#include "foundation/records/CSRecordArchive.h"
 #include "tests/automation/designer/DesignerReportFixture.h"
 #include "tests/automation/parameters/ParameterFieldFixture.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -47,7 +49,7 @@ protected:
         EXPECT_EQ(face->get_NumberOfCurrentRanges(&count), S_OK);
         return count;
     }
-    std::u16string currentError() { return ParameterFieldFixture::takeParameterError(); }
+    std::u16string currentError() { return takeParameterError(); }
 
     RDPromptingVarFieldDefinition* year = nullptr;
     ComPtr<IParameterFieldDefinition> face;
@@ -55,7 +57,7 @@ protected:
 
 TEST_F(ParameterCurrentValuesTest, SetCurrentValueLeavesOneValueAndAddCurrentValueRefusesADuplicate)
 {
-    year->setEnableMultipleValues(1);
+    ASSERT_EQ(face->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
     ParameterVariant missing = ParameterVariant::ofType(VT_ERROR);
     ParameterVariant y2022(2022);
     ASSERT_EQ(face->SetCurrentValue(y2022.get(), missing.get()), S_OK);
@@ -97,7 +99,7 @@ TEST_F(ParameterCurrentValuesTest, RangesTakeValidFlagsOnceEachAndOnlyWhereTheKi
     ASSERT_EQ(face->put_DiscreteOrRangeKind(lmRangeValue), S_OK);
     EXPECT_EQ(face->AddCurrentValue(one.get()), ParameterMessageResult(31422));
     EXPECT_EQ(currentError(), u"Parameter field value is not range.");
-    year->setEnableMultipleValues(1);
+    ASSERT_EQ(face->put_EnableMultipleValues(VARIANT_TRUE), S_OK);
 
     const auto both = static_cast<LMRangeInfo>(3);
     ASSERT_EQ(face->AddCurrentRange(one.get(), five.get(), both), S_OK);
@@ -177,7 +179,7 @@ TEST_F(ParameterCurrentValuesTest, AParameterNothingUsesNeedsNoValueAndAUsedOneN
     EXPECT_EQ(needs, VARIANT_FALSE);
 }
 
-TEST_F(ParameterCurrentValuesTest, APasswordParametersValuesAreNeitherHandedOutNorSaved)
+TEST_F(ParameterCurrentValuesTest, APasswordParametersValuesAreNotHandedOutAndItsDefaultsNotSaved)
 {
     RDPromptingVarFieldDefinition* secret = nullptr;
     ASSERT_EQ(fields().findOrCreatePromptingVarField(u"Secret", secret, RDFieldDefinition::StringType, u""), 0u);
@@ -204,16 +206,70 @@ TEST_F(ParameterCurrentValuesTest, APasswordParametersValuesAreNeitherHandedOutN
 
     const std::filesystem::path saved = m_folder.path() / "secret.rpt";
     ASSERT_TRUE(document->OnSaveDocument(CString::FromUtf8(saved.string())));
-    std::ifstream file(saved, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_FALSE(bytes.empty());
-    for (const std::u16string secretText : {u"Swordfish77", u"Marlin42"}) {
-        const std::string utf16(reinterpret_cast<const char*>(secretText.data()), secretText.size() * 2);
-        EXPECT_EQ(bytes.find(utf16), std::string::npos);
-        EXPECT_EQ(bytes.find(CString(secretText.c_str()).ToUtf8()), std::string::npos);
-    }
-    const std::string plainName(reinterpret_cast<const char*>(u"Secret"), 12);
-    EXPECT_NE(bytes.find(plainName), std::string::npos) << "the parameter itself is saved";
+
+    // The saved document keeps its file; a copy is opened beside it.
+    const std::filesystem::path copy = m_folder.path() / "secret-copy.rpt";
+    std::filesystem::copy_file(saved, copy);
+    struct ReopenedReport {
+        RDReportDocument* document = new RDReportDocument;
+        ~ReopenedReport()
+        {
+            document->OnCloseDocument();
+            delete document;
+        }
+    } reopenedReport;
+    RDReportDocument* reopened = reopenedReport.document;
+    reopened->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(reopened->OnOpenDocument(CString::FromUtf8(copy.string())));
+    auto* reopenedFields = static_cast<RDFieldManager*>(reopened->getReportDefinition()->getFieldManager());
+    RDPromptingVarFieldDefinition* secretAgain = reopenedFields->findPromptingVarFieldByName(u"Secret");
+    RDPromptingVarFieldDefinition* yearAgain = reopenedFields->findPromptingVarFieldByName(u"Year");
+    ASSERT_NE(secretAgain, nullptr);
+    ASSERT_NE(yearAgain, nullptr);
+    EXPECT_TRUE(secretAgain->getDefaultValues().empty());
+    EXPECT_EQ(yearAgain->getDefaultValues().size(), 1u) << "other parameters keep their default values";
+}
+
+// The bytes `write` puts in an uncompressed record archive.
+template <typename Write> std::string parameterRecordBytes(Write&& write)
+{
+    auto* file = new CSMemFile(1 << 10);
+    CSRecordArchive archive(file, 0x700, 0);
+    EXPECT_EQ(write(archive), 0u);
+    EXPECT_EQ(archive.flush(), 0u);
+    return std::string(reinterpret_cast<const char*>(file->data()), file->getLength());
+}
+
+TEST_F(ParameterCurrentValuesTest, APasswordParametersRecordsHoldNoValue)
+{
+    RDPromptingVarFieldDefinition* secret = nullptr;
+    ASSERT_EQ(fields().findOrCreatePromptingVarField(u"Secret", secret, RDFieldDefinition::StringType, u""), 0u);
+    secret->addUse();
+    ComPtr<IParameterFieldDefinition> secretFace;
+    ASSERT_EQ(secret->queryProxyInterface(IID_IParameterFieldDefinition,
+                  reinterpret_cast<void**>(secretFace.out())),
+        S_OK);
+    ParameterVariant word(u"Swordfish77");
+    ParameterVariant missing = ParameterVariant::ofType(VT_ERROR);
+    ASSERT_EQ(secretFace->AddDefaultValue(word.get()), S_OK);
+    ASSERT_EQ(secretFace->SetCurrentValue(word.get(), missing.get()), S_OK);
+    DSPromptingVarValue* entry = nullptr;
+    ASSERT_EQ(CMParameterContext::findEntry(*document, secret->getNumber(), IID_IParameterFieldDefinition, entry), S_OK);
+    ASSERT_NE(entry, nullptr);
+    const auto storeField = [&](CSRecordArchive& archive) { return secret->store(archive); };
+    const auto storeEntry = [&](CSRecordArchive& archive) { return entry->store(archive); };
+    EXPECT_NE(parameterRecordBytes(storeField).find("Swordfish77"), std::string::npos) << "a plain parameter's value";
+    EXPECT_NE(parameterRecordBytes(storeEntry).find("Swordfish77"), std::string::npos);
+
+    BSTR mask = SysAllocString(u"Password");
+    ASSERT_EQ(secretFace->put_EditMask(mask), S_OK);
+    SysFreeString(mask);
+    ASSERT_EQ(CMParameterContext::findEntry(*document, secret->getNumber(), IID_IParameterFieldDefinition, entry), S_OK);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(secretFace->SetCurrentValue(word.get(), missing.get()), S_OK);
+    EXPECT_EQ(entry->getNumberOfValues(), 1) << "the run has it";
+    EXPECT_EQ(parameterRecordBytes(storeField).find("Swordfish77"), std::string::npos);
+    EXPECT_EQ(parameterRecordBytes(storeEntry).find("Swordfish77"), std::string::npos);
 }
 
 } // namespace

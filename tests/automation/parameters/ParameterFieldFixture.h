@@ -31,6 +31,20 @@ constexpr HRESULT ParameterMessageResult(uint32_t id)
     return static_cast<HRESULT>(0x80040000u | (id + 0x200));
 }
 
+// The description of the thread's error information, taken from it.
+inline std::u16string takeParameterError()
+{
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) != S_OK || !info)
+        return {};
+    BSTR text = nullptr;
+    (void)info->GetDescription(&text);
+    info->Release();
+    std::u16string description = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
+    SysFreeString(text);
+    return description;
+}
+
 class ParameterFieldModule : public TestModule {
 public:
     GUID getLIBID() const override { return LIBID_LumoraDesignRunTime; }
@@ -136,19 +150,6 @@ protected:
         EXPECT_EQ(field->queryProxyInterface(IID_IParameterFieldDefinition, reinterpret_cast<void**>(face.out())),
             S_OK);
         return face;
-    }
-    // The description of the thread's error information, taken from it.
-    static std::u16string takeParameterError()
-    {
-        IErrorInfo* info = nullptr;
-        if (GetErrorInfo(0, &info) != S_OK || !info)
-            return {};
-        BSTR text = nullptr;
-        (void)info->GetDescription(&text);
-        info->Release();
-        std::u16string description = text ? std::u16string(text, SysStringLen(text)) : std::u16string();
-        SysFreeString(text);
-        return description;
     }
     // The raw numbers of the default values.
     static std::vector<double> rawNumbers(const RDPromptingVarFieldDefinition& field)

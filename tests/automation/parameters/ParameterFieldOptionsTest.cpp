@@ -208,4 +208,23 @@ TEST_F(ParameterFieldOptionsTest, TheDesignerRenamesWithTheNameTheUserEntersAndC
     document->setDesignerHost(nullptr);
 }
 
+TEST_F(ParameterFieldOptionsTest, ACurrentValueWithNowhereToGoIsRefusedAndNeverBecomesADefaultValue)
+{
+    // Nothing uses the parameter, so the report's data context keeps no
+    // current values for it.
+    RDPromptingVarFieldDefinition* field = make(u"Year", RDFieldDefinition::NumberType);
+    ComPtr<IParameterFieldDefinition> face = faceOf(field);
+    ParameterVariant value(2022);
+    ParameterVariant missing = ParameterVariant::ofType(VT_ERROR);
+    EXPECT_EQ(face->SetCurrentValue(value.get(), missing.get()), ParameterMessageResult(Status::NotSupported));
+    EXPECT_TRUE(field->getDefaultValues().empty());
+    EXPECT_TRUE(view.hints.empty());
+    SHORT count = -1;
+    ASSERT_EQ(face->get_NumberOfCurrentValues(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    VARIANT_BOOL needs = VARIANT_TRUE;
+    ASSERT_EQ(face->get_NeedsCurrentValue(&needs), S_OK);
+    EXPECT_EQ(needs, VARIANT_FALSE);
+}
+
 } // namespace
