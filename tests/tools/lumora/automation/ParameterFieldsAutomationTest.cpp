@@ -32,4 +32,16 @@ TEST_F(ParameterFieldsAutomationCommandTest, TheFirstParameterFieldAnswersItsNam
         "ParameterFields.Item(2)\t0x8002000B\tDISP_E_BADINDEX\n");
 }
 
+TEST_F(ParameterFieldsAutomationCommandTest, ACurrentValueGivenByCallIsTheParametersOnlyOneAndTextIsRefused)
+{
+    const ProgramRun run = automation("--field {?Year} --call SetCurrentValue 2022 --get NumberOfCurrentValues"
+                                      " --get CurrentValue --call SetCurrentValue 'a year'");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(run.output,
+        "SetCurrentValue 2022\t0x00000000\tEmpty\n"
+        "NumberOfCurrentValues\t0x00000000\t1\n"
+        "CurrentValue\t0x00000000\t2022\n"
+        "SetCurrentValue a year\t0x80020005\tDISP_E_TYPEMISMATCH\n");
+}
+
 } // namespace
