@@ -10,6 +10,7 @@
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/files/CSMemFile.h"
 #include "foundation/records/CSRecordArchive.h"
+#include "report/fields/RDPromptingVarLinkObject.h"
 #include "tests/automation/designer/DesignerReportFixture.h"
 #include "tests/automation/parameters/ParameterFieldFixture.h"
 
@@ -270,6 +271,41 @@ TEST_F(ParameterCurrentValuesTest, APasswordParametersRecordsHoldNoValue)
     EXPECT_EQ(entry->getNumberOfValues(), 1) << "the run has it";
     EXPECT_EQ(parameterRecordBytes(storeField).find("Swordfish77"), std::string::npos);
     EXPECT_EQ(parameterRecordBytes(storeEntry).find("Swordfish77"), std::string::npos);
+}
+
+// The customers report, whose orders subreport takes its parameter from a
+// link on the customer.
+class LinkedParameterCurrentValuesTest : public DesignerReportFixture {
+protected:
+    LinkedParameterCurrentValuesTest() { sampleName = "customer-orders.rpt"; }
+};
+
+TEST_F(LinkedParameterCurrentValuesTest, ASubreportParameterFedByALinkNeedsNoCurrentValue)
+{
+    RDPromptingVarFieldDefinitionProxy::install();
+    RDReportDocument* orders = document->findSubreportDocumentByName(u"Orders");
+    ASSERT_NE(orders, nullptr);
+    auto* subFields = static_cast<RDFieldManager*>(orders->getReportDefinition()->getFieldManager());
+    RDPromptingVarFieldDefinition* linked = subFields->findPromptingVarFieldByName(u"Pm-customers.customer_id");
+    ASSERT_NE(linked, nullptr);
+    ASSERT_NE(linked->getUseCount(), 0) << "the subreport's selection uses it";
+    ComPtr<IParameterFieldDefinition> linkedFace;
+    ASSERT_EQ(linked->queryProxyInterface(IID_IParameterFieldDefinition, reinterpret_cast<void**>(linkedFace.out())),
+        S_OK);
+    VARIANT_BOOL needs = VARIANT_TRUE;
+    ASSERT_EQ(linkedFace->get_NeedsCurrentValue(&needs), S_OK);
+    EXPECT_EQ(needs, VARIANT_FALSE);
+    BSTR name = nullptr;
+    ASSERT_EQ(linkedFace->get_ReportName(&name), S_OK);
+    EXPECT_EQ(std::u16string(name), u"Orders");
+    SysFreeString(name);
+
+    // Without its link it is asked for like any parameter.
+    RDSubreportPromptingVarLinkObject* links = document->getReportDefinition()->getLinkObject(orders);
+    ASSERT_NE(links, nullptr);
+    links->removeAll();
+    ASSERT_EQ(linkedFace->get_NeedsCurrentValue(&needs), S_OK);
+    EXPECT_EQ(needs, VARIANT_TRUE);
 }
 
 } // namespace
