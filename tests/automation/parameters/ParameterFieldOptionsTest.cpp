@@ -6,7 +6,9 @@
 
 #include "platform/user/MessageBox.h"
 #include "report/document/RDDesignerHostInterface.h"
+#include "typelib/Lumora/IDFieldDefinition.h"
 #include "typelib/Lumora/IDParameterFieldDefinition.h"
+#include "typelib/Lumora/IFieldDefinition.h"
 
 namespace {
 
@@ -29,6 +31,13 @@ public:
         name = enteredName;
         return IDOK;
     }
+    uint32_t editPromptingVarWithDialog(RDReportDocument&, RDFieldDefinitionInterface&, HWND owner,
+        CSCommand*& command) override
+    {
+        dialogOwners.push_back(owner);
+        command = nullptr;
+        return dialogStatus;
+    }
     int showMessageBox(const MessageBoxRequest& request) override
     {
         boxes.push_back(request.text);
@@ -36,6 +45,8 @@ public:
     }
 
     CString enteredName;
+    uint32_t dialogStatus = 0;
+    std::vector<HWND> dialogOwners;
     int answer = IDNO;
     std::vector<int32_t> nameDialogKinds;
     std::vector<std::u16string> boxes;
@@ -225,6 +236,41 @@ TEST_F(ParameterFieldOptionsTest, ACurrentValueWithNowhereToGoIsRefusedAndNeverB
     VARIANT_BOOL needs = VARIANT_TRUE;
     ASSERT_EQ(face->get_NeedsCurrentValue(&needs), S_OK);
     EXPECT_EQ(needs, VARIANT_FALSE);
+}
+
+TEST_F(ParameterFieldOptionsTest, TheInterfacesOfTheFrameAndOfTheDesignerAnswerOnTheParameter)
+{
+    RDPromptingVarFieldDefinition* field = make(u"Year", RDFieldDefinition::NumberType);
+    ComPtr<IParameterFieldDefinition> face = faceOf(field);
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(face->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.out())), S_OK);
+    EXPECT_EQ(static_cast<void*>(dispatch.get()), static_cast<void*>(face.get()));
+    ComPtr<IFieldDefinition> common;
+    ASSERT_EQ(face->QueryInterface(IID_IFieldDefinition, reinterpret_cast<void**>(common.out())), S_OK);
+    LONG uses = -1;
+    ASSERT_EQ(common->get_UseCount(&uses), S_OK);
+    EXPECT_EQ(uses, 0);
+    ComPtr<IDFieldDefinition> designerCommon;
+    ASSERT_EQ(face->QueryInterface(IID_IDFieldDefinition, reinterpret_cast<void**>(designerCommon.out())), S_OK);
+    BSTR name = nullptr;
+    ASSERT_EQ(designerCommon->getFormulaName(&name), S_OK);
+    EXPECT_EQ(std::u16string(name), u"?Year");
+    SysFreeString(name);
+    ComPtr<ISupportErrorInfo> support;
+    ASSERT_EQ(face->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(support.out())), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IParameterFieldDefinition), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IFieldDefinition), S_FALSE);
+
+    // The dialog's failure comes back as the designer interface's error.
+    ParameterDesignerUser user;
+    document->setDesignerHost(&user);
+    ComPtr<IDParameterFieldDefinition> designer;
+    ASSERT_EQ(face->QueryInterface(IID_IDParameterFieldDefinition, reinterpret_cast<void**>(designer.out())), S_OK);
+    user.dialogStatus = Status::NotSupported;
+    EXPECT_EQ(designer->editParameterField(0x1234), ParameterMessageResult(Status::NotSupported));
+    ASSERT_EQ(user.dialogOwners.size(), 1u);
+    EXPECT_EQ(user.dialogOwners[0], reinterpret_cast<HWND>(static_cast<intptr_t>(0x1234)));
+    document->setDesignerHost(nullptr);
 }
 
 } // namespace
