@@ -344,9 +344,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XParameterFieldDefinition::put_Group
         return S_OK;
     // A changed grouping is a change of the report like any other: the
     // history cannot undo it and the views and the saved state hear of it.
-    if (const HRESULT result = static_cast<RDReportDocument*>(outer()->m_document)->cleanUndoStack(
-            IID_IParameterFieldDefinition);
-        FAILED(result))
+    RDReportDocument* document = outer()->getReportDocument();
+    if (!document)
+        return E_POINTER;
+    if (const HRESULT result = document->cleanUndoStack(IID_IParameterFieldDefinition); FAILED(result))
         return result;
     field->setGroupNumber(static_cast<uint16_t>(number));
     outer()->noteChange(HintParameterChanged);

@@ -41,7 +41,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::findEntry(DSPromptingVarValue*& entr
 {
     entry = nullptr;
     const RDPromptingVarFieldDefinition* field = getField();
-    auto* document = dynamic_cast<RDReportDocument*>(m_document);
+    RDReportDocument* document = getReportDocument();
     if (!field || !document)
         return E_POINTER;
     return CMParameterContext::findEntry(*document, field->getNumber(), IID_IParameterFieldDefinition, entry);
@@ -60,7 +60,7 @@ bool RDPromptingVarFieldDefinitionProxy::hasFirstCurrentValue(const RDPromptingV
 
 bool RDPromptingVarFieldDefinitionProxy::isFedByLink(const RDPromptingVarFieldDefinition& field) const
 {
-    auto* document = dynamic_cast<RDReportDocument*>(m_document);
+    RDReportDocument* document = getReportDocument();
     if (!document || document->isTopLevel())
         return false;
     const RDReportDefinition* main = document->getTopLevelReportDocument()->getReportDefinition();

@@ -62,7 +62,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::e
     RDPromptingVarFieldDefinition* field = nullptr;
     if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
         return result;
-    auto& document = static_cast<RDReportDocument&>(*outer()->m_document);
+    RDReportDocument* reportDocument = outer()->getReportDocument();
+    if (!reportDocument)
+        return E_POINTER;
+    RDReportDocument& document = *reportDocument;
     RDDesignerHostInterface* host = document.getDesignerHost();
     if (!host)
         return S_OK;
@@ -78,7 +81,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::r
     RDPromptingVarFieldDefinition* field = nullptr;
     if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
         return result;
-    auto& document = static_cast<RDReportDocument&>(*outer()->m_document);
+    RDReportDocument* reportDocument = outer()->getReportDocument();
+    if (!reportDocument)
+        return E_POINTER;
+    RDReportDocument& document = *reportDocument;
     RDDesignerHostInterface* host = document.getDesignerHost();
     const CString oldName = field->getName();
     CString name = oldName;
@@ -96,7 +102,10 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::d
     RDPromptingVarFieldDefinition* field = nullptr;
     if (const HRESULT result = outer()->fieldForChange(field); FAILED(result))
         return result;
-    auto& document = static_cast<RDReportDocument&>(*outer()->m_document);
+    RDReportDocument* reportDocument = outer()->getReportDocument();
+    if (!reportDocument)
+        return E_POINTER;
+    RDReportDocument& document = *reportDocument;
     const CString formulaName = field->getFormulaName();
     if (field->getUseCount() != 0) {
         if (MessageBoxFromResources(ParameterDialogCaption, FieldInUseQuestion, MB_YESNO | MB_ICONQUESTION,

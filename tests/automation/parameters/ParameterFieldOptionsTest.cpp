@@ -4,6 +4,7 @@
 // IDParameterFieldDefinition answering as the user does.
 #include "tests/automation/parameters/ParameterFieldFixture.h"
 
+#include "foundation/commands/CSCommand.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDDesignerHostInterface.h"
 #include "typelib/Lumora/IDFieldDefinition.h"
@@ -13,6 +14,15 @@
 namespace {
 
 using ParameterFieldOptionsTest = ParameterFieldFixture;
+
+// An undoable step, so that the history has something to lose.
+class GroupNumberKeptStep final : public CSCommand {
+public:
+    using CSCommand::CSCommand;
+    BOOL isUndoable() const override { return TRUE; }
+    uint32_t perform() override { return Status::Ok; }
+    uint32_t undo() override { return Status::Ok; }
+};
 
 // The user of the designer's dialogs and boxes, answering as scripted.
 class ParameterDesignerUser final : public RDDesignerHostInterface, public IHostMessageSink {
@@ -97,12 +107,16 @@ TEST_F(ParameterFieldOptionsTest, APromptOfADatabaseParameterIsRefusedAndTheGrou
     EXPECT_EQ(field->getPromptText(), u"Which year?");
 
     EXPECT_EQ(face->put_GroupNumber(-1), E_INVALIDARG);
+    ASSERT_EQ(document->executeCommand(new GroupNumberKeptStep(document)), Status::Ok);
+    CString undoName;
+    ASSERT_TRUE(document->getUndoCommandName(undoName));
     view.hints.clear();
     document->SetModifiedFlag(FALSE);
     ASSERT_EQ(face->put_GroupNumber(2), S_OK);
     EXPECT_EQ(field->getGroupNumber(), 2);
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(view.hints, std::vector<int32_t>{RDPromptingVarFieldDefinitionProxy::HintParameterChanged});
+    EXPECT_FALSE(document->getUndoCommandName(undoName)) << "the history cannot undo the change";
 
     // A document that takes no edits refuses every change, the prompt too.
     document->setEditModeWord(0);
