@@ -204,6 +204,8 @@ private:
     // applied to the default values or to the current values at `index`.
     HRESULT takeValue(const VARIANT& value, const VARIANT* valueType, bool toCurrentValues, int32_t index,
         const VARIANT* rangeEnd, uint8_t inclusion);
+    HRESULT intakeValue(const VARIANT& value, const VARIANT* valueType, bool toCurrentValues, int32_t index,
+        const VARIANT* rangeEnd, uint8_t inclusion);
     HRESULT applyToDefaultValues(RDPromptingVarFieldDefinition& field, int32_t index, const ParameterIntake& taken);
     // A range (`range`) with its inclusion flags, or a discrete value; 31439
     // for one already there before `index`.

@@ -23,11 +23,6 @@ constexpr UINT FieldInUseQuestion = 24306;
 constexpr UINT FieldStillInUseMessage = 24309;
 constexpr int32_t ParameterFieldKind = 5;
 
-HWND parameterOwnerWindow(LONG handle)
-{
-    return reinterpret_cast<HWND>(static_cast<intptr_t>(handle));
-}
-
 // Runs `command` (none: nothing to do) through the document's executor;
 // a failure as error information for the designer interface.
 HRESULT runParameterCommand(RDReportDocument& document, CSCommand* command)
@@ -70,7 +65,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::e
     if (!host)
         return S_OK;
     CSCommand* command = nullptr;
-    if (const uint32_t status = host->editPromptingVarWithDialog(document, *field, parameterOwnerWindow(hWnd), command))
+    if (const uint32_t status = host->editPromptingVarWithDialog(document, *field, parentWindowOf(hWnd), command))
         return SetAutomationErrorFromStatus(IID_IDParameterFieldDefinition, status);
     return runParameterCommand(document, command);
 }
@@ -88,7 +83,7 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::r
     RDDesignerHostInterface* host = document.getDesignerHost();
     const CString oldName = field->getName();
     CString name = oldName;
-    if (!host || host->runFieldNameDialog(document, ParameterFieldKind, parameterOwnerWindow(hWnd), name) != IDOK)
+    if (!host || host->runFieldNameDialog(document, ParameterFieldKind, parentWindowOf(hWnd), name) != IDOK)
         return S_OK;
     auto* command = new (std::nothrow) RDChangePromptVarNameCommand(&document, oldName, name);
     if (!command)

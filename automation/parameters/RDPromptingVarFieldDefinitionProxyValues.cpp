@@ -12,6 +12,7 @@
 #include "foundation/errors/StatusCodes.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -155,6 +156,18 @@ HRESULT RDPromptingVarFieldDefinitionProxy::checkValuesReadable(const RDPromptin
 }
 
 HRESULT RDPromptingVarFieldDefinitionProxy::takeValue(const VARIANT& value, const VARIANT* valueType,
+    bool toCurrentValues, int32_t index, const VARIANT* rangeEnd, uint8_t inclusion)
+{
+    // Texts copied on the way may run out of memory; no exception leaves
+    // the COM method.
+    try {
+        return intakeValue(value, valueType, toCurrentValues, index, rangeEnd, inclusion);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT RDPromptingVarFieldDefinitionProxy::intakeValue(const VARIANT& value, const VARIANT* valueType,
     bool toCurrentValues, int32_t index, const VARIANT* rangeEnd, uint8_t inclusion)
 {
     RDPromptingVarFieldDefinition* field = getField();
