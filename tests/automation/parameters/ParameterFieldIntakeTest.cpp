@@ -254,4 +254,35 @@ TEST_F(ParameterFieldIntakeTest, ANewSortMethodReordersTheValuesWithTheirDescrip
     EXPECT_EQ(view.hints.size(), 1u) << "the same method changes nothing";
 }
 
+TEST_F(ParameterFieldIntakeTest, ValuesAndValueTypesGivenByReferenceAreFollowed)
+{
+    RDPromptingVarFieldDefinition* field = make(u"Shipped", RDFieldDefinition::StringType);
+    ComPtr<IParameterFieldDefinition> face = faceOf(field);
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BYREF | VT_BOOL;
+    value.pboolVal = &flag;
+    SHORT booleanType = lmBooleanField;
+    VARIANT type;
+    VariantInit(&type);
+    type.vt = VT_BYREF | VT_I2;
+    type.piVal = &booleanType;
+    ASSERT_EQ(face->SetDefaultValue(value, type), S_OK);
+    EXPECT_EQ(field->getValueType(), RDFieldDefinition::BooleanType);
+    ASSERT_EQ(field->getDefaultValues().size(), 1u);
+    EXPECT_EQ(field->getDefaultValues()[0].integer, VARIANT_TRUE);
+    ParameterVariant read;
+    ASSERT_EQ(face->GetNthDefaultValue(1, read.out()), S_OK);
+    EXPECT_EQ(read.type(), VT_BOOL);
+    ParameterVariant maximum;
+    ASSERT_EQ(face->get_MaximumValue(maximum.out()), S_OK);
+    EXPECT_EQ(maximum.type(), VT_BOOL);
+    EXPECT_EQ(maximum.get().boolVal, 1) << "a boolean's maximum is 1, not VARIANT_TRUE";
+    ParameterVariant number(3.0);
+    EXPECT_EQ(face->AddDefaultValue(number.get()), DISP_E_TYPEMISMATCH);
+    ParameterVariant textType(u"9");
+    EXPECT_EQ(face->SetDefaultValue(value, textType.get()), DISP_E_TYPEMISMATCH);
+}
+
 } // namespace
