@@ -70,6 +70,9 @@ HRESULT RDPromptingVarFieldDefinitionProxy::intakeValue(const VARIANT& value, co
     if (type != field->getValueType()) {
         if (const uint32_t status = field->setValueType(type))
             return SetAutomationErrorFromStatus(IID_IParameterFieldDefinition, status);
+        // The entry let go of the parameter when its type changed.
+        if (entry)
+            entry->setFieldDefinition(field);
     }
     const HRESULT applied = entry ? applyToCurrentValues(*entry, index, taken, rangeEnd != nullptr, inclusion)
                                   : applyToDefaultValues(*field, index, taken);

@@ -89,6 +89,16 @@ TEST_F(ParameterCurrentValuesTest, SetCurrentValueLeavesOneValueAndAddCurrentVal
     EXPECT_EQ(currentValues(), 0);
     ASSERT_EQ(face->get_IsCurrentValueSet(&set), S_OK);
     EXPECT_EQ(set, VARIANT_FALSE);
+
+    // A value type given with the value becomes the parameter's, and the
+    // value is its current one.
+    ParameterVariant currencyType(static_cast<int>(lmCurrencyField));
+    ParameterVariant amount(12.5);
+    ASSERT_EQ(face->SetCurrentValue(amount.get(), currencyType.get()), S_OK);
+    EXPECT_EQ(year->getValueType(), RDFieldDefinition::CurrencyType);
+    EXPECT_EQ(currentValues(), 1);
+    ASSERT_EQ(face->get_CurrentValue(read.out()), S_OK);
+    EXPECT_DOUBLE_EQ(read.number(), 12.5);
 }
 
 TEST_F(ParameterCurrentValuesTest, RangesTakeValidFlagsOnceEachAndOnlyWhereTheKindAllowsThem)
