@@ -12,7 +12,6 @@ namespace {
 
 // "Error in File %1s:\nInvalid section." for a section of the wrong kind.
 constexpr uint32_t crossTabInvalidSectionString = 30420;
-constexpr uint32_t invalidCrossTabSectionString = 30420;
 constexpr LONG crossTabSide = 1440;
 
 } // namespace
@@ -29,7 +28,6 @@ HRESULT RDSectionProxy::addCrossTabObject(LONG left, LONG top, IDispatch** resul
     // and the details have none of their own.
     if (!definition || !pair || (pair != definition->getReportAreaPair() && !dynamic_cast<RDGroupAreaPair*>(pair)))
         return SetAutomationErrorFromStringId(IID_ISection, crossTabInvalidSectionString);
-        return SetAutomationErrorFromStringId(IID_ISection, invalidCrossTabSectionString);
     RDCrossTabObject* made = RDCrossTabObject::createCrossTab(section);
     if (!made)
         return E_OUTOFMEMORY;
