@@ -645,6 +645,13 @@ bool RDPromptingVarFieldDefinition::getDefaultValue(int32_t index, Value& value)
     return true;
 }
 
+void RDPromptingVarFieldDefinition::getDefaultValueObject(uint16_t index, const Value*& value) const
+{
+    value = nullptr;
+    if (index < m_defaultValues.size() && !m_defaultValues[index].isNull)
+        value = &m_defaultValues[index];
+}
+
 bool RDPromptingVarFieldDefinition::getValueDescription(int32_t index, CString& text) const
 {
     if (index < 0 || static_cast<size_t>(index) >= m_descriptions.size()) {

@@ -216,6 +216,10 @@ public:
     void clearDefaultValues();
     // False when `index` holds no value.
     bool getDefaultValue(int32_t index, Value& value) const;
+    // The stored default value `index` itself, not copied and still owned
+    // here: null for an entry without a value and for an index at or past
+    // the number of default values.
+    void getDefaultValueObject(uint16_t index, const Value*& value) const;
     // False (and an empty text) when `index` is not below the number of
     // descriptions.
     bool getValueDescription(int32_t index, CString& text) const;

@@ -725,9 +725,9 @@ uint32_t DSSpilledCrossTabManager::writeCellValues(DSGridCell& cell, std::vector
     if (!crossTab)
         return ReportError(CellValuesWriteFailed, ReportError(Status::NotSupported));
     DSSummaryUnion& summaries = crossTab->getSummaryUnion();
-    if (summaries.getState() == DSSummaryUnion::Empty || summaries.isAccumulating()) {
+    if (summaries.getState() == DSSummaryUnion::Empty || summaries.isKindOneOrThree()) {
         // An empty crossing is written as no values at all.
-        if (summaries.isAccumulating())
+        if (summaries.isKindOneOrThree())
             if (const uint32_t status = summaries.finish())
                 return ReportError(CellValuesWriteFailed, status);
         if (summaries.getState() == DSSummaryUnion::Empty) {

@@ -92,8 +92,16 @@ const RDRunningTotalFieldDefinition* runningTotalOf(const DSSummaryInfo* info)
 } // namespace
 
 DSRunningTotaller::DSRunningTotaller(const DSRunningTotaller& other)
-    : CSObject(), m_union(other.m_union), m_ready(other.m_ready)
+    : CSObject()
 {
+    *this = other;
+}
+
+DSRunningTotaller& DSRunningTotaller::operator=(const DSRunningTotaller& other)
+{
+    m_union = other.m_union;
+    m_ready = other.m_ready;
+    return *this;
 }
 
 void DSRunningTotaller::releaseUse()

@@ -26,9 +26,12 @@ class RDRunningTotalFieldDefinition;
 class DSRunningTotaller : public CSObject, public DSContextRunningTotals {
 public:
     DSRunningTotaller() = default;
-    // The union and the ready flag; no use.
+    // An empty totaller with no use, then assigned from `other`.
     DSRunningTotaller(const DSRunningTotaller& other);
-    DSRunningTotaller& operator=(const DSRunningTotaller&) = delete;
+    // Takes the other's current and previous accumulators and its ready
+    // flag; the use count stays this totaller's own, since the holders of
+    // the other do not hold this one.
+    DSRunningTotaller& operator=(const DSRunningTotaller& other);
     ~DSRunningTotaller() override = default;
 
     // Holders take and drop uses; the last release (or the release of an

@@ -123,7 +123,7 @@ DSSummaryUnion& DSSummaryUnion::operator=(const DSSummaryUnion& other)
         return *this;
     if (initialize(other.m_list) != Status::Ok)
         return *this;
-    if (other.isAccumulating()) {
+    if (other.isKindOneOrThree()) {
         if (mergeUnion(other) != Status::Ok)
             clear();
         return *this;
@@ -232,7 +232,7 @@ void DSSummaryUnion::freeSlot(uint16_t index)
         return;
     if (slot->content && !isZeroMarker(slot->content)) {
         const int32_t operation = info->getOperation();
-        if (isFinished() || operation == Op::Sum || operation == Op::Count)
+        if (isKindTwoOrFour() || operation == Op::Sum || operation == Op::Count)
             FreeValueBuffer(slot->content);
         else
             delete static_cast<DSSummary*>(slot->content);
@@ -288,7 +288,7 @@ uint32_t DSSummaryUnion::accumulate(uint16_t index, DSRecord& record, bool force
 {
     Slot* slot = slotAt(index);
     DSSummaryInfo* info = infoAt(index);
-    if (!slot || !info || !isAccumulating())
+    if (!slot || !info || !isKindOneOrThree())
         return ReportError(Status::NotSupported);
     if (info->isForcedOnly() && !forced)
         return Status::Ok;
@@ -366,7 +366,7 @@ uint32_t DSSummaryUnion::accumulatePlanned(DSRecord& record, const DSSummaryRead
         return accumulateListed(record, indices, false, &reads);
     if (!plan.listsAny())
         return Status::Ok;
-    if (!isAccumulating())
+    if (!isKindOneOrThree())
         return ReportError(Status::NotSupported);
     // The plan's indices lie in this union's list, which has a slot for
     // each.
@@ -463,7 +463,7 @@ uint32_t DSSummaryUnion::mergeSlot(uint16_t index, const Slot& other)
 
 uint32_t DSSummaryUnion::mergeUnion(const DSSummaryUnion& other)
 {
-    if (!isAccumulating() || !other.isAccumulating() || other.getSummaryCount() != getSummaryCount())
+    if (!isKindOneOrThree() || !other.isKindOneOrThree() || other.getSummaryCount() != getSummaryCount())
         return ReportError(Status::NotSupported);
     for (uint16_t i = 0; i < getSummaryCount(); ++i) {
         const Slot& theirs = *other.slotAt(i);
@@ -477,7 +477,7 @@ uint32_t DSSummaryUnion::mergeUnion(const DSSummaryUnion& other)
 
 uint32_t DSSummaryUnion::mergeListed(const DSSummaryUnion& other, const CSDWordArray& indices)
 {
-    if (!isAccumulating() || !other.isAccumulating())
+    if (!isKindOneOrThree() || !other.isKindOneOrThree())
         return ReportError(Status::NotSupported);
     for (int32_t i = 0; i < indices.getSize(); ++i) {
         const auto index = static_cast<uint16_t>(indices.getAt(i));
@@ -497,7 +497,7 @@ uint32_t DSSummaryUnion::mergeListed(const DSSummaryUnion& other, const CSDWordA
 
 uint32_t DSSummaryUnion::mergeListedSame(const DSSummaryUnion& other, const CSDWordArray& indices)
 {
-    if (!isAccumulating() || !other.isAccumulating() || other.m_list != m_list)
+    if (!isKindOneOrThree() || !other.isKindOneOrThree() || other.m_list != m_list)
         return ReportError(Status::NotSupported);
     for (int32_t i = 0; i < indices.getSize(); ++i) {
         const auto index = static_cast<uint16_t>(indices.getAt(i));
@@ -514,7 +514,7 @@ uint32_t DSSummaryUnion::mergeListedSame(const DSSummaryUnion& other, const CSDW
 
 uint32_t DSSummaryUnion::finish()
 {
-    if (!isAccumulating())
+    if (!isKindOneOrThree())
         return Status::Ok;
     for (uint16_t i = 0; i < getSummaryCount(); ++i) {
         Slot& slot = *slotAt(i);
@@ -557,7 +557,7 @@ uint32_t DSSummaryUnion::resetSummary(const RDFieldDefinition* summary, bool kee
         if (isZeroMarker(slot.content) || !slot.content)
             return Status::Ok;
         // Kept storage is reused: the sum starts again from 0 in place.
-        if (keepSumStorage && isAccumulating()) {
+        if (keepSumStorage && isKindOneOrThree()) {
             *static_cast<double*>(slot.content) = 0.0;
             return Status::Ok;
         }
@@ -569,7 +569,7 @@ uint32_t DSSummaryUnion::resetSummary(const RDFieldDefinition* summary, bool kee
         slot.content = nullptr;
         return Status::Ok;
     default:
-        if (slot.content && !isZeroMarker(slot.content) && isAccumulating())
+        if (slot.content && !isZeroMarker(slot.content) && isKindOneOrThree())
             static_cast<DSSummary*>(slot.content)->reset();
         return Status::Ok;
     }
@@ -630,7 +630,7 @@ uint32_t DSSummaryUnion::getResultAsDouble(const RDFieldDefinition* summary, dou
         if (isZeroMarker(slot.content))
             return Status::Ok;
         // Accumulating, the slot holds the summary; finished, its result.
-        if (isAccumulating()) {
+        if (isKindOneOrThree()) {
             number = static_cast<const DSSummary*>(slot.content)->getResultAsDouble(isNull);
         } else {
             number = ValueToNumber(info.getResultType(), slot.content);
@@ -672,7 +672,7 @@ uint32_t DSSummaryUnion::getResultPointer(const RDFieldDefinition* summary, cons
 
 uint32_t DSSummaryUnion::putResults(const ResultWriter& write) const
 {
-    if (!isFinished() || !write)
+    if (!isKindTwoOrFour() || !write)
         return Status::Ok;
     for (uint16_t i = 0; i < getSummaryCount(); ++i) {
         const DSSummaryInfo* info = infoAt(i);
@@ -710,7 +710,7 @@ uint32_t DSSummaryUnion::setResultValue(uint16_t index, const void* bytes, uint3
         return ReportError(Status::MemoryFull);
     // The other summaries become results too, so that every slot holds
     // what a finished union holds.
-    if (isAccumulating()) {
+    if (isKindOneOrThree()) {
         if (const uint32_t status = finish()) {
             FreeValueBuffer(made.content);
             return status;
@@ -731,7 +731,7 @@ uint32_t DSSummaryUnion::resultNumber(uint16_t index, double& number, bool& has)
     if (!slot || !info)
         return ReportError(Status::NotSupported);
     const int32_t operation = info->getOperation();
-    if (isAccumulating()) {
+    if (isKindOneOrThree()) {
         if (operation == Op::DistinctCount) {
             if (slot->content) {
                 bool isNull = false;
@@ -784,7 +784,7 @@ uint32_t DSSummaryUnion::computePercentage(const RDFieldDefinition* summary, con
     uint16_t index = 0;
     if (const uint32_t status = findIndex(summary, index))
         return status;
-    if (!isFinished())
+    if (!isKindTwoOrFour())
         return ReportError(Status::NotSupported);
     const DSSummaryInfo& info = *infoAt(index);
     const int32_t operation = info.getOperation();

@@ -64,8 +64,12 @@ public:
     void takeFrom(DSSummaryUnion& other);
 
     uint32_t getState() const { return m_state; }
-    bool isFinished() const { return m_state == Finished || m_state == FinishedSingle; }
-    bool isAccumulating() const { return m_state == Accumulating || m_state == AccumulatingSingle; }
+    // Holds plain result values (kind 2 or 4): emptying frees them as
+    // values, and a totaller node writes them out only then.
+    bool isKindTwoOrFour() const { return m_state == Finished || m_state == FinishedSingle; }
+    // Holds live accumulators (kind 1 or 3): a copy from such a union merges
+    // its accumulators into new ones instead of copying values.
+    bool isKindOneOrThree() const { return m_state == Accumulating || m_state == AccumulatingSingle; }
     DSSummaryInfoList* getInfoList() const { return m_list; }
     uint16_t getSummaryCount() const;
     // The summary of info `index`; none past the end.

@@ -119,7 +119,7 @@ void expectSameLiveSubtree(const DSTotallerNodeBase& expected, const DSTotallerN
     std::unique_ptr<DSSummaryUnion> held, read;
     ASSERT_EQ(expected.copySummaryUnion(held), Status::Ok) << where;
     ASSERT_EQ(live.copySummaryUnion(read), Status::Ok) << where;
-    if (spilled || read->isFinished()) {
+    if (spilled || read->isKindTwoOrFour()) {
         ASSERT_EQ(read->getSummaryCount(), held->getSummaryCount()) << where;
         for (uint16_t s = 0; s < held->getSummaryCount(); ++s) {
             const RDFieldDefinition* summary = held->getSummaryFieldDefinition(s);

@@ -386,6 +386,68 @@ TEST_F(RunningTotallerTest, ACopiedTotallerGoesOnFromWhereItWas)
     list->release();
 }
 
+// The current and previous accumulators of each running total, in hundredths.
+std::vector<std::optional<double>> totallerAccumulators(const DSRunningTotaller& totaller)
+{
+    std::vector<std::optional<double>> numbers;
+    for (const DSSummaryUnion* part : {static_cast<const DSSummaryUnion*>(&totaller.getUnion()),
+             &totaller.getUnion().getBaseUnion()}) {
+        for (uint16_t i = 0; i < part->getSummaryCount(); ++i) {
+            double number = 0;
+            bool has = false;
+            EXPECT_EQ(part->resultNumber(i, number, has), Status::Ok);
+            numbers.push_back(has ? std::optional<double>(number) : std::nullopt);
+        }
+    }
+    return numbers;
+}
+
+TEST_F(RunningTotallerTest, ACopyTakesBothAccumulatorsAndTheFlagButNoUse)
+{
+    RDRunningTotalFieldDefinition* sum = runningTotal(0, Kind::everyRecord, Kind::region);
+    RDRunningTotalFieldDefinition* share = runningTotal(0, Kind::everyRecord, Kind::outerGroup, 1);
+    DSSummaryInfoList* list = makeInfoList({sum, share});
+    auto* source = new DSRunningTotaller;
+    for (int holder = 0; holder < 3; ++holder)
+        source->addUse();
+    ASSERT_EQ(source->initialize(list), Status::Ok);
+    TenRecordContext context(m_records, 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(source->accumulateRecord(context), Status::Ok);
+        ASSERT_EQ(context.readNextRecord(), Status::Ok);
+    }
+    const auto expected = totallerAccumulators(*source);
+    ASSERT_EQ(expected.size(), 3u);
+    ASSERT_TRUE(expected[0].has_value());
+    ASSERT_TRUE(expected[2].has_value());
+
+    auto* copy = new DSRunningTotaller(*source);
+    EXPECT_EQ(copy->getUseCount(), 0u);
+    EXPECT_TRUE(copy->isReady());
+    EXPECT_EQ(copy->getUnion().getState(), source->getUnion().getState());
+    EXPECT_EQ(totallerAccumulators(*copy), expected);
+
+    // Assigning over a held totaller keeps its own holders.
+    DSRunningTotaller assigned;
+    assigned.addUse();
+    assigned.addUse();
+    assigned = *source;
+    EXPECT_EQ(assigned.getUseCount(), 2u);
+    EXPECT_TRUE(assigned.isReady());
+    EXPECT_EQ(totallerAccumulators(assigned), expected);
+    // An unready source leaves the target unready.
+    assigned = DSRunningTotaller();
+    EXPECT_FALSE(assigned.isReady());
+    EXPECT_EQ(assigned.getUnion().getState(), DSSummaryUnion::Empty);
+
+    EXPECT_EQ(source->getUseCount(), 3u);
+    for (int holder = 0; holder < 3; ++holder)
+        source->releaseUse();
+    copy->addUse();
+    copy->releaseUse();
+    list->release();
+}
+
 } // namespace
 
 namespace {

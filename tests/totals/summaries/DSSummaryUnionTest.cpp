@@ -98,6 +98,43 @@ TEST_F(SummaryUnionTest, OneSummaryKeepsItsSlotInline)
     two->release();
 }
 
+TEST_F(SummaryUnionTest, ExactlyOneKindTestHoldsForEveryKindButEmpty)
+{
+    DSSummaryInfoList* one = makeInfoList({summary(m_amount, 0)});
+    DSSummaryInfoList* two = makeInfoList({summary(m_amount, 0), summary(m_amount, 6)});
+    const struct {
+        DSSummaryInfoList* list;
+        bool finish;
+        uint32_t kind;
+        bool plainValues;
+    } cases[] = {
+        {two, false, DSSummaryUnion::Accumulating, false},
+        {two, true, DSSummaryUnion::Finished, true},
+        {one, false, DSSummaryUnion::AccumulatingSingle, false},
+        {one, true, DSSummaryUnion::FinishedSingle, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        DSSummaryUnion unionOf;
+        ASSERT_EQ(unionOf.initialize(c.list), Status::Ok);
+        feed(unionOf, {100, 250});
+        if (c.finish) {
+            ASSERT_EQ(unionOf.finish(), Status::Ok);
+        }
+        ASSERT_EQ(unionOf.getState(), c.kind);
+        EXPECT_EQ(unionOf.isKindTwoOrFour(), c.plainValues);
+        EXPECT_EQ(unionOf.isKindOneOrThree(), !c.plainValues);
+        unionOf.clear();
+        EXPECT_FALSE(unionOf.isKindTwoOrFour());
+        EXPECT_FALSE(unionOf.isKindOneOrThree());
+    }
+    const DSSummaryUnion empty;
+    EXPECT_FALSE(empty.isKindTwoOrFour());
+    EXPECT_FALSE(empty.isKindOneOrThree());
+    one->release();
+    two->release();
+}
+
 TEST_F(SummaryUnionTest, ASumAllocatesOnlyAtItsFirstValueThatIsNotZero)
 {
     RDSummaryFieldDefinition* sum = summary(m_amount, 0);
@@ -557,7 +594,7 @@ TEST_F(SummaryUnionTest, StoredResultsTakeTheSummarysForm)
     const Bytes count = int32Bytes(5);
     const Bytes text = textBytes(u"stored");
     ASSERT_EQ(unionOf.setResultValue(0, number.data(), 8, false), Status::Ok);
-    EXPECT_TRUE(unionOf.isFinished());
+    EXPECT_TRUE(unionOf.isKindTwoOrFour());
     ASSERT_EQ(unionOf.setResultValue(1, count.data(), 4, false), Status::Ok);
     ASSERT_EQ(unionOf.setResultValue(2, text.data(), static_cast<uint32_t>(text.size()), false), Status::Ok);
     EXPECT_EQ(finishedResult(unionOf, 0, 0), 1234.0);
@@ -589,7 +626,7 @@ TEST_F(SummaryUnionTest, StoringAResultFinishesTheOtherSummaries)
     EXPECT_EQ(unionOf.computePercentage(sum, base.data()), Status::NotSupported);
     const Bytes stored = numberBytes(4200.0);
     ASSERT_EQ(unionOf.setResultValue(0, stored.data(), 8, false), Status::Ok);
-    EXPECT_TRUE(unionOf.isFinished());
+    EXPECT_TRUE(unionOf.isKindTwoOrFour());
     EXPECT_EQ(finishedResult(unionOf, 0, 0), 4200.0);
     EXPECT_EQ(finishedResult(unionOf, 1, 1), 200.0);
     ASSERT_EQ(unionOf.computePercentage(sum, base.data()), Status::Ok);
