@@ -8,6 +8,7 @@
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
 #include "automation/areas/CMSections.h"
+#include "automation/fielddefinitions/CMRunningTotalFieldDefinitions.h"
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingStatus.h"
 #include "automation/pages/CMPrintingSupervisor.h"
@@ -401,7 +402,15 @@ HRESULT CMReportFace::XReport::get_SummaryFields(ISummaryFieldDefinitions** fiel
 HRESULT CMReportFace::XReport::get_RunningTotalFields(IRunningTotalFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->fieldDefinitionsToCome(fields);
+    if (!outer()->definition() || !fields)
+        return E_POINTER;
+    *fields = nullptr;
+    auto* made = new (std::nothrow) CMRunningTotalFieldDefinitions(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *fields = made->getRunningTotalFieldDefinitions();
+    return S_OK;
 }
 
 HRESULT CMReportFace::XReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions** fields)

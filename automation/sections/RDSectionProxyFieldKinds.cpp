@@ -20,7 +20,7 @@
 namespace {
 
 // "Error in File %1s:\nInvalid section." and "…Invalid summary type.".
-constexpr uint32_t invalidSectionString = 30420;
+constexpr uint32_t fieldKindsInvalidSectionString = 30420;
 constexpr uint32_t invalidSummaryTypeString = 30506;
 
 // The operations of LMSummaryType that the checks name.
@@ -118,7 +118,7 @@ HRESULT RDSectionProxy::addSummaryFieldObject(const VARIANT& field, LMSummaryTyp
     RDAreaPair* pair = section->getAreaPair();
     // The page and the details have no records of their own to summarise.
     if (!definition || !pair || (pair != definition->getReportAreaPair() && !dynamic_cast<RDGroupAreaPair*>(pair)))
-        return SetAutomationErrorFromStringId(IID_ISection, invalidSectionString);
+        return SetAutomationErrorFromStringId(IID_ISection, fieldKindsInvalidSectionString);
     const auto type = static_cast<int32_t>(summaryType);
     if (type < 0 || type > Percentage)
         return SetAutomationErrorFromStringId(IID_ISection, invalidSummaryTypeString);

@@ -1,5 +1,6 @@
 #include "fields/summaries/RDRunningTotalFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/sections/RDAreaPair.h"
@@ -12,6 +13,22 @@
 #include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDRunningTotalFieldDefinition, RDSummaryFieldDefinitionBase)
+
+namespace {
+
+constinit ProxyMakerSlot<RDRunningTotalFieldDefinition::ProxyMaker> runningTotalProxyMaker;
+
+} // namespace
+
+RDRunningTotalFieldDefinition::ProxyMaker RDRunningTotalFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return runningTotalProxyMaker.set(maker);
+}
+
+CSProxy* RDRunningTotalFieldDefinition::createProxy()
+{
+    return runningTotalProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 RDRunningTotalFieldDefinition::RDRunningTotalFieldDefinition(RDFieldManager* manager)
     : RDSummaryFieldDefinitionBase(manager)

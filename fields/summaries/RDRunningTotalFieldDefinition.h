@@ -28,6 +28,12 @@ public:
 
     bool isRunningTotalField() const override { return true; }
 
+    // The automation object of a running total comes from the maker the
+    // automation layer installs, else the base's.
+    using ProxyMaker = CSProxy* (*)(RDRunningTotalFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     RDRTotalConditionRef* getEvaluateCondition() const { return m_evaluateCondition; }
     RDRTotalConditionRef* getResetCondition() const { return m_resetCondition; }
     // Releases the old condition, takes a reference on the new one and

@@ -1,5 +1,6 @@
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/sections/RDAreaPair.h"
@@ -11,6 +12,22 @@
 #include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDSummaryFieldDefinition, RDSummaryFieldDefinitionBase)
+
+namespace {
+
+constinit ProxyMakerSlot<RDSummaryFieldDefinition::ProxyMaker> summaryFieldProxyMaker;
+
+} // namespace
+
+RDSummaryFieldDefinition::ProxyMaker RDSummaryFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return summaryFieldProxyMaker.set(maker);
+}
+
+CSProxy* RDSummaryFieldDefinition::createProxy()
+{
+    return summaryFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 namespace {
 

@@ -51,6 +51,12 @@ public:
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
+
+    // The automation object of a summary comes from the maker the
+    // automation layer installs, else the base's.
+    using ProxyMaker = CSProxy* (*)(RDSummaryFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
     // The same object, or a summary with the same location, fields,
     // operation, parameter and options; the percentage group number counts
     // only for percentages.

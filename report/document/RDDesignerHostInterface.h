@@ -6,6 +6,7 @@
 #include "platform/mfc/core/CString.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/FormulaWorkshopRequest.h"
+#include "report/document/RunningTotalDialogRequest.h"
 
 class CSCommand;
 class CSOleItem;
@@ -57,6 +58,21 @@ public:
         (void)document;
         (void)start;
         return false;
+    }
+    // ---- the running-total dialogs ----
+    // The running-total dialog over `request`: IDOK with the request
+    // changed, else IDCANCEL (the headless answer).
+    virtual int runRunningTotalDialog(RunningTotalDialogRequest& request)
+    {
+        (void)request;
+        return IDCANCEL;
+    }
+    // The field-name dialog: IDOK with the new name in the request, else
+    // IDCANCEL (the headless answer).
+    virtual int runFieldNameDialog(FieldNameDialogRequest& request)
+    {
+        (void)request;
+        return IDCANCEL;
     }
     // Asks the user to go on with a step that cannot be undone, `question`
     // saying which: IDYES to go on, else IDNO (the headless answer).
