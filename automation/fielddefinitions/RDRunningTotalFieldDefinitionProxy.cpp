@@ -1,6 +1,7 @@
 #include "automation/fielddefinitions/RDRunningTotalFieldDefinitionProxy.h"
 
 #include "automation/fielddefinitions/FieldArgument.h"
+#include "automation/fielddefinitions/SummaryArguments.h"
 #include "automation/fielddefinitions/SummaryOperationRules.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
@@ -359,7 +360,9 @@ HRESULT RDRunningTotalFieldDefinitionProxy::XRunningTotalFieldDefinition::put_Su
     LONG parameter)
 {
     return outer()->changeRunningTotal(HintRunningTotalChanged, [&](RDRunningTotalFieldDefinition& runningTotal) {
-        runningTotal.setOperationParameter(static_cast<uint16_t>(parameter));
+        if (!IsSummaryOperationParameter(parameter))
+            return E_INVALIDARG;
+        runningTotal.setOperationParameter(parameter);
         return S_OK;
     });
 }
@@ -480,6 +483,8 @@ HRESULT RDRunningTotalFieldDefinitionProxy::XRunningTotalFieldDefinition::put_Hi
     LMHierarchicalSummaryType type)
 {
     return outer()->changeRunningTotal(HintSummarySettingsChanged, [&](RDRunningTotalFieldDefinition& runningTotal) {
+        if (!IsHierarchicalSummaryType(static_cast<int32_t>(type)))
+            return E_INVALIDARG;
         runningTotal.setHierarchicalSummaryType(static_cast<uint32_t>(type));
         return S_OK;
     });

@@ -83,7 +83,7 @@ private:
         HRESULT get_SecondarySummarizedField(IDispatch** field) override;
         HRESULT SetSecondarySummarizedField(VARIANT field) override;
         HRESULT get_SummaryOperationParameter(LONG* parameter) override;
-        // The low 16 bits are kept.
+        // 0 to 65535, else E_INVALIDARG.
         HRESULT put_SummaryOperationParameter(LONG parameter) override;
         HRESULT get_SummaryType(LMSummaryType* type) override;
         // 30506 above 19, 31442 for 19 and for a type the summarized field
@@ -115,6 +115,7 @@ private:
         HRESULT get_ResetConditionFormula(BSTR* text) override;
         HRESULT put_ResetConditionFormula(BSTR text) override;
         HRESULT get_HierarchicalSummaryType(LMHierarchicalSummaryType* type) override;
+        // 0 or 1, else E_INVALIDARG.
         HRESULT put_HierarchicalSummaryType(LMHierarchicalSummaryType type) override;
     };
     struct XDesignerRunningTotalFieldDefinition final

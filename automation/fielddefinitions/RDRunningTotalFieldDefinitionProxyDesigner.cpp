@@ -3,6 +3,8 @@
 // so that they can be undone where the commands can.
 #include "automation/fielddefinitions/RDRunningTotalFieldDefinitionProxy.h"
 
+#include "automation/fielddefinitions/SummaryOperationRules.h"
+
 #include "commands/formulas/RDChangeFormulaTextCommand.h"
 #include "commands/framework/RDMultipleCommandCommand.h"
 #include "commands/groups/RDChangeRunningTotalNameCommand.h"
@@ -84,16 +86,6 @@ bool addFormulaTextChange(RDReportDocument& document, RDMultipleCommandCommand& 
     return command && composite.addCommand(command);
 }
 
-bool takesSecondField(int32_t operation)
-{
-    return operation >= 10 && operation <= 12;
-}
-
-bool takesParameter(int32_t operation)
-{
-    return operation == 14 || operation == 15 || operation == 16 || operation == 18;
-}
-
 } // namespace
 
 HRESULT RDRunningTotalFieldDefinitionProxy::editRunningTotal(HWND parent) const
@@ -137,9 +129,9 @@ HRESULT RDRunningTotalFieldDefinitionProxy::editRunningTotal(HWND parent) const
         // field-name dialog, not this one, renames it.
         auto* edit = new (std::nothrow) RDEditRunningTotalCommand(document, runningTotal.getName(),
             dynamic_cast<RDFieldDefinition*>(request.summarizedField), operation,
-            static_cast<int16_t>(takesParameter(operation) ? request.operationParameter : 0), request.percentageFlag,
+            static_cast<int16_t>(summaryOperationTakesParameter(operation) ? request.operationParameter : 0), request.percentageFlag,
             evaluate, reset,
-            takesSecondField(operation) ? dynamic_cast<RDFieldDefinition*>(request.secondField) : nullptr);
+            summaryOperationTakesSecondField(operation) ? dynamic_cast<RDFieldDefinition*>(request.secondField) : nullptr);
         if (!edit) {
             delete reset;
             delete evaluate;

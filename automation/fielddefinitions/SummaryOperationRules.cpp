@@ -26,3 +26,15 @@ bool summaryOperationFitsField(int32_t operation, const RDFieldDefinition& field
         return operation == RDSummaryFieldDefinitionBase::CountOperation;
     return field.isNumericField() || !entry->numericOnly;
 }
+
+bool summaryOperationTakesParameter(int32_t operation)
+{
+    const RDSummaryOperation* entry = FindSummaryOperation(operation);
+    return entry && entry->hasParameter;
+}
+
+bool summaryOperationTakesSecondField(int32_t operation)
+{
+    const RDSummaryOperation* entry = FindSummaryOperation(operation);
+    return entry && entry->hasSecondField;
+}

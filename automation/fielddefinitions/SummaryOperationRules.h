@@ -22,3 +22,8 @@ bool isSummaryOperationAllowed(int32_t operation, const RDFieldDefinition& field
 // `operation` (0 to 18): over a memo field only to count, over another field
 // that is not numeric only to an operation that needs no numbers.
 bool summaryOperationFitsField(int32_t operation, const RDFieldDefinition& field);
+// Whether `operation` (0 to 18) takes an operation parameter (percentile,
+// Nth largest, Nth smallest, Nth most frequent), or a second field
+// (correlation, covariance, weighted average).
+bool summaryOperationTakesParameter(int32_t operation);
+bool summaryOperationTakesSecondField(int32_t operation);

@@ -9,6 +9,7 @@
 #include "automation/areas/CMAreas.h"
 #include "automation/areas/CMSections.h"
 #include "automation/fielddefinitions/CMRunningTotalFieldDefinitions.h"
+#include "automation/fielddefinitions/CMSummaryFieldDefinitions.h"
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingStatus.h"
 #include "automation/pages/CMPrintingSupervisor.h"
@@ -396,7 +397,15 @@ HRESULT CMReportFace::XReport::get_GroupNameFields(IGroupNameFieldDefinitions** 
 HRESULT CMReportFace::XReport::get_SummaryFields(ISummaryFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->fieldDefinitionsToCome(fields);
+    if (!outer()->definition() || !fields)
+        return E_POINTER;
+    *fields = nullptr;
+    auto* made = new (std::nothrow) CMSummaryFieldDefinitions(&outer()->m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *fields = made->getSummaryFieldDefinitions();
+    return S_OK;
 }
 
 HRESULT CMReportFace::XReport::get_RunningTotalFields(IRunningTotalFieldDefinitions** fields)

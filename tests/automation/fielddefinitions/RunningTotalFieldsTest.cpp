@@ -186,18 +186,22 @@ TEST_F(RunningTotalFieldsTest, FieldsMustBeFieldsThatAreNoSummaries)
     EXPECT_EQ(read.get(), expected.get());
 }
 
-TEST_F(RunningTotalFieldsTest, TheParameterKeepsSixteenBitsAndTheHierarchyAnyValue)
+TEST_F(RunningTotalFieldsTest, TheParameterAndTheHierarchyTakeOnlyTheirRanges)
 {
     ComPtr<IRunningTotalFieldDefinition> total = add(u"Stored");
     markQuiet();
-    EXPECT_EQ(total->put_SummaryOperationParameter(70000), S_OK);
+    for (const LONG refused : {70000L, -1L, 65536L})
+        EXPECT_EQ(total->put_SummaryOperationParameter(refused), E_INVALIDARG) << refused;
+    EXPECT_EQ(total->put_HierarchicalSummaryType(static_cast<LMHierarchicalSummaryType>(5)), E_INVALIDARG);
+    EXPECT_TRUE(view.hints.empty());
+    EXPECT_EQ(total->put_SummaryOperationParameter(65535), S_OK);
     LONG parameter = 0;
     ASSERT_EQ(total->get_SummaryOperationParameter(&parameter), S_OK);
-    EXPECT_EQ(parameter, 4464);
-    EXPECT_EQ(total->put_HierarchicalSummaryType(static_cast<LMHierarchicalSummaryType>(5)), S_OK);
+    EXPECT_EQ(parameter, 65535);
+    EXPECT_EQ(total->put_HierarchicalSummaryType(lmSummaryAcrossHierarchy), S_OK);
     LMHierarchicalSummaryType hierarchy{};
     ASSERT_EQ(total->get_HierarchicalSummaryType(&hierarchy), S_OK);
-    EXPECT_EQ(static_cast<int32_t>(hierarchy), 5);
+    EXPECT_EQ(hierarchy, lmSummaryAcrossHierarchy);
     EXPECT_EQ(view.hints, (std::vector<int32_t>{RDRunningTotalFieldDefinitionProxy::HintRunningTotalChanged,
                               RDRunningTotalFieldDefinitionProxy::HintSummarySettingsChanged}));
     EXPECT_TRUE(document->IsModified());
