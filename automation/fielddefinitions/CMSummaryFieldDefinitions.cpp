@@ -134,10 +134,14 @@ HRESULT CMSummaryFieldDefinitions::findSummary(RDFieldManager& fields, const VAR
     }
     if (!IsVariantStringLike(index))
         return invalidSummaryName();
+    // A summary is written as in formulas, which the field lookup of the
+    // formula language does not take as a field name.
     const FieldArgument named(getReportDocument(), index);
-    for (int32_t i = 0; named && i < fields.getNNonCrossTabSummaryFields(); ++i) {
-        if (fields.getNonCrossTabSummaryField(i) == named.get()) {
-            summary = static_cast<RDSummaryFieldDefinition*>(named.get());
+    const CString text = VariantToCString(index);
+    for (int32_t i = 0; i < fields.getNNonCrossTabSummaryFields(); ++i) {
+        RDFieldDefinition* candidate = fields.getNonCrossTabSummaryField(i);
+        if (candidate && (candidate == named.get() || (!text.IsEmpty() && candidate->getFormulaForm() == text))) {
+            summary = static_cast<RDSummaryFieldDefinition*>(candidate);
             return S_OK;
         }
     }
