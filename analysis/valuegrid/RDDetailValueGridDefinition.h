@@ -63,6 +63,10 @@ public:
     void addSummaryField(RDFieldDefinition* field) override;
     void removeSummaryField(int32_t index) override;
     void removeAllSummaryFields() override;
+    // A summary made for this grid alone: owned by the grid (destroyed when
+    // it leaves the grid and nothing else uses it) and added to its
+    // summaries. 14594 when it cannot be kept.
+    [[nodiscard]] uint32_t adoptSummary(std::unique_ptr<RDFieldDefinition> summary);
     // At most two groups: a third is not taken.
     [[nodiscard]] uint32_t replaceGroup(int32_t index, const RDGroupOptions& options) override;
     [[nodiscard]] uint32_t addGroup(const RDGroupOptions& options) override;
@@ -92,7 +96,6 @@ private:
     // Takes an owned summary out of the grid's ownership and destroys it
     // when nothing else uses it.
     void destroyIfOwned(RDFieldDefinition* field);
-    [[nodiscard]] uint32_t adoptSummary(std::unique_ptr<RDFieldDefinition> summary);
     [[nodiscard]] uint32_t resolveLegacyGroup();
     void clearSortList(RDSortFieldList& list);
 
