@@ -45,6 +45,9 @@ private:
     // marks the document modified.
     template <class Body> HRESULT readRunningTotal(Body body) const;
     template <class Body> HRESULT changeRunningTotal(int32_t hint, Body body) const;
+    // The designer methods' frame: changeMember's checks, with what the
+    // commands they run tell the views.
+    template <class Body> HRESULT designRunningTotal(Body body) const;
     static RDRTotalConditionRef* conditionOf(const RDRunningTotalFieldDefinition& field, Which which);
     // The condition, made empty (kind 0) for a running total that has none.
     static RDRTotalConditionRef* ensureCondition(RDRunningTotalFieldDefinition& field, Which which);

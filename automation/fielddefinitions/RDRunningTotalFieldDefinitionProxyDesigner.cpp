@@ -88,9 +88,15 @@ bool addFormulaTextChange(RDReportDocument& document, RDMultipleCommandCommand& 
 
 } // namespace
 
+// Only running totals make this proxy, so the model is always one.
+template <class Body> HRESULT RDRunningTotalFieldDefinitionProxy::designRunningTotal(Body body) const
+{
+    return changeMember([&](RDFieldDefinition& field) { return body(static_cast<RDRunningTotalFieldDefinition&>(field)); });
+}
+
 HRESULT RDRunningTotalFieldDefinitionProxy::editRunningTotal(HWND parent) const
 {
-    return readRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
+    return designRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
         RDReportDocument* document = getReportDocument();
         if (!document)
             return E_POINTER;
@@ -148,7 +154,7 @@ HRESULT RDRunningTotalFieldDefinitionProxy::editRunningTotal(HWND parent) const
 
 HRESULT RDRunningTotalFieldDefinitionProxy::renameRunningTotal(HWND parent) const
 {
-    return readRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
+    return designRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
         RDReportDocument* document = getReportDocument();
         if (!document)
             return E_POINTER;
@@ -172,7 +178,7 @@ HRESULT RDRunningTotalFieldDefinitionProxy::renameRunningTotal(HWND parent) cons
 
 HRESULT RDRunningTotalFieldDefinitionProxy::deleteRunningTotal() const
 {
-    return readRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
+    return designRunningTotal([&](RDRunningTotalFieldDefinition& runningTotal) {
         RDReportDocument* document = getReportDocument();
         if (!document)
             return E_POINTER;

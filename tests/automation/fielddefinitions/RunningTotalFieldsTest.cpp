@@ -413,6 +413,17 @@ TEST_F(RunningTotalDesignerTest, ACancelledDialogChangesNothing)
     EXPECT_NE(undo, CString(u"Edit Running Total"));
 }
 
+TEST_F(RunningTotalDesignerTest, ADocumentClosedToEditsOpensNoDialog)
+{
+    document->setEditModeWord(0);
+    EXPECT_EQ(designer->editRunningTotalField(0), E_ACCESSDENIED);
+    EXPECT_EQ(designer->renameRunningTotalField(0), E_ACCESSDENIED);
+    EXPECT_EQ(designer->deleteRunningTotalField(), E_ACCESSDENIED);
+    EXPECT_EQ(host.dialogs, 0);
+    EXPECT_NE(model(u"Designed"), nullptr);
+    document->setEditModeWord(1);
+}
+
 TEST_F(RunningTotalDesignerTest, TheDialogsChoicesBecomeOneUndoableStep)
 {
     addGroups(1);
