@@ -9,6 +9,7 @@
 // tell apart; Delete by name finds the one GetItemByName finds.
 #include "automation/shared/CMFieldDefinitionCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "platform/mfc/core/CString.h"
 #include "typelib/Lumora/IRunningTotalFieldDefinitions.h"
 
 class RDRunningTotalFieldDefinition;
