@@ -15,9 +15,11 @@
 #include "typelib/Lumora/IParameterFieldDefinitions.h"
 #include "typelib/Lumora/IPrintingStatus.h"
 #include "typelib/Lumora/IReportAlerts.h"
+#include "typelib/Lumora/IRunningTotalFieldDefinitions.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISections.h"
 #include "typelib/Lumora/ISortFields.h"
+#include "typelib/Lumora/ISummaryFieldDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -155,14 +157,6 @@ TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAreNotThereYet)
             [&](IDispatch** out) {
                 return m_report->get_GroupNameFields(reinterpret_cast<IGroupNameFieldDefinitions**>(out));
             }},
-        {"SummaryFields",
-            [&](IDispatch** out) {
-                return m_report->get_SummaryFields(reinterpret_cast<ISummaryFieldDefinitions**>(out));
-            }},
-        {"RunningTotalFields",
-            [&](IDispatch** out) {
-                return m_report->get_RunningTotalFields(reinterpret_cast<IRunningTotalFieldDefinitions**>(out));
-            }},
         {"SQLExpressionFields",
             [&](IDispatch** out) {
                 return m_report->get_SQLExpressionFields(reinterpret_cast<ISQLExpressionFieldDefinitions**>(out));
@@ -173,6 +167,16 @@ TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAreNotThereYet)
         EXPECT_EQ(member(&out), E_NOTIMPL) << name;
         EXPECT_EQ(out, nullptr) << name;
     }
+    // The summaries and running totals are there, empty in a new report.
+    ComPtr<ISummaryFieldDefinitions> summaries;
+    ASSERT_EQ(m_report->get_SummaryFields(summaries.out()), S_OK);
+    ComPtr<IRunningTotalFieldDefinitions> runningTotals;
+    ASSERT_EQ(m_report->get_RunningTotalFields(runningTotals.out()), S_OK);
+    LONG count = -1;
+    ASSERT_EQ(summaries->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(runningTotals->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
     // Without a definition every handout answers E_POINTER first.
     auto* empty = new RDReportDocument;
     ComPtr<IReport> bare;
