@@ -16,6 +16,7 @@
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/database/DatabaseAutomation.h"
+#include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
@@ -82,6 +83,8 @@ public:
         InstallObjectCommandMakers();
         // Every report's database answers IDatabase through its proxy.
         InstallDatabaseAutomation();
+        // Summaries and running totals answer through their own objects.
+        InstallSummaryAndRunningTotalAutomation();
         InstallOlapCubeServices();
         InstallOlapChartDimensions();
         InstallOlapReportGridRefresh();

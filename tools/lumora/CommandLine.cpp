@@ -9,6 +9,7 @@
 #include "automation/application/CMApplication.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/designer/CMDesignerReport.h"
+#include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 #include "automation/report/CMReportFace.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "commands/formats/Alignment.h"
@@ -238,6 +239,8 @@ void installEngine()
     // A report's database answers IDatabase through its proxy, as in the
     // module.
     InstallDatabaseAutomation();
+    // Summaries and running totals answer through their own objects.
+    InstallSummaryAndRunningTotalAutomation();
     CMReportFace::install();
     // The history's selection steps reach reports as designer hosts do.
     (void)CMDesignerReport::install();
