@@ -176,6 +176,56 @@ TEST_F(SummaryFieldsTest, APercentageOfGroupTwoOverGroupOneHoldsBothOfItsSummari
     EXPECT_EQ(FieldDefinitionFromInterface(numerator.get()), amount);
 }
 
+TEST_F(SummaryFieldsTest, ASumBecomesAPercentageAndTakesItsBaseFromTheSummaryItIsGiven)
+{
+    ComPtr<ISummaryFieldDefinition> sum = added(2, u"{orders.amount}", lmSTSum);
+    RDSummaryFieldDefinition* model = modelOf(sum.get());
+    ASSERT_EQ(sum->put_SummaryType(lmSTDPercentage), S_OK);
+    EXPECT_EQ(model->getPercentageFlag(), 1);
+    EXPECT_EQ(model->getOperation(), 0) << "the operation stays; the flag makes the percentage";
+    ComPtr<IDispatch> denominator;
+    ASSERT_EQ(sum->get_SecondarySummarizedField(denominator.out()), S_OK);
+    auto* base = dynamic_cast<RDSummaryFieldDefinition*>(FieldDefinitionFromInterface(denominator.get()));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getAreaPair(), document->getReportDefinition()->getReportAreaPair())
+        << "without a base level the report's total is the base";
+
+    // A summary of group 1 becomes the base.
+    ComPtr<ISummaryFieldDefinition> groupOne = added(1, u"{orders.amount}", lmSTSum);
+    VARIANT given = dispatchArgument(groupOne.get());
+    ASSERT_EQ(sum->SetSecondarySummarizedField(given), S_OK);
+    VariantClear(&given);
+    EXPECT_EQ(model->getPercentageGroupNumber(), 1);
+    ASSERT_EQ(sum->get_SecondarySummarizedField(denominator.out()), S_OK);
+    EXPECT_EQ(FieldDefinitionFromInterface(denominator.get()), modelOf(groupOne.get()));
+    EXPECT_GE(modelOf(groupOne.get())->getUseCount(), 1u);
+    // A field that is no summary does not fit a percentage; no field at all
+    // falls back to the report.
+    VARIANT column = textArgument(u"{orders.amount}");
+    EXPECT_EQ(sum->SetSecondarySummarizedField(column), E_INVALIDARG);
+    VariantClear(&column);
+    VARIANT none;
+    VariantInit(&none);
+    none.vt = VT_NULL;
+    EXPECT_EQ(sum->SetSecondarySummarizedField(none), S_OK);
+    EXPECT_EQ(model->getPercentageGroupNumber(), 0);
+    ASSERT_EQ(sum->get_SecondarySummarizedField(denominator.out()), S_OK);
+    base = dynamic_cast<RDSummaryFieldDefinition*>(FieldDefinitionFromInterface(denominator.get()));
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(base->getAreaPair(), document->getReportDefinition()->getReportAreaPair());
+
+    // The percentage takes another summary's field and operation.
+    ComPtr<ISummaryFieldDefinition> largest = added(2, u"{orders.amount}", lmSTMaximum);
+    VARIANT other = dispatchArgument(largest.get());
+    ASSERT_EQ(sum->SetSummarizedField(other), S_OK);
+    VariantClear(&other);
+    EXPECT_EQ(model->getOperation(), 4);
+    EXPECT_EQ(model->getSummarizedField(), amount);
+    VARIANT plain = textArgument(u"{orders.amount}");
+    EXPECT_EQ(sum->SetSummarizedField(plain), E_INVALIDARG) << "a percentage is of a summary";
+    VariantClear(&plain);
+}
+
 TEST_F(SummaryFieldsTest, SummaryTypePutsFollowTheFieldAndTellTheViews)
 {
     ComPtr<ISummaryFieldDefinition> sum = added(1, u"{orders.amount}", lmSTSum);
