@@ -106,6 +106,39 @@ TEST_F(ObjectSummaryFieldsTest, ACrossTabSumsANumberAndRefusesAMemo)
     EXPECT_EQ(parent.get(), face.get());
 }
 
+TEST_F(ObjectSummaryFieldsTest, AChartOverRecordsMakesItsOwnSummaries)
+{
+    ComPtr<ISection> section = sectionAt(positionOf(definition->getReportAreaPair()->getHeaderArea()->getSection(0)));
+    VARIANT noCrossTab;
+    VariantInit(&noCrossTab);
+    noCrossTab.vt = VT_ERROR;
+    noCrossTab.scode = DISP_E_PARAMNOTFOUND;
+    ComPtr<IDispatch> object;
+    ASSERT_EQ(section->AddGraphObject(lmDetailGraph, 0, 0, noCrossTab, object.out()), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> summaries = summariesOf(object.get());
+    const LONG before = countOf(summaries.get());
+    settle();
+    // A number is summed, a memo counted.
+    for (const auto& [name, operation] : {std::pair{u"{orders.amount}", lmSTSum}, std::pair{u"{orders.notes}", lmSTCount}}) {
+        ASSERT_EQ(addNamed(summaries.get(), name), S_OK);
+        ComPtr<ISummaryFieldDefinition> added;
+        ASSERT_EQ(summaries->get_Item(countOf(summaries.get()), added.out()), S_OK);
+        LMSummaryType type = lmSTDMode;
+        ASSERT_EQ(added->get_SummaryType(&type), S_OK);
+        EXPECT_EQ(type, operation);
+    }
+    EXPECT_EQ(countOf(summaries.get()), before + 2);
+    ASSERT_FALSE(view.hints().empty());
+    EXPECT_EQ(view.hints().back(), CMObjectSummaryFieldDefinitions::HintObjectContentsChanged);
+    ASSERT_EQ(summaries->Delete(before + 1), S_OK);
+    EXPECT_EQ(countOf(summaries.get()), before + 1);
+    ComPtr<ISummaryFieldDefinition> kept;
+    ASSERT_EQ(summaries->get_Item(before + 1, kept.out()), S_OK);
+    LMSummaryType type = lmSTDMode;
+    ASSERT_EQ(kept->get_SummaryType(&type), S_OK);
+    EXPECT_EQ(type, lmSTCount);
+}
+
 TEST_F(ObjectSummaryFieldsTest, AnObjectWithoutSummariesCountsNoneAndDoesNothingElse)
 {
     ComPtr<ISection> section = sectionAt(positionOf(detailSection()));
