@@ -21,7 +21,6 @@ namespace {
 constexpr UINT ParameterDialogCaption = 22702;
 constexpr UINT FieldInUseQuestion = 24306;
 constexpr UINT FieldStillInUseMessage = 24309;
-constexpr int32_t ParameterFieldKind = 5;
 
 // Runs `command` (none: nothing to do) through the document's executor;
 // a failure as error information for the designer interface.
@@ -82,10 +81,14 @@ HRESULT RDPromptingVarFieldDefinitionProxy::XDesignerParameterFieldDefinition::r
     RDReportDocument& document = *reportDocument;
     RDDesignerHostInterface* host = document.getDesignerHost();
     const CString oldName = field->getName();
-    CString name = oldName;
-    if (!host || host->runFieldNameDialog(document, ParameterFieldKind, parentWindowOf(hWnd), name) != IDOK)
+    FieldNameDialogRequest request;
+    request.fieldManager = field->getFieldManagerInterface();
+    request.parent = parentWindowOf(hWnd);
+    request.fieldKind = RDFieldDefinition::ParameterKind;
+    request.name = oldName;
+    if (!host || host->runFieldNameDialog(request) != IDOK)
         return S_OK;
-    auto* command = new (std::nothrow) RDChangePromptVarNameCommand(&document, oldName, name);
+    auto* command = new (std::nothrow) RDChangePromptVarNameCommand(&document, oldName, request.name);
     if (!command)
         return E_OUTOFMEMORY;
     return runParameterCommand(document, command);

@@ -96,15 +96,4 @@ public:
         command = nullptr;
         return 0;
     }
-    // The field-name dialog on `document`'s fields of kind `kind` (5 for
-    // parameters), starting from `name`, modal over `owner`: IDOK with the
-    // name entered in `name`, else IDCANCEL (the headless answer).
-    virtual int runFieldNameDialog(RDReportDocument& document, int32_t kind, HWND owner, CString& name)
-    {
-        (void)document;
-        (void)kind;
-        (void)owner;
-        (void)name;
-        return IDCANCEL;
-    }
 };

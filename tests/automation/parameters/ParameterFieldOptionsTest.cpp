@@ -33,12 +33,12 @@ public:
     ParameterDesignerUser& operator=(const ParameterDesignerUser&) = delete;
 
     void sectionRemoving(RDSection*) override {}
-    int runFieldNameDialog(RDReportDocument&, int32_t kind, HWND, CString& name) override
+    int runFieldNameDialog(FieldNameDialogRequest& request) override
     {
-        nameDialogKinds.push_back(kind);
+        nameDialogKinds.push_back(request.fieldKind);
         if (enteredName.IsEmpty())
             return IDCANCEL;
-        name = enteredName;
+        request.name = enteredName;
         return IDOK;
     }
     uint32_t editPromptingVarWithDialog(RDReportDocument&, RDFieldDefinitionInterface&, HWND owner,
