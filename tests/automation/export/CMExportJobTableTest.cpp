@@ -10,6 +10,7 @@
 #include "automation/pages/CMPrintingSupervisor.h"
 #include "foundation/module/PEApp.h"
 #include "report/document/RDReportDocument.h"
+#include "tests/automation/AutomationTestReports.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,9 @@ protected:
     }
 
     PEApp m_module;
+    // A new report makes its data interface, whose engine an earlier test
+    // may have released.
+    AutomationTestReports m_reports;
     RDReportDocument* document = nullptr;
     CMPrintingSupervisor* supervisor = nullptr;
     CMExportOptionRecord* record = nullptr;
