@@ -50,7 +50,9 @@ void CSCOMObject::Serialize(CArchive& archive)
 
 void CSCOMObject::OnFinalRelease()
 {
+    m_inFinalRelease = true;
     unlockDocument();
+    m_inFinalRelease = false;
     if (isDeletable())
         CCmdTarget::OnFinalRelease();
 }

@@ -33,7 +33,12 @@ public:
     // current error.
     void Serialize(CArchive& archive) override;
     // Drops the document lock, then deletes the object when it is deletable.
+    // The lock may have been all that kept the document: its end may end the
+    // object's model, which then leaves the object to this deletion.
     void OnFinalRelease() override;
+    // Whether the object is inside its final release (its owner must not
+    // delete it then).
+    bool isInFinalRelease() const { return m_inFinalRelease; }
 
     // Locks the document unless this object already holds its one lock.
     // Both are defined beside the document, in
@@ -63,6 +68,7 @@ protected:
 
 private:
     uint16_t m_documentLocked = 0;
+    bool m_inFinalRelease = false;
     CSOleConnPtContainer m_connectionPointContainer;
 };
 

@@ -10,8 +10,9 @@ CSObjectWithProxy::~CSObjectWithProxy()
         return;
     m_proxy->detach(this);
     // With client references the orphan is deletable now, and its last
-    // release deletes it.
-    if (m_proxy->m_dwRef == 0)
+    // release deletes it; so does a last release that is running now (its
+    // document's end ended this object).
+    if (m_proxy->m_dwRef == 0 && !m_proxy->isInFinalRelease())
         delete m_proxy;
     m_proxy = nullptr;
 }

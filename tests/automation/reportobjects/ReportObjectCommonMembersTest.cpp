@@ -25,11 +25,6 @@ bool commonSameRect(const RECT& a, const RECT& b)
 
 class ReportObjectCommonMembersTest : public ReportObjectFixture {
 protected:
-    bool heard(int32_t hint) const
-    {
-        const std::vector<int32_t> hints = view.hints();
-        return std::find(hints.begin(), hints.end(), hint) != hints.end();
-    }
     // A condition formula on the option of automation formula type `type`,
     // set as a host sets one; the report is settled afterwards.
     void giveConditionFormula(IReportObject* object, LONG type)

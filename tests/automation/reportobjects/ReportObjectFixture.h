@@ -11,8 +11,10 @@
 #include "tests/automation/sections/SectionAutomationFixture.h"
 #include "typelib/Lumora/IReportObject.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ReportObjectFixture : public SectionAutomationFixture {
 protected:
@@ -48,6 +50,12 @@ protected:
         return ComPtr<IReportObject>::query(owned.get(), IID_IReportObject);
     }
 
+    // Whether the views heard `hint` since the report was last settled.
+    bool heard(int32_t hint) const
+    {
+        const std::vector<int32_t> hints = view.hints();
+        return std::find(hints.begin(), hints.end(), hint) != hints.end();
+    }
     static RDReportObject* modelOf(IReportObject* object)
     {
         return dynamic_cast<RDReportObject*>(GetModelObject(object));
