@@ -62,6 +62,24 @@ TEST_F(ReportObjectCommonMembersTest, LeftAndTopAreTheOuterEdgesAndAPutOfThemKee
     EXPECT_FALSE(hasUndo());
 }
 
+TEST_F(ReportObjectCommonMembersTest, ABorderStickingOutOfTheSectionMovesTheObjectIn)
+{
+    RDReportObject* model = modelOf(text.get());
+    const RECT placed = model->getBounds();
+    model->setLeft(0);
+    model->setTop(0);
+    EXPECT_EQ(text->put_LeftLineStyle(lmLSDoubleLine), S_OK);
+    EXPECT_EQ(text->put_TopLineStyle(lmLSSingleLine), S_OK);
+    const RECT outer = model->getOuterBounds();
+    EXPECT_EQ(outer.left, 0) << "moved right by the overhang";
+    EXPECT_EQ(outer.top, 0) << "moved down by the overhang";
+    EXPECT_GT(model->getBounds().left, 0);
+    EXPECT_GT(model->getBounds().top, 0);
+    EXPECT_EQ(model->getWidth(), placed.right - placed.left) << "the size stays";
+    EXPECT_EQ(model->getHeight(), placed.bottom - placed.top);
+    EXPECT_TRUE(heard(RDEditHints::ObjectBounds));
+}
+
 TEST_F(ReportObjectCommonMembersTest, PositionAndSizePutsTestTheirRanges)
 {
     struct Case {
@@ -318,6 +336,32 @@ TEST_F(ReportObjectCommonMembersTest, ConditionFormulasAreNamedByNumberOrOptionN
     EXPECT_NE(borderOf(text.get())->getFormula(RDAdornmentType::DropShadowSlot), nullptr);
     EXPECT_TRUE(document->IsModified());
     EXPECT_FALSE(hasUndo()) << "a formula put empties the history as any change";
+}
+
+// Shared with the field's and the text's own interfaces, which call them
+// with their IID as here.
+TEST_F(ReportObjectCommonMembersTest, RotationAndCanGrowAreSharedWithTheTextKinds)
+{
+    auto* proxy = dynamic_cast<RDReportObjectProxy*>(modelOf(text.get())->getProxy());
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->putTextRotationAngle(IID_IReportObject, static_cast<LMRotationAngle>(3)), E_INVALIDARG);
+    EXPECT_EQ(proxy->putTextRotationAngle(IID_IReportObject, static_cast<LMRotationAngle>(-1)), E_INVALIDARG);
+    EXPECT_EQ(proxy->putTextRotationAngle(IID_IReportObject, lmRotate0), S_OK);
+    expectUntouched();
+    for (const auto& [angle, degrees] : {std::pair{lmRotate270, 270}, std::pair{lmRotate90, 90}}) {
+        EXPECT_EQ(proxy->putTextRotationAngle(IID_IReportObject, angle), S_OK);
+        EXPECT_EQ(formatOf(text.get())->getRotation(), degrees);
+        LMRotationAngle read = lmRotate0;
+        EXPECT_EQ(proxy->getTextRotationAngle(IID_IReportObject, &read), S_OK);
+        EXPECT_EQ(read, angle);
+    }
+    EXPECT_TRUE(heard(RDEditHints::ObjectFormat));
+
+    EXPECT_EQ(proxy->putCanGrow(IID_IReportObject, VARIANT_TRUE), S_OK);
+    EXPECT_EQ(formatOf(text.get())->getCanGrow(), 1);
+    VARIANT_BOOL grows = VARIANT_FALSE;
+    EXPECT_EQ(proxy->getCanGrow(IID_IReportObject, &grows), S_OK);
+    EXPECT_EQ(grows, VARIANT_TRUE);
 }
 
 TEST_F(ReportObjectCommonMembersTest, KindAndParentNameTheObjectAndItsSection)
