@@ -17,8 +17,9 @@ namespace {
 HRESULT findFontConnectionPoint(IFont& font, ComPtr<IConnectionPoint>& point)
 {
     ComPtr<IConnectionPointContainer> container;
-    if (const HRESULT found = font.QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.out()));
-        FAILED(found))
+    const HRESULT found
+        = font.QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(container.out()));
+    if (FAILED(found))
         return found;
     return container->FindConnectionPoint(IID_IPropertyNotifySink, point.out());
 }

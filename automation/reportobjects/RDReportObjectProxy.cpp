@@ -19,10 +19,10 @@ CSProxy* makeReportObjectProxy(RDReportObject* object)
     return new (std::nothrow) RDReportObjectProxy(object);
 }
 
-using NotifyCall = HRESULT (IPropertyNotifySink::*)(DISPID);
+using ProxyNotifyCall = HRESULT (IPropertyNotifySink::*)(DISPID);
 
 // Each sink is held while it answers: one may unadvise itself.
-bool tellSinks(const CSConnectionPoint& point, NotifyCall call, DISPID dispid)
+bool proxyTellSinks(const CSConnectionPoint& point, ProxyNotifyCall call, DISPID dispid)
 {
     std::vector<ComPtr<IPropertyNotifySink>> sinks;
     try {
@@ -89,12 +89,12 @@ HRESULT RDReportObjectProxy::reachObject(RDReportObject*& object, RDReportDocume
 
 bool RDReportObjectProxy::requestEdit(DISPID dispid)
 {
-    return tellSinks(m_xPropertyNofityConnPt, &IPropertyNotifySink::OnRequestEdit, dispid);
+    return proxyTellSinks(m_xPropertyNofityConnPt, &IPropertyNotifySink::OnRequestEdit, dispid);
 }
 
 bool RDReportObjectProxy::fireOnChanged(DISPID dispid)
 {
-    return tellSinks(m_xPropertyNofityConnPt, &IPropertyNotifySink::OnChanged, dispid);
+    return proxyTellSinks(m_xPropertyNofityConnPt, &IPropertyNotifySink::OnChanged, dispid);
 }
 
 HRESULT RDReportObjectProxy::testSection(const RDReportObject& object, uint32_t accepted)

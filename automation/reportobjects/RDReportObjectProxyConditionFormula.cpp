@@ -18,14 +18,14 @@
 
 namespace {
 
-constexpr int32_t firstBorderFormula = 40;
-constexpr int32_t lastBorderFormula = 47;
-constexpr int32_t firstObjectFormatFormula = 60;
-constexpr int32_t lastObjectFormatFormula = 68;
+constexpr int32_t commonFirstBorderFormula = 40;
+constexpr int32_t commonLastBorderFormula = 47;
+constexpr int32_t commonFirstObjectFormatFormula = 60;
+constexpr int32_t commonLastObjectFormatFormula = 68;
 // The rotation formula belongs to the kinds that rotate their text.
-constexpr int32_t rotationFormula = 66;
+constexpr int32_t commonRotationFormula = 66;
 
-const RDFormatOptionsBase* formulaHolder(const RDReportObject& object, bool border)
+const RDFormatOptionsBase* commonFormulaHolder(const RDReportObject& object, bool border)
 {
     if (border)
         return dynamic_cast<const RDFormatOptionsBase*>(object.getAdornmentType());
@@ -43,9 +43,9 @@ HRESULT RDReportObjectProxy::commonConditionFormulaType(const VARIANT& formulaTy
             return named;
     } else
         return DISP_E_TYPEMISMATCH;
-    border = type >= firstBorderFormula && type <= lastBorderFormula;
-    const bool objectFormat
-        = type >= firstObjectFormatFormula && type <= lastObjectFormatFormula && type != rotationFormula;
+    border = type >= commonFirstBorderFormula && type <= commonLastBorderFormula;
+    const bool objectFormat = type >= commonFirstObjectFormatFormula && type <= commonLastObjectFormatFormula
+        && type != commonRotationFormula;
     return border || objectFormat ? S_OK : E_INVALIDARG;
 }
 
@@ -62,7 +62,7 @@ HRESULT RDReportObjectProxy::getConditionFormula(REFIID, const VARIANT& formulaT
         bool border = false;
         if (const HRESULT named = commonConditionFormulaType(formulaType, type, border); FAILED(named))
             return named;
-        const RDFormatOptionsBase* holder = formulaHolder(*object, border);
+        const RDFormatOptionsBase* holder = commonFormulaHolder(*object, border);
         const ConditionFormulaIdentity* identity = FindConditionFormulaIdentity(type);
         const RDFormulaFieldDefinition* formula
             = holder && identity ? holder->getConditionFormula(identity->internalId) : nullptr;

@@ -15,7 +15,7 @@ namespace {
 
 // One flag of the object format as the members read and write it; a
 // negated flag is stored inverted.
-struct FormatFlag {
+struct SharedFormatFlag {
     DISPID member;
     RDReportObjectFormat::Slot slot;
     bool negated;
@@ -23,22 +23,22 @@ struct FormatFlag {
     void (RDReportObjectFormatInstance::*write)(uint16_t);
 };
 
-constexpr FormatFlag suppressFlag{0x72, RDReportObjectFormat::SuppressSlot, true,
+constexpr SharedFormatFlag objectFormatSuppressFlag{0x72, RDReportObjectFormat::SuppressSlot, true,
     &RDReportObjectFormatInstance::getVisible, &RDReportObjectFormatInstance::setVisible};
-constexpr FormatFlag closeAtPageBreakFlag{0x73, RDReportObjectFormat::SplitSlot, true,
+constexpr SharedFormatFlag objectFormatCloseAtPageBreakFlag{0x73, RDReportObjectFormat::SplitSlot, true,
     &RDReportObjectFormatInstance::getCloseAtPageBreak, &RDReportObjectFormatInstance::setCloseAtPageBreak};
-constexpr FormatFlag keepTogetherFlag{0x74, RDReportObjectFormat::KeepTogetherSlot, false,
+constexpr SharedFormatFlag objectFormatKeepTogetherFlag{0x74, RDReportObjectFormat::KeepTogetherSlot, false,
     &RDReportObjectFormatInstance::getKeepObjectTogether, &RDReportObjectFormatInstance::setKeepObjectTogether};
-constexpr FormatFlag canGrowFlag{0x7A, RDReportObjectFormat::CanGrowSlot, false,
+constexpr SharedFormatFlag objectFormatCanGrowFlag{0x7A, RDReportObjectFormat::CanGrowSlot, false,
     &RDReportObjectFormatInstance::getCanGrow, &RDReportObjectFormatInstance::setCanGrowFlag};
 
-constexpr DISPID cssClassMember = 0x225;
-constexpr DISPID rotationMember = 0x1F6;
+constexpr DISPID objectFormatCssClassMember = 0x225;
+constexpr DISPID objectFormatRotationMember = 0x1F6;
 
 // The stored degrees of each rotation angle, by LMRotationAngle.
-constexpr int16_t rotationDegrees[] = {0, 90, 270};
+constexpr int16_t objectFormatRotationDegrees[] = {0, 90, 270};
 
-const RDReportObjectFormat* currentFormat(const RDReportObject& object)
+const RDReportObjectFormat* currentSharedFormat(const RDReportObject& object)
 {
     return dynamic_cast<const RDReportObjectFormat*>(object.getObjectFormat());
 }
@@ -48,7 +48,7 @@ const RDReportObjectFormat* currentFormat(const RDReportObject& object)
 std::unique_ptr<RDReportObjectFormat> CopyReportObjectFormat(const RDReportObject& object)
 {
     RDReportObjectFormatInterface* made = nullptr;
-    if (const RDReportObjectFormat* format = currentFormat(object))
+    if (const RDReportObjectFormat* format = currentSharedFormat(object))
         made = format->clone();
     else if (RDReportObjectFormatInterface::create(made) != 0)
         made = nullptr;
@@ -62,7 +62,7 @@ std::unique_ptr<RDReportObjectFormat> CopyReportObjectFormat(const RDReportObjec
 
 namespace {
 
-HRESULT getFormatFlag(RDReportObjectProxy& proxy, const FormatFlag& flag, VARIANT_BOOL* value)
+HRESULT getSharedFormatFlag(RDReportObjectProxy& proxy, const SharedFormatFlag& flag, VARIANT_BOOL* value)
 {
     return proxy.runGet([&] {
         if (!value)
@@ -70,21 +70,21 @@ HRESULT getFormatFlag(RDReportObjectProxy& proxy, const FormatFlag& flag, VARIAN
         RDReportObject* object = nullptr;
         if (const HRESULT reached = proxy.reachObject(object); FAILED(reached))
             return reached;
-        const RDReportObjectFormat* format = currentFormat(*object);
+        const RDReportObjectFormat* format = currentSharedFormat(*object);
         const bool set = format && (format->*flag.read)() != 0;
         *value = set != flag.negated ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     });
 }
 
-HRESULT putFormatFlag(RDReportObjectProxy& proxy, REFIID iid, const FormatFlag& flag, VARIANT_BOOL value)
+HRESULT putSharedFormatFlag(RDReportObjectProxy& proxy, REFIID iid, const SharedFormatFlag& flag, VARIANT_BOOL value)
 {
     return proxy.runPut(flag.member, [&] {
         RDReportObject* object = nullptr;
         if (const HRESULT reached = proxy.reachObject(object); FAILED(reached))
             return reached;
         const uint16_t stored = (value != 0) != flag.negated ? 1 : 0;
-        const RDReportObjectFormat* format = currentFormat(*object);
+        const RDReportObjectFormat* format = currentSharedFormat(*object);
         if (format && ((format->*flag.read)() != 0 ? 1 : 0) == stored && !format->getSlotFormula(flag.slot))
             return S_OK;
         std::unique_ptr<RDReportObjectFormat> copy = CopyReportObjectFormat(*object);
@@ -101,42 +101,42 @@ HRESULT putFormatFlag(RDReportObjectProxy& proxy, REFIID iid, const FormatFlag& 
 
 HRESULT RDReportObjectProxy::getSuppress(REFIID, VARIANT_BOOL* suppress)
 {
-    return getFormatFlag(*this, suppressFlag, suppress);
+    return getSharedFormatFlag(*this, objectFormatSuppressFlag, suppress);
 }
 
 HRESULT RDReportObjectProxy::putSuppress(REFIID iid, VARIANT_BOOL suppress)
 {
-    return putFormatFlag(*this, iid, suppressFlag, suppress);
+    return putSharedFormatFlag(*this, iid, objectFormatSuppressFlag, suppress);
 }
 
 HRESULT RDReportObjectProxy::getCloseAtPageBreak(REFIID, VARIANT_BOOL* close)
 {
-    return getFormatFlag(*this, closeAtPageBreakFlag, close);
+    return getSharedFormatFlag(*this, objectFormatCloseAtPageBreakFlag, close);
 }
 
 HRESULT RDReportObjectProxy::putCloseAtPageBreak(REFIID iid, VARIANT_BOOL close)
 {
-    return putFormatFlag(*this, iid, closeAtPageBreakFlag, close);
+    return putSharedFormatFlag(*this, iid, objectFormatCloseAtPageBreakFlag, close);
 }
 
 HRESULT RDReportObjectProxy::getKeepTogether(REFIID, VARIANT_BOOL* keep)
 {
-    return getFormatFlag(*this, keepTogetherFlag, keep);
+    return getSharedFormatFlag(*this, objectFormatKeepTogetherFlag, keep);
 }
 
 HRESULT RDReportObjectProxy::putKeepTogether(REFIID iid, VARIANT_BOOL keep)
 {
-    return putFormatFlag(*this, iid, keepTogetherFlag, keep);
+    return putSharedFormatFlag(*this, iid, objectFormatKeepTogetherFlag, keep);
 }
 
 HRESULT RDReportObjectProxy::getCanGrow(REFIID, VARIANT_BOOL* canGrow)
 {
-    return getFormatFlag(*this, canGrowFlag, canGrow);
+    return getSharedFormatFlag(*this, objectFormatCanGrowFlag, canGrow);
 }
 
 HRESULT RDReportObjectProxy::putCanGrow(REFIID iid, VARIANT_BOOL canGrow)
 {
-    return putFormatFlag(*this, iid, canGrowFlag, canGrow);
+    return putSharedFormatFlag(*this, iid, objectFormatCanGrowFlag, canGrow);
 }
 
 HRESULT RDReportObjectProxy::getCssClass(REFIID, BSTR* cssClass)
@@ -148,14 +148,14 @@ HRESULT RDReportObjectProxy::getCssClass(REFIID, BSTR* cssClass)
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
-        const RDReportObjectFormat* format = currentFormat(*object);
+        const RDReportObjectFormat* format = currentSharedFormat(*object);
         return ReturnBstr(cssClass, format ? format->getCssClass() : CString());
     });
 }
 
 HRESULT RDReportObjectProxy::putCssClass(REFIID iid, BSTR cssClass)
 {
-    return runPut(cssClassMember, [&] {
+    return runPut(objectFormatCssClassMember, [&] {
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
@@ -176,10 +176,10 @@ HRESULT RDReportObjectProxy::getTextRotationAngle(REFIID, LMRotationAngle* angle
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
-        const RDReportObjectFormat* format = currentFormat(*object);
+        const RDReportObjectFormat* format = currentSharedFormat(*object);
         const int16_t degrees = format ? format->getRotation() : 0;
-        *angle = degrees == rotationDegrees[lmRotate90] ? lmRotate90
-            : degrees == rotationDegrees[lmRotate270]   ? lmRotate270
+        *angle = degrees == objectFormatRotationDegrees[lmRotate90] ? lmRotate90
+            : degrees == objectFormatRotationDegrees[lmRotate270]   ? lmRotate270
                                                         : lmRotate0;
         return S_OK;
     });
@@ -187,14 +187,14 @@ HRESULT RDReportObjectProxy::getTextRotationAngle(REFIID, LMRotationAngle* angle
 
 HRESULT RDReportObjectProxy::putTextRotationAngle(REFIID iid, LMRotationAngle angle)
 {
-    return runPut(rotationMember, [&] {
+    return runPut(objectFormatRotationMember, [&] {
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
         if (static_cast<uint32_t>(angle) > static_cast<uint32_t>(lmRotate270))
             return E_INVALIDARG;
-        const int16_t degrees = rotationDegrees[angle];
-        const RDReportObjectFormat* format = currentFormat(*object);
+        const int16_t degrees = objectFormatRotationDegrees[angle];
+        const RDReportObjectFormat* format = currentSharedFormat(*object);
         if ((format ? format->getRotation() : 0) == degrees)
             return S_OK;
         std::unique_ptr<RDReportObjectFormat> copy = CopyReportObjectFormat(*object);

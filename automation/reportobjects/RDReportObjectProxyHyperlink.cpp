@@ -11,16 +11,16 @@
 
 namespace {
 
-constexpr DISPID hyperlinkTypeMember = 0x385;
-constexpr DISPID hyperlinkTextMember = 0x386;
+constexpr DISPID linkHyperlinkTypeMember = 0x385;
+constexpr DISPID linkHyperlinkTextMember = 0x386;
 // "Error in File %1s:\nInvalid hyperlink type."
-constexpr uint32_t invalidHyperlinkTypeString = 30483;
+constexpr uint32_t linkInvalidHyperlinkTypeString = 30483;
 // The internal value types of string and memo fields.
-constexpr int32_t firstTextValueType = 11;
-constexpr int32_t lastTextValueType = 13;
-constexpr const char16_t* mailtoPrefix = u"\"mailto:\" & ";
+constexpr int32_t linkFirstTextValueType = 11;
+constexpr int32_t linkLastTextValueType = 13;
+constexpr const char16_t* linkMailtoPrefix = u"\"mailto:\" & ";
 
-bool isFieldValueHyperlink(uint32_t type)
+bool linkIsFieldValueHyperlink(uint32_t type)
 {
     return type == lmHyperlinkWebsiteFieldValue || type == lmHyperlinkEmailFieldValue;
 }
@@ -28,10 +28,10 @@ bool isFieldValueHyperlink(uint32_t type)
 // The formula form a field-value hyperlink refers to: the grouped field's
 // for a group-name field, else the field's own. Empty when the object shows
 // no text field.
-CString hyperlinkFieldForm(const RDReportObject& object)
+CString linkHyperlinkFieldForm(const RDReportObject& object)
 {
     const RDFieldDefinitionInterface* field = object.isFieldObject() ? object.getFieldDefinition() : nullptr;
-    if (!field || field->getValueType() < firstTextValueType || field->getValueType() > lastTextValueType)
+    if (!field || field->getValueType() < linkFirstTextValueType || field->getValueType() > linkLastTextValueType)
         return CString();
     if (const auto* groupName = dynamic_cast<const RDGroupNameFieldDefinition*>(field))
         if (const RDFieldDefinitionInterface* grouped = groupName->getGroupField())
@@ -39,7 +39,7 @@ CString hyperlinkFieldForm(const RDReportObject& object)
     return field->getFormulaForm();
 }
 
-CString textOf(BSTR text)
+CString linkTextOf(BSTR text)
 {
     return text ? CString(std::u16string_view(text, SysStringLen(text))) : CString();
 }
@@ -61,30 +61,30 @@ HRESULT RDReportObjectProxy::getHyperlinkType(REFIID, LMHyperlinkType* type)
 
 HRESULT RDReportObjectProxy::putHyperlinkType(REFIID iid, LMHyperlinkType type)
 {
-    return runPut(hyperlinkTypeMember, [&] {
+    return runPut(linkHyperlinkTypeMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
         if (const HRESULT reached = reachObject(object, document); FAILED(reached))
             return reached;
         uint32_t kind = static_cast<uint32_t>(type);
         if (kind > lmHyperlinkReportObject)
-            return failWithString(iid, invalidHyperlinkTypeString);
+            return failWithString(iid, linkInvalidHyperlinkTypeString);
         if (const HRESULT open = testSection(*object); FAILED(open))
             return open;
         if (kind == lmHyperlinkLumoraReport)
             kind = lmHyperlinkHtml;
         CString formula;
-        if (isFieldValueHyperlink(kind)) {
-            formula = hyperlinkFieldForm(*object);
+        if (linkIsFieldValueHyperlink(kind)) {
+            formula = linkHyperlinkFieldForm(*object);
             if (formula.IsEmpty())
                 return E_INVALIDARG;
             if (kind == lmHyperlinkEmailFieldValue)
-                formula = CString(mailtoPrefix) + formula;
-        } else if (isFieldValueHyperlink(object->getEffectiveHyperlinkKind()))
+                formula = CString(linkMailtoPrefix) + formula;
+        } else if (linkIsFieldValueHyperlink(object->getEffectiveHyperlinkKind()))
             (void)object->setHyperlinkText(CString(), true);
         if (const uint32_t status = object->setHyperlinkKind(kind); status != 0)
             return SetAutomationErrorFromStatus(iid, status);
-        if (isFieldValueHyperlink(kind) && !object->setHyperlinkText(formula, true))
+        if (linkIsFieldValueHyperlink(kind) && !object->setHyperlinkText(formula, true))
             return E_OUTOFMEMORY;
         return announceObjectFormat(iid, *object, *document);
     });
@@ -108,14 +108,14 @@ HRESULT RDReportObjectProxy::getHyperlinkText(REFIID, BSTR* text)
 
 HRESULT RDReportObjectProxy::putHyperlinkText(REFIID iid, BSTR text)
 {
-    return runPut(hyperlinkTextMember, [&] {
+    return runPut(linkHyperlinkTextMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
         if (const HRESULT reached = reachObject(object, document); FAILED(reached))
             return reached;
         if (const HRESULT open = testSection(*object); FAILED(open))
             return open;
-        if (!object->setHyperlinkText(textOf(text), false))
+        if (!object->setHyperlinkText(linkTextOf(text), false))
             return E_OUTOFMEMORY;
         return announceObjectFormat(iid, *object, *document);
     });

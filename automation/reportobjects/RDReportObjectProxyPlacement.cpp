@@ -13,19 +13,20 @@
 
 namespace {
 
-constexpr DISPID leftMember = 0x66;
-constexpr DISPID topMember = 0x67;
-constexpr DISPID widthMember = 0x68;
-constexpr DISPID heightMember = 0x69;
+constexpr DISPID placementLeftMember = 0x66;
+constexpr DISPID placementTopMember = 0x67;
+constexpr DISPID placementWidthMember = 0x68;
+constexpr DISPID placementHeightMember = 0x69;
 
 // "Invalid Name."
-constexpr uint32_t invalidNameString = 31410;
+constexpr uint32_t placementInvalidNameString = 31410;
 // "Error in File %1s:\nInvalid negative value."
-constexpr uint32_t negativeValueString = 30475;
-constexpr int32_t leastExtent = 60;
+constexpr uint32_t placementNegativeValueString = 30475;
+constexpr int32_t placementLeastExtent = 60;
 
 // The read of `read` into `out`: E_POINTER for a null `out` or an orphan.
-template <typename Out, typename Read> HRESULT readObject(const RDReportObjectProxy& proxy, Out* out, Read&& read)
+template <typename Out, typename Read>
+HRESULT placementReadObject(const RDReportObjectProxy& proxy, Out* out, Read&& read)
 {
     if (!out)
         return E_POINTER;
@@ -36,9 +37,29 @@ template <typename Out, typename Read> HRESULT readObject(const RDReportObjectPr
     return S_OK;
 }
 
+LONG placementOuterLeft(const RDReportObject& object)
+{
+    return object.getOuterBounds().left;
+}
+
+LONG placementOuterTop(const RDReportObject& object)
+{
+    return object.getOuterBounds().top;
+}
+
+LONG placementWidth(const RDReportObject& object)
+{
+    return object.getWidth();
+}
+
+LONG placementHeight(const RDReportObject& object)
+{
+    return object.getHeight();
+}
+
 // The object and its document for a change of its place: E_POINTER for an
 // orphan, E_ACCESSDENIED when its section allows no change.
-HRESULT reachForPlacement(const RDReportObjectProxy& proxy, RDReportObject*& object, RDReportDocument*& document)
+HRESULT placementReachForChange(const RDReportObjectProxy& proxy, RDReportObject*& object, RDReportDocument*& document)
 {
     if (const HRESULT reached = proxy.reachObject(object, document); FAILED(reached))
         return reached;
@@ -47,7 +68,7 @@ HRESULT reachForPlacement(const RDReportObjectProxy& proxy, RDReportObject*& obj
 
 // The history goes before the bounds change, so a failure to clear it
 // leaves the object where it was.
-HRESULT changeBounds(REFIID iid, RDReportObject& object, RDReportDocument& document, const RECT& bounds)
+HRESULT placementChangeBounds(REFIID iid, RDReportObject& object, RDReportDocument& document, const RECT& bounds)
 {
     if (const HRESULT cleaned = document.cleanUndoStack(iid); FAILED(cleaned))
         return cleaned;
@@ -84,13 +105,13 @@ HRESULT RDReportObjectProxy::putName(REFIID iid, BSTR name)
             return open;
         const CString newName = name ? CString(std::u16string_view(name, SysStringLen(name))) : CString();
         if (newName.IsEmpty())
-            return SetAutomationErrorFromStringId(iid, invalidNameString);
+            return SetAutomationErrorFromStringId(iid, placementInvalidNameString);
         RDReportDefinition* definition = object->getReportDefinition();
         if (!definition)
             return E_POINTER;
         // The definition announces the new name (hint 2000) itself.
         if (definition->renameObject(object, newName) != 0)
-            return SetAutomationErrorFromStringId(iid, invalidNameString);
+            return SetAutomationErrorFromStringId(iid, placementInvalidNameString);
         if (object->isInInstanceMode())
             return S_OK;
         if (const HRESULT cleaned = document->cleanUndoStack(iid); FAILED(cleaned))
@@ -102,7 +123,7 @@ HRESULT RDReportObjectProxy::putName(REFIID iid, BSTR name)
 
 HRESULT RDReportObjectProxy::getKind(REFIID, LMObjectKind* kind)
 {
-    return runGet([&] { return readObject(*this, kind, [](const RDReportObject& object) { return kindOf(object); }); });
+    return runGet([&] { return placementReadObject(*this, kind, &RDReportObjectProxy::kindOf); });
 }
 
 HRESULT RDReportObjectProxy::getParent(REFIID, ISection** section)
@@ -123,36 +144,30 @@ HRESULT RDReportObjectProxy::getParent(REFIID, ISection** section)
 
 HRESULT RDReportObjectProxy::getLeft(REFIID, LONG* left)
 {
-    return runGet([&] {
-        return readObject(*this, left, [](const RDReportObject& object) { return object.getOuterBounds().left; });
-    });
+    return runGet([&] { return placementReadObject(*this, left, &placementOuterLeft); });
 }
 
 HRESULT RDReportObjectProxy::getTop(REFIID, LONG* top)
 {
-    return runGet([&] {
-        return readObject(*this, top, [](const RDReportObject& object) { return object.getOuterBounds().top; });
-    });
+    return runGet([&] { return placementReadObject(*this, top, &placementOuterTop); });
 }
 
 HRESULT RDReportObjectProxy::getWidth(REFIID, LONG* width)
 {
-    return runGet([&] { return readObject(*this, width, [](const RDReportObject& object) { return object.getWidth(); }); });
+    return runGet([&] { return placementReadObject(*this, width, &placementWidth); });
 }
 
 HRESULT RDReportObjectProxy::getHeight(REFIID, LONG* height)
 {
-    return runGet([&] {
-        return readObject(*this, height, [](const RDReportObject& object) { return object.getHeight(); });
-    });
+    return runGet([&] { return placementReadObject(*this, height, &placementHeight); });
 }
 
 HRESULT RDReportObjectProxy::putLeft(REFIID iid, LONG left)
 {
-    return runPut(leftMember, [&] {
+    return runPut(placementLeftMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
-        if (const HRESULT reached = reachForPlacement(*this, object, document); FAILED(reached))
+        if (const HRESULT reached = placementReachForChange(*this, object, document); FAILED(reached))
             return reached;
         if (left < 0)
             return E_INVALIDARG;
@@ -160,56 +175,56 @@ HRESULT RDReportObjectProxy::putLeft(REFIID iid, LONG left)
         const int32_t moved = left + (bounds.left - object->getOuterBounds().left) - bounds.left;
         bounds.left += moved;
         bounds.right += moved;
-        return changeBounds(iid, *object, *document, bounds);
+        return placementChangeBounds(iid, *object, *document, bounds);
     });
 }
 
 HRESULT RDReportObjectProxy::putTop(REFIID iid, LONG top)
 {
-    return runPut(topMember, [&] {
+    return runPut(placementTopMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
-        if (const HRESULT reached = reachForPlacement(*this, object, document); FAILED(reached))
+        if (const HRESULT reached = placementReachForChange(*this, object, document); FAILED(reached))
             return reached;
         if (top < 0)
-            return failWithString(iid, negativeValueString);
+            return failWithString(iid, placementNegativeValueString);
         RECT bounds = object->getBounds();
         const int32_t moved = top + (bounds.top - object->getOuterBounds().top) - bounds.top;
         bounds.top += moved;
         bounds.bottom += moved;
         // The definition grows the section and announces it (hint 1000).
-        return changeBounds(iid, *object, *document, bounds);
+        return placementChangeBounds(iid, *object, *document, bounds);
     });
 }
 
 HRESULT RDReportObjectProxy::putWidth(REFIID iid, LONG width)
 {
-    return runPut(widthMember, [&] {
+    return runPut(placementWidthMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
-        if (const HRESULT reached = reachForPlacement(*this, object, document); FAILED(reached))
+        if (const HRESULT reached = placementReachForChange(*this, object, document); FAILED(reached))
             return reached;
-        if (width < leastExtent)
+        if (width < placementLeastExtent)
             return E_INVALIDARG;
         RECT bounds = object->getBounds();
         bounds.right = bounds.left + width;
-        return changeBounds(iid, *object, *document, bounds);
+        return placementChangeBounds(iid, *object, *document, bounds);
     });
 }
 
 HRESULT RDReportObjectProxy::putHeight(REFIID iid, LONG height)
 {
-    return runPut(heightMember, [&] {
+    return runPut(placementHeightMember, [&] {
         RDReportObject* object = nullptr;
         RDReportDocument* document = nullptr;
-        if (const HRESULT reached = reachForPlacement(*this, object, document); FAILED(reached))
+        if (const HRESULT reached = placementReachForChange(*this, object, document); FAILED(reached))
             return reached;
-        if (height < leastExtent && !object->isDrawingObject())
+        if (height < placementLeastExtent && !object->isDrawingObject())
             return E_INVALIDARG;
         if (height < 0)
             return E_INVALIDARG;
         RECT bounds = object->getBounds();
         bounds.bottom = bounds.top + height;
-        return changeBounds(iid, *object, *document, bounds);
+        return placementChangeBounds(iid, *object, *document, bounds);
     });
 }

@@ -370,7 +370,8 @@ TEST_F(ReportObjectCommonMembersTest, KindAndParentNameTheObjectAndItsSection)
         IReportObject* object;
         LMObjectKind kind;
     };
-    for (const Case& c : {Case{field.get(), lmFieldObject}, Case{box.get(), lmBoxObject}, Case{text.get(), lmTextObject}}) {
+    const Case cases[] = {{field.get(), lmFieldObject}, {box.get(), lmBoxObject}, {text.get(), lmTextObject}};
+    for (const Case& c : cases) {
         LMObjectKind kind = static_cast<LMObjectKind>(0);
         EXPECT_EQ(c.object->get_Kind(&kind), S_OK);
         EXPECT_EQ(kind, c.kind);
