@@ -203,6 +203,8 @@ public:
     HRESULT putCanGrow(REFIID iid, VARIANT_BOOL canGrow);
     HRESULT getCssClass(REFIID iid, BSTR* cssClass);
     HRESULT putCssClass(REFIID iid, BSTR cssClass);
+    // 0 to 8, else 30483; 3 is stored as 2; 4 and 5 need a field object of a
+    // string or memo field, whose formula becomes the hyperlink's text.
     HRESULT getHyperlinkType(REFIID iid, LMHyperlinkType* type);
     HRESULT putHyperlinkType(REFIID iid, LMHyperlinkType type);
     HRESULT getHyperlinkText(REFIID iid, BSTR* text);
@@ -210,7 +212,9 @@ public:
     HRESULT getTextRotationAngle(REFIID iid, LMRotationAngle* angle);
     HRESULT putTextRotationAngle(REFIID iid, LMRotationAngle angle);
     // The border's (40 to 47) and the object format's (60 to 65, 67, 68)
-    // condition formulas, by number or option name.
+    // condition formulas, by number or option name. The put asks no sink;
+    // it changes the options as their own puts do (section test, history,
+    // announcement).
     HRESULT getConditionFormula(REFIID iid, const VARIANT& formulaType, BSTR* text);
     HRESULT putConditionFormula(REFIID iid, const VARIANT& formulaType, BSTR text);
 

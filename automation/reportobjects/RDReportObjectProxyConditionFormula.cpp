@@ -72,7 +72,8 @@ HRESULT RDReportObjectProxy::getConditionFormula(REFIID, const VARIANT& formulaT
 
 // The formula is set in a copy of the options that is then applied as a
 // whole: a formula that cannot be made leaves the object as it was, and a
-// change is announced and clears the history as any other option's.
+// change is announced and clears the history as any other option's. The
+// sinks are not asked: a formula is no property of its own.
 HRESULT RDReportObjectProxy::putConditionFormula(REFIID iid, const VARIANT& formulaType, BSTR text)
 {
     return runGet([&] {

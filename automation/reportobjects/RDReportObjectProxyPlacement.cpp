@@ -219,9 +219,8 @@ HRESULT RDReportObjectProxy::putHeight(REFIID iid, LONG height)
         RDReportDocument* document = nullptr;
         if (const HRESULT reached = placementReachForChange(*this, object, document); FAILED(reached))
             return reached;
-        if (height < placementLeastExtent && !object->isDrawingObject())
-            return E_INVALIDARG;
-        if (height < 0)
+        // Lines and boxes may be lower, but not turned upside down.
+        if (height < 0 || (height < placementLeastExtent && !object->isDrawingObject()))
             return E_INVALIDARG;
         RECT bounds = object->getBounds();
         bounds.bottom = bounds.top + height;
