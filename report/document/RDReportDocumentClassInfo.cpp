@@ -1,8 +1,8 @@
 // The report's dynamic class information: a type library made in memory on
 // the first request, whose coclass "Report" has as default interface a
 // dispinterface "IReport" with every member of IReport and one read-only
-// property per section of the report and its subreports, kept in step with
-// the report's structure. The change cookie rises before every change of
+// property per section and per report object of a kind with a coclass of
+// the report and its subreports, kept in step with the report's structure. The change cookie rises before every change of
 // those members, so that a host knows when to read them again.
 #include "report/document/RDReportDocument.h"
 
@@ -14,6 +14,7 @@
 #include "report/editing/RDChangeNameData.h"
 #include "report/editing/RDEditHints.h"
 #include "report/objects/RDNamedObjectWithProxy.h"
+#include "report/objects/RDReportObject.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDSection.h"
@@ -252,6 +253,14 @@ HRESULT RDReportDocument::addAreaMembers(RDArea& area, const CString& subreportN
         if (RDSection* section = area.getSection(i))
             if (HRESULT added = addDispatchMember(*section, subreportName); FAILED(added))
                 return added;
+    // The objects after every section, numbered so as well.
+    for (int32_t i = 0; i < area.getSectionCount(); ++i) {
+        RDSection* section = area.getSection(i);
+        for (int32_t o = 0; section && o < section->getObjectCount(); ++o)
+            if (RDReportObject* object = section->getObject(o))
+                if (HRESULT added = addDispatchMember(*object, subreportName); FAILED(added))
+                    return added;
+    }
     return S_OK;
 }
 
@@ -275,10 +284,17 @@ HRESULT RDReportDocument::removeSubreportMembers(RDSubreportObject& subreport)
     for (RDArea* area : getAreasInOrder(*definition)) {
         if (HRESULT removed = removeDynamicMember(*area); FAILED(removed))
             return removed;
-        for (int32_t i = 0; i < area->getSectionCount(); ++i)
-            if (RDSection* section = area->getSection(i))
-                if (HRESULT removed = removeDynamicMember(*section); FAILED(removed))
-                    return removed;
+        for (int32_t i = 0; i < area->getSectionCount(); ++i) {
+            RDSection* section = area->getSection(i);
+            if (!section)
+                continue;
+            if (HRESULT removed = removeDynamicMember(*section); FAILED(removed))
+                return removed;
+            for (int32_t o = 0; o < section->getObjectCount(); ++o)
+                if (RDReportObject* object = section->getObject(o))
+                    if (HRESULT removed = removeDynamicMember(*object); FAILED(removed))
+                        return removed;
+        }
     }
     return S_OK;
 }

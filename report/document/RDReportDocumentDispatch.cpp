@@ -1,15 +1,17 @@
-// The report's dispatch by area and section name: a section is reached as
-// a property of the report under its name, a subreport's section under the
-// name of the subreport object that shows it, "_" and its name (the
-// section's full name). Names compare ignoring case, as
-// renames do; the main report's sections win over a subreport's, and an
-// earlier subreport over a later one.
+// The report's dispatch by area, section and report-object name: a section
+// or an object of a kind with a coclass is reached as a property of the
+// report under its name, a subreport's under the name of the subreport
+// object that shows it, "_" and its name (a section's full name). Names
+// compare ignoring case, as renames do; the main report's sections win over
+// a subreport's, and an earlier subreport over a later one; sections win
+// over objects.
 #include "report/document/RDReportDocument.h"
 
 #include "foundation/automation/AutomationResults.h"
 #include "platform/com/IDispatch.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/objects/RDNamedObjectWithProxy.h"
+#include "report/objects/RDReportObject.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -28,7 +30,8 @@ RDArea* areaOfPair(const RDAreaPair* pair, bool header)
 }
 
 // The object with `member` as its dispatch number among the areas of
-// `definition`, each area before its sections.
+// `definition`, each area before its sections, each section before its
+// report objects.
 RDNamedObjectWithProxy* findDispatchMember(const RDReportDefinition& definition, DISPID member)
 {
     for (RDArea* area : RDReportDocument::getAreasInOrder(definition)) {
@@ -38,9 +41,32 @@ RDNamedObjectWithProxy* findDispatchMember(const RDReportDefinition& definition,
             RDSection* section = area->getSection(i);
             if (section && section->hasDispatchNumber() && section->getDispatchId() == member)
                 return section;
+            for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+                RDReportObject* object = section->getObject(o);
+                if (object && object->hasDispatchNumber() && object->getDispatchId() == member)
+                    return object;
+            }
         }
     }
     return nullptr;
+}
+
+// Every item the dispatch may number in the areas: the sections in order,
+// then, when `objects`, the report objects of each section in order.
+template <typename Visit> void forEachDispatchItem(const std::vector<RDArea*>& areas, bool objects, Visit visit)
+{
+    for (RDArea* area : areas) {
+        for (int32_t s = 0; s < area->getSectionCount(); ++s) {
+            RDSection* section = area->getSection(s);
+            if (!section)
+                continue;
+            if (!objects)
+                visit(*static_cast<RDNamedObjectWithProxy*>(section));
+            for (int32_t o = 0; objects && o < section->getObjectCount(); ++o)
+                if (RDReportObject* object = section->getObject(o))
+                    visit(*static_cast<RDNamedObjectWithProxy*>(object));
+        }
+    }
 }
 
 RDSubreportObject* subreportAt(const RDReportDefinition& definition, int32_t index)
@@ -90,6 +116,14 @@ int32_t RDReportDocument::findDispidInArea(RDArea& area, const CString& name, co
         if (section && section->hasDispatchNumber() && makeDispatchName(prefix, *section).CompareNoCase(name) == 0)
             return section->getDispatchId();
     }
+    for (int32_t i = 0; i < area.getSectionCount(); ++i) {
+        RDSection* section = area.getSection(i);
+        for (int32_t o = 0; section && o < section->getObjectCount(); ++o) {
+            RDReportObject* object = section->getObject(o);
+            if (object && object->hasDispatchNumber() && makeDispatchName(prefix, *object).CompareNoCase(name) == 0)
+                return object->getDispatchId();
+        }
+    }
     return -1;
 }
 
@@ -106,22 +140,21 @@ void RDReportDocument::numberDispatchMembers()
     // Numbers read from the file stay; new ones come after the highest, so
     // that no two members share one.
     for (const std::vector<RDArea*>& areas : reports)
-        for (RDArea* area : areas)
-            for (int32_t s = 0; s < area->getSectionCount(); ++s)
-                if (RDSection* section = area->getSection(s); section && section->hasDispatchNumber())
-                    m_nextDispatchNumber = std::max(m_nextDispatchNumber, section->getDispatchId() + 1);
+        for (const bool objects : {false, true})
+            forEachDispatchItem(areas, objects, [this](RDNamedObjectWithProxy& item) {
+                if (item.hasDispatchNumber())
+                    m_nextDispatchNumber = std::max(m_nextDispatchNumber, item.getDispatchId() + 1);
+            });
+    // Every section is numbered before the first report object, so that the
+    // sections' numbers follow each other from the first one.
     CLSID coclass;
-    for (const std::vector<RDArea*>& areas : reports) {
-        for (RDArea* area : areas) {
-            for (int32_t s = 0; s < area->getSectionCount(); ++s) {
-                RDSection* section = area->getSection(s);
+    for (const bool objects : {false, true})
+        for (const std::vector<RDArea*>& areas : reports)
+            forEachDispatchItem(areas, objects, [this, &coclass](RDNamedObjectWithProxy& item) {
                 // An empty name gets no number, so it leaves no hole.
-                if (section && !section->hasDispatchNumber() && section->getCoClassID(coclass)
-                    && !section->getName().IsEmpty())
-                    section->setDispatchId(m_nextDispatchNumber++);
-            }
-        }
-    }
+                if (!item.hasDispatchNumber() && item.getCoClassID(coclass) && !item.getName().IsEmpty())
+                    item.setDispatchId(m_nextDispatchNumber++);
+            });
 }
 
 HRESULT RDReportDocument::getIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)

@@ -3,6 +3,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/automation/ProxyMakerSlot.h"
+#include "foundation/module/CSModule.h"
+#include "platform/com/ComPtr.h"
 #include "report/sections/RDConnection.h"
 #include "report/objects/RDContainerRef.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
@@ -108,6 +110,12 @@ CSProxy* RDReportObject::createProxy()
 bool RDReportObject::getClassId(CLSID&) const
 {
     return false;
+}
+
+bool RDReportObject::getCoClassID(CLSID& clsid) const
+{
+    ComPtr<ITypeInfo> coclass;
+    return getClassId(clsid) && SUCCEEDED(CSModule::lookupTypeInfo(0, clsid, coclass.out()));
 }
 
 bool RDReportObject::assignsPrintTimeVariables() const

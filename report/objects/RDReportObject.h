@@ -110,6 +110,9 @@ public:
     // The class id of the kind's coclass in the type library, and true;
     // the base has none (false).
     virtual bool getClassId(CLSID& classId) const;
+    // The kind's coclass when the module's type library declares it, so
+    // that the object is a member of the report's dynamic dispatch.
+    bool getCoClassID(CLSID& clsid) const override;
     // Tells the clients of the object's automation object that property
     // `dispid` changed (RDObjectPropertyNotifier.h): false when a client
     // answered otherwise than S_OK, true when the object has none.

@@ -12,6 +12,7 @@
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISections.h"
+#include "typelib/Lumora/Section.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -154,6 +155,21 @@ HRESULT writeSections(ISections& sections, std::string& out, const char*& what)
     return S_OK;
 }
 
+// Whether a dynamic member gives a section: its type is the Section
+// coclass (the report objects' members give their kinds' coclasses).
+bool isSectionMember(ITypeInfo& dispinterface, const FUNCDESC& description)
+{
+    ComPtr<ITypeInfo> type;
+    if (FAILED(dispinterface.GetRefTypeInfo(description.elemdescFunc.tdesc.hreftype, type.out())))
+        return false;
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(type->GetTypeAttr(&attributes)))
+        return false;
+    const bool section = attributes->guid == CLSID_Section;
+    type->ReleaseTypeAttr(attributes);
+    return section;
+}
+
 // The dynamic members of the report's class information, as a design host
 // reads them: each section's dispatch name and DISPID, in DISPID order.
 HRESULT writeDispatchNames(IReport& report, std::string& out, const char*& what)
@@ -185,8 +201,10 @@ HRESULT writeDispatchNames(IReport& report, std::string& out, const char*& what)
         if (result = dispinterface->GetFuncDesc(i, &description); FAILED(result))
             return result;
         const MEMBERID member = description->memid;
+        const bool section = member >= static_cast<MEMBERID>(RDReportDocument::FirstDynamicMemberId)
+            && isSectionMember(*dispinterface, *description);
         dispinterface->ReleaseFuncDesc(description);
-        if (member < static_cast<MEMBERID>(RDReportDocument::FirstDynamicMemberId))
+        if (!section)
             continue;
         BSTR name = nullptr;
         if (result = dispinterface->GetDocumentation(member, &name, nullptr, nullptr, nullptr); FAILED(result))
