@@ -64,6 +64,10 @@ void* RDReportObjectProxy::GetInterfaceHook(REFIID iid)
         return static_cast<IReportObject*>(&m_xReportObject);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
+    if (iid == IID_ICategorizeProperties)
+        return static_cast<ICategorizeProperties*>(&m_xCategorizeProperties);
+    if (iid == IID_IDReportObject)
+        return static_cast<IDReportObject*>(&m_xDesignerReportObject);
     return CSProxy::GetInterfaceHook(iid);
 }
 

@@ -38,12 +38,15 @@
 #include "foundation/automation/CSConnectionPoint.h"
 #include "foundation/automation/CSProxy.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
+#include "platform/com/ICategorizeProperties.h"
 #include "platform/com/IPropertyNotifySink.h"
+#include "typelib/Lumora/IDReportObject.h"
 #include "typelib/Lumora/IReportObject.h"
 #include "typelib/Lumora/LMRotationAngle.h"
 
 #include <cstdint>
 
+class CSCommand;
 class LogicalFont;
 class RDProxyFontSlot;
 class RDAdornmentType;
@@ -224,6 +227,15 @@ public:
     // that accept more types test their own first.
     static HRESULT commonConditionFormulaType(const VARIANT& formulaType, int32_t& type, bool& border);
 
+    // ---- the designer's side (RDReportObjectProxyDesigner*.cpp) ----
+    // Runs `command` (none: E_OUTOFMEMORY) through the document's executor,
+    // which confirms one that cannot be undone; a failing status carries
+    // `iid`.
+    HRESULT runDesignerCommand(REFIID iid, CSCommand* command);
+    // The subreport link dialog on the object, its command run; statuses
+    // carry `iid`. E_INVALIDARG for an object that is no subreport.
+    HRESULT formatSubreportLinks(REFIID iid, LONG hWnd);
+
 protected:
     void* GetInterfaceHook(REFIID iid) override;
 
@@ -280,10 +292,75 @@ private:
         HRESULT put_HyperlinkText(BSTR text) override;
     };
 
+    // The designer's report-object interface. Its IUnknown is the object's.
+    struct XDesignerReportObject final : IDReportObject, CInterfacePart<RDReportObjectProxy> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        HRESULT getFullRect(LONG* Left, LONG* Top, LONG* Right, LONG* Bottom) override;
+        HRESULT getContentRect(LONG* Left, LONG* Top, LONG* Right, LONG* Bottom) override;
+        // By an undoable command; a section argument that is no section
+        // object of this library is E_INVALIDARG.
+        HRESULT changeObjectBounds(LONG Left, LONG Top, LONG Right, LONG Bottom, ISection* pEndSection, LONG endX,
+            LONG endY) override;
+        // The Format Editor of the object's kind; after OK its command runs
+        // and the sinks hear of every option that changed, and of the
+        // position and size. S_OK whatever the user chose.
+        HRESULT formatObject(LONG hWnd) override;
+        // Nothing is drawn for a report without a printer.
+        HRESULT drawObject(LONG hDC, SHORT num, SHORT den, LONG xOffset, LONG yOffset) override;
+        // By an undoable command; the new section must be a section object
+        // of this library (E_INVALIDARG otherwise).
+        HRESULT moveObject(ISection* pNewSection, LONG newXOffset, LONG newYOffset, ISection* pNewEndSection,
+            LONG newXEndOffset, LONG newYEndOffset) override;
+        // 1 or 0.
+        HRESULT canMove(VARIANT_BOOL* answer) override;
+        HRESULT canResize(VARIANT_BOOL* answer) override;
+        // Straight on the model: no test, no history cleared, no record.
+        HRESULT setLineBoxWidth(LONG Width) override;
+        HRESULT setLineBoxHeight(LONG Height) override;
+        HRESULT setLineBoxTop(LONG Top) override;
+        // The experts of a chart, respectively a cross-tab: E_INVALIDARG
+        // for an object of another kind.
+        HRESULT formatChart(LONG hWnd) override;
+        HRESULT formatCrossTab(LONG hWnd) override;
+        HRESULT formatSubreport(LONG hWnd) override;
+        // Field objects only: E_INVALIDARG for another kind.
+        HRESULT getAlignment(LMAlignment* alignment) override;
+        // Field and text objects only: E_INVALIDARG for another kind.
+        HRESULT getFont(IDispatch** font) override;
+        HRESULT setAlignment(LMAlignment alignment) override;
+        HRESULT setFont(IDispatch* pDispFont) override;
+        // A direction outside 0 to 3 is E_INVALIDARG.
+        HRESULT canMoveObjectOrder(LMObjectMoveDirection direction, VARIANT_BOOL* answer) override;
+        HRESULT moveObjectOrder(LMObjectMoveDirection direction) override;
+        // The object's height when it has no text baseline.
+        HRESULT getObjectBaseline(LONG* baseline) override;
+        HRESULT copyToClipboard() override;
+        HRESULT getToolTipText(BSTR* text) override;
+        // VARIANT_TRUE or VARIANT_FALSE.
+        HRESULT isConnectedToRepository(VARIANT_BOOL* connected) override;
+        HRESULT disconnectRepository() override;
+    };
+    // The property browser's categories of every report-object interface.
+    struct XCategorizeProperties final : ICategorizeProperties, CInterfacePart<RDReportObjectProxy> {
+        using CInterfacePart::CInterfacePart;
+        HRESULT QueryInterface(REFIID iid, void** object) override;
+        ULONG AddRef() override;
+        ULONG Release() override;
+        // Always S_OK; without the automation mutex.
+        HRESULT MapPropertyToCategory(DISPID member, PROPCAT* category) override;
+        // The names of categories 100 to 106; a null name for any other.
+        HRESULT GetCategoryName(PROPCAT category, LCID locale, BSTR* name) override;
+    };
+
     XPropertyNofityConnPt m_xPropertyNofityConnPt{static_cast<CSCOMObject*>(this)};
     CSConnectionMap m_connectionMap;
     XReportObject m_xReportObject{this};
     CSSupportErrorInfoPart<RDReportObjectProxy> m_xSupportErrorInfo{this};
+    XCategorizeProperties m_xCategorizeProperties{this};
+    XDesignerReportObject m_xDesignerReportObject{this};
 };
 
 // The automation interface `iid` of `object` with a reference, made now

@@ -11,6 +11,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/strings/CSString.h"
 #include "objects/formats/shared/ConditionFormulaIdentities.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/shared/RDFormatOptionsBase.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportReimportInfo.h"
@@ -36,9 +37,6 @@ constexpr uint32_t invalidSubreportNameString = 30464;
 constexpr int32_t subreportRenamedHint = 2002;
 // "Subreport cannot be reimported."
 constexpr uint32_t cannotReimportString = 31440;
-// "This command cannot be undone. \n" and the closing of open previews.
-constexpr uint32_t cannotBeUndoneString = 17371;
-constexpr uint32_t previewsCloseString = 18031;
 
 // The condition formulas a subreport object answers, by the values of the
 // type library's condition-formula kinds.
@@ -46,6 +44,7 @@ constexpr int32_t firstBorderFormula = 40;
 constexpr int32_t lastBorderFormula = 47;
 constexpr int32_t firstObjectFormatFormula = 60;
 constexpr int32_t lastObjectFormatFormula = 65;
+constexpr int32_t captionColourFormula = 180;
 constexpr int32_t captionFormula = 220;
 constexpr int32_t drillDownTabTextFormula = 221;
 
@@ -65,8 +64,8 @@ bool isBorderFormula(int32_t kind) { return kind >= firstBorderFormula && kind <
 bool isObjectFormatFormula(int32_t kind) { return kind >= firstObjectFormatFormula && kind <= lastObjectFormatFormula; }
 bool isSubreportFormula(int32_t kind)
 {
-    return isBorderFormula(kind) || isObjectFormatFormula(kind) || kind == captionFormula
-        || kind == drillDownTabTextFormula;
+    return isBorderFormula(kind) || isObjectFormatFormula(kind) || kind == captionColourFormula
+        || kind == captionFormula || kind == drillDownTabTextFormula;
 }
 
 RDFieldDefinitionInterface* ownFormula(const RDSubreportObject& object, int32_t kind)
@@ -83,6 +82,22 @@ CString formatFormulaText(const RDUseCountedFormat* format, int32_t kind)
     const RDFormulaFieldDefinition* formula
         = options && identity ? options->getConditionFormula(identity->internalId) : nullptr;
     return formula ? formula->getFormulaText() : CString();
+}
+
+// The caption's colour formula set in a copy of its font and colour, which
+// the object then takes; a caption without one has nothing to set.
+uint32_t setCaptionColourFormula(RDSubreportObject& object, const CString& text, RDFieldManager* fields)
+{
+    const auto* caption = dynamic_cast<const RDFontColour*>(object.getCaptionFontColour());
+    if (!caption)
+        return ReportError(Status::NotSupported);
+    auto copy = std::unique_ptr<RDFontColour>(new (std::nothrow) RDFontColour(*caption, false));
+    if (!copy)
+        return ReportError(Status::MemoryFull);
+    if (const uint32_t status = SetConditionFormulaText(*copy, captionColourFormula, text, fields))
+        return status;
+    object.setCaptionFontColour(copy.release());
+    return 0;
 }
 
 CSProxy* makeSubreportObjectProxy(RDSubreportObject* object)
@@ -109,12 +124,26 @@ void* RDSubreportObjectProxy::GetInterfaceHook(REFIID iid)
         return static_cast<ISubreportObject*>(&m_xSubreportObject);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
+    if (iid == IID_IDSubreportObject)
+        return static_cast<IDSubreportObject*>(&m_xDesignerSubreportObject);
     return RDReportObjectProxy::GetInterfaceHook(iid);
 }
 
 RDSubreportObject* RDSubreportObjectProxy::getSubreportObject() const
 {
     return static_cast<RDSubreportObject*>(m_modelObject);
+}
+
+CString SubreportReimportQuestion()
+{
+    // "This command cannot be undone. \n" and the closing of open previews.
+    CSString question;
+    CSString previews;
+    (void)question.loadStringSafe(17371);
+    (void)previews.loadStringSafe(18031);
+    CString text(question);
+    text += previews;
+    return text;
 }
 
 RDSubreportObject* SubreportObjectOfInterface(ISubreportObject* subreport)
@@ -132,11 +161,6 @@ template <typename Out> HRESULT RDSubreportObjectProxy::reach(Out* out, RDSubrep
     return object ? S_OK : E_POINTER;
 }
 
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Name(BSTR* name)
-{
-    return outer()->getName(IID_ISubreportObject, name);
-}
-
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LMObjectKind* kind)
 {
     const AutomationLock lock;
@@ -145,26 +169,6 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::get_Kind(LMObjectKind* kind)
         return result;
     *kind = lmSubreportObject;
     return S_OK;
-}
-
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Left(LONG* left)
-{
-    return outer()->getLeft(IID_ISubreportObject, left);
-}
-
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Top(LONG* top)
-{
-    return outer()->getTop(IID_ISubreportObject, top);
-}
-
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Width(LONG* width)
-{
-    return outer()->getWidth(IID_ISubreportObject, width);
-}
-
-HRESULT RDSubreportObjectProxy::XSubreportObject::get_Height(LONG* height)
-{
-    return outer()->getHeight(IID_ISubreportObject, height);
 }
 
 HRESULT RDSubreportObjectProxy::XSubreportObject::get_SubreportName(BSTR* name)
@@ -272,18 +276,18 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::ReimportSubreport(VARIANT_BOOL
     if (!subDocument->canReimport(true))
         return S_OK;
     if (RDDesignerHostInterface* host = subDocument->getDesignerHost()) {
-        CSString question;
-        CSString previews;
-        (void)question.loadStringSafe(cannotBeUndoneString);
-        (void)previews.loadStringSafe(previewsCloseString);
-        CString text(question);
-        text += previews;
-        if (host->confirmIrreversibleStep(text) != IDYES)
+        if (host->confirmIrreversibleStep(SubreportReimportQuestion()) != IDYES)
             return E_ABORT;
     }
+    return outer()->reimport(*object, pReimported);
+}
+
+HRESULT RDSubreportObjectProxy::reimport(RDSubreportObject& object, VARIANT_BOOL* pReimported)
+{
+    RDReportDocument* subDocument = object.getSubreportDocument();
     bool reimported = false;
     // The sub-document is gone once the re-import is made.
-    if (const uint32_t status = subDocument->reimportSubreport(object, reimported))
+    if (const uint32_t status = subDocument->reimportSubreport(&object, reimported))
         return SetAutomationErrorFromStatus(IID_ISubreportObject, status);
     *pReimported = reimported ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -303,6 +307,8 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::get_ConditionFormula(VARIANT F
         return ReturnBstr(text, formatFormulaText(object->getAdornmentType(), kind));
     if (isObjectFormatFormula(kind))
         return ReturnBstr(text, formatFormulaText(object->getObjectFormat(), kind));
+    if (kind == captionColourFormula)
+        return ReturnBstr(text, formatFormulaText(object->getCaptionFontColour(), kind));
     const RDFieldDefinitionInterface* formula = ownFormula(*object, kind);
     return ReturnBstr(text, formula ? formula->getFormulaText() : CString());
 }
@@ -341,6 +347,8 @@ HRESULT RDSubreportObjectProxy::XSubreportObject::put_ConditionFormula(VARIANT F
         status = SetConditionFormulaText(*options, kind, formulaText, fields);
         if (status == 0)
             status = border ? object->setAdornmentType(*borderCopy) : object->setObjectFormat(*formatCopy);
+    } else if (kind == captionColourFormula) {
+        status = setCaptionColourFormula(*object, formulaText, fields);
     } else if (RDFieldDefinitionInterface* formula = ownFormula(*object, kind)) {
         formula->setFormulaText(formulaText,
             RDFormulaFieldDefinition::defaultSyntaxOfUseKind(RDFormulaFieldDefinition::FormatFormula));
