@@ -42,11 +42,6 @@ namespace {
 
 // The property the font get reads on a field's or a text's own interface.
 constexpr DISPID FontMember = 0x76;
-// The command names that tell the way an object moves in the drawing order.
-constexpr int32_t MoveBackwardNameId = 17166;
-constexpr int32_t MoveToBackNameId = 17167;
-constexpr int32_t MoveForwardNameId = 17168;
-constexpr int32_t MoveToFrontNameId = 17169;
 
 // The model section of a section argument: none for a null pointer; false
 // for one that is no section object of this library (or an orphan's).
@@ -65,13 +60,13 @@ int32_t moveOrderNameId(LMObjectMoveDirection direction)
 {
     switch (direction) {
     case lmMoveForward:
-        return MoveForwardNameId;
+        return RDMoveObjectOrderCommand::MoveForwardNameId;
     case lmMoveBackward:
-        return MoveBackwardNameId;
+        return RDMoveObjectOrderCommand::MoveBackwardNameId;
     case lmMoveToFront:
-        return MoveToFrontNameId;
+        return RDMoveObjectOrderCommand::MoveToFrontNameId;
     case lmMoveToBack:
-        return MoveToBackNameId;
+        return RDMoveObjectOrderCommand::MoveToBackNameId;
     }
     return 0;
 }
