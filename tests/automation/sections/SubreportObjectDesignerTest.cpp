@@ -4,6 +4,7 @@
 // IDSubreportObject (re-import questions, closing the opened subreport).
 #include "automation/sections/RDSubreportObjectProxy.h"
 #include "automation/sections/SectionsAutomation.h"
+#include "platform/mfc/documents/CView.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/definition/RDReportReimportInfo.h"
