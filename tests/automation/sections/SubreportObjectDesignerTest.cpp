@@ -13,12 +13,17 @@
 #include "report/objects/RDReportObjectFormatInterface.h"
 #include "report/objects/RDSubreportObject.h"
 #include "report/sections/RDSection.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "tests/automation/report/ReportFileFixture.h"
+#include "tools/reportsamples/SampleReports.h"
+#include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDSubreportObject.h"
 #include "typelib/Lumora/IReport.h"
 #include "typelib/Lumora/ISubreportObject.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +228,43 @@ TEST_F(SubreportObjectDesignerTest, TheDesignerReimportNeedsASourceAndAsksForOne
     EXPECT_EQ(reimported, 0);
     EXPECT_EQ(declining.questions.size(), 1u) << "only the question whether to look for it";
     SetHostMessageSink(previous);
+}
+
+TEST_F(SubreportObjectDesignerTest, TheDesignerReimportIsMadeOnlyAfterTheUserSaysYes)
+{
+    // A subreport imported from a blank report, whose source then changes.
+    const SampleReport* blank = FindSampleReport("blank.rpt");
+    ASSERT_NE(blank, nullptr);
+    std::filesystem::create_directories(file("copies"));
+    const std::filesystem::path source = file("copies") / "Source.rpt";
+    ASSERT_EQ(WriteSampleReport(*blank, CString::FromUtf8(source.string())), 0u);
+    RDSection* detail = m_document->getReportDefinition()->getDetailArea()->getHeaderArea()->getSection(0);
+    ComPtr<ISection> section;
+    ASSERT_EQ(detail->queryProxyInterface(IID_ISection, reinterpret_cast<void**>(section.out())), S_OK);
+    ComPtr<ISubreportObject> imported;
+    ASSERT_EQ(section->ImportSubreport(Text(source), 0, 0, imported.out()), S_OK);
+    std::filesystem::copy_file(m_sample, source, std::filesystem::copy_options::overwrite_existing);
+    RDSubreportObject* object = SubreportObjectOfInterface(imported.get());
+    ASSERT_NE(object, nullptr);
+    const RDReportDocument* before = object->getSubreportDocument();
+    ComPtr<IDSubreportObject> designer;
+    ASSERT_EQ(object->queryProxyInterface(IID_IDSubreportObject, reinterpret_cast<void**>(designer.out())), S_OK);
+
+    SubreportQuestionSink declining(IDNO);
+    IHostMessageSink* previous = SetHostMessageSink(&declining);
+    VARIANT_BOOL reimported = -1;
+    EXPECT_EQ(designer->ReimportSubreport(&reimported), E_ABORT);
+    EXPECT_EQ(reimported, 0);
+    EXPECT_EQ(object->getSubreportDocument(), before) << "nothing was re-imported";
+    ASSERT_EQ(declining.questions.size(), 1u);
+    EXPECT_EQ(declining.questions[0], std::u16string(SubreportReimportQuestion().GetString()));
+
+    SubreportQuestionSink confirming(IDYES);
+    SetHostMessageSink(&confirming);
+    EXPECT_EQ(designer->ReimportSubreport(&reimported), S_OK);
+    SetHostMessageSink(previous);
+    EXPECT_EQ(reimported, -1);
+    EXPECT_EQ(confirming.questions.size(), 1u);
 }
 
 TEST_F(SubreportObjectDesignerTest, CloseSubreportTakesTheOpenedSubreportOutOfTheApplication)
