@@ -10,12 +10,14 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/reportobjects/RDReportObjectFieldFormatChanges.h"
 #include "automation/reportobjects/RDReportObjectOptionCopies.h"
 #include "automation/reportobjects/ReportObjectDesignerHost.h"
 #include "commands/analysis/RDChangeChartObjectCommand.h"
 #include "commands/analysis/RDChangeCrossTabMultipleCommand.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/automation/AutomationResults.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "objects/pictures/RDGraphicObject.h"
@@ -61,6 +63,8 @@ constexpr DISPID LineStyleMember = 0xCC;
 constexpr DISPID LineThicknessMember = 0xD0;
 constexpr DISPID ExtendToBottomMember = 0xD1;
 constexpr DISPID TextRotationAngleMember = 0x1F6;
+// The internal value type of currency fields.
+constexpr int32_t CurrencyValueType = 7;
 
 // The Format Editor page of a field's value type: 0 to 5 the number page,
 // 6 to 10 and 15 their own, the strings the string page, none for others.
@@ -180,6 +184,17 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::formatObject(LONG hWnd)
         const std::unique_ptr<RDReportObjectFormat> format = CopyReportObjectFormat(*object);
         if (!border || !format)
             return E_OUTOFMEMORY;
+        std::unique_ptr<RDFieldFormat> fieldFormat;
+        bool currency = false;
+        if (auto* field = dynamic_cast<RDFieldObject*>(object)) {
+            if (const auto* current = dynamic_cast<const RDFieldFormat*>(field->getFieldFormat())) {
+                fieldFormat.reset(new (std::nothrow) RDFieldFormat(*current, false));
+                if (!fieldFormat)
+                    return E_OUTOFMEMORY;
+            }
+            const RDFieldDefinitionInterface* definition = field->getFieldDefinition();
+            currency = definition && definition->getValueType() == CurrencyValueType;
+        }
         CSCommand* command = nullptr;
         if (GetReportObjectDesignerHost()->runFormatSheet(*document, formatSheetFor(*object, designerWindow(hWnd)),
                 command)
@@ -193,9 +208,14 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::formatObject(LONG hWnd)
         object = outer()->getReportObject();
         if (!object)
             return S_OK;
-        if (object->isFieldObject()) {
+        if (auto* field = dynamic_cast<RDFieldObject*>(object)) {
             object->resetProxyFont();
-            (void)outer()->fireOnChanged(TextRotationAngleMember);
+            const auto* now = dynamic_cast<const RDFieldFormat*>(field->getFieldFormat());
+            const std::vector<DISPID> changed = fieldFormat && now
+                ? ChangedFieldFormatMembers(*fieldFormat, *now, currency)
+                : std::vector<DISPID>{TextRotationAngleMember};
+            for (const DISPID member : changed)
+                (void)outer()->fireOnChanged(member);
         } else if (auto* text = dynamic_cast<RDTextObject*>(object)) {
             text->resetProxyTextFormat();
         }

@@ -10,8 +10,12 @@
 #include "automation/reportobjects/ReportObjectDesignerHost.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "commands/formats/RDChangeAdornmentCommand.h"
+#include "commands/formats/RDChangeFieldFormatCommand.h"
+#include "fields/objects/RDFieldObject.h"
 #include "commands/formats/RDChangeObjectFormatCommand.h"
 #include "foundation/strings/CSString.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
 #include "platform/com/ConnectionPoints.h"
@@ -246,7 +250,15 @@ TEST_F(ReportObjectDesignerTest, AConfirmedFormatEditorTellsTheSinksWhatChangedA
         border->setBackColor(border->getBackColor() == 0x00FF00 ? 0x0000FF : 0x00FF00);
         return new RDChangeAdornmentCommand(&document, &object, *border);
     };
+    const auto decimalPlaces = [](RDReportDocument& document, RDReportObject& object) -> CSCommand* {
+        auto& field = dynamic_cast<RDFieldObject&>(object);
+        RDFieldFormat format(dynamic_cast<const RDFieldFormat&>(*field.getFieldFormat()), false);
+        format.getNumericFormat().setDecimalPlaces(format.getNumericFormat().getDecimalPlaces() == 3 ? 1 : 3);
+        return new RDChangeFieldFormatCommand(&document, &field, format);
+    };
     const Case cases[] = {
+        {"field decimal places", &RDReportObject::isFieldObject, decimalPlaces, ReportObjectSheet::FieldFormat,
+            {0x75, 0x76, 0x81, 0x1F6, 0x66, 0x67, 0x68, 0x69}},
         {"box keep together", &RDReportObject::isBoxObject, keepTogether, ReportObjectSheet::Box,
             {0x74, 0xD1, 0x66, 0x67, 0xCA, 0xCB}},
         {"OLE background colour", &RDReportObject::isOleObject, backColour, ReportObjectSheet::Picture,
