@@ -22,6 +22,7 @@
 #include "platform/com/ICategorizeProperties.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "report/objects/RDReportObject.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
@@ -393,6 +394,42 @@ TEST_F(ReportObjectDesignerTest, TheDirectSettersChangeTheModelWithoutAHistory)
     VARIANT_BOOL connected = -5;
     ASSERT_EQ(designer->isConnectedToRepository(&connected), S_OK);
     EXPECT_EQ(connected, VARIANT_FALSE);
+}
+
+TEST_F(ReportObjectDesignerTest, TheClipboardTheToolTipAndTheRepositoryLinkFollowTheModel)
+{
+    RDReportObject* field = detailObject(&RDReportObject::isFieldObject);
+    ASSERT_NE(field, nullptr);
+    const auto designer = designerInterface<IDReportObject>(*field, IID_IDReportObject);
+    ASSERT_EQ(designer->copyToClipboard(), S_OK);
+    const RDClipboardData copied = RDClipboardData::fromClipboard();
+    EXPECT_TRUE(copied.offers(RDObjectClipboard::objectFormat()));
+    EXPECT_TRUE(copied.offers(RDObjectClipboard::descriptorFormat()));
+
+    std::unique_ptr<RDReportObjectFormat> format = CopyReportObjectFormat(*field);
+    format->setToolTipTextValue(CString(u"The amount"));
+    format->setToolTipValue(CString(u"The amount"));
+    ASSERT_EQ(field->setObjectFormat(*format), 0u);
+    CString expected;
+    ASSERT_TRUE(field->getFormulaText(expected));
+    EXPECT_NE(expected.Find(u"The amount"), -1) << expected.ToUtf8();
+    BSTR tip = nullptr;
+    ASSERT_EQ(designer->getToolTipText(&tip), S_OK);
+    EXPECT_EQ(CString(tip), expected);
+    SysFreeString(tip);
+
+    field->setRepositoryId(CString(u"repository-7"));
+    VARIANT_BOOL connected = 0;
+    ASSERT_EQ(designer->isConnectedToRepository(&connected), S_OK);
+    EXPECT_EQ(connected, VARIANT_TRUE);
+    ASSERT_EQ(designer->disconnectRepository(), S_OK);
+    ASSERT_EQ(designer->isConnectedToRepository(&connected), S_OK);
+    EXPECT_EQ(connected, VARIANT_FALSE);
+    // The disconnection is in the history.
+    ASSERT_EQ(m_document->undoCommand(), 0u);
+    CString id;
+    EXPECT_TRUE(field->getRepositoryId(id));
+    EXPECT_EQ(id, CString(u"repository-7"));
 }
 
 } // namespace
