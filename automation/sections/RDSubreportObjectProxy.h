@@ -118,7 +118,8 @@ private:
         // VARIANT_TRUE exactly when the re-import information names a
         // source, whether or not the file is still there.
         HRESULT canReimportSubreport(VARIANT_BOOL* answer) override;
-        // The subreport leaves the application's open reports.
+        // The subreport leaves the application's open reports; opened again,
+        // it joins them again.
         HRESULT closeSubreport() override;
     };
 

@@ -101,8 +101,11 @@ HRESULT RDSubreportObjectProxy::XDesignerSubreportObject::closeSubreport()
         RDReportDocument* subDocument = object->getSubreportDocument();
         auto* document = static_cast<RDReportDocument*>(outer()->m_document);
         RDReportApplication* application = document ? document->getTopLevelReportDocument()->getApplication() : nullptr;
-        if (subDocument && application)
+        if (subDocument && application && subDocument->getApplication() == application) {
             application->removeReportDocument(subDocument);
+            // Opened again later, it joins the application's reports again.
+            subDocument->setApplication(nullptr);
+        }
         return S_OK;
     });
 }

@@ -278,6 +278,13 @@ TEST_F(SubreportObjectDesignerTest, CloseSubreportTakesTheOpenedSubreportOutOfTh
     ASSERT_EQ(m_object->queryProxyInterface(IID_IDSubreportObject, reinterpret_cast<void**>(designer.out())), S_OK);
     EXPECT_EQ(designer->closeSubreport(), S_OK);
     EXPECT_EQ(application->getReportCount(), before);
+    // Closed twice, nothing more leaves; opened again, it is listed again.
+    EXPECT_EQ(designer->closeSubreport(), S_OK);
+    EXPECT_EQ(application->getReportCount(), before);
+    ComPtr<IReport> reopened;
+    ASSERT_EQ(m_subreport->OpenSubreport(reopened.out()), S_OK);
+    EXPECT_EQ(reopened.get(), opened.get());
+    EXPECT_EQ(application->getReportCount(), before + 1);
 }
 
 } // namespace
