@@ -16,6 +16,7 @@
 #include "analysis/olapview/OlapReportGridRefresh.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/database/DatabaseAutomation.h"
+#include "automation/fielddefinitions/FieldDefinitionAutomation.h"
 #include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
@@ -85,6 +86,8 @@ public:
         InstallDatabaseAutomation();
         // Summaries and running totals answer through their own objects.
         InstallSummaryAndRunningTotalAutomation();
+        // Every field definition answers through its kind's automation object.
+        InstallFieldDefinitionAutomation();
         InstallOlapCubeServices();
         InstallOlapChartDimensions();
         InstallOlapReportGridRefresh();

@@ -8,7 +8,10 @@
 #include "automation/areas/AreasAutomation.h"
 #include "automation/areas/CMAreas.h"
 #include "automation/areas/CMSections.h"
+#include "automation/fielddefinitions/CMFormulaFieldDefinitions.h"
+#include "automation/fielddefinitions/CMGroupNameFieldDefinitions.h"
 #include "automation/fielddefinitions/CMRunningTotalFieldDefinitions.h"
+#include "automation/fielddefinitions/CMSQLExpressionFieldDefinitions.h"
 #include "automation/fielddefinitions/CMSummaryFieldDefinitions.h"
 #include "automation/pages/CMPageEngine.h"
 #include "automation/pages/CMPrintingStatus.h"
@@ -373,6 +376,22 @@ HRESULT CMReportFace::XReport::get_Sections(ISections** sections)
     return S_OK;
 }
 
+template <class Collection, class Fields>
+HRESULT CMReportFace::makeFieldCollection(Fields** fields, Fields* (Collection::*face)())
+{
+    if (!fields)
+        return E_POINTER;
+    *fields = nullptr;
+    if (!definition())
+        return E_POINTER;
+    auto* made = new (std::nothrow) Collection(&m_document);
+    if (!made)
+        return E_OUTOFMEMORY;
+    made->addRefAndLock();
+    *fields = (made->*face)();
+    return S_OK;
+}
+
 template <class Fields>
 HRESULT CMReportFace::fieldDefinitionsToCome(Fields** fields) const
 {
@@ -385,13 +404,13 @@ HRESULT CMReportFace::fieldDefinitionsToCome(Fields** fields) const
 HRESULT CMReportFace::XReport::get_FormulaFields(IFormulaFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->fieldDefinitionsToCome(fields);
+    return outer()->makeFieldCollection<CMFormulaFieldDefinitions>(fields, &CMFormulaFieldDefinitions::getFormulaFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_GroupNameFields(IGroupNameFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->fieldDefinitionsToCome(fields);
+    return outer()->makeFieldCollection<CMGroupNameFieldDefinitions>(fields, &CMGroupNameFieldDefinitions::getGroupNameFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_SummaryFields(ISummaryFieldDefinitions** fields)
@@ -425,7 +444,7 @@ HRESULT CMReportFace::XReport::get_RunningTotalFields(IRunningTotalFieldDefiniti
 HRESULT CMReportFace::XReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->fieldDefinitionsToCome(fields);
+    return outer()->makeFieldCollection<CMSQLExpressionFieldDefinitions>(fields, &CMSQLExpressionFieldDefinitions::getSQLExpressionFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)

@@ -400,6 +400,10 @@ private:
     // The global variable a value get or set names, inside a formatting
     // event only; its formula state in `state`.
     HRESULT findEventVariable(BSTR name, FLFormulaVariable*& variable, FLFormulaState*& state);
+    // A new field-definition collection over the document, handed out
+    // through its `face`; E_POINTER without a report definition.
+    template <class Collection, class Fields>
+    HRESULT makeFieldCollection(Fields** fields, Fields* (Collection::*face)());
     // What a field-definition collection member answers until it comes.
     template <class Fields>
     HRESULT fieldDefinitionsToCome(Fields** fields) const;

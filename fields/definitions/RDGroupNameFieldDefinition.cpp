@@ -1,5 +1,6 @@
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
@@ -19,6 +20,22 @@
 #include <new>
 
 IMPLEMENT_DYNAMIC(RDGroupNameFieldDefinition, RDFieldDefinition)
+
+namespace {
+
+constinit ProxyMakerSlot<RDGroupNameFieldDefinition::ProxyMaker> groupNameFieldProxyMaker;
+
+} // namespace
+
+RDGroupNameFieldDefinition::ProxyMaker RDGroupNameFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return groupNameFieldProxyMaker.set(maker);
+}
+
+CSProxy* RDGroupNameFieldDefinition::createProxy()
+{
+    return groupNameFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 namespace {
 

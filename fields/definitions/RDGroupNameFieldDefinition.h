@@ -15,6 +15,13 @@ class RDFormulaFieldDefinition;
 class RDGroupNameFieldDefinition : public RDFieldDefinition {
     DECLARE_DYNAMIC(RDGroupNameFieldDefinition)
 public:
+    // What makes the group-name field's automation object: the automation layer
+    // installs it; without one the plain field-definition object is made.
+    // Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDGroupNameFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     static constexpr uint16_t RecordTag = 121;
     static constexpr uint16_t DescriptionRecordTag = 606;
 

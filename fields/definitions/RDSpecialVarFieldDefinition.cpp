@@ -1,5 +1,6 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/strings/CSString.h"
@@ -14,6 +15,22 @@
 #include <new>
 
 IMPLEMENT_DYNAMIC(RDSpecialVarFieldDefinition, RDFieldDefinition)
+
+namespace {
+
+constinit ProxyMakerSlot<RDSpecialVarFieldDefinition::ProxyMaker> specialFieldProxyMaker;
+
+} // namespace
+
+RDSpecialVarFieldDefinition::ProxyMaker RDSpecialVarFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return specialFieldProxyMaker.set(maker);
+}
+
+CSProxy* RDSpecialVarFieldDefinition::createProxy()
+{
+    return specialFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 namespace {
 

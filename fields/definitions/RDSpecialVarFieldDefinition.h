@@ -8,6 +8,13 @@
 class RDSpecialVarFieldDefinition : public RDFieldDefinition {
     DECLARE_DYNAMIC(RDSpecialVarFieldDefinition)
 public:
+    // What makes the special field's automation object: the automation layer
+    // installs it; without one the plain field-definition object is made.
+    // Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDSpecialVarFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     static constexpr uint32_t PrintDate = 0;
     static constexpr uint32_t PrintTime = 1;
     static constexpr uint32_t ModificationDate = 2;

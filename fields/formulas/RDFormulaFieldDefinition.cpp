@@ -1,5 +1,6 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "fields/definitions/RDFieldDefinitionReference.h"
@@ -8,6 +9,22 @@
 #include "report/records/RecordFormat.h"
 
 IMPLEMENT_DYNAMIC(RDFormulaFieldDefinition, RDFormulaFieldDefinitionBase)
+
+namespace {
+
+constinit ProxyMakerSlot<RDFormulaFieldDefinition::ProxyMaker> formulaFieldProxyMaker;
+
+} // namespace
+
+RDFormulaFieldDefinition::ProxyMaker RDFormulaFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return formulaFieldProxyMaker.set(maker);
+}
+
+CSProxy* RDFormulaFieldDefinition::createProxy()
+{
+    return formulaFieldProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 RDFormulaFieldDefinition::RDFormulaFieldDefinition() : RDFormulaFieldDefinition(nullptr, CString(), ReportFormula) {}
 

@@ -13,6 +13,13 @@
 class RDFormulaFieldDefinition : public RDFormulaFieldDefinitionBase {
     DECLARE_DYNAMIC(RDFormulaFieldDefinition)
 public:
+    // What makes the formula's automation object: the automation layer
+    // installs it; without one the plain field-definition object is made.
+    // Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDFormulaFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     static constexpr uint16_t RecordTag = 119;
 
     // A report formula without manager or name, the one a reader fills.

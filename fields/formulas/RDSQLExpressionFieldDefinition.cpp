@@ -1,5 +1,6 @@
 #include "fields/formulas/RDSQLExpressionFieldDefinition.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/object/CSArchive.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -12,6 +13,22 @@
 #include "fields/formulas/SQLExpressionScanner.h"
 
 IMPLEMENT_DYNAMIC(RDSQLExpressionFieldDefinition, RDFieldDefinition)
+
+namespace {
+
+constinit ProxyMakerSlot<RDSQLExpressionFieldDefinition::ProxyMaker> sqlExpressionProxyMaker;
+
+} // namespace
+
+RDSQLExpressionFieldDefinition::ProxyMaker RDSQLExpressionFieldDefinition::setProxyMaker(ProxyMaker maker)
+{
+    return sqlExpressionProxyMaker.set(maker);
+}
+
+CSProxy* RDSQLExpressionFieldDefinition::createProxy()
+{
+    return sqlExpressionProxyMaker.make(this, [this] { return RDFieldDefinition::createProxy(); });
+}
 
 RDSQLExpressionFieldDefinition::RDSQLExpressionFieldDefinition() : RDFieldDefinition(nullptr) {}
 
@@ -108,6 +125,14 @@ void RDSQLExpressionFieldDefinition::setLengthAndNotify(uint32_t length)
         return;
     setValueLength(length);
     notifyDependents(LengthChangedHint, &old);
+}
+
+uint32_t RDSQLExpressionFieldDefinition::checkText(RDReportDefinition* definition, const CString& text)
+{
+    std::unique_ptr<SQLExpressionDatabase> database = SQLExpressionDatabase::create(definition);
+    if (!database)
+        return ReportError(Status::MemoryFull);
+    return SQLExpressionScanner::check(text, database->getSqlDialect());
 }
 
 uint32_t RDSQLExpressionFieldDefinition::compileWithDatabase()

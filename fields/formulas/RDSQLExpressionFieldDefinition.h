@@ -15,9 +15,18 @@
 #include "foundation/containers/CSObArray.h"
 #include "fields/definitions/RDFieldDefinition.h"
 
+class RDReportDefinition;
+
 class RDSQLExpressionFieldDefinition : public RDFieldDefinition {
     DECLARE_DYNAMIC(RDSQLExpressionFieldDefinition)
 public:
+    // What makes the SQL expression's automation object: the automation layer
+    // installs it; without one the plain field-definition object is made.
+    // Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDSQLExpressionFieldDefinition* field);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    CSProxy* createProxy() override;
+
     static constexpr uint16_t RecordTag = 129;
     // Hints to dependants: the value length changed (data: the old length,
     // a uint32_t), the text changed (data: the old text, a CString), and
@@ -67,6 +76,11 @@ public:
     CString getDisplayText() const override;
 
     const CString& getText() const { return m_text; }
+    // Whether `text` can be the text of an expression of `definition`'s
+    // report: one scalar expression in its database's dialect, with no ";",
+    // comment or unpaired parenthesis outside its literals and quoted names
+    // (SQLExpressionScanner::check). 0, or 31492 with the offending part.
+    [[nodiscard]] static uint32_t checkText(RDReportDefinition* definition, const CString& text);
     // On a change the dependants hear hint 10 with the old text and the
     // compiled state is dropped. Always true.
     bool setText(const CString& text);

@@ -82,12 +82,19 @@ uint32_t matchName(const std::vector<CString>& parts, const std::vector<SQLExpre
 
 } // namespace
 
+uint32_t SQLExpressionScanner::check(const CString& text, QESqlDialect dialect)
+{
+    if (QESqlFault fault; !CheckSqlExpressionText(text.view(), dialect, fault))
+        return scanFailure(CString(QESqlFaultText(fault, text.view())));
+    return 0;
+}
+
 uint32_t SQLExpressionScanner::scan(const CString& text, QESqlDialect dialect,
     const std::vector<SQLExpressionTable>& tables, std::vector<SQLExpressionReference>& references)
 {
     references.clear();
-    if (QESqlFault fault; !CheckSqlExpressionText(text.view(), dialect, fault))
-        return scanFailure(CString(QESqlFaultText(fault, text.view())));
+    if (const uint32_t status = check(text, dialect))
+        return status;
     QESqlTokenizer tokenizer(text.view(), dialect);
     // The parts of the name being read, and whether a "." right after the
     // last one asks for another.

@@ -27,6 +27,10 @@ struct SQLExpressionReference {
 
 class SQLExpressionScanner {
 public:
+    // Whether `text`, written in `dialect`, stands as one scalar expression
+    // (CheckSqlExpressionText): 0, or 31492 reported with the offending
+    // part of the text.
+    [[nodiscard]] static uint32_t check(const CString& text, QESqlDialect dialect);
     // The references of `text`, written in `dialect`, in text order (a
     // field named twice is listed twice). 31492, reported with the
     // offending part of the text, for text that fails the check, and for a

@@ -11,6 +11,7 @@
 class CSCommand;
 class CSOleItem;
 class RDFieldDefinitionInterface;
+class RDFieldManagerInterface;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -74,6 +75,16 @@ public:
         (void)request;
         return IDCANCEL;
     }
+    // The field's distinct values in the modal list dialog over `parent`
+    // (may be null), for browsing only; nothing is shown when there are
+    // none, nor by a headless host.
+    virtual void browseFieldValues(HWND parent, RDFieldManagerInterface* fields, RDFieldDefinitionInterface* field)
+    {
+        (void)parent;
+        (void)fields;
+        (void)field;
+    }
+
     // Asks the user to go on with a step that cannot be undone, `question`
     // saying which: IDYES to go on, else IDNO (the headless answer).
     virtual int confirmIrreversibleStep(const CString& question)

@@ -8,6 +8,7 @@
 #include "analysis/olap/object/RDOlapGridObject.h"
 #include "automation/application/CMApplication.h"
 #include "automation/database/DatabaseAutomation.h"
+#include "automation/fielddefinitions/FieldDefinitionAutomation.h"
 #include "automation/designer/CMDesignerReport.h"
 #include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 #include "automation/report/CMReportFace.h"
@@ -241,6 +242,7 @@ void installEngine()
     InstallDatabaseAutomation();
     // Summaries and running totals answer through their own objects.
     InstallSummaryAndRunningTotalAutomation();
+    InstallFieldDefinitionAutomation();
     CMReportFace::install();
     // The history's selection steps reach reports as designer hosts do.
     (void)CMDesignerReport::install();

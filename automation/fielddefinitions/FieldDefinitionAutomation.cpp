@@ -1,0 +1,15 @@
+#include "automation/fielddefinitions/FieldDefinitionAutomation.h"
+
+#include "automation/fielddefinitions/RDFormulaFieldDefinitionProxy.h"
+#include "automation/fielddefinitions/RDGroupNameFieldDefinitionProxy.h"
+#include "automation/fielddefinitions/RDSQLExpressionFieldDefinitionProxy.h"
+#include "automation/fielddefinitions/RDSpecialVarFieldDefinitionProxy.h"
+
+void InstallFieldDefinitionAutomation()
+{
+    RDFieldDefinitionProxy::install();
+    RDFormulaFieldDefinitionProxy::install();
+    RDSQLExpressionFieldDefinitionProxy::install();
+    RDGroupNameFieldDefinitionProxy::install();
+    RDSpecialVarFieldDefinitionProxy::install();
+}
