@@ -103,9 +103,10 @@ HRESULT RDFormulaFieldDefinitionProxy::XFormulaFieldDefinition::put_Text(BSTR te
         RDReportDefinition* definition = document->getReportDefinition();
         if (!definition)
             return E_POINTER;
-        const uint32_t status
-            = definition->changeFormulaText(&field, CString(text ? text : u""), document->getFormulaSyntax());
-        return SetAutomationErrorFromStatus(IID_IFormulaFieldDefinition, status);
+        // The text is stored whatever its compile answers; the error stays
+        // with the formula, and Check tells it.
+        (void)definition->changeFormulaText(&field, CString(text ? text : u""), document->getFormulaSyntax());
+        return S_OK;
     });
 }
 

@@ -93,7 +93,7 @@ TEST_F(RunningTotalFieldsTest, AddMakesAnEmptySumAndRefusesANameTakenInAnyCase)
 
     for (const char16_t* taken : {u"Sales", u"SALES"}) {
         SCOPED_TRACE(CString(taken).ToUtf8());
-        EXPECT_FALSE(add(taken, stringIdResult(CMRunningTotalFieldDefinitions::InvalidNameStatus)));
+        EXPECT_FALSE(add(taken, messageResult(CMRunningTotalFieldDefinitions::InvalidNameStatus)));
         EXPECT_EQ(lastFieldDefinitionsError(), "Invalid Name.");
     }
     EXPECT_FALSE(add(u"", E_INVALIDARG));
@@ -106,7 +106,7 @@ TEST_F(RunningTotalFieldsTest, AddMakesAnEmptySumAndRefusesANameTakenInAnyCase)
     EXPECT_EQ(found.get(), total.get());
     BSTR unknown = SysAllocString(u"Costs");
     EXPECT_EQ(totals->GetItemByName(unknown, found.out()),
-        stringIdResult(CMRunningTotalFieldDefinitions::InvalidNameStatus));
+        messageResult(CMRunningTotalFieldDefinitions::InvalidNameStatus));
     SysFreeString(unknown);
     EXPECT_FALSE(found);
 }
@@ -119,8 +119,8 @@ TEST_F(RunningTotalFieldsTest, SummaryTypeMustFitTheSummarizedField)
     EXPECT_EQ(total->put_SummaryType(lmSTMaximum), S_OK);
     EXPECT_EQ(fit->getOperation(), 0);
 
-    const HRESULT cannot = stringIdResult(CannotConvertSummaryTypeStatus);
-    const HRESULT invalid = stringIdResult(InvalidSummaryTypeStatus);
+    const HRESULT cannot = messageResult(CannotConvertSummaryTypeStatus);
+    const HRESULT invalid = messageResult(InvalidSummaryTypeStatus);
     const struct {
         const char16_t* field;
         LONG type;
@@ -213,7 +213,7 @@ TEST_F(RunningTotalFieldsTest, GroupFieldAndFormulaConditionsAnswerOnlyForTheirK
     addGroups(2);
     ComPtr<IRunningTotalFieldDefinition> total = add(u"Conditions");
     RDRunningTotalFieldDefinition* conditions = model(u"Conditions");
-    const HRESULT mismatched = stringIdResult(RDRunningTotalFieldDefinitionProxy::ConditionMismatchStatus);
+    const HRESULT mismatched = messageResult(RDRunningTotalFieldDefinitionProxy::ConditionMismatchStatus);
     SHORT group = -1;
     EXPECT_EQ(total->get_EvaluateGroupNumber(&group), mismatched);
     EXPECT_EQ(lastFieldDefinitionsError(), "Running total condition for evaluation or reset is mismatched.");
@@ -273,7 +273,7 @@ TEST_F(RunningTotalFieldsTest, DeleteTakesPositionsAndNamesAndKeepsWhatIsUsed)
 {
     add(u"First");
     ComPtr<IRunningTotalFieldDefinition> second = add(u"Second");
-    const HRESULT invalid = stringIdResult(CMRunningTotalFieldDefinitions::InvalidNameStatus);
+    const HRESULT invalid = messageResult(CMRunningTotalFieldDefinitions::InvalidNameStatus);
     const struct {
         VARIANT index;
         HRESULT expected;
@@ -292,7 +292,7 @@ TEST_F(RunningTotalFieldsTest, DeleteTakesPositionsAndNamesAndKeepsWhatIsUsed)
     RDRunningTotalFieldDefinition* used = model(u"Second");
     used->addUse();
     VARIANT byName = textArgument(u"second");
-    EXPECT_EQ(totals->Delete(byName), stringIdResult(CMRunningTotalFieldDefinitions::FieldInUseStatus));
+    EXPECT_EQ(totals->Delete(byName), messageResult(CMRunningTotalFieldDefinitions::FieldInUseStatus));
     EXPECT_EQ(lastFieldDefinitionsError(), "Error in File %1s:\nField is in use.");
     used->releaseUse();
     markQuiet();

@@ -111,15 +111,15 @@ TEST_F(SummaryFieldsTest, AddChecksTheFourthArgumentAndTheOperationAgainstTheFie
     EXPECT_EQ(modelOf(summary.get())->getSecondField(), amount);
 
     EXPECT_EQ(add(1, textArgument(u"{orders.city}"), lmSTAverage, missingArgument(), summary),
-        stringIdResult(InvalidSummaryTypeStatus));
+        messageResult(InvalidSummaryTypeStatus));
     EXPECT_EQ(lastFieldDefinitionsError(), "Error in File %1s:\nInvalid summary type.");
     EXPECT_EQ(add(1, textArgument(u"{orders.city}"), lmSTMaximum, missingArgument(), summary), S_OK);
     EXPECT_EQ(add(1, textArgument(u"{orders.amount}"), static_cast<LMSummaryType>(20), missingArgument(), summary),
-        stringIdResult(InvalidSummaryTypeStatus));
+        messageResult(InvalidSummaryTypeStatus));
     EXPECT_EQ(add(1, textArgument(u"{orders.nothing}"), lmSTSum, missingArgument(), summary), E_INVALIDARG);
     // A percentage needs a summary, and any other operation a field that is none.
     EXPECT_EQ(add(2, textArgument(u"{orders.amount}"), lmSTDPercentage, integerArgument(1), summary),
-        stringIdResult(InvalidSummaryTypeStatus));
+        messageResult(InvalidSummaryTypeStatus));
     EXPECT_EQ(add(2, dispatchArgument(sum.get()), lmSTSum, missingArgument(), summary), E_INVALIDARG);
     // The percentage needs a level above its base.
     EXPECT_EQ(add(1, dispatchArgument(sum.get()), lmSTDPercentage, integerArgument(1), summary), E_INVALIDARG);
@@ -166,7 +166,7 @@ TEST_F(SummaryFieldsTest, APercentageOfGroupTwoOverGroupOneHoldsBothOfItsSummari
     }
     ASSERT_GT(position, 0) << "the denominator is one of the report's summaries";
     VARIANT index = integerArgument(position);
-    EXPECT_EQ(summaries->Delete(index), stringIdResult(CMSummaryFieldDefinitions::FieldInUseStatus));
+    EXPECT_EQ(summaries->Delete(index), messageResult(CMSummaryFieldDefinitions::FieldInUseStatus));
 
     // Leaving the percentage gives both back.
     EXPECT_EQ(share->put_SummaryType(lmSTAverage), S_OK);
@@ -234,8 +234,8 @@ TEST_F(SummaryFieldsTest, SummaryTypePutsFollowTheFieldAndTellTheViews)
     markQuiet();
     EXPECT_EQ(sum->put_SummaryType(lmSTSum), S_OK);
     EXPECT_TRUE(view.hints.empty()) << "the same type changes nothing";
-    EXPECT_EQ(sum->put_SummaryType(static_cast<LMSummaryType>(20)), stringIdResult(InvalidSummaryTypeStatus));
-    const HRESULT cannot = stringIdResult(CannotConvertSummaryTypeStatus);
+    EXPECT_EQ(sum->put_SummaryType(static_cast<LMSummaryType>(20)), messageResult(InvalidSummaryTypeStatus));
+    const HRESULT cannot = messageResult(CannotConvertSummaryTypeStatus);
     const struct {
         ISummaryFieldDefinition* summary;
         LMSummaryType type;
@@ -309,7 +309,7 @@ TEST_F(SummaryFieldsTest, DeleteRefusesWhatIsUsedAndNamesThatAreNoReportSummary)
     ComPtr<ISummaryFieldDefinition> first = added(0, u"{orders.amount}", lmSTSum);
     ComPtr<ISummaryFieldDefinition> second = added(0, u"{orders.amount}", lmSTMaximum);
     ASSERT_FALSE(modelOf(second.get())->getFormulaForm().IsEmpty());
-    const HRESULT invalid = stringIdResult(CMSummaryFieldDefinitions::InvalidNameStatus);
+    const HRESULT invalid = messageResult(CMSummaryFieldDefinitions::InvalidNameStatus);
     for (auto c : {std::pair{integerArgument(0), DISP_E_BADINDEX}, std::pair{integerArgument(3), DISP_E_BADINDEX},
              std::pair{textArgument(u"{orders.amount}"), invalid}, std::pair{integerArgument(1, VT_R8), invalid}}) {
         EXPECT_EQ(summaries->Delete(c.first), c.second);
@@ -319,7 +319,7 @@ TEST_F(SummaryFieldsTest, DeleteRefusesWhatIsUsedAndNamesThatAreNoReportSummary)
     RDSummaryFieldDefinition* used = modelOf(first.get());
     used->addUse();
     VARIANT position = integerArgument(1);
-    EXPECT_EQ(summaries->Delete(position), stringIdResult(CMSummaryFieldDefinitions::FieldInUseStatus));
+    EXPECT_EQ(summaries->Delete(position), messageResult(CMSummaryFieldDefinitions::FieldInUseStatus));
     EXPECT_EQ(lastFieldDefinitionsError(), "Error in File %1s:\nField is in use.");
     markQuiet();
     VARIANT byName = textArgument(CString(modelOf(second.get())->getFormulaForm()).GetString());

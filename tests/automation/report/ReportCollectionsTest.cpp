@@ -12,10 +12,13 @@
 #include "tests/automation/AutomationTestReports.h"
 #include "typelib/Lumora/IAreas.h"
 #include "typelib/Lumora/IDatabase.h"
+#include "typelib/Lumora/IFormulaFieldDefinitions.h"
+#include "typelib/Lumora/IGroupNameFieldDefinitions.h"
 #include "typelib/Lumora/IParameterFieldDefinitions.h"
 #include "typelib/Lumora/IPrintingStatus.h"
 #include "typelib/Lumora/IReportAlerts.h"
 #include "typelib/Lumora/IRunningTotalFieldDefinitions.h"
+#include "typelib/Lumora/ISQLExpressionFieldDefinitions.h"
 #include "typelib/Lumora/ISection.h"
 #include "typelib/Lumora/ISections.h"
 #include "typelib/Lumora/ISortFields.h"
@@ -145,29 +148,57 @@ TEST_F(ReportCollectionsTest, AMainReportHasNoParentAndASubreportLeadsToItsMainR
     EXPECT_EQ(sectionsParent.get(), subreport->GetInterface(IID_IDispatch));
 }
 
-TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAreNotThereYet)
+TEST_F(ReportCollectionsTest, TheFieldDefinitionCollectionsAnswerWhereTheyAreBuilt)
 {
     ASSERT_TRUE(m_report);
-    const std::pair<const char*, std::function<HRESULT(IDispatch**)>> members[] = {
+    const struct {
+        const char* name;
+        std::function<HRESULT(IDispatch**)> member;
+        IID dual;
+        HRESULT expected;
+    } members[] = {
         {"FormulaFields",
             [&](IDispatch** out) {
                 return m_report->get_FormulaFields(reinterpret_cast<IFormulaFieldDefinitions**>(out));
-            }},
+            },
+            IID_IFormulaFieldDefinitions, S_OK},
         {"GroupNameFields",
             [&](IDispatch** out) {
                 return m_report->get_GroupNameFields(reinterpret_cast<IGroupNameFieldDefinitions**>(out));
-            }},
+            },
+            IID_IGroupNameFieldDefinitions, S_OK},
+        {"SummaryFields",
+            [&](IDispatch** out) {
+                return m_report->get_SummaryFields(reinterpret_cast<ISummaryFieldDefinitions**>(out));
+            },
+            IID_ISummaryFieldDefinitions, S_OK},
+        {"RunningTotalFields",
+            [&](IDispatch** out) {
+                return m_report->get_RunningTotalFields(reinterpret_cast<IRunningTotalFieldDefinitions**>(out));
+            },
+            IID_IRunningTotalFieldDefinitions, S_OK},
         {"SQLExpressionFields",
             [&](IDispatch** out) {
                 return m_report->get_SQLExpressionFields(reinterpret_cast<ISQLExpressionFieldDefinitions**>(out));
-            }},
+            },
+            IID_ISQLExpressionFieldDefinitions, S_OK},
     };
-    for (const auto& [name, member] : members) {
+    for (const auto& entry : members) {
         IDispatch* out = reinterpret_cast<IDispatch*>(m_report.get());
-        EXPECT_EQ(member(&out), E_NOTIMPL) << name;
-        EXPECT_EQ(out, nullptr) << name;
+        EXPECT_EQ(entry.member(&out), entry.expected) << entry.name;
+        if (entry.expected != S_OK) {
+            EXPECT_EQ(out, nullptr) << entry.name;
+            continue;
+        }
+        ComPtr<IDispatch> collection = ComPtr<IDispatch>::adopt(out);
+        ASSERT_TRUE(collection) << entry.name;
+        // The collection answers its own dual interface with the part it
+        // was handed out as.
+        ComPtr<IUnknown> dual;
+        ASSERT_EQ(collection->QueryInterface(entry.dual, reinterpret_cast<void**>(dual.out())), S_OK) << entry.name;
+        EXPECT_EQ(static_cast<IUnknown*>(collection.get()), dual.get()) << entry.name;
     }
-    // The summaries and running totals are there, empty in a new report.
+    // The summaries and running totals are empty in a new report.
     ComPtr<ISummaryFieldDefinitions> summaries;
     ASSERT_EQ(m_report->get_SummaryFields(summaries.out()), S_OK);
     ComPtr<IRunningTotalFieldDefinitions> runningTotals;
