@@ -15,6 +15,7 @@
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/DatabaseFieldListTables.h"
+#include "tools/lumora/report/FieldDefinitionListing.h"
 
 #include <cstdio>
 #include <cstring>
@@ -130,13 +131,27 @@ int fields(const std::string& file, const FieldCollectOptions& options)
 const std::vector<HostCommand>& FieldCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"fields", "FILE [SWITCH[=0|1]...]", {},
+        {"fields", "FILE [SWITCH[=0|1]...]", {{"--definitions", "KIND"}},
             "Print the designer's field list of the report FILE as an indented tree, the database fields of its "
             "tables under each table and its database; a switch alone turns it on. "
             "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
             "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
-            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1",
+            "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1. "
+            "With --definitions KIND (formula, sql, special, group-name or database) it prints instead the "
+            "report's field definitions of that kind as an automation host reaches them (the report's "
+            "FormulaFields, SQLExpressionFields and GroupNameFields, each special and database field's own "
+            "object), one line each: the Name hosts read, the automation kind and the value type, separated "
+            "by tabs; no switch goes with it.",
             [](const CommandArguments& arguments) {
+                if (arguments.has("--definitions")) {
+                    const std::string kind = arguments.value("--definitions");
+                    if (!IsFieldDefinitionKind(kind))
+                        return ReportUsageError("--definitions takes formula, sql, special, group-name or "
+                                                "database, not " + TerminalSafe(kind));
+                    if (arguments.operands().size() > 1)
+                        return ReportUsageError("no switch goes with --definitions");
+                    return PrintFieldDefinitions(arguments.operand(0), kind);
+                }
                 FieldCollectOptions options;
                 for (size_t i = 1; i < arguments.operands().size(); ++i) {
                     if (!applySwitch(arguments.operand(i), options))

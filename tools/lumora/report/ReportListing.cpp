@@ -13,6 +13,12 @@
 
 int PrintReportListing(const std::string& file, const ReportListingWriter& write)
 {
+    return PrintReportDocumentListing(file, [&write](RDReportDocument&, IReport& report, std::string& out,
+                                                const char*& what) { return write(report, out, what); });
+}
+
+int PrintReportDocumentListing(const std::string& file, const ReportDocumentListingWriter& write)
+{
     ReportHost host;
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     if (const uint32_t status = document->openDocument(CString::FromUtf8(file), CSDoc::OpenReadOnlyDenyWrite, FALSE)) {
@@ -24,7 +30,7 @@ int PrintReportListing(const std::string& file, const ReportListingWriter& write
     const char* what = "IReport";
     std::string out;
     if (SUCCEEDED(result))
-        result = write(*report, out, what);
+        result = write(*document, *report, out, what);
     if (FAILED(result)) {
         ReportMemberFailure(file, what, result);
         return 1;

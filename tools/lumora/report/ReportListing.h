@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+class RDReportDocument;
 struct IReport;
 
 // Writes into its `out` what the command lists of `report`; a failing
@@ -16,3 +17,8 @@ using ReportListingWriter = std::function<HRESULT(IReport& report, std::string& 
 // The listing `write` makes of the report `file`, printed to the standard
 // output: 0; 1 when the file does not open or a member fails, reported.
 int PrintReportListing(const std::string& file, const ReportListingWriter& write);
+
+// The same for a listing that also reads the report document's model.
+using ReportDocumentListingWriter
+    = std::function<HRESULT(RDReportDocument& document, IReport& report, std::string& out, const char*& what)>;
+int PrintReportDocumentListing(const std::string& file, const ReportDocumentListingWriter& write);

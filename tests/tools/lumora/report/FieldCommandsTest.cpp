@@ -149,7 +149,7 @@ TEST_F(FieldCommandsTest, FieldsRefusesUnknownSwitchesAndFilesThatHoldNoReport)
     const ProgramRun unknown = RunLumora("fields '" + report.string() + "' sortEverything");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.output, "lumora: fields: unknown switch 'sortEverything'\n"
-                              "usage: lumora fields FILE [SWITCH[=0|1]...]\n");
+                              "usage: lumora fields FILE [SWITCH[=0|1]...] [--definitions KIND]\n");
     EXPECT_EQ(RunLumora("fields '" + report.string() + "' plainNames=2").status, 2);
     EXPECT_EQ(RunLumora("fields").status, 2);
 
@@ -163,7 +163,8 @@ TEST_F(FieldCommandsTest, HelpListsTheFieldsCommand)
 {
     const ProgramRun help = RunLumora("help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("  fields FILE [SWITCH[=0|1]...]\n"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("  fields FILE [SWITCH[=0|1]...] [--definitions KIND]\n"), std::string::npos)
+        << help.output;
 }
 
 } // namespace
