@@ -3,9 +3,15 @@
 // kind of each model kind, the value type, the names, the use count, the
 // value outside and inside a formatting event, and the orphan.
 #include "automation/shared/RDFieldDefinitionProxy.h"
+#include "data/parameters/DSDataSourceParameters.h"
+#include "data/parameters/DSPromptingVarValue.h"
 #include "data/records/DSDataContext.h"
+#include "data/sources/source/DSDataSource.h"
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/formulas/RDSQLExpressionFieldDefinition.h"
+#include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "report/document/FormattingContext.h"
@@ -136,6 +142,72 @@ TEST_F(FieldDefinitionFrameTest, ValueIsEmptyOutsideAFormattingEventAndForUnused
     EXPECT_EQ(value.vt, VT_EMPTY);
     report.document->setFormattingContext(nullptr);
     formula->releaseUse();
+}
+
+TEST_F(FieldDefinitionFrameTest, InsideAnEventTheValueIsTheCurrentRecordsInHostUnits)
+{
+    // A currency parameter the data source holds as 1234 hundredths.
+    RDPromptingVarFieldDefinition* rate = nullptr;
+    ASSERT_EQ(report.fields->findOrCreatePromptingVarField(u"Rate", rate, RDFieldDefinition::CurrencyType, u""),
+        Status::Ok);
+    rate->addUse();
+    auto* parameters = new DSDataSourceParameters();
+    auto* parameter = new DSPromptingVarValue(rate);
+    RDPromptingVarFieldDefinition::Value stored;
+    stored.isNull = false;
+    stored.number = 1234;
+    ASSERT_EQ(parameter->addValue(&stored), Status::Ok);
+    ASSERT_TRUE(parameters->addParameter(parameter));
+    DSDataSource source(DSDataSourceBase::KindDataSource, parameters, nullptr);
+    DSDataContext context(&source);
+    FrameFormattingContext formatting(&context);
+    // The frame's own object, whatever the kind's proxy maker is.
+    auto* proxy = new RDFieldDefinitionProxy(rate);
+    auto* face = static_cast<IFieldDefinition*>(proxy->GetInterface(IID_IFieldDefinition));
+    ASSERT_NE(face, nullptr);
+    VARIANT value;
+    EXPECT_EQ(face->get_Value(&value), S_OK);
+    EXPECT_EQ(value.vt, VT_EMPTY) << "no event, no value";
+    report.document->setFormattingContext(&formatting);
+    EXPECT_EQ(face->get_Value(&value), S_OK);
+    EXPECT_EQ(value.vt, VT_R8);
+    EXPECT_DOUBLE_EQ(value.dblVal, 12.34);
+    report.document->setFormattingContext(nullptr);
+    delete proxy;
+    rate->releaseUse();
+}
+
+TEST_F(FieldDefinitionFrameTest, TheKindTestsRunInTheirOrderOverEveryKind)
+{
+    RDFormulaFieldDefinition* formula = report.addFormula(u"Plain", u"1");
+    RDDatabaseFieldDefinition* column = report.addDatabaseField(u"orders", u"freight", RDFieldDefinition::NumberType);
+    RDSpecialVarFieldDefinition* special = nullptr;
+    ASSERT_EQ(report.fields->getSpecialField(7, special), Status::Ok);
+    RDGroupNameFieldDefinition* groupName = nullptr;
+    ASSERT_EQ(report.fields->getGroupNameField(RDGroupNameFieldDefinition::ReportGroup, 0, groupName), Status::Ok);
+    RDPromptingVarFieldDefinition* parameter = nullptr;
+    ASSERT_EQ(report.fields->findOrCreatePromptingVarField(u"Region", parameter, RDFieldDefinition::StringType, u""),
+        Status::Ok);
+    RDSummaryFieldDefinition* summary = nullptr;
+    ASSERT_EQ(report.fields->createSummaryField(report.definition->getReportAreaPair(), column, 0, nullptr, 0,
+                  summary, 0, 0, 0),
+        Status::Ok);
+    RDSQLExpressionFieldDefinition* expression = nullptr;
+    ASSERT_EQ(report.fields->createSQLExpressionField(u"Margin", expression), Status::Ok);
+    RDFormulaFieldDefinition* condition = nullptr;
+    ASSERT_EQ(report.fields->createFormulaField(u"Group Name Formula", condition, RDFieldDefinition::GroupNameFormula),
+        Status::Ok);
+    const struct {
+        RDFieldDefinition* field;
+        LMFieldKind kind;
+    } cases[] = {{column, lmDatabaseField}, {formula, lmFormulaField}, {condition, lmFormulaField},
+        {special, lmSpecialVarField}, {groupName, lmGroupNameField}, {parameter, lmParameterField},
+        {summary, lmSummaryField}, {expression, lmSQLExpressionField}};
+    for (const auto& entry : cases) {
+        LMFieldKind kind = static_cast<LMFieldKind>(0);
+        EXPECT_TRUE(RDFieldDefinitionProxy::kindOf(*entry.field, kind));
+        EXPECT_EQ(kind, entry.kind) << entry.field->getFormulaName().ToUtf8();
+    }
 }
 
 TEST_F(FieldDefinitionFrameTest, InterfaceMapAndErrorSupport)
