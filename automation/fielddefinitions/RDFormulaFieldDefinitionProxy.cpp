@@ -131,7 +131,8 @@ HRESULT RDFormulaFieldDefinitionProxy::XFormulaFieldDefinition::Check(VARIANT_BO
         return E_POINTER;
     *ok = VARIANT_TRUE;
     *message = nullptr;
-    return outer()->readMember([&](RDFieldDefinition& field) { return AnswerFieldCheck(field.compile(), ok, message); });
+    return outer()->readMember(
+        [&](RDFieldDefinition& field) { return AnswerFieldCheck(field.compile(), ok, message); });
 }
 
 HRESULT RDFormulaFieldDefinitionProxy::XDesignerFormulaFieldDefinition::QueryInterface(REFIID iid, void** object)

@@ -115,7 +115,8 @@ HRESULT RDSQLExpressionFieldDefinitionProxy::XSQLExpressionFieldDefinition::get_
     if (!text)
         return E_POINTER;
     *text = nullptr;
-    return outer()->readMember([&](RDFieldDefinition&) { return ReturnBstr(text, outer()->getExpression()->getText()); });
+    return outer()->readMember(
+        [&](RDFieldDefinition&) { return ReturnBstr(text, outer()->getExpression()->getText()); });
 }
 
 HRESULT RDSQLExpressionFieldDefinitionProxy::XSQLExpressionFieldDefinition::put_Text(BSTR text)
@@ -138,8 +139,9 @@ HRESULT RDSQLExpressionFieldDefinitionProxy::XSQLExpressionFieldDefinition::Chec
         return E_POINTER;
     *ok = VARIANT_TRUE;
     *message = nullptr;
-    return outer()->readMember(
-        [&](RDFieldDefinition&) { return AnswerFieldCheck(outer()->getExpression()->compileWithDatabase(), ok, message); });
+    return outer()->readMember([&](RDFieldDefinition&) {
+        return AnswerFieldCheck(outer()->getExpression()->compileWithDatabase(), ok, message);
+    });
 }
 
 HRESULT RDSQLExpressionFieldDefinitionProxy::XDesignerSQLExpressionFieldDefinition::QueryInterface(REFIID iid,

@@ -404,13 +404,15 @@ HRESULT CMReportFace::fieldDefinitionsToCome(Fields** fields) const
 HRESULT CMReportFace::XReport::get_FormulaFields(IFormulaFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->makeFieldCollection<CMFormulaFieldDefinitions>(fields, &CMFormulaFieldDefinitions::getFormulaFieldDefinitions);
+    return outer()->makeFieldCollection<CMFormulaFieldDefinitions>(fields,
+        &CMFormulaFieldDefinitions::getFormulaFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_GroupNameFields(IGroupNameFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->makeFieldCollection<CMGroupNameFieldDefinitions>(fields, &CMGroupNameFieldDefinitions::getGroupNameFieldDefinitions);
+    return outer()->makeFieldCollection<CMGroupNameFieldDefinitions>(fields,
+        &CMGroupNameFieldDefinitions::getGroupNameFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_SummaryFields(ISummaryFieldDefinitions** fields)
@@ -444,7 +446,8 @@ HRESULT CMReportFace::XReport::get_RunningTotalFields(IRunningTotalFieldDefiniti
 HRESULT CMReportFace::XReport::get_SQLExpressionFields(ISQLExpressionFieldDefinitions** fields)
 {
     const AutomationLock lock;
-    return outer()->makeFieldCollection<CMSQLExpressionFieldDefinitions>(fields, &CMSQLExpressionFieldDefinitions::getSQLExpressionFieldDefinitions);
+    return outer()->makeFieldCollection<CMSQLExpressionFieldDefinitions>(fields,
+        &CMSQLExpressionFieldDefinitions::getSQLExpressionFieldDefinitions);
 }
 
 HRESULT CMReportFace::XReport::get_VerifyOnEveryPrint(VARIANT_BOOL* value)
