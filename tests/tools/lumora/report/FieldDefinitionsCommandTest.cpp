@@ -79,4 +79,23 @@ TEST_F(FieldDefinitionsCommandTest, TheCollectionsAnswerLateBoundByMemberNames)
         "FormulaFields.Item(2)\t0x8002000B\tDISP_E_BADINDEX\n");
 }
 
+TEST_F(FieldDefinitionsCommandTest, AFieldFoundByItsFormulaFormAnswersItsKindsMembers)
+{
+    const ProgramRun run = automation("--field '{@Amount}' --get Name --get FormulaFieldName --get Kind --get Text"
+                                      " --put 'Text={order_lines.quantity} * 2' --get Text"
+                                      " --field '{customers.country}' --get DatabaseFieldName --get TableAliasName"
+                                      " --get Kind");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output,
+        "Name\t0x00000000\t{@Amount}\n"
+        "FormulaFieldName\t0x00000000\tAmount\n"
+        "Kind\t0x00000000\t2\n"
+        "Text\t0x00000000\t{order_lines.quantity} * {order_lines.unit_price} * (1 - {order_lines.discount})\n"
+        "Text\t0x00000000\t{order_lines.quantity} * 2\n"
+        "Text\t0x00000000\t{order_lines.quantity} * 2\n"
+        "DatabaseFieldName\t0x00000000\tcountry\n"
+        "TableAliasName\t0x00000000\tcustomers\n"
+        "Kind\t0x00000000\t1\n");
+}
+
 } // namespace
