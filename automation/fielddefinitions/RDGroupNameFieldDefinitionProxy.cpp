@@ -167,10 +167,6 @@ HRESULT RDGroupNameFieldDefinitionProxy::XGroupNameFieldDefinition::get_GroupNam
 HRESULT RDGroupNameFieldDefinitionProxy::XGroupNameFieldDefinition::put_GroupNameConditionFormula(BSTR text)
 {
     return outer()->changeMember([&](RDFieldDefinition&) {
-        try {
-            return outer()->putConditionFormula(*outer()->getGroupNameField(), CString(text ? text : u""));
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
+        return outer()->putConditionFormula(*outer()->getGroupNameField(), CString(text ? text : u""));
     });
 }

@@ -42,6 +42,7 @@
 #include "typelib/Lumora/IFieldDefinition.h"
 
 #include <cstdint>
+#include <new>
 
 class RDFieldDefinition;
 class RDReportDocument;
@@ -101,12 +102,13 @@ public:
     HRESULT getFieldValue(VARIANT* value, REFIID iid, int32_t which) const;
 
     // The frame of a member that reads: the automation lock, then E_POINTER
-    // for an orphan, then `body(definition)`'s answer.
+    // for an orphan, then `body(definition)`'s answer; memory that runs out
+    // in the body is E_OUTOFMEMORY, never an exception out of the member.
     template <class Body> HRESULT readMember(Body body) const
     {
         const AutomationLock lock;
         RDFieldDefinition* field = getFieldDefinition();
-        return field ? body(*field) : E_POINTER;
+        return field ? runBody(body, *field) : E_POINTER;
     }
     // The frame of a put or changing method: as readMember, with
     // E_ACCESSDENIED before the body while the document takes no
@@ -117,13 +119,22 @@ public:
         RDFieldDefinition* field = getFieldDefinition();
         if (!field)
             return E_POINTER;
-        return acceptsAutomationEdits(m_document) ? body(*field) : E_ACCESSDENIED;
+        return acceptsAutomationEdits(m_document) ? runBody(body, *field) : E_ACCESSDENIED;
     }
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
+    template <class Body> static HRESULT runBody(Body& body, RDFieldDefinition& field)
+    {
+        try {
+            return body(field);
+        } catch (const std::bad_alloc&) {
+            return E_OUTOFMEMORY;
+        }
+    }
+
     struct XFieldDefinition final : CSDualPart<RDFieldDefinitionProxy, IFieldDefinition> {
         using CSDualPart::CSDualPart;
         HRESULT get_Kind(LMFieldKind* kind) override;

@@ -165,6 +165,10 @@ TEST_F(SQLExpressionFieldsTest, TheDesignerRenamesThroughTheDialogAndDeletesThro
     ComPtr<IDSQLExpressionFieldDefinition> designer;
     ASSERT_EQ(expression->QueryInterface(IID_IDSQLExpressionFieldDefinition, reinterpret_cast<void**>(designer.out())),
         S_OK);
+    // The workshop opens once the sample database's connections do.
+    EXPECT_EQ(designer->editSQLExpressionField(0), S_OK);
+    EXPECT_EQ(host.workshopField, manager().findSQLExpressionField(u"Spare"));
+    EXPECT_EQ(expressionText(expression.get()), u"1") << "cancelled";
     host.nameAnswer = IDOK;
     host.enteredName = u"Renamed";
     EXPECT_EQ(designer->renameSQLExpressionField(0), S_OK);
