@@ -26,10 +26,10 @@
 //     finishFieldChange, which clears the command history, so that no undo
 //     step refers to a definition that was destroyed.
 #include "foundation/automation/CSCollection.h"
+#include "automation/shared/WithoutExceptions.h"
 #include "foundation/automation/VariantHelpers.h"
 
 #include <cstdint>
-#include <new>
 
 class RDFieldDefinition;
 class RDFieldManager;
@@ -98,15 +98,8 @@ public:
     }
 
     // Memory that runs out while names and texts are copied is
-    // E_OUTOFMEMORY, never an exception out of a COM method.
-    template <class Call> static HRESULT withoutExceptions(Call call)
-    {
-        try {
-            return call();
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-    }
+    // E_OUTOFMEMORY (WithoutExceptions).
+    template <class Call> static HRESULT withoutExceptions(Call call) { return WithoutExceptions(call); }
 
 protected:
     // The clone's creator reference taken; null (nothing to release) for

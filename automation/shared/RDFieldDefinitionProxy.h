@@ -35,6 +35,7 @@
 //     and hand the body the live definition;
 //   - a collection of the kind derives from CMFieldDefinitionCollection
 //     (CMFieldDefinitionCollection.h says how).
+#include "automation/shared/WithoutExceptions.h"
 #include "foundation/automation/CSProxy.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "foundation/automation/AutomationMutex.h"
@@ -42,7 +43,6 @@
 #include "typelib/Lumora/IFieldDefinition.h"
 
 #include <cstdint>
-#include <new>
 
 class RDFieldDefinition;
 class RDReportDocument;
@@ -108,7 +108,7 @@ public:
     {
         const AutomationLock lock;
         RDFieldDefinition* field = getFieldDefinition();
-        return field ? runBody(body, *field) : E_POINTER;
+        return field ? WithoutExceptions([&] { return body(*field); }) : E_POINTER;
     }
     // The frame of a put or changing method: as readMember, with
     // E_ACCESSDENIED before the body while the document takes no
@@ -119,22 +119,13 @@ public:
         RDFieldDefinition* field = getFieldDefinition();
         if (!field)
             return E_POINTER;
-        return acceptsAutomationEdits(m_document) ? runBody(body, *field) : E_ACCESSDENIED;
+        return acceptsAutomationEdits(m_document) ? WithoutExceptions([&] { return body(*field); }) : E_ACCESSDENIED;
     }
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;
 
 private:
-    template <class Body> static HRESULT runBody(Body& body, RDFieldDefinition& field)
-    {
-        try {
-            return body(field);
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-    }
-
     struct XFieldDefinition final : CSDualPart<RDFieldDefinitionProxy, IFieldDefinition> {
         using CSDualPart::CSDualPart;
         HRESULT get_Kind(LMFieldKind* kind) override;
