@@ -27,12 +27,13 @@
 //   - the dual part, a CSDualPart, repeats the common members in one line
 //     each: `return outer()->getValueType(type);` (Kind answers the kind's
 //     constant through answerKind), the value members with the kind's IID:
-//     `return outer()->getFieldValue(value, IID_IThingFieldDefinition, 0);`;
+//     `return outer()->getFieldValue(value, IID_IThingFieldDefinition, CurrentRecord);`;
 //   - its own members clear their out value (E_POINTER without one), then
 //     run their body through readMember (gets) or changeMember (puts and
 //     changing methods), which take the automation lock, answer E_POINTER
-//     for an orphan (and E_ACCESSDENIED for a change the document refuses)
-//     and hand the body the live definition;
+//     for an orphan (and E_ACCESSDENIED for a change the document refuses),
+//     hand the body the live definition and turn its running out of memory
+//     into E_OUTOFMEMORY;
 //   - a collection of the kind derives from CMFieldDefinitionCollection
 //     (CMFieldDefinitionCollection.h says how).
 #include "automation/shared/WithoutExceptions.h"
