@@ -17,7 +17,6 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/fielddefinitions/FieldDefinitionAutomation.h"
-#include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/map/DSMapBridge.h"
@@ -84,8 +83,6 @@ public:
         InstallObjectCommandMakers();
         // Every report's database answers IDatabase through its proxy.
         InstallDatabaseAutomation();
-        // Summaries and running totals answer through their own objects.
-        InstallSummaryAndRunningTotalAutomation();
         // Every field definition answers through its kind's automation object.
         InstallFieldDefinitionAutomation();
         InstallOlapCubeServices();

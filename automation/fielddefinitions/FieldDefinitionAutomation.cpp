@@ -2,8 +2,10 @@
 
 #include "automation/fielddefinitions/RDFormulaFieldDefinitionProxy.h"
 #include "automation/fielddefinitions/RDGroupNameFieldDefinitionProxy.h"
+#include "automation/fielddefinitions/RDRunningTotalFieldDefinitionProxy.h"
 #include "automation/fielddefinitions/RDSQLExpressionFieldDefinitionProxy.h"
 #include "automation/fielddefinitions/RDSpecialVarFieldDefinitionProxy.h"
+#include "automation/fielddefinitions/RDSummaryFieldDefinitionProxy.h"
 
 void InstallFieldDefinitionAutomation()
 {
@@ -12,4 +14,6 @@ void InstallFieldDefinitionAutomation()
     RDSQLExpressionFieldDefinitionProxy::install();
     RDGroupNameFieldDefinitionProxy::install();
     RDSpecialVarFieldDefinitionProxy::install();
+    RDSummaryFieldDefinitionProxy::install();
+    RDRunningTotalFieldDefinitionProxy::install();
 }

@@ -10,7 +10,6 @@
 #include "automation/database/DatabaseAutomation.h"
 #include "automation/fielddefinitions/FieldDefinitionAutomation.h"
 #include "automation/designer/CMDesignerReport.h"
-#include "automation/fielddefinitions/FieldDefinitionsAutomation.h"
 #include "automation/report/CMReportFace.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "commands/formats/Alignment.h"
@@ -240,8 +239,6 @@ void installEngine()
     // A report's database answers IDatabase through its proxy, as in the
     // module.
     InstallDatabaseAutomation();
-    // Summaries and running totals answer through their own objects.
-    InstallSummaryAndRunningTotalAutomation();
     InstallFieldDefinitionAutomation();
     CMReportFace::install();
     // The history's selection steps reach reports as designer hosts do.
