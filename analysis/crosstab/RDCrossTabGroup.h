@@ -33,6 +33,15 @@ public:
     {
         return dynamic_cast<RDCrossTabGroupCondition*>(this->getCondition());
     }
+    // Copies `options` into the group's condition, which takes the group
+    // as its owner again; nothing without a condition.
+    void setGroupOptions(const RDGroupOptions& options)
+    {
+        if (RDCrossTabGroupCondition* condition = getCrossTabCondition()) {
+            condition->getOptions() = options;
+            condition->attachToGroup(this);
+        }
+    }
 
     // ---- records ----
     // The version-5 legacy group with the condition's group options; 14594

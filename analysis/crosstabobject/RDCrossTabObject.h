@@ -54,6 +54,30 @@ public:
     RDCrossTabDefinition* getCrossTabDefinition() const;
     RDCrossTabStyle* getCrossTabStyle() const;
 
+    // ---- automation (RDCrossTabObjectAutomation.cpp) ----
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a cross-tab's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDCrossTabObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
+    // The type library's CrossTabObject coclass.
+    bool getClassId(CLSID& classId) const override;
+    // A grouping on `field` after the last one (the grand total first when
+    // there is none), then the grid laid out again; 14596 without a
+    // definition.
+    [[nodiscard]] uint32_t addRowGroup(RDFieldDefinition* field);
+    [[nodiscard]] uint32_t addColumnGroup(RDFieldDefinition* field);
+    // The groupings, without the grand total.
+    int32_t getRowGroupCount() const;
+    int32_t getColumnGroupCount() const;
+    // Some row or column grouping is sorted in specified order.
+    bool usesSpecifiedOrder() const { return hasSpecifiedOrderGrouping(); }
+    // A top-N grouping can be offered: there is a row grouping and no
+    // grouping is sorted in specified order.
+    bool canDoTopN() const { return !usesSpecifiedOrder() && getRowGroupCount() > 0; }
+
     // ---- kind ----
     bool isCrossTabObject() const override { return true; }
     uint16_t getRecordTag() const override { return RecordTag; }

@@ -178,6 +178,38 @@ void RDGridObject::setShowCellMargins(bool show)
     }
 }
 
+bool RDGridObject::getShowGrid() const
+{
+    const RDGridStyle* style = getStyle();
+    return style && style->showGrid != 0;
+}
+
+void RDGridObject::setShowGrid(bool show)
+{
+    if (RDGridStyle* style = getStyle())
+        style->showGrid = show ? 1 : 0;
+}
+
+void RDGridObject::setShowGridSwitch(bool on)
+{
+    if (RDGridStyle* style = getStyle())
+        style->showGridLines = on ? 1 : 0;
+}
+
+uint32_t RDGridObject::deleteRow(int32_t i)
+{
+    if (!m_definition || i < 0 || i >= getRowCount())
+        return ReportError(Status::NotSupported);
+    return m_definition->removeRowAt(i);
+}
+
+uint32_t RDGridObject::deleteColumn(int32_t i)
+{
+    if (!m_definition || i < 0 || i >= getColumnCount())
+        return ReportError(Status::NotSupported);
+    return m_definition->removeColumnAt(i);
+}
+
 bool RDGridObject::registerWithReport(RDReportDefinition* report, bool keepNumber)
 {
     if (!report || !(isCrossTabObject() || isOlapGridObject()))

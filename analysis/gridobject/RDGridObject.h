@@ -88,6 +88,12 @@ public:
     // Entry 3r + c of the style's cell formats, r and c the classes (0, 1,
     // 2 and beyond) of the cell's row and column; none when missing.
     const ObjectInGridFmtOptions* getCellFormatFor(const RDGridCell* cell) const;
+    // The style's show-grid flag, and its switch, which isOptionEntrySet
+    // asks first: turning the switch off hides every grid line while each
+    // line keeps its own setting. False and no change without a style.
+    bool getShowGrid() const;
+    void setShowGrid(bool show);
+    void setShowGridSwitch(bool on);
     // Whether the cell of the last row and column is missing or has the
     // vertical margin 100.
     bool getShowCellMargins() const;
@@ -102,6 +108,12 @@ public:
     // Leaves the grid list of the report it joined (the kinds call it while
     // they are still of their kind).
     void leaveReportList();
+
+    // Removes definition row (column) `i` with its cells and their objects,
+    // lays the grid out again and renumbers; 14596 for an index that names
+    // no row (column).
+    [[nodiscard]] uint32_t deleteRow(int32_t i);
+    [[nodiscard]] uint32_t deleteColumn(int32_t i);
 
     // ---- the contained objects ----
     // The grid object, then every group's objects and every cell's

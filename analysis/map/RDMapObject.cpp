@@ -5,6 +5,7 @@
 #include "analysis/map/RDMapInstanceAdapters.h"
 #include "analysis/map/RDMapStyle.h"
 #include "analysis/object/RDAnalysisObjectDefinition.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -256,4 +257,20 @@ uint32_t RDMapObject::createFormattedObject(PFFormattedReportObject*& out, PFFor
 {
     out = context.makeFormattedMapObject(*this);
     return out ? Status::Ok : ReportError(Status::MemoryFull);
+}
+
+namespace {
+
+constinit ProxyMakerSlot<RDMapObject::ProxyMaker> mapObjectProxyMaker;
+
+} // namespace
+
+RDMapObject::ProxyMaker RDMapObject::setProxyMaker(ProxyMaker maker)
+{
+    return mapObjectProxyMaker.set(maker);
+}
+
+CSProxy* RDMapObject::createProxy()
+{
+    return mapObjectProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
 }

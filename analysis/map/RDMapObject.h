@@ -43,6 +43,13 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a map object's automation object: the automation layer installs
+    // it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDMapObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     // The object format's text, else "Map".
     CString getObjectLabel() const;
     // The flag byte of the page record for the data layout: 0x01 group,

@@ -1,5 +1,6 @@
 #include "objects/pictures/RDBlobFieldObject.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/document/CSDoc.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -431,4 +432,20 @@ uint32_t RDBlobFieldObject::loadAfterPlacement(CSRecordArchive& archive)
     if (uint32_t status = archive.findRecord(ClosingRecord, version, RecordFormat::StopTag, length))
         return status;
     return archive.endRecordRead();
+}
+
+namespace {
+
+constinit ProxyMakerSlot<RDBlobFieldObject::ProxyMaker> blobFieldObjectProxyMaker;
+
+} // namespace
+
+RDBlobFieldObject::ProxyMaker RDBlobFieldObject::setProxyMaker(ProxyMaker maker)
+{
+    return blobFieldObjectProxyMaker.set(maker);
+}
+
+CSProxy* RDBlobFieldObject::createProxy()
+{
+    return blobFieldObjectProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
 }

@@ -47,6 +47,13 @@ public:
     bool isBlobFieldObject() const override { return true; }
     // The type library's BlobFieldObject coclass.
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a BLOB field object's automation object: the automation layer installs
+    // it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDBlobFieldObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool supportsCanGrow() const override { return true; }
     bool usesFormatPainter() const override { return true; }
     // The object format's tool tip, else the kind's own ("Blob Field").

@@ -37,6 +37,13 @@ public:
     bool isOleObject() const override { return true; }
     // The type library's OleObject coclass.
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes an OLE object's automation object: the automation layer installs
+    // it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDOleObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool isStaticPicture() const override;
     bool usesFormatPainter() const override { return true; }
     // The object format's tool tip, else the kind's own ("OLE Object").

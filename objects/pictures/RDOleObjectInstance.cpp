@@ -4,6 +4,7 @@
 #include "objects/pictures/RDOleItem.h"
 #include "objects/pictures/RDOleObject.h"
 
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/com/IPicture.h"
@@ -68,4 +69,20 @@ void RDOleObject::clearInstanceValues()
 bool RDOleObject::hasInstanceValues() const
 {
     return RDGraphicObject::hasInstanceValues() || m_instancePicture || m_instanceItem;
+}
+
+namespace {
+
+constinit ProxyMakerSlot<RDOleObject::ProxyMaker> oleObjectProxyMaker;
+
+} // namespace
+
+RDOleObject::ProxyMaker RDOleObject::setProxyMaker(ProxyMaker maker)
+{
+    return oleObjectProxyMaker.set(maker);
+}
+
+CSProxy* RDOleObject::createProxy()
+{
+    return oleObjectProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
 }

@@ -200,6 +200,12 @@ RECT RDReportObject::getBounds() const
     return RECT{topLeft.x, topLeft.y, topLeft.x + size.cx, topLeft.y + size.cy};
 }
 
+int32_t RDReportObject::getBoundsHeight() const
+{
+    const RECT bounds = getBounds();
+    return bounds.bottom - bounds.top;
+}
+
 bool RDReportObject::hasInstanceSize() const
 {
     return isSet(m_instanceWidth) && isSet(m_instanceHeight);

@@ -147,6 +147,8 @@ public:
     int32_t getHeight() const;
     bool hasInstanceSize() const;
     RECT getBounds() const;
+    // The height of the bounds rectangle (bottom - top).
+    int32_t getBoundsHeight() const;
     // The bounds widened by the design border format; the bounds without one.
     virtual RECT getOuterBounds() const;
     // The baseline's offset from the top; false (and 0x80000000) without one.

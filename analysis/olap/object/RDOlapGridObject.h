@@ -72,6 +72,15 @@ public:
     RDOlapGridDefinition* getOlapGridDefinition() const;
 
     bool isOlapGridObject() const override { return true; }
+    // The type library's OlapGridObject coclass.
+    bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes an OLAP grid's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDOlapGridObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     uint16_t getRecordTag() const override { return RecordTag; }
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     // The object format's text, else "OLAP Grid".
