@@ -9,6 +9,7 @@
 #include "foundation/ole/OlePresentation.h"
 #include "objects/pictures/RDOleItem.h"
 #include "platform/kernel/GlobalMemory.h"
+#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/ExternalObjectModel.h"
 
