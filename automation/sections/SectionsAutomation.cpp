@@ -1,6 +1,7 @@
 #include "automation/sections/SectionsAutomation.h"
 
 #include "automation/areas/AreasAutomation.h"
+#include "automation/reportobjects/PictureAndAnalysisProxies.h"
 #include "automation/sections/RDSectionProxy.h"
 #include "automation/sections/RDSubreportObjectProxy.h"
 #include "automation/reportobjects/RDReportObjectProxy.h"
@@ -25,6 +26,7 @@ void InstallSectionAutomation()
         RDReportObjectProxy::install();
         (void)RDSection::setProxyMaker(&makeSectionProxy);
         RDSubreportObjectProxy::install();
+        InstallPictureAndAnalysisProxies();
         return true;
     }();
     (void)installed;

@@ -1,0 +1,6 @@
+#pragma once
+// The install of the automation objects of OLE objects, BLOB field
+// objects, cross-tabs, OLAP grids and maps.
+
+// Makes each of those kinds hand out its own proxy. Idempotent.
+void InstallPictureAndAnalysisProxies();
