@@ -165,8 +165,13 @@ HRESULT PutPictureCropping(RDReportObjectProxy& proxy, REFIID iid, PictureSide s
         if (const HRESULT open = RDReportObjectProxy::testSection(*object, RDReportObjectProxy::EditableSection);
             FAILED(open))
             return open;
+        // A negative cropping would show more than the picture has.
+        if (value < 0)
+            return E_INVALIDARG;
         PictureCropScale values = object->getCropScale();
-        const int64_t total = int64_t{std::max<LONG>(value, 0)} + std::max(pictureCroppingOf(values, pictureOppositeSide(side)), 0);
+        // A negative cropping of the other side (only a file holds one)
+        // counts as none.
+        const int64_t total = int64_t{value} + std::max(pictureCroppingOf(values, pictureOppositeSide(side)), 0);
         if (total > 0 && total > pictureNaturalExtent(*object, values, side) - LeastPictureRemainder)
             return SetAutomationErrorFromStringId(iid, pictureCroppingString);
         pictureCroppingOf(values, side) = value;

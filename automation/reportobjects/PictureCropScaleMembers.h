@@ -17,9 +17,9 @@ enum class PictureAxis { X, Y };
 constexpr int32_t LeastPictureRemainder = 10;
 
 HRESULT GetPictureCropping(RDReportObjectProxy& proxy, PictureSide side, LONG* value);
-// A total cropping on the axis (negative values counting as 0) that leaves
-// less than 10 twips of the picture is refused with 31413; a negative
-// value is stored as it is.
+// A negative value is E_INVALIDARG; a total cropping on the axis (a
+// negative one of the other side counting as 0) that leaves less than 10
+// twips of the picture is refused with 31413.
 HRESULT PutPictureCropping(RDReportObjectProxy& proxy, REFIID iid, PictureSide side, LONG value);
 HRESULT GetPictureScaling(RDReportObjectProxy& proxy, PictureAxis axis, double* value);
 // 1% to 10000% (0.01 to 100.0), else 31414; stored per mille, truncated.
