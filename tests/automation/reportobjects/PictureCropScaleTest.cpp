@@ -28,8 +28,9 @@ TEST_F(PictureCropScaleTest, ACroppingMustLeaveTenTwipsOfThePicture)
         LONG read = -1;
         ASSERT_EQ(blob->get_LeftCropping(&read), S_OK);
         EXPECT_EQ(read, c.answer == S_OK ? c.value : 0) << "a refused cropping changes nothing";
-        if (c.answer != S_OK)
+        if (c.answer != S_OK) {
             EXPECT_EQ(lastErrorText(), "Invalid cropping value.");
+        }
     }
     // The right side counts against the left one.
     ASSERT_EQ(blob->put_RightCropping(700), S_OK);
@@ -90,8 +91,9 @@ TEST_F(PictureCropScaleTest, ScalingsFromOnePercentToTenThousandPercentAreStored
         double read = 0;
         ASSERT_EQ(blob->get_XScaling(&read), S_OK);
         EXPECT_DOUBLE_EQ(read, c.read) << c.value;
-        if (c.answer != S_OK)
+        if (c.answer != S_OK) {
             EXPECT_EQ(lastErrorText(), "Invalid scaling value.");
+        }
     }
     ASSERT_EQ(blob->put_XScaling(1.5), S_OK);
     EXPECT_EQ(model->getWidth(), 2160) << "the object takes the scaled picture's width";
