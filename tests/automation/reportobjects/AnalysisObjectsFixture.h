@@ -4,6 +4,7 @@
 // objects' own interfaces. Database fields of the report are made in
 // memory; pictures are written into a temporary folder.
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/database/DatabaseAutomation.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDOleObject.h"
@@ -77,6 +78,7 @@ protected:
     {
         initialise(0);
         InstallSectionAutomation();
+        InstallDatabaseAutomation();
         fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
         ASSERT_NE(fields, nullptr);
     }
