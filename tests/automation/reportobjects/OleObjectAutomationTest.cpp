@@ -117,9 +117,10 @@ TEST_F(OleObjectAutomationTest, AnEmbeddedObjectHasNoLinkSource)
     RDOleObject* model = nullptr;
     ComPtr<ILMOleObject> ole = addOle(model);
     ASSERT_TRUE(ole);
-    BSTR source = SysAllocString(u"stale");
+    const AnalysisText stale(u"stale");
+    BSTR source = stale;
     ASSERT_EQ(ole->GetLinkSource(&source), S_OK);
-    EXPECT_EQ(source, nullptr);
+    EXPECT_EQ(source, nullptr) << "an out value, whatever it held";
     detailSection()->removeObject(model);
     delete model;
     EXPECT_EQ(ole->GetLinkSource(&source), E_POINTER);
