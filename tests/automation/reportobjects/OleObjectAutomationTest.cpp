@@ -3,6 +3,7 @@
 // formulas it takes.
 #include "automation/reportobjects/RDOleObjectProxy.h"
 #include "foundation/images/CSDIB.h"
+#include "objects/pictures/OleLocationFile.h"
 #include "objects/pictures/RDOleItem.h"
 #include "platform/com/IPicture.h"
 #include "platform/com/PictureObject.h"
@@ -110,6 +111,30 @@ TEST_F(OleObjectAutomationTest, ALocationMustBeARegularPictureFile)
     EXPECT_NEAR(extent.cy, 4 * 100000.0 / 3780, 2.0);
     detailSection()->leaveInstanceMode();
     EXPECT_EQ(model->getInstanceOleItem(), nullptr) << "the instance values go with the Format event";
+}
+
+TEST_F(OleObjectAutomationTest, ALocationIsRefusedForWhatItIsBeforeItIsRead)
+{
+    // A sparse file one byte past the limit: its size alone refuses it.
+    const std::filesystem::path huge = writePng();
+    std::filesystem::resize_file(huge, MaxOleLocationFileBytes + 1);
+    struct Case {
+        std::filesystem::path path;
+        images::DecodeError why;
+    };
+    const Case cases[] = {
+        {folder.path() / "missing.png", images::DecodeError::FileNotFound},
+        {"/dev/zero", images::DecodeError::FileUnreadable},
+        {huge, images::DecodeError::TooLarge},
+    };
+    for (const Case& c : cases) {
+        RDOleItem* item = new RDOleItem(document);
+        ClearCurrentError();
+        EXPECT_EQ(CreateOleItemFromLocation(*item, CString::FromUtf8(c.path.string())), StatusFromDecodeError(c.why))
+            << c.path;
+        EXPECT_EQ(GetCurrentError().getCode(), StatusFromDecodeError(c.why)) << c.path;
+        item->deleteWithStorage();
+    }
 }
 
 TEST_F(OleObjectAutomationTest, AnEmbeddedObjectHasNoLinkSource)
