@@ -11,6 +11,7 @@
 #include "tests/automation/reportobjects/AnalysisObjectsFixture.h"
 #include "typelib/Lumora/ICrossTabGroup.h"
 #include "typelib/Lumora/ICrossTabGroups.h"
+#include "typelib/Lumora/IFieldDefinition.h"
 
 namespace {
 
