@@ -4,6 +4,7 @@
 #include "analysis/crosstab/RDCrossTabRow.h"
 #include "automation/reportobjects/RDCrossTabObjectProxy.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "platform/com/IEnumVARIANT.h"
 #include "platform/com/SafeArray.h"
 #include "report/editing/RDEditHints.h"
 #include "report/fields/RDValueRange.h"
@@ -92,6 +93,49 @@ TEST_F(CrossTabGroupsAutomationTest, AStringFieldBecomesTheFirstGroupingAfterThe
     ASSERT_EQ(crossTab->get_ColumnGroups(&made), S_OK);
     ComPtr<ICrossTabGroups>::adopt(made)->get_Count(&columns);
     EXPECT_EQ(columns, 0) << "the columns have their own collection";
+}
+
+TEST_F(CrossTabGroupsAutomationTest, ACrossTabWithoutRowsGetsItsGrandTotalFirst)
+{
+    ASSERT_EQ(model->deleteRow(0), 0u);
+    ASSERT_EQ(model->getRowCount(), 0);
+    ComPtr<ICrossTabGroup> group = addRow(u"{Orders.Region}");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(model->getRowCount(), 2) << "the grand total, then the grouping";
+    EXPECT_EQ(rowOptions(0).getConditionField(), nullptr);
+    EXPECT_EQ(rowOptions(1).getConditionField(), region);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(CrossTabGroupsAutomationTest, TheEnumeratorHandsOutEachGrouping)
+{
+    addField(u"City", RDFieldDefinitionInterface::StringType);
+    ASSERT_TRUE(addRow(u"{Orders.Region}"));
+    ASSERT_TRUE(addRow(u"{Orders.City}"));
+    IUnknown* made = nullptr;
+    ASSERT_EQ(rowGroups->get__NewEnum(&made), S_OK);
+    const ComPtr<IUnknown> enumerable = ComPtr<IUnknown>::adopt(made);
+    ComPtr<IEnumVARIANT> items;
+    ASSERT_EQ(enumerable->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(items.out())), S_OK);
+    VARIANT got[3];
+    for (VARIANT& item : got)
+        VariantInit(&item);
+    ULONG fetched = 0;
+    EXPECT_EQ(items->Next(3, got, &fetched), S_FALSE);
+    ASSERT_EQ(fetched, 2u);
+    std::vector<CString> names;
+    for (ULONG i = 0; i < fetched; ++i) {
+        ASSERT_EQ(got[i].vt, VT_DISPATCH);
+        ICrossTabGroup* group = nullptr;
+        ASSERT_EQ(got[i].pdispVal->QueryInterface(IID_ICrossTabGroup, reinterpret_cast<void**>(&group)), S_OK);
+        IFieldDefinition* field = nullptr;
+        ASSERT_EQ(group->get_Field(&field), S_OK);
+        names.push_back(dynamic_cast<RDFieldDefinition*>(GetModelObject(field))->getShortName());
+        field->Release();
+        group->Release();
+        VariantClear(&got[i]);
+    }
+    EXPECT_EQ(names, (std::vector<CString>{CString(u"Region"), CString(u"City")}));
 }
 
 TEST_F(CrossTabGroupsAutomationTest, FieldsThatCannotBeGroupedOnAreRefused)
