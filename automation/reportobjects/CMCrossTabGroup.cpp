@@ -183,6 +183,8 @@ const RDGroupOptions* CMCrossTabGroup::optionsOf(const RDGridGroup& group)
 HRESULT CMCrossTabGroup::announceChange(RDCrossTabObject& crossTab)
 {
     RDReportDocument* document = getReportDocument();
+    if (!document)
+        return E_POINTER;
     if (const HRESULT cleaned = document->cleanUndoStack(IID_ICrossTabGroup); FAILED(cleaned))
         return cleaned;
     RDChangeObjectContentsData record(&crossTab);
@@ -487,6 +489,8 @@ HRESULT CMCrossTabGroup::XCrossTabGroup::put_SpecifiedGroups(VARIANT* groups)
     copy.setValueRangeList(list.get());
     handBack(*group, copy);
     RDReportDocument* document = outer()->getReportDocument();
+    if (!document)
+        return E_POINTER;
     if (const HRESULT cleaned = document->cleanUndoStack(IID_ICrossTabGroup); FAILED(cleaned))
         return cleaned;
     document->setModified(TRUE, FALSE);

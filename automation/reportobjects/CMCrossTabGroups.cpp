@@ -134,6 +134,8 @@ HRESULT CMCrossTabGroups::XCrossTabGroups::Add(VARIANT Field, ICrossTabGroup** g
     if (!section || !(section->getState() & RDSection::DesignState))
         return E_ACCESSDENIED;
     RDReportDocument* document = outer()->getReportDocument();
+    if (!document)
+        return E_POINTER;
     CrossTabGroupingField field;
     if (!field.read(document, Field))
         return E_INVALIDARG;
@@ -167,6 +169,8 @@ HRESULT CMCrossTabGroups::XCrossTabGroups::Delete(LONG index)
     if (index < 1 || index > CrossTabGroupCount(*crossTab, rows))
         return DISP_E_BADINDEX;
     RDReportDocument* document = outer()->getReportDocument();
+    if (!document)
+        return E_POINTER;
     if (const HRESULT cleaned = document->cleanUndoStack(IID_ICrossTabGroups); FAILED(cleaned))
         return cleaned;
     RDChangeObjectContentsData record(crossTab);
