@@ -264,7 +264,7 @@ TEST_F(SectionAddsAutomationTest, AddObjectPlacesAPictureAtItsExtentAndRefusesAF
     const ProgramRun added = RunLumora("add-object " + storagetest::Quoted(m_report) + " --section RHa --picture "
         + storagetest::Quoted(png.string()) + " --left 100 --output " + storagetest::Quoted(copy));
     ASSERT_EQ(added.status, 0) << added.output;
-    EXPECT_EQ(added.output, "AddPictureObject(\"" + png.string() + "\", 100, 0)\t0x00000000\tIReportObject\nsaved "
+    EXPECT_EQ(added.output, "AddPictureObject(\"" + png.string() + "\", 100, 0)\t0x00000000\tILMOleObject\nsaved "
         + copy + "\n");
     // The saved copy holds the picture after the section's own objects.
     const ProgramRun original = automation("--get 'Sections.Item(\"RHa\").ReportObjects.Count'");
