@@ -12,7 +12,7 @@ CrossTabGroupingField::~CrossTabGroupingField()
 
 bool CrossTabGroupingField::read(RDReportDocument* document, const VARIANT& value)
 {
-    if (!document || !FieldDefinitionFromVariant(document, value, m_field, m_held) || !m_field)
+    if (!document || !VariantToFieldDefinition(document, value, m_field, m_held) || !m_field)
         return false;
     return m_field->getDocument() == document && m_field->isGroupable() && !m_field->isMemoField()
         && !m_field->isBlobOrGraphicField();
