@@ -43,6 +43,20 @@ TEST_F(CrossTabGroupsAutomationCommandTest, TheRowGroupingsAreCountedByMemberNam
         + rows + ".Item(2).Field.Name\t0x8002000B\tDISP_E_BADINDEX\n");
 }
 
+TEST_F(CrossTabGroupsAutomationCommandTest, TheCrossTabIsReachedAsAnObjectOfItsSection)
+{
+    const std::string copy = inFolder("called.rpt");
+    const ProgramRun run = automation("--object RH/CrossTab1 --get RowGroups.Count --call RowGroups.Add "
+        "'\"{customers.city}\"' --get RowGroups.Count --get 'RowGroups.Item(2).Field.Name' --save "
+        + storagetest::Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "RowGroups.Count\t0x00000000\t1\nRowGroups.Add \"{customers.city}\"\t0x00000000\tICrossTabGroup\n"
+                          "RowGroups.Count\t0x00000000\t2\nRowGroups.Item(2).Field.Name\t0x00000000\t{customers.city}\n"
+                          "saved " + copy + "\n");
+    const ProgramRun reopened = automationOf(copy, "--object RH/CrossTab1 --get RowGroups.Count");
+    EXPECT_EQ(reopened.output, "RowGroups.Count\t0x00000000\t2\n") << "the grouping was saved";
+}
+
 TEST_F(CrossTabGroupsAutomationCommandTest, AnAddedRowGroupingShowsAsAFurtherHeadingLevel)
 {
     const ProgramRun before = RunLumora("crosstab " + storagetest::Quoted(m_report));
