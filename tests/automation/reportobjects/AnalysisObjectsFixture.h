@@ -4,7 +4,8 @@
 // objects' own interfaces. Database fields of the report are made in
 // memory; pictures are written into a temporary folder.
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "automation/database/DatabaseAutomation.h"
+#include "automation/database/RDDatabaseFieldDefinitionProxy.h"
+#include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "objects/pictures/RDBlobFieldObject.h"
 #include "objects/pictures/RDOleObject.h"
@@ -72,13 +73,31 @@ private:
     VARIANT m_value;
 };
 
+// Database fields hand out their own automation object while this lives.
+class AnalysisDatabaseFieldObjects {
+public:
+    AnalysisDatabaseFieldObjects() : m_previous(RDDatabaseFieldDefinition::setProxyMaker(RDDatabaseFieldDefinitionProxy::make))
+    {
+    }
+    ~AnalysisDatabaseFieldObjects() { (void)RDDatabaseFieldDefinition::setProxyMaker(m_previous); }
+    AnalysisDatabaseFieldObjects(const AnalysisDatabaseFieldObjects&) = delete;
+    AnalysisDatabaseFieldObjects& operator=(const AnalysisDatabaseFieldObjects&) = delete;
+
+private:
+    RDDatabaseFieldDefinition::ProxyMaker m_previous;
+};
+
 class AnalysisObjectsFixture : public SectionAutomationFixture {
 protected:
     void SetUp() override
     {
         initialise(0);
         InstallSectionAutomation();
-        InstallDatabaseAutomation();
+        // Field definitions answer the common frame; a database field's own
+        // automation object is installed only while a test needs it
+        // (AnalysisDatabaseFieldObjects), so that tests run after these
+        // find the makers as they were.
+        RDFieldDefinitionProxy::install();
         fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
         ASSERT_NE(fields, nullptr);
     }

@@ -99,6 +99,7 @@ TEST_F(MapAndBlobAutomationTest, AMapIsResizedFromSixtyTwipsAndRefusesRotationFo
 
 TEST_F(MapAndBlobAutomationTest, ABlobFieldObjectShowsItsDatabaseFieldAndTakesCssClassFormulas)
 {
+    const AnalysisDatabaseFieldObjects databaseFields;
     RDBlobFieldObject* model = nullptr;
     ComPtr<IBlobFieldObject> blob = addBlob(model);
     ASSERT_TRUE(blob);
