@@ -5,6 +5,7 @@
 // long as its group; once the group is gone every member but Kind answers
 // E_POINTER.
 #include "automation/shared/RDFieldDefinitionProxy.h"
+#include "platform/mfc/core/CString.h"
 #include "typelib/Lumora/IGroupNameFieldDefinition.h"
 
 class RDGroupNameFieldDefinition;

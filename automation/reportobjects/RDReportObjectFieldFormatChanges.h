@@ -3,9 +3,9 @@
 // those whose options differ between the field format before and after,
 // in the order the property sinks hear of them, then always
 // TextRotationAngle.
-#include <vector>
+#include "platform/com/IDispatch.h"
 
-#include "platform/base/WinTypes.h"
+#include <vector>
 
 class RDFieldFormat;
 
