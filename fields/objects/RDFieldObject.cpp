@@ -6,6 +6,7 @@
 #include "fields/definitions/RDGroupNameFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "fields/objects/RDFieldObjectFormats.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -27,6 +28,8 @@ IMPLEMENT_SERIAL(RDFieldObject, RDReportObject, 0)
 namespace {
 
 constexpr int32_t FieldGoneHint = 2;
+
+constinit ProxyMakerSlot<RDFieldObject::ProxyMaker> fieldObjectProxyMaker;
 
 bool isStringOrMemo(int32_t type)
 {
@@ -526,6 +529,16 @@ bool RDFieldObject::getClassId(CLSID& classId) const
 {
     classId = CLSID{0x6DC10654, 0x8206, 0x470C, {0xB6, 0xB9, 0x75, 0x14, 0x1B, 0x2D, 0xFB, 0xD5}};
     return true;
+}
+
+RDFieldObject::ProxyMaker RDFieldObject::setProxyMaker(ProxyMaker maker)
+{
+    return fieldObjectProxyMaker.set(maker);
+}
+
+CSProxy* RDFieldObject::createProxy()
+{
+    return fieldObjectProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
 }
 
 bool RDFieldObject::isInGridSectionHeading() const

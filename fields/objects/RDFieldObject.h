@@ -117,6 +117,14 @@ public:
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker (a field object inside a cross-tab
+    // takes the same one); without one, the plain proxy every report object
+    // has.
+    CSProxy* createProxy() override;
+    // What makes a field object's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDFieldObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool isFieldObject() const override { return true; }
     bool isInGridSectionHeading() const override;
     bool isInterpretedStringField() const override;
