@@ -4,7 +4,7 @@
 // name is that field name's letters and digits.
 #include "automation/report/CMReportFace.h"
 
-#include "automation/report/UnboundFieldSource.h"
+#include "automation/shared/UnboundFieldSource.h"
 #include "foundation/automation/AutomationMutex.h"
 #include "foundation/automation/CSObjectWithProxy.h"
 #include "foundation/automation/VariantHelpers.h"

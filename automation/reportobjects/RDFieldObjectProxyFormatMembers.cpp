@@ -3,6 +3,7 @@
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
+#include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
@@ -218,6 +219,8 @@ const RDFormatOptionsBase& FieldFormatSubFormat(const RDFieldFormat& format, Fie
         return format.getDateFormat();
     case FieldFormatSlot::Time:
         return format.getTimeFormat();
+    case FieldFormatSlot::DateTime:
+        return format.getDateTimeFormat();
     case FieldFormatSlot::String:
         break;
     }

@@ -18,7 +18,7 @@ class RDFormatOptionsBase;
 
 // The sub-format of a row's option. NumberOrCurrency is the currency
 // sub-format for a currency field and the numeric one for any other.
-enum class FieldFormatSlot : uint8_t { Common, NumberOrCurrency, Boolean, Date, Time, String };
+enum class FieldFormatSlot : uint8_t { Common, NumberOrCurrency, Boolean, Date, Time, DateTime, String };
 
 enum class FieldFormatValueKind : uint8_t { Flag, Number, Text };
 

@@ -123,7 +123,7 @@ bool RDFieldDefinition::isRecordLevelNumericField() const
 
 bool RDFieldDefinition::isGroupable() const
 {
-    return isWhileReadingRecords() && !isMemoField() && !isBlobOrGraphicField();
+    return isSummarizable() && !isMemoField() && !isBlobOrGraphicField();
 }
 
 namespace {

@@ -163,9 +163,14 @@ public:
     void setValueType(int32_t valueType);
     // A numeric field read with the records.
     bool isRecordLevelNumericField() const;
-    // A field read with the records whose values can be grouped: neither
-    // memo nor blob nor graphic.
+    // A field whose values can be summarized: one read with the records
+    // (database fields, SQL expressions, formulas evaluated per record).
+    bool isSummarizable() const { return isWhileReadingRecords(); }
+    // A summarizable field whose values can be grouped: neither memo nor
+    // blob nor graphic.
     bool isGroupable() const;
+    // A summarizable field of a numeric value type (below boolean).
+    bool isSubtotallable() const { return isSummarizable() && getValueType() < BooleanType; }
     // In bytes; for strings twice the number of characters. Kinds that
     // change it announce the change themselves (hint 5).
     uint32_t getValueLength() const override { return m_valueLength; }

@@ -172,6 +172,10 @@ public:
     // field's name, else a sample value, in the object's rectangle less its
     // layout margins, through the installed drawer (RDFieldDesignDrawing.h).
     void drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint32_t colour) override;
+    // The name the design view shows in place of a sample value, and its
+    // alignment (1 left, 2 centre, 3 right): false when the view shows
+    // samples ("ShowFields" off, no section or no field).
+    bool getDesignViewName(CString& name, uint32_t& alignment) const;
     [[nodiscard]] uint32_t writeLayout(CSRecordArchive& archive) const override;
     [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive, RDFontColourIndexer*) const override
     {

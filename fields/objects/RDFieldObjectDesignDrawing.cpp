@@ -36,17 +36,26 @@ void RDFieldObject::drawDesignContent(CSPort& port, int32_t dx, int32_t dy, uint
     const RECT& margins = getLayoutRect();
     const RECT rect{bounds.left + dx + margins.left, bounds.top + dy + margins.top, bounds.right + dx - margins.right,
         bounds.bottom + dy - margins.bottom};
-    if (GetDesignerOptions().showFields && getSection()) {
-        const CString name = m_field->isDatabaseField() ? m_field->getDatabaseDisplayName(false, false)
-                                                        : m_field->getShortName();
-        const RDReportObjectFormatInterface* format = getObjectFormat();
-        int32_t alignment = format ? format->getHorizontalAlignment() : 0;
-        if (alignment == 0) {
-            const int32_t type = m_field->getValueType();
-            alignment = type >= 0 && type <= LastRightAlignedType ? 3 : 1;
-        }
-        static_cast<void>(drawer->drawDesignText(port, rect, *this, &name, static_cast<uint32_t>(alignment), colour));
+    CString name;
+    uint32_t alignment = 0;
+    if (getDesignViewName(name, alignment)) {
+        static_cast<void>(drawer->drawDesignText(port, rect, *this, &name, alignment, colour));
         return;
     }
     static_cast<void>(drawer->drawDesignText(port, rect, *this, nullptr, 0, colour));
+}
+
+bool RDFieldObject::getDesignViewName(CString& name, uint32_t& alignment) const
+{
+    if (!m_field || !GetDesignerOptions().showFields || !getSection())
+        return false;
+    name = m_field->isDatabaseField() ? m_field->getDatabaseDisplayName(false, false) : m_field->getShortName();
+    const RDReportObjectFormatInterface* format = getObjectFormat();
+    int32_t aligned = format ? format->getHorizontalAlignment() : 0;
+    if (aligned == 0) {
+        const int32_t type = m_field->getValueType();
+        aligned = type >= 0 && type <= LastRightAlignedType ? 3 : 1;
+    }
+    alignment = static_cast<uint32_t>(aligned);
+    return true;
 }

@@ -10,8 +10,10 @@
 
 class CSCommand;
 class CSOleItem;
+class HighlightingItemList;
 class RDFieldDefinitionInterface;
 class RDFieldManagerInterface;
+class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSection;
@@ -106,5 +108,27 @@ public:
         (void)owner;
         command = nullptr;
         return 0;
+    }
+    // ---- the designer's field-object dialogs ----
+    // The modal summary editor for the summary behind `object` (the
+    // cross-tab's summary editor for a field object in a cross-tab): the
+    // new command that makes the edit (the caller runs and owns it), or
+    // none when the user cancelled (the headless answer).
+    virtual CSCommand* runEditSummaryDialog(RDReportDefinition& definition, RDReportObject& object)
+    {
+        (void)definition;
+        (void)object;
+        return nullptr;
+    }
+    // The modal highlighting dialog over the field object's `items`: IDOK
+    // with a new list of the edited items in `edited` (the caller's), else
+    // IDCANCEL (the headless answer) with `edited` left null.
+    virtual int runHighlightingDialog(RDReportObject& object, const HighlightingItemList& items,
+        HighlightingItemList*& edited)
+    {
+        (void)object;
+        (void)items;
+        edited = nullptr;
+        return IDCANCEL;
     }
 };

@@ -2,7 +2,7 @@
 // spaces: each unbound field object named as a database field's letters
 // and digits takes that field as its formula, by name alone or only where
 // the value types fit; subreports only when asked, with a boolean.
-#include "automation/report/UnboundFieldSource.h"
+#include "automation/shared/UnboundFieldSource.h"
 #include "automation/sections/SectionsAutomation.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"

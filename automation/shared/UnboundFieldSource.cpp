@@ -1,4 +1,4 @@
-#include "automation/report/UnboundFieldSource.h"
+#include "automation/shared/UnboundFieldSource.h"
 
 #include "foundation/automation/AutomationResults.h"
 #include "report/definition/RDReportDefinition.h"
