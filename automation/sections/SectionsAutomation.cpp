@@ -2,6 +2,7 @@
 
 #include "automation/areas/AreasAutomation.h"
 #include "automation/reportobjects/PictureAndAnalysisProxies.h"
+#include "automation/reportobjects/RDFieldObjectProxy.h"
 #include "automation/sections/RDSectionProxy.h"
 #include "automation/sections/RDSubreportObjectProxy.h"
 #include "automation/reportobjects/RDReportObjectProxy.h"
@@ -27,6 +28,7 @@ void InstallSectionAutomation()
         (void)RDSection::setProxyMaker(&makeSectionProxy);
         RDSubreportObjectProxy::install();
         InstallPictureAndAnalysisProxies();
+        RDFieldObjectProxy::install();
         return true;
     }();
     (void)installed;

@@ -18,6 +18,9 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroWithWideIntermediate)
         {2000000000, 3, 2, -1},        // 3e9 does not fit
         {2000000000, 2, 4, 1000000000},// the product needs 64 bits
         {1440, 96, 1440, 96},
+        {240, 96, 1440, 16},           // a 12-point font's twips in pixels
+        {7, 1, 2, 4},                  // 3.5 rounds up
+        {-7, 1, 2, -4},                // -3.5 rounds away from zero
         {5, 1, 0, -1},
     };
     for (const Case& c : cases)
