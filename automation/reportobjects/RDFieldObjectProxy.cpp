@@ -24,6 +24,8 @@ void RDFieldObjectProxy::install()
 {
     static const bool installed = [] {
         (void)RDFieldObject::setProxyMaker(&makeFieldObjectProxy);
+        // Field hands out the field definition's automation object.
+        RDFieldDefinitionProxy::install();
         return true;
     }();
     (void)installed;
@@ -225,12 +227,12 @@ HRESULT RDFieldObjectProxy::XFieldObject::put_TextColor(LONG value)
     return outer()->putTextColor(value);
 }
 
-HRESULT RDFieldObjectProxy::XFieldObject::get_Font(IDispatch** value)
+HRESULT RDFieldObjectProxy::XFieldObject::get_Font(IUnknown** value)
 {
     return outer()->getFont(value);
 }
 
-HRESULT RDFieldObjectProxy::XFieldObject::putref_Font(IDispatch* value)
+HRESULT RDFieldObjectProxy::XFieldObject::putref_Font(IUnknown* value)
 {
     return outer()->putFont(value);
 }

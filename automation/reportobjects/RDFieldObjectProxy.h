@@ -55,8 +55,8 @@ public:
     // first get; a client's changes to it reach the object. The putref
     // refuses a closed section before asking the sinks, and a font the
     // report's font manager cannot take (E_INVALIDARG).
-    HRESULT getFont(IDispatch** font);
-    HRESULT putFont(IDispatch* font);
+    HRESULT getFont(IUnknown** font);
+    HRESULT putFont(IUnknown* font);
     // The object format's alignment, 0 to 4; another is 30482.
     HRESULT getHorAlignment(LMAlignment* alignment);
     HRESULT putHorAlignment(LMAlignment alignment);
@@ -92,8 +92,8 @@ public:
     // announced (hint 1018).
     HRESULT applyFieldFormat(RDFieldFormat& format, bool leaveSystemDefaults);
     // The option of a format member (RDFieldObjectProxyFormatMembers.h),
-    // from the object's current field format.
-    HRESULT getFormatOption(DISPID dispid, VARIANT_BOOL* value);
+    // from the object's current field format; flags as VARIANT_TRUE or
+    // VARIANT_FALSE.
     HRESULT getFormatOption(DISPID dispid, BSTR* value);
     template <typename Number> HRESULT getFormatOption(DISPID dispid, Number* value)
     {
@@ -158,8 +158,8 @@ private:
         HRESULT put_KeepTogether(VARIANT_BOOL value) override;
         HRESULT get_TextColor(LONG* value) override;
         HRESULT put_TextColor(LONG value) override;
-        HRESULT get_Font(IDispatch** value) override;
-        HRESULT putref_Font(IDispatch* value) override;
+        HRESULT get_Font(IUnknown** value) override;
+        HRESULT putref_Font(IUnknown* value) override;
         HRESULT get_Field(IDispatch** value) override;
         HRESULT get_HorAlignment(LMAlignment* value) override;
         HRESULT put_HorAlignment(LMAlignment value) override;

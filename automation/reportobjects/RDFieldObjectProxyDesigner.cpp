@@ -257,7 +257,7 @@ HRESULT RDFieldObjectProxy::XDesignerFieldObject::changeHighlight()
         // The command owns the list and its items from here on.
         auto* command = new (std::nothrow) RDChangeHighlightingCommand(document, object, edited);
         if (!command) {
-            for (int32_t i = 0; i < edited->GetSize(); ++i)
+            for (int32_t i = 0; i < edited->getSize(); ++i)
                 delete edited->item(i);
             delete edited;
             return E_OUTOFMEMORY;

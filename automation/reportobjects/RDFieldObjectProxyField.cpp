@@ -200,7 +200,7 @@ HRESULT RDFieldObjectProxy::putTextColor(LONG colour)
     });
 }
 
-HRESULT RDFieldObjectProxy::getFont(IDispatch** font)
+HRESULT RDFieldObjectProxy::getFont(IUnknown** font)
 {
     return runGet([&] {
         if (!font)
@@ -218,11 +218,11 @@ HRESULT RDFieldObjectProxy::getFont(IDispatch** font)
             if (const HRESULT attached = m_font.attachFont(made.get()); FAILED(attached))
                 return attached;
         }
-        return m_font.getFont()->QueryInterface(IID_IFontDisp, reinterpret_cast<void**>(font));
+        return m_font.getFont()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(font));
     });
 }
 
-HRESULT RDFieldObjectProxy::putFont(IDispatch* font)
+HRESULT RDFieldObjectProxy::putFont(IUnknown* font)
 {
     return runGet([&] {
         RDReportObject* object = nullptr;
@@ -300,7 +300,7 @@ HRESULT RDFieldObjectProxy::putHorAlignment(LMAlignment alignment)
         if (copy->getHorAlignment() == alignment && !copy->getConditionFormula(horAlignmentFormulaId))
             return S_OK;
         copy->setHorAlignment(alignment);
-        copy->setConditionFormula(nullptr, horAlignmentFormulaId);
+        copy->setConditionFormula(static_cast<RDFormulaFieldDefinition*>(nullptr), horAlignmentFormulaId);
         return applyObjectFormat(IID_IFieldObject, *copy);
     });
 }

@@ -7,6 +7,7 @@
 #include "automation/reportobjects/RDFieldObjectProxyFormatMembers.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
@@ -107,17 +108,10 @@ HRESULT RDFieldObjectProxy::getFormatNumber(DISPID dispid, const void* out, int3
         if (const HRESULT found = reachFieldFormat(object, format); FAILED(found))
             return found;
         number = member->getNumber(FieldFormatSubFormat(*format, member->slot, isCurrencyField(*object)));
+        if (member->kind == FieldFormatValueKind::Flag)
+            number = number ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     });
-}
-
-HRESULT RDFieldObjectProxy::getFormatOption(DISPID dispid, VARIANT_BOOL* value)
-{
-    int32_t number = 0;
-    const HRESULT read = getFormatNumber(dispid, value, number);
-    if (SUCCEEDED(read))
-        *value = number ? VARIANT_TRUE : VARIANT_FALSE;
-    return read;
 }
 
 HRESULT RDFieldObjectProxy::getFormatOption(DISPID dispid, BSTR* value)
@@ -227,11 +221,13 @@ HRESULT RDFieldObjectProxy::putUseSystemDefaults(bool on)
         return E_OUTOFMEMORY;
     copy.getCommonFormat().setUseSystemDefaults(on ? 1 : 0);
     const VDefaultFieldFormatSettings* settings = on ? GetDefaultFieldFormatSettings() : nullptr;
-    if (settings) {
-        const int32_t type = valueTypeOf(*object);
-        const bool showedSymbol = copy.getCurrencyFormat().getCurrencySymbolType() != 0;
-        const int32_t windowsDefault = copy.getDateFormat().getWindowsDefaultType();
-        settings->applyDefaults(copy, type);
+    const RDFieldObjectFormatServices* services = RDFieldObjectFormatServices::get();
+    const int32_t type = valueTypeOf(*object);
+    const bool showedSymbol = copy.getCurrencyFormat().getCurrencySymbolType() != 0;
+    const int32_t windowsDefault = copy.getDateFormat().getWindowsDefaultType();
+    // The sub-format of the field's type is made ready from the defaults;
+    // without them only the flag changes.
+    if (settings && services && services->getOrInitTypeFormat(copy, type) == 0) {
         copy.getCommonFormat().setUseSystemDefaults(1);
         // A number field shows a currency symbol only when its currency
         // sub-format did.
@@ -264,9 +260,11 @@ HRESULT RDFieldObjectProxy::putDateWindowsDefaultType(int32_t type)
     RDFieldFormat defaults;
     if (!copy.isComplete() || !defaults.isComplete())
         return E_OUTOFMEMORY;
-    if (const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings()) {
-        // The date, time and date-time options all come from the defaults.
-        settings->applyDefaults(defaults, RDFieldDefinitionInterface::DateTimeType);
+    const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+    const RDFieldObjectFormatServices* services = RDFieldObjectFormatServices::get();
+    // The date, time and date-time options all come from the defaults.
+    if (settings && services
+        && services->getOrInitTypeFormat(defaults, RDFieldDefinitionInterface::DateTimeType) == 0) {
         const bool longDate = type == RDDateFieldFormat::UseWindowsLongDate;
         CopyDefaultFieldFormat(longDate ? settings->getLongDateFormat() : settings->getShortDateFormat(), defaults,
             RDFieldDefinitionInterface::DateType);

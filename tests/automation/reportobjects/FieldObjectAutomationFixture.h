@@ -22,8 +22,8 @@ class FieldObjectAutomationFixture : public SectionAutomationFixture {
 protected:
     void SetUp() override
     {
-        SectionAutomationFixture::SetUp();
         InstallSectionAutomation();
+        initialise(0);
     }
 
     // A report formula `name` whose values are of internal `valueType`.

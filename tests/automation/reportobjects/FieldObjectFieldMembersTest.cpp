@@ -157,8 +157,8 @@ TEST_F(FieldObjectFieldMembersTest, TextColourIsAppliedUnlessUnchangedWithoutAFo
 TEST_F(FieldObjectFieldMembersTest, TheFontObjectIsKeptAndItsChangesReachTheObject)
 {
     const ComPtr<IFieldObject> object = fieldObjectOf(*amount);
-    ComPtr<IDispatch> first;
-    ComPtr<IDispatch> second;
+    ComPtr<IUnknown> first;
+    ComPtr<IUnknown> second;
     ASSERT_EQ(object->get_Font(first.out()), S_OK);
     ASSERT_EQ(object->get_Font(second.out()), S_OK);
     EXPECT_EQ(first.get(), second.get());
@@ -175,13 +175,13 @@ TEST_F(FieldObjectFieldMembersTest, TheFontObjectIsKeptAndItsChangesReachTheObje
 TEST_F(FieldObjectFieldMembersTest, AFontPutBecomesTheFontObjectAndIsRefusedInAClosedSection)
 {
     const ComPtr<IFieldObject> object = fieldObjectOf(*amount);
-    ComPtr<IDispatch> other;
+    ComPtr<IUnknown> other;
     ASSERT_EQ(fieldObjectOf(*price)->get_Font(other.out()), S_OK);
     ComPtr<IFont> changed = ComPtr<IFont>::query(other.get(), IID_IFont);
     ASSERT_TRUE(changed);
     ASSERT_EQ(changed->put_Size(CY{180000}), S_OK);
     ASSERT_EQ(object->putref_Font(other.get()), S_OK);
-    ComPtr<IDispatch> read;
+    ComPtr<IUnknown> read;
     ASSERT_EQ(object->get_Font(read.out()), S_OK);
     EXPECT_EQ(read.get(), other.get());
     EXPECT_EQ(amount->getFieldFont()->getSize(), 360);

@@ -127,6 +127,17 @@ VARIANT refusedValue(const FormatMemberCase& c, LONG number)
     return value;
 }
 
+bool sameVariant(const VARIANT& a, const VARIANT& b);
+
+// The second accepted value when `current` is the first, else the first.
+VARIANT otherValue(const FormatMemberCase& c, const VARIANT& current)
+{
+    VARIANT first = memberValue(c, 0);
+    const bool isFirst = sameVariant(current, first);
+    VariantClear(&first);
+    return memberValue(c, isFirst ? 1 : 0);
+}
+
 bool sameVariant(const VARIANT& a, const VARIANT& b)
 {
     if (a.vt != b.vt)
@@ -201,7 +212,7 @@ protected:
         SectionEditSink veto(S_FALSE);
         {
             const auto advice = adviseSectionSink(member.get(), IID_IPropertyNotifySink, &veto);
-            VARIANT other = memberValue(c, sameVariant(before, memberValue(c, 0)) ? 1 : 0);
+            VARIANT other = otherValue(c, before);
             EXPECT_EQ(putMember(*member, c.dispid, other), S_OK);
             VariantClear(&other);
             for (LONG refused : c.invalid)
@@ -251,7 +262,7 @@ protected:
         const ComPtr<IDispatch> member = dispatchOf(object);
         fieldFormatOf(object).getCommonFormat().setUseSystemDefaults(1);
         VARIANT before = current(*member, c.dispid);
-        VARIANT other = memberValue(c, sameVariant(before, memberValue(c, 0)) ? 1 : 0);
+        VARIANT other = otherValue(c, before);
         EXPECT_EQ(putMember(*member, c.dispid, other), S_OK);
         const bool leaves = c.leave == FormatLeave::Yes || (c.leave == FormatLeave::Currency && currencyField);
         EXPECT_EQ(fieldFormatOf(object).getCommonFormat().getUseSystemDefaults() != 0, !leaves);
