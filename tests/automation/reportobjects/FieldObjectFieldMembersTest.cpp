@@ -5,6 +5,7 @@
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "foundation/fonts/LogicalFont.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/formats/shared/ConditionFormulaIdentities.h"
 #include "platform/com/OleFont.h"
