@@ -10,6 +10,7 @@
 #include "objects/formats/shared/ConditionFormulaIdentities.h"
 #include "platform/com/OleFont.h"
 #include "platform/user/SystemColors.h"
+#include "typelib/Lumora/IReportObject.h"
 #include "typelib/Lumora/LMSpecialVarType.h"
 #include "tests/automation/reportobjects/FieldObjectAutomationFixture.h"
 
@@ -38,6 +39,30 @@ protected:
     RDFieldObject* amount = nullptr;
     RDFieldObject* price = nullptr;
 };
+
+TEST_F(FieldObjectFieldMembersTest, TheObjectAnswersItsOwnAndTheCommonInterfaces)
+{
+    const ComPtr<IFieldObject> object = fieldObjectOf(*amount);
+    LMObjectKind kind = static_cast<LMObjectKind>(0);
+    ASSERT_EQ(object->get_Kind(&kind), S_OK);
+    EXPECT_EQ(kind, lmFieldObject);
+    ComPtr<IReportObject> common = ComPtr<IReportObject>::query(object.get(), IID_IReportObject);
+    ASSERT_TRUE(common);
+    BSTR own = nullptr;
+    BSTR shared = nullptr;
+    ASSERT_EQ(object->get_Name(&own), S_OK);
+    ASSERT_EQ(common->get_Name(&shared), S_OK);
+    EXPECT_EQ(CString(own), CString(shared));
+    SysFreeString(own);
+    SysFreeString(shared);
+    ComPtr<IDispatch> dispatch = ComPtr<IDispatch>::query(common.get(), IID_IDispatch);
+    EXPECT_EQ(static_cast<void*>(dispatch.get()), static_cast<void*>(object.get())) << "IDispatch is the kind's part";
+    ComPtr<ISupportErrorInfo> errors = ComPtr<ISupportErrorInfo>::query(object.get(), IID_ISupportErrorInfo);
+    ASSERT_TRUE(errors);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IFieldObject), S_OK);
+    EXPECT_EQ(errors->InterfaceSupportsErrorInfo(IID_IReportObject), S_FALSE);
+    EXPECT_TRUE(ComPtr<IDFieldObject>::query(object.get(), IID_IDFieldObject));
+}
 
 TEST_F(FieldObjectFieldMembersTest, EveryOptionNameOfTheFieldObjectReachesItsFormula)
 {
