@@ -27,6 +27,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/editing/RDChangeData.h"
 #include "report/editing/RDEditHints.h"
+#include "report/objects/RDReportObjectFormatInterface.h"
 
 #include <memory>
 #include <string_view>
@@ -278,10 +279,10 @@ HRESULT RDFieldObjectProxy::getHorAlignment(LMAlignment* alignment)
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
-        const std::unique_ptr<RDReportObjectFormat> format = CopyReportObjectFormat(*object);
+        const RDReportObjectFormatInterface* format = object->getObjectFormat();
         if (!format)
             return SetAutomationErrorFromStatus(IID_IFieldObject, Status::NotSupported);
-        *alignment = static_cast<LMAlignment>(format->getHorAlignment());
+        *alignment = static_cast<LMAlignment>(format->getHorizontalAlignment());
         return S_OK;
     });
 }
