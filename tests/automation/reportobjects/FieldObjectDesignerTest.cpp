@@ -3,6 +3,7 @@
 // each an undoable command of the document's history.
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "report/definition/RDDesignerOptions.h"
 #include "tests/automation/reportobjects/FieldObjectAutomationFixture.h"
 
 namespace {
@@ -51,6 +52,27 @@ TEST_F(FieldObjectDesignerTest, TheFieldQuestionsAnswerOneOrZero)
     ComPtr<IDispatch> crossTab;
     EXPECT_EQ(designer->getFieldObjectInCrossTabParent(crossTab.out()), E_INVALIDARG);
     EXPECT_FALSE(crossTab);
+}
+
+TEST_F(FieldObjectDesignerTest, TheFormattedNameIsASampleOrWithShowFieldsTheFieldsName)
+{
+    RDFieldObject* remark = placeFieldOfType(u"remark", RDFieldDefinitionInterface::StringType, 300);
+    ASSERT_NE(remark, nullptr);
+    // Five characters of a string field are shown as five X.
+    remark->getField()->setValueLength(10);
+    const ComPtr<IDFieldObject> designer = designerOf(*remark);
+    BSTR text = nullptr;
+    ASSERT_EQ(designer->getFieldFormattedName(&text), S_OK);
+    EXPECT_EQ(CString(text), CString(u"XXXXX"));
+    SysFreeString(text);
+    const RDDesignerOptionsSource previous = SetDesignerOptionsSource([](RDDesignerOptions& options) {
+        options.showFields = 1;
+    });
+    text = nullptr;
+    EXPECT_EQ(designer->getFieldFormattedName(&text), S_OK);
+    EXPECT_EQ(CString(text), remark->getField()->getShortName());
+    SysFreeString(text);
+    (void)SetDesignerOptionsSource(previous);
 }
 
 TEST_F(FieldObjectDesignerTest, CancelledDialogsChangeNothing)
