@@ -214,4 +214,22 @@ TEST_F(FieldObjectSystemDefaultsTest, LineSpacingAsksTheSinksWithTheLineSpacingT
     EXPECT_EQ(fieldFormatOf(*text).getStringFormat().getLineSpacing(), RDStringFieldFormat::SingleSpacing);
 }
 
+TEST_F(FieldObjectSystemDefaultsTest, AClosedSectionRefusesAChangeButNotTheCurrentValue)
+{
+    const ComPtr<IFieldObject> object = fieldObjectOf(*text);
+    LONG indent = 0;
+    ASSERT_EQ(object->get_FirstLineIndent(&indent), S_OK);
+    LONG colour = 0;
+    ASSERT_EQ(object->get_TextColor(&colour), S_OK);
+    detailSection()->freezeInstanceValues();
+    EXPECT_EQ(object->put_FirstLineIndent(indent), S_OK);
+    EXPECT_EQ(object->put_FirstLineIndent(indent + 120), E_ACCESSDENIED);
+    EXPECT_EQ(object->put_TextColor(colour), S_OK);
+    EXPECT_EQ(object->put_TextColor(colour ^ 0xFF), E_ACCESSDENIED);
+    EXPECT_EQ(object->put_HorAlignment(static_cast<LMAlignment>(2)), E_ACCESSDENIED);
+    detailSection()->leaveInstanceMode();
+    EXPECT_EQ(fieldFormatOf(*text).getStringFormat().getFirstLineIndent(), indent);
+    EXPECT_TRUE(view.hints().empty());
+}
+
 } // namespace
