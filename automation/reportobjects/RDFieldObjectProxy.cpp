@@ -31,11 +31,6 @@ void RDFieldObjectProxy::install()
     (void)installed;
 }
 
-RDFieldObject* RDFieldObjectProxy::getFieldObject() const
-{
-    return static_cast<RDFieldObject*>(getReportObject());
-}
-
 void* RDFieldObjectProxy::GetInterfaceHook(REFIID iid)
 {
     if (iid == IID_IFieldObject || iid == IID_IDispatch)

@@ -38,8 +38,6 @@ public:
     static void install();
 
     GUID getDualIID() const override { return IID_IFieldObject; }
-    // The field object; none for an orphan.
-    RDFieldObject* getFieldObject() const;
 
     // ---- the field and its values (RDFieldObjectProxyField.cpp) ----
     // The field definition's value of the current (0), previous (1) or next
@@ -317,8 +315,8 @@ private:
     HRESULT runDesignerCommand(CSCommand* command);
     HRESULT getFormatNumber(DISPID dispid, const void* out, int32_t& number);
     HRESULT putFormatNumber(DISPID dispid, int32_t value);
-    // The model object, its field's value type and a complete copy of its
-    // current field format, for a read or a put; E_POINTER for an orphan.
+    // The model object and its current field format, complete, for a read
+    // or a put; E_POINTER for an orphan, 14596 for an object without one.
     HRESULT reachFieldFormat(RDFieldObject*& object, const RDFieldFormat*& format);
     HRESULT putPatternOption(const FieldFormatMember& member, int32_t number, const CString* text);
     HRESULT putUseSystemDefaults(bool on);
