@@ -3,10 +3,30 @@
 // each an undoable command of the document's history.
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDNumericFieldFormat.h"
+#include "fields/objects/HighlightingItemList.h"
 #include "report/definition/RDDesignerOptions.h"
+#include "report/document/RDDesignerHostInterface.h"
 #include "tests/automation/reportobjects/FieldObjectAutomationFixture.h"
 
 namespace {
+
+// A designer whose highlighting dialog is answered OK with one item that
+// shows the value red.
+class HighlightingDesignerHost final : public RDDesignerHostInterface {
+public:
+    void sectionRemoving(RDSection*) override {}
+    int runHighlightingDialog(RDReportObject&, const HighlightingItemList& items,
+        HighlightingItemList*& edited) override
+    {
+        shownItems = items.getSize();
+        edited = new HighlightingItemList;
+        auto* item = new RDHighlightingItem;
+        item->fontColour = 0x0000FF;
+        (void)edited->add(item);
+        return IDOK;
+    }
+    int32_t shownItems = -1;
+};
 
 class FieldObjectDesignerTest : public FieldObjectAutomationFixture {
 protected:
@@ -84,6 +104,20 @@ TEST_F(FieldObjectDesignerTest, CancelledDialogsChangeNothing)
     CString name;
     ASSERT_TRUE(document->getUndoCommandName(name));
     EXPECT_NE(name, CString(u"Change Highlighting")) << "no command ran";
+}
+
+TEST_F(FieldObjectDesignerTest, TheHighlightingTheDialogGivesIsAnUndoableCommand)
+{
+    HighlightingDesignerHost host;
+    document->setDesignerHost(&host);
+    EXPECT_EQ(designerOf(*amount)->changeHighlight(), S_OK);
+    document->setDesignerHost(nullptr);
+    EXPECT_EQ(host.shownItems, 0);
+    ASSERT_EQ(amount->getHighlightingItemList().getSize(), 1);
+    EXPECT_EQ(amount->getHighlightingItemList().item(0)->fontColour, 0x0000FFu);
+    ASSERT_TRUE(canUndo());
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(amount->getHighlightingItemList().getSize(), 0);
 }
 
 TEST_F(FieldObjectDesignerTest, EveryToolbarCommandIsOneUndoableStep)
