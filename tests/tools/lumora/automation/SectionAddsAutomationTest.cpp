@@ -196,7 +196,8 @@ TEST_F(SectionAddsAutomationTest, AddObjectSavesACopyWhoseFirstPageShowsTheNewFi
     const ProgramRun run = RunLumora("add-object " + storagetest::Quoted(m_report) +
         " --section PHa --field '{orders.freight}' --left 100 --top 700 --output " + storagetest::Quoted(copy));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "AddFieldObject(\"{orders.freight}\", 100, 700)\t0x00000000\tIReportObject\nsaved " + copy + "\n");
+    // A field object answers its own interface.
+    EXPECT_EQ(run.output, "AddFieldObject(\"{orders.freight}\", 100, 700)\t0x00000000\tIFieldObject\nsaved " + copy + "\n");
     const ProgramRun pages = RunLumora("pages " + storagetest::Quoted(copy) + " --page 1");
     ASSERT_EQ(pages.status, 0) << pages.output;
     const size_t header = pages.output.find("section PHa");
