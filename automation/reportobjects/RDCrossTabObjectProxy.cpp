@@ -1,8 +1,10 @@
 #include "automation/reportobjects/RDCrossTabObjectProxy.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/fielddefinitions/CMObjectSummaryFieldDefinitions.h"
 #include "automation/reportobjects/CMCrossTabGroups.h"
 #include "automation/reportobjects/KindMembers.h"
+#include "platform/com/ComPtr.h"
 #include "report/document/RDReportDocument.h"
 
 #include <new>
@@ -78,7 +80,7 @@ HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_Kind(LMObjectKind* kind)
     return AnswerKind(*outer(), lmCrossTabObject, kind);
 }
 
-HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_SummaryFields(IDispatch** fields)
+HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_SummaryFields(IObjectSummaryFieldDefinitions** fields)
 {
     return outer()->runGet([&] {
         if (!fields)
@@ -87,7 +89,16 @@ HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_SummaryFields(IDispatch** fi
         RDReportObject* object = nullptr;
         if (const HRESULT reached = outer()->reachObject(object); FAILED(reached))
             return reached;
-        return E_NOTIMPL;
+        ComPtr<IReportObject> owner;
+        if (const HRESULT found = QueryInterface(IID_IReportObject, reinterpret_cast<void**>(owner.out()));
+            FAILED(found))
+            return found;
+        auto* made = new (std::nothrow) CMObjectSummaryFieldDefinitions(outer()->getDocument(), owner.get());
+        if (!made)
+            return E_OUTOFMEMORY;
+        made->addRefAndLock();
+        *fields = made->getObjectSummaryFieldDefinitions();
+        return S_OK;
     });
 }
 

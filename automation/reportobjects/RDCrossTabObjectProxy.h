@@ -78,7 +78,7 @@ private:
         HRESULT put_KeepTogether(VARIANT_BOOL value) override;
         // The summaries of the cells; a collection the field definitions'
         // automation makes, not offered yet here (E_NOTIMPL).
-        HRESULT get_SummaryFields(IDispatch** fields) override;
+        HRESULT get_SummaryFields(IObjectSummaryFieldDefinitions** fields) override;
         // A new collection of the row (column) groupings per call, which
         // finds the cross-tab again at every call.
         HRESULT get_RowGroups(ICrossTabGroups** groups) override;

@@ -1,5 +1,6 @@
 // A cross-tab as a host reaches it: its grid options with the changes the
 // views hear, its condition formulas and the designer's questions.
+#include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/grid/RDGridStyle.h"
 #include "automation/reportobjects/RDCrossTabObjectProxy.h"
 #include "report/editing/RDEditHints.h"
@@ -7,6 +8,7 @@
 #include "typelib/Lumora/ICrossTabGroup.h"
 #include "typelib/Lumora/ICrossTabGroups.h"
 #include "typelib/Lumora/IDCrossTabObject.h"
+#include "typelib/Lumora/IObjectSummaryFieldDefinitions.h"
 
 namespace {
 
@@ -236,6 +238,31 @@ TEST_F(CrossTabObjectAutomationTest, AGroupingsCollectionOfADeletedCrossTabAnswe
     VARIANT_BOOL grid = 0;
     EXPECT_EQ(crossTab->get_EnableShowGrid(&grid), E_POINTER);
     EXPECT_EQ(crossTab->put_EnableShowGrid(VARIANT_FALSE), E_POINTER);
+}
+
+TEST_F(CrossTabObjectAutomationTest, ItsSummaryFieldsCountTheCellsSummariesAndReadEmptyOnceTheCrossTabIsGone)
+{
+    IObjectSummaryFieldDefinitions* fields = nullptr;
+    ASSERT_EQ(crossTab->get_SummaryFields(&fields), S_OK);
+    ASSERT_NE(fields, nullptr);
+    const ComPtr<IObjectSummaryFieldDefinitions> summaries = ComPtr<IObjectSummaryFieldDefinitions>::adopt(fields);
+    LONG count = -1;
+    ASSERT_EQ(summaries->get_Count(&count), S_OK);
+    EXPECT_EQ(count, model->getCrossTabDefinition()->getSummaryCount());
+    // Each request makes a collection of its own over the same summaries.
+    IObjectSummaryFieldDefinitions* again = nullptr;
+    ASSERT_EQ(crossTab->get_SummaryFields(&again), S_OK);
+    EXPECT_NE(again, fields);
+    again->Release();
+    EXPECT_EQ(crossTab->get_SummaryFields(nullptr), E_POINTER);
+    reportHeader()->removeObject(model);
+    delete model;
+    // The collection outlives its cross-tab and reads empty.
+    ASSERT_EQ(summaries->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    fields = reinterpret_cast<IObjectSummaryFieldDefinitions*>(crossTab.get());
+    EXPECT_EQ(crossTab->get_SummaryFields(&fields), E_POINTER);
+    EXPECT_EQ(fields, nullptr);
 }
 
 } // namespace
