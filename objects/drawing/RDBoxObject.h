@@ -24,6 +24,15 @@ public:
     uint16_t getObjectTypeCode() const override { return 6; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool isBoxObject() const override { return true; }
+    // The type library's BoxObject coclass.
+    bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a box's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDBoxObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
 
     bool closesAtPageBreak() const { return m_closeAtPageBreak != 0; }
     void setCloseAtPageBreak(bool close) { m_closeAtPageBreak = close ? 1 : 0; }

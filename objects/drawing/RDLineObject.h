@@ -23,6 +23,15 @@ public:
     uint16_t getObjectTypeCode() const override { return 7; }
     uint16_t getRecordTag() const override { return RecordTag; }
     bool isLineObject() const override { return true; }
+    // The type library's LineObject coclass.
+    bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a line's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDLineObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool canResizeWidth() const override { return m_horizontal != 0 && canResize(); }
     bool canResizeHeight() const override { return m_horizontal == 0 && canResize(); }
 

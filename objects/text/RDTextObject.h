@@ -109,6 +109,15 @@ public:
     // the text is laid out again and the contents change is told.
     void secondRefresh() override;
     void printerChanged() override;
+    // The type library's TextObject coclass.
+    bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a text object's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDTextObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     // Lays the text out again when it holds a field element; 0.
     [[nodiscard]] virtual uint32_t refreshAfterFieldChange();
 
@@ -130,6 +139,14 @@ public:
     // last run; in instance mode it becomes the instance text. 14596
     // without a section, else the layout's status.
     [[nodiscard]] uint32_t setPlainText(const CString& text) override;
+    // The same, but the new text is built apart and replaces the old one,
+    // embedded fields and all, only once it is complete: a failure leaves
+    // the old text. The first paragraph's attributes carry over; the runs
+    // take the font, colour and spacing of the first text run (a new text
+    // object's when there is none). Instance mode as setPlainText.
+    [[nodiscard]] uint32_t replaceText(const CString& text);
+    // The first run that is text, in reading order; none.
+    const RDParagraphElement* getFirstTextElement() const;
     // A new paragraph with one text element; 14594 when either cannot be
     // made.
     [[nodiscard]] virtual uint32_t initialiseText(RDSection* section, const CString& text, LogicalFont* font,
