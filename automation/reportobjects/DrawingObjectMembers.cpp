@@ -13,8 +13,6 @@ namespace DrawingObjectMembers {
 namespace {
 
 constexpr int32_t largestThickness = 70;
-constexpr int32_t dashLine = 3;
-constexpr int32_t dotLine = 4;
 // The host's hints: a section grew; an object format changed.
 constexpr int32_t sectionGrewHint = 1000;
 constexpr int32_t objectFormatHint = 1021;
@@ -54,6 +52,11 @@ HRESULT testDesign(const RDDrawingObject& object)
     return RDReportObjectProxy::testSection(object, RDReportObjectProxy::EditableSection);
 }
 
+bool endsInOwnSection(const RDDrawingObject& object)
+{
+    return object.getEndSection() == object.getSection() || !object.getEndSection();
+}
+
 HRESULT getKind(const RDReportObjectProxy& proxy, LMObjectKind kind, LMObjectKind* out)
 {
     return read(proxy, out, [&](const RDDrawingObject&) { return kind; });
@@ -80,7 +83,7 @@ HRESULT putLineThickness(RDReportObjectProxy& proxy, REFIID iid, LONG thickness)
         if (thickness < 0 || thickness > largestThickness)
             return E_INVALIDARG;
         const int32_t style = object.getLineStyle();
-        if ((style == dashLine || style == dotLine) && thickness != 0)
+        if ((style == DashLine || style == DotLine) && thickness != 0)
             return E_INVALIDARG;
         std::unique_ptr<RDAdornmentType> border = CopyReportObjectBorder(object);
         if (!border)
@@ -147,7 +150,7 @@ HRESULT changeBounds(REFIID iid, RDDrawingObject& object, RDReportDocument& docu
     return status ? SetAutomationErrorFromStatus(iid, status) : S_OK;
 }
 
-HRESULT moveLeftEdge(const RDReportObjectProxy& proxy, REFIID iid, RDDrawingObject& object,
+HRESULT moveLeftEdge(REFIID iid, RDDrawingObject& object,
     RDReportDocument& document, LONG left)
 {
     if (left < 0)

@@ -16,6 +16,22 @@ namespace DrawingObjectMembers {
 // The least distance, in twips, between the ends of a line or the edges of
 // a box within one section.
 constexpr int32_t LeastExtent = 60;
+// The members' dispids both interfaces share.
+constexpr DISPID LeftMember = 0x66;
+constexpr DISPID TopMember = 0x67;
+constexpr DISPID RightMember = 0xCA;
+constexpr DISPID BottomMember = 0xCB;
+constexpr DISPID LineStyleMember = 0xCC;
+// LMLineStyle numbers the puts test.
+constexpr int32_t NoLine = 0;
+constexpr int32_t DoubleLine = 2;
+constexpr int32_t DashLine = 3;
+constexpr int32_t DotLine = 4;
+
+// E_ACCESSDENIED unless the object's section is in design.
+HRESULT testDesign(const RDDrawingObject& object);
+// Whether the object ends in the section that holds it.
+bool endsInOwnSection(const RDDrawingObject& object);
 
 // The object of a line or box proxy; E_POINTER for an orphan.
 HRESULT reach(const RDReportObjectProxy& proxy, RDDrawingObject*& object, RDReportDocument*& document);
@@ -36,9 +52,6 @@ template <typename Body> HRESULT runPut(RDReportObjectProxy& proxy, DISPID dispi
         return S_OK;
     return body(*object, *document);
 }
-
-// E_ACCESSDENIED unless the object's section is in design.
-HRESULT testDesign(const RDDrawingObject& object);
 
 // `read(object)` into `out` with the mutex held; E_POINTER for a null out or
 // an orphan.
@@ -77,7 +90,7 @@ HRESULT putSuppress(RDReportObjectProxy& proxy, REFIID iid, VARIANT_BOOL suppres
 HRESULT changeBounds(REFIID iid, RDDrawingObject& object, RDReportDocument& document, const RECT& bounds);
 // The left (top) edge moved to the outer value given, the right edge
 // (bottom) staying: the object's width (height) changes.
-HRESULT moveLeftEdge(const RDReportObjectProxy& proxy, REFIID iid, RDDrawingObject& object,
+HRESULT moveLeftEdge(REFIID iid, RDDrawingObject& object,
     RDReportDocument& document, LONG left);
 HRESULT moveTopEdge(const RDReportObjectProxy& proxy, REFIID iid, RDDrawingObject& object,
     RDReportDocument& document, LONG top);

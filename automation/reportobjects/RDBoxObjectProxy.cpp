@@ -14,21 +14,13 @@ IMPLEMENT_DYNAMIC(RDBoxObjectProxy, RDReportObjectProxy)
 
 namespace {
 
-using namespace DrawingObjectMembers;
+namespace drawing = DrawingObjectMembers;
 
-constexpr DISPID leftMember = 0x66;
-constexpr DISPID topMember = 0x67;
 constexpr DISPID dropShadowMember = 0x6F;
 constexpr DISPID closeAtPageBreakMember = 0x73;
 constexpr DISPID fillColorMember = 0xC9;
-constexpr DISPID rightMember = 0xCA;
-constexpr DISPID bottomMember = 0xCB;
-constexpr DISPID lineStyleMember = 0xCC;
 constexpr DISPID cornerHeightMember = 0x21F;
 constexpr DISPID cornerWidthMember = 0x220;
-constexpr int32_t doubleLine = 2;
-constexpr int32_t dashLine = 3;
-constexpr int32_t dotLine = 4;
 // "CloseAtPageBreak cannot set to be false for rounded corner box object."
 constexpr uint32_t roundedMustCloseString = 31431;
 // "DropShadow cannot set to be true for rounded corner box object."
@@ -48,11 +40,6 @@ bool hasRoundedCorners(const RDDrawingObject& object)
 {
     const RDAdornmentType* border = borderOf(object);
     return border && border->getCornerWidth() > 0 && border->getCornerHeight() > 0;
-}
-
-bool endsInOwnSection(const RDDrawingObject& object)
-{
-    return object.getEndSection() == object.getSection() || !object.getEndSection();
 }
 
 } // namespace
@@ -79,7 +66,7 @@ void* RDBoxObjectProxy::GetInterfaceHook(REFIID iid)
 
 HRESULT RDBoxObjectProxy::putCorner(DISPID dispid, bool width, LONG value)
 {
-    return runPut(*this, dispid, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*this, dispid, [&](RDDrawingObject& object, RDReportDocument&) {
         // A negative width is refused as a negative height is: a box's
         // corners cannot bulge outwards.
         if (value < 0)
@@ -113,7 +100,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::put_Name(BSTR name)
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_Kind(LMObjectKind* kind)
 {
-    return getKind(*outer(), lmBoxObject, kind);
+    return drawing::getKind(*outer(), lmBoxObject, kind);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_Left(LONG* left)
@@ -124,10 +111,10 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_Left(LONG* left)
 HRESULT RDBoxObjectProxy::XBoxObject::put_Left(LONG left)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, leftMember, [&](RDDrawingObject& object, RDReportDocument& document) {
+    return drawing::runPut(*proxy, drawing::LeftMember, [&](RDDrawingObject& object, RDReportDocument& document) {
         if (object.getEndPoint().x < left)
             return E_INVALIDARG;
-        return moveLeftEdge(*proxy, IID_IBoxObject, object, document, left);
+        return drawing::moveLeftEdge(IID_IBoxObject, object, document, left);
     });
 }
 
@@ -139,52 +126,52 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_Top(LONG* top)
 HRESULT RDBoxObjectProxy::XBoxObject::put_Top(LONG top)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, topMember, [&](RDDrawingObject& object, RDReportDocument& document) {
-        if (endsInOwnSection(object) && object.getEndPoint().y < top)
+    return drawing::runPut(*proxy, drawing::TopMember, [&](RDDrawingObject& object, RDReportDocument& document) {
+        if (drawing::endsInOwnSection(object) && object.getEndPoint().y < top)
             return E_INVALIDARG;
-        if (const HRESULT moved = moveTopEdge(*proxy, IID_IBoxObject, object, document, top); FAILED(moved))
+        if (const HRESULT moved = drawing::moveTopEdge(*proxy, IID_IBoxObject, object, document, top); FAILED(moved))
             return moved;
-        growSection(*object.getSection(), top, document);
+        drawing::growSection(*object.getSection(), top, document);
         return S_OK;
     });
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_Right(LONG* right)
 {
-    return getRight(*outer(), right);
+    return drawing::getRight(*outer(), right);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_Right(LONG right)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, rightMember, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*proxy, drawing::RightMember, [&](RDDrawingObject& object, RDReportDocument&) {
         const POINT start = object.getTopLeft();
         const RDSection* endSection = object.getEndSection() ? object.getEndSection() : object.getSection();
-        if (right < start.x || right > endSection->getWidth() || right - start.x < LeastExtent)
+        if (right < start.x || right > endSection->getWidth() || right - start.x < drawing::LeastExtent)
             return E_INVALIDARG;
-        return withEndPoint(object, POINT{right, object.getEndPoint().y},
+        return drawing::withEndPoint(object, POINT{right, object.getEndPoint().y},
             [&] { return proxy->putWidth(IID_IBoxObject, right - start.x); });
     });
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_Bottom(LONG* bottom)
 {
-    return getBottom(*outer(), bottom);
+    return drawing::getBottom(*outer(), bottom);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_Bottom(LONG bottom)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, bottomMember, [&](RDDrawingObject& object, RDReportDocument& document) {
+    return drawing::runPut(*proxy, drawing::BottomMember, [&](RDDrawingObject& object, RDReportDocument& document) {
         const POINT start = object.getTopLeft();
-        if (bottom < 0 || (endsInOwnSection(object) && bottom < start.y + LeastExtent))
+        if (bottom < 0 || (drawing::endsInOwnSection(object) && bottom < start.y + drawing::LeastExtent))
             return E_INVALIDARG;
-        const HRESULT sized = withEndPoint(object, POINT{object.getEndPoint().x, bottom},
+        const HRESULT sized = drawing::withEndPoint(object, POINT{object.getEndPoint().x, bottom},
             [&] { return proxy->putHeight(IID_IBoxObject, std::abs(bottom - start.y)); });
         if (FAILED(sized))
             return sized;
         RDSection* endSection = object.getEndSection();
-        growSection(endSection ? *endSection : *object.getSection(), bottom, document);
+        drawing::growSection(endSection ? *endSection : *object.getSection(), bottom, document);
         return S_OK;
     });
 }
@@ -197,10 +184,10 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_LineStyle(LMLineStyle* style)
 HRESULT RDBoxObjectProxy::XBoxObject::put_LineStyle(LMLineStyle style)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, lineStyleMember, [&](RDDrawingObject&, RDReportDocument&) {
-        if (style == doubleLine)
+    return drawing::runPut(*proxy, drawing::LineStyleMember, [&](RDDrawingObject&, RDReportDocument&) {
+        if (style == drawing::DoubleLine)
             return E_INVALIDARG;
-        if (style == dashLine || style == dotLine)
+        if (style == drawing::DashLine || style == drawing::DotLine)
             (void)put_LineThickness(0);
         (void)proxy->putLeftLineStyle(IID_IBoxObject, style);
         (void)proxy->putRightLineStyle(IID_IBoxObject, style);
@@ -217,7 +204,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_HasDropShadow(VARIANT_BOOL* shadow)
 HRESULT RDBoxObjectProxy::XBoxObject::put_HasDropShadow(VARIANT_BOOL shadow)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, dropShadowMember, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*proxy, dropShadowMember, [&](RDDrawingObject& object, RDReportDocument&) {
         if (shadow != 0 && hasRoundedCorners(object))
             return SetAutomationErrorFromStringId(IID_IBoxObject, roundedHasNoShadowString);
         return proxy->putHasDropShadow(IID_IBoxObject, shadow);
@@ -231,7 +218,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_LineColor(LONG* colour)
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_LineColor(LONG colour)
 {
-    return putLineColor(*outer(), IID_IBoxObject, colour, false);
+    return drawing::putLineColor(*outer(), IID_IBoxObject, colour, false);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_FillColor(LONG* colour)
@@ -242,7 +229,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_FillColor(LONG* colour)
 HRESULT RDBoxObjectProxy::XBoxObject::put_FillColor(LONG colour)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, fillColorMember,
+    return drawing::runPut(*proxy, fillColorMember,
         [&](RDDrawingObject&, RDReportDocument&) { return proxy->putBackColor(IID_IBoxObject, colour); });
 }
 
@@ -258,12 +245,12 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_Suppress(VARIANT_BOOL* suppress)
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_Suppress(VARIANT_BOOL suppress)
 {
-    return putSuppress(*outer(), IID_IBoxObject, suppress, false);
+    return drawing::putSuppress(*outer(), IID_IBoxObject, suppress, false);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_CloseAtPageBreak(VARIANT_BOOL* close)
 {
-    return read(*outer(), close, [](const RDDrawingObject& object) {
+    return drawing::read(*outer(), close, [](const RDDrawingObject& object) {
         return static_cast<const RDBoxObject&>(object).closesAtPageBreak() ? VARIANT_TRUE : VARIANT_FALSE;
     });
 }
@@ -271,7 +258,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::get_CloseAtPageBreak(VARIANT_BOOL* close)
 HRESULT RDBoxObjectProxy::XBoxObject::put_CloseAtPageBreak(VARIANT_BOOL close)
 {
     RDBoxObjectProxy* proxy = outer();
-    return runPut(*proxy, closeAtPageBreakMember, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*proxy, closeAtPageBreakMember, [&](RDDrawingObject& object, RDReportDocument&) {
         if (close == 0 && hasRoundedCorners(object))
             return SetAutomationErrorFromStringId(IID_IBoxObject, roundedMustCloseString);
         static_cast<RDBoxObject&>(object).setCloseAtPageBreak(close != 0);
@@ -281,32 +268,32 @@ HRESULT RDBoxObjectProxy::XBoxObject::put_CloseAtPageBreak(VARIANT_BOOL close)
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_BottomRightSection(ISection** section)
 {
-    return getEndSection(*outer(), section);
+    return drawing::getEndSection(*outer(), section);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_LineThickness(LONG* thickness)
 {
-    return getLineThickness(*outer(), thickness);
+    return drawing::getLineThickness(*outer(), thickness);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_LineThickness(LONG thickness)
 {
-    return putLineThickness(*outer(), IID_IBoxObject, thickness);
+    return drawing::putLineThickness(*outer(), IID_IBoxObject, thickness);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_ExtendToBottomOfSection(VARIANT_BOOL* extend)
 {
-    return getExtendToBottomOfSection(*outer(), extend);
+    return drawing::getExtendToBottomOfSection(*outer(), extend);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::put_ExtendToBottomOfSection(VARIANT_BOOL extend)
 {
-    return putExtendToBottomOfSection(*outer(), IID_IBoxObject, extend);
+    return drawing::putExtendToBottomOfSection(*outer(), IID_IBoxObject, extend);
 }
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_CornerEllipseHeight(LONG* height)
 {
-    return read(*outer(), height, [](const RDDrawingObject& object) {
+    return drawing::read(*outer(), height, [](const RDDrawingObject& object) {
         const RDAdornmentType* border = borderOf(object);
         return border ? border->getCornerHeight() : 0;
     });
@@ -319,7 +306,7 @@ HRESULT RDBoxObjectProxy::XBoxObject::put_CornerEllipseHeight(LONG height)
 
 HRESULT RDBoxObjectProxy::XBoxObject::get_CornerEllipseWidth(LONG* width)
 {
-    return read(*outer(), width, [](const RDDrawingObject& object) {
+    return drawing::read(*outer(), width, [](const RDDrawingObject& object) {
         const RDAdornmentType* border = borderOf(object);
         return border ? border->getCornerWidth() : 0;
     });

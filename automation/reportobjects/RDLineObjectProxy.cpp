@@ -11,17 +11,8 @@ IMPLEMENT_DYNAMIC(RDLineObjectProxy, RDReportObjectProxy)
 
 namespace {
 
-using namespace DrawingObjectMembers;
+namespace drawing = DrawingObjectMembers;
 
-constexpr DISPID leftMember = 0x66;
-constexpr DISPID topMember = 0x67;
-constexpr DISPID rightMember = 0xCA;
-constexpr DISPID bottomMember = 0xCB;
-constexpr DISPID lineStyleMember = 0xCC;
-constexpr int32_t noLine = 0;
-constexpr int32_t doubleLine = 2;
-constexpr int32_t dashLine = 3;
-constexpr int32_t dotLine = 4;
 
 CSProxy* makeLineObjectProxy(RDLineObject* object)
 {
@@ -31,11 +22,6 @@ CSProxy* makeLineObjectProxy(RDLineObject* object)
 bool isHorizontal(const RDDrawingObject& object)
 {
     return static_cast<const RDLineObject&>(object).isHorizontal();
-}
-
-bool endsInOwnSection(const RDDrawingObject& object)
-{
-    return object.getEndSection() == object.getSection() || !object.getEndSection();
 }
 
 } // namespace
@@ -72,7 +58,7 @@ HRESULT RDLineObjectProxy::XLineObject::put_Name(BSTR name)
 
 HRESULT RDLineObjectProxy::XLineObject::get_Kind(LMObjectKind* kind)
 {
-    return getKind(*outer(), lmLineObject, kind);
+    return drawing::getKind(*outer(), lmLineObject, kind);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_Left(LONG* left)
@@ -83,16 +69,16 @@ HRESULT RDLineObjectProxy::XLineObject::get_Left(LONG* left)
 HRESULT RDLineObjectProxy::XLineObject::put_Left(LONG left)
 {
     RDLineObjectProxy* proxy = outer();
-    return runPut(*proxy, leftMember, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*proxy, drawing::LeftMember, [&](RDDrawingObject& object, RDReportDocument&) {
         if (left < 0)
             return E_INVALIDARG;
         const POINT end = object.getEndPoint();
         if (isHorizontal(object)) {
-            if (end.x < left + LeastExtent)
+            if (end.x < left + drawing::LeastExtent)
                 return E_INVALIDARG;
             return proxy->putLeft(IID_ILineObject, left);
         }
-        return withEndPoint(object, POINT{left, end.y}, [&] { return proxy->putLeft(IID_ILineObject, left); });
+        return drawing::withEndPoint(object, POINT{left, end.y}, [&] { return proxy->putLeft(IID_ILineObject, left); });
     });
 }
 
@@ -104,22 +90,22 @@ HRESULT RDLineObjectProxy::XLineObject::get_Top(LONG* top)
 HRESULT RDLineObjectProxy::XLineObject::put_Top(LONG top)
 {
     RDLineObjectProxy* proxy = outer();
-    return runPut(*proxy, topMember, [&](RDDrawingObject& object, RDReportDocument& document) {
+    return drawing::runPut(*proxy, drawing::TopMember, [&](RDDrawingObject& object, RDReportDocument& document) {
         if (top < 0)
             return E_INVALIDARG;
         const POINT end = object.getEndPoint();
-        const auto moveTop = [&] { return moveTopEdge(*proxy, IID_ILineObject, object, document, top); };
+        const auto moveTop = [&] { return drawing::moveTopEdge(*proxy, IID_ILineObject, object, document, top); };
         HRESULT moved = S_OK;
         if (isHorizontal(object)) {
-            moved = withEndPoint(object, POINT{end.x, top}, moveTop);
+            moved = drawing::withEndPoint(object, POINT{end.x, top}, moveTop);
         } else {
-            if (end.y < top + LeastExtent && endsInOwnSection(object))
+            if (end.y < top + drawing::LeastExtent && drawing::endsInOwnSection(object))
                 return E_INVALIDARG;
             moved = moveTop();
         }
         if (FAILED(moved))
             return moved;
-        growSection(*object.getSection(), top, document);
+        drawing::growSection(*object.getSection(), top, document);
         return S_OK;
     });
 }
@@ -136,7 +122,7 @@ HRESULT RDLineObjectProxy::XLineObject::get_Suppress(VARIANT_BOOL* suppress)
 
 HRESULT RDLineObjectProxy::XLineObject::put_Suppress(VARIANT_BOOL suppress)
 {
-    return putSuppress(*outer(), IID_ILineObject, suppress, true);
+    return drawing::putSuppress(*outer(), IID_ILineObject, suppress, true);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_LineColor(LONG* colour)
@@ -146,100 +132,101 @@ HRESULT RDLineObjectProxy::XLineObject::get_LineColor(LONG* colour)
 
 HRESULT RDLineObjectProxy::XLineObject::put_LineColor(LONG colour)
 {
-    return putLineColor(*outer(), IID_ILineObject, colour, true);
+    return drawing::putLineColor(*outer(), IID_ILineObject, colour, true);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_Right(LONG* right)
 {
-    return getRight(*outer(), right);
+    return drawing::getRight(*outer(), right);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::put_Right(LONG right)
 {
     RDLineObjectProxy* proxy = outer();
-    return runPut(*proxy, rightMember, [&](RDDrawingObject& object, RDReportDocument&) {
+    return drawing::runPut(*proxy, drawing::RightMember, [&](RDDrawingObject& object, RDReportDocument&) {
         if (right > object.getSection()->getWidth())
             return E_INVALIDARG;
         const POINT start = object.getTopLeft();
         const POINT end = object.getEndPoint();
         if (isHorizontal(object)) {
-            if (right < start.x + LeastExtent)
+            if (right < start.x + drawing::LeastExtent)
                 return E_INVALIDARG;
-            return withEndPoint(object, POINT{right, end.y},
+            return drawing::withEndPoint(object, POINT{right, end.y},
                 [&] { return proxy->putWidth(IID_ILineObject, right - start.x); });
         }
         if (right < 0)
             return E_INVALIDARG;
-        return withEndPoint(object, POINT{right, end.y}, [&] { return proxy->putLeft(IID_ILineObject, right); });
+        return drawing::withEndPoint(object, POINT{right, end.y},
+            [&] { return proxy->putLeft(IID_ILineObject, right); });
     });
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_Bottom(LONG* bottom)
 {
-    return getBottom(*outer(), bottom);
+    return drawing::getBottom(*outer(), bottom);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::put_Bottom(LONG bottom)
 {
     RDLineObjectProxy* proxy = outer();
-    return runPut(*proxy, bottomMember, [&](RDDrawingObject& object, RDReportDocument& document) {
+    return drawing::runPut(*proxy, drawing::BottomMember, [&](RDDrawingObject& object, RDReportDocument& document) {
         if (bottom < 0)
             return E_INVALIDARG;
         const POINT start = object.getTopLeft();
         const POINT end = object.getEndPoint();
         if (isHorizontal(object)) {
-            const HRESULT moved
-                = withEndPoint(object, POINT{end.x, bottom}, [&] { return proxy->putTop(IID_ILineObject, bottom); });
+            const HRESULT moved = drawing::withEndPoint(object, POINT{end.x, bottom},
+                [&] { return proxy->putTop(IID_ILineObject, bottom); });
             if (FAILED(moved))
                 return moved;
-            growSection(*object.getSection(), bottom, document);
+            drawing::growSection(*object.getSection(), bottom, document);
             return S_OK;
         }
-        if (bottom < start.y + LeastExtent && endsInOwnSection(object))
+        if (bottom < start.y + drawing::LeastExtent && drawing::endsInOwnSection(object))
             return E_INVALIDARG;
-        const HRESULT sized = withEndPoint(object, POINT{end.x, bottom},
+        const HRESULT sized = drawing::withEndPoint(object, POINT{end.x, bottom},
             [&] { return proxy->putHeight(IID_ILineObject, std::abs(bottom - start.y)); });
         if (FAILED(sized))
             return sized;
         RDSection* endSection = object.getEndSection();
-        growSection(endSection ? *endSection : *object.getSection(), bottom, document);
+        drawing::growSection(endSection ? *endSection : *object.getSection(), bottom, document);
         return S_OK;
     });
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_LineThickness(LONG* thickness)
 {
-    return getLineThickness(*outer(), thickness);
+    return drawing::getLineThickness(*outer(), thickness);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::put_LineThickness(LONG thickness)
 {
-    return putLineThickness(*outer(), IID_ILineObject, thickness);
+    return drawing::putLineThickness(*outer(), IID_ILineObject, thickness);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_ExtendToBottomOfSection(VARIANT_BOOL* extend)
 {
-    return getExtendToBottomOfSection(*outer(), extend);
+    return drawing::getExtendToBottomOfSection(*outer(), extend);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::put_ExtendToBottomOfSection(VARIANT_BOOL extend)
 {
-    return putExtendToBottomOfSection(*outer(), IID_ILineObject, extend);
+    return drawing::putExtendToBottomOfSection(*outer(), IID_ILineObject, extend);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_LineStyle(LMLineStyle* style)
 {
-    return read(*outer(), style,
+    return drawing::read(*outer(), style,
         [](const RDDrawingObject& object) { return static_cast<LMLineStyle>(object.getLineStyle()); });
 }
 
 HRESULT RDLineObjectProxy::XLineObject::put_LineStyle(LMLineStyle style)
 {
     RDLineObjectProxy* proxy = outer();
-    return runPut(*proxy, lineStyleMember, [&](RDDrawingObject& object, RDReportDocument&) {
-        if (style == noLine || style == doubleLine)
+    return drawing::runPut(*proxy, drawing::LineStyleMember, [&](RDDrawingObject& object, RDReportDocument&) {
+        if (style == drawing::NoLine || style == drawing::DoubleLine)
             return E_INVALIDARG;
-        if (style == dashLine || style == dotLine)
+        if (style == drawing::DashLine || style == drawing::DotLine)
             (void)put_LineThickness(0);
         return isHorizontal(object) ? proxy->putTopLineStyle(IID_ILineObject, style)
                                     : proxy->putLeftLineStyle(IID_ILineObject, style);
@@ -248,7 +235,7 @@ HRESULT RDLineObjectProxy::XLineObject::put_LineStyle(LMLineStyle style)
 
 HRESULT RDLineObjectProxy::XLineObject::get_EndSection(ISection** section)
 {
-    return getEndSection(*outer(), section);
+    return drawing::getEndSection(*outer(), section);
 }
 
 HRESULT RDLineObjectProxy::XLineObject::get_ConditionFormula(VARIANT FormulaType, BSTR* text)

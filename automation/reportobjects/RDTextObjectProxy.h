@@ -282,8 +282,20 @@ private:
     // The model for a read; E_POINTER for a null out or an orphan.
     template <typename Out, typename Read> HRESULT readText(Out* out, Read&& read);
     HRESULT putIndent(DISPID dispid, int32_t which, LONG indent);
-    // The model for an editing member: E_POINTER for an orphan.
-    template <typename Body> HRESULT runEditing(Body&& body);
+    // The model for an editing member, with the mutex held: E_POINTER for
+    // an orphan.
+    template <typename Body> HRESULT runEditing(Body&& body)
+    {
+        const AutomationLock lock;
+        RDReportObject* object = nullptr;
+        RDReportDocument* document = nullptr;
+        if (const HRESULT reached = reachObject(object, document); FAILED(reached))
+            return reached;
+        return body(*getTextObject(), *document);
+    }
+    // A designer member that does nothing: E_POINTER for an orphan, else
+    // S_OK.
+    HRESULT answerWithoutEffect();
     // Builds the editor's text and runs it as one undoable command.
     HRESULT saveEditorText(RVTextEditor& editor, RDTextObject& object, RDReportDocument& document);
     HRESULT deactivate(bool save);

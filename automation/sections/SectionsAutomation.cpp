@@ -6,6 +6,9 @@
 #include "automation/sections/RDSectionProxy.h"
 #include "automation/sections/RDSubreportObjectProxy.h"
 #include "automation/reportobjects/RDReportObjectProxy.h"
+#include "automation/reportobjects/RDBoxObjectProxy.h"
+#include "automation/reportobjects/RDLineObjectProxy.h"
+#include "automation/reportobjects/RDTextObjectProxy.h"
 #include "report/sections/RDSection.h"
 
 #include <new>
@@ -29,6 +32,10 @@ void InstallSectionAutomation()
         RDSubreportObjectProxy::install();
         InstallPictureAndAnalysisProxies();
         RDFieldObjectProxy::install();
+        // Text objects, lines and boxes have automation objects of their own.
+        RDTextObjectProxy::install();
+        RDLineObjectProxy::install();
+        RDBoxObjectProxy::install();
         return true;
     }();
     (void)installed;

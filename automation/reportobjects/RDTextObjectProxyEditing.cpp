@@ -1,0 +1,630 @@
+// In-place editing of a text object: IDTextObject2's activation, the
+// editing interface IDEditTextObject and the editor's sink.
+#include "automation/reportobjects/RDTextObjectProxy.h"
+
+#include "automation/fonts/CMCSFontDescription.h"
+#include "commands/formats/RDSetTextObjectDefinitionCommand.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/definitions/RDSpecialVarFieldDefinition.h"
+#include "fields/manager/RDFieldManager.h"
+#include "fields/objects/RDFieldObject.h"
+#include "foundation/automation/AutomationResults.h"
+#include "foundation/errors/StatusCodes.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
+#include "objects/formats/objectformats/RDFontColour.h"
+#include "objects/text/RDTextDefinition.h"
+#include "objects/text/RDTextObject.h"
+#include "platform/com/ComPtr.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "typelib/Lumora/ICSFontDescription.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// The descriptions of the editor's undo kinds: "Typing", "Delete", "Drag",
+// "Cut", "Paste"; any other kind "Editing".
+constexpr uint32_t typingString = 17602;
+constexpr uint32_t deleteString = 17600;
+constexpr uint32_t dragString = 17603;
+constexpr uint32_t cutString = 17604;
+constexpr uint32_t pasteString = 17526;
+constexpr uint32_t editingString = 17601;
+constexpr uint32_t noColour = 0xFFFFFFFF;
+
+uint32_t undoDescriptionId(int32_t kind)
+{
+    switch (kind) {
+    case RVTextEditor::TypingUndo:
+        return typingString;
+    case RVTextEditor::DeleteUndo:
+        return deleteString;
+    case RVTextEditor::DragUndo:
+        return dragString;
+    case RVTextEditor::CutUndo:
+        return cutString;
+    case RVTextEditor::PasteUndo:
+        return pasteString;
+    default:
+        return editingString;
+    }
+}
+
+HWND windowOf(LONG hWnd)
+{
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(hWnd));
+}
+
+// What `canUndo` and `canRedo` answer.
+HRESULT describeEdit(bool can, int32_t kind, VARIANT_BOOL* answer, BSTR* description)
+{
+    *answer = can ? 1 : 0;
+    CString text;
+    if (can)
+        (void)text.LoadString(undoDescriptionId(kind));
+    return ReturnBstr(description, text);
+}
+
+// The field definition or field object behind a dropped variant; E_INVALIDARG
+// for anything else.
+HRESULT droppedModel(const VARIANT& field, RDFieldDefinition*& definition, RDFieldObject*& fieldObject)
+{
+    IUnknown* object = nullptr;
+    switch (field.vt) {
+    case VT_DISPATCH:
+        object = field.pdispVal;
+        break;
+    case VT_UNKNOWN:
+        object = field.punkVal;
+        break;
+    case VT_DISPATCH | VT_BYREF:
+        object = field.ppdispVal ? *field.ppdispVal : nullptr;
+        break;
+    case VT_UNKNOWN | VT_BYREF:
+        object = field.ppunkVal ? *field.ppunkVal : nullptr;
+        break;
+    default:
+        return E_INVALIDARG;
+    }
+    CSObjectWithProxy* model = object ? GetModelObject(object) : nullptr;
+    definition = dynamic_cast<RDFieldDefinition*>(model);
+    fieldObject = dynamic_cast<RDFieldObject*>(model);
+    return definition || fieldObject ? S_OK : E_INVALIDARG;
+}
+
+} // namespace
+
+HRESULT RDTextObjectProxy::openEditor(HWND parent, const RECT& client, int16_t magNum, int16_t magDen)
+{
+    if (m_editor)
+        return S_OK;
+    RDTextObject* object = getTextObject();
+    RDReportDocument* document = nullptr;
+    RDReportObject* reached = nullptr;
+    if (const HRESULT found = reachObject(reached, document); FAILED(found))
+        return found;
+    RVTextEditor* editor = RVTextEditor::make();
+    if (!editor)
+        return E_OUTOFMEMORY;
+    const RECT bounds = object->getBounds();
+    const RDAdornmentTypeInterface* border = object->getAdornmentType();
+    // A window that cannot be made leaves an editor without one: its saves
+    // build nothing.
+    (void)editor->create(parent, document, client, magNum, magDen, bounds.right - bounds.left,
+        border ? border->getBackgroundColour() : noColour);
+    if (const RDTextDefinition* definition = object->getTextDefinition())
+        editor->loadTextDefinition(*definition);
+    m_editor = editor;
+    return S_OK;
+}
+
+void RDTextObjectProxy::closeEditor()
+{
+    RVTextEditor* editor = m_editor;
+    m_editor = nullptr;
+    m_editing = 0;
+    // The editor may be handling the key that asked to close it: it goes
+    // once that handler has returned.
+    RVTextEditor::destroy(editor);
+    m_editorSink.reset();
+}
+
+HRESULT RDTextObjectProxy::saveEditorText(RVTextEditor& editor, RDTextObject& object, RDReportDocument& document)
+{
+    RDTextDefinition* definition = editor.buildTextDefinition();
+    if (!definition)
+        return S_OK;
+    auto* command = new (std::nothrow) RDSetTextObjectDefinitionCommand(&document, &object, definition);
+    // The command holds its own use.
+    definition->release();
+    if (!command)
+        return SetAutomationErrorFromStatus(IID_IDEditTextObject, Status::MemoryFull);
+    bool executed = false;
+    if (const uint32_t status = document.executeCommandWithConfirmation(command, executed))
+        return SetAutomationErrorFromStatus(IID_IDEditTextObject, status);
+    return S_OK;
+}
+
+HRESULT RDTextObjectProxy::deactivate(bool save)
+{
+    return runEditing([&](RDTextObject& object, RDReportDocument& document) {
+        HRESULT saved = S_OK;
+        if (m_editor && save)
+            saved = saveEditorText(*m_editor, object, document);
+        closeEditor();
+        return saved;
+    });
+}
+
+HRESULT RDTextObjectProxy::EditTextEditorSink::requestResize(int32_t left, int32_t top, int32_t right,
+    int32_t bottom)
+{
+    RDReportObject* object = m_proxy.getReportObject();
+    if (!object || !object->isGrowable())
+        return S_OK;
+    std::vector<ComPtr<IEditTextObjectNotify>> sinks;
+    POSITION position = m_proxy.m_xEditTextObjectNotifyConnPt.getStartPosition();
+    while (position)
+        if (IUnknown* sink = m_proxy.m_xEditTextObjectNotifyConnPt.getNextConnection(position))
+            sinks.emplace_back(static_cast<IEditTextObjectNotify*>(sink));
+    for (const ComPtr<IEditTextObjectNotify>& sink : sinks)
+        if (const HRESULT answer = sink->OnRequestResize(right - left, bottom - top); answer != S_OK)
+            return answer;
+    return S_OK;
+}
+
+HRESULT RDTextObjectProxy::EditTextEditorSink::requestDeactivate(int32_t save)
+{
+    return m_proxy.m_xDesignerEditTextObject.deactivateTextObject(save != 0 ? VARIANT_TRUE : VARIANT_FALSE);
+}
+
+HRESULT RDTextObjectProxy::XDesignerTextObject2::QueryInterface(REFIID iid, void** object)
+{
+    return outer()->queryInterfaceAndLock(iid, object);
+}
+
+ULONG RDTextObjectProxy::XDesignerTextObject2::AddRef()
+{
+    return outer()->addRefAndLock();
+}
+
+ULONG RDTextObjectProxy::XDesignerTextObject2::Release()
+{
+    return outer()->ExternalRelease();
+}
+
+HRESULT RDTextObjectProxy::XDesignerTextObject2::activateTextObject(LONG hWnd, LONG clientLeft, LONG clientTop,
+    LONG clientRight, LONG clientBottom, SHORT magNum, SHORT magDen, IDEditTextObject** ppEditTextObject)
+{
+    RDTextObjectProxy* proxy = outer();
+    return proxy->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (!ppEditTextObject)
+            return E_POINTER;
+        *ppEditTextObject = nullptr;
+        const RECT client{clientLeft, clientTop, clientRight, clientBottom};
+        if (const HRESULT opened = proxy->openEditor(windowOf(hWnd), client, magNum, magDen); FAILED(opened))
+            return opened;
+        if (const HRESULT asked
+            = proxy->queryInterfaceAndLock(IID_IDEditTextObject, reinterpret_cast<void**>(ppEditTextObject));
+            FAILED(asked))
+            return asked;
+        auto sink = std::unique_ptr<EditTextEditorSink>(new (std::nothrow) EditTextEditorSink(*proxy));
+        if (!sink)
+            return E_OUTOFMEMORY;
+        proxy->m_editing = 1;
+        proxy->m_editor->setSink(sink.get());
+        proxy->m_editorSink = std::move(sink);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::QueryInterface(REFIID iid, void** object)
+{
+    return outer()->queryInterfaceAndLock(iid, object);
+}
+
+ULONG RDTextObjectProxy::XDesignerEditTextObject::AddRef()
+{
+    return outer()->addRefAndLock();
+}
+
+ULONG RDTextObjectProxy::XDesignerEditTextObject::Release()
+{
+    return outer()->ExternalRelease();
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::deactivateTextObject(VARIANT_BOOL blSave)
+{
+    return outer()->deactivate(blSave != 0);
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFocus()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->setFocus();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::changeZoom(LONG clientLeft, LONG clientTop, LONG clientRight,
+    LONG clientBottom, SHORT magNum, SHORT magDen)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->changeZoom(RECT{clientLeft, clientTop, clientRight, clientBottom}, magNum, magDen);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canUndo(VARIANT_BOOL* pBool, BSTR* ppCommandDescription)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool || !ppCommandDescription)
+            return E_POINTER;
+        int32_t kind = 0;
+        const bool can = editor->canUndo(kind);
+        return describeEdit(can, kind, pBool, ppCommandDescription);
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canRedo(VARIANT_BOOL* pBool, BSTR* ppCommandDescription)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool || !ppCommandDescription)
+            return E_POINTER;
+        int32_t kind = 0;
+        const bool can = editor->canRedo(kind);
+        return describeEdit(can, kind, pBool, ppCommandDescription);
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performUndo()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        int32_t kind = 0;
+        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canUndo(kind))
+            editor->undo();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performRedo()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        int32_t kind = 0;
+        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canRedo(kind))
+            editor->redo();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canCopy(VARIANT_BOOL* pBool)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool)
+            return E_POINTER;
+        *pBool = editor->canCopy() ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performCopy()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canCopy())
+            editor->copy();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canCut(VARIANT_BOOL* pBool)
+{
+    return canCopy(pBool);
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performCut()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canCopy())
+            editor->cut();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canPaste(SHORT cf, VARIANT_BOOL* pBool)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool)
+            return E_POINTER;
+        *pBool = editor->canPaste(static_cast<UINT>(static_cast<uint16_t>(cf))) ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performPaste(SHORT cf)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->paste(static_cast<UINT>(static_cast<uint16_t>(cf)));
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performInsertFiles(LONG)
+{
+    // The file dialog and the editor's file insertion come with the
+    // designer's editor; until then the user has chosen nothing.
+    return outer()->answerWithoutEffect();
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::getFontDesc(ICSFontDescription** ppFont)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument& document) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!ppFont)
+            return E_POINTER;
+        *ppFont = nullptr;
+        CSFontDescription description;
+        editor->readSelectionFont(description);
+        auto* made = new (std::nothrow) CMCSFontDescription(&document, *editor, description);
+        if (!made)
+            return E_OUTOFMEMORY;
+        const HRESULT asked = made->queryInterfaceAndLock(IID_ICSFontDescription, reinterpret_cast<void**>(ppFont));
+        made->ExternalRelease();
+        return asked;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFontDesc(ICSFontDescription* pFont)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pFont)
+            return E_POINTER;
+        CSFontDescription description;
+        BSTR face = nullptr;
+        BYTE pitchAndFamily = 0;
+        LONG fontType = 0;
+        LONG size = 0;
+        LONG effects = 0;
+        LONG weight = 0;
+        HRESULT read = pFont->get_faceName(&face);
+        if (SUCCEEDED(read))
+            read = pFont->get_PitchAndFamily(&pitchAndFamily);
+        if (SUCCEEDED(read))
+            read = pFont->get_FontType(&fontType);
+        if (SUCCEEDED(read))
+            read = pFont->get_Size(&size);
+        if (SUCCEEDED(read))
+            read = pFont->get_Effects(&effects);
+        if (SUCCEEDED(read))
+            read = pFont->get_Weight(&weight);
+        if (SUCCEEDED(read)) {
+            description.faceName = face ? CString(std::u16string_view(face, SysStringLen(face))) : CString();
+            description.pitchAndFamily = pitchAndFamily;
+            description.size = size;
+            description.effects = static_cast<uint32_t>(effects);
+            description.weight = weight;
+        }
+        SysFreeString(face);
+        if (FAILED(read))
+            return read;
+        editor->applySelectionFont(description);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionBold()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->toggleBold();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionUnderline()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->toggleUnderline();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionItalics()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->toggleItalic();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::getSelectionAlignment(LMAlignment* pAlignment)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pAlignment)
+            return E_POINTER;
+        *pAlignment = static_cast<LMAlignment>(editor->getAlignment());
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::setSelectionAlignment(LMAlignment alignment)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (editor && alignment >= lmLeftAlign && alignment <= lmJustified)
+            editor->setAlignment(alignment);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::setSize(LONG Width, LONG Height)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->setSize(Width, Height);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::startTracking(LONG hWnd, LONG clientLeft, LONG clientTop,
+    LONG clientRight, LONG clientBottom, SHORT magNum, SHORT magDen)
+{
+    RDTextObjectProxy* proxy = outer();
+    return proxy->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (proxy->m_editor)
+            return S_OK;
+        const RECT client{clientLeft, clientTop, clientRight, clientBottom};
+        if (const HRESULT opened = proxy->openEditor(windowOf(hWnd), client, magNum, magDen); FAILED(opened))
+            return opened;
+        proxy->m_editor->revokeDragDrop();
+        proxy->m_editor->setFocus();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::tracking(LONG xScreenPos, LONG yScreenPos)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->trackPoint(xScreenPos, yScreenPos);
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::dropField(VARIANT Field)
+{
+    RDTextObjectProxy* proxy = outer();
+    return proxy->runEditing([&](RDTextObject& object, RDReportDocument& document) {
+        RDFieldDefinition* definition = nullptr;
+        RDFieldObject* fieldObject = nullptr;
+        if (const HRESULT accepted = droppedModel(Field, definition, fieldObject); FAILED(accepted))
+            return accepted;
+        RVTextEditor* editor = proxy->m_editor;
+        if (!editor)
+            return S_OK;
+        if (fieldObject) {
+            auto* field = dynamic_cast<RDFieldDefinition*>(fieldObject->getFieldDefinition());
+            const auto* format = dynamic_cast<const RDFieldFormat*>(fieldObject->getFieldFormat());
+            if (!field || !format)
+                return E_INVALIDARG;
+            editor->insertField(field, dynamic_cast<const RDFontColour*>(fieldObject->getFontColour()), *format);
+        } else {
+            const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
+            const RDFieldFormat* defaults = settings ? settings->getSettingsForValueType(definition->getValueType())
+                                                     : nullptr;
+            const RDFieldFormat plain;
+            editor->insertField(definition, nullptr, defaults ? *defaults : plain);
+        }
+        return proxy->saveEditorText(*editor, object, document);
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::stopTracking()
+{
+    RDTextObjectProxy* proxy = outer();
+    return proxy->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (proxy->m_editing == 0 && proxy->m_editor)
+            proxy->closeEditor();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::formatText(LONG)
+{
+    // The text format sheet comes with the designer's dialogs; until then
+    // it answers as a cancelled sheet.
+    return outer()->answerWithoutEffect();
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::hasEmbeddedFieldSelected(VARIANT_BOOL* pBool, BSTR* pFieldName)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool || !pFieldName)
+            return E_POINTER;
+        *pFieldName = nullptr;
+        const RDFieldDefinition* field = editor->getSelectedField();
+        *pBool = field ? VARIANT_TRUE : VARIANT_FALSE;
+        return field ? ReturnBstr(pFieldName, field->getFormulaName()) : S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::formatEmbeddedField(LONG)
+{
+    // As formatText: the field element's format sheets answer Cancel.
+    return outer()->answerWithoutEffect();
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::canClear(VARIANT_BOOL* pBool)
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        if (!pBool)
+            return E_POINTER;
+        *pBool = editor->hasText() != 0 ? 1 : 0;
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performClear()
+{
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        if (RVTextEditor* editor = outer()->m_editor)
+            editor->clear();
+        return S_OK;
+    });
+}
+
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::dropSpecialVarField(LMSpecialVarType specialVarType)
+{
+    return outer()->runEditing([&](RDTextObject& object, RDReportDocument&) {
+        RDReportDefinition* definition = object.getReportDefinition();
+        auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+        if (!fields)
+            return E_POINTER;
+        RDSpecialVarFieldDefinition* special = nullptr;
+        if (const uint32_t status = fields->createSpecialVarField(static_cast<uint32_t>(specialVarType), special))
+            return SetAutomationErrorFromStatus(IID_IDEditTextObject, status);
+        if (!special)
+            return E_OUTOFMEMORY;
+        VARIANT field;
+        VariantInit(&field);
+        field.vt = VT_DISPATCH;
+        field.pdispVal = special->getProxyDispatch(FALSE);
+        if (!field.pdispVal)
+            return E_OUTOFMEMORY;
+        return dropField(field);
+    });
+}
