@@ -388,6 +388,9 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::getFontDesc(ICSFontDescripti
         auto* made = new (std::nothrow) CMCSFontDescription(&document, *editor, description);
         if (!made)
             return E_OUTOFMEMORY;
+        // The object starts without references: the one taken here goes
+        // once the caller holds its own.
+        made->addRefAndLock();
         const HRESULT asked = made->queryInterfaceAndLock(IID_ICSFontDescription, reinterpret_cast<void**>(ppFont));
         made->ExternalRelease();
         return asked;
