@@ -265,3 +265,29 @@ TEST_F(TextEditingTest, AnOrphanAnswersEPointer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextEditingTest, TheFirstDesignerInterfaceOnlyAnswersItsQueries)
+{
+    ComPtr<IDTextObject> first = asInterface<IDTextObject>(m_text.get(), IID_IDTextObject);
+    LONG start = 7;
+    LONG end = 9;
+    ASSERT_EQ(first->getSelection(&start, &end), S_OK);
+    EXPECT_EQ(start, 7);
+    EXPECT_EQ(end, 9);
+    VARIANT_BOOL inCrossTab = 7;
+    ASSERT_EQ(first->isTextObjectInCrossTab(&inCrossTab), S_OK);
+    EXPECT_EQ(inCrossTab, 0);
+    inCrossTab = 7;
+    ASSERT_EQ(m_designer->isTextObjectInCrossTab(&inCrossTab), S_OK);
+    EXPECT_EQ(inCrossTab, 0);
+    IDispatch* parent = reinterpret_cast<IDispatch*>(0x1);
+    ASSERT_EQ(first->getTextObjectInCrossTabParent(&parent), S_OK);
+    EXPECT_EQ(parent, nullptr);
+    EXPECT_EQ(first->handleOnChar(u'x'), S_OK);
+    EXPECT_EQ(TextEditorDouble::current, nullptr) << "no editor opens through this interface";
+    EXPECT_EQ(objectText(), u"Hello");
+}
+
+} // namespace

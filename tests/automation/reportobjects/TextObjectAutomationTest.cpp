@@ -205,3 +205,28 @@ TEST_F(TextObjectAutomationTest, TheFontObjectStaysTheSameUntilAnotherIsPut)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextObjectAutomationTest, AFirstParagraphWithoutARunStillHasAFontAndTakesNewText)
+{
+    ComPtr<ITextObject> text = addText(detailSection(), u"second");
+    RDTextObject* model = modelOf<RDTextObject>(text.get());
+    ASSERT_TRUE(model->insertParagraph(new RDParagraph(definition), 0));
+    ASSERT_EQ(model->getParagraph(0)->getElementCount(), 0);
+    ComPtr<IUnknown> font;
+    ASSERT_EQ(text->get_Font(font.out()), S_OK) << "a new text object's font";
+    ComPtr<IFont> oleFont;
+    EXPECT_EQ(font->QueryInterface(IID_IFont, reinterpret_cast<void**>(oleFont.out())), S_OK);
+    LONG colour = 0x123456;
+    ASSERT_EQ(text->get_TextColor(&colour), S_OK);
+    EXPECT_EQ(colour, 0x123456) << "nothing to read it from: left as it was";
+    LONG spacing = 77;
+    ASSERT_EQ(text->get_CharacterSpacing(&spacing), S_OK);
+    EXPECT_EQ(spacing, 77);
+    ASSERT_EQ(text->SetText(KindsText(u"A\r\nB")), S_OK);
+    EXPECT_EQ(textOf(text.get()), u"A\r\nB");
+    EXPECT_NE(model->getFont(), nullptr) << "the new runs take the second paragraph's font";
+}
+
+} // namespace
