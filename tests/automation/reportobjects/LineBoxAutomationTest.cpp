@@ -1,6 +1,7 @@
 // Lines and boxes as a host moves and styles them through ILineObject and
 // IBoxObject: which end a put moves, the least extents, sections that grow
 // to hold them, line styles and thickness, and a box's rounded corners.
+#include "automation/reportobjects/DrawingObjectMembers.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "tests/automation/reportobjects/ReportObjectKindsFixture.h"
 
@@ -208,6 +209,21 @@ TEST_F(LineBoxAutomationTest, ABoxsLineStyleGoesToAllFourSides)
     EXPECT_EQ(thickness, 0);
     EXPECT_EQ(box->put_LineStyle(lmLSDoubleLine), E_INVALIDARG);
     EXPECT_EQ(box->put_LineStyle(lmLSNoLine), S_OK);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LineBoxAutomationTest, AnEndPointGoesBackWhenThePutAfterItFails)
+{
+    ComPtr<ILineObject> line = addLine(detailSection(), 500, 200, 500, 1000);
+    RDDrawingObject* model = modelOf<RDDrawingObject>(line.get());
+    EXPECT_EQ(DrawingObjectMembers::withEndPoint(*model, POINT{800, 1000}, [] { return E_ACCESSDENIED; }),
+        E_ACCESSDENIED);
+    EXPECT_EQ(model->getEndPoint().x, 500) << "a refused move leaves the line as it was";
+    EXPECT_EQ(DrawingObjectMembers::withEndPoint(*model, POINT{800, 1000}, [] { return S_OK; }), S_OK);
+    EXPECT_EQ(model->getEndPoint().x, 800);
 }
 
 } // namespace
