@@ -290,7 +290,8 @@ TEST_F(ReplaceTextTest, TheNewTextDropsTheEmbeddedFieldsAndKeepsTheFirstParagrap
         EXPECT_EQ(paragraph->getHorAlignment(), RDParagraph::AlignCentre) << p;
         EXPECT_EQ(paragraph->getLeftIndent(), 144) << p;
         const RDParagraphElement* run = paragraph->getElement(0);
-        EXPECT_EQ(run->getFontColour().getFont(), font(u"Liberation Mono")) << p << ": the text run's font, not the field's";
+        EXPECT_EQ(run->getFontColour().getFont(), font(u"Liberation Mono"))
+            << p << ": the text run's font, not the field's";
         EXPECT_EQ(run->getFontColour().getColour(), 0x0000AAu) << p;
     }
 }

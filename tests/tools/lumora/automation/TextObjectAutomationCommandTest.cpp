@@ -24,8 +24,9 @@ TEST_F(TextObjectAutomationCommandTest, SetTextGivesThePageHeadersTextTwoLines)
 {
     const std::string saved = (m_folder.path() / "two-lines.rpt").string();
     // The shell's printf makes the carriage return and the line feed.
-    const ProgramRun run = automation(R"cmd(--object PHa/Text1 --call SetText "$(printf 'A\r\nB')" --get Text --save )cmd"
-        + storagetest::Quoted(saved));
+    const ProgramRun run
+        = automation(R"cmd(--object PHa/Text1 --call SetText "$(printf 'A\r\nB')" --get Text --save )cmd"
+            + storagetest::Quoted(saved));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("Text\t0x00000000\tA\\r\\nB"), std::string::npos) << run.output;
 
