@@ -16,6 +16,7 @@
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/user/FileDialogs.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
@@ -35,6 +36,8 @@ constexpr uint32_t cutString = 17604;
 constexpr uint32_t pasteString = 17526;
 constexpr uint32_t editingString = 17601;
 constexpr uint32_t noColour = 0xFFFFFFFF;
+// "Text Files|*.txt;*.rtf;*.htm;*.html|All Files|*.*||"
+constexpr uint32_t insertFilesFilterString = 17290;
 
 uint32_t undoDescriptionId(int32_t kind)
 {
@@ -367,11 +370,23 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::performPaste(SHORT cf)
     });
 }
 
-HRESULT RDTextObjectProxy::XDesignerEditTextObject::performInsertFiles(LONG)
+HRESULT RDTextObjectProxy::XDesignerEditTextObject::performInsertFiles(LONG hWnd)
 {
-    // The file dialog and the editor's file insertion come with the
-    // designer's editor; until then the user has chosen nothing.
-    return outer()->answerWithoutEffect();
+    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (!editor)
+            return S_OK;
+        FileDialogRequest request;
+        request.owner = windowOf(hWnd);
+        CString filter;
+        (void)filter.LoadString(insertFilesFilterString);
+        request.filter = std::u16string(filter.GetString(), filter.GetLength());
+        request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        std::u16string chosen;
+        if (GetHostFileDialogSink()->showFileDialog(request, chosen))
+            editor->insertFile(CString(chosen.c_str()));
+        return S_OK;
+    });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::getFontDesc(ICSFontDescription** ppFont)

@@ -1,13 +1,18 @@
 #include "automation/reportobjects/RVTextEditor.h"
 
 #include "foundation/automation/ProxyMakerSlot.h"
+#include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/TextImport.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
 #include "report/document/RDReportDocument.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -26,6 +31,24 @@ bool htmlHeaderOffset(std::string_view header, std::string_view key, size_t& off
     const char* first = header.data() + at + key.size();
     const char* last = header.data() + header.size();
     return std::from_chars(first, last, offset).ec == std::errc();
+}
+
+bool holdsMarker(std::string_view bytes, std::string_view marker)
+{
+    return std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end(), [](char a, char b) {
+        return std::toupper(static_cast<unsigned char>(a)) == b;
+    }) != bytes.end();
+}
+
+// The whole file, at most `limit` bytes; false when it cannot be read
+// whole.
+bool readWholeFile(const CString& path, size_t limit, std::string& bytes)
+{
+    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    if (!file)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad() && bytes.size() <= limit;
 }
 
 } // namespace
@@ -86,6 +109,33 @@ void RVTextEditor::paste(UINT format)
     if (html.empty() || !definition)
         return;
     if (ImportHtmlText(html, *definition, document ? document->getReportDefinition() : nullptr, nullptr) == 0)
+        insertParagraphs(*definition);
+}
+
+void RVTextEditor::insertFile(const CString& path)
+{
+    std::string bytes;
+    if (!readWholeFile(path, MaxInsertedFileSize, bytes))
+        return;
+    RDReportDocument* document = getDocument();
+    RDReportDefinition* owner = document ? document->getReportDefinition() : nullptr;
+    std::unique_ptr<RDTextDefinition> definition(new (std::nothrow) RDTextDefinition);
+    if (!definition)
+        return;
+    uint32_t status = 0;
+    if (holdsMarker(bytes, "<!DOCTYPE HTML") || holdsMarker(bytes, "<HTML")) {
+        status = ImportHtmlText(bytes, *definition, owner, nullptr);
+    } else if (bytes.rfind("{\\rtf", 0) == 0) {
+        status = ImportRtfText(bytes, *definition, owner);
+    } else {
+        auto* paragraph = new (std::nothrow) RDParagraph(owner);
+        if (!paragraph || !definition->insertParagraph(paragraph, -1)) {
+            delete paragraph;
+            return;
+        }
+        status = definition->appendTextWithFont(CString::FromUtf8(bytes), nullptr, 0, 0, true);
+    }
+    if (status == 0)
         insertParagraphs(*definition);
 }
 

@@ -7,7 +7,8 @@
 // without one no editor can be made.
 //
 // What is the same for every editor lives here: the HTML paste from the
-// clipboard (through the text objects' offline HTML import) and the rule
+// clipboard and the insertion of HTML, RTF and text files (through the text
+// objects' offline HTML import and their RTF import), and the rule
 // that an editor asked to go while it handles a key goes only once the
 // handler has returned (destroy and InputScope).
 #include "foundation/fonts/FontSelectionEditor.h"
@@ -46,6 +47,8 @@ public:
     static constexpr int32_t DragUndo = 3;
     static constexpr int32_t CutUndo = 4;
     static constexpr int32_t PasteUndo = 5;
+    // The largest file insertFile reads.
+    static constexpr size_t MaxInsertedFileSize = 16 * 1024 * 1024;
 
     // Installs the designer's maker (null removes it); the previous one.
     static Maker setMaker(Maker maker);
@@ -93,6 +96,11 @@ public:
     // The HTML format is read from the clipboard and inserted as HTML;
     // any other (0 the ordinary paste) goes to the window's own paste.
     void paste(UINT format);
+    // The file's contents at the selection: a file holding "<!DOCTYPE HTML"
+    // or "<HTML" (any case) is read as HTML, one starting "{\rtf" as RTF,
+    // any other as plain text; nothing for a file that cannot be read whole
+    // or passes MaxInsertedFileSize.
+    void insertFile(const CString& path);
     // An embedded field at the selection, in `font` (none: the text's
     // font there) with `format`.
     virtual void insertField(RDFieldDefinition* field, const RDFontColour* font, const RDFieldFormat& format) = 0;

@@ -4,6 +4,8 @@
 #include "automation/reportobjects/RVTextEditor.h"
 #include "foundation/commands/CSCommandHistory.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/FileDialogs.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/automation/reportobjects/ReportObjectKindsFixture.h"
 #include "tests/automation/reportobjects/TextEditorDouble.h"
 #include "typelib/Lumora/ICSFontDescription.h"
@@ -12,6 +14,8 @@
 #include "typelib/Lumora/IDTextObject2.h"
 #include "typelib/Lumora/IEditTextObjectNotify.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -288,6 +292,62 @@ TEST_F(TextEditingTest, TheFirstDesignerInterfaceOnlyAnswersItsQueries)
     EXPECT_EQ(first->handleOnChar(u'x'), S_OK);
     EXPECT_EQ(TextEditorDouble::current, nullptr) << "no editor opens through this interface";
     EXPECT_EQ(objectText(), u"Hello");
+}
+
+} // namespace
+
+namespace {
+
+// A host's file dialog that chooses one file.
+class EditingFileChoice final : public IHostFileDialogSink {
+public:
+    explicit EditingFileChoice(std::u16string path) : m_path(std::move(path)) {}
+    bool showFileDialog(const FileDialogRequest& request, std::u16string& chosen) override
+    {
+        asked.push_back(request);
+        chosen = m_path;
+        return true;
+    }
+    std::vector<FileDialogRequest> asked;
+
+private:
+    std::u16string m_path;
+};
+
+TEST_F(TextEditingTest, InsertedFilesAreReadAsHtmlRtfOrTextWithoutFetchingWhatTheyName)
+{
+    const TemporaryFolder folder;
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string contents;
+        std::u16string inserted;
+    };
+    const Case cases[] = {
+        {"HTML", "page.htm",
+            "<!DOCTYPE html><html><body><p>Top <img src=\"http://example.invalid/logo.png\"></p>"
+            "<p>End <img src=\"file:///etc/hostname\"></p></body></html>",
+            u"Top \nEnd "},
+        {"RTF", "note.rtf", "{\\rtf1\\ansi Bold\\par Plain}", u"Bold\nPlain"},
+        {"text", "note.txt", "one\r\ntwo", u"one\ntwo"},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path path = folder.path() / c.file;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << c.contents;
+        }
+        EditingFileChoice choice(CString::FromUtf8(path.string()).GetString());
+        IHostFileDialogSink* previous = SetHostFileDialogSink(&choice);
+        ComPtr<IDEditTextObject> editing = activate();
+        TextEditorDouble::current->select(0, 0);
+        EXPECT_EQ(editing->performInsertFiles(0), S_OK) << c.name;
+        (void)SetHostFileDialogSink(previous);
+        ASSERT_EQ(choice.asked.size(), 1u) << c.name;
+        EXPECT_EQ(choice.asked[0].filter, u"Text Files|*.txt;*.rtf;*.htm;*.html|All Files|*.*||") << c.name;
+        EXPECT_EQ(TextEditorDouble::current->text.substr(0, c.inserted.size()), c.inserted) << c.name;
+        EXPECT_EQ(editing->deactivateTextObject(VARIANT_FALSE), S_OK);
+    }
 }
 
 } // namespace
