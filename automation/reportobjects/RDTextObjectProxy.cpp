@@ -87,16 +87,26 @@ HRESULT RDTextObjectProxy::XTextObject::get_Kind(LMObjectKind* kind)
 
 HRESULT RDTextObjectProxy::XTextObject::get_ConditionFormula(VARIANT FormulaType, BSTR* text)
 {
-    if (const HRESULT accepted = testTextFormulaType(FormulaType); FAILED(accepted))
-        return accepted;
-    return outer()->getConditionFormula(IID_ITextObject, FormulaType, text);
+    return outer()->runGet([&] {
+        RDReportObject* object = nullptr;
+        if (const HRESULT reached = outer()->reachObject(object); FAILED(reached))
+            return reached;
+        if (const HRESULT accepted = testTextFormulaType(FormulaType); FAILED(accepted))
+            return accepted;
+        return outer()->getConditionFormula(IID_ITextObject, FormulaType, text);
+    });
 }
 
 HRESULT RDTextObjectProxy::XTextObject::put_ConditionFormula(VARIANT FormulaType, BSTR text)
 {
-    if (const HRESULT accepted = testTextFormulaType(FormulaType); FAILED(accepted))
-        return accepted;
-    return outer()->putConditionFormula(IID_ITextObject, FormulaType, text);
+    return outer()->runGet([&] {
+        RDReportObject* object = nullptr;
+        if (const HRESULT reached = outer()->reachObject(object); FAILED(reached))
+            return reached;
+        if (const HRESULT accepted = testTextFormulaType(FormulaType); FAILED(accepted))
+            return accepted;
+        return outer()->putConditionFormula(IID_ITextObject, FormulaType, text);
+    });
 }
 
 HRESULT RDTextObjectProxy::XTextObject::get_FieldElements(IDispatch**)

@@ -182,6 +182,12 @@ TEST_F(TextObjectAutomationTest, FieldElementsIsNotImplementedEvenForAnOrphan)
     LMObjectKind kind = lmFieldObject;
     EXPECT_EQ(text->get_Kind(&kind), E_POINTER);
     EXPECT_EQ(text->get_FieldElements(&elements), E_NOTIMPL);
+    VARIANT refused;
+    VariantInit(&refused);
+    refused.vt = VT_I4;
+    refused.lVal = 63;
+    EXPECT_EQ(text->put_ConditionFormula(refused, KindsText(u"true")), E_POINTER) << "the orphan answers first";
+    EXPECT_EQ(text->SetText(KindsText(u"x")), E_POINTER);
 }
 
 TEST_F(TextObjectAutomationTest, TheFontObjectStaysTheSameUntilAnotherIsPut)
