@@ -20,6 +20,8 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "report/objects/RDObjectClipboard.h"
+#include "report/sections/RDSection.h"
 #include "typelib/Lumora/ICSFontDescription.h"
 
 #include <memory>
@@ -97,6 +99,38 @@ HRESULT droppedModel(const VARIANT& field, RDFieldDefinition*& definition, RDFie
     definition = dynamic_cast<RDFieldDefinition*>(model);
     fieldObject = dynamic_cast<RDFieldObject*>(model);
     return definition || fieldObject ? S_OK : E_INVALIDARG;
+}
+
+// The field of a field object at the editor's selection, in the object's
+// current font, colour and field format; false when it has none of them.
+bool insertFieldOf(RVTextEditor& editor, const RDFieldObject& fieldObject)
+{
+    auto* field = dynamic_cast<RDFieldDefinition*>(fieldObject.getFieldDefinition());
+    const auto* format = dynamic_cast<const RDFieldFormat*>(fieldObject.getFieldFormat());
+    if (!field || !format)
+        return false;
+    editor.insertField(field, dynamic_cast<const RDFontColour*>(fieldObject.getFontColour()), *format);
+    return true;
+}
+
+// A field object the clipboard holds in the report-object format, made for
+// `section` and inserted as its field at the selection; the object made is
+// discarded. False when the clipboard holds no field object.
+bool pasteFieldObject(RVTextEditor& editor, RDSection* section)
+{
+    const RDClipboardData data = RDClipboardData::fromClipboard();
+    RDObjectClipboard::ObjectDescriptor descriptor;
+    if (!data.offers(RDObjectClipboard::objectFormat()) || !RDObjectClipboard::readObjectDescriptor(data, descriptor)
+        || descriptor.isFieldObject == 0)
+        return false;
+    RDReportObject* made = nullptr;
+    if (RDObjectClipboard::pasteObjectOfFormat(data, RDObjectClipboard::objectFormat(), section, made) != 0 || !made)
+        return false;
+    std::unique_ptr<RDReportObject> discarded(made);
+    if (section && section->getReportObjectIndex(made) >= 0)
+        (void)section->removeObject(made);
+    const auto* fieldObject = dynamic_cast<const RDFieldObject*>(made);
+    return fieldObject && insertFieldOf(editor, *fieldObject);
 }
 
 } // namespace
@@ -363,8 +397,9 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::canPaste(SHORT cf, VARIANT_B
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performPaste(SHORT cf)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
+    return outer()->runEditing([&](RDTextObject& object, RDReportDocument&) {
+        RVTextEditor* editor = outer()->m_editor;
+        if (editor && !pasteFieldObject(*editor, object.getSection()))
             editor->paste(static_cast<UINT>(static_cast<uint16_t>(cf)));
         return S_OK;
     });
@@ -549,11 +584,8 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::dropField(VARIANT Field)
         if (!editor)
             return S_OK;
         if (fieldObject) {
-            auto* field = dynamic_cast<RDFieldDefinition*>(fieldObject->getFieldDefinition());
-            const auto* format = dynamic_cast<const RDFieldFormat*>(fieldObject->getFieldFormat());
-            if (!field || !format)
+            if (!insertFieldOf(*editor, *fieldObject))
                 return E_INVALIDARG;
-            editor->insertField(field, dynamic_cast<const RDFontColour*>(fieldObject->getFontColour()), *format);
         } else {
             const VDefaultFieldFormatSettings* settings = GetDefaultFieldFormatSettings();
             const RDFieldFormat* defaults = settings ? settings->getSettingsForValueType(definition->getValueType())

@@ -3,7 +3,9 @@
 // designer would install replaced by a double the test types into.
 #include "automation/reportobjects/RVTextEditor.h"
 #include "foundation/commands/CSCommandHistory.h"
+#include "fields/objects/RDFieldObject.h"
 #include "platform/user/Clipboard.h"
+#include "report/objects/RDObjectClipboard.h"
 #include "platform/user/FileDialogs.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/automation/reportobjects/ReportObjectKindsFixture.h"
@@ -348,6 +350,36 @@ TEST_F(TextEditingTest, InsertedFilesAreReadAsHtmlRtfOrTextWithoutFetchingWhatTh
         EXPECT_EQ(TextEditorDouble::current->text.substr(0, c.inserted.size()), c.inserted) << c.name;
         EXPECT_EQ(editing->deactivateTextObject(VARIANT_FALSE), S_OK);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextEditingTest, APastedFieldObjectGivesItsFieldToTheText)
+{
+    ComPtr<IDispatch> pageNumber;
+    ASSERT_EQ(sectionAt(positionOf(detailSection()))->AddSpecialVarFieldObject(lmSVTPageNumber, 0, 300,
+                  pageNumber.out()),
+        S_OK);
+    auto* fieldObject = modelOf<RDFieldObject>(pageNumber.get());
+    ASSERT_NE(fieldObject, nullptr);
+    RDClipboardData copied;
+    ASSERT_EQ(RDObjectClipboard::copyToDataSource(*fieldObject, copied, nullptr), Status::Ok);
+    ASSERT_TRUE(copied.putOnClipboard());
+    const int32_t objects = detailSection()->getObjectCount();
+
+    ComPtr<IDEditTextObject> editing = activate();
+    ASSERT_EQ(editing->performPaste(0), S_OK);
+    TextEditorDouble* editor = TextEditorDouble::current;
+    ASSERT_EQ(editor->fields.size(), 1u);
+    EXPECT_EQ(static_cast<RDFieldDefinitionInterface*>(editor->fields[0].second), fieldObject->getFieldDefinition());
+    EXPECT_TRUE(editor->pastedFormats.empty()) << "the editor's own paste is not asked";
+    EXPECT_EQ(detailSection()->getObjectCount(), objects) << "the object made from the clipboard is discarded";
+    EmptyClipboard();
+    ASSERT_EQ(editing->performPaste(0), S_OK);
+    EXPECT_EQ(editor->pastedFormats, std::vector<UINT>{0}) << "other data goes to the editor's paste";
+    EXPECT_EQ(editing->deactivateTextObject(VARIANT_FALSE), S_OK);
 }
 
 } // namespace
