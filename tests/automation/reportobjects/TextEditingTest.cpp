@@ -106,7 +106,7 @@ TEST_F(TextEditingTest, ControlEnterSavesTheEditsAsOneUndoableCommand)
     ASSERT_EQ(historyCount(), before + 1);
     CString name;
     ASSERT_TRUE(document->getCommandHistory().getUndoCommandName(name));
-    EXPECT_EQ(name, CString(u"Editing")) << "the text command's name";
+    EXPECT_EQ(name, CString(u"Edit Text")) << "the text command's name";
     ASSERT_EQ(document->getCommandHistory().undoCommand(), Status::Ok);
     EXPECT_EQ(objectText(), u"Hello") << "one undo brings the old text back";
 

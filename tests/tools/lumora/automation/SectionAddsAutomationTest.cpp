@@ -59,13 +59,15 @@ TEST_F(SectionAddsAutomationTest, EachAddAndDeleteAnswersAsAHostExpects)
         {"Sections.Item(\"Da\").AddFieldObject(\"12\", 0, 0)", "0x80070057\tE_INVALIDARG"},
         {"Sections.Item(\"Da\").AddFieldObject(\"{orders.nowhere}\", 0, 0)", "0x80070057\tE_INVALIDARG"},
         {"Sections.Item(\"Da\").AddFieldObject(\"{orders.freight}\", 0, 0).Kind", "0x00000000\t1"},
-        // A horizontal line is as wide as its points and has no height.
-        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Width", "0x00000000\t2880"},
-        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Height", "0x00000000\t0"},
+        // A horizontal line ends where its points say, level with its top:
+        // it has no height.
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Right", "0x00000000\t2880"},
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Top", "0x00000000\t100"},
+        {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Bottom", "0x00000000\t100"},
         {"Sections.Item(\"RFa\").AddLineObject(0, 100, 2880, 100).Kind", "0x00000000\t3"},
         // The end section of a box: a full name, a position, or refused.
         {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"RF\").Kind", "0x00000000\t4"},
-        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, 8).Width", "0x00000000\t1440"},
+        {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, 8).Right", "0x00000000\t1440"},
         {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"rf\")", "0x8002000B\tDISP_E_BADINDEX"},
         {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"x\")", "0x8002000B\tDISP_E_BADINDEX"},
         {"Sections.Item(\"RHa\").AddBoxObject(0, 0, 1440, 500, \"\")", "0x8002000B\tDISP_E_BADINDEX"},
