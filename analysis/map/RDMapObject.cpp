@@ -19,6 +19,7 @@
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/records/RecordFormat.h"
 #include "report/sections/RDSection.h"
+#include "typelib/Lumora/MapObject.h"
 
 #include <memory>
 #include <new>

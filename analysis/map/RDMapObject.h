@@ -14,9 +14,6 @@
 class RDMapDefinition;
 class RDMapStyle;
 
-// {5BBD93C7-C367-4216-A4AC-FFABBF7826B5}, the coclass MapObject.
-constexpr CLSID CLSID_MapObject = {0x5BBD93C7, 0xC367, 0x4216, {0xA4, 0xAC, 0xFF, 0xAB, 0xBF, 0x78, 0x26, 0xB5}};
-
 class RDMapObject : public RDAnalysisObject {
     DECLARE_SERIAL(RDMapObject)
 public:

@@ -22,14 +22,13 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDDesignerHostInterface.h"
 #include "report/document/RDReportDocument.h"
+#include "typelib/Lumora/ICrossTabObject.h"
 
 #include <memory>
 #include <new>
 
 namespace {
 
-// The cross-tab's own dual interface, which its automation object answers.
-constexpr IID crossTabObjectIid = {0x5A1C0E2A, 0x7F3B, 0x4C2D, {0x9A, 0x61, 0x2E, 0x8B, 0x4D, 0x07, 0xC9, 0x3F}};
 constexpr int32_t lastDecimalPlaces = 10;
 // Value types a field object can highlight: all but blob (14) and the
 // graphic and object types above date-time.
@@ -287,7 +286,7 @@ HRESULT RDFieldObjectProxy::XDesignerFieldObject::getFieldObjectInCrossTabParent
         // A field object outside a cross-tab has no parent to ask.
         if (!parent)
             return E_INVALIDARG;
-        return parent->queryProxyInterface(crossTabObjectIid, reinterpret_cast<void**>(crossTab));
+        return parent->queryProxyInterface(IID_ICrossTabObject, reinterpret_cast<void**>(crossTab));
     });
 }
 

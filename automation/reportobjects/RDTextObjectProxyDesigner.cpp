@@ -7,15 +7,8 @@
 #include "foundation/automation/AutomationResults.h"
 #include "objects/text/RDTextObject.h"
 #include "report/definition/RDReportDefinition.h"
+#include "typelib/Lumora/ICrossTabObject.h"
 #include "typelib/Lumora/IFieldDefinition.h"
-
-namespace {
-
-// The cross-tab object's dual interface, which its own automation object
-// answers.
-constexpr IID crossTabObjectInterface = {0x5A1C0E2A, 0x7F3B, 0x4C2D, {0x9A, 0x61, 0x2E, 0x8B, 0x4D, 0x07, 0xC9, 0x3F}};
-
-} // namespace
 
 HRESULT RDTextObjectProxy::answerWithoutEffect()
 {
@@ -214,7 +207,7 @@ HRESULT RDTextObjectProxy::XDesignerTextObject::getTextObjectInCrossTabParent(ID
         RDReportObject* grid = object.getContainingGrid();
         if (!grid || !grid->isCrossTabObject())
             return S_OK;
-        return grid->queryProxyInterface(crossTabObjectInterface, reinterpret_cast<void**>(ppCrossTabObject));
+        return grid->queryProxyInterface(IID_ICrossTabObject, reinterpret_cast<void**>(ppCrossTabObject));
     });
 }
 

@@ -35,9 +35,9 @@ CSDualObject* CSDualObject::fromInterface(IUnknown* object)
     return dual ? dual->getDualObject() : nullptr;
 }
 
-ITypeInfo* CSDualObject::getTypeInfo(LCID locale)
+ITypeInfo* CSDualObject::getTypeInfo(LCID locale, const IID* part)
 {
-    const GUID iid = getDualIID();
+    const GUID iid = part ? *part : getDualIID();
     if (iid == GUID_NULL)
         return nullptr;
     ITypeInfo* typeInfo = nullptr;
@@ -54,26 +54,26 @@ HRESULT CSDualObject::GetTypeInfoCount(UINT* count)
     return S_OK;
 }
 
-HRESULT CSDualObject::GetTypeInfo(UINT, LCID locale, ITypeInfo** typeInfo)
+HRESULT CSDualObject::GetTypeInfo(UINT, LCID locale, ITypeInfo** typeInfo, const IID* part)
 {
     if (!typeInfo)
         return E_POINTER;
-    *typeInfo = getTypeInfo(locale);
+    *typeInfo = getTypeInfo(locale, part);
     return *typeInfo ? S_OK : TYPE_E_ELEMENTNOTFOUND;
 }
 
-HRESULT CSDualObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids)
+HRESULT CSDualObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID locale, DISPID* ids, const IID* part)
 {
-    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale));
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale, part));
     if (!typeInfo)
         return E_FAIL;
     return typeInfo->GetIDsOfNames(names, count, ids);
 }
 
 HRESULT CSDualObject::Invoke(void* instance, DISPID member, REFIID, LCID locale, WORD flags,
-    DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argumentError)
+    DISPPARAMS* parameters, VARIANT* result, EXCEPINFO* exception, UINT* argumentError, const IID* part)
 {
-    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale));
+    const auto typeInfo = ComPtr<ITypeInfo>::adopt(getTypeInfo(locale, part));
     if (!typeInfo)
         return E_FAIL;
     // The call road dispatches this id as -800, the name property, which

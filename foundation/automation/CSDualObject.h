@@ -35,17 +35,20 @@ public:
     // objects of other components.
     static CSDualObject* fromInterface(IUnknown* object);
 
-    // The type information of getDualIID for `locale`, with a reference;
-    // null when there is no IID or the module has no information for it.
-    ITypeInfo* getTypeInfo(LCID locale);
+    // The type information of `part` (getDualIID when null) for `locale`,
+    // with a reference; null when there is no IID or the module has no
+    // information for it.
+    ITypeInfo* getTypeInfo(LCID locale, const IID* part = nullptr);
 
     // The dispatch calls of a dual part (see CSDualPart). `instance` is the
-    // dual interface on which the type information calls the member.
+    // dual interface on which the type information calls the member;
+    // `part` the IID of that interface, null for the object's dual one.
     HRESULT GetTypeInfoCount(UINT* count);
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo);
-    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids);
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo, const IID* part = nullptr);
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids,
+        const IID* part = nullptr);
     HRESULT Invoke(void* instance, DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters,
-        VARIANT* result, EXCEPINFO* exception, UINT* argumentError);
+        VARIANT* result, EXCEPINFO* exception, UINT* argumentError, const IID* part = nullptr);
 
 protected:
     // IUnknown and the private interface with the dual part.
@@ -65,8 +68,9 @@ private:
 // The dual part of a derived class: a nested part implementing a generated
 // dual interface `IThing : IDispatch`. Its IUnknown methods take the
 // outer object's locking references, its IDispatch methods go to the outer
-// object's type information; the derived part writes only the interface's
-// own methods:
+// type information of its own interface (the object's dual one when the
+// type library does not declare it); the derived part writes only the
+// interface's own methods:
 //     struct XThing final : CSDualPart<CMThing, IThing> {
 //         using CSDualPart::CSDualPart;
 //         HRESULT get_Name(BSTR* value) override;
@@ -83,17 +87,17 @@ struct CSDualPart : Interface, CInterfacePart<Outer> {
     HRESULT GetTypeInfoCount(UINT* count) override { return dual()->GetTypeInfoCount(count); }
     HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** typeInfo) override
     {
-        return dual()->GetTypeInfo(index, locale, typeInfo);
+        return dual()->GetTypeInfo(index, locale, typeInfo, InterfaceIdOf<Interface>);
     }
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override
     {
-        return dual()->GetIDsOfNames(iid, names, count, locale, ids);
+        return dual()->GetIDsOfNames(iid, names, count, locale, ids, InterfaceIdOf<Interface>);
     }
     HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* parameters, VARIANT* result,
         EXCEPINFO* exception, UINT* argumentError) override
     {
         return dual()->Invoke(static_cast<Interface*>(this), member, iid, locale, flags, parameters, result,
-            exception, argumentError);
+            exception, argumentError, InterfaceIdOf<Interface>);
     }
 
 protected:

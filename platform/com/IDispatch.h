@@ -67,3 +67,8 @@ struct IDispatch : IUnknown {
 protected:
     ~IDispatch() = default;
 };
+
+// The IID of an interface the type library declares (its generated header
+// sets it), else none: a dual part that an object answers besides its own
+// dual interface calls through that interface's type information.
+template <class Interface> inline constexpr const IID* InterfaceIdOf = nullptr;

@@ -366,7 +366,9 @@ private:
             }
             out << ") = 0;\n";
         }
-        out << "\nprotected:\n    ~" << type.name << "() = default;\n};\n";
+        out << "\nprotected:\n    ~" << type.name << "() = default;\n};\n\n"
+            << "template <> inline constexpr const IID* InterfaceIdOf<" << type.name << "> = &IID_" << type.name
+            << ";\n";
     }
 
     // One case of the invoke switch: converts what the runtime prepared to

@@ -7,6 +7,7 @@
 #include "platform/mfc/app/CWinApp.h"
 #include "report/datasources/DSMapInterfaceBase.h"
 #include "tests/analysis/map/MapTestSupport.h"
+#include "typelib/Lumora/MapObject.h"
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include "tests/automation/database/DatabaseAutomationFixture.h"
 #include "typelib/Lumora/IDatabaseFieldDefinition.h"
 #include "typelib/Lumora/IDatabaseFieldDefinitions.h"
+#include "typelib/Lumora/IFieldDefinition.h"
 #include "typelib/Lumora/ITableLink.h"
 #include "typelib/Lumora/ITableLinks.h"
 
@@ -147,6 +148,40 @@ TEST_F(DatabaseFieldDefinitionsTest, AnUnusedFieldGetsItsDefinitionAnnouncedOnce
     ASSERT_EQ(fields->get_Item(2, again.out()), S_OK);
     EXPECT_EQ(again.get(), company.get()) << "one definition, one automation object";
     EXPECT_EQ(manager()->getNDatabaseFields(), before + 1);
+}
+
+TEST_F(DatabaseFieldDefinitionsTest, ItsCommonFieldDefinitionPartIsCalledByNameThroughItsOwnInterface)
+{
+    ComPtr<IDatabaseFieldDefinitions> fields = fieldsOfTable(2);
+    ComPtr<IDatabaseFieldDefinition> company;
+    ASSERT_EQ(fields->get_Item(2, company.out()), S_OK);
+    // The part a host gets for IFieldDefinition is another than the
+    // field's own dual part; by name it reaches IFieldDefinition's members.
+    ComPtr<IFieldDefinition> common = ComPtr<IFieldDefinition>::query(company.get(), IID_IFieldDefinition);
+    ASSERT_TRUE(common);
+    ITypeInfo* typeInfo = nullptr;
+    ASSERT_EQ(common->GetTypeInfo(0, 0, &typeInfo), S_OK);
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(typeInfo->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->guid, IID_IFieldDefinition);
+    typeInfo->ReleaseTypeAttr(attributes);
+    typeInfo->Release();
+
+    std::u16string nameText = u"Name";
+    LPOLESTR name = nameText.data();
+    DISPID id = 0;
+    ASSERT_EQ(common->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+    VARIANT result;
+    VariantInit(&result);
+    DISPPARAMS none{nullptr, nullptr, 0, 0};
+    ASSERT_EQ(common->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(std::u16string(result.bstrVal), u"{customers.company}");
+    VariantClear(&result);
+    // The database field's own members are not IFieldDefinition's.
+    std::u16string ownText = u"DatabaseFieldName";
+    LPOLESTR own = ownText.data();
+    EXPECT_EQ(common->GetIDsOfNames(IID_NULL, &own, 1, 0, &id), DISP_E_UNKNOWNNAME);
 }
 
 TEST_F(DatabaseFieldDefinitionsTest, TheAutomationObjectOfARemovedDefinitionAnswersEPointer)

@@ -15,6 +15,7 @@
 #include "report/definition/RDReportDefinition.h"
 #include "report/editing/RDEditHints.h"
 #include "typelib/Lumora/ISection.h"
+#include "typelib/Lumora/ITextObject.h"
 
 #include <functional>
 #include <vector>
@@ -193,7 +194,9 @@ TEST_F(ReportObjectLifecycleTest, TheClientsNameDispidReachesName)
 
     ComPtr<ISupportErrorInfo> support = ComPtr<ISupportErrorInfo>::query(text.get(), IID_ISupportErrorInfo);
     ASSERT_TRUE(support);
-    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IReportObject), S_OK);
+    // A text object's error information comes with its own interface.
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ITextObject), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IReportObject), S_FALSE);
     EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ISection), S_FALSE);
 }
 

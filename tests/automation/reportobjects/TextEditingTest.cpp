@@ -222,6 +222,8 @@ TEST_F(TextEditingTest, PastedHtmlBecomesParagraphsWithoutFetchingWhatItNames)
     ASSERT_EQ(written, headerLength);
     const std::string block = std::string(header) + markup;
     const UINT html = RVTextEditor::getHtmlClipboardFormat();
+    // Only the HTML: report objects an earlier copy left would paste first.
+    EmptyClipboard();
     ASSERT_TRUE(SetClipboardBytes(html, block.data(), block.size()));
 
     ComPtr<IDEditTextObject> editing = activate();

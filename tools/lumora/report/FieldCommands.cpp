@@ -137,17 +137,17 @@ const std::vector<HostCommand>& FieldCommands()
             "Switches and their defaults: includeMemoAndBlob=0 includeUnusedFormulas=1 includeSQLExpressions=1 "
             "includeBeforeReadingFormulas=0 includeGroupNames=0 includeParameters=0 recordTimeOnly=0 "
             "whileReadingFormulasOnly=0 excludeRunningTotals=0 excludeWhilePrinting=0 plainNames=1. "
-            "With --definitions KIND (formula, sql, special, group-name or database) it prints instead the "
-            "report's field definitions of that kind as an automation host reaches them (the report's "
-            "FormulaFields, SQLExpressionFields and GroupNameFields, each special and database field's own "
-            "object), one line each: the Name hosts read, the automation kind and the value type, separated "
+            "With --definitions KIND (formula, sql, special, group-name, database, summary, running-total or "
+            "parameter) it prints instead the report's field definitions of that kind as an automation host "
+            "reaches them (the report's FormulaFields, SQLExpressionFields, GroupNameFields, SummaryFields, "
+            "RunningTotalFields and ParameterFields, each special and database field's own object), one line each: the Name hosts read, the automation kind and the value type, separated "
             "by tabs; no switch goes with it.",
             [](const CommandArguments& arguments) {
                 if (arguments.has("--definitions")) {
                     const std::string kind = arguments.value("--definitions");
                     if (!IsFieldDefinitionKind(kind))
-                        return ReportUsageError("--definitions takes formula, sql, special, group-name or "
-                                                "database, not " + TerminalSafe(kind));
+                        return ReportUsageError("--definitions takes formula, sql, special, group-name, database, "
+                                                "summary, running-total or parameter, not " + TerminalSafe(kind));
                     if (arguments.operands().size() > 1)
                         return ReportUsageError("no switch goes with --definitions");
                     return PrintFieldDefinitions(arguments.operand(0), kind);

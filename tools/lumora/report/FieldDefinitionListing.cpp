@@ -13,9 +13,15 @@
 #include "typelib/Lumora/IFormulaFieldDefinitions.h"
 #include "typelib/Lumora/IGroupNameFieldDefinition.h"
 #include "typelib/Lumora/IGroupNameFieldDefinitions.h"
+#include "typelib/Lumora/IParameterFieldDefinition.h"
+#include "typelib/Lumora/IParameterFieldDefinitions.h"
 #include "typelib/Lumora/IReport.h"
+#include "typelib/Lumora/IRunningTotalFieldDefinition.h"
+#include "typelib/Lumora/IRunningTotalFieldDefinitions.h"
 #include "typelib/Lumora/ISQLExpressionFieldDefinition.h"
 #include "typelib/Lumora/ISQLExpressionFieldDefinitions.h"
+#include "typelib/Lumora/ISummaryFieldDefinition.h"
+#include "typelib/Lumora/ISummaryFieldDefinitions.h"
 
 #include <string>
 
@@ -115,7 +121,8 @@ HRESULT writeManagerKind(RDReportDocument& document, int32_t kind, std::string& 
 
 bool IsFieldDefinitionKind(const std::string& kind)
 {
-    return kind == "formula" || kind == "sql" || kind == "special" || kind == "group-name" || kind == "database";
+    return kind == "formula" || kind == "sql" || kind == "special" || kind == "group-name" || kind == "database"
+        || kind == "summary" || kind == "running-total" || kind == "parameter";
 }
 
 int PrintFieldDefinitions(const std::string& file, const std::string& kind)
@@ -131,6 +138,15 @@ int PrintFieldDefinitions(const std::string& file, const std::string& kind)
             if (kind == "group-name")
                 return writeCollection<IGroupNameFieldDefinitions, IGroupNameFieldDefinition>(report,
                     &IReport::get_GroupNameFields, "GroupNameFields", out, what);
+            if (kind == "summary")
+                return writeCollection<ISummaryFieldDefinitions, ISummaryFieldDefinition>(report,
+                    &IReport::get_SummaryFields, "SummaryFields", out, what);
+            if (kind == "running-total")
+                return writeCollection<IRunningTotalFieldDefinitions, IRunningTotalFieldDefinition>(report,
+                    &IReport::get_RunningTotalFields, "RunningTotalFields", out, what);
+            if (kind == "parameter")
+                return writeCollection<IParameterFieldDefinitions, IParameterFieldDefinition>(report,
+                    &IReport::get_ParameterFields, "ParameterFields", out, what);
             return writeManagerKind(document,
                 kind == "special" ? RDFieldDefinition::SpecialVarKind : RDFieldDefinition::DatabaseKind, out, what);
         });

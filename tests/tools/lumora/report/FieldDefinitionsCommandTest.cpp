@@ -31,6 +31,15 @@ TEST_F(FieldDefinitionsCommandTest, EachKindIsListedWithItsAutomationKindAndValu
             "GroupName ({customers.country})\tlmGroupNameField\tlmStringField\n"
             "GroupName ({customers.company})\tlmGroupNameField\tlmStringField\n"},
         {"sql", ""},
+        {"summary",
+            "Sum ({@Amount}, {customers.company})\tlmSummaryField\tlmCurrencyField\n"
+            "Count ({order_lines.line_number}, {customers.company})\tlmSummaryField\tlmInt32sField\n"
+            "Sum ({@Amount}, {customers.country})\tlmSummaryField\tlmCurrencyField\n"
+            "Count ({order_lines.line_number}, {customers.country})\tlmSummaryField\tlmInt32sField\n"
+            "Sum ({@Amount})\tlmSummaryField\tlmCurrencyField\n"
+            "Count ({order_lines.line_number})\tlmSummaryField\tlmInt32sField\n"},
+        {"running-total", ""},
+        {"parameter", "{?Year}\tlmParameterField\tlmNumberField\n"},
     };
     for (const auto& entry : cases) {
         const ProgramRun run = definitions(entry.kind);
@@ -51,9 +60,10 @@ TEST_F(FieldDefinitionsCommandTest, EachKindIsListedWithItsAutomationKindAndValu
 
 TEST_F(FieldDefinitionsCommandTest, AnUnknownKindOrASwitchBesideItIsAUsageError)
 {
-    const ProgramRun unknown = definitions("summary");
+    const ProgramRun unknown = definitions("chart");
     EXPECT_EQ(unknown.status, 2) << unknown.output;
-    EXPECT_NE(unknown.output.find("--definitions takes formula, sql, special, group-name or database"),
+    EXPECT_NE(unknown.output.find("--definitions takes formula, sql, special, group-name, database, summary, "
+                                  "running-total or parameter, not chart"),
         std::string::npos)
         << unknown.output;
     const ProgramRun mixed
