@@ -180,6 +180,15 @@ const RDGroupOptions* CMCrossTabGroup::optionsOf(const RDGridGroup& group)
     return condition ? &condition->getOptions() : nullptr;
 }
 
+HRESULT CMCrossTabGroup::reachOptionsForChange(RDCrossTabObject*& crossTab, RDGridGroup*& group,
+    const RDGroupOptions*& options) const
+{
+    if (const HRESULT reached = reachGroupForChange(crossTab, group); FAILED(reached))
+        return reached;
+    options = optionsOf(*group);
+    return options ? S_OK : E_POINTER;
+}
+
 HRESULT CMCrossTabGroup::announceChange(RDCrossTabObject& crossTab)
 {
     RDReportDocument* document = getReportDocument();
@@ -226,11 +235,9 @@ HRESULT CMCrossTabGroup::putOptionFlag(int32_t word, VARIANT_BOOL value)
     const AutomationLock lock;
     RDCrossTabObject* crossTab = nullptr;
     RDGridGroup* group = nullptr;
-    if (const HRESULT reached = reachGroupForChange(crossTab, group); FAILED(reached))
+    const RDGroupOptions* options = nullptr;
+    if (const HRESULT reached = reachOptionsForChange(crossTab, group, options); FAILED(reached))
         return reached;
-    const RDGroupOptions* options = optionsOf(*group);
-    if (!options)
-        return E_POINTER;
     const int16_t flag = value != 0 ? 1 : 0;
     if (options->getOptionWord(word) == flag)
         return S_OK;
@@ -273,11 +280,9 @@ HRESULT CMCrossTabGroup::XCrossTabGroup::put_Field(VARIANT field)
     const AutomationLock lock;
     RDCrossTabObject* crossTab = nullptr;
     RDGridGroup* group = nullptr;
-    if (const HRESULT reached = outer()->reachGroupForChange(crossTab, group); FAILED(reached))
+    const RDGroupOptions* options = nullptr;
+    if (const HRESULT reached = outer()->reachOptionsForChange(crossTab, group, options); FAILED(reached))
         return reached;
-    const RDGroupOptions* options = optionsOf(*group);
-    if (!options)
-        return E_POINTER;
     RDGroupOptions copy(*options);
     CrossTabGroupingField named;
     if (!named.read(outer()->getReportDocument(), field))
@@ -309,11 +314,9 @@ HRESULT CMCrossTabGroup::XCrossTabGroup::put_Condition(LMGroupCondition conditio
     const AutomationLock lock;
     RDCrossTabObject* crossTab = nullptr;
     RDGridGroup* group = nullptr;
-    if (const HRESULT reached = outer()->reachGroupForChange(crossTab, group); FAILED(reached))
+    const RDGroupOptions* options = nullptr;
+    if (const HRESULT reached = outer()->reachOptionsForChange(crossTab, group, options); FAILED(reached))
         return reached;
-    const RDGroupOptions* options = optionsOf(*group);
-    if (!options)
-        return E_POINTER;
     RDGroupOptions copy(*options);
     int32_t code = 0;
     if (const CrossTabConditionCodes* codes = crossTabConditionsOf(conditionFieldType(copy))) {
@@ -347,11 +350,9 @@ HRESULT CMCrossTabGroup::XCrossTabGroup::put_SortDirection(LMSortDirection direc
     const AutomationLock lock;
     RDCrossTabObject* crossTab = nullptr;
     RDGridGroup* group = nullptr;
-    if (const HRESULT reached = outer()->reachGroupForChange(crossTab, group); FAILED(reached))
+    const RDGroupOptions* options = nullptr;
+    if (const HRESULT reached = outer()->reachOptionsForChange(crossTab, group, options); FAILED(reached))
         return reached;
-    const RDGroupOptions* options = optionsOf(*group);
-    if (!options)
-        return E_POINTER;
     if (direction < lmAscendingOrder || direction > lmSpecifiedOrder || direction == crossTabOriginalOrder)
         return E_INVALIDARG;
     if (options->getSortDirection() == direction)

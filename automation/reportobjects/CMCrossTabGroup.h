@@ -76,6 +76,10 @@ private:
     HRESULT reachGroupForChange(RDCrossTabObject*& crossTab, RDGridGroup*& group) const;
     // The grouping's options; none for a group without a cross-tab condition.
     static const RDGroupOptions* optionsOf(const RDGridGroup& group);
+    // reachGroupForChange, then the grouping's options: E_POINTER for a
+    // group without them.
+    HRESULT reachOptionsForChange(RDCrossTabObject*& crossTab, RDGridGroup*& group,
+        const RDGroupOptions*& options) const;
     // `options` copied into the group's condition.
     static void handBack(RDGridGroup& group, const RDGroupOptions& options);
     // `options` handed back to the group, then the history cleared, hint
