@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -23,8 +22,6 @@ using Kind = RDSpecialVarFieldDefinition;
 
 constexpr uint32_t kNotKnown = 0xFFFFFFFF;
 constexpr uint32_t kNumberSize = 4;
-// Seconds from 1 January 1601, where file times count from, to 1970.
-constexpr uint64_t kFileTimeEpochSeconds = 11644473600ULL;
 
 // One special field's value as the record keeps it.
 struct SpecialValue {
@@ -69,24 +66,6 @@ SpecialValue noText()
     value.text = true;
     value.size = 2;
     return value;
-}
-
-// A file time (100-ns intervals since 1601, UTC) as the local day number;
-// false for none or one the calendar cannot place.
-bool localDayOfFileTime(uint64_t fileTime, int32_t& dayNumber)
-{
-    if (fileTime == 0)
-        return false;
-    const uint64_t seconds = fileTime / 10000000ULL;
-    if (seconds < kFileTimeEpochSeconds)
-        return false;
-    const auto unixSeconds = static_cast<time_t>(seconds - kFileTimeEpochSeconds);
-    tm local{};
-    if (!localtime_r(&unixSeconds, &local))
-        return false;
-    dayNumber = DateToDayNumber(static_cast<int16_t>(local.tm_year + 1900), static_cast<uint16_t>(local.tm_mon + 1),
-        static_cast<uint16_t>(local.tm_mday));
-    return dayNumber != -1;
 }
 
 // The text of the definition's selection formula of `useKind`; false when
@@ -145,10 +124,8 @@ SpecialValue valueOfKind(uint32_t kind, RDReportDefinition* definition, DSSpecia
             (void)summary->getText(SummaryProperty::Author, text);
         return textValue(text);
     case Kind::FileCreationDate: {
-        uint64_t created = 0;
-        int32_t day = -1;
-        if (subreport || !summary || !summary->getFileTime(SummaryProperty::CreateTime, created)
-            || !localDayOfFileTime(created, day))
+        const int32_t day = subreport || !summary ? -1 : summary->getCreationDayNumber();
+        if (day == -1)
             return noNumber();
         return numberValue(static_cast<uint32_t>(day));
     }

@@ -225,6 +225,9 @@ public:
     const CString& getTemporaryCopyPath() const { return m_temporaryCopyPath; }
     int32_t getHoldCount() const { return m_holdCount; }
     CSSummaryInfo* getSummaryInfo() const { return m_summaryInfo.get(); }
+    // Stamps the summary information for a save, unless saveByPath already
+    // did for the save under way: one save counts once.
+    void stampSummaryForSave();
     // Replaces the summary information with new defaults for a new
     // document; false, with "Memory full." reported, when they cannot be
     // made.
@@ -399,6 +402,7 @@ private:
     int32_t m_holdCount = 0;
     std::unique_ptr<CSCommandHistory> m_commandHistory;
     std::unique_ptr<CSSummaryInfo> m_summaryInfo;
+    bool m_savingByPath = false;
     uint16_t m_linksOffered = 0;
     uint16_t m_savePrompt = 1;
     int32_t m_modifiedDate = 0;

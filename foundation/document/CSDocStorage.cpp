@@ -251,10 +251,27 @@ HRESULT CSDoc::openTemporaryCopy(LPCWSTR path, IStorage*& storage)
     return S_OK;
 }
 
+void CSDoc::stampSummaryForSave()
+{
+    if (m_summaryInfo && !m_savingByPath)
+        m_summaryInfo->stampForSave();
+}
+
 BOOL CSDoc::saveByPath(LPCWSTR path, uint32_t flags)
 {
-    if (m_summaryInfo)
-        m_summaryInfo->stampForSave();
+    stampSummaryForSave();
+    // The contents written during this save are stamped already.
+    const bool outer = !m_savingByPath;
+    m_savingByPath = true;
+    struct SavingByPath {
+        bool& flag;
+        bool outer;
+        ~SavingByPath()
+        {
+            if (outer)
+                flag = false;
+        }
+    } saving{m_savingByPath, outer};
     if (path && *path && !m_strPathName.IsEmpty() && SamePath(path, m_strPathName))
         return saveInPlace(path, flags);
     if (const uint32_t status = saveAsNewFile(path, flags)) {

@@ -1,11 +1,12 @@
 #include "foundation/propsets/CSSummaryInfo.h"
 
-#include "foundation/calendar/EngineClock.h"
 #include "foundation/propsets/CSProperty.h"
 #include "foundation/propsets/CSPropertySection.h"
 #include "foundation/propsets/PropertyStreamIo.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
+#include "platform/kernel/CurrentUser.h"
+#include "platform/mfc/app/AfxDllEntry.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/nls/CodePages.h"
 #include "platform/storage/interfaces/IStorage.h"
@@ -24,10 +25,6 @@ namespace {
 // The application names of earlier releases, replaced when a document is
 // saved again.
 constexpr char16_t FormerApplicationName[] = u"delvaro";
-
-constexpr uint64_t TicksPerSecond = 10000000;
-// Days from 1601-01-01 to 1970-01-01.
-constexpr int64_t DaysFrom1601To1970 = 134774;
 
 // Passes every call on to a stream and keeps the first failure of a write,
 // seek or resize, which the property set's writer does not return.
@@ -75,16 +72,6 @@ private:
     HRESULT m_failure = S_OK;
 };
 
-int64_t daysFromCivil(int64_t year, uint32_t month, uint32_t day)
-{
-    year -= month <= 2 ? 1 : 0;
-    const int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto yearOfEra = static_cast<uint32_t>(year - era * 400);
-    const uint32_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const uint32_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<int64_t>(dayOfEra) - 719468;
-}
-
 } // namespace
 
 CSSummaryInfo::CSSummaryInfo()
@@ -94,20 +81,15 @@ CSSummaryInfo::CSSummaryInfo()
     (void)resetDefaults();
 }
 
-uint64_t CSSummaryInfo::currentFileTime()
-{
-    EngineClockReading now = EngineClock::now();
-    if (now.year < 1601 || now.month < 1 || now.month > 12 || now.day < 1)
-        return 0;
-    int64_t days = daysFromCivil(now.year, now.month, now.day) + DaysFrom1601To1970;
-    int64_t seconds = days * 86400 + now.hours * 3600 + now.minutes * 60 + now.seconds;
-    return static_cast<uint64_t>(seconds) * TicksPerSecond;
-}
-
 CString CSSummaryInfo::applicationName()
 {
     CWinApp* app = AfxGetApp();
-    return app ? app->m_pszAppName : CString();
+    CString name = app ? app->m_pszAppName : CString();
+    // A module that was not started as a library (a program linking it)
+    // still carries its title.
+    if (name.IsEmpty() && app)
+        (void)name.LoadString(AFX_IDS_APP_TITLE);
+    return name;
 }
 
 bool CSSummaryInfo::getText(uint32_t identifier, CString& text) const
@@ -160,16 +142,6 @@ bool CSSummaryInfo::getComments(CString& comments) const
     return getText(SummaryProperty::Comments, comments);
 }
 
-bool CSSummaryInfo::setTitle(const CString& title)
-{
-    return setText(SummaryProperty::Title, title);
-}
-
-bool CSSummaryInfo::setComments(const CString& comments)
-{
-    return setText(SummaryProperty::Comments, comments);
-}
-
 bool CSSummaryInfo::getCount(uint32_t identifier, int32_t& count) const
 {
     uint32_t size = 0;
@@ -212,35 +184,39 @@ bool CSSummaryInfo::setFileTime(uint32_t identifier, uint64_t time)
 bool CSSummaryInfo::resetDefaults()
 {
     removeAll();
+    return reset();
+}
+
+bool CSSummaryInfo::reset()
+{
     setSystemVersion(runningSystemVersion());
+    setClassId(FormatId);
     if (!addSection(FormatId))
         return false;
     auto codePage = static_cast<uint16_t>(GetACP());
     uint8_t codePageBytes[2] = {static_cast<uint8_t>(codePage), static_cast<uint8_t>(codePage >> 8)};
     bool done = setProperty(FormatId, SummaryProperty::CodePage, codePageBytes, PropertyType::Int16);
     for (uint32_t id = SummaryProperty::Title; id <= SummaryProperty::LastAuthor; ++id)
-        done = setText(id, CString()) && done;
-    done = setText(SummaryProperty::RevisionNumber, u"0") && done;
-    for (uint32_t id = SummaryProperty::EditTime; id <= SummaryProperty::LastSaveTime; ++id)
+        done = setWideText(id, CString()) && done;
+    done = setWideText(SummaryProperty::RevisionNumber, u"0") && done;
+    for (uint32_t id : {SummaryProperty::EditTime, SummaryProperty::LastPrinted, SummaryProperty::LastSaveTime,
+             SummaryProperty::CreateTime})
         done = setFileTime(id, 0) && done;
     for (uint32_t id = SummaryProperty::PageCount; id <= SummaryProperty::CharCount; ++id)
         done = setCount(id, 0) && done;
-    done = setText(SummaryProperty::AppName, CString()) && done;
+    done = setWideText(SummaryProperty::AppName, CString()) && done;
     return done;
 }
 
 bool CSSummaryInfo::startNewDocument()
 {
-    uint64_t now = currentFileTime();
-    m_sessionStart = now;
-    return setFileTime(SummaryProperty::CreateTime, now) && setCount(SummaryProperty::PageCount, 1)
-           && setText(SummaryProperty::AppName, applicationName());
+    startEditTime();
+    return recordCreateDate() && setPageCount(1) && setAppName(applicationName());
 }
 
 void CSSummaryInfo::stampForSave()
 {
-    uint64_t now = currentFileTime();
-    (void)setFileTime(SummaryProperty::LastSaveTime, now);
+    (void)recordSaveDate();
 
     CString revisionText;
     (void)getText(SummaryProperty::RevisionNumber, revisionText);
@@ -251,24 +227,20 @@ void CSSummaryInfo::stampForSave()
             break;
         revision = revision * 10 + static_cast<uint64_t>(c - u'0');
     }
-    (void)setText(SummaryProperty::RevisionNumber, CString::FromUtf8(std::to_string(revision + 1)));
+    (void)setWideText(SummaryProperty::RevisionNumber, CString::FromUtf8(std::to_string(revision + 1)));
 
-    CString author;
-    (void)getText(SummaryProperty::Author, author);
-    (void)setText(SummaryProperty::LastAuthor, author);
+    // The one who saves, who need not be the author.
+    (void)setLastAuthor(CString(CurrentUserName()));
 
-    uint64_t editing = 0;
-    (void)getFileTime(SummaryProperty::EditTime, editing);
-    if (now > m_sessionStart)
-        editing += now - m_sessionStart;
-    (void)setFileTime(SummaryProperty::EditTime, editing);
-    m_sessionStart = now;
+    // Each period is counted once: the next one starts as this one is added.
+    (void)addEditTime();
+    startEditTime();
 
     CString application;
     (void)getText(SummaryProperty::AppName, application);
     application.MakeLower();
     if (application.Find(FormerApplicationName) >= 0)
-        (void)setText(SummaryProperty::AppName, applicationName());
+        (void)setAppName(applicationName());
 }
 
 bool CSSummaryInfo::loadFromStorage(IStorage* storage)

@@ -2,6 +2,7 @@
 
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "foundation/object/CSFileBase.h"
 
 #include <cstring>
 #include <new>

@@ -833,8 +833,7 @@ void RDReportDocument::SaveContents(uint32_t flags)
     IStorage* root = getRootStorage();
     if (!root)
         AfxThrowOleException(E_UNEXPECTED);
-    if (CSSummaryInfo* summary = getSummaryInfo())
-        summary->stampForSave();
+    stampSummaryForSave();
     // Owned here until the archive takes it: making the stream can throw
     // once it holds the stream.
     auto made = std::make_unique<CSOleStreamFile>();

@@ -1,6 +1,8 @@
 #include "foundation/propsets/CSSummaryInfo.h"
 
 #include "foundation/calendar/EngineClock.h"
+#include "platform/base/Utf.h"
+#include "platform/kernel/CurrentUser.h"
 #include "platform/storage/StorageApi.h"
 #include "platform/storage/interfaces/StorageErrors.h"
 #include "tests/foundation/module/TestModule.h"
@@ -71,6 +73,7 @@ std::map<std::string, std::string> olefileMetadata(const std::filesystem::path& 
                                "          'codepage']:\n"
                                "    v = getattr(m, k)\n"
                                "    if isinstance(v, bytes): v = v.decode('cp1252')\n"
+                               "    elif isinstance(v, str): v = v.rstrip('\\x00')\n"
                                "    elif hasattr(v, 'strftime'): v = v.strftime('%Y-%m-%d %H:%M:%S')\n"
                                "    out.append(k + '=' + str(v))\n"
                                "sys.stdout.buffer.write('\\n'.join(out).encode('utf-8'))\n";
@@ -216,7 +219,8 @@ TEST(SummaryInfoTest, StampForSaveUpdatesRevisionAuthorTimesAndApplication)
     info.stampForSave();
     EXPECT_EQ(fileTime(info, SummaryProperty::LastSaveTime), MomentFileTime + 90 * TicksPerSecond);
     EXPECT_EQ(summaryText(info, SummaryProperty::RevisionNumber), CString(u"42"));
-    EXPECT_EQ(summaryText(info, SummaryProperty::LastAuthor), CString(u"Ann"));
+    // The one saving, not the author.
+    EXPECT_EQ(summaryText(info, SummaryProperty::LastAuthor), CString(CurrentUserName()));
     EXPECT_EQ(fileTime(info, SummaryProperty::EditTime), 95 * TicksPerSecond);
     EXPECT_EQ(summaryText(info, SummaryProperty::AppName), CString(u"Lumora Designer"));
 
@@ -362,7 +366,7 @@ TEST(SummaryInfoTest, OlefileReadsTheSameMetadata)
         {"keywords", "sales; q1"},
         {"comments", "Totals \u20ac"},
         {"template", "Standard"},
-        {"last_saved_by", "Ann Lee"},
+        {"last_saved_by", ToUtf8(CurrentUserName())},
         {"revision_number", "7"},
         {"create_time", "2024-03-05 10:20:30"},
         {"last_saved_time", "2024-03-06 08:00:05"},

@@ -53,6 +53,47 @@ std::string paperName(const DEVMODEW& settings)
 
 } // namespace
 
+void PrintSummaryDetails(const RDReportDocument& document)
+{
+    const CSSummaryInfo* summary = document.getSummaryInfo();
+    if (!summary) {
+        std::printf("summary information: none\n");
+        return;
+    }
+    constexpr SummaryLine texts[] = {
+        {SummaryProperty::Title, "title"},
+        {SummaryProperty::Subject, "subject"},
+        {SummaryProperty::Author, "author"},
+        {SummaryProperty::Keywords, "keywords"},
+        {SummaryProperty::Comments, "comments"},
+        {SummaryProperty::Template, "template"},
+        {SummaryProperty::LastAuthor, "last saved by"},
+        {SummaryProperty::RevisionNumber, "revision"},
+    };
+    for (const SummaryLine& line : texts) {
+        CString text;
+        (void)summary->getText(line.identifier, text);
+        std::printf("%s: %s\n", line.label, TerminalSafe(text.view(), Backslash::Doubled).c_str());
+    }
+    std::printf("edit time: %s\n", TerminalSafe(summary->getEditingTimeText().view()).c_str());
+    constexpr SummaryLine dates[] = {
+        {SummaryProperty::CreateTime, "created"},
+        {SummaryProperty::LastSaveTime, "last saved"},
+        {SummaryProperty::LastPrinted, "last printed"},
+    };
+    for (const SummaryLine& line : dates) {
+        uint64_t time = 0;
+        CString text;
+        if (summary->getFileTime(line.identifier, time) && time != 0)
+            text = CSSummaryInfo::formatFileTime(
+                FILETIME{static_cast<DWORD>(time), static_cast<DWORD>(time >> 32)});
+        std::printf("%s: %s\n", line.label, text.IsEmpty() ? "never" : TerminalSafe(text.view()).c_str());
+    }
+    CString application;
+    (void)summary->getText(SummaryProperty::AppName, application);
+    std::printf("application: %s\n", TerminalSafe(application.view(), Backslash::Doubled).c_str());
+}
+
 void PrintSummaryInformation(const RDReportDocument& document)
 {
     std::printf("  summary\n");

@@ -6,4 +6,7 @@
 class RDReportDocument;
 
 void PrintSummaryInformation(const RDReportDocument& document);
+// `lumora info --summary`: every text of the summary, the editing time,
+// the dates in the user's format and the application.
+void PrintSummaryDetails(const RDReportDocument& document);
 void PrintPageSetup(RDReportDocument& document);

@@ -357,7 +357,7 @@ void printReport(RDReportDocument& document)
     PrintPerformanceStatistics(document);
 }
 
-int info(const std::string& file)
+int info(const std::string& file, bool summaryOnly)
 {
     ReportHost host;
     const std::unique_ptr<RDReportDocument> document = MakeHostDocument();
@@ -370,6 +370,10 @@ int info(const std::string& file)
     if (!document->getReportDefinition()) {
         ReportCommandError("%s: the file holds no report definition", TerminalSafe(file).c_str());
         return 1;
+    }
+    if (summaryOnly) {
+        PrintSummaryDetails(*document);
+        return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // A 4.x report may be a plain file of items, which has no tree to list.
     if (document->getVersionMajor() < 5 && StgIsStorageFile(CString::FromUtf8(file)) != S_OK)
@@ -479,7 +483,7 @@ const std::vector<HostCommand>& ReportCommands()
         {"new", "FILE", {}, "Make a new report and save it as FILE (never replaces a file that exists).",
             [](const CommandArguments& arguments) { return newReport(arguments.operand(0)); },
             CommandOutput{.operand = 0}},
-        {"info", "FILE", {},
+        {"info", "FILE", {{"--summary"}},
             "List the compound file, then the report in it: version, kind, subreports, area pairs and sections with "
             "their objects (kind, name, place and size in twips, hyperlink kind; a text object's runs with their font "
             "and colour, and its paragraphs that are not left-aligned), the options by name (the three "
@@ -487,8 +491,10 @@ const std::vector<HostCommand>& ReportCommands()
             "OLAP grid with its cube, the levels of its rows and columns, its summaries and its heading, each "
             "OLAP cube (server kind and connection text, never a user name or password), the data sets and data "
             "sources saved with it (path, parameters, whether each holds saved data), and the performance "
-            "statistics of opening it, each subreport's under its name.",
-            [](const CommandArguments& arguments) { return info(arguments.operand(0)); }},
+            "statistics of opening it, each subreport's under its name. --summary prints only the summary "
+            "information: title, subject, author, keywords, comments, template, last saved by, revision, editing "
+            "time, the dates it was created, saved and printed, and the application that wrote it.",
+            [](const CommandArguments& arguments) { return info(arguments.operand(0), arguments.has("--summary")); }},
         {"save", "FILE [TARGET]", {{"--version", "1792|2048"}},
             "Open the report FILE and save it again through the report's SaveAs, in place or as TARGET (a file at "
             "TARGET is replaced only once the new one is whole). --version names the report file version asked "

@@ -297,6 +297,31 @@ TEST_F(ReportCommandsTest, NewThenInfoShowsTheStreamsTheDefaultAreaPairsTheirSec
             "    detail, group index 0: Detail"}));
 }
 
+// A report made by the program names it, was saved once by the one running
+// it, and was never printed.
+TEST_F(ReportCommandsTest, InfoSummaryPrintsTheSummaryInformationOnly)
+{
+    const fs::path report = file("summary.lum");
+    ASSERT_EQ(run("new", report).status, 0);
+    const CommandLineRun info = run("info --summary", report);
+    ASSERT_EQ(info.status, 0) << info.errors;
+    EXPECT_EQ(info.errors, "");
+    CString application;
+    ASSERT_TRUE(application.LoadString(designerCaption));
+    std::string user;
+    ASSERT_EQ(RunForOutput("id -un", user), 0);
+    user.erase(user.find_last_not_of('\n') + 1);
+    EXPECT_TRUE(linesInOrder(info.output,
+        {"title: ", "subject: ", "author: ", "keywords: ", "comments: ", "template: ", "last saved by: " + user,
+            "revision: 1", "edit time: 0 min"}));
+    EXPECT_TRUE(hasLine(info.output, "last printed: never"));
+    EXPECT_TRUE(hasLine(info.output, "application: " + utf8(application)));
+    // In the user's date and time format, whatever that is.
+    EXPECT_TRUE(std::regex_search(info.output, std::regex("\ncreated: [^\n]*[0-9]{4}[^\n]*[0-9][^\n]*\n")))
+        << info.output;
+    EXPECT_EQ(info.output.find("area pairs"), std::string::npos);
+}
+
 // The listing shows the kind, name, place and size of each object in
 // drawing order, and the hyperlink kind where one is set. A box is named
 // when it is made, so the detail's boxes come first. The command runs in
