@@ -40,14 +40,11 @@ CString HighlightingValue::formulaLiteralText() const
 
 void GetHighlightingConditionText(const HighlightingItem& item, CString& text)
 {
-    if (item.field) {
-        // The field in its formula form, braces included, so that it reads
-        // as a field.
-        const CString name = u"{" + item.field->getFormulaName() + u"}";
-        text = CString(u"not isNull(") + name + CString(u") and ") + name;
-    } else {
-        text = item.expression;
-    }
+    // The field in its formula form, braces included, so that it reads as a
+    // field.
+    const CString name = item.field ? u"{" + item.field->getFormulaName() + u"}" : CString();
+    const CString nullTest = CString(u"not isNull(") + name + CString(u") and ");
+    text = item.field ? nullTest + name : item.expression;
     const CString first = item.firstValue.formulaLiteralText();
     static constexpr const char16_t* Comparisons[] = {u" = ", u" <> ", u" < ", u" <= ", u" > ", u" >= "};
     if (item.operatorCode >= 0 && item.operatorCode <= 5) {
@@ -60,6 +57,9 @@ void GetHighlightingConditionText(const HighlightingItem& item, CString& text)
     const CString range = CString(u" in ") + first + CString(u" to ") + item.secondValue.formulaLiteralText();
     if (item.operatorCode == 6)
         text += range;
+    else if (item.field)
+        // A null field is outside no range: it must not satisfy the condition.
+        text = nullTest + CString(u"not (") + name + range + CString(u")");
     else
         text = CString(u"not(") + text + range + CString(u")");
 }

@@ -35,7 +35,9 @@ struct HighlightingItem {
 // The condition text of `item`: the compared expression (for a field
 // "not isNull({" + its formula name + "}) and {" + its formula name + "}"),
 // then the operator with its values; "not(...)" around the whole for
-// operator 7.
+// operator 7, except that for a field only the range test is negated
+// ("not isNull(F) and not (F in L1 to L2)"), so that a null field does not
+// satisfy it.
 // An unknown operator leaves the expression alone.
 void GetHighlightingConditionText(const HighlightingItem& item, CString& text);
 

@@ -4,6 +4,7 @@
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
+#include "objects/formats/shared/HighlightingConditions.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "tests/support/TemporaryFolder.h"
@@ -14,6 +15,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -214,6 +217,54 @@ TEST_F(FormulaEvalCommandTest, AReportsFormulaFieldsAreEvaluatedBeforeTheFormula
     std::string output;
     EXPECT_EQ(run("'{@Broken} + 1' --report '" + path.string() + "'", output), 1) << output;
     EXPECT_EQ(output.substr(0, 6), "29314 ") << "the referenced formula's division by zero: " << output;
+}
+
+// The condition a highlighting item of another field writes: "is not
+// between" holds for a value outside the range and never for a null one.
+TEST_F(FormulaEvalCommandTest, AHighlightingConditionOnANullFieldDoesNotHold)
+{
+    const fs::path path = m_folder.path() / "highlighting.rpt";
+    std::vector<std::pair<std::string, const char*>> conditions;
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+        auto* amount = new RDPromptingVarFieldDefinition(fields, u"Amount", 1, RDFieldDefinition::NumberType);
+        ASSERT_TRUE(fields->addField(amount));
+        RDFormulaFieldDefinition* three = nullptr;
+        ASSERT_EQ(fields->createFormulaField(u"Three", three, 0), 0u);
+        three->setFormulaText(u"3", 0);
+        const struct {
+            RDFieldDefinitionInterface* field;
+            int32_t operatorCode;
+            double low;
+            double high;
+            const char* printed;
+        } rows[] = {
+            {amount, 7, 1, 5, "boolean: False\n"},
+            {amount, 6, 1, 5, "boolean: False\n"},
+            {amount, 1, 1, 5, "boolean: False\n"},
+            {three, 7, 1, 5, "boolean: False\n"},
+            {three, 7, 4, 5, "boolean: True\n"},
+            {three, 6, 1, 5, "boolean: True\n"},
+        };
+        for (const auto& row : rows) {
+            HighlightingItem item;
+            item.field = row.field;
+            item.operatorCode = row.operatorCode;
+            item.firstValue.number = row.low;
+            item.secondValue.number = row.high;
+            CString condition;
+            GetHighlightingConditionText(item, condition);
+            conditions.emplace_back(condition.ToUtf8(), row.printed);
+        }
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+    }
+    for (const auto& [condition, printed] : conditions) {
+        std::string output;
+        EXPECT_EQ(run("'" + condition + "' --report '" + path.string() + "'", output), 0) << output;
+        EXPECT_EQ(output, printed) << condition;
+    }
 }
 
 } // namespace
