@@ -175,6 +175,8 @@ public:
 
     uint32_t getBatchCount() const;
     uint32_t getBatchRecordCount(uint32_t batch) const;
+    // The items of a batch as the data view's filter sizes its rows.
+    uint16_t batchItemCount(uint32_t batch) const { return static_cast<uint16_t>(getBatchRecordCount(batch)); }
     uint32_t getRecordsPerBatch() const { return SRRecordBatchManager::RecordsPerBatch; }
     // Whether record `position` of closed batch `batch` carried the flag.
     bool isRecordFlagged(uint32_t batch, uint32_t position) const;

@@ -201,3 +201,36 @@ bool DSBatchView::isEqualToPrevious() const
         return false;
     return (equalBits[place / 8] & (1u << (place % 8))) != 0;
 }
+
+int16_t DSBatchView::currentItem() const
+{
+    if (position < 0 || position >= recordCount)
+        return -1;
+    return static_cast<int16_t>(itemAt(static_cast<uint16_t>(position)));
+}
+
+uint16_t DSBatchView::itemAt(uint16_t place) const
+{
+    return place < order.size() ? order[place] : place;
+}
+
+void DSBatchView::setIndexTable(const uint16_t* table)
+{
+    if (!table || recordCount <= 0) {
+        (void)setOrder({});
+        return;
+    }
+    setIndexTable(std::vector<uint16_t>(table, table + recordCount));
+}
+
+void DSBatchView::setIndexTable(std::vector<uint16_t> table)
+{
+    if (!setOrder(std::move(table)))
+        (void)setOrder({});
+}
+
+void DSBatchView::setItemMarks(std::vector<uint8_t> marks)
+{
+    if (!setEqualBits(std::move(marks)))
+        (void)setEqualBits({});
+}

@@ -61,6 +61,26 @@ public:
     // The current record compares equal to the one before it, which passes.
     bool isEqualToPrevious() const;
     bool hasOrder() const { return !order.empty(); }
+
+    // The cursor as the merge of the batches reads it. The item number under
+    // the cursor: the order's entry there, else the position itself; -1
+    // before the first item or past the last.
+    int16_t currentItem() const;
+    // The item number at sorted place `place`: the order's entry, else the
+    // place itself (a place outside the order is its own item).
+    uint16_t itemAt(uint16_t place) const;
+    // Before the first item, the current key to be fetched again.
+    void rewind() { resetPosition(); }
+    // Drops the order, then takes `table` (recordCount entries, each below
+    // recordCount) as the sorted order: a copy of the caller's entries, which
+    // stay the caller's, or the vector itself, which the view adopts. None,
+    // or a table that does not fit the batch, leaves the stored order.
+    void setIndexTable(const uint16_t* table);
+    void setIndexTable(std::vector<uint16_t> table);
+    // The marks of the items equal to the one before them: ceil(recordCount
+    // / 8) bytes, bit i for item i; none, or marks of another size, drop
+    // them.
+    void setItemMarks(std::vector<uint8_t> marks);
     bool hasEqualBits() const { return !equalBits.empty(); }
 
     // What the merge reads for every record it takes from the batch comes
