@@ -159,3 +159,8 @@ uint32_t PictureCropScale::loadLegacy(CSArchive& archive)
         return status;
     return archive.readDwordSafe(yScaling);
 }
+
+uint32_t PictureCropScale::serializeLegacy(CSArchive& archive)
+{
+    return archive.IsStoring() ? storeLegacy(archive) : loadLegacy(archive);
+}

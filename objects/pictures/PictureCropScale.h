@@ -52,9 +52,12 @@ struct PictureCropScale {
     void computeNaturalSize(int32_t width, int32_t height, SIZE& size) const;
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) const;
-    // Finds record 9 (stop tag 101) and reads it.
+    // Finds record 9 (stop tag 101) of a version up to 0x700 (a newer one
+    // is 14598) and reads it.
     [[nodiscard]] uint32_t load(CSRecordArchive& archive);
     // The legacy form, written only into the clipboard's archive.
     [[nodiscard]] uint32_t storeLegacy(CSArchive& archive) const;
     [[nodiscard]] uint32_t loadLegacy(CSArchive& archive);
+    // storeLegacy or loadLegacy, as the archive's direction says.
+    [[nodiscard]] uint32_t serializeLegacy(CSArchive& archive);
 };

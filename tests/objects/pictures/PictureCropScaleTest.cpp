@@ -207,4 +207,66 @@ TEST_F(CropScaleRecordTest, RecordNineKeepsNegativeCropsInItsSignedTail)
     EXPECT_EQ(read, written);
 }
 
+// Record 9 as a writer of `version` gives it: the packed crops and the
+// scales, then, with `tail`, the 32-bit crops.
+reporttest::Bytes cropRecordOfVersion(reporttest::TestReport& report, uint16_t version, bool tail)
+{
+    return reporttest::writeRecords(reporttest::ArchiveKind::plain, &report, [&](CSRecordArchive& archive) {
+        uint32_t status = archive.beginRecord(PictureCropScale::RecordTag, version, 1);
+        for (int32_t packed : {10, 20, 40000, 0})
+            if (status == Status::Ok)
+                status = archive.writePackedLong(packed);
+        for (uint32_t scaling : {1500u, 750u})
+            if (status == Status::Ok)
+                status = archive.writeDword(scaling);
+        for (int32_t cropping : {-30, 20, 40000, -7})
+            if (tail && status == Status::Ok)
+                status = archive.writeLong(cropping);
+        if (status == Status::Ok)
+            status = archive.endRecord();
+        return status ? status : reporttest::writeSentinel(archive);
+    });
+}
+
+TEST_F(CropScaleRecordTest, RecordNineOfEachVersion)
+{
+    const struct {
+        uint16_t version;
+        bool tail;
+        uint32_t status;
+        PictureCropScale expected;
+    } cases[] = {
+        {0x700, true, Status::Ok, {-30, 20, 40000, -7, 1500, 750}},
+        {0x600, true, Status::Ok, {-30, 20, 40000, -7, 1500, 750}},
+        // Ending after the scales, the record keeps its packed crops.
+        {0x700, false, Status::Ok, {10, 20, 40000, 0, 1500, 750}},
+        {0x701, true, Status::BadVersion, {}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << test.version << " tail " << test.tail);
+        const reporttest::Bytes bytes = cropRecordOfVersion(m_report, test.version, test.tail);
+        auto reader = reporttest::readerOf(reporttest::ArchiveKind::plain, &m_report, bytes);
+        PictureCropScale read;
+        ASSERT_EQ(read.load(*reader), test.status);
+        if (test.status != Status::Ok)
+            continue;
+        EXPECT_EQ(read, test.expected);
+        reporttest::expectSentinel(*reader);
+    }
+}
+
+TEST_F(CropScaleRecordTest, TheLegacyFormRoundTripsByTheArchivesDirectionAndRefusesOtherVersions)
+{
+    PictureCropScale written{-120, 40, 70000, 0, 2000, 1};
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) { return written.serializeLegacy(archive); });
+    PictureCropScale read;
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return read.serializeLegacy(archive); }), Status::Ok);
+    EXPECT_EQ(read, written);
+
+    reporttest::LegacyBytes newer([](CSArchive& archive) { return archive.writeWordSafe(0x501); });
+    PictureCropScale refused;
+    EXPECT_EQ(newer.read([&](CSArchive& archive) { return refused.serializeLegacy(archive); }), Status::BadVersion);
+    EXPECT_EQ(refused, PictureCropScale{});
+}
+
 } // namespace
