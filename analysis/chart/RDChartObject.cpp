@@ -7,6 +7,7 @@
 #include "analysis/gridobject/RDGridObject.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDValueGridDefinitionBase.h"
+#include "foundation/automation/ProxyMakerSlot.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
@@ -25,6 +26,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
 #include "report/sections/RDSection.h"
+#include "typelib/Lumora/GraphObject.h"
 
 #include <algorithm>
 #include <new>
@@ -85,6 +87,22 @@ bool RDChartObject::getClassId(CLSID& classId) const
 {
     classId = CLSID_GraphObject;
     return true;
+}
+
+namespace {
+
+constinit ProxyMakerSlot<RDChartObject::ProxyMaker> chartObjectProxyMaker;
+
+} // namespace
+
+RDChartObject::ProxyMaker RDChartObject::setProxyMaker(ProxyMaker maker)
+{
+    return chartObjectProxyMaker.set(maker);
+}
+
+CSProxy* RDChartObject::createProxy()
+{
+    return chartObjectProxyMaker.make(this, [this] { return RDReportObject::createProxy(); });
 }
 
 bool RDChartObject::getNaturalSize(SIZE& size) const

@@ -21,9 +21,6 @@ class RDChartDefinition;
 class RDChartSampleGrid;
 class RDChartStyle;
 
-// {0CB2451C-E5D6-41B6-82E5-0598FC1DBEA3}, the coclass GraphObject.
-constexpr CLSID CLSID_GraphObject = {0x0CB2451C, 0xE5D6, 0x41B6, {0x82, 0xE5, 0x05, 0x98, 0xFC, 0x1D, 0xBE, 0xA3}};
-
 class RDChartObject : public RDAnalysisObject {
     DECLARE_SERIAL(RDChartObject)
 public:
@@ -64,7 +61,15 @@ public:
     bool isDataDependent() const override { return true; }
     uint16_t getObjectTypeCode() const override { return TypeCode; }
     uint16_t getRecordTag() const override { return RecordTag; }
+    // The coclass GraphObject.
     bool getClassId(CLSID& classId) const override;
+    // A new proxy by the installed maker; without one, the plain proxy
+    // every report object has.
+    CSProxy* createProxy() override;
+    // What makes a chart object's automation object: the automation layer
+    // installs it. Returns the previous maker.
+    using ProxyMaker = CSProxy* (*)(RDChartObject* object);
+    static ProxyMaker setProxyMaker(ProxyMaker maker);
     bool getNaturalSize(SIZE& size) const override;
     void setNaturalSize(const SIZE& size) override { m_naturalSize = size; }
     // The format formula's text, else "Chart".

@@ -1,6 +1,7 @@
 #include "automation/reportobjects/PictureAndAnalysisProxies.h"
 
 #include "automation/reportobjects/RDBlobFieldObjectProxy.h"
+#include "automation/reportobjects/RDChartObjectProxy.h"
 #include "automation/reportobjects/RDCrossTabObjectProxy.h"
 #include "automation/reportobjects/RDMapObjectProxy.h"
 #include "automation/reportobjects/RDOlapGridObjectProxy.h"
@@ -13,4 +14,5 @@ void InstallPictureAndAnalysisProxies()
     RDCrossTabObjectProxy::install();
     RDOlapGridObjectProxy::install();
     RDMapObjectProxy::install();
+    RDChartObjectProxy::install();
 }

@@ -1,10 +1,9 @@
 #include "automation/reportobjects/RDCrossTabObjectProxy.h"
 
 #include "analysis/crosstabobject/RDCrossTabObject.h"
-#include "automation/fielddefinitions/CMObjectSummaryFieldDefinitions.h"
 #include "automation/reportobjects/CMCrossTabGroups.h"
 #include "automation/reportobjects/KindMembers.h"
-#include "platform/com/ComPtr.h"
+#include "automation/reportobjects/ObjectCollectionMembers.h"
 #include "report/document/RDReportDocument.h"
 
 #include <new>
@@ -82,24 +81,7 @@ HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_Kind(LMObjectKind* kind)
 
 HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_SummaryFields(IObjectSummaryFieldDefinitions** fields)
 {
-    return outer()->runGet([&] {
-        if (!fields)
-            return E_POINTER;
-        *fields = nullptr;
-        RDReportObject* object = nullptr;
-        if (const HRESULT reached = outer()->reachObject(object); FAILED(reached))
-            return reached;
-        ComPtr<IReportObject> owner;
-        if (const HRESULT found = QueryInterface(IID_IReportObject, reinterpret_cast<void**>(owner.out()));
-            FAILED(found))
-            return found;
-        auto* made = new (std::nothrow) CMObjectSummaryFieldDefinitions(outer()->getDocument(), owner.get());
-        if (!made)
-            return E_OUTOFMEMORY;
-        made->addRefAndLock();
-        *fields = made->getObjectSummaryFieldDefinitions();
-        return S_OK;
-    });
+    return MakeObjectSummaryFields(*outer(), *this, fields);
 }
 
 HRESULT RDCrossTabObjectProxy::XCrossTabObject::get_RowGroups(ICrossTabGroups** groups)

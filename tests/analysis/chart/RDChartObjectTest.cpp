@@ -10,6 +10,7 @@
 #include "platform/mfc/files/CArchive.h"
 #include "report/sections/RDArea.h"
 #include "tests/analysis/chart/ChartTestSupport.h"
+#include "typelib/Lumora/GraphObject.h"
 
 #include <gtest/gtest.h>
 
