@@ -19,13 +19,13 @@ namespace {
 // "Number of Summary fields is not appropriate for Chart type."
 constexpr uint32_t chartTypeDoesNotSuitDataString = 31423;
 // Stored codes from this one on are types the automation does not name.
-constexpr uint32_t firstUnknownGraphCode = 110;
-constexpr DISPID graphTypeMember = 0x161;
-constexpr DISPID graphDirectionMember = 0x174;
-constexpr DISPID graphColourMember = 0x1B4;
-constexpr DISPID viewingAngleMember = 0x1B6;
-constexpr int32_t firstViewingAngle = 1;
-constexpr int32_t lastViewingAngle = 16;
+constexpr uint32_t chartTypeFirstUnknownCode = 110;
+constexpr DISPID chartTypeMember = 0x161;
+constexpr DISPID chartDirectionMember = 0x174;
+constexpr DISPID chartColourMember = 0x1B4;
+constexpr DISPID chartViewingAngleMember = 0x1B6;
+constexpr int32_t chartFirstViewingAngle = 1;
+constexpr int32_t chartLastViewingAngle = 16;
 // The layout flag of a detail chart the type rules take: on change of,
 // for each record, for all records.
 constexpr int32_t chartOnChangeOfLayout = 0;
@@ -39,15 +39,15 @@ CSProxy* makeChartObjectProxy(RDChartObject* object)
 
 // The numbers of conditions and summaries and the layout flag the type
 // rules weigh a chart type against.
-struct ChartDataCounts {
+struct ChartTypeDataCounts {
     int32_t conditions = 1;
     int32_t summaries = 1;
     int32_t layout = chartOnChangeOfLayout;
 };
 
-ChartDataCounts chartDataCountsOf(const RDValueGridDefinitionBase& valueGrid)
+ChartTypeDataCounts chartDataCountsOf(const RDValueGridDefinitionBase& valueGrid)
 {
-    ChartDataCounts counts;
+    ChartTypeDataCounts counts;
     const auto* standard = dynamic_cast<const RDStandardValueGridDefinition*>(&valueGrid);
     if (!standard)
         return counts;
@@ -63,7 +63,7 @@ ChartDataCounts chartDataCountsOf(const RDValueGridDefinitionBase& valueGrid)
 }
 
 // The chart engine takes the type and the value grid's series layout.
-void pushChartType(RDChartStyle& style, RDValueGridDefinitionBase* valueGrid)
+void chartPushType(RDChartStyle& style, RDValueGridDefinitionBase* valueGrid)
 {
     style.applyGraphType();
     style.applySeriesLayout(valueGrid);
@@ -148,7 +148,7 @@ int32_t RDChartObjectProxy::graphTypeOfCode(uint32_t code)
     case 23:
         return lmFaked3DPercentAreaGraph;
     default:
-        return code >= firstUnknownGraphCode ? lmUnknownGraph : static_cast<int32_t>(code);
+        return code >= chartTypeFirstUnknownCode ? lmUnknownGraph : static_cast<int32_t>(code);
     }
 }
 
@@ -216,22 +216,22 @@ HRESULT RDChartObjectProxy::XGraphObject::get_GraphType(LMGraphType* type)
 
 HRESULT RDChartObjectProxy::XGraphObject::put_GraphType(LMGraphType type)
 {
-    return outer()->runSettingChange(graphTypeMember, [&](const ChartParts& parts) {
+    return outer()->runSettingChange(chartTypeMember, [&](const ChartParts& parts) {
         RDChartStyle& style = *parts.style;
         // No chart type is negative; stored, such a code would read back as an unknown type.
         if (type < 0)
             return E_INVALIDARG;
-        if (static_cast<uint32_t>(type) >= firstUnknownGraphCode)
-            return style.graphSubtype >= firstUnknownGraphCode ? S_OK : E_NOTIMPL;
+        if (static_cast<uint32_t>(type) >= chartTypeFirstUnknownCode)
+            return style.graphSubtype >= chartTypeFirstUnknownCode ? S_OK : E_NOTIMPL;
         const uint32_t code = codeOfGraphType(type);
         if (code == style.graphSubtype)
             return S_OK;
-        const ChartDataCounts counts = chartDataCountsOf(*parts.valueGrid);
+        const ChartTypeDataCounts counts = chartDataCountsOf(*parts.valueGrid);
         const uint32_t oldFamily = style.graphType;
         const uint32_t oldCode = style.graphSubtype;
         style.graphSubtype = code;
         style.graphType = code / 10;
-        pushChartType(style, parts.valueGrid);
+        chartPushType(style, parts.valueGrid);
         int32_t neededConditions = 0;
         int32_t neededSummaries = 0;
         int32_t axisFlag = 0;
@@ -239,7 +239,7 @@ HRESULT RDChartObjectProxy::XGraphObject::put_GraphType(LMGraphType type)
                 neededSummaries, axisFlag)) {
             style.graphType = oldFamily;
             style.graphSubtype = oldCode;
-            pushChartType(style, parts.valueGrid);
+            chartPushType(style, parts.valueGrid);
             return SetAutomationErrorFromStringId(IID_IGraphObject, chartTypeDoesNotSuitDataString);
         }
         return outer()->finishSettingChange(parts);
@@ -256,7 +256,7 @@ HRESULT RDChartObjectProxy::XGraphObject::get_GraphDirection(LMGraphDirection* d
 
 HRESULT RDChartObjectProxy::XGraphObject::put_GraphDirection(LMGraphDirection direction)
 {
-    return outer()->runSettingChange(graphDirectionMember, [&](const ChartParts& parts) {
+    return outer()->runSettingChange(chartDirectionMember, [&](const ChartParts& parts) {
         if (direction != lmHorizontalGraph && direction != lmVerticalGraph)
             return E_INVALIDARG;
         if (parts.style->graphDirection == static_cast<uint16_t>(direction))
@@ -276,13 +276,13 @@ HRESULT RDChartObjectProxy::XGraphObject::get_GraphColor(LMGraphColor* colour)
 
 HRESULT RDChartObjectProxy::XGraphObject::put_GraphColor(LMGraphColor colour)
 {
-    return outer()->runSettingChange(graphColourMember, [&](const ChartParts& parts) {
+    return outer()->runSettingChange(chartColourMember, [&](const ChartParts& parts) {
         if (colour != lmColorGraph && colour != lmBlackAndWhiteGraph)
             return E_INVALIDARG;
         if (parts.style->graphColour == static_cast<uint32_t>(colour))
             return S_OK;
         parts.style->setGraphColour(static_cast<uint32_t>(colour));
-        pushChartType(*parts.style, parts.valueGrid);
+        chartPushType(*parts.style, parts.valueGrid);
         return outer()->finishSettingChange(parts);
     });
 }
@@ -297,8 +297,8 @@ HRESULT RDChartObjectProxy::XGraphObject::get_ViewingAngle(LMViewingAngle* angle
 
 HRESULT RDChartObjectProxy::XGraphObject::put_ViewingAngle(LMViewingAngle angle)
 {
-    return outer()->runSettingChange(viewingAngleMember, [&](const ChartParts& parts) {
-        if (angle < firstViewingAngle || angle > lastViewingAngle)
+    return outer()->runSettingChange(chartViewingAngleMember, [&](const ChartParts& parts) {
+        if (angle < chartFirstViewingAngle || angle > chartLastViewingAngle)
             return E_INVALIDARG;
         if (parts.style->viewingAngle == static_cast<uint32_t>(angle))
             return S_OK;

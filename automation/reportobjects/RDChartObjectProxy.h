@@ -44,8 +44,6 @@ public:
     static void install();
 
     GUID getDualIID() const override { return IID_IGraphObject; }
-    // The dual part, without a reference.
-    IGraphObject* getGraphObjectInterface() { return &m_xGraphObject; }
 
     // ---- the frame ----
     // What a chart member works on.
