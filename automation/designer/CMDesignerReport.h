@@ -80,7 +80,7 @@ private:
         HRESULT performUndo() override;
         HRESULT performRedo() override;
         HRESULT deleteReportObjects(VARIANT objectList) override;
-        HRESULT changeMultipleObjectFont(VARIANT objectList, IUnknown* font) override;
+        HRESULT changeMultipleObjectFont(VARIANT objectList, IFontDisp* font) override;
         HRESULT changeMultipleObjectAlignment(VARIANT objectList, LMAlignment alignment) override;
         HRESULT startChangingReportObjects(LMChangeObjectType changeType) override;
         HRESULT endChangingReportObjects() override;

@@ -352,7 +352,7 @@ HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFontName(VARIANT 
 // The font argument is read through IFont into the report's font manager;
 // each object keeps its colour. A null font, or one whose properties
 // cannot be read, is refused.
-HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFont(VARIANT objectList, IUnknown* font)
+HRESULT CMDesignerReport::XDesignerReport::changeMultipleObjectFont(VARIANT objectList, IFontDisp* font)
 {
     const AutomationLock lock;
     RDReportObjectList list;

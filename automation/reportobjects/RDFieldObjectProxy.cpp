@@ -222,12 +222,12 @@ HRESULT RDFieldObjectProxy::XFieldObject::put_TextColor(LONG value)
     return outer()->putTextColor(value);
 }
 
-HRESULT RDFieldObjectProxy::XFieldObject::get_Font(IUnknown** value)
+HRESULT RDFieldObjectProxy::XFieldObject::get_Font(IFontDisp** value)
 {
     return outer()->getFont(value);
 }
 
-HRESULT RDFieldObjectProxy::XFieldObject::putref_Font(IUnknown* value)
+HRESULT RDFieldObjectProxy::XFieldObject::putref_Font(IFontDisp* value)
 {
     return outer()->putFont(value);
 }

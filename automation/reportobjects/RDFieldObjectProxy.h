@@ -53,8 +53,8 @@ public:
     // first get; a client's changes to it reach the object. The putref
     // refuses a closed section before asking the sinks, and a font the
     // report's font manager cannot take (E_INVALIDARG).
-    HRESULT getFont(IUnknown** font);
-    HRESULT putFont(IUnknown* font);
+    HRESULT getFont(IFontDisp** font);
+    HRESULT putFont(IFontDisp* font);
     // The object format's alignment, 0 to 4; another is 30482.
     HRESULT getHorAlignment(LMAlignment* alignment);
     HRESULT putHorAlignment(LMAlignment alignment);
@@ -116,6 +116,8 @@ protected:
     // The font and colour take the client's font, under the automation
     // mutex: the change comes from outside any call of ours.
     HRESULT applyClientFont(int32_t slot, LogicalFont& font) override;
+    // The font object a reset of the object's font drops.
+    RDProxyFontSlot* getFontSlot() override { return &m_font; }
 
 private:
     struct XFieldObject final : RDReportObjectPart<RDFieldObjectProxy, IFieldObject> {
@@ -156,8 +158,8 @@ private:
         HRESULT put_KeepTogether(VARIANT_BOOL value) override;
         HRESULT get_TextColor(LONG* value) override;
         HRESULT put_TextColor(LONG value) override;
-        HRESULT get_Font(IUnknown** value) override;
-        HRESULT putref_Font(IUnknown* value) override;
+        HRESULT get_Font(IFontDisp** value) override;
+        HRESULT putref_Font(IFontDisp* value) override;
         HRESULT get_Field(IDispatch** value) override;
         HRESULT get_HorAlignment(LMAlignment* value) override;
         HRESULT put_HorAlignment(LMAlignment value) override;

@@ -201,7 +201,7 @@ HRESULT RDFieldObjectProxy::putTextColor(LONG colour)
     });
 }
 
-HRESULT RDFieldObjectProxy::getFont(IUnknown** font)
+HRESULT RDFieldObjectProxy::getFont(IFontDisp** font)
 {
     return runGet([&] {
         if (!font)
@@ -210,20 +210,15 @@ HRESULT RDFieldObjectProxy::getFont(IUnknown** font)
         RDReportObject* object = nullptr;
         if (const HRESULT reached = reachObject(object); FAILED(reached))
             return reached;
-        if (!m_font.getFont()) {
-            LogicalFont* logical = static_cast<RDFieldObject*>(object)->getFieldFont();
-            const ComPtr<IFont> made = ComPtr<IFont>::adopt(logical ? logical->createOleFont() : nullptr);
-            // A font without a logical font to describe has nothing to show.
-            if (!made)
-                return SetAutomationErrorFromStatus(IID_IFieldObject, Status::NotSupported);
-            if (const HRESULT attached = m_font.attachFont(made.get()); FAILED(attached))
-                return attached;
-        }
-        return m_font.getFont()->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(font));
+        const LogicalFont* logical = static_cast<RDFieldObject*>(object)->getFieldFont();
+        // A font without a logical font to describe has nothing to show.
+        if (!m_font.getFont() && !logical)
+            return SetAutomationErrorFromStatus(IID_IFieldObject, Status::NotSupported);
+        return m_font.handOutFont(logical, font);
     });
 }
 
-HRESULT RDFieldObjectProxy::putFont(IUnknown* font)
+HRESULT RDFieldObjectProxy::putFont(IFontDisp* font)
 {
     return runGet([&] {
         RDReportObject* object = nullptr;
@@ -251,7 +246,7 @@ HRESULT RDFieldObjectProxy::putFont(IUnknown* font)
         if (!logical)
             return E_INVALIDARG;
         copy->setFont(logical);
-        if (const HRESULT attached = m_font.attachFont(given.get()); FAILED(attached))
+        if (const HRESULT attached = m_font.attachFontOf(font); FAILED(attached))
             return attached;
         return applyFontColour(IID_IFieldObject, *copy);
     });

@@ -3,6 +3,7 @@
 #include "automation/reportobjects/CMFontEventSink.h"
 #include "automation/reportobjects/RDReportObjectProxy.h"
 #include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ConnectionPoints.h"
 #include "report/definition/RDReportDefinition.h"
@@ -14,7 +15,7 @@
 namespace {
 
 // The font's IPropertyNotifySink connection point, with a reference.
-HRESULT findFontConnectionPoint(IFont& font, ComPtr<IConnectionPoint>& point)
+HRESULT findFontConnectionPoint(IFontDisp& font, ComPtr<IConnectionPoint>& point)
 {
     ComPtr<IConnectionPointContainer> container;
     const HRESULT found
@@ -57,7 +58,7 @@ HRESULT RDProxyFontSlot::detachFont()
     return S_OK;
 }
 
-HRESULT RDProxyFontSlot::attachFont(IFont* font)
+HRESULT RDProxyFontSlot::attachFont(IFontDisp* font)
 {
     if (font == m_font)
         return S_OK;
@@ -80,6 +81,35 @@ HRESULT RDProxyFontSlot::attachFont(IFont* font)
     font->AddRef();
     m_font = font;
     m_cookie = cookie;
+    return S_OK;
+}
+
+HRESULT RDProxyFontSlot::attachFontOf(IUnknown* font)
+{
+    if (!font)
+        return E_POINTER;
+    ComPtr<IFontDisp> face;
+    if (const HRESULT asked = font->QueryInterface(IID_IFontDisp, reinterpret_cast<void**>(face.out())); FAILED(asked))
+        return asked;
+    return attachFont(face.get());
+}
+
+HRESULT RDProxyFontSlot::handOutFont(const LogicalFont* makeFrom, IFontDisp** font)
+{
+    if (!font)
+        return E_POINTER;
+    *font = nullptr;
+    if (!m_font) {
+        if (!makeFrom)
+            return E_FAIL;
+        const ComPtr<IFont> made = ComPtr<IFont>::adopt(makeFrom->createOleFont());
+        if (!made)
+            return E_OUTOFMEMORY;
+        if (const HRESULT attached = attachFontOf(made.get()); FAILED(attached))
+            return attached;
+    }
+    m_font->AddRef();
+    *font = m_font;
     return S_OK;
 }
 

@@ -2,12 +2,14 @@
 // The font object a report object's automation object hands out (a field's
 // or a text's Font; a chart has one slot per font it shows) with the sink
 // advised on it, so that a client's change to the font reaches the report
-// object through the proxy's applyClientFont.
+// object through the proxy's applyClientFont. The font object is the OLE
+// font's IFontDisp, as the Font members hand it out and take it.
 #include "platform/com/OleFont.h"
 
 #include <cstdint>
 
 class CMFontEventSink;
+class LogicalFont;
 class RDReportObjectProxy;
 
 class RDProxyFontSlot {
@@ -24,9 +26,19 @@ public:
     // of its own. The font already held: S_OK, nothing done. A failed
     // unadvise keeps the old font and answers its HRESULT; a failed advise
     // leaves the slot empty and answers its HRESULT.
-    HRESULT attachFont(IFont* font);
+    HRESULT attachFont(IFontDisp* font);
+    // attachFont with the IFontDisp of `font` (a client's font object, or
+    // one just made); the query's HRESULT, nothing changed, when it answers
+    // none; E_POINTER for none.
+    HRESULT attachFontOf(IUnknown* font);
     // The font held, without a reference; none when empty.
-    IFont* getFont() const { return m_font; }
+    IFontDisp* getFont() const { return m_font; }
+    // What a Font get answers: the held font with a reference for the
+    // caller in *font (null first). An empty slot first attaches an OLE
+    // font made of `makeFrom` (E_FAIL without one, E_OUTOFMEMORY when none
+    // can be made, an attach failure's HRESULT); later calls answer the
+    // same object. E_POINTER for a null `font`.
+    HRESULT handOutFont(const LogicalFont* makeFrom, IFontDisp** font);
 
     // The sink's entry: the held font applied to the report object (S_OK
     // when no logical font can be made of it); E_POINTER for an orphan.
@@ -37,7 +49,7 @@ private:
 
     RDReportObjectProxy& m_proxy;
     int32_t m_number;
-    IFont* m_font = nullptr;
+    IFontDisp* m_font = nullptr;
     // Made on the first attach, kept until the slot goes.
     CMFontEventSink* m_sink = nullptr;
     DWORD m_cookie = 0;

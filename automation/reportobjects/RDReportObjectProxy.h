@@ -329,9 +329,9 @@ private:
         // Field objects only: E_INVALIDARG for another kind.
         HRESULT getAlignment(LMAlignment* alignment) override;
         // Field and text objects only: E_INVALIDARG for another kind.
-        HRESULT getFont(IDispatch** font) override;
+        HRESULT getFont(IFontDisp** font) override;
         HRESULT setAlignment(LMAlignment alignment) override;
-        HRESULT setFont(IDispatch* pDispFont) override;
+        HRESULT setFont(IFontDisp* pDispFont) override;
         // A direction outside 0 to 3 is E_INVALIDARG.
         HRESULT canMoveObjectOrder(LMObjectMoveDirection direction, VARIANT_BOOL* answer) override;
         HRESULT moveObjectOrder(LMObjectMoveDirection direction) override;

@@ -76,7 +76,7 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::getAlignment(LMAlignment* al
     });
 }
 
-HRESULT RDReportObjectProxy::XDesignerReportObject::getFont(IDispatch** font)
+HRESULT RDReportObjectProxy::XDesignerReportObject::getFont(IFontDisp** font)
 {
     return outer()->runGet([&] {
         RDReportObject* object = nullptr;
@@ -88,7 +88,7 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::getFont(IDispatch** font)
         if (!object->isFieldObject() && !object->isTextObject())
             return E_INVALIDARG;
         // The Font get of the kind's own interface, as a client calls it.
-        IDispatch* own = outer()->GetIDispatch(FALSE);
+        IDispatch* own = outer()->getIDispatch(FALSE);
         if (!own)
             return E_NOINTERFACE;
         VARIANT answer;
@@ -128,7 +128,7 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::setAlignment(LMAlignment ali
     });
 }
 
-HRESULT RDReportObjectProxy::XDesignerReportObject::setFont(IDispatch* pDispFont)
+HRESULT RDReportObjectProxy::XDesignerReportObject::setFont(IFontDisp* pDispFont)
 {
     return outer()->runGet([&] {
         RDReportObject* object = nullptr;
@@ -161,7 +161,7 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::setFont(IDispatch* pDispFont
             return E_OUTOFMEMORY;
         // The font object stays the proxy's whatever becomes of the command.
         if (RDProxyFontSlot* slot = outer()->getFontSlot()) {
-            if (const HRESULT attached = slot->attachFont(oleFont.get()); FAILED(attached)) {
+            if (const HRESULT attached = slot->attachFontOf(pDispFont); FAILED(attached)) {
                 delete command;
                 return attached;
             }

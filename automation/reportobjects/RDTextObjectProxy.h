@@ -120,8 +120,8 @@ private:
         HRESULT put_TextColor(LONG colour) override;
         // The same font object until it is detached; a text without a font
         // hands out a new text object's font.
-        HRESULT get_Font(IUnknown** font) override;
-        HRESULT putref_Font(IUnknown* font) override;
+        HRESULT get_Font(IFontDisp** font) override;
+        HRESULT putref_Font(IFontDisp* font) override;
         // Paragraphs joined by "\r\n", fields in braces, no-break spaces as
         // spaces; the instance text in instance mode when set.
         HRESULT get_Text(BSTR* text) override;

@@ -146,7 +146,7 @@ HRESULT RDTextObjectProxy::XTextObject::put_TextColor(LONG colour)
         });
 }
 
-HRESULT RDTextObjectProxy::XTextObject::get_Font(IUnknown** font)
+HRESULT RDTextObjectProxy::XTextObject::get_Font(IFontDisp** font)
 {
     const AutomationLock lock;
     if (!font)
@@ -156,29 +156,15 @@ HRESULT RDTextObjectProxy::XTextObject::get_Font(IUnknown** font)
     RDTextObject* object = proxy->getTextObject();
     if (!object)
         return E_POINTER;
-    if (!proxy->m_fontSlot.getFont()) {
-        // A text whose first paragraph has no run has no font: it shows, and
-        // hands out, the font a new text object starts in.
-        LogicalFont* logical = object->getFont();
-        if (!logical)
-            logical = NewObjectFonts::getFont(object->getReportDefinition(), NewObjectFonts::TextKind);
-        if (!logical)
-            return E_FAIL;
-        IFont* made = logical->createOleFont();
-        if (!made)
-            return E_OUTOFMEMORY;
-        const HRESULT attached = proxy->m_fontSlot.attachFont(made);
-        made->Release();
-        if (FAILED(attached))
-            return attached;
-    }
-    IFont* held = proxy->m_fontSlot.getFont();
-    held->AddRef();
-    *font = held;
-    return S_OK;
+    // A text whose first paragraph has no run has no font: it shows, and
+    // hands out, the font a new text object starts in.
+    const LogicalFont* logical = object->getFont();
+    if (!logical)
+        logical = NewObjectFonts::getFont(object->getReportDefinition(), NewObjectFonts::TextKind);
+    return proxy->m_fontSlot.handOutFont(logical, font);
 }
 
-HRESULT RDTextObjectProxy::XTextObject::putref_Font(IUnknown* font)
+HRESULT RDTextObjectProxy::XTextObject::putref_Font(IFontDisp* font)
 {
     RDTextObjectProxy* proxy = outer();
     return proxy->runTextPut(fontMember, ChangeableSection, [&](RDTextObject& object, RDReportDocument& document) {
@@ -193,7 +179,7 @@ HRESULT RDTextObjectProxy::XTextObject::putref_Font(IUnknown* font)
         LogicalFont* logical = fonts ? fonts->getFontFromOleFont(oleFont.get()) : nullptr;
         if (!logical)
             return E_OUTOFMEMORY;
-        if (const HRESULT attached = proxy->m_fontSlot.attachFont(oleFont.get()); FAILED(attached))
+        if (const HRESULT attached = proxy->m_fontSlot.attachFontOf(font); FAILED(attached))
             return attached;
         if (!object.setFont(logical))
             return E_OUTOFMEMORY;

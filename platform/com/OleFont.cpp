@@ -2,7 +2,9 @@
 
 #include "platform/com/ComObject.h"
 #include "platform/com/ConnectionPoints.h"
+#include "platform/com/OleFontDispatch.h"
 #include "platform/com/PropertyNotifySinks.h"
+#include "platform/com/TypeInfo.h"
 
 #include <new>
 #include <string>
@@ -10,16 +12,6 @@
 namespace {
 
 constexpr SHORT BoldWeight = 700;
-
-// The font properties' dispids, as the sinks hear them.
-constexpr DISPID fontNameMember = 0;
-constexpr DISPID fontSizeMember = 2;
-constexpr DISPID fontBoldMember = 3;
-constexpr DISPID fontItalicMember = 4;
-constexpr DISPID fontUnderlineMember = 5;
-constexpr DISPID fontStrikethroughMember = 6;
-constexpr DISPID fontWeightMember = 7;
-constexpr DISPID fontCharsetMember = 8;
 constexpr SHORT NormalWeight = 400;
 
 bool operator==(const CY& a, const CY& b)
@@ -39,9 +31,11 @@ struct FontValues {
     bool operator==(const FontValues&) const = default;
 };
 
-// Its property sinks hear every put, after the value is stored.
+// Its property sinks hear every put, after the value is stored, whether it
+// came through IFont or IFontDisp.
 class OleFontObject final : public ComObject<ComInterface<IFont, IID_IFont>,
-                                ComInterface<IConnectionPointContainer, IID_IConnectionPointContainer>> {
+                                ComInterface<IConnectionPointContainer, IID_IConnectionPointContainer>,
+                                ComInterface<IFontDisp, IID_IFontDisp, IID_IDispatch>> {
 public:
     explicit OleFontObject(FontValues values) : m_values(std::move(values)) {}
 
@@ -57,13 +51,13 @@ public:
         if (!name)
             return E_INVALIDARG;
         m_values.name.assign(name, SysStringLen(name));
-        return changed(fontNameMember);
+        return changed(DISPID_FONT_NAME);
     }
     HRESULT get_Size(CY* size) override { return copyOut(m_values.size, size); }
     HRESULT put_Size(CY size) override
     {
         m_values.size = size;
-        return changed(fontSizeMember);
+        return changed(DISPID_FONT_SIZE);
     }
     HRESULT get_Bold(BOOL* bold) override
     {
@@ -75,37 +69,37 @@ public:
     HRESULT put_Bold(BOOL bold) override
     {
         m_values.weight = bold ? BoldWeight : NormalWeight;
-        return changed(fontBoldMember);
+        return changed(DISPID_FONT_BOLD);
     }
     HRESULT get_Italic(BOOL* italic) override { return copyOut(m_values.italic, italic); }
     HRESULT put_Italic(BOOL italic) override
     {
         m_values.italic = italic != FALSE;
-        return changed(fontItalicMember);
+        return changed(DISPID_FONT_ITALIC);
     }
     HRESULT get_Underline(BOOL* underline) override { return copyOut(m_values.underline, underline); }
     HRESULT put_Underline(BOOL underline) override
     {
         m_values.underline = underline != FALSE;
-        return changed(fontUnderlineMember);
+        return changed(DISPID_FONT_UNDER);
     }
     HRESULT get_Strikethrough(BOOL* strikethrough) override { return copyOut(m_values.strikethrough, strikethrough); }
     HRESULT put_Strikethrough(BOOL strikethrough) override
     {
         m_values.strikethrough = strikethrough != FALSE;
-        return changed(fontStrikethroughMember);
+        return changed(DISPID_FONT_STRIKE);
     }
     HRESULT get_Weight(SHORT* weight) override { return copyOut(m_values.weight, weight); }
     HRESULT put_Weight(SHORT weight) override
     {
         m_values.weight = weight;
-        return changed(fontWeightMember);
+        return changed(DISPID_FONT_WEIGHT);
     }
     HRESULT get_Charset(SHORT* charset) override { return copyOut(m_values.charset, charset); }
     HRESULT put_Charset(SHORT charset) override
     {
         m_values.charset = charset;
-        return changed(fontCharsetMember);
+        return changed(DISPID_FONT_CHARSET);
     }
 
     HRESULT Clone(IFont** clone) override
@@ -137,6 +131,34 @@ public:
         theirs.underline = underline != FALSE;
         theirs.strikethrough = strikethrough != FALSE;
         return theirs == m_values ? S_OK : S_FALSE;
+    }
+
+    // The face has no type information: its names are the properties'.
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** typeInfo) override
+    {
+        if (typeInfo)
+            *typeInfo = nullptr;
+        return TYPE_E_ELEMENTNOTFOUND;
+    }
+    HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    {
+        if (iid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        return GetFontDispatchIds(names, count, ids);
+    }
+    HRESULT Invoke(DISPID member, REFIID iid, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+        EXCEPINFO*, UINT* argumentError) override
+    {
+        if (iid != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        return InvokeFontProperty(*this, member, flags, parameters, result, argumentError);
     }
 
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override
@@ -243,7 +265,7 @@ HRESULT OleCreateFontIndirect(const FONTDESC* description, REFIID iid, void** ob
         return E_POINTER;
     if (description->cbSizeofstruct != sizeof(FONTDESC) || !description->lpstrName)
         return E_INVALIDARG;
-    if (iid != IID_IUnknown && iid != IID_IFont)
+    if (iid != IID_IUnknown && iid != IID_IFont && iid != IID_IFontDisp && iid != IID_IDispatch)
         return E_NOINTERFACE;
     FontValues values;
     try {
@@ -260,6 +282,7 @@ HRESULT OleCreateFontIndirect(const FONTDESC* description, REFIID iid, void** ob
     auto* font = new (std::nothrow) OleFontObject(std::move(values));
     if (!font)
         return E_OUTOFMEMORY;
-    *object = static_cast<IFont*>(font);
-    return S_OK;
+    const HRESULT answered = font->QueryInterface(iid, object);
+    font->Release();
+    return answered;
 }

@@ -1,10 +1,10 @@
 #include "platform/com/PictureObject.h"
 
 #include "platform/com/ComObject.h"
+#include "platform/com/DispatchNames.h"
 #include "platform/com/TypeInfo.h"
 
 #include <new>
-#include <string_view>
 
 namespace {
 
@@ -25,20 +25,6 @@ LONG toHimetric(int64_t pixels, int32_t perMetre)
 {
     const int64_t density = perMetre > 0 ? perMetre : DefaultPixelsPerMetre;
     return static_cast<LONG>((pixels * HimetricPerMetre + density / 2) / density);
-}
-
-bool sameName(const char16_t* name, std::u16string_view expected)
-{
-    if (!name)
-        return false;
-    size_t i = 0;
-    for (; name[i] && i < expected.size(); ++i) {
-        const char16_t a = name[i] >= u'a' && name[i] <= u'z' ? char16_t(name[i] - 32) : name[i];
-        const char16_t b = expected[i] >= u'a' && expected[i] <= u'z' ? char16_t(expected[i] - 32) : expected[i];
-        if (a != b)
-            return false;
-    }
-    return !name[i] && i == expected.size();
 }
 
 class PictureObject final
@@ -98,11 +84,11 @@ public:
             return E_POINTER;
         for (UINT i = 0; i < count; ++i)
             ids[i] = DISPID_UNKNOWN;
-        if (sameName(names[0], u"Type"))
+        if (SameDispatchName(names[0], u"Type"))
             ids[0] = DISPID_PICT_TYPE;
-        else if (sameName(names[0], u"Width"))
+        else if (SameDispatchName(names[0], u"Width"))
             ids[0] = DISPID_PICT_WIDTH;
-        else if (sameName(names[0], u"Height"))
+        else if (SameDispatchName(names[0], u"Height"))
             ids[0] = DISPID_PICT_HEIGHT;
         return ids[0] == DISPID_UNKNOWN || count > 1 ? DISP_E_UNKNOWNNAME : S_OK;
     }

@@ -30,6 +30,8 @@ constexpr BaseType baseTypes[] = {
     {"VARIANT", vt::Variant, 0},
     {"IDispatch", vt::Dispatch, 1},
     {"IUnknown", vt::Unknown, 1},
+    // The OLE standard font's late-bound face (platform/com/OleFont.h).
+    {"IFontDisp", vt::Dispatch, 1},
 };
 
 const BaseType* findBaseType(const std::string& name)

@@ -258,7 +258,8 @@ private:
         static const std::pair<const char*, const char*> spellings[] = {{"short", "SHORT"}, {"int", "INT"},
             {"long", "LONG"}, {"float", "float"}, {"double", "double"}, {"BYTE", "BYTE"}, {"BSTR", "BSTR"},
             {"VARIANT_BOOL", "VARIANT_BOOL"}, {"DATE", "DATE"}, {"CY", "CY"}, {"SCODE", "SCODE"},
-            {"VARIANT", "VARIANT"}, {"IDispatch", "IDispatch*"}, {"IUnknown", "IUnknown*"}};
+            {"VARIANT", "VARIANT"}, {"IDispatch", "IDispatch*"}, {"IUnknown", "IUnknown*"},
+            {"IFontDisp", "IFontDisp*"}};
         std::string text;
         if (ref.name == "SAFEARRAY") {
             text = "SAFEARRAY*";
@@ -336,8 +337,10 @@ private:
     {
         std::set<int> enumerations;
         std::set<int> pointedTo;
+        bool usesFonts = false;
         for (const Method& method : type.methods) {
             for (const Parameter& parameter : method.parameters) {
+                usesFonts = usesFonts || parameter.type.name == "IFontDisp";
                 const int used = parameter.type.name == "SAFEARRAY" ? -1 : parameter.type.typeIndex;
                 if (used < 0)
                     continue;
@@ -348,6 +351,8 @@ private:
             }
         }
         out << "#include \"platform/com/IDispatch.h\"\n";
+        if (usesFonts)
+            out << "#include \"platform/com/OleFont.h\"\n";
         if (type.baseIndex >= 0)
             out << includeOf(typeAt(type.baseIndex));
         for (int used : enumerations)

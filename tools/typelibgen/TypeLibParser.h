@@ -16,9 +16,9 @@
 //
 // in that order of kinds or any other after the library block. Types are
 // short, int, long, float, double, BYTE, BSTR, VARIANT_BOOL, DATE, CY,
-// SCODE, VARIANT, IDispatch*, IUnknown*, SAFEARRAY(type), the library's
-// enumerations and interfaces (IName*); a further * makes a parameter a
-// pointer. Member attributes: id(n) (or DISPID_VALUE, DISPID_NEWENUM),
+// SCODE, VARIANT, IDispatch*, IUnknown*, IFontDisp* (the OLE font),
+// SAFEARRAY(type), the library's enumerations and interfaces (IName*); a
+// further * makes a parameter a pointer. Member attributes: id(n) (or DISPID_VALUE, DISPID_NEWENUM),
 // propget, propput, propputref, helpstring("text"), helpcontext(n), hidden,
 // restricted, source, bindable, defaultbind. Parameter attributes: in, out,
 // retval, optional, defaultvalue(number, text or constant).

@@ -443,9 +443,9 @@ TEST_F(DesignerReportChangesTest, AWholeFontChangeIsUndoable)
     description.lpstrName = const_cast<LPOLESTR>(u"Liberation Mono");
     description.cySize.int64 = 12 * 10000;
     description.sWeight = 700;
-    IUnknown* font = nullptr;
-    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IUnknown, reinterpret_cast<void**>(&font)), S_OK);
-    const auto held = ComPtr<IUnknown>::adopt(font);
+    IFontDisp* font = nullptr;
+    ASSERT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, reinterpret_cast<void**>(&font)), S_OK);
+    const auto held = ComPtr<IFontDisp>::adopt(font);
     ObjectListArgument selection(dispatches({fields[0]}));
     ASSERT_EQ(designerReport->changeMultipleObjectFont(selection.get(), font), S_OK);
     EXPECT_EQ(fields[0]->getTextFont()->getFace()->getName(), CString(u"Liberation Mono"));
@@ -454,9 +454,9 @@ TEST_F(DesignerReportChangesTest, AWholeFontChangeIsUndoable)
     ASSERT_EQ(designerReport->performUndo(), S_OK);
     EXPECT_EQ(fields[0]->getTextFont()->getFace()->getName(), oldFace);
     // Something that is no font.
-    IUnknown* notAFont = nullptr;
-    ASSERT_EQ(designerReport->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&notAFont)), S_OK);
-    const auto heldReport = ComPtr<IUnknown>::adopt(notAFont);
+    IDispatch* notAFont = nullptr;
+    ASSERT_EQ(designerReport->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&notAFont)), S_OK);
+    const auto heldReport = ComPtr<IDispatch>::adopt(notAFont);
     EXPECT_EQ(designerReport->changeMultipleObjectFont(selection.get(), notAFont), E_NOINTERFACE);
     EXPECT_EQ(designerReport->changeMultipleObjectFont(selection.get(), nullptr), E_POINTER);
 }

@@ -183,8 +183,8 @@ TEST_F(FieldObjectFieldMembersTest, TextColourIsAppliedUnlessUnchangedWithoutAFo
 TEST_F(FieldObjectFieldMembersTest, TheFontObjectIsKeptAndItsChangesReachTheObject)
 {
     const ComPtr<IFieldObject> object = fieldObjectOf(*amount);
-    ComPtr<IUnknown> first;
-    ComPtr<IUnknown> second;
+    ComPtr<IFontDisp> first;
+    ComPtr<IFontDisp> second;
     ASSERT_EQ(object->get_Font(first.out()), S_OK);
     ASSERT_EQ(object->get_Font(second.out()), S_OK);
     EXPECT_EQ(first.get(), second.get());
@@ -201,13 +201,13 @@ TEST_F(FieldObjectFieldMembersTest, TheFontObjectIsKeptAndItsChangesReachTheObje
 TEST_F(FieldObjectFieldMembersTest, AFontPutBecomesTheFontObjectAndIsRefusedInAClosedSection)
 {
     const ComPtr<IFieldObject> object = fieldObjectOf(*amount);
-    ComPtr<IUnknown> other;
+    ComPtr<IFontDisp> other;
     ASSERT_EQ(fieldObjectOf(*price)->get_Font(other.out()), S_OK);
     ComPtr<IFont> changed = ComPtr<IFont>::query(other.get(), IID_IFont);
     ASSERT_TRUE(changed);
     ASSERT_EQ(changed->put_Size(CY{180000}), S_OK);
     ASSERT_EQ(object->putref_Font(other.get()), S_OK);
-    ComPtr<IUnknown> read;
+    ComPtr<IFontDisp> read;
     ASSERT_EQ(object->get_Font(read.out()), S_OK);
     EXPECT_EQ(read.get(), other.get());
     EXPECT_EQ(amount->getFieldFont()->getSize(), 360);

@@ -227,9 +227,11 @@ TEST_F(ReportObjectLifecycleTest, AFontChangedThroughIFontReachesTheTextObject)
     EXPECT_EQ(proxy->font.attachFont(nullptr), S_OK) << "no font to drop";
     const ComPtr<IFont> font = lifecycleFont(u"Courier New");
     ASSERT_TRUE(font);
-    ASSERT_EQ(proxy->font.attachFont(font.get()), S_OK);
-    EXPECT_EQ(proxy->font.attachFont(font.get()), S_OK) << "the same font again";
-    EXPECT_EQ(proxy->font.getFont(), font.get());
+    const ComPtr<IFontDisp> face = ComPtr<IFontDisp>::query(font.get(), IID_IFontDisp);
+    ASSERT_TRUE(face);
+    ASSERT_EQ(proxy->font.attachFontOf(font.get()), S_OK);
+    EXPECT_EQ(proxy->font.attachFont(face.get()), S_OK) << "the same font again";
+    EXPECT_EQ(proxy->font.getFont(), face.get());
 
     CY size{};
     size.int64 = 20 * 10000;

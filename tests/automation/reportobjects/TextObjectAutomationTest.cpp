@@ -193,8 +193,8 @@ TEST_F(TextObjectAutomationTest, FieldElementsIsNotImplementedEvenForAnOrphan)
 TEST_F(TextObjectAutomationTest, TheFontObjectStaysTheSameUntilAnotherIsPut)
 {
     ComPtr<ITextObject> text = addText(detailSection(), u"x");
-    ComPtr<IUnknown> first;
-    ComPtr<IUnknown> second;
+    ComPtr<IFontDisp> first;
+    ComPtr<IFontDisp> second;
     ASSERT_EQ(text->get_Font(first.out()), S_OK);
     ASSERT_EQ(text->get_Font(second.out()), S_OK);
     EXPECT_EQ(first.get(), second.get());
@@ -202,12 +202,12 @@ TEST_F(TextObjectAutomationTest, TheFontObjectStaysTheSameUntilAnotherIsPut)
     ASSERT_EQ(first->QueryInterface(IID_IFont, reinterpret_cast<void**>(font.out())), S_OK);
     ComPtr<IFont> copy;
     ASSERT_EQ(font->Clone(copy.out()), S_OK);
-    ASSERT_EQ(text->putref_Font(copy.get()), S_OK);
-    ComPtr<IUnknown> after;
+    ComPtr<IFontDisp> copyFace;
+    ASSERT_EQ(copy->QueryInterface(IID_IFontDisp, reinterpret_cast<void**>(copyFace.out())), S_OK);
+    ASSERT_EQ(text->putref_Font(copyFace.get()), S_OK);
+    ComPtr<IFontDisp> after;
     ASSERT_EQ(text->get_Font(after.out()), S_OK);
-    ComPtr<IUnknown> copyIdentity;
-    ASSERT_EQ(copy->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(copyIdentity.out())), S_OK);
-    EXPECT_EQ(after.get(), copyIdentity.get());
+    EXPECT_EQ(after.get(), copyFace.get());
 }
 
 } // namespace
@@ -220,7 +220,7 @@ TEST_F(TextObjectAutomationTest, AFirstParagraphWithoutARunStillHasAFontAndTakes
     RDTextObject* model = modelOf<RDTextObject>(text.get());
     ASSERT_TRUE(model->insertParagraph(new RDParagraph(definition), 0));
     ASSERT_EQ(model->getParagraph(0)->getElementCount(), 0);
-    ComPtr<IUnknown> font;
+    ComPtr<IFontDisp> font;
     ASSERT_EQ(text->get_Font(font.out()), S_OK) << "a new text object's font";
     ComPtr<IFont> oleFont;
     EXPECT_EQ(font->QueryInterface(IID_IFont, reinterpret_cast<void**>(oleFont.out())), S_OK);

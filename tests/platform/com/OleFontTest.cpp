@@ -35,6 +35,8 @@ TEST(OleFontTest, CreationChecksItsArguments)
     const Case cases[] = {
         {"font", false, sizeof(FONTDESC), u"Face", IID_IFont, false, S_OK},
         {"unknown", false, sizeof(FONTDESC), u"Face", IID_IUnknown, false, S_OK},
+        {"font dispatch", false, sizeof(FONTDESC), u"Face", IID_IFontDisp, false, S_OK},
+        {"dispatch", false, sizeof(FONTDESC), u"Face", IID_IDispatch, false, S_OK},
         {"no description", true, sizeof(FONTDESC), u"Face", IID_IFont, false, E_POINTER},
         {"no result", false, sizeof(FONTDESC), u"Face", IID_IFont, true, E_POINTER},
         {"wrong size", false, sizeof(FONTDESC) - 4, u"Face", IID_IFont, false, E_INVALIDARG},

@@ -218,6 +218,22 @@ TEST(TypeLibEmitterTest, ANotInLibraryInterfaceIsDeclaredButLeftOutOfTheTables)
     EXPECT_NE(emitted.source.find("types, 1, typesByGuid"), std::string::npos) << emitted.source;
 }
 
+TEST(TypeLibEmitterTest, AnOleFontTravelsAsADispatchWithItsPlatformDeclaration)
+{
+    EmittedLibrary emitted = emit(header
+        + dual(" [id(0x76), propget] HRESULT Font([out, retval] IFontDisp** font);\n"
+               " [id(0x76), propputref] HRESULT Font([in] IFontDisp* font);\n"));
+    const std::string thing = headerNamed(emitted, "IThing.h");
+    EXPECT_NE(thing.find("#include \"platform/com/OleFont.h\""), std::string::npos) << thing;
+    EXPECT_NE(thing.find("    virtual HRESULT get_Font(IFontDisp** font) = 0;\n"
+                         "    virtual HRESULT putref_Font(IFontDisp* font) = 0;\n"), std::string::npos) << thing;
+    EXPECT_NE(emitted.source.find("{u\"font\", VT_BYREF | VT_DISPATCH, PARAMFLAG_FOUT | PARAMFLAG_FRETVAL"),
+        std::string::npos) << emitted.source;
+    EXPECT_NE(emitted.source.find("{u\"font\", VT_DISPATCH, PARAMFLAG_FIN"), std::string::npos) << emitted.source;
+    const std::string plain = headerNamed(emit(header + dual(" [id(1)] HRESULT Go();\n")), "IThing.h");
+    EXPECT_EQ(plain.find("OleFont.h"), std::string::npos) << plain;
+}
+
 TEST(TypeLibEmitterTest, TextsBecomeUtf16Literals)
 {
     EmittedLibrary emitted = emit(
