@@ -233,7 +233,11 @@ HRESULT RDFieldObjectProxy::XDesignerFieldObject::editSummaryField()
 
 HRESULT RDFieldObjectProxy::XDesignerFieldObject::canHighlight(LONG* answer)
 {
-    return outer()->askField(answer, [](const RDFieldObject&, const RDFieldDefinition& field) {
+    return outer()->askField(answer, [](const RDFieldObject& object, const RDFieldDefinition& field) {
+        // A locked object, or one in a read-only section or area, keeps its
+        // highlighting.
+        if (object.isRepositoryLocked() || object.isSectionLocked())
+            return false;
         const int32_t type = field.getValueType();
         return type >= 0 && type <= lastHighlightedValueType && type != blobValueType;
     });

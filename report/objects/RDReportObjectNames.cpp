@@ -158,7 +158,11 @@ bool RDReportObject::setName(const CString& name)
 
 bool RDReportObject::isRepositoryLocked() const
 {
-    return m_objectFormat && m_objectFormat->isRepositoryLocked();
+    if (m_objectFormat && m_objectFormat->isRepositoryLocked())
+        return true;
+    // The cells of a cross-tab are locked with it.
+    const RDReportObject* grid = getContainingGrid();
+    return grid && grid->isRepositoryLocked();
 }
 
 void RDReportObject::setRepositoryLocked(bool locked)
