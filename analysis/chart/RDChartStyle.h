@@ -28,6 +28,7 @@
 class CSArchive;
 class CSRecordArchive;
 class ChartGraphHolder;
+class RDChartDefinition;
 class DSChartInterface;
 class HighlightingItemList;
 class RDChartLegendAlias;
@@ -117,6 +118,15 @@ public:
     void setGroupsTitle(const CString& text) { m_titles[GroupsTitleText] = text; }
     void setDataTitle(const CString& text) { m_titles[DataTitleText] = text; }
     void setSeriesTitle(const CString& text) { m_titles[SeriesTitleText] = text; }
+    // The slot's automatic text, worked out from what `definition` charts
+    // (its kind, conditions and summaries) and stored; the by-default flag
+    // is the caller's (RDChartStyleDefaultTitles.cpp).
+    void setDefaultTitle(RDChartDefinition& definition);
+    void setDefaultSubTitle(RDChartDefinition& definition);
+    void setDefaultFootnote(RDChartDefinition& definition);
+    void setDefaultGroupsTitle(RDChartDefinition& definition);
+    void setDefaultDataTitle(RDChartDefinition& definition);
+    void setDefaultSeriesTitle(RDChartDefinition& definition);
     const LOGFONTW& getFont(Font which) const { return m_fonts[which]; }
     void setFont(Font which, const LOGFONTW& font) { m_fonts[which] = font; }
     // The screen's vertical resolution the default font heights are worked

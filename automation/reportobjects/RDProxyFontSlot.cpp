@@ -12,10 +12,7 @@
 
 #include <new>
 
-namespace {
-
-// The font's IPropertyNotifySink connection point, with a reference.
-HRESULT findFontConnectionPoint(IFontDisp& font, ComPtr<IConnectionPoint>& point)
+HRESULT FindFontConnectionPoint(IUnknown& font, ComPtr<IConnectionPoint>& point)
 {
     ComPtr<IConnectionPointContainer> container;
     const HRESULT found
@@ -24,8 +21,6 @@ HRESULT findFontConnectionPoint(IFontDisp& font, ComPtr<IConnectionPoint>& point
         return found;
     return container->FindConnectionPoint(IID_IPropertyNotifySink, point.out());
 }
-
-} // namespace
 
 RDProxyFontSlot::~RDProxyFontSlot()
 {
@@ -47,7 +42,7 @@ HRESULT RDProxyFontSlot::detachFont()
     if (!m_font)
         return S_OK;
     ComPtr<IConnectionPoint> point;
-    HRESULT result = findFontConnectionPoint(*m_font, point);
+    HRESULT result = FindFontConnectionPoint(*m_font, point);
     if (SUCCEEDED(result))
         result = point->Unadvise(m_cookie);
     if (FAILED(result))
@@ -72,7 +67,7 @@ HRESULT RDProxyFontSlot::attachFont(IFontDisp* font)
             return E_OUTOFMEMORY;
     }
     ComPtr<IConnectionPoint> point;
-    HRESULT result = findFontConnectionPoint(*font, point);
+    HRESULT result = FindFontConnectionPoint(*font, point);
     DWORD cookie = 0;
     if (SUCCEEDED(result))
         result = point->Advise(m_sink, &cookie);

@@ -4,6 +4,7 @@
 // advised on it, so that a client's change to the font reaches the report
 // object through the proxy's applyClientFont. The font object is the OLE
 // font's IFontDisp, as the Font members hand it out and take it.
+#include "platform/com/ComPtr.h"
 #include "platform/com/OleFont.h"
 
 #include <cstdint>
@@ -11,6 +12,10 @@
 class CMFontEventSink;
 class LogicalFont;
 class RDReportObjectProxy;
+struct IConnectionPoint;
+
+// The font object's IPropertyNotifySink connection point, with a reference.
+HRESULT FindFontConnectionPoint(IUnknown& font, ComPtr<IConnectionPoint>& point);
 
 class RDProxyFontSlot {
 public:

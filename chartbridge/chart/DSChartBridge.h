@@ -284,9 +284,9 @@ public:
     void applyStyleFonts(const RDChartStyle& style);
     void readStyleFonts(RDChartStyle& style);
     bool formatSample(int32_t index, char16_t* buffer, int32_t units);
-    void setMarkerSize(int16_t size);
+    void setMarkerSize(int16_t size) override;
     int16_t getMarkerSize();
-    void setMarkerShape(int16_t shape);
+    void setMarkerShape(int16_t shape) override;
     int16_t getMarkerShape();
     void setShowLegendAttribute(int32_t value);
     int16_t getAttribute873();

@@ -80,6 +80,10 @@ public:
     virtual void readFontsIntoStyle(RDChartStyle&) {}
     virtual void pushFontsAndTitles(RDChartStyle&) {}
     virtual void setLegendShown(bool) {}
+    // One look setting of the current graph told alone, without the whole
+    // style: the engine's marker size (250 to 1250) and the marker shape.
+    virtual void setMarkerSize(int16_t) {}
+    virtual void setMarkerShape(int16_t) {}
     // False when the graph does not say; the outputs stay.
     virtual bool readGraphType(uint32_t&, uint32_t&) { return false; }
     virtual uint16_t getEngineStateWord() { return 0; }
