@@ -1,145 +1,358 @@
-// IGraphObject: the chart's ten fonts as font objects, and the slots that
-// keep them with their sinks.
+// A chart's ten fonts as OLE font objects. The style keeps each font as a
+// LOGFONT whose height is the character height in screen pixels (negative)
+// and whose width is 0; font objects and the report's logical fonts measure
+// in twips. The font object of a slot is made on first request, or is the
+// client's own after a putref; either way the slot's sink listens to it, so
+// that a later change of its properties reaches the chart.
 #include "automation/reportobjects/RDChartObjectProxy.h"
 
-void RDChartObjectProxy::releaseChartFonts() {}
+#include "analysis/chart/RDChartObject.h"
+#include "analysis/chart/RDChartStyle.h"
+#include "automation/reportobjects/CMChartFontEventSink.h"
+#include "automation/reportobjects/RDProxyFontSlot.h"
+#include "foundation/fonts/FontManager.h"
+#include "foundation/fonts/LogicalFont.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ConnectionPoints.h"
+#include "platform/gdi/DeviceContext.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 
-HRESULT RDChartObjectProxy::getChartFont(int32_t, IUnknown**)
+#include <new>
+
+namespace {
+
+constexpr DISPID titleFontMember = 0x1FC;
+constexpr DISPID subTitleFontMember = 0x1FD;
+constexpr DISPID footnoteFontMember = 0x1FE;
+constexpr DISPID groupTitleFontMember = 0x1FF;
+constexpr DISPID dataTitleFontMember = 0x200;
+constexpr DISPID seriesTitleFontMember = 0x201;
+constexpr DISPID legendFontMember = 0x202;
+constexpr DISPID groupLabelFontMember = 0x203;
+constexpr DISPID dataLabelFontMember = 0x204;
+constexpr DISPID seriesLabelFontMember = 0x205;
+constexpr int32_t chartFontTwipsPerInch = 1440;
+
+// The screen's logical pixels per inch, across and down.
+POINT chartScreenPixelsPerInch()
 {
-    return E_NOTIMPL;
+    POINT resolution{96, 96};
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return resolution;
+    if (const int across = GetDeviceCaps(screen, LOGPIXELSX); across > 0)
+        resolution.x = across;
+    if (const int down = GetDeviceCaps(screen, LOGPIXELSY); down > 0)
+        resolution.y = down;
+    ReleaseDC(nullptr, screen);
+    return resolution;
 }
 
-HRESULT RDChartObjectProxy::setChartFont(IUnknown*, int32_t)
+// The main report's font manager: the fonts are shared by its subreports.
+FontManager* chartFontManagerOf(const RDChartObjectProxy::ChartParts& parts)
 {
-    return E_NOTIMPL;
+    RDReportDefinition* definition = parts.document->getTopLevelReportDocument()->getReportDefinition();
+    return definition ? definition->getFontManager() : nullptr;
 }
 
-HRESULT RDChartObjectProxy::attachChartFont(IUnknown*, int32_t)
+// The style's record of a logical font: the character height (the font's
+// size, not its cell height) in screen pixels, negative, and no width.
+LOGFONTW chartFontRecordOf(const LogicalFont& font)
 {
-    return E_NOTIMPL;
+    LOGFONTW record{};
+    font.getLogFont(record, false);
+    record.lfHeight = -MulDiv(font.getSize(), chartScreenPixelsPerInch().y, chartFontTwipsPerInch);
+    record.lfWidth = 0;
+    return record;
 }
 
-HRESULT RDChartObjectProxy::chartFontChanged(int32_t)
+// The style's record with its height and width in twips; a record whose
+// height is not negative is already in twips.
+LOGFONTW chartFontInTwips(const LOGFONTW& stored)
 {
-    return E_NOTIMPL;
+    LOGFONTW record = stored;
+    if (record.lfHeight < 0) {
+        const POINT resolution = chartScreenPixelsPerInch();
+        record.lfHeight = MulDiv(-record.lfHeight, chartFontTwipsPerInch, resolution.y);
+        record.lfWidth = MulDiv(record.lfWidth, chartFontTwipsPerInch, resolution.x);
+    }
+    return record;
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_TitleFont(IUnknown**)
+// The logical font of the report that a client's font object describes;
+// none when it answers no IFont (its HRESULT in `result`) or describes no
+// font of the report.
+LogicalFont* chartLogicalFontOf(const RDChartObjectProxy::ChartParts& parts, IUnknown& font, HRESULT& result)
 {
-    return E_NOTIMPL;
+    ComPtr<IFont> oleFont;
+    result = font.QueryInterface(IID_IFont, reinterpret_cast<void**>(oleFont.out()));
+    if (FAILED(result))
+        return nullptr;
+    FontManager* fonts = chartFontManagerOf(parts);
+    return fonts ? fonts->getFontFromOleFont(oleFont.get()) : nullptr;
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_TitleFont(IUnknown*)
+} // namespace
+
+HRESULT RDChartObjectProxy::getChartFont(int32_t slot, IUnknown** font)
 {
-    return E_NOTIMPL;
+    return runGet([&] {
+        if (!font)
+            return E_POINTER;
+        *font = nullptr;
+        ChartParts parts;
+        if (const HRESULT reached = reachChart(parts); FAILED(reached))
+            return reached;
+        if (!m_chartFonts[slot]) {
+            const LOGFONTW record = chartFontInTwips(parts.style->getFont(static_cast<RDChartStyle::Font>(slot)));
+            FontManager* fonts = chartFontManagerOf(parts);
+            LogicalFont* logical = fonts ? fonts->getFontForLogFont(record) : nullptr;
+            IFont* made = logical ? logical->createOleFont() : nullptr;
+            if (!made)
+                return E_OUTOFMEMORY;
+            if (const HRESULT attached = attachChartFont(made, slot); FAILED(attached))
+                return attached;
+        }
+        m_chartFonts[slot]->AddRef();
+        *font = m_chartFonts[slot];
+        return S_OK;
+    });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SubTitleFont(IUnknown**)
+HRESULT RDChartObjectProxy::setChartFont(IUnknown* font, int32_t slot)
 {
-    return E_NOTIMPL;
+    ChartParts parts;
+    if (const HRESULT reached = reachChart(parts); FAILED(reached))
+        return reached;
+    if (const HRESULT open = testSection(*asReportObject(parts), EditableSection); FAILED(open))
+        return open;
+    if (!font)
+        return E_POINTER;
+    HRESULT asked = S_OK;
+    LogicalFont* logical = chartLogicalFontOf(parts, *font, asked);
+    if (FAILED(asked))
+        return asked;
+    // A font object the report cannot make a font of would leave the slot
+    // without a font.
+    if (!logical)
+        return E_INVALIDARG;
+    parts.style->setFont(static_cast<RDChartStyle::Font>(slot), chartFontRecordOf(*logical));
+    parts.style->pushToEngine();
+    if (const HRESULT cleaned = parts.document->cleanUndoStack(IID_IGraphObject); FAILED(cleaned))
+        return cleaned;
+    font->AddRef();
+    if (const HRESULT attached = attachChartFont(font, slot); FAILED(attached))
+        return attached;
+    announceChartChange(*parts.chart, *parts.document);
+    return S_OK;
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SubTitleFont(IUnknown*)
+HRESULT RDChartObjectProxy::attachChartFont(IUnknown* font, int32_t slot)
 {
-    return E_NOTIMPL;
+    IUnknown*& held = m_chartFonts[slot];
+    if (font == held) {
+        // The slot keeps the reference it has; the caller's would be one too
+        // many.
+        if (font)
+            font->Release();
+        return S_OK;
+    }
+    if (held) {
+        ComPtr<IConnectionPoint> point;
+        HRESULT result = FindFontConnectionPoint(*held, point);
+        if (SUCCEEDED(result))
+            result = point->Unadvise(m_chartFontCookies[slot]);
+        if (FAILED(result)) {
+            if (font)
+                font->Release();
+            return result;
+        }
+        held->Release();
+        held = nullptr;
+        m_chartFontCookies[slot] = 0;
+    }
+    if (!font)
+        return S_OK;
+    if (!m_chartFontSinks[slot])
+        m_chartFontSinks[slot] = new (std::nothrow) CMChartFontEventSink(this, slot);
+    ComPtr<IConnectionPoint> point;
+    HRESULT result = m_chartFontSinks[slot] ? FindFontConnectionPoint(*font, point) : E_OUTOFMEMORY;
+    DWORD cookie = 0;
+    if (SUCCEEDED(result))
+        result = point->Advise(m_chartFontSinks[slot], &cookie);
+    if (FAILED(result)) {
+        font->Release();
+        return result;
+    }
+    held = font;
+    m_chartFontCookies[slot] = cookie;
+    return S_OK;
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_FootnoteFont(IUnknown**)
+HRESULT RDChartObjectProxy::chartFontChanged(int32_t slot)
 {
-    return E_NOTIMPL;
+    ChartParts parts;
+    if (const HRESULT reached = reachChart(parts); FAILED(reached))
+        return reached;
+    if (!m_chartFonts[slot])
+        return S_OK;
+    HRESULT asked = S_OK;
+    LogicalFont* logical = chartLogicalFontOf(parts, *m_chartFonts[slot], asked);
+    if (FAILED(asked))
+        return asked;
+    if (!logical)
+        return S_OK;
+    parts.style->setFont(static_cast<RDChartStyle::Font>(slot), chartFontRecordOf(*logical));
+    parts.style->pushToEngine();
+    // A change made on the font object is no automation call of the chart:
+    // the history stays.
+    announceChartChange(*parts.chart, *parts.document);
+    return S_OK;
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_FootnoteFont(IUnknown*)
+void RDChartObjectProxy::releaseChartFonts()
 {
-    return E_NOTIMPL;
+    for (int32_t slot = 0; slot < ChartFontCount; ++slot) {
+        if (m_chartFonts[slot]) {
+            // A font that would not let the sink go keeps one that reaches
+            // nothing.
+            ComPtr<IConnectionPoint> point;
+            if (SUCCEEDED(FindFontConnectionPoint(*m_chartFonts[slot], point)))
+                (void)point->Unadvise(m_chartFontCookies[slot]);
+            m_chartFonts[slot]->Release();
+            m_chartFonts[slot] = nullptr;
+        }
+        if (m_chartFontSinks[slot]) {
+            m_chartFontSinks[slot]->detach();
+            m_chartFontSinks[slot]->Release();
+            m_chartFontSinks[slot] = nullptr;
+        }
+    }
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_GroupTitleFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_TitleFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::TitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_GroupTitleFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_TitleFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(titleFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::TitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_DataTitleFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_SubTitleFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::SubTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_DataTitleFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_SubTitleFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(subTitleFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::SubTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SeriesTitleFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_FootnoteFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::FootnoteFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesTitleFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_FootnoteFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(footnoteFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::FootnoteFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_LegendFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_GroupTitleFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::GroupTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_LegendFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_GroupTitleFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(groupTitleFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::GroupTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_GroupLabelFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_DataTitleFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::DataTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_GroupLabelFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_DataTitleFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(dataTitleFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::DataTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_DataLabelFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_SeriesTitleFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::SeriesTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_DataLabelFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesTitleFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(seriesTitleFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::SeriesTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SeriesLabelFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_LegendFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::LegendFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesLabelFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_LegendFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(legendFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::LegendFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_Data2TitleFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_GroupLabelFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::GroupLabelFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_Data2TitleFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_GroupLabelFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(groupLabelFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::GroupLabelFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_Data2LabelFont(IUnknown**)
+HRESULT RDChartObjectProxy::XGraphObject::get_DataLabelFont(IUnknown** font)
 {
-    return E_NOTIMPL;
+    return outer()->getChartFont(RDChartStyle::DataLabelFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_Data2LabelFont(IUnknown*)
+HRESULT RDChartObjectProxy::XGraphObject::putref_DataLabelFont(IUnknown* font)
 {
-    return E_NOTIMPL;
+    return outer()->runPut(dataLabelFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::DataLabelFont); });
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::get_SeriesLabelFont(IUnknown** font)
+{
+    return outer()->getChartFont(RDChartStyle::SeriesLabelFont, font);
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesLabelFont(IUnknown* font)
+{
+    return outer()->runPut(seriesLabelFontMember,
+        [&] { return outer()->setChartFont(font, RDChartStyle::SeriesLabelFont); });
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::get_Data2TitleFont(IUnknown** font)
+{
+    return get_SeriesTitleFont(font);
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::putref_Data2TitleFont(IUnknown* font)
+{
+    return putref_SeriesTitleFont(font);
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::get_Data2LabelFont(IUnknown** font)
+{
+    return get_SeriesLabelFont(font);
+}
+
+HRESULT RDChartObjectProxy::XGraphObject::putref_Data2LabelFont(IUnknown* font)
+{
+    return putref_SeriesLabelFont(font);
 }
