@@ -13,11 +13,6 @@
 
 IMPLEMENT_DYNAMIC(RDChangeChartTemplateCommand, RDChangeObjectCommand)
 
-namespace {
-
-
-} // namespace
-
 RDChangeChartTemplateCommand::RDChangeChartTemplateCommand(RDReportDocument* document, RDChartObject* chart,
     ChartGraphHolder* newHolder)
     : RDChangeObjectCommand(document, NameId, chart), m_newHolder(newHolder)

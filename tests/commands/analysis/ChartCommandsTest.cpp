@@ -36,8 +36,10 @@ public:
         auto found = subtitles.find(getCurrentGraph());
         return found == subtitles.end() ? CString() : found->second;
     }
+    void releaseGraph(ChartGraphHandle graph) override { released.push_back(graph); }
     std::vector<uint32_t> layouts;
     std::map<ChartGraphHandle, CString> subtitles;
+    std::vector<ChartGraphHandle> released;
     static inline ChartCmdRecordingInterface* last = nullptr;
 };
 
@@ -262,6 +264,64 @@ TEST_F(ChartCommandsTest, AnEditedGraphKeepsTheAutomaticSubtitleOnlyWithTheSameS
             EXPECT_EQ(chartStyle->getTitle(RDChartStyle::SubTitleText), CString(c.oldSubtitle));
         }
     }
+}
+
+TEST_F(ChartCommandsTest, AnEditedGraphComesBackOnRedoAndBothGraphsLiveAsLongAsTheCommand)
+{
+    RDCrossTabObject* grid = crossTab(reportHeader(), RECT{0, 0, 2000, 1000});
+    RDChartObject* chart = chartOf(grid, reportHeader(), RECT{0, 1100, 2880, 2540});
+    RDChartStyle* chartStyle = chart->getStyle();
+    chartStyle->setTitleByDefault(RDChartStyle::SubTitleText, 0);
+    ChartGraphHolder* oldHolder = chartStyle->getGraphHolder();
+    const ChartGraphHandle oldGraph = oldHolder->graph();
+    auto* edited = new ChartGraphHolder(bridge().cloneGraph(oldGraph), &bridge());
+    const ChartGraphHandle editedGraph = edited->graph();
+    bridge().subtitles[oldGraph] = u"By country";
+    bridge().subtitles[editedGraph] = u"Edited";
+    const size_t heardBefore = report.view.heard.size();
+    ASSERT_EQ(document->executeCommand(new RDChangeChartTemplateCommand(document, chart, edited)), Status::Ok);
+    CString name;
+    ASSERT_TRUE(document->getUndoCommandName(name));
+    EXPECT_EQ(name, u"Edit Chart");
+    EXPECT_EQ(edited->count(), 2u) << "the style's and the command's";
+    EXPECT_EQ(oldHolder->count(), 1u) << "the command's alone";
+
+    struct Step {
+        const char* what;
+        bool undo;
+        ChartGraphHolder* shown;
+        const char16_t* subtitle;
+    };
+    const Step steps[] = {{"undo", true, oldHolder, u"By country"}, {"redo", false, edited, u"Edited"},
+        {"undo again", true, oldHolder, u"By country"}};
+    for (const Step& step : steps) {
+        ASSERT_EQ(step.undo ? document->undoCommand() : document->redoCommand(), Status::Ok) << step.what;
+        EXPECT_EQ(chartStyle->getGraphHolder(), step.shown) << step.what;
+        EXPECT_EQ(chartStyle->getTitle(RDChartStyle::SubTitleText), CString(step.subtitle)) << step.what;
+        EXPECT_TRUE(bridge().released.empty()) << step.what << ": the command keeps both graphs";
+    }
+    const std::vector<int32_t> heard = report.view.hints();
+    EXPECT_EQ(std::count(heard.begin() + static_cast<std::ptrdiff_t>(heardBefore), heard.end(), 1004), 4)
+        << "perform, undo, redo and undo each announce the chart";
+
+    // Without the command only the graph the style shows is kept.
+    document->getCommandHistory().clearCommandHistory();
+    EXPECT_EQ(bridge().released, std::vector<ChartGraphHandle>{editedGraph});
+    EXPECT_EQ(chartStyle->getGraphHolder(), oldHolder);
+    EXPECT_EQ(oldHolder->count(), 1u);
+}
+
+TEST_F(ChartCommandsTest, AnEditWithoutAGraphIsRefusedAndLeavesNothingInTheHistory)
+{
+    RDCrossTabObject* grid = crossTab(reportHeader(), RECT{0, 0, 2000, 1000});
+    RDChartObject* chart = chartOf(grid, reportHeader(), RECT{0, 1100, 2880, 2540});
+    ChartGraphHolder* shown = chart->getStyle()->getGraphHolder();
+    EXPECT_EQ(document->executeCommand(new RDChangeChartTemplateCommand(document, chart, nullptr)),
+        Status::NotSupported);
+    CString name;
+    EXPECT_FALSE(document->getUndoCommandName(name));
+    EXPECT_EQ(chart->getStyle()->getGraphHolder(), shown);
+    EXPECT_EQ(shown->count(), 1u);
 }
 
 TEST_F(ChartCommandsTest, AFormatThatFailsPartWayTakesBackTheSectionItMade)
