@@ -1,0 +1,291 @@
+// The designer's chart interface as a designer host drives it: each of the
+// chart engine's dialogs opened on a working copy of the chart's graph for
+// a scripted user, who changes the copy and confirms or cancels; the one
+// "Edit Chart" step a confirmed dialog leaves in the history, and its undo;
+// whether a chart is three-dimensional; and the refusals of a section shown
+// in instance mode, of an orphan and of a document without a chart bridge.
+#include "analysis/chart/ChartGraphHolder.h"
+#include "automation/reportobjects/RDChartObjectProxy.h"
+#include "chartbridge/chart/ChartDialogs.h"
+#include "chartbridge/chart/DSChartBridge.h"
+#include "chartbridge/exports/ChartExports.h"
+#include "foundation/containers/CSStringArray.h"
+#include "report/datasources/DSChartInterface.h"
+#include "tests/automation/reportobjects/ChartObjectProxyFixture.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using chartengine::ChartWord;
+using chartengine::WordOf;
+
+// The user at the chart engine's dialog: it notes what the dialog was
+// opened with (its kind, parent window, graph, and the graph the chart's
+// style showed meanwhile), makes the case's change to the graph and ends
+// with the case's answer (1 OK, 2 Cancel).
+class ChartDesignScriptedUser final : public IChartDialogHost {
+public:
+    struct Opened {
+        int16_t kind;
+        ChartWord parent;
+        ChartWord graph;
+        ChartGraphHandle styleGraph;
+    };
+
+    ChartWord runChartDialog(const ChartDialogCall& call) override
+    {
+        Opened opened{call.kind, call.words.at(0), *reinterpret_cast<ChartWord*>(call.words.at(2)),
+            style ? style->getGraphHandle() : 0};
+        dialogs.push_back(opened);
+        if (change)
+            change(opened.graph);
+        return answer;
+    }
+
+    std::vector<Opened> dialogs;
+    std::function<void(ChartWord graph)> change;
+    ChartWord answer = 1;
+    const RDChartStyle* style = nullptr;
+};
+
+// The chart bridge over our engine makes the documents' chart interfaces,
+// and the scripted user answers the dialogs, while this lives.
+class ChartDesignBridgeInstalled {
+public:
+    ChartDesignBridgeInstalled()
+    {
+        m_previousMaker = DSChartInterface::setMaker(nullptr);
+        InstallChartBridge();
+        m_previousHost = SetChartDialogHost(&user);
+    }
+    ~ChartDesignBridgeInstalled()
+    {
+        SetChartDialogHost(m_previousHost);
+        DSChartInterface::setMaker(m_previousMaker);
+    }
+    ChartDesignBridgeInstalled(const ChartDesignBridgeInstalled&) = delete;
+    ChartDesignBridgeInstalled& operator=(const ChartDesignBridgeInstalled&) = delete;
+
+    ChartDesignScriptedUser user;
+
+private:
+    DSChartInterface::Maker m_previousMaker = nullptr;
+    IChartDialogHost* m_previousHost = nullptr;
+};
+
+// A dialog method of IDGraphObject, by name, with the dialog it opens.
+struct ChartDesignDialog {
+    const char* name;
+    int16_t kind;
+    std::function<HRESULT(IDGraphObject&, LONG)> open;
+};
+
+const std::vector<ChartDesignDialog>& chartDesignDialogs()
+{
+    static const std::vector<ChartDesignDialog> dialogs = {
+        {"chart type", 2, [](IDGraphObject& chart, LONG window) { return chart.changeVidudChartType(window); }},
+        {"chart options", 3, [](IDGraphObject& chart, LONG window) { return chart.changeVidudChartOptions(window); }},
+        {"grid and scale", 6, [](IDGraphObject& chart, LONG window) { return chart.changeVidudChartGrid(window); }},
+        {"viewing angle", 7,
+            [](IDGraphObject& chart, LONG window) { return chart.changeVidudChartViewingAngle(window); }},
+        {"titles", 8, [](IDGraphObject& chart, LONG window) { return chart.changeVidudChartTitle(window); }},
+    };
+    return dialogs;
+}
+
+constexpr LONG ChartDesignParentWindow = 0x4242;
+
+class RDChartObjectProxyDesignerTest : public ChartDesignBridgeInstalled, public ChartObjectProxyFixture {
+protected:
+    void SetUp() override
+    {
+        ChartObjectProxyFixture::SetUp();
+        chart = addChart(lmDetailGraph, model);
+        ASSERT_TRUE(chart);
+        ASSERT_EQ(chart->QueryInterface(IID_IDGraphObject, reinterpret_cast<void**>(designer.out())), S_OK);
+        bridge = dynamic_cast<DSChartBridge*>(document->getChartInterface());
+        ASSERT_NE(bridge, nullptr);
+        ASSERT_TRUE(bridge->engineAvailable()) << "the chart engine module is built beside the tests";
+        user.style = &styleOf(*model);
+    }
+
+    int32_t historySteps()
+    {
+        CSStringArray names;
+        return document->getUndoNames(names);
+    }
+    CString lastStepName()
+    {
+        CString name;
+        EXPECT_TRUE(document->getUndoCommandName(name));
+        return name;
+    }
+    CString titleOf() const { return styleOf(*model).getTitle(RDChartStyle::TitleText); }
+    // The user retitles the graph in the dialog.
+    void userRetitles(const std::u16string& title)
+    {
+        m_title = title;
+        user.change = [this](ChartWord graph) { (void)SetGraphTitle(graph, WordOf(m_title.c_str())); };
+    }
+
+    RDChartObject* model = nullptr;
+    ComPtr<IGraphObject> chart;
+    ComPtr<IDGraphObject> designer;
+    DSChartBridge* bridge = nullptr;
+
+private:
+    std::u16string m_title;
+};
+
+TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartTypeDialogIsOneUndoableEdit)
+{
+    RDChartStyle& style = styleOf(*model);
+    ChartGraphHolder* shownBefore = style.getGraphHolder();
+    const uint32_t typeBefore = style.graphType;
+    const uint32_t codeBefore = style.graphSubtype;
+    ASSERT_FALSE(typeBefore == 1 && codeBefore == 10);
+    user.change = [this](ChartWord) { (void)bridge->setGraphType(1, 10); };
+    const int32_t stepsBefore = historySteps();
+
+    ASSERT_EQ(designer->changeVidudChartType(ChartDesignParentWindow), S_OK);
+    ASSERT_EQ(user.dialogs.size(), 1u);
+    const ChartDesignScriptedUser::Opened& opened = user.dialogs[0];
+    EXPECT_EQ(opened.kind, 2);
+    EXPECT_EQ(opened.parent, ChartDesignParentWindow);
+    EXPECT_NE(opened.graph, shownBefore->graph()) << "the dialog edits a copy";
+    EXPECT_EQ(opened.styleGraph, opened.graph) << "the style shows the copy while the dialog runs";
+    EXPECT_EQ(style.graphType, 1u);
+    EXPECT_EQ(style.graphSubtype, 10u);
+    EXPECT_EQ(style.getGraphHandle(), opened.graph) << "the chart draws the edited copy";
+    EXPECT_EQ(historySteps(), stepsBefore + 1);
+    EXPECT_EQ(lastStepName(), u"Edit Chart");
+    EXPECT_EQ(contents.contentsRecordsOf(model), 1);
+    EXPECT_TRUE(document->IsModified());
+
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(style.getGraphHolder(), shownBefore);
+    EXPECT_EQ(style.graphType, typeBefore);
+    EXPECT_EQ(style.graphSubtype, codeBefore);
+    LMGraphType read = lmUnknownGraph;
+    ASSERT_EQ(chart->get_GraphType(&read), S_OK);
+    EXPECT_EQ(read, RDChartObjectProxy::graphTypeOfCode(codeBefore));
+}
+
+TEST_F(RDChartObjectProxyDesignerTest, EachDialogConfirmedAddsOneStepAndCancelledLeavesTheChartAsItWas)
+{
+    RDChartStyle& style = styleOf(*model);
+    const CString titleBefore = titleOf();
+    for (const ChartDesignDialog& dialog : chartDesignDialogs()) {
+        for (const ChartWord answer : {2, 1}) {
+            SCOPED_TRACE(std::string(dialog.name) + (answer == 1 ? ", confirmed" : ", cancelled"));
+            const std::u16string title = u"Orders seen in the " + CString::FromUtf8(dialog.name).str() + u" dialog";
+            userRetitles(title);
+            user.answer = answer;
+            user.dialogs.clear();
+            contents.heard.clear();
+            document->SetModifiedFlag(FALSE);
+            ChartGraphHolder* shownBefore = style.getGraphHolder();
+            const int32_t stepsBefore = historySteps();
+
+            ASSERT_EQ(dialog.open(*designer, ChartDesignParentWindow), S_OK);
+            ASSERT_EQ(user.dialogs.size(), 1u);
+            EXPECT_EQ(user.dialogs[0].kind, dialog.kind);
+            EXPECT_EQ(user.dialogs[0].parent, ChartDesignParentWindow);
+            if (answer == 1) {
+                EXPECT_EQ(titleOf(), CString(title.c_str()));
+                EXPECT_EQ(historySteps(), stepsBefore + 1);
+                EXPECT_EQ(lastStepName(), u"Edit Chart");
+                EXPECT_EQ(contents.contentsRecordsOf(model), 1);
+                ASSERT_EQ(document->undoCommand(), Status::Ok);
+                EXPECT_EQ(style.getGraphHolder(), shownBefore);
+            } else {
+                EXPECT_EQ(style.getGraphHolder(), shownBefore);
+                EXPECT_EQ(historySteps(), stepsBefore);
+                EXPECT_EQ(contents.contentsRecordsOf(model), 0);
+                EXPECT_FALSE(document->IsModified());
+            }
+            EXPECT_EQ(titleOf(), titleBefore);
+        }
+    }
+}
+
+TEST_F(RDChartObjectProxyDesignerTest, TheThreeDimensionalFamiliesAnswerTrue)
+{
+    struct Case {
+        uint32_t family;
+        uint32_t code;
+        VARIANT_BOOL answer;
+    };
+    const Case cases[] = {{5, 51, VARIANT_TRUE}, {5, 50, VARIANT_TRUE}, {6, 60, VARIANT_TRUE}, {0, 3, VARIANT_FALSE},
+        {1, 10, VARIANT_FALSE}, {4, 40, VARIANT_FALSE}, {RDChartStyle::NoFamily, RDChartStyle::NoSubtype, VARIANT_FALSE}};
+    RDChartStyle& style = styleOf(*model);
+    for (const Case& c : cases) {
+        style.graphType = c.family;
+        style.graphSubtype = c.code;
+        VARIANT_BOOL answer = c.answer == VARIANT_TRUE ? VARIANT_FALSE : VARIANT_TRUE;
+        ASSERT_EQ(designer->is3DChart(&answer), S_OK) << c.code;
+        EXPECT_EQ(answer, c.answer) << c.code;
+    }
+    EXPECT_EQ(designer->is3DChart(nullptr), E_POINTER);
+}
+
+TEST_F(RDChartObjectProxyDesignerTest, ASectionShownInInstanceModeOpensNoDialogAndAnswersNothing)
+{
+    styleOf(*model).graphType = 5;
+    styleOf(*model).graphSubtype = 51;
+    const int32_t stepsBefore = historySteps();
+    const ChartInstanceSection instances(*reportHeader());
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    EXPECT_EQ(designer->is3DChart(&answer), E_ACCESSDENIED);
+    EXPECT_EQ(answer, VARIANT_FALSE);
+    for (const ChartDesignDialog& dialog : chartDesignDialogs())
+        EXPECT_EQ(dialog.open(*designer, ChartDesignParentWindow), E_ACCESSDENIED) << dialog.name;
+    EXPECT_TRUE(user.dialogs.empty());
+    EXPECT_EQ(historySteps(), stepsBefore);
+}
+
+TEST_F(RDChartObjectProxyDesignerTest, AnOrphanAnswersEPointer)
+{
+    reportHeader()->removeObject(model);
+    delete model;
+    model = nullptr;
+    VARIANT_BOOL answer = VARIANT_TRUE;
+    EXPECT_EQ(designer->is3DChart(&answer), E_POINTER);
+    EXPECT_EQ(answer, VARIANT_FALSE);
+    for (const ChartDesignDialog& dialog : chartDesignDialogs())
+        EXPECT_EQ(dialog.open(*designer, ChartDesignParentWindow), E_POINTER) << dialog.name;
+    EXPECT_TRUE(user.dialogs.empty());
+}
+
+// The plain chart interface of a document without the chart bridge, which
+// has no dialogs to show.
+class ChartDesignWithoutBridgeTest : public ChartObjectProxyFixture {
+protected:
+    ChartDesignWithoutBridgeTest() : m_previousMaker(DSChartInterface::setMaker(nullptr)) {}
+    ~ChartDesignWithoutBridgeTest() override { DSChartInterface::setMaker(m_previousMaker); }
+
+private:
+    DSChartInterface::Maker m_previousMaker;
+};
+
+TEST_F(ChartDesignWithoutBridgeTest, EveryDialogIsNotSupported)
+{
+    RDChartObject* model = nullptr;
+    ComPtr<IGraphObject> chart = addChart(lmDetailGraph, model);
+    ASSERT_TRUE(chart);
+    ComPtr<IDGraphObject> designer;
+    ASSERT_EQ(chart->QueryInterface(IID_IDGraphObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    ASSERT_EQ(dynamic_cast<IChartInterface*>(document->getChartInterface()), nullptr);
+    ChartGraphHolder* shown = styleOf(*model).getGraphHolder();
+    for (const ChartDesignDialog& dialog : chartDesignDialogs()) {
+        EXPECT_EQ(dialog.open(*designer, ChartDesignParentWindow), messageResult(14596)) << dialog.name;
+        EXPECT_EQ(lastErrorText(), "Not supported.") << dialog.name;
+    }
+    EXPECT_EQ(styleOf(*model).getGraphHolder(), shown);
+    expectChartUntouched(*model);
+}
+
+} // namespace
