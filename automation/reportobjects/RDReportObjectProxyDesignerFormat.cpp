@@ -10,6 +10,7 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "analysis/crosstab/CrossTabDescription.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "automation/reportobjects/RDChartObjectProxy.h"
 #include "automation/reportobjects/RDReportObjectFieldFormatChanges.h"
 #include "automation/reportobjects/RDReportObjectOptionCopies.h"
 #include "automation/reportobjects/ReportObjectDesignerHost.h"
@@ -243,6 +244,11 @@ HRESULT RDReportObjectProxy::XDesignerReportObject::formatChart(LONG hWnd)
         if (GetReportObjectDesignerHost()->runChartExpert(designerWindow(hWnd), *document, *chart, *style, place)
             != IDOK)
             return S_OK;
+        // The font objects handed out show the old style's fonts; the next
+        // request makes them from the new one.
+        if (auto* chartProxy = dynamic_cast<RDChartObjectProxy*>(outer()))
+            for (int32_t slot = 0; slot < RDChartObjectProxy::ChartFontCount; ++slot)
+                (void)chartProxy->attachChartFont(nullptr, slot);
         RDSection* target = chartTargetSection(*definition, place);
         // A chart already in the chosen area stays in its section.
         if (target && object->getSection() && target->getArea() == object->getSection()->getArea())

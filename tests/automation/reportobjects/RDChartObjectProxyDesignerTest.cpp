@@ -6,12 +6,14 @@
 // in instance mode, of an orphan and of a document without a chart bridge.
 #include "analysis/chart/ChartGraphHolder.h"
 #include "automation/reportobjects/RDChartObjectProxy.h"
+#include "automation/reportobjects/ReportObjectDesignerHost.h"
 #include "chartbridge/chart/ChartDialogs.h"
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "foundation/containers/CSStringArray.h"
 #include "report/datasources/DSChartInterface.h"
 #include "tests/automation/reportobjects/ChartObjectProxyFixture.h"
+#include "typelib/Lumora/IDReportObject.h"
 
 #include <functional>
 #include <string>
@@ -258,6 +260,54 @@ TEST_F(RDChartObjectProxyDesignerTest, AnOrphanAnswersEPointer)
     for (const ChartDesignDialog& dialog : chartDesignDialogs())
         EXPECT_EQ(dialog.open(*designer, ChartDesignParentWindow), E_POINTER) << dialog.name;
     EXPECT_TRUE(user.dialogs.empty());
+}
+
+// The chart expert as the user runs it: it retitles the style it is given
+// and answers the case's button.
+class ChartDesignExpertUser final : public HeadlessReportObjectDesignerHost {
+public:
+    ChartDesignExpertUser() : m_previous(SetReportObjectDesignerHost(this)) {}
+    ~ChartDesignExpertUser() override { SetReportObjectDesignerHost(m_previous); }
+    ChartDesignExpertUser(const ChartDesignExpertUser&) = delete;
+    ChartDesignExpertUser& operator=(const ChartDesignExpertUser&) = delete;
+
+    int runChartExpert(HWND, RDReportDocument&, RDChartObject&, RDChartStyle& style, ChartExpertPlace& place) override
+    {
+        ++runs;
+        style.setTitle(u"Orders by the expert");
+        style.setTitleByDefault(RDChartStyle::TitleText, 0);
+        place = ChartExpertPlace{0, true};
+        return answer;
+    }
+    int answer = IDOK;
+    int runs = 0;
+
+private:
+    IReportObjectDesignerHost* m_previous;
+};
+
+TEST_F(RDChartObjectProxyDesignerTest, TheChartExpertOnAChartIsOneFormatStepOrNothing)
+{
+    ChartDesignExpertUser expert;
+    ComPtr<IDReportObject> object;
+    ASSERT_EQ(chart->QueryInterface(IID_IDReportObject, reinterpret_cast<void**>(object.out())), S_OK);
+    const CString titleBefore = titleOf();
+    const int32_t stepsBefore = historySteps();
+    expert.answer = IDCANCEL;
+    ASSERT_EQ(object->formatChart(ChartDesignParentWindow), S_OK);
+    EXPECT_EQ(expert.runs, 1);
+    EXPECT_EQ(titleOf(), titleBefore);
+    EXPECT_EQ(historySteps(), stepsBefore);
+
+    expert.answer = IDOK;
+    ASSERT_EQ(object->formatChart(ChartDesignParentWindow), S_OK);
+    EXPECT_EQ(expert.runs, 2);
+    EXPECT_EQ(titleOf(), u"Orders by the expert");
+    EXPECT_EQ(historySteps(), stepsBefore + 1);
+    EXPECT_EQ(lastStepName(), u"Format Chart");
+    EXPECT_EQ(model->getSection(), reportHeader()) << "a chart in the chosen area keeps its section";
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(titleOf(), titleBefore);
 }
 
 // The plain chart interface of a document without the chart bridge, which
