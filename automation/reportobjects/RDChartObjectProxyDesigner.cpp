@@ -71,9 +71,16 @@ HRESULT RDChartObjectProxy::runChartDialog(LONG hWnd, int32_t dialogCode)
         // that chart's style before the command runs.
         (void)bridge->setChartKey(nullptr);
         bridge->setCurrentGraph(parts.style->getGraphHandle());
-        auto* copy = new (std::nothrow) ChartGraphHolder(bridge->cloneGraph(parts.style->getGraphHandle()), bridge);
-        if (!copy)
+        // Without the engine there is no copy: a dialog confirmed on none
+        // would leave the chart without a graph.
+        const ChartGraphHandle copied = bridge->cloneGraph(parts.style->getGraphHandle());
+        if (!copied)
+            return SetAutomationErrorFromStatus(IID_IDGraphObject, ReportError(Status::NotSupported));
+        auto* copy = new (std::nothrow) ChartGraphHolder(copied, bridge);
+        if (!copy) {
+            bridge->releaseGraph(copied);
             return E_OUTOFMEMORY;
+        }
         // Ours until the command takes it; the last drop frees the copy.
         copy->addCount();
         int32_t result = 0;

@@ -338,4 +338,51 @@ TEST_F(ChartDesignWithoutBridgeTest, EveryDialogIsNotSupported)
     expectChartUntouched(*model);
 }
 
+// A chart bridge whose engine makes no copies of a graph.
+class ChartDesignCopylessBridge final : public DSChartBridge {
+public:
+    using DSChartBridge::DSChartBridge;
+    ChartWord cloneGraph(ChartWord) override { return 0; }
+};
+
+class ChartDesignCopylessBridgeTest : public ChartObjectProxyFixture {
+protected:
+    ChartDesignCopylessBridgeTest()
+        : m_previousMaker(DSChartInterface::setMaker(
+              [](RDReportDefinition* definition) -> std::unique_ptr<DSChartInterface> {
+                  return std::make_unique<ChartDesignCopylessBridge>(definition);
+              })),
+          m_previousHost(SetChartDialogHost(&user))
+    {
+    }
+    ~ChartDesignCopylessBridgeTest() override
+    {
+        SetChartDialogHost(m_previousHost);
+        DSChartInterface::setMaker(m_previousMaker);
+    }
+
+    ChartDesignScriptedUser user;
+
+private:
+    DSChartInterface::Maker m_previousMaker;
+    IChartDialogHost* m_previousHost;
+};
+
+TEST_F(ChartDesignCopylessBridgeTest, NoDialogOpensWithoutACopyToEdit)
+{
+    RDChartObject* model = nullptr;
+    ComPtr<IGraphObject> chart = addChart(lmDetailGraph, model);
+    ASSERT_TRUE(chart);
+    ComPtr<IDGraphObject> designer;
+    ASSERT_EQ(chart->QueryInterface(IID_IDGraphObject, reinterpret_cast<void**>(designer.out())), S_OK);
+    ASSERT_NE(dynamic_cast<ChartDesignCopylessBridge*>(document->getChartInterface()), nullptr);
+    const ChartGraphHandle shown = styleOf(*model).getGraphHandle();
+    ASSERT_NE(shown, 0);
+    for (const ChartDesignDialog& dialog : chartDesignDialogs())
+        EXPECT_EQ(dialog.open(*designer, ChartDesignParentWindow), messageResult(14596)) << dialog.name;
+    EXPECT_TRUE(user.dialogs.empty()) << "a confirmed dialog would leave the chart without a graph";
+    EXPECT_EQ(styleOf(*model).getGraphHandle(), shown);
+    expectChartUntouched(*model);
+}
+
 } // namespace
