@@ -92,6 +92,8 @@ HRESULT RDChartObjectProxy::runChartDialog(LONG hWnd, int32_t dialogCode)
         }
         if (result != ChartDialogConfirmed) {
             copy->dropCount();
+            // The bridge is bound to the chart's own graph again, as before.
+            bridge->setCurrentGraph(parts.style->getGraphHandle());
             return S_OK;
         }
         if (dialogCode == ChartTypeDialog) {
@@ -100,7 +102,11 @@ HRESULT RDChartObjectProxy::runChartDialog(LONG hWnd, int32_t dialogCode)
         }
         auto* command = new (std::nothrow) RDChangeChartTemplateCommand(parts.document, parts.chart, copy);
         copy->dropCount();
-        return runDesignerCommand(IID_IDGraphObject, command);
+        const HRESULT ran = runDesignerCommand(IID_IDGraphObject, command);
+        // The chart's graph is the copy, or the old one when the command did
+        // not run; the bridge is bound to it, as before.
+        bridge->setCurrentGraph(parts.style->getGraphHandle());
+        return ran;
     });
 }
 

@@ -208,6 +208,9 @@ TEST_F(RDChartObjectProxyDesignerTest, EachDialogConfirmedAddsOneStepAndCancelle
                 EXPECT_EQ(historySteps(), stepsBefore);
                 EXPECT_EQ(contents.contentsRecordsOf(model), 0);
                 EXPECT_FALSE(document->IsModified());
+                ChartWord current = 0;
+                ASSERT_EQ(bridge->getGraph(&current), S_OK);
+                EXPECT_EQ(current, style.getGraphHandle()) << "the bridge is bound to the chart's graph again";
             }
             EXPECT_EQ(titleOf(), titleBefore);
         }
