@@ -16,7 +16,9 @@
 #include "typelib/Lumora/IDReportObject.h"
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,14 +55,25 @@ public:
     const RDChartStyle* style = nullptr;
 };
 
-// The chart bridge over our engine makes the documents' chart interfaces,
-// and the scripted user answers the dialogs, while this lives.
+// The chart bridge over our engine, noting each data layout it is asked
+// for: the graph it was bound to and whether the data has one series.
+class ChartDesignLayoutBridge final : public DSChartBridge {
+public:
+    using DSChartBridge::DSChartBridge;
+    void applySeriesLayout(bool singleSeries) override { layouts.push_back({getCurrentGraph(), singleSeries}); }
+    std::vector<std::pair<ChartGraphHandle, bool>> layouts;
+};
+
+// That bridge makes the documents' chart interfaces, and the scripted user
+// answers the dialogs, while this lives.
 class ChartDesignBridgeInstalled {
 public:
     ChartDesignBridgeInstalled()
     {
-        m_previousMaker = DSChartInterface::setMaker(nullptr);
-        InstallChartBridge();
+        m_previousMaker = DSChartInterface::setMaker(
+            [](RDReportDefinition* definition) -> std::unique_ptr<DSChartInterface> {
+                return std::make_unique<ChartDesignLayoutBridge>(definition);
+            });
         m_previousHost = SetChartDialogHost(&user);
     }
     ~ChartDesignBridgeInstalled()
@@ -108,7 +121,7 @@ protected:
         chart = addChart(lmDetailGraph, model);
         ASSERT_TRUE(chart);
         ASSERT_EQ(chart->QueryInterface(IID_IDGraphObject, reinterpret_cast<void**>(designer.out())), S_OK);
-        bridge = dynamic_cast<DSChartBridge*>(document->getChartInterface());
+        bridge = dynamic_cast<ChartDesignLayoutBridge*>(document->getChartInterface());
         ASSERT_NE(bridge, nullptr);
         ASSERT_TRUE(bridge->engineAvailable()) << "the chart engine module is built beside the tests";
         user.style = &styleOf(*model);
@@ -136,7 +149,7 @@ protected:
     RDChartObject* model = nullptr;
     ComPtr<IGraphObject> chart;
     ComPtr<IDGraphObject> designer;
-    DSChartBridge* bridge = nullptr;
+    ChartDesignLayoutBridge* bridge = nullptr;
 
 private:
     std::u16string m_title;
@@ -162,6 +175,9 @@ TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartTypeDialogIsOneUndoableEdi
     EXPECT_EQ(style.graphType, 1u);
     EXPECT_EQ(style.graphSubtype, 10u);
     EXPECT_EQ(style.getGraphHandle(), opened.graph) << "the chart draws the edited copy";
+    const bool singleSeries = valueGridOf(*model).hasSingleSeries();
+    EXPECT_EQ(bridge->layouts, (std::vector<std::pair<ChartGraphHandle, bool>>{{opened.graph, singleSeries}}))
+        << "the copy's data layout follows the chart's data";
     EXPECT_EQ(historySteps(), stepsBefore + 1);
     EXPECT_EQ(lastStepName(), u"Edit Chart");
     EXPECT_EQ(contents.contentsRecordsOf(model), 1);
@@ -188,6 +204,7 @@ TEST_F(RDChartObjectProxyDesignerTest, EachDialogConfirmedAddsOneStepAndCancelle
             user.answer = answer;
             user.dialogs.clear();
             contents.heard.clear();
+            bridge->layouts.clear();
             document->SetModifiedFlag(FALSE);
             ChartGraphHolder* shownBefore = style.getGraphHolder();
             const int32_t stepsBefore = historySteps();
@@ -196,6 +213,8 @@ TEST_F(RDChartObjectProxyDesignerTest, EachDialogConfirmedAddsOneStepAndCancelle
             ASSERT_EQ(user.dialogs.size(), 1u);
             EXPECT_EQ(user.dialogs[0].kind, dialog.kind);
             EXPECT_EQ(user.dialogs[0].parent, ChartDesignParentWindow);
+            EXPECT_EQ(bridge->layouts.size(), answer == 1 && dialog.kind == 2 ? 1u : 0u)
+                << "only a confirmed chart type adapts the data layout";
             if (answer == 1) {
                 EXPECT_EQ(titleOf(), CString(title.c_str()));
                 EXPECT_EQ(historySteps(), stepsBefore + 1);
@@ -225,7 +244,8 @@ TEST_F(RDChartObjectProxyDesignerTest, TheThreeDimensionalFamiliesAnswerTrue)
         VARIANT_BOOL answer;
     };
     const Case cases[] = {{5, 51, VARIANT_TRUE}, {5, 50, VARIANT_TRUE}, {6, 60, VARIANT_TRUE}, {0, 3, VARIANT_FALSE},
-        {1, 10, VARIANT_FALSE}, {4, 40, VARIANT_FALSE}, {RDChartStyle::NoFamily, RDChartStyle::NoSubtype, VARIANT_FALSE}};
+        {1, 10, VARIANT_FALSE}, {4, 40, VARIANT_FALSE},
+        {RDChartStyle::NoFamily, RDChartStyle::NoSubtype, VARIANT_FALSE}};
     RDChartStyle& style = styleOf(*model);
     for (const Case& c : cases) {
         style.graphType = c.family;
