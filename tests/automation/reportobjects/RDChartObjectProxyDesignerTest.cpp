@@ -11,6 +11,7 @@
 #include "chartbridge/chart/DSChartBridge.h"
 #include "chartbridge/exports/ChartExports.h"
 #include "foundation/containers/CSStringArray.h"
+#include "platform/com/OleFont.h"
 #include "report/datasources/DSChartInterface.h"
 #include "tests/automation/reportobjects/ChartObjectProxyFixture.h"
 #include "typelib/Lumora/IDReportObject.h"
@@ -285,8 +286,11 @@ TEST_F(RDChartObjectProxyDesignerTest, AnOrphanAnswersEPointer)
     EXPECT_TRUE(user.dialogs.empty());
 }
 
-// The chart expert as the user runs it: it retitles the style it is given
-// and answers the case's button.
+// The title font the chart expert's user chooses: 18 points (360 twips).
+constexpr int32_t ChartDesignExpertTitleTwips = 360;
+
+// The chart expert as the user runs it: it retitles the style it is given,
+// gives the title an 18-point font and answers the case's button.
 class ChartDesignExpertUser final : public HeadlessReportObjectDesignerHost {
 public:
     ChartDesignExpertUser() : m_previous(SetReportObjectDesignerHost(this)) {}
@@ -299,6 +303,9 @@ public:
         ++runs;
         style.setTitle(u"Orders by the expert");
         style.setTitleByDefault(RDChartStyle::TitleText, 0);
+        LOGFONTW font = style.getFont(RDChartStyle::TitleFont);
+        font.lfHeight = -MulDiv(ChartDesignExpertTitleTwips, RDChartStyle::screenResolution(), 1440);
+        style.setFont(RDChartStyle::TitleFont, font);
         place = ChartExpertPlace{0, true};
         return answer;
     }
@@ -331,6 +338,40 @@ TEST_F(RDChartObjectProxyDesignerTest, TheChartExpertOnAChartIsOneFormatStepOrNo
     EXPECT_EQ(model->getSection(), reportHeader()) << "a chart in the chosen area keeps its section";
     ASSERT_EQ(document->undoCommand(), Status::Ok);
     EXPECT_EQ(titleOf(), titleBefore);
+}
+
+TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartExpertLetsGoOfTheFontObjects)
+{
+    ChartDesignExpertUser expert;
+    ComPtr<IDReportObject> object;
+    ASSERT_EQ(chart->QueryInterface(IID_IDReportObject, reinterpret_cast<void**>(object.out())), S_OK);
+    const auto titleFont = [&] {
+        IUnknown* font = nullptr;
+        EXPECT_EQ(chart->get_TitleFont(&font), S_OK);
+        return ComPtr<IUnknown>::adopt(font);
+    };
+    const auto pointsOf = [](const ComPtr<IUnknown>& font) {
+        CY size{};
+        const ComPtr<IFont> face = ComPtr<IFont>::query(font.get(), IID_IFont);
+        EXPECT_TRUE(face);
+        if (face) {
+            EXPECT_EQ(face->get_Size(&size), S_OK);
+        }
+        return size.int64 / 10000;
+    };
+    const ComPtr<IUnknown> before = titleFont();
+    ASSERT_TRUE(before);
+    ASSERT_NE(pointsOf(before), ChartDesignExpertTitleTwips / 20);
+    expert.answer = IDCANCEL;
+    ASSERT_EQ(object->formatChart(ChartDesignParentWindow), S_OK);
+    EXPECT_EQ(titleFont().get(), before.get()) << "a cancelled expert keeps the font objects";
+
+    expert.answer = IDOK;
+    ASSERT_EQ(object->formatChart(ChartDesignParentWindow), S_OK);
+    const ComPtr<IUnknown> after = titleFont();
+    ASSERT_TRUE(after);
+    EXPECT_NE(after.get(), before.get()) << "the font object of the old style is let go";
+    EXPECT_EQ(pointsOf(after), ChartDesignExpertTitleTwips / 20) << "the new one shows the new style's font";
 }
 
 // The plain chart interface of a document without the chart bridge, which
