@@ -76,8 +76,7 @@ private:
         HRESULT put_CloseAtPageBreak(VARIANT_BOOL value) override;
         HRESULT get_KeepTogether(VARIANT_BOOL* value) override;
         HRESULT put_KeepTogether(VARIANT_BOOL value) override;
-        // The summaries of the cells; a collection the field definitions'
-        // automation makes, not offered yet here (E_NOTIMPL).
+        // The summaries of the cells, a new collection per call.
         HRESULT get_SummaryFields(IObjectSummaryFieldDefinitions** fields) override;
         // A new collection of the row (column) groupings per call, which
         // finds the cross-tab again at every call.
