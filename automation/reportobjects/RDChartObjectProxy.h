@@ -107,13 +107,13 @@ public:
     // ---- the fonts (RDChartObjectProxyFonts.cpp) ----
     // The font object of `slot` (made from the style's font on first
     // request); the caller gets a reference.
-    HRESULT getChartFont(int32_t slot, IUnknown** font);
+    HRESULT getChartFont(int32_t slot, IFontDisp** font);
     // The client's font object becomes the slot's font and the style's.
-    HRESULT setChartFont(IUnknown* font, int32_t slot);
+    HRESULT setChartFont(IFontDisp* font, int32_t slot);
     // Replaces the slot's font object (none empties it), advising the
     // slot's sink on the new one; the reference the caller added becomes
     // the proxy's.
-    HRESULT attachChartFont(IUnknown* font, int32_t slot);
+    HRESULT attachChartFont(IFontDisp* font, int32_t slot);
     // The sink's entry: the slot's font object changed.
     HRESULT chartFontChanged(int32_t slot);
 
@@ -260,30 +260,30 @@ private:
         HRESULT put_IsData2TitleByDefault(VARIANT_BOOL value) override;
 
         // ---- the fonts (RDChartObjectProxyFonts.cpp) ----
-        HRESULT get_TitleFont(IUnknown** font) override;
-        HRESULT putref_TitleFont(IUnknown* font) override;
-        HRESULT get_SubTitleFont(IUnknown** font) override;
-        HRESULT putref_SubTitleFont(IUnknown* font) override;
-        HRESULT get_FootnoteFont(IUnknown** font) override;
-        HRESULT putref_FootnoteFont(IUnknown* font) override;
-        HRESULT get_GroupTitleFont(IUnknown** font) override;
-        HRESULT putref_GroupTitleFont(IUnknown* font) override;
-        HRESULT get_DataTitleFont(IUnknown** font) override;
-        HRESULT putref_DataTitleFont(IUnknown* font) override;
-        HRESULT get_SeriesTitleFont(IUnknown** font) override;
-        HRESULT putref_SeriesTitleFont(IUnknown* font) override;
-        HRESULT get_LegendFont(IUnknown** font) override;
-        HRESULT putref_LegendFont(IUnknown* font) override;
-        HRESULT get_GroupLabelFont(IUnknown** font) override;
-        HRESULT putref_GroupLabelFont(IUnknown* font) override;
-        HRESULT get_DataLabelFont(IUnknown** font) override;
-        HRESULT putref_DataLabelFont(IUnknown* font) override;
-        HRESULT get_SeriesLabelFont(IUnknown** font) override;
-        HRESULT putref_SeriesLabelFont(IUnknown* font) override;
-        HRESULT get_Data2TitleFont(IUnknown** font) override;
-        HRESULT putref_Data2TitleFont(IUnknown* font) override;
-        HRESULT get_Data2LabelFont(IUnknown** font) override;
-        HRESULT putref_Data2LabelFont(IUnknown* font) override;
+        HRESULT get_TitleFont(IFontDisp** font) override;
+        HRESULT putref_TitleFont(IFontDisp* font) override;
+        HRESULT get_SubTitleFont(IFontDisp** font) override;
+        HRESULT putref_SubTitleFont(IFontDisp* font) override;
+        HRESULT get_FootnoteFont(IFontDisp** font) override;
+        HRESULT putref_FootnoteFont(IFontDisp* font) override;
+        HRESULT get_GroupTitleFont(IFontDisp** font) override;
+        HRESULT putref_GroupTitleFont(IFontDisp* font) override;
+        HRESULT get_DataTitleFont(IFontDisp** font) override;
+        HRESULT putref_DataTitleFont(IFontDisp* font) override;
+        HRESULT get_SeriesTitleFont(IFontDisp** font) override;
+        HRESULT putref_SeriesTitleFont(IFontDisp* font) override;
+        HRESULT get_LegendFont(IFontDisp** font) override;
+        HRESULT putref_LegendFont(IFontDisp* font) override;
+        HRESULT get_GroupLabelFont(IFontDisp** font) override;
+        HRESULT putref_GroupLabelFont(IFontDisp* font) override;
+        HRESULT get_DataLabelFont(IFontDisp** font) override;
+        HRESULT putref_DataLabelFont(IFontDisp* font) override;
+        HRESULT get_SeriesLabelFont(IFontDisp** font) override;
+        HRESULT putref_SeriesLabelFont(IFontDisp* font) override;
+        HRESULT get_Data2TitleFont(IFontDisp** font) override;
+        HRESULT putref_Data2TitleFont(IFontDisp* font) override;
+        HRESULT get_Data2LabelFont(IFontDisp** font) override;
+        HRESULT putref_Data2LabelFont(IFontDisp* font) override;
 
         // ---- the axes (RDChartObjectProxyAxes.cpp) ----
         HRESULT get_MaxDataAxisValue(double* value) override;
@@ -389,7 +389,7 @@ private:
     // Per font slot: the font object handed out or taken (owned), its sink
     // (made on the first attach, kept until the proxy goes) and the sink's
     // advise cookie.
-    IUnknown* m_chartFonts[ChartFontCount] = {};
+    IFontDisp* m_chartFonts[ChartFontCount] = {};
     CMChartFontEventSink* m_chartFontSinks[ChartFontCount] = {};
     DWORD m_chartFontCookies[ChartFontCount] = {};
 };

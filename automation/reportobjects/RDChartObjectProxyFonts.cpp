@@ -95,7 +95,7 @@ LogicalFont* chartLogicalFontOf(const RDChartObjectProxy::ChartParts& parts, IUn
 
 } // namespace
 
-HRESULT RDChartObjectProxy::getChartFont(int32_t slot, IUnknown** font)
+HRESULT RDChartObjectProxy::getChartFont(int32_t slot, IFontDisp** font)
 {
     return runGet([&] {
         if (!font)
@@ -108,10 +108,14 @@ HRESULT RDChartObjectProxy::getChartFont(int32_t slot, IUnknown** font)
             const LOGFONTW record = chartFontInTwips(parts.style->getFont(static_cast<RDChartStyle::Font>(slot)));
             FontManager* fonts = chartFontManagerOf(parts);
             LogicalFont* logical = fonts ? fonts->getFontForLogFont(record) : nullptr;
-            IFont* made = logical ? logical->createOleFont() : nullptr;
+            const ComPtr<IFont> made = ComPtr<IFont>::adopt(logical ? logical->createOleFont() : nullptr);
             if (!made)
                 return E_OUTOFMEMORY;
-            if (const HRESULT attached = attachChartFont(made, slot); FAILED(attached))
+            IFontDisp* face = nullptr;
+            if (const HRESULT asked = made->QueryInterface(IID_IFontDisp, reinterpret_cast<void**>(&face));
+                FAILED(asked))
+                return asked;
+            if (const HRESULT attached = attachChartFont(face, slot); FAILED(attached))
                 return attached;
         }
         m_chartFonts[slot]->AddRef();
@@ -120,7 +124,7 @@ HRESULT RDChartObjectProxy::getChartFont(int32_t slot, IUnknown** font)
     });
 }
 
-HRESULT RDChartObjectProxy::setChartFont(IUnknown* font, int32_t slot)
+HRESULT RDChartObjectProxy::setChartFont(IFontDisp* font, int32_t slot)
 {
     ChartParts parts;
     if (const HRESULT reached = reachChart(parts); FAILED(reached))
@@ -148,9 +152,9 @@ HRESULT RDChartObjectProxy::setChartFont(IUnknown* font, int32_t slot)
     return S_OK;
 }
 
-HRESULT RDChartObjectProxy::attachChartFont(IUnknown* font, int32_t slot)
+HRESULT RDChartObjectProxy::attachChartFont(IFontDisp* font, int32_t slot)
 {
-    IUnknown*& held = m_chartFonts[slot];
+    IFontDisp*& held = m_chartFonts[slot];
     if (font == held) {
         // The slot keeps the reference it has; the caller's would be one too
         // many.
@@ -231,128 +235,128 @@ void RDChartObjectProxy::releaseChartFonts()
     }
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_TitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_TitleFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::TitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_TitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_TitleFont(IFontDisp* font)
 {
     return outer()->runPut(titleFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::TitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SubTitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_SubTitleFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::SubTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SubTitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_SubTitleFont(IFontDisp* font)
 {
     return outer()->runPut(subTitleFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::SubTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_FootnoteFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_FootnoteFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::FootnoteFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_FootnoteFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_FootnoteFont(IFontDisp* font)
 {
     return outer()->runPut(footnoteFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::FootnoteFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_GroupTitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_GroupTitleFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::GroupTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_GroupTitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_GroupTitleFont(IFontDisp* font)
 {
     return outer()->runPut(groupTitleFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::GroupTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_DataTitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_DataTitleFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::DataTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_DataTitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_DataTitleFont(IFontDisp* font)
 {
     return outer()->runPut(dataTitleFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::DataTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SeriesTitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_SeriesTitleFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::SeriesTitleFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesTitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesTitleFont(IFontDisp* font)
 {
     return outer()->runPut(seriesTitleFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::SeriesTitleFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_LegendFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_LegendFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::LegendFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_LegendFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_LegendFont(IFontDisp* font)
 {
     return outer()->runPut(legendFontMember, [&] { return outer()->setChartFont(font, RDChartStyle::LegendFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_GroupLabelFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_GroupLabelFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::GroupLabelFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_GroupLabelFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_GroupLabelFont(IFontDisp* font)
 {
     return outer()->runPut(groupLabelFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::GroupLabelFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_DataLabelFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_DataLabelFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::DataLabelFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_DataLabelFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_DataLabelFont(IFontDisp* font)
 {
     return outer()->runPut(dataLabelFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::DataLabelFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_SeriesLabelFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_SeriesLabelFont(IFontDisp** font)
 {
     return outer()->getChartFont(RDChartStyle::SeriesLabelFont, font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesLabelFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_SeriesLabelFont(IFontDisp* font)
 {
     return outer()->runPut(seriesLabelFontMember,
         [&] { return outer()->setChartFont(font, RDChartStyle::SeriesLabelFont); });
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_Data2TitleFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_Data2TitleFont(IFontDisp** font)
 {
     return get_SeriesTitleFont(font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_Data2TitleFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_Data2TitleFont(IFontDisp* font)
 {
     return putref_SeriesTitleFont(font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::get_Data2LabelFont(IUnknown** font)
+HRESULT RDChartObjectProxy::XGraphObject::get_Data2LabelFont(IFontDisp** font)
 {
     return get_SeriesLabelFont(font);
 }
 
-HRESULT RDChartObjectProxy::XGraphObject::putref_Data2LabelFont(IUnknown* font)
+HRESULT RDChartObjectProxy::XGraphObject::putref_Data2LabelFont(IFontDisp* font)
 {
     return putref_SeriesLabelFont(font);
 }

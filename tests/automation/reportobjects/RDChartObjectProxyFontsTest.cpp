@@ -21,8 +21,9 @@ CY chartFontsPoints(int64_t points)
     return size;
 }
 
-// A new font object of Arial at `points`, with one reference.
-ComPtr<IFont> chartFontsMake(int64_t points, bool bold = false)
+// A new font object of Arial at `points`, with one reference, as a
+// late-bound client holds it.
+ComPtr<IFontDisp> chartFontsMake(int64_t points, bool bold = false)
 {
     FONTDESC description{};
     description.cbSizeofstruct = sizeof(FONTDESC);
@@ -30,8 +31,8 @@ ComPtr<IFont> chartFontsMake(int64_t points, bool bold = false)
     description.cySize = chartFontsPoints(points);
     description.sWeight = bold ? 700 : 400;
     void* made = nullptr;
-    EXPECT_EQ(OleCreateFontIndirect(&description, IID_IFont, &made), S_OK);
-    return ComPtr<IFont>::adopt(static_cast<IFont*>(made));
+    EXPECT_EQ(OleCreateFontIndirect(&description, IID_IFontDisp, &made), S_OK);
+    return ComPtr<IFontDisp>::adopt(static_cast<IFontDisp*>(made));
 }
 
 // The screen's height in pixels of `twips`, negative, as the style keeps it.
@@ -42,13 +43,13 @@ LONG chartFontsPixelHeight(int32_t twips)
 
 class ChartFontsTest : public ChartLookFixture {
 protected:
-    ComPtr<IUnknown> legendFont()
+    ComPtr<IFontDisp> legendFont()
     {
-        IUnknown* font = nullptr;
+        IFontDisp* font = nullptr;
         EXPECT_EQ(chart->get_LegendFont(&font), S_OK);
-        return ComPtr<IUnknown>::adopt(font);
+        return ComPtr<IFontDisp>::adopt(font);
     }
-    static ComPtr<IFont> asFont(const ComPtr<IUnknown>& object)
+    static ComPtr<IFont> asFont(const ComPtr<IFontDisp>& object)
     {
         return ComPtr<IFont>::query(object.get(), IID_IFont);
     }
@@ -62,25 +63,25 @@ protected:
 
 TEST_F(ChartFontsTest, EachSlotHandsOutOneObjectAndTheSecondNamesShareIt)
 {
-    IUnknown* first = nullptr;
-    IUnknown* second = nullptr;
+    IFontDisp* first = nullptr;
+    IFontDisp* second = nullptr;
     ASSERT_EQ(chart->get_TitleFont(&first), S_OK);
     ASSERT_EQ(chart->get_TitleFont(&second), S_OK);
     EXPECT_EQ(first, second);
-    IUnknown* subTitle = nullptr;
+    IFontDisp* subTitle = nullptr;
     ASSERT_EQ(chart->get_SubTitleFont(&subTitle), S_OK);
     EXPECT_NE(subTitle, first);
-    IUnknown* series = nullptr;
-    IUnknown* data2 = nullptr;
+    IFontDisp* series = nullptr;
+    IFontDisp* data2 = nullptr;
     ASSERT_EQ(chart->get_SeriesTitleFont(&series), S_OK);
     ASSERT_EQ(chart->get_Data2TitleFont(&data2), S_OK);
     EXPECT_EQ(series, data2);
-    IUnknown* seriesLabel = nullptr;
-    IUnknown* data2Label = nullptr;
+    IFontDisp* seriesLabel = nullptr;
+    IFontDisp* data2Label = nullptr;
     ASSERT_EQ(chart->get_SeriesLabelFont(&seriesLabel), S_OK);
     ASSERT_EQ(chart->get_Data2LabelFont(&data2Label), S_OK);
     EXPECT_EQ(seriesLabel, data2Label);
-    for (IUnknown* font : {first, second, subTitle, series, data2, seriesLabel, data2Label})
+    for (IFontDisp* font : {first, second, subTitle, series, data2, seriesLabel, data2Label})
         font->Release();
     expectChartUntouched(*model);
 }
@@ -97,12 +98,12 @@ TEST_F(ChartFontsTest, AStoredPixelHeightReadsAsTwips)
 
 TEST_F(ChartFontsTest, AClientsFontIsStoredInPixelsAndBecomesTheSlotsObject)
 {
-    IUnknown* before = nullptr;
+    IFontDisp* before = nullptr;
     ASSERT_EQ(chart->get_TitleFont(&before), S_OK);
-    const ComPtr<IUnknown> previous = ComPtr<IUnknown>::adopt(before);
+    const ComPtr<IFontDisp> previous = ComPtr<IFontDisp>::adopt(before);
     settleCharts();
 
-    const ComPtr<IFont> mine = chartFontsMake(12, true);
+    const ComPtr<IFontDisp> mine = chartFontsMake(12, true);
     ASSERT_EQ(chart->putref_TitleFont(mine.get()), S_OK);
     const LOGFONTW& stored = style().getFont(RDChartStyle::TitleFont);
     EXPECT_EQ(stored.lfHeight, chartFontsPixelHeight(240));
@@ -114,9 +115,9 @@ TEST_F(ChartFontsTest, AClientsFontIsStoredInPixelsAndBecomesTheSlotsObject)
     EXPECT_EQ(engine().stylePushes, 1);
     expectChartChanged(*model);
 
-    IUnknown* after = nullptr;
+    IFontDisp* after = nullptr;
     ASSERT_EQ(chart->get_TitleFont(&after), S_OK);
-    EXPECT_EQ(after, static_cast<IUnknown*>(mine.get())) << "the client's own object";
+    EXPECT_EQ(after, mine.get()) << "the client's own object";
     after->Release();
 
     settleCharts();
@@ -167,7 +168,7 @@ TEST_F(ChartFontsTest, BadFontsAndClosedSectionsChangeNothing)
     EXPECT_EQ(chart->putref_DataLabelFont(chart.get()), E_NOINTERFACE) << "no font object";
     EXPECT_EQ(chart->get_DataLabelFont(nullptr), E_POINTER);
 
-    const ComPtr<IFont> mine = chartFontsMake(30);
+    const ComPtr<IFontDisp> mine = chartFontsMake(30);
     SectionEditSink asking(S_OK);
     const auto advice = adviseSectionSink(chart.get(), IID_IPropertyNotifySink, &asking);
     {
@@ -191,10 +192,10 @@ TEST_F(ChartFontsTest, AnOrphanAsksTheSinksThenAnswersEPointer)
     SectionEditSink asking(S_OK);
     const auto advice = adviseSectionSink(chart.get(), IID_IPropertyNotifySink, &asking);
     orphanChart();
-    const ComPtr<IFont> mine = chartFontsMake(9);
+    const ComPtr<IFontDisp> mine = chartFontsMake(9);
     EXPECT_EQ(chart->putref_TitleFont(mine.get()), E_POINTER);
     EXPECT_EQ(asking.asked, (std::vector<DISPID>{0x1FC}));
-    IUnknown* out = nullptr;
+    IFontDisp* out = nullptr;
     EXPECT_EQ(chart->get_TitleFont(&out), E_POINTER);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(font->put_Size(chartFontsPoints(20)), S_OK) << "a late change reaches nothing, and harms nothing";
