@@ -112,7 +112,8 @@ public:
     HRESULT setChartFont(IFontDisp* font, int32_t slot);
     // Replaces the slot's font object (none empties it), advising the
     // slot's sink on the new one; the reference the caller added becomes
-    // the proxy's.
+    // the proxy's, and is released when the slot holds that font already
+    // or the attach fails (a failed unadvise keeps the old font).
     HRESULT attachChartFont(IFontDisp* font, int32_t slot);
     // The sink's entry: the slot's font object changed.
     HRESULT chartFontChanged(int32_t slot);

@@ -137,8 +137,8 @@ HRESULT RDChartObjectProxy::setChartFont(IFontDisp* font, int32_t slot)
     LogicalFont* logical = chartLogicalFontOf(parts, *font, asked);
     if (FAILED(asked))
         return asked;
-    // A font object the report cannot make a font of would leave the slot
-    // without a font.
+    // A font object the report cannot make a font of leaves the style
+    // nothing to store.
     if (!logical)
         return E_INVALIDARG;
     parts.style->setFont(static_cast<RDChartStyle::Font>(slot), chartFontRecordOf(*logical));
