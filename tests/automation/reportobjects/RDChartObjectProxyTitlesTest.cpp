@@ -132,32 +132,36 @@ TEST_F(ChartTitlesTest, ANewTextIsTheUsersAndChangesTheChart)
 
 TEST_F(ChartTitlesTest, TheFlagBringsTheAutomaticTextBackAndClearedKeepsIt)
 {
-    BSTR computed = nullptr;
-    ASSERT_EQ(chart->get_Title(&computed), S_OK);
-    const std::string automatic = textOf(computed);
-    ASSERT_EQ(chart->put_Title(AnalysisText(u"Mine")), S_OK);
-    settleCharts();
-    engine().stylePushes = 0;
+    for (const ChartTitlesFlag& member : chartTitlesFlags) {
+        const ChartTitlesMember& text = chartTitlesSlots[member.slot].front();
+        const std::string automatic = read(text);
+        ASSERT_EQ(write(text, u"Mine"), S_OK) << member.name;
+        settleCharts();
+        engine().stylePushes = 0;
 
-    ASSERT_EQ(chart->put_IsTitleByDefault(5), S_OK);
+        ASSERT_EQ((chart.get()->*member.put)(5), S_OK) << member.name;
+        EXPECT_EQ(read(text), automatic) << member.name;
+        EXPECT_EQ(style().isTitleByDefault(member.slot), 1) << member.name << ": any non-zero value is 1";
+        EXPECT_EQ(engine().stylePushes, 1) << member.name;
+        expectChartChanged(*model);
+        settleCharts();
+
+        ASSERT_EQ((chart.get()->*member.put)(VARIANT_TRUE), S_OK);
+        expectChartUntouched(*model);
+
+        engine().stylePushes = 0;
+        ASSERT_EQ((chart.get()->*member.put)(VARIANT_FALSE), S_OK);
+        EXPECT_EQ(flag(member), VARIANT_FALSE);
+        EXPECT_EQ(read(text), automatic) << member.name << ": cleared, the flag keeps the computed text";
+        EXPECT_EQ(engine().stylePushes, 0) << member.name << ": nothing to draw anew";
+        expectChartChanged(*model);
+        settleCharts();
+        ASSERT_EQ((chart.get()->*member.put)(VARIANT_TRUE), S_OK);
+        settleCharts();
+    }
     BSTR title = nullptr;
     ASSERT_EQ(chart->get_Title(&title), S_OK);
-    EXPECT_EQ(textOf(title), automatic);
-    EXPECT_NE(automatic, "Mine");
-    EXPECT_EQ(style().isTitleByDefault(RDChartStyle::TitleText), 1) << "any non-zero value is 1";
-    EXPECT_EQ(engine().stylePushes, 1);
-    expectChartChanged(*model);
-    settleCharts();
-
-    ASSERT_EQ(chart->put_IsTitleByDefault(VARIANT_TRUE), S_OK);
-    expectChartUntouched(*model);
-
-    engine().stylePushes = 0;
-    ASSERT_EQ(chart->put_IsTitleByDefault(VARIANT_FALSE), S_OK);
-    ASSERT_EQ(chart->get_Title(&title), S_OK);
-    EXPECT_EQ(textOf(title), automatic) << "cleared, the flag keeps the computed text";
-    EXPECT_EQ(engine().stylePushes, 0) << "nothing to draw anew";
-    expectChartChanged(*model);
+    EXPECT_NE(textOf(title), "Mine") << "the chart's title is computed from its data";
 }
 
 TEST_F(ChartTitlesTest, TheDataTitleLaysTheChartOutAgain)
