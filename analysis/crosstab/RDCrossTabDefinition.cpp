@@ -14,7 +14,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
-#include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "objects/formats/fieldformats/FieldObjectPercentFormat.h"
 #include "report/datasources/DSDataSourceManager.h"
 #include "report/definition/RDFieldDefinitionSet.h"
 #include "report/definition/RDReportDefinition.h"
@@ -84,6 +84,15 @@ RDCrossTabDefinition::RDCrossTabDefinition(RDCrossTabStyle* style)
     setStyle(style);
 }
 
+namespace {
+
+RDSummaryFieldDefinition* crossTabSummaryModel(RDFieldDefinition* field)
+{
+    return dynamic_cast<RDSummaryFieldDefinition*>(field);
+}
+
+} // namespace
+
 RDCrossTabDefinition::~RDCrossTabDefinition()
 {
     setStyle(nullptr);
@@ -126,6 +135,16 @@ RDCrossTabColumn* RDCrossTabDefinition::column(int32_t i) const
 
 uint32_t RDCrossTabDefinition::removeSummary(int32_t index)
 {
+    RDSummaryFieldDefinition* leaving = index >= 0 && index < getSummaryCount()
+        ? crossTabSummaryModel(getSummaryField(index))
+        : nullptr;
+    if (leaving) {
+        bool staying = false;
+        for (int16_t i = 0; i < getSummaryCount(); ++i)
+            staying = staying || (i != index && getSummaryField(i) == leaving);
+        if (!staying)
+            releaseSummary(*leaving);
+    }
     if (m_style && m_style->showSummaryLabels) {
         const bool rows = getSummaryOrientation() == Stacked;
         const int32_t count = rows ? m_rows.getSize() : m_columns.getSize();
@@ -442,6 +461,9 @@ uint32_t RDCrossTabDefinition::insertSummaryField(int32_t index, RDFieldDefiniti
             return status;
         }
     }
+    // The cross-tab that shows a summary first is the one it is taken in.
+    if (RDSummaryFieldDefinition* shown = crossTabSummaryModel(summary))
+        claimSummary(*shown);
     if (labels) {
         const bool rows = orientation == Stacked;
         const int32_t groups = rows ? m_rows.getSize() : m_columns.getSize();
@@ -504,11 +526,7 @@ uint32_t RDCrossTabDefinition::resetSummaryFormats(int32_t index, bool percentag
                                                        : nullptr;
         if (!object)
             continue;
-        std::unique_ptr<RDFieldFormat> fresh(new (std::nothrow) RDFieldFormat);
-        if (!fresh || !fresh->isComplete())
-            return ReportError(Status::MemoryFull);
-        SetPercentFormat(*fresh, percentage ? 1 : 0);
-        if (uint32_t status = object->setFieldFormat(*fresh))
+        if (uint32_t status = ResetPercentFieldFormat(*object, percentage))
             return status;
     }
     return 0;
@@ -524,6 +542,40 @@ uint32_t RDCrossTabDefinition::setSummaryFormat(int32_t index, const RDFieldForm
             if (uint32_t status = object->setFieldFormat(format))
                 return status;
     }
+    return 0;
+}
+
+int32_t RDCrossTabDefinition::countBaseLevels(uint32_t direction) const
+{
+    return direction == RowDirection ? countRowGroupings() : countColumnGroupings();
+}
+
+RDFieldDefinition* RDCrossTabDefinition::getBaseLevelField(uint32_t direction, int32_t level) const
+{
+    if (level < 1 || level > countBaseLevels(direction))
+        return nullptr;
+    const RDGridGroup* group = direction == RowDirection ? static_cast<RDGridGroup*>(row(level)) : column(level);
+    const RDGridGroupCondition* condition = group ? group->getCondition() : nullptr;
+    return condition ? condition->getField() : nullptr;
+}
+
+uint32_t RDCrossTabDefinition::createGridSummary(RDFieldDefinition* field, int32_t operation,
+    RDSummaryFieldDefinition*& summary)
+{
+    summary = nullptr;
+    RDFieldDefinition* made = nullptr;
+    if (uint32_t status = findOrMakeSummary(field, operation, nullptr, 0, 0, 0, made))
+        return status;
+    summary = crossTabSummaryModel(made);
+    return 0;
+}
+
+uint32_t RDCrossTabDefinition::refreshSummaryFormats(const RDFieldDefinition& summary, bool percentage)
+{
+    for (int16_t i = 0; i < getSummaryCount(); ++i)
+        if (getSummaryField(i) == &summary)
+            if (uint32_t status = resetSummaryFormats(i, percentage))
+                return status;
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "analysis/crosstab/RDCrossTabRow.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
 #include "analysis/grid/RDGridObjectDefinition.h"
+#include "fields/summaries/RDSummaryGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,7 +44,7 @@ public:
     virtual bool findSavedGrid(int32_t gridNumber, std::vector<const RDFieldDefinition*>& summaries) const = 0;
 };
 
-class RDCrossTabDefinition : public RDGridObjectDefinition {
+class RDCrossTabDefinition : public RDGridObjectDefinition, public RDSummaryGrid {
 public:
     // Orientations of the summaries of a cell.
     static constexpr int32_t Stacked = 0;
@@ -132,6 +133,19 @@ public:
     [[nodiscard]] uint32_t resetSummaryFormats(int32_t index, bool percentage);
     // Every cell's field object of summary `index` takes a copy of `format`.
     [[nodiscard]] uint32_t setSummaryFormat(int32_t index, const RDFieldFormatInterface& format);
+
+    // ---- what its summaries ask of it ----
+    // Row groupings (RowDirection), else column groupings; level n is
+    // grouping n.
+    int32_t countBaseLevels(uint32_t direction) const override;
+    RDFieldDefinition* getBaseLevelField(uint32_t direction, int32_t level) const override;
+    // Found or made by the report's field manager, claimed by this
+    // cross-tab; 14596 as for addSummary.
+    [[nodiscard]] uint32_t createGridSummary(RDFieldDefinition* field, int32_t operation,
+        RDSummaryFieldDefinition*& summary) override;
+    // resetSummaryFormats for each position the summary takes; nothing
+    // when the cross-tab does not show it.
+    [[nodiscard]] uint32_t refreshSummaryFormats(const RDFieldDefinition& summary, bool percentage) override;
 
     // ---- summary labels ----
     // Every row (`rows`) or column whose label count differs from the

@@ -95,16 +95,49 @@ void RDDetailValueGridDefinition::destroyIfOwned(RDFieldDefinition* field)
     delete field;
 }
 
-uint32_t RDDetailValueGridDefinition::adoptSummary(std::unique_ptr<RDFieldDefinition> summary)
+uint32_t RDDetailValueGridDefinition::own(std::unique_ptr<RDFieldDefinition>& summary)
 {
-    if (auto* located = dynamic_cast<RDSummaryFieldDefinition*>(summary.get()))
+    auto* located = dynamic_cast<RDSummaryFieldDefinition*>(summary.get());
+    if (located)
         located->setLocationKind(RDSummaryFieldDefinition::ValueGridLocation);
     try {
         m_ownedSummaries.push_back(summary.get());
     } catch (const std::bad_alloc&) {
         return ReportError(Status::MemoryFull);
     }
+    if (located)
+        claimSummary(*located);
+    return 0;
+}
+
+uint32_t RDDetailValueGridDefinition::adoptSummary(std::unique_ptr<RDFieldDefinition> summary)
+{
+    if (uint32_t status = own(summary))
+        return status;
     addSummaryField(summary.release());
+    return 0;
+}
+
+RDFieldDefinition* RDDetailValueGridDefinition::getBaseLevelField(uint32_t, int32_t level) const
+{
+    return level >= 1 && level <= getGroupCount() ? getGroupConditionField(level - 1) : nullptr;
+}
+
+uint32_t RDDetailValueGridDefinition::createGridSummary(RDFieldDefinition* field, int32_t operation,
+    RDSummaryFieldDefinition*& summary)
+{
+    summary = nullptr;
+    std::unique_ptr<RDFieldDefinition> made(new (std::nothrow)
+            RDSummaryFieldDefinition(field ? field->getFieldManager() : nullptr, CString(), field, nullptr));
+    if (!made)
+        return ReportError(Status::MemoryFull);
+    auto* typed = static_cast<RDSummaryFieldDefinition*>(made.get());
+    typed->setSummaryOperation(operation, false);
+    if (uint32_t status = typed->refreshValueType())
+        return status;
+    if (uint32_t status = own(made))
+        return status;
+    summary = static_cast<RDSummaryFieldDefinition*>(made.release());
     return 0;
 }
 

@@ -12,6 +12,7 @@
 // two sort lists (319/320) and the empty 295 follow. A stored grid of more
 // than two groups loads the first two and warns, naming the others.
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
+#include "fields/summaries/RDSummaryGrid.h"
 #include "report/fields/RDSortField.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@
 
 class RDFieldDefinitionInterface;
 
-class RDDetailValueGridDefinition : public RDStandardValueGridDefinition {
+class RDDetailValueGridDefinition : public RDStandardValueGridDefinition, public RDSummaryGrid {
     DECLARE_DYNAMIC(RDDetailValueGridDefinition)
 public:
     static constexpr uint16_t RecordTag = 294;
@@ -67,6 +68,16 @@ public:
     // it leaves the grid and nothing else uses it) and added to its
     // summaries. 14594 when it cannot be kept.
     [[nodiscard]] uint32_t adoptSummary(std::unique_ptr<RDFieldDefinition> summary);
+
+    // ---- what its summaries ask of it ----
+    // Its groupings, whatever the direction: level n is grouping n.
+    int32_t countBaseLevels(uint32_t) const override { return getGroupCount(); }
+    RDFieldDefinition* getBaseLevelField(uint32_t direction, int32_t level) const override;
+    // A summary the grid owns without plotting it.
+    [[nodiscard]] uint32_t createGridSummary(RDFieldDefinition* field, int32_t operation,
+        RDSummaryFieldDefinition*& summary) override;
+    // A chart draws its values: no field object shows them.
+    [[nodiscard]] uint32_t refreshSummaryFormats(const RDFieldDefinition&, bool) override { return 0; }
     // At most two groups: a third is not taken.
     [[nodiscard]] uint32_t replaceGroup(int32_t index, const RDGroupOptions& options) override;
     [[nodiscard]] uint32_t addGroup(const RDGroupOptions& options) override;
@@ -96,6 +107,8 @@ private:
     // Takes an owned summary out of the grid's ownership and destroys it
     // when nothing else uses it.
     void destroyIfOwned(RDFieldDefinition* field);
+    // Takes ownership of a summary made for the grid, which claims it.
+    [[nodiscard]] uint32_t own(std::unique_ptr<RDFieldDefinition>& summary);
     [[nodiscard]] uint32_t resolveLegacyGroup();
     void clearSortList(RDSortFieldList& list);
 

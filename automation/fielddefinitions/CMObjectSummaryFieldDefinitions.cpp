@@ -2,6 +2,7 @@
 
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
+#include "analysis/gridobject/RDGridObject.h"
 #include "analysis/object/RDAnalysisObject.h"
 #include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
@@ -117,9 +118,13 @@ RDFieldDefinition* CMObjectSummaryFieldDefinitions::summaryAt(int32_t index) con
         return index < crossTab->getSummaryCount() ? crossTab->getSummaryField(index) : nullptr;
     if (RDStandardValueGridDefinition* grid = standardValueGrid(*owner))
         return grid->getSummaryField(index);
-    // A chart over a cross-tab shows the one summary it takes from it.
+    // A chart over a cross-tab holds the cross-tab's summaries from the one
+    // it plots: item 1 is the plotted summary.
     auto* fromCrossTab = dynamic_cast<RDCrossTabValueGridDefinition*>(chartValueGrid(*owner));
-    return fromCrossTab && index == 0 ? fromCrossTab->getSummaryField() : nullptr;
+    const RDGridObject* source = fromCrossTab ? fromCrossTab->getGridObject() : nullptr;
+    const RDGridObjectDefinition* grid = source ? source->getDefinition() : nullptr;
+    const int32_t position = fromCrossTab ? fromCrossTab->getSummaryIndex() + index : -1;
+    return grid && position >= 0 && position < grid->getSummaryCount() ? grid->getSummaryField(position) : nullptr;
 }
 
 int32_t CMObjectSummaryFieldDefinitions::getCount()

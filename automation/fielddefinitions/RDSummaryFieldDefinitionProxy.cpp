@@ -1,17 +1,23 @@
 #include "automation/fielddefinitions/RDSummaryFieldDefinitionProxy.h"
 
+#include "analysis/crosstab/RDCrossTabDefinition.h"
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "automation/fielddefinitions/FieldArgument.h"
 #include "automation/fielddefinitions/SummaryArguments.h"
 #include "automation/fielddefinitions/SummaryOperationRules.h"
 #include "fields/manager/RDFieldManager.h"
+#include "fields/objects/RDFieldObject.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
+#include "fields/summaries/RDSummaryGrid.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
+#include "objects/formats/fieldformats/FieldObjectPercentFormat.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDArea.h"
 #include "report/sections/RDAreaPair.h"
+#include "report/sections/RDSection.h"
 #include "typelib/Lumora/IArea.h"
 
 #include <new>
@@ -36,12 +42,27 @@ HRESULT summaryDispatch(RDFieldDefinition* field, IDispatch** out)
     return field ? field->queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(out)) : S_OK;
 }
 
-void releaseSummaryUse(RDSummaryFieldDefinition*& summary)
+template <class Field> void releaseSummaryUse(Field*& summary)
 {
-    if (RDSummaryFieldDefinition* held = summary) {
+    if (Field* held = summary) {
         summary = nullptr;
         held->releaseUse();
     }
+}
+
+bool isGridSummary(const RDSummaryFieldDefinition& summary)
+{
+    return summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation
+        || summary.getLocationKind() == RDSummaryFieldDefinition::ValueGridLocation;
+}
+
+// The direction a grid percentage's levels are read along; a chart's
+// grid has one kind of level.
+uint32_t gridDirectionOf(const RDSummaryFieldDefinition& summary)
+{
+    return summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation
+        ? summary.getCrossTabPercentageDirection()
+        : RDSummaryGrid::RowDirection;
 }
 
 } // namespace
@@ -97,35 +118,70 @@ void RDSummaryFieldDefinitionProxy::releasePercentageSummaries()
     releaseSummaryUse(m_denominator);
 }
 
-void RDSummaryFieldDefinitionProxy::replaceDenominator(RDSummaryFieldDefinition* summary)
+void RDSummaryFieldDefinitionProxy::replaceDenominator(RDFieldDefinition* field)
 {
-    if (summary == m_denominator)
+    if (field == m_denominator)
         return;
-    if (summary)
-        summary->addUse();
+    if (field)
+        field->addUse();
     releaseSummaryUse(m_denominator);
-    m_denominator = summary;
+    m_denominator = field;
 }
 
-uint32_t RDSummaryFieldDefinitionProxy::buildPercentageSummaries()
+RDSummaryGrid* RDSummaryFieldDefinitionProxy::gridOf(RDSummaryFieldDefinition& summary)
 {
-    releasePercentageSummaries();
-    auto* summary = static_cast<RDSummaryFieldDefinition*>(getFieldDefinition());
-    if (!summary || !isPercentage(*summary))
-        return Status::Ok;
-    RDFieldManager* fields = summary->getFieldManager();
-    // Only a summary of an area pair has places its two summaries can take
-    // in the report; those of grids and charts are their own object's.
-    if (!fields || summary->getLocationKind() != RDSummaryFieldDefinition::AreaPairLocation || !summary->getAreaPair())
+    if (RDSummaryGrid* grid = summary.getGrid())
+        return grid;
+    // A cross-tab read from a file shows its summaries without having
+    // claimed them.
+    const RDFieldManager* fields = summary.getFieldManager();
+    const RDReportDefinition* report = fields ? fields->getReportDefinition() : nullptr;
+    if (!report || summary.getLocationKind() != RDSummaryFieldDefinition::CrossTabLocation)
+        return nullptr;
+    for (int32_t i = 0; i < report->getCrossTabObjectCount(); ++i) {
+        auto* object = dynamic_cast<RDCrossTabObject*>(report->getCrossTabObjectAt(i));
+        RDCrossTabDefinition* crossTab = object ? object->getCrossTabDefinition() : nullptr;
+        for (int16_t s = 0; crossTab && s < crossTab->getSummaryCount(); ++s) {
+            if (crossTab->getSummaryField(s) == &summary) {
+                crossTab->claimSummary(summary);
+                return crossTab;
+            }
+        }
+    }
+    return nullptr;
+}
+
+int32_t RDSummaryFieldDefinitionProxy::gridBaseLevel(RDSummaryFieldDefinition& summary,
+    const RDFieldDefinition* field)
+{
+    if (!field)
+        return 0;
+    const RDSummaryGrid* grid = gridOf(summary);
+    if (!grid)
+        return -1;
+    const uint32_t direction = gridDirectionOf(summary);
+    const CString wanted = field->getFormulaForm();
+    for (int32_t level = 1; level <= grid->countBaseLevels(direction); ++level) {
+        const RDFieldDefinition* grouped = grid->getBaseLevelField(direction, level);
+        if (grouped && (grouped == field || grouped->getFormulaForm() == wanted))
+            return level;
+    }
+    return -1;
+}
+
+uint32_t RDSummaryFieldDefinitionProxy::buildReportPercentage(RDSummaryFieldDefinition& summary)
+{
+    RDFieldManager* fields = summary.getFieldManager();
+    if (!fields || !summary.getAreaPair())
         return ReportError(Status::NotSupported);
-    RDAreaPair* base = baseAreaPair(*summary, summary->getPercentageGroupNumber());
+    RDAreaPair* base = baseAreaPair(summary, summary.getPercentageGroupNumber());
     if (!base)
         return ReportError(Status::NotSupported);
     RDSummaryFieldDefinition* numerator = nullptr;
     RDSummaryFieldDefinition* denominator = nullptr;
-    for (const auto& [pair, made] : {std::pair{summary->getAreaPair(), &numerator}, std::pair{base, &denominator}}) {
-        if (const uint32_t status = fields->createSummaryField(pair, summary->getSummarizedField(),
-                summary->getOperation(), nullptr, 0, *made, 0, -1, 0))
+    for (const auto& [pair, made] : {std::pair{summary.getAreaPair(), &numerator}, std::pair{base, &denominator}}) {
+        if (const uint32_t status = fields->createSummaryField(pair, summary.getSummarizedField(),
+                summary.getOperation(), nullptr, 0, *made, 0, -1, 0))
             return status;
     }
     numerator->addUse();
@@ -135,9 +191,71 @@ uint32_t RDSummaryFieldDefinitionProxy::buildPercentageSummaries()
     return Status::Ok;
 }
 
+uint32_t RDSummaryFieldDefinitionProxy::buildGridPercentage(RDSummaryFieldDefinition& summary)
+{
+    RDSummaryGrid* grid = gridOf(summary);
+    if (!grid)
+        return ReportError(Status::NotSupported);
+    const int32_t level = summary.getPercentageGroupNumber();
+    RDFieldDefinition* base = nullptr;
+    if (level >= 1) {
+        base = grid->getBaseLevelField(gridDirectionOf(summary), level);
+        // A grid that lost the level no longer has a total to divide by.
+        if (!base)
+            return ReportError(Status::NotSupported);
+    }
+    RDSummaryFieldDefinition* numerator = nullptr;
+    if (const uint32_t status =
+            grid->createGridSummary(summary.getSummarizedField(), summary.getOperation(), numerator))
+        return status;
+    if (!numerator)
+        return ReportError(Status::NotSupported);
+    numerator->addUse();
+    m_numerator = numerator;
+    replaceDenominator(base);
+    return Status::Ok;
+}
+
+uint32_t RDSummaryFieldDefinitionProxy::buildPercentageSummaries()
+{
+    releasePercentageSummaries();
+    auto* summary = static_cast<RDSummaryFieldDefinition*>(getFieldDefinition());
+    if (!summary || !isPercentage(*summary))
+        return Status::Ok;
+    if (summary->getLocationKind() == RDSummaryFieldDefinition::AreaPairLocation)
+        return buildReportPercentage(*summary);
+    if (isGridSummary(*summary))
+        return buildGridPercentage(*summary);
+    return ReportError(Status::NotSupported);
+}
+
+uint32_t RDSummaryFieldDefinitionProxy::refreshPercentFormats(RDSummaryFieldDefinition& summary, bool percentage)
+{
+    if (summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation) {
+        RDSummaryGrid* grid = gridOf(summary);
+        return grid ? grid->refreshSummaryFormats(summary, percentage) : Status::Ok;
+    }
+    const RDFieldManager* fields = summary.getFieldManager();
+    const RDReportDefinition* report = fields ? fields->getReportDefinition() : nullptr;
+    if (!report)
+        return Status::Ok;
+    const RDSectionList& sections = report->getSections();
+    for (int32_t s = 0; s < sections.getSize(); ++s) {
+        const RDSection* section = sections.section(s);
+        for (int32_t i = 0; section && i < section->getObjectCount(); ++i) {
+            auto* shown = dynamic_cast<RDFieldObject*>(section->getObject(i));
+            if (shown && shown->getField() == &summary)
+                if (const uint32_t status = ResetPercentFieldFormat(*shown, percentage))
+                    return status;
+        }
+    }
+    return Status::Ok;
+}
+
 HRESULT RDSummaryFieldDefinitionProxy::ensurePercentageSummaries(const RDSummaryFieldDefinition& summary)
 {
-    if (!isPercentage(summary) || (m_numerator && m_denominator))
+    // A grid percentage of the grand total has no denominator.
+    if (!isPercentage(summary) || (m_numerator && (m_denominator || isGridSummary(summary))))
         return S_OK;
     if (const uint32_t status = buildPercentageSummaries())
         return SetAutomationErrorFromStatus(IID_ISummaryFieldDefinition, status);
@@ -227,10 +345,23 @@ HRESULT RDSummaryFieldDefinitionProxy::setSecondarySummarizedField(VARIANT value
     return changeSummary([&](RDSummaryFieldDefinition& summary) {
         const bool none = value.vt == VT_NULL;
         const FieldArgument field(getReportDocument(), value);
-        if (!none && (!field || field.get()->isSummaryField() != summary.isPercentageSummary()))
+        // A report percentage is of a summary; a grid's or a chart's of a
+        // field its grid groups on.
+        const bool ofSummary = summary.isPercentageSummary() && !isGridSummary(summary);
+        if (!none && (!field || field.get()->isSummaryField() != ofSummary))
             return E_INVALIDARG;
         if (!isPercentage(summary)) {
             summary.setSecondSummarizedField(none ? nullptr : field.get());
+            return S_OK;
+        }
+        if (isGridSummary(summary)) {
+            // A field the grid does not group on would name a base the
+            // percentages are not taken of.
+            const int32_t level = gridBaseLevel(summary, none ? nullptr : field.get());
+            if (level < 0)
+                return E_INVALIDARG;
+            summary.setPercentageGroupNumber(level);
+            replaceDenominator(none ? nullptr : field.get());
             return S_OK;
         }
         auto* given = none ? nullptr : static_cast<RDSummaryFieldDefinition*>(field.get());
@@ -252,7 +383,9 @@ HRESULT RDSummaryFieldDefinitionProxy::putSummaryType(LMSummaryType type)
         const bool percentage = isPercentage(summary);
         const bool toPercentage = operation == PercentageSummaryType;
         RDFieldDefinition* summarized = summary.getSummarizedField();
-        if (operation == summary.getOperation() || (toPercentage && percentage) || !summarized)
+        // Compared with the type the summary answers: a percentage of a sum
+        // given the sum stops being a percentage.
+        if (operation == (percentage ? PercentageSummaryType : summary.getOperation()) || !summarized)
             return S_FALSE;
         const bool fits = toPercentage ? summarized->isNumericField() : summaryOperationFitsField(operation, *summarized);
         if (!fits)
@@ -260,10 +393,16 @@ HRESULT RDSummaryFieldDefinitionProxy::putSummaryType(LMSummaryType type)
         const bool inGrid = summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation;
         if (toPercentage) {
             if (inGrid)
-                summary.setCrossTabPercentageDirection(1);
+                summary.setCrossTabPercentageDirection(RDSummaryGrid::RowDirection);
             else
                 summary.setPercentageFlag(1);
-            if (const uint32_t status = buildPercentageSummaries())
+            if (const uint32_t status = buildPercentageSummaries()) {
+                // A percentage that cannot be built is not taken.
+                summary.setCrossTabPercentageDirection(0);
+                summary.setPercentageFlag(0);
+                return SetAutomationErrorFromStatus(IID_ISummaryFieldDefinition, status);
+            }
+            if (const uint32_t status = refreshPercentFormats(summary, true))
                 return SetAutomationErrorFromStatus(IID_ISummaryFieldDefinition, status);
             return S_OK;
         }
@@ -271,6 +410,8 @@ HRESULT RDSummaryFieldDefinitionProxy::putSummaryType(LMSummaryType type)
             summary.setPercentageFlag(0);
             summary.setCrossTabPercentageDirection(0);
             releasePercentageSummaries();
+            if (const uint32_t status = refreshPercentFormats(summary, false))
+                return SetAutomationErrorFromStatus(IID_ISummaryFieldDefinition, status);
         }
         summary.setSummaryOperation(operation,
             summary.getLocationKind() != RDSummaryFieldDefinition::ValueGridLocation);

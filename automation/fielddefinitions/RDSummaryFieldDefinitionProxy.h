@@ -5,17 +5,23 @@
 // views (hint 1027) and mark it modified; they leave the command history
 // alone.
 //
-// A percentage summary shows its numerator and its denominator as two
-// summaries of their own that the proxy holds (a use each): the operation
-// over the field at the summary's own place, and at the place of its base
-// level. They are built when the proxy is made and when the summary becomes
-// a percentage. A build that fails leaves the proxy in place; the members
-// that need the two summaries try again and report the build's own status.
+// A percentage summary shows its numerator and its denominator, which the
+// proxy holds (a use each). For a summary of a group or of the report they
+// are two summaries of their own: the operation over the field at the
+// summary's own place, and at the place of its base level. For a summary of
+// a cross-tab or of a chart's value grid the numerator is a summary the
+// grid takes, and the denominator the field the grid's base level groups on
+// (none for the grand total). They are built when the proxy is made and
+// when the summary becomes a percentage. A build that fails leaves the
+// proxy in place; the members that need them try again and report the
+// build's own status.
 #include "automation/shared/RDFieldDefinitionProxy.h"
 #include "typelib/Lumora/ISummaryFieldDefinition.h"
 
 class RDAreaPair;
+class RDFieldDefinition;
 class RDSummaryFieldDefinition;
+class RDSummaryGrid;
 
 class RDSummaryFieldDefinitionProxy : public RDFieldDefinitionProxy {
     DECLARE_DYNAMIC(RDSummaryFieldDefinitionProxy)
@@ -40,12 +46,18 @@ public:
     // of group `level`; none past the groups.
     static RDAreaPair* baseAreaPair(const RDSummaryFieldDefinition& summary, int32_t level);
 
+    // The cross-tab or value grid a summary of those places is taken in;
+    // a cross-tab summary no grid claimed yet is found among the report's
+    // cross-tabs (the first that shows it) and claimed by it.
+    static RDSummaryGrid* gridOf(RDSummaryFieldDefinition& summary);
+
     // Forgets both percentage summaries, then, for a percentage, makes the
     // numerator and the denominator and holds them. 14596 for a place the
-    // summaries cannot be made for, the field manager's status otherwise.
+    // summaries cannot be made for or a grid base level the grid does not
+    // have, the field manager's or the grid's status otherwise.
     [[nodiscard]] uint32_t buildPercentageSummaries();
     RDSummaryFieldDefinition* getNumeratorSummary() const { return m_numerator; }
-    RDSummaryFieldDefinition* getDenominatorSummary() const { return m_denominator; }
+    RDFieldDefinition* getDenominatorSummary() const { return m_denominator; }
 
 protected:
     void* GetInterfaceHook(REFIID iid) override;
@@ -57,8 +69,17 @@ private:
     // status as this interface's error.
     HRESULT ensurePercentageSummaries(const RDSummaryFieldDefinition& summary);
     void releasePercentageSummaries();
-    // Holds `summary` as the denominator instead of the one held before.
-    void replaceDenominator(RDSummaryFieldDefinition* summary);
+    // Holds `field` as the denominator instead of the one held before.
+    void replaceDenominator(RDFieldDefinition* field);
+    [[nodiscard]] uint32_t buildReportPercentage(RDSummaryFieldDefinition& summary);
+    [[nodiscard]] uint32_t buildGridPercentage(RDSummaryFieldDefinition& summary);
+    // The field objects that show the summary take a percent format, or
+    // their plain one back.
+    [[nodiscard]] uint32_t refreshPercentFormats(RDSummaryFieldDefinition& summary, bool percentage);
+    // Of a grid or chart percentage given `field` as its base: the level
+    // whose groups are made on a field of the same formula form; 0 for no
+    // field, -1 for a field the grid does not group on.
+    static int32_t gridBaseLevel(RDSummaryFieldDefinition& summary, const RDFieldDefinition* field);
 
     HRESULT getArea(IArea** area, bool header) const;
     HRESULT getSummarizedField(IDispatch** field, bool secondary);
@@ -88,7 +109,8 @@ private:
         // For a percentage its denominator summary, else the second field.
         HRESULT get_SecondarySummarizedField(IDispatch** field) override;
         // Null clears; for a report percentage a summary whose level
-        // becomes the base level.
+        // becomes the base level, for a grid or chart percentage a field
+        // the grid groups on (E_INVALIDARG for any other).
         HRESULT SetSecondarySummarizedField(VARIANT field) override;
         HRESULT get_SummaryOperationParameter(LONG* parameter) override;
         // 0 to 65535, else E_INVALIDARG.
@@ -102,7 +124,7 @@ private:
     };
 
     RDSummaryFieldDefinition* m_numerator = nullptr;
-    RDSummaryFieldDefinition* m_denominator = nullptr;
+    RDFieldDefinition* m_denominator = nullptr;
     XSummaryFieldDefinition m_xSummaryFieldDefinition{this};
     CSSupportErrorInfoPart<RDSummaryFieldDefinitionProxy> m_xSupportErrorInfo{this};
 };

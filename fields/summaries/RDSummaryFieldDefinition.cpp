@@ -8,6 +8,7 @@
 #include "fields/manager/RDFieldManager.h"
 #include "report/sections/RDGroupOptions.h"
 #include "report/definition/RDReportDefinition.h"
+#include "fields/summaries/RDSummaryGrid.h"
 #include "fields/summaries/RDSummaryOperation.h"
 #include "report/records/RecordFormat.h"
 
@@ -70,6 +71,8 @@ RDSummaryFieldDefinition::RDSummaryFieldDefinition(RDFieldManager* manager, cons
 
 RDSummaryFieldDefinition::~RDSummaryFieldDefinition()
 {
+    if (m_grid)
+        m_grid->releaseSummary(*this);
     setAreaPair(nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 
 class RDAreaPair;
+class RDSummaryGrid;
 
 // What tells one summary from another in a section: the summarized field,
 // the operation, the second field, the operation's parameter and, for a
@@ -48,6 +49,7 @@ public:
     // Takes a use of the summarized field and watches the pair.
     RDSummaryFieldDefinition(RDFieldManager* manager, const CString& name, RDFieldDefinition* summarizedField,
         RDAreaPair* areaPair);
+    // Leaves its area pair and the grid that claimed it.
     ~RDSummaryFieldDefinition() override;
 
     bool isSummaryField() const override { return true; }
@@ -133,6 +135,11 @@ public:
 
     uint16_t getLocationKind() const { return m_locationKind; }
     void setLocationKind(uint16_t kind) { m_locationKind = kind; }
+    // The cross-tab or value grid a summary of those locations is taken in;
+    // none for an area-pair summary and until a grid claims it
+    // (RDSummaryGrid::claimSummary, which alone sets it).
+    RDSummaryGrid* getGrid() const { return m_grid; }
+    void setGrid(RDSummaryGrid* grid) { m_grid = grid; }
     // Where the location is found again after reading (see resolveLocation).
     uint16_t getStoredGroupNumber() const { return m_storedGroupNumber; }
     void setStoredGroupNumber(uint16_t number) { m_storedGroupNumber = number; }
@@ -164,6 +171,7 @@ private:
     [[nodiscard]] uint32_t deriveLocation();
 
     RDAreaPair* m_areaPair = nullptr;
+    RDSummaryGrid* m_grid = nullptr;
     // Whether the summary is in the area pair's dependants.
     bool m_registeredWithAreaPair = false;
     uint16_t m_locationKind = AreaPairLocation;

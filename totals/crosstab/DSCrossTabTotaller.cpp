@@ -255,11 +255,18 @@ DSCrossTabSummaryPercentage DSCrossTabTotaller::getSummaryPercentage(uint16_t in
         info ? dynamic_cast<const RDSummaryFieldDefinitionBase*>(info->getSummaryFieldDefinition()) : nullptr;
     if (!summary)
         return percentage;
-    // A cross-tab summary's percentage flag says along which direction it
-    // is taken, its percentage group the level that counts as 100.
-    percentage.kind = summary->getPercentageFlag();
+    // A cross-tab summary's percentage direction says whether it is of a
+    // row's level (down the columns) or of a column's (along the rows), its
+    // percentage group the level that counts as 100.
+    const uint32_t direction = summary->getCrossTabPercentageDirection();
+    if (direction == 0)
+        return percentage;
+    percentage.kind =
+        direction == 1 ? DSCrossTabSummaryPercentage::DownColumns : DSCrossTabSummaryPercentage::AlongRows;
+    // Column groupings are numbered after the row groupings in the grid.
     const int32_t base = summary->getPercentageGroupNumber();
-    percentage.baseLevel = static_cast<uint16_t>(base > 0 ? base : 0);
+    const int32_t before = percentage.kind == DSCrossTabSummaryPercentage::AlongRows ? getRowGroupingCount() : 0;
+    percentage.baseLevel = static_cast<uint16_t>(base > 0 ? before + base : 0);
     return percentage;
 }
 

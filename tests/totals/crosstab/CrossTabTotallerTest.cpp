@@ -349,4 +349,37 @@ TEST_F(CrossTabTotallerTest, AChartOnTheCrossTabTakesItsCellsByTheFourLayouts)
     grid->release();
 }
 
+TEST_F(CrossTabTotallerTest, APercentageSummaryIsTakenOfTheLevelItsDirectionAndBaseName)
+{
+    const std::vector<Sale> sales = {{u"Austria", 2021, 1}, {u"Austria", 2022, 3}, {u"France", 2021, 3},
+        {u"France", 2022, 1}};
+    const struct {
+        const char* what;
+        uint32_t direction;
+        int32_t base;
+        const char* cells;
+    } cases[] = {
+        {"of each column's grand total", 1, 0, "1:Austria| 25 75 50\n1:France| 75 25 50\n0:| 100 100 100\n"},
+        {"of each row's grand total", 2, 0, "1:Austria| 25 75 100\n1:France| 75 25 100\n0:| 50 50 100\n"},
+        // The country is row level 1: every country row is its own base,
+        // and the grand total above it counts as whole.
+        {"of the country", 1, 1, "1:Austria| 100 100 100\n1:France| 100 100 100\n0:| 100 100 100\n"},
+        // The year is column level 1, numbered after the one row level.
+        {"of the year", 2, 1, "1:Austria| 100 100 100\n1:France| 100 100 100\n0:| 100 100 100\n"},
+        {"no percentage", 0, 0, "1:Austria| 1 3 4\n1:France| 3 1 4\n0:| 4 4 8\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sum->setCrossTabPercentageDirection(c.direction);
+        m_sum->setPercentageGroupNumber(c.base);
+        auto totaller = makeTotaller(true, true);
+        feed(*totaller, sales);
+        ASSERT_EQ(totaller->buildGrid(nullptr), Status::Ok);
+        DSCrossTabGrid* grid = totaller->takeGrid(true);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(cells(*grid, m_sum.get()), c.cells);
+        grid->release();
+    }
+}
+
 } // namespace
