@@ -50,7 +50,7 @@ template <class Field> void releaseSummaryUse(Field*& summary)
     }
 }
 
-bool isGridSummary(const RDSummaryFieldDefinition& summary)
+bool isSummaryOfGrid(const RDSummaryFieldDefinition& summary)
 {
     return summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation
         || summary.getLocationKind() == RDSummaryFieldDefinition::ValueGridLocation;
@@ -58,7 +58,7 @@ bool isGridSummary(const RDSummaryFieldDefinition& summary)
 
 // The direction a grid percentage's levels are read along; a chart's
 // grid has one kind of level.
-uint32_t gridDirectionOf(const RDSummaryFieldDefinition& summary)
+uint32_t gridPercentageDirectionOf(const RDSummaryFieldDefinition& summary)
 {
     return summary.getLocationKind() == RDSummaryFieldDefinition::CrossTabLocation
         ? summary.getCrossTabPercentageDirection()
@@ -159,7 +159,7 @@ int32_t RDSummaryFieldDefinitionProxy::gridBaseLevel(RDSummaryFieldDefinition& s
     const RDSummaryGrid* grid = gridOf(summary);
     if (!grid)
         return -1;
-    const uint32_t direction = gridDirectionOf(summary);
+    const uint32_t direction = gridPercentageDirectionOf(summary);
     const CString wanted = field->getFormulaForm();
     for (int32_t level = 1; level <= grid->countBaseLevels(direction); ++level) {
         const RDFieldDefinition* grouped = grid->getBaseLevelField(direction, level);
@@ -199,7 +199,7 @@ uint32_t RDSummaryFieldDefinitionProxy::buildGridPercentage(RDSummaryFieldDefini
     const int32_t level = summary.getPercentageGroupNumber();
     RDFieldDefinition* base = nullptr;
     if (level >= 1) {
-        base = grid->getBaseLevelField(gridDirectionOf(summary), level);
+        base = grid->getBaseLevelField(gridPercentageDirectionOf(summary), level);
         // A grid that lost the level no longer has a total to divide by.
         if (!base)
             return ReportError(Status::NotSupported);
@@ -224,7 +224,7 @@ uint32_t RDSummaryFieldDefinitionProxy::buildPercentageSummaries()
         return Status::Ok;
     if (summary->getLocationKind() == RDSummaryFieldDefinition::AreaPairLocation)
         return buildReportPercentage(*summary);
-    if (isGridSummary(*summary))
+    if (isSummaryOfGrid(*summary))
         return buildGridPercentage(*summary);
     return ReportError(Status::NotSupported);
 }
@@ -255,7 +255,7 @@ uint32_t RDSummaryFieldDefinitionProxy::refreshPercentFormats(RDSummaryFieldDefi
 HRESULT RDSummaryFieldDefinitionProxy::ensurePercentageSummaries(const RDSummaryFieldDefinition& summary)
 {
     // A grid percentage of the grand total has no denominator.
-    if (!isPercentage(summary) || (m_numerator && (m_denominator || isGridSummary(summary))))
+    if (!isPercentage(summary) || (m_numerator && (m_denominator || isSummaryOfGrid(summary))))
         return S_OK;
     if (const uint32_t status = buildPercentageSummaries())
         return SetAutomationErrorFromStatus(IID_ISummaryFieldDefinition, status);
@@ -347,14 +347,14 @@ HRESULT RDSummaryFieldDefinitionProxy::setSecondarySummarizedField(VARIANT value
         const FieldArgument field(getReportDocument(), value);
         // A report percentage is of a summary; a grid's or a chart's of a
         // field its grid groups on.
-        const bool ofSummary = summary.isPercentageSummary() && !isGridSummary(summary);
+        const bool ofSummary = summary.isPercentageSummary() && !isSummaryOfGrid(summary);
         if (!none && (!field || field.get()->isSummaryField() != ofSummary))
             return E_INVALIDARG;
         if (!isPercentage(summary)) {
             summary.setSecondSummarizedField(none ? nullptr : field.get());
             return S_OK;
         }
-        if (isGridSummary(summary)) {
+        if (isSummaryOfGrid(summary)) {
             // A field the grid does not group on would name a base the
             // percentages are not taken of.
             const int32_t level = gridBaseLevel(summary, none ? nullptr : field.get());
