@@ -115,7 +115,10 @@ private:
         HRESULT get_SummaryOperationParameter(LONG* parameter) override;
         // 0 to 65535, else E_INVALIDARG.
         HRESULT put_SummaryOperationParameter(LONG parameter) override;
-        // 30506 from 20 on, 31442 for a type the field does not fit.
+        // 30506 from 20 on, 31442 for a type the field does not fit. The
+        // field objects showing a summary that becomes or stops being a
+        // percentage take the percent format or their plain one back; a
+        // percentage that cannot be built is not taken.
         HRESULT put_SummaryType(LMSummaryType type) override;
         HRESULT get_ForCrossTab(VARIANT_BOOL* value) override;
         HRESULT get_HierarchicalSummaryType(LMHierarchicalSummaryType* type) override;

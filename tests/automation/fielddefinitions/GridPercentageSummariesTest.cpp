@@ -6,6 +6,7 @@
 #include "analysis/crosstab/RDCrossTabDefinition.h"
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/object/RDAnalysisObject.h"
+#include "analysis/valuegrid/RDCrossTabValueGridDefinition.h"
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "automation/fielddefinitions/CMObjectSummaryFieldDefinitions.h"
 #include "automation/fielddefinitions/RDSummaryFieldDefinitionProxy.h"
@@ -293,6 +294,38 @@ TEST_F(GridPercentageSummariesTest, AChartPercentageTakesItsBaseFromTheGridsGrou
     EXPECT_EQ(setBase(sum.get(), gridPercentageText(u"{orders.year}")), E_INVALIDARG)
         << "the chart does not group on the year";
     EXPECT_EQ(model->getPercentageGroupNumber(), 1);
+}
+
+TEST_F(GridPercentageSummariesTest, AChartOverACrossTabHoldsTheSummaryItPlots)
+{
+    ComPtr<IDispatch> crossTabObject;
+    ASSERT_EQ(headerSection()->AddCrossTabObject(0, 0, crossTabObject.out()), S_OK);
+    ComPtr<IObjectSummaryFieldDefinitions> crossTabSummaries = summariesOf(crossTabObject.get());
+    ComPtr<ISummaryFieldDefinition> first = addSummary(crossTabSummaries.get(), u"{orders.amount}");
+    ComPtr<ISummaryFieldDefinition> second = addSummary(crossTabSummaries.get(), u"{orders.country}");
+    ASSERT_TRUE(first && second);
+    VARIANT crossTab;
+    VariantInit(&crossTab);
+    crossTab.vt = VT_DISPATCH;
+    crossTab.pdispVal = crossTabObject.get();
+    ComPtr<IDispatch> chartObject;
+    ASSERT_EQ(headerSection()->AddGraphObject(lmCrossTabGraph, 0, 2000, crossTab, chartObject.out()), S_OK);
+    auto* chart = dynamic_cast<RDAnalysisObject*>(GetModelObject(chartObject.get()));
+    ASSERT_NE(chart, nullptr);
+    auto* plotted = dynamic_cast<RDCrossTabValueGridDefinition*>(chart->getValueGridDefinition());
+    ASSERT_NE(plotted, nullptr);
+    ComPtr<IObjectSummaryFieldDefinitions> chartSummaries = summariesOf(chartObject.get());
+    for (const auto& [index, shown] : {std::pair{uint16_t(0), first.get()}, std::pair{uint16_t(1), second.get()}}) {
+        SCOPED_TRACE(index);
+        plotted->setSummaryIndex(index);
+        LONG count = 0;
+        ASSERT_EQ(chartSummaries->get_Count(&count), S_OK);
+        EXPECT_EQ(count, 1) << "a chart over a cross-tab holds one summary";
+        ComPtr<ISummaryFieldDefinition> item;
+        ASSERT_EQ(chartSummaries->get_Item(1, item.out()), S_OK);
+        EXPECT_EQ(modelOf(item.get()), modelOf(shown));
+        EXPECT_EQ(chartSummaries->get_Item(2, item.out()), DISP_E_BADINDEX);
+    }
 }
 
 TEST_F(GridPercentageSummariesTest, AReportSummaryShownInTheFooterTakesThePercentFormatAndGivesItBack)
