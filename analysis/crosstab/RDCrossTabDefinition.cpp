@@ -77,21 +77,17 @@ RDCrossTabCell* crossTabCell(RDGridCell* cell)
     return dynamic_cast<RDCrossTabCell*>(cell);
 }
 
-} // namespace
-
-RDCrossTabDefinition::RDCrossTabDefinition(RDCrossTabStyle* style)
-{
-    setStyle(style);
-}
-
-namespace {
-
 RDSummaryFieldDefinition* crossTabSummaryModel(RDFieldDefinition* field)
 {
     return dynamic_cast<RDSummaryFieldDefinition*>(field);
 }
 
 } // namespace
+
+RDCrossTabDefinition::RDCrossTabDefinition(RDCrossTabStyle* style)
+{
+    setStyle(style);
+}
 
 RDCrossTabDefinition::~RDCrossTabDefinition()
 {

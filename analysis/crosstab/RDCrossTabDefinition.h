@@ -139,8 +139,9 @@ public:
     // grouping n.
     int32_t countBaseLevels(uint32_t direction) const override;
     RDFieldDefinition* getBaseLevelField(uint32_t direction, int32_t level) const override;
-    // Found or made by the report's field manager, claimed by this
-    // cross-tab; 14596 as for addSummary.
+    // Found or made by the report's field manager as a summary of a
+    // cross-tab, which this one claims only once it shows it; 14596 as for
+    // addSummary.
     [[nodiscard]] uint32_t createGridSummary(RDFieldDefinition* field, int32_t operation,
         RDSummaryFieldDefinition*& summary) override;
     // resetSummaryFormats for each position the summary takes; nothing
