@@ -28,6 +28,7 @@
 
 #include <memory>
 
+class RDSpecialVarFieldDefinition;
 class RDTextObject;
 
 class RDTextObjectProxy : public RDReportObjectProxy {
@@ -296,6 +297,12 @@ private:
     // A designer member that does nothing: E_POINTER for an orphan, else
     // S_OK.
     HRESULT answerWithoutEffect();
+    // The report's special-variable field of `kind`, made when it has none:
+    // E_INVALIDARG for a kind LMSpecialVarType does not name (the field
+    // manager would make a field of it), a field-manager status with
+    // `errorIid`.
+    static HRESULT findSpecialVarField(RDTextObject& object, LMSpecialVarType kind, REFIID errorIid,
+        RDSpecialVarFieldDefinition*& field);
     // Builds the editor's text and runs it as one undoable command.
     HRESULT saveEditorText(RVTextEditor& editor, RDTextObject& object, RDReportDocument& document);
     HRESULT deactivate(bool save);

@@ -15,6 +15,21 @@ HRESULT RDTextObjectProxy::answerWithoutEffect()
     return runEditing([](RDTextObject&, RDReportDocument&) { return S_OK; });
 }
 
+HRESULT RDTextObjectProxy::findSpecialVarField(RDTextObject& object, LMSpecialVarType kind, REFIID errorIid,
+    RDSpecialVarFieldDefinition*& field)
+{
+    field = nullptr;
+    if (kind < lmSVTPrintDate || kind > lmSVTPageNofM)
+        return E_INVALIDARG;
+    RDReportDefinition* definition = object.getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    if (!fields)
+        return E_POINTER;
+    if (const uint32_t status = fields->createSpecialVarField(static_cast<uint32_t>(kind), field))
+        return SetAutomationErrorFromStatus(errorIid, status);
+    return field ? S_OK : E_OUTOFMEMORY;
+}
+
 HRESULT RDTextObjectProxy::XDesignerTextObject::QueryInterface(REFIID iid, void** object)
 {
     return outer()->queryInterfaceAndLock(iid, object);
@@ -134,15 +149,9 @@ HRESULT RDTextObjectProxy::XDesignerTextObject::insertEmbeddedField(LONG, IField
 HRESULT RDTextObjectProxy::XDesignerTextObject::insertSpecialVarField(LONG hWnd, LMSpecialVarType specialVarType)
 {
     return outer()->runEditing([&](RDTextObject& object, RDReportDocument&) {
-        RDReportDefinition* definition = object.getReportDefinition();
-        auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
-        if (!fields)
-            return E_POINTER;
         RDSpecialVarFieldDefinition* special = nullptr;
-        if (const uint32_t status = fields->createSpecialVarField(static_cast<uint32_t>(specialVarType), special))
-            return SetAutomationErrorFromStatus(IID_IDTextObject, status);
-        if (!special)
-            return E_OUTOFMEMORY;
+        if (const HRESULT found = findSpecialVarField(object, specialVarType, IID_IDTextObject, special); FAILED(found))
+            return found;
         IFieldDefinition* field = nullptr;
         if (const HRESULT asked = special->queryProxyInterface(IID_IFieldDefinition, reinterpret_cast<void**>(&field));
             FAILED(asked))

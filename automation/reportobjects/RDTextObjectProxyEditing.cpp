@@ -6,7 +6,6 @@
 #include "commands/formats/RDSetTextObjectDefinitionCommand.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
-#include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
 #include "foundation/automation/AutomationResults.h"
 #include "foundation/errors/StatusCodes.h"
@@ -17,7 +16,6 @@
 #include "objects/text/RDTextObject.h"
 #include "platform/com/ComPtr.h"
 #include "platform/user/FileDialogs.h"
-#include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
 #include "report/objects/RDObjectClipboard.h"
@@ -660,15 +658,10 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::performClear()
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::dropSpecialVarField(LMSpecialVarType specialVarType)
 {
     return outer()->runEditing([&](RDTextObject& object, RDReportDocument&) {
-        RDReportDefinition* definition = object.getReportDefinition();
-        auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
-        if (!fields)
-            return E_POINTER;
         RDSpecialVarFieldDefinition* special = nullptr;
-        if (const uint32_t status = fields->createSpecialVarField(static_cast<uint32_t>(specialVarType), special))
-            return SetAutomationErrorFromStatus(IID_IDEditTextObject, status);
-        if (!special)
-            return E_OUTOFMEMORY;
+        if (const HRESULT found = findSpecialVarField(object, specialVarType, IID_IDEditTextObject, special);
+            FAILED(found))
+            return found;
         VARIANT field;
         VariantInit(&field);
         field.vt = VT_DISPATCH;

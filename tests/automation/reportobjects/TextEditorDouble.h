@@ -6,6 +6,7 @@
 // would in the real editor. It keeps the text runs of a loaded definition
 // in the definition's first font; loaded embedded fields are not kept.
 #include "automation/reportobjects/RVTextEditor.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDFieldElement.h"
 #include "objects/text/RDParagraph.h"
@@ -70,10 +71,11 @@ public:
         (void)definition->insertParagraph(new RDParagraph(nullptr), -1);
         (void)definition->appendTextWithFont(CString(text.c_str()), m_font, 0, 0, false);
         // The last position first: a field counts two characters.
-        for (auto field = fields.rbegin(); field != fields.rend(); ++field) {
-            auto* element = new RDFieldElement(field->second, m_font, 0);
+        for (size_t i = fields.size(); i-- > 0;) {
+            auto* element = new RDFieldElement(fields[i].second, m_font, 0);
+            element->getFieldFormat() = fieldFormats[i];
             element->addReference();
-            if (definition->insertFieldElementAt(element, field->first) != 0)
+            if (definition->insertFieldElementAt(element, fields[i].first) != 0)
                 element->releaseReference();
         }
         return definition;
@@ -115,9 +117,10 @@ public:
         caret = selectionEnd = std::min(caret, selectionEnd);
         undoKinds.push_back(CutUndo);
     }
-    void insertField(RDFieldDefinition* field, const RDFontColour*, const RDFieldFormat&) override
+    void insertField(RDFieldDefinition* field, const RDFontColour*, const RDFieldFormat& format) override
     {
         fields.emplace_back(static_cast<int32_t>(caret), field);
+        fieldFormats.emplace_back(format);
     }
     RDFieldDefinition* getSelectedField() const override { return nullptr; }
     int32_t getAlignment() const override { return alignment; }
@@ -169,6 +172,8 @@ public:
     size_t caret = 0;
     size_t selectionEnd = 0;
     std::vector<std::pair<int32_t, RDFieldDefinition*>> fields;
+    // The format each field was inserted with.
+    std::vector<RDFieldFormat> fieldFormats;
     std::vector<int32_t> undoKinds;
     std::vector<UINT> pastedFormats;
     RECT createdClient{};
