@@ -605,13 +605,6 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::stopTracking()
     });
 }
 
-HRESULT RDTextObjectProxy::XDesignerEditTextObject::formatText(LONG)
-{
-    // The text format sheet comes with the designer's dialogs; until then
-    // it answers as a cancelled sheet.
-    return outer()->answerWithoutEffect();
-}
-
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::hasEmbeddedFieldSelected(VARIANT_BOOL* pBool, BSTR* pFieldName)
 {
     return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
@@ -625,12 +618,6 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::hasEmbeddedFieldSelected(VAR
         *pBool = field ? VARIANT_TRUE : VARIANT_FALSE;
         return field ? ReturnBstr(pFieldName, field->getFormulaName()) : S_OK;
     });
-}
-
-HRESULT RDTextObjectProxy::XDesignerEditTextObject::formatEmbeddedField(LONG)
-{
-    // As formatText: the field element's format sheets answer Cancel.
-    return outer()->answerWithoutEffect();
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canClear(VARIANT_BOOL* pBool)

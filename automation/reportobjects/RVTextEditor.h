@@ -106,6 +106,12 @@ public:
     virtual void insertField(RDFieldDefinition* field, const RDFontColour* font, const RDFieldFormat& format) = 0;
     // The field of the selected embedded field element; none.
     virtual RDFieldDefinition* getSelectedField() const = 0;
+    // The field format of the selected embedded field element, and its
+    // replacement; none, and nothing done, without one.
+    virtual const RDFieldFormat* getSelectedFieldFormat() const = 0;
+    virtual void setSelectedFieldFormat(const RDFieldFormat& format) = 0;
+    // The selection's text colour (0x00BBGGRR).
+    virtual void setSelectionColour(uint32_t colour) = 0;
     // LMAlignment of the selected paragraphs, -1 when they differ; the
     // setter takes 1 to 4 and ignores other values.
     virtual int32_t getAlignment() const = 0;

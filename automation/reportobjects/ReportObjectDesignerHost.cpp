@@ -35,6 +35,19 @@ int HeadlessReportObjectDesignerHost::runSubreportLinkDialog(HWND, RDReportDefin
     return IDCANCEL;
 }
 
+int HeadlessReportObjectDesignerHost::runTextFormatSheet(RDReportDocument&, const TextFormatSheetRequest&,
+    TextFormatSheetChanges&)
+{
+    ++m_dialogsAsked;
+    return IDCANCEL;
+}
+
+int HeadlessReportObjectDesignerHost::runFieldElementFormatSheet(HWND, RDReportDefinition&, int32_t, RDFieldFormat&)
+{
+    ++m_dialogsAsked;
+    return IDCANCEL;
+}
+
 IReportObjectDesignerHost* SetReportObjectDesignerHost(IReportObjectDesignerHost* host)
 {
     IReportObjectDesignerHost* previous = installedReportObjectDesignerHost;

@@ -1,9 +1,11 @@
 #pragma once
 // The dialogs the designer's report-object interfaces (IDReportObject,
-// IDSubreportObject) open on one object: its Format Editor, the chart and
-// cross-tab experts and the subreport link dialog. They belong to the
+// IDSubreportObject, IDEditTextObject) open on one object: its Format
+// Editor, the chart and cross-tab experts, the subreport link dialog and
+// the format sheets of a text being edited in place. They belong to the
 // host's user interface; without a host installed, the headless default
 // counts what it was asked and cancels every one.
+#include "foundation/fonts/CSFontDescription.h"
 #include "platform/base/WinTypes.h"
 #include "platform/user/MessageBox.h"
 
@@ -12,11 +14,13 @@
 class CSCommand;
 class CrossTabDescription;
 class RDChartObject;
+class RDFieldFormat;
 class RDChartStyle;
 class RDReportDefinition;
 class RDReportDocument;
 class RDReportObject;
 class RDSubreportObject;
+class RDTextObject;
 
 // The Format Editor sheet that opens for an object, by its kind.
 enum class ReportObjectSheet : int32_t {
@@ -48,6 +52,32 @@ struct ChartExpertPlace {
     bool header = true;
 };
 
+// The text format sheet (VTextFormatSheet) over the selection of a text
+// object's in-place editor: in text mode for the text, in field mode for a
+// selected string or memo field element.
+enum class TextFormatSheetMode : int32_t {
+    Text,
+    Field,
+};
+
+struct TextFormatSheetRequest {
+    TextFormatSheetMode mode = TextFormatSheetMode::Text;
+    RDTextObject* object = nullptr;
+    HWND owner = nullptr;
+    // "Text Format".
+    int32_t captionId = 17008;
+};
+
+// What the user set on the text format sheet: the font attributes the
+// description's mask names, the colour (0x00BBGGRR) when `setsColour`, and
+// an LMAlignment (1 to 4) of the selected paragraphs unless 0.
+struct TextFormatSheetChanges {
+    CSFontDescription font;
+    bool setsColour = false;
+    uint32_t colour = 0;
+    int32_t alignment = 0;
+};
+
 class IReportObjectDesignerHost {
 public:
     virtual ~IReportObjectDesignerHost() = default;
@@ -66,6 +96,15 @@ public:
     // carries the new links (none when nothing changed), else IDCANCEL.
     virtual int runSubreportLinkDialog(HWND owner, RDReportDefinition& definition, RDSubreportObject& subreport,
         CSCommand*& command) = 0;
+    // Runs the text format sheet: IDOK with `changes` what the user set,
+    // else IDCANCEL.
+    virtual int runTextFormatSheet(RDReportDocument& document, const TextFormatSheetRequest& request,
+        TextFormatSheetChanges& changes) = 0;
+    // Runs the field-element format sheet (VFieldElementFormatSheet) on
+    // `format` (a copy the caller owns) for a field of `valueType`: IDOK
+    // with it changed, else IDCANCEL.
+    virtual int runFieldElementFormatSheet(HWND owner, RDReportDefinition& definition, int32_t valueType,
+        RDFieldFormat& format) = 0;
 };
 
 class HeadlessReportObjectDesignerHost : public IReportObjectDesignerHost {
@@ -77,6 +116,10 @@ public:
     int runCrossTabExpert(HWND owner, RDReportDefinition& definition, CrossTabDescription& description) override;
     int runSubreportLinkDialog(HWND owner, RDReportDefinition& definition, RDSubreportObject& subreport,
         CSCommand*& command) override;
+    int runTextFormatSheet(RDReportDocument& document, const TextFormatSheetRequest& request,
+        TextFormatSheetChanges& changes) override;
+    int runFieldElementFormatSheet(HWND owner, RDReportDefinition& definition, int32_t valueType,
+        RDFieldFormat& format) override;
 
     int dialogsAsked() const { return m_dialogsAsked; }
 

@@ -6,6 +6,7 @@
 // would in the real editor. It keeps the text runs of a loaded definition
 // in the definition's first font; loaded embedded fields are not kept.
 #include "automation/reportobjects/RVTextEditor.h"
+#include "foundation/fonts/FontManager.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDFieldElement.h"
@@ -13,6 +14,8 @@
 #include "objects/text/RDParagraphElement.h"
 #include "objects/text/RDTextDefinition.h"
 #include "platform/user/ClipboardFormats.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/document/RDReportDocument.h"
 
 #include <algorithm>
 #include <string>
@@ -52,8 +55,10 @@ public:
                 text += u'\n';
             for (int32_t e = 0; e < paragraph->getElementCount(); ++e) {
                 const RDParagraphElement* element = paragraph->getElement(e);
-                if (!m_font)
+                if (!m_font) {
                     m_font = element->getFontColour().getFont();
+                    m_colour = element->getFontColour().getColour();
+                }
                 if (element->isTextElement()) {
                     const CString run = element->getText();
                     text += std::u16string(run.GetString(), run.GetLength());
@@ -68,8 +73,11 @@ public:
     {
         auto* definition = new RDTextDefinition;
         definition->addUse();
-        (void)definition->insertParagraph(new RDParagraph(nullptr), -1);
-        (void)definition->appendTextWithFont(CString(text.c_str()), m_font, 0, 0, false);
+        auto* paragraph = new RDParagraph(nullptr);
+        if (alignmentSet)
+            paragraph->setHorAlignment(alignment);
+        (void)definition->insertParagraph(paragraph, -1);
+        (void)definition->appendTextWithFont(CString(text.c_str()), m_font, m_colour, 0, false);
         // The last position first: a field counts two characters.
         for (size_t i = fields.size(); i-- > 0;) {
             auto* element = new RDFieldElement(fields[i].second, m_font, 0);
@@ -122,9 +130,30 @@ public:
         fields.emplace_back(static_cast<int32_t>(caret), field);
         fieldFormats.emplace_back(format);
     }
-    RDFieldDefinition* getSelectedField() const override { return nullptr; }
+    // A field is selected when the selection spans its two characters.
+    RDFieldDefinition* getSelectedField() const override
+    {
+        const int selected = selectedFieldIndex();
+        return selected < 0 ? nullptr : fields[static_cast<size_t>(selected)].second;
+    }
+    const RDFieldFormat* getSelectedFieldFormat() const override
+    {
+        const int selected = selectedFieldIndex();
+        return selected < 0 ? nullptr : &fieldFormats[static_cast<size_t>(selected)];
+    }
+    void setSelectedFieldFormat(const RDFieldFormat& format) override
+    {
+        if (const int selected = selectedFieldIndex(); selected >= 0)
+            fieldFormats[static_cast<size_t>(selected)] = format;
+    }
+    // The double's text has one colour and one font.
+    void setSelectionColour(uint32_t colour) override { m_colour = colour; }
     int32_t getAlignment() const override { return alignment; }
-    void setAlignment(int32_t value) override { alignment = value; }
+    void setAlignment(int32_t value) override
+    {
+        alignment = value;
+        alignmentSet = true;
+    }
     void toggleBold() override { ++toggles; }
     void toggleItalic() override { ++toggles; }
     void toggleUnderline() override { ++toggles; }
@@ -141,6 +170,11 @@ public:
     {
         selectionFont = description;
         ++fontApplications;
+        RDReportDefinition* report = m_document ? m_document->getReportDefinition() : nullptr;
+        FontManager* fonts = report ? report->getFontManager() : nullptr;
+        if (fonts && m_font && description.has(CSFontDescription::Face) && description.has(CSFontDescription::Size))
+            if (LogicalFont* font = fonts->getFont(description.faceName, 0x20, 2, description.size, 0, 0, 0, 400))
+                m_font = font;
     }
 
     // What a user does in the window.
@@ -185,6 +219,7 @@ public:
     bool focused = false;
     bool dropTargetRevoked = false;
     int32_t alignment = 1;
+    bool alignmentSet = false;
     int toggles = 0;
     int keysHandled = 0;
     int fontApplications = 0;
@@ -214,8 +249,18 @@ protected:
 
 private:
     size_t selectionLength() const { return caret > selectionEnd ? caret - selectionEnd : selectionEnd - caret; }
+    int selectedFieldIndex() const
+    {
+        const size_t start = std::min(caret, selectionEnd);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (selectionLength() == 2 && static_cast<size_t>(fields[i].first) == start)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
 
     RDReportDocument* m_document = nullptr;
     RVTextEditSink* m_sink = nullptr;
     LogicalFont* m_font = nullptr;
+    uint32_t m_colour = 0;
 };
