@@ -7,6 +7,7 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/commands/CSCommandHistory.h"
+#include "objects/formats/fieldformats/RDNumericFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "tests/automation/reportobjects/ReportObjectKindsFixture.h"
 #include "tests/automation/reportobjects/TextEditorDouble.h"
