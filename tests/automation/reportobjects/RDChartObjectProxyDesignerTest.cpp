@@ -346,11 +346,11 @@ TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartExpertLetsGoOfTheFontObjec
     ComPtr<IDReportObject> object;
     ASSERT_EQ(chart->QueryInterface(IID_IDReportObject, reinterpret_cast<void**>(object.out())), S_OK);
     const auto titleFont = [&] {
-        IUnknown* font = nullptr;
+        IFontDisp* font = nullptr;
         EXPECT_EQ(chart->get_TitleFont(&font), S_OK);
-        return ComPtr<IUnknown>::adopt(font);
+        return ComPtr<IFontDisp>::adopt(font);
     };
-    const auto pointsOf = [](const ComPtr<IUnknown>& font) {
+    const auto pointsOf = [](const ComPtr<IFontDisp>& font) {
         CY size{};
         const ComPtr<IFont> face = ComPtr<IFont>::query(font.get(), IID_IFont);
         EXPECT_TRUE(face);
@@ -359,7 +359,7 @@ TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartExpertLetsGoOfTheFontObjec
         }
         return size.int64 / 10000;
     };
-    const ComPtr<IUnknown> before = titleFont();
+    const ComPtr<IFontDisp> before = titleFont();
     ASSERT_TRUE(before);
     ASSERT_NE(pointsOf(before), ChartDesignExpertTitleTwips / 20);
     expert.answer = IDCANCEL;
@@ -368,7 +368,7 @@ TEST_F(RDChartObjectProxyDesignerTest, AConfirmedChartExpertLetsGoOfTheFontObjec
 
     expert.answer = IDOK;
     ASSERT_EQ(object->formatChart(ChartDesignParentWindow), S_OK);
-    const ComPtr<IUnknown> after = titleFont();
+    const ComPtr<IFontDisp> after = titleFont();
     ASSERT_TRUE(after);
     EXPECT_NE(after.get(), before.get()) << "the font object of the old style is let go";
     EXPECT_EQ(pointsOf(after), ChartDesignExpertTitleTwips / 20) << "the new one shows the new style's font";
