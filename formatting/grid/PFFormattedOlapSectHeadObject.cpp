@@ -142,14 +142,15 @@ uint16_t PFFormattedOlapSectHeadObject::getExtraOption() const
     return headingObject ? headingObject->getExtraOption() : 0;
 }
 
-void PFFormattedOlapSectHeadObject::removeRow(PFFormattedSectHeadRow* row)
+bool PFFormattedOlapSectHeadObject::removeRow(PFFormattedSectHeadRow* row)
 {
     for (int32_t i = 0; i < rows.getSize(); ++i)
         if (rows.at(i) == row) {
             rows.removeAt(i);
             delete row;
-            return;
+            break;
         }
+    return true;
 }
 
 uint32_t PFFormattedOlapSectHeadObject::formatHeading(uint16_t& discard, int32_t rightEdge, int32_t bottomLimit,

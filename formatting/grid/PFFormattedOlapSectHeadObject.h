@@ -137,8 +137,9 @@ public:
     void alignTextObjects(const PFFormattedReportObjectBase* object);
     // The rows holding matches, in reading order; whether any matched.
     uint16_t collectFindEntities(PFFormattedGridEntityList& list, const CString& text, int32_t a, int32_t b);
-    // Takes the row out of `rows` and deletes it.
-    void removeRow(PFFormattedSectHeadRow* row);
+    // Takes the row out of `rows` and deletes it; a row not in `rows` is
+    // left alone. Always true.
+    bool removeRow(PFFormattedSectHeadRow* row);
     void deleteRows() { rows.deleteElements(); }
 
     RDOlapGridSectionHeadingObject* getHeadingObject() const { return headingObject; }

@@ -8,6 +8,13 @@
 struct DateTimePair {
     int32_t date = -1; // day number
     int32_t time = -1; // seconds since midnight
+
+    bool operator==(const DateTimePair& other) const { return date == other.date && time == other.time; }
+    // The dates first, then the times; signed, so the unset -1 sorts first.
+    bool operator>(const DateTimePair& other) const
+    {
+        return date > other.date || (date == other.date && time > other.time);
+    }
 };
 
 // Moves whole days between the parts until the time lies in 0 to 86399,

@@ -103,7 +103,12 @@ public:
     void setSizeLocked(uint16_t flag) { m_sizeLocked = flag; }
     void setRepositoryLockedFlag(uint16_t flag) { m_repositoryLocked = flag; }
     void setSpareFlagA(uint16_t flag) { m_spareFlagA = flag; }
-    void setRepeatOnHorizontalPages(uint16_t flag) { m_spareFlagA = flag; }
+    // Stores the value and answers it; the set-mask's bit 12 is the caller's to set.
+    virtual uint16_t setRepeatOnHorizontalPages(uint16_t flag)
+    {
+        m_spareFlagA = flag;
+        return flag;
+    }
     void setSpareFlagB(uint16_t flag) { m_spareFlagB = flag; }
     void setSpareValue(uint32_t value) { m_spareValue = value; }
     void setDisplayString(const CString& text) { m_displayString = text; }

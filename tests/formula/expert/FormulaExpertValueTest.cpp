@@ -215,4 +215,26 @@ TEST(FormulaExpertValueTest, LiteralsAndCurrencyTextsWithoutTheSign)
     EXPECT_EQ(GetCurrencyFormulaTextWithoutSign(FormulaExpertNumberValue(250)).ToUtf8(), "2.50");
 }
 
+TEST(FormulaExpertValueTest, BoundTestsReadTheFlagBits)
+{
+    using namespace FormulaExpertBound;
+    const struct {
+        uint8_t flags;
+        bool lower, upper;
+    } cases[] = {
+        {LowerIncluded, true, false},
+        // No lower bound: bit 1 alone does not include it.
+        {NoLower | LowerIncluded, false, false},
+        {UpperIncluded, false, true},
+        {NoUpper | UpperIncluded | LowerIncluded, true, false},
+        {0, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.flags));
+        const FormulaExpertRangeValue value(number(1), number(5), c.flags);
+        EXPECT_EQ(value.includesLowerBound(), c.lower);
+        EXPECT_EQ(value.includesUpperBound(), c.upper);
+    }
+}
+
 } // namespace

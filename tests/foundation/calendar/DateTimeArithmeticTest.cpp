@@ -177,4 +177,29 @@ TEST(DateTimeArithmeticTest, SecondsToDayFraction)
     EXPECT_EQ(SecondsToDayFraction(-1), 0.0) << "no time is midnight";
 }
 
+TEST(DateTimeArithmeticTest, PairsCompareDateFirstThenTimeSigned)
+{
+    const struct {
+        DateTimePair a, b;
+        bool greater, equal;
+    } cases[] = {
+        {{5, 3}, {5, 2}, true, false},
+        {{5, 3}, {5, 3}, false, true},
+        {{5, 2}, {5, 3}, false, false},
+        {{-1, 9}, {0, 0}, false, false},
+        {{6, 0}, {5, 86399}, true, false},
+        {{0, 0}, {-1, -1}, true, false},
+        {{int32Min, 0}, {int32Max, 0}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.date << "," << c.a.time << " " << c.b.date << "," << c.b.time);
+        EXPECT_EQ(c.a > c.b, c.greater);
+        EXPECT_EQ(c.a == c.b, c.equal);
+        EXPECT_EQ(c.b == c.a, c.equal);
+        if (c.greater) {
+            EXPECT_FALSE(c.b > c.a);
+        }
+    }
+}
+
 } // namespace

@@ -595,4 +595,18 @@ TEST_F(ReportObjectFormatTest, TheFormatModelExchangeCarriesTheOptions)
     EXPECT_EQ(format.exportToFormatModel(nullptr), S_OK);
 }
 
+TEST_F(ReportObjectFormatTest, RepeatOnHorizontalPagesAnswersItsValueAndLeavesTheSetMask)
+{
+    Format format;
+    Instance& instance = format;
+    EXPECT_EQ(format.getRepeatOnHorizontalPages(), 0);
+    const uint32_t mask = format.getSetMask() & ~(1u << 12);
+    format.setSetMask(mask);
+    EXPECT_EQ(instance.setRepeatOnHorizontalPages(1), 1);
+    EXPECT_EQ(format.getRepeatOnHorizontalPages(), 1);
+    EXPECT_EQ(format.getSetMask(), mask);
+    EXPECT_EQ(instance.setRepeatOnHorizontalPages(0), 0);
+    EXPECT_EQ(format.getRepeatOnHorizontalPages(), 0);
+}
+
 } // namespace
