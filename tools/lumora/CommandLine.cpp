@@ -64,6 +64,7 @@
 #include "tools/lumora/pages/ExportCommands.h"
 #include "tools/lumora/pages/FontsCommand.h"
 #include "tools/lumora/pages/HitCommand.h"
+#include "tools/lumora/pages/HtmlPageCommand.h"
 #include "tools/lumora/pages/PageCommands.h"
 #include "tools/lumora/pages/PrintCommands.h"
 #include "tools/lumora/report/AreasCommand.h"
@@ -104,7 +105,7 @@ std::vector<const HostCommand*> HostCommands()
             &RunCommands(), &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(),
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
-            &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands()}) {
+            &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

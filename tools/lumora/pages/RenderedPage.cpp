@@ -60,9 +60,9 @@ HRESULT pageOfReport(RDReportDocument& document, uint32_t page, ComPtr<IPage>& f
 
 } // namespace
 
-int RenderPageAs(const CommandArguments& arguments, const std::string& format, int32_t page)
+int OpenRenderedPage(const CommandArguments& arguments, int32_t page, SupervisedReport& report,
+    ComPtr<IPage>& rendered)
 {
-    SupervisedReport report;
     if (const int code = report.open(arguments))
         return code;
     uint32_t count = 0;
@@ -77,13 +77,24 @@ int RenderPageAs(const CommandArguments& arguments, const std::string& format, i
     // Numbers written wide and CSS classes collected, as lumora epf writes
     // its pages.
     report.supervisor->setEncapsulationOption(EPOptionCssClass, PFPageExtras::CssClasses | PFPageExtras::WideNumbers);
+    if (const HRESULT result = pageOfReport(*report.run.document(), static_cast<uint32_t>(page), rendered);
+        FAILED(result)) {
+        ReportHostFailure(arguments.operand(0), SupervisorRequestStatus(result));
+        return 1;
+    }
+    return 0;
+}
+
+int RenderPageAs(const CommandArguments& arguments, const std::string& format, int32_t page)
+{
+    SupervisedReport report;
     ComPtr<IPage> rendered;
+    if (const int code = OpenRenderedPage(arguments, page, report, rendered))
+        return code;
     VARIANT bytes;
     VariantInit(&bytes);
-    HRESULT result = pageOfReport(*report.run.document(), static_cast<uint32_t>(page), rendered);
-    if (SUCCEEDED(result))
-        result = format == "epf" ? rendered->RenderEPF(lmUISafeArrayType, &bytes)
-                                 : rendered->RenderHTML(0, lmPlainPageStyle, lmToolbarRefreshButton, nullptr,
-                                     lmUISafeArrayType, &bytes);
+    const HRESULT result = format == "epf" ? rendered->RenderEPF(lmUISafeArrayType, &bytes)
+                                           : rendered->RenderHTML(0, lmPlainPageStyle, lmToolbarRefreshButton,
+                                               nullptr, lmUISafeArrayType, &bytes);
     return writeRendered(arguments, result, bytes);
 }
