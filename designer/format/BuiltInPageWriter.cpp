@@ -135,7 +135,8 @@ bool builtInReadJob(const uint8_t* source, const uint8_t* options, const uint8_t
         return false;
     std::string openGroupPath;
     job.links = Little32(options + TotallerLinks) != 0;
-    return builtInText(options, OpenGroupPath, true, openGroupPath) && builtInGroupPath(openGroupPath, job.openGroupPath);
+    return builtInText(options, OpenGroupPath, true, openGroupPath)
+        && builtInGroupPath(openGroupPath, job.openGroupPath);
 }
 
 // The HTML the job asks for; false when its source does not read.

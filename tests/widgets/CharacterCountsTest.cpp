@@ -17,7 +17,8 @@ namespace {
 // For each string: its UTF-16 units, then the units of its first n
 // characters for n = 0 to characters + 1, then the characters that end
 // within its first n units for n = 0 to units + 1.
-constexpr const char* characterCountsPython = R"(strings = ['a', '\U0001F600x', 'x\U0001F600', 'plain', '\U00010348\U0001F600\u00e9\U0010FFFF', '', '\u00e9\u4e2d']
+constexpr const char* characterCountsPython = R"(strings = ['a', '\U0001F600x', 'x\U0001F600', 'plain', '',
+           '\U00010348\U0001F600\u00e9\U0010FFFF', '\u00e9\u4e2d']
 for s in strings:
     data = s.encode('utf-16-le')
     units = [int.from_bytes(data[i:i + 2], 'little') for i in range(0, len(data), 2)]

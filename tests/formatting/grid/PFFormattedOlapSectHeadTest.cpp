@@ -403,4 +403,20 @@ TEST_F(OlapHeadingPageTest, AHeadingBesideLongerThanTheGridContinuesAloneWithThe
     EXPECT_EQ(formatted.getContentOffset().x, formatted.headingWidth);
 }
 
+TEST_F(OlapHeadingPageTest, RemovingARowDeletesItAndAnUnknownRowChangesNothing)
+{
+    const auto made = format(20000);
+    ASSERT_EQ(made->rows.getSize(), 3);
+    PFFormattedSectHeadRow* last = made->rows.at(2);
+    PFFormattedSectHeadRow* first = made->rows.at(0);
+    EXPECT_TRUE(made->removeRow(first));
+    ASSERT_EQ(made->rows.getSize(), 2);
+    EXPECT_EQ(made->rows.at(1), last);
+    // A row of another heading is not in the array: nothing changes.
+    const auto other = format(20000);
+    EXPECT_TRUE(made->removeRow(other->rows.at(0)));
+    EXPECT_EQ(made->rows.getSize(), 2);
+    EXPECT_EQ(other->rows.getSize(), 3);
+}
+
 } // namespace
