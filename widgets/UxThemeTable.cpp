@@ -1,41 +1,28 @@
 #include "widgets/UxThemeTable.h"
 
-void UxThemeTable::load()
-{
-    m_loaded = 1;
-}
-
 BOOL UxThemeTable::isThemed()
 {
     if (!m_loaded)
         load();
-    return m_isAppThemed && m_isAppThemed() > 0 ? TRUE : FALSE;
+    return FALSE;
 }
 
-HTHEME UxThemeTable::openThemeData(HWND window, LPCWSTR classList)
+HTHEME UxThemeTable::openThemeData(HWND, LPCWSTR)
 {
-    return isThemed() && m_openThemeData ? m_openThemeData(window, classList) : nullptr;
+    (void)isThemed();
+    return nullptr;
 }
 
-HRESULT UxThemeTable::closeThemeData(HTHEME theme)
+HRESULT UxThemeTable::closeThemeData(HTHEME)
 {
-    return isThemed() && m_closeThemeData ? m_closeThemeData(theme) : NothingDone;
+    (void)isThemed();
+    return NothingDone;
 }
 
-HRESULT UxThemeTable::drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
-    const RECT* clip)
+HRESULT UxThemeTable::drawThemeBackground(HTHEME, HDC, int, int, const RECT*, const RECT*)
 {
-    return isThemed() && m_drawThemeBackground ? m_drawThemeBackground(theme, dc, part, state, rect, clip)
-                                               : NothingDone;
-}
-
-void UxThemeTable::unload()
-{
-    m_openThemeData = nullptr;
-    m_closeThemeData = nullptr;
-    m_drawThemeBackground = nullptr;
-    m_isAppThemed = nullptr;
-    m_loaded = 0;
+    (void)isThemed();
+    return NothingDone;
 }
 
 UxThemeTable& getUxTheme()

@@ -56,6 +56,8 @@ TEST_F(ClassicThemeTest, FactoryIsClassicAndTheStylesAreOff)
     EXPECT_EQ(guideline->getBackColour(), 0xFFFFFFu);
 
     UxThemeTable& table = getUxTheme();
+    table.unload();
+    EXPECT_FALSE(table.loadAttempted());
     EXPECT_FALSE(table.isThemed());
     EXPECT_TRUE(table.loadAttempted());
     EXPECT_EQ(table.openThemeData(nullptr, u"BUTTON"), nullptr);
