@@ -64,7 +64,18 @@ FontManager::~FontManager()
 void FontManager::setPrinter(Printer* printer)
 {
     m_printer = printer;
-    realizeAll();
+    // A report just read has measured nothing: its context is made only when
+    // a font is.
+    if (!waitForPrinter(false))
+        realizeAll();
+}
+
+bool FontManager::waitForPrinter(bool everyWaiting)
+{
+    bool allWaiting = true;
+    for (int32_t i = 0; i < m_faces.getSize(); ++i)
+        allWaiting = m_faces.face(i)->waitForPrinter(m_printer, everyWaiting) && allWaiting;
+    return allWaiting;
 }
 
 bool FontManager::realizeAll()
@@ -95,15 +106,27 @@ TypeFace* FontManager::findOrAddFace(const CString& name, uint32_t family, uint3
     return face;
 }
 
+TypeFace* FontManager::faceForFont(const CString& faceName, uint32_t family, uint32_t pitch)
+{
+    TypeFace* face = findOrAddFace(faceName, family, pitch, 0);
+    if (!face)
+        ShowErrorCodeMessage(Status::UnknownFaceName);
+    return face;
+}
+
 LogicalFont* FontManager::getFont(const CString& faceName, uint32_t family, uint32_t pitch, int32_t size,
                                   uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight)
 {
-    TypeFace* face = findOrAddFace(faceName, family, pitch, 0);
-    if (!face) {
-        ShowErrorCodeMessage(Status::UnknownFaceName);
-        return nullptr;
-    }
-    return face->getFont(size, italic, underline, strikeOut, weight, m_printer);
+    TypeFace* face = faceForFont(faceName, family, pitch);
+    return face ? face->getFont(size, italic, underline, strikeOut, weight, m_printer) : nullptr;
+}
+
+LogicalFont* FontManager::getFontRealizedLater(const CString& faceName, uint32_t family, uint32_t pitch,
+                                               int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut,
+                                               uint16_t weight)
+{
+    TypeFace* face = faceForFont(faceName, family, pitch);
+    return face ? face->getFontRealizedLater(size, italic, underline, strikeOut, weight, m_printer) : nullptr;
 }
 
 LogicalFont* FontManager::getFontForLogFont(const LOGFONTW& logFont)
@@ -216,7 +239,7 @@ uint32_t FontManager::readFontRecord(CSRecordArchive& archive, LogicalFont*& fon
             return status;
     if (uint32_t status = archive.endRecordRead())
         return status;
-    font = getFont(faceName, family, pitch, size, italic, underline, strikeOut, weight);
+    font = getFontRealizedLater(faceName, family, pitch, size, italic, underline, strikeOut, weight);
     return Status::Ok;
 }
 
@@ -237,6 +260,6 @@ uint32_t FontManager::serialize(CSArchive& archive)
     m_printer = static_cast<Printer*>(printer);
     if (uint32_t status = m_faces.serialize(archive))
         return status;
-    realizeAll();
+    waitForPrinter(true);
     return Status::Ok;
 }

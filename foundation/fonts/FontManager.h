@@ -41,7 +41,9 @@ public:
     ~FontManager() override;
 
     Printer* getPrinter() const { return m_printer; }
-    // Stores the printer and realises every font on its reference device.
+    // Stores the printer. Fonts that wait to be measured wait for it; when
+    // some font was realised (or could not be), every font is realised on
+    // its reference device at once.
     void setPrinter(Printer* printer);
     // Realises every font of every face in order while the printer's port
     // has a context; false at the first failure, and without a context.
@@ -52,6 +54,11 @@ public:
     // font cannot be realised.
     LogicalFont* getFont(const CString& faceName, uint32_t family, uint32_t pitch, int32_t size, uint16_t italic,
                          uint16_t underline, uint16_t strikeOut, uint16_t weight);
+    // The shared font as getFont finds or makes it, but a new one is realised
+    // only when it is first measured or drawn; null when no face can be made
+    // (message 14405).
+    LogicalFont* getFontRealizedLater(const CString& faceName, uint32_t family, uint32_t pitch, int32_t size,
+                                      uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight);
     // lfHeight is taken as twips.
     LogicalFont* getFontForLogFont(const LOGFONTW& logFont);
     // Null unless all six properties are present.
@@ -65,15 +72,22 @@ public:
     // runs out.
     TypeFace* findOrAddFace(const CString& name, uint32_t family, uint32_t pitch, uint16_t value);
 
-    // Reads a font record (tag 8) and gives its font, which may be null
-    // when the font cannot be had; the status of the read.
+    // Reads a font record (tag 8) and gives its font, realised when first
+    // measured, which may be null when the font cannot be had; the status of
+    // the read.
     [[nodiscard]] uint32_t readFontRecord(CSRecordArchive& archive, LogicalFont*& font);
 
     // Legacy form, read only: a storing archive gives 14596. After the faces
-    // every font is realised.
+    // every font waits for the printer read with them.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
 
 private:
+    // findOrAddFace for a font; null (message 14405) when memory runs out.
+    TypeFace* faceForFont(const CString& faceName, uint32_t family, uint32_t pitch);
+    // Every face's waitForPrinter with the manager's printer; whether every
+    // font waits now.
+    bool waitForPrinter(bool everyWaiting);
+
     Printer* m_printer = nullptr;
     FaceArray m_faces;
 };

@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/TypeFace.h"
+#include "foundation/printers/Printer.h"
 #include "platform/com/OleFont.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
@@ -55,9 +56,26 @@ bool LogicalFont::matches(int32_t size, uint16_t italic, uint16_t underline, uin
            m_weight == weight;
 }
 
+bool LogicalFont::realizeWhenWaiting()
+{
+    Printer* printer = m_waitingPrinter;
+    if (!printer)
+        return true;
+    m_waitingPrinter = nullptr;
+    CSPort& port = printer->getPort();
+    return !HasRealizingContext(port) || realize(port);
+}
+
+LogicalFont& LogicalFont::realized() const
+{
+    auto& font = const_cast<LogicalFont&>(*this);
+    (void)font.realizeWhenWaiting();
+    return font;
+}
+
 CString LogicalFont::getActualFaceName() const
 {
-    if (!m_actualFaceName.IsEmpty())
+    if (!realized().m_actualFaceName.IsEmpty())
         return m_actualFaceName;
     return m_face ? m_face->getName() : CString();
 }
@@ -71,7 +89,7 @@ void LogicalFont::freeScriptCaches()
 void LogicalFont::getLogFont(LOGFONTW& logFont, bool useActualFace) const
 {
     logFont = LOGFONTW{};
-    logFont.lfHeight = m_height;
+    logFont.lfHeight = getHeight();
     logFont.lfWeight = m_weight;
     logFont.lfItalic = static_cast<BYTE>(m_italic);
     logFont.lfUnderline = static_cast<BYTE>(m_underline);
@@ -87,6 +105,7 @@ bool LogicalFont::realize(CSPort& port)
     // The port must not keep the device font that is about to go.
     if (port.getCurrentFont() == this)
         port.selectFont(nullptr, 0);
+    m_waitingPrinter = nullptr;
     freeScriptCaches();
     m_deviceFont.DeleteObject();
     m_actualFaceName.Empty();
@@ -151,7 +170,8 @@ bool LogicalFont::getFontDescription(CSFontDescription& description) const
 bool LogicalFont::getRealizedFontDescription(CSFontDescription& description) const
 {
     LOGFONTW logFont{};
-    if (!m_deviceFont.GetSafeHandle() || !m_deviceFont.GetLogFont(&logFont))
+    const CFont& deviceFont = getDeviceFont();
+    if (!deviceFont.GetSafeHandle() || !deviceFont.GetLogFont(&logFont))
         return false;
     description.mask = CSFontDescription::AllProperties;
     description.faceName = CString(logFont.lfFaceName);

@@ -4,6 +4,11 @@
 // measurement uses printer metrics. The metrics are kept in twips; screen
 // ports scale them (and the font) without measuring again.
 //
+// A font read with a report may wait for its printer: it is realised when it
+// is first measured or drawn, so that a run that never measures text neither
+// sets up the font catalogue nor makes the printer's context. Like the rest
+// of the font manager it is meant for one thread at a time.
+//
 // Holders keep a counted reference through assignFont; the face that owns
 // the font complains when it is destroyed while the count is not 0.
 #include "foundation/object/CSObject.h"
@@ -17,6 +22,7 @@
 class CSArchive;
 class CSPort;
 class CSRecordArchive;
+class Printer;
 class TypeFace;
 struct CSFontDescription;
 struct IFont;
@@ -51,37 +57,48 @@ public:
     // Whether size and the four style values are all these.
     bool matches(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight) const;
 
-    // Metrics in twips measured on the reference device (0 until realised).
-    int32_t getAscent() const { return m_ascent; }
-    int32_t getDescent() const { return m_descent; }
-    int32_t getHeight() const { return m_height; } // the cell height
-    int32_t getExternalLeading() const { return m_externalLeading; }
-    int32_t getAverageCharWidth() const { return m_averageCharWidth; }
-    int32_t getMaxCharWidth() const { return m_maxCharWidth; }
-    int32_t getCharSet() const { return m_charSet; }
+    // Metrics in twips measured on the reference device (0 until realised);
+    // a font waiting for its printer is realised first.
+    int32_t getAscent() const { return realized().m_ascent; }
+    int32_t getDescent() const { return realized().m_descent; }
+    int32_t getHeight() const { return realized().m_height; } // the cell height
+    int32_t getExternalLeading() const { return realized().m_externalLeading; }
+    int32_t getAverageCharWidth() const { return realized().m_averageCharWidth; }
+    int32_t getMaxCharWidth() const { return realized().m_maxCharWidth; }
+    int32_t getCharSet() const { return realized().m_charSet; }
     // The TMPF_DEVICE bit of the realised metrics.
-    int32_t getDeviceFontFlag() const { return m_deviceFontFlag; }
+    int32_t getDeviceFontFlag() const { return realized().m_deviceFontFlag; }
 
     // The font created for the reference device; holds no handle until the
     // font is realised.
-    CFont& getDeviceFont() { return m_deviceFont; }
-    const CFont& getDeviceFont() const { return m_deviceFont; }
+    CFont& getDeviceFont() { return realized().m_deviceFont; }
+    const CFont& getDeviceFont() const { return realized().m_deviceFont; }
     // The face the device used when it was not the one asked for, else the
     // face's own name.
     CString getActualFaceName() const;
     // Whether the device used another face than the one asked for.
-    bool isFaceSubstituted() const { return !m_actualFaceName.IsEmpty(); }
+    bool isFaceSubstituted() const { return !realized().m_actualFaceName.IsEmpty(); }
     // One of the two script caches of the script string layer (index below
     // ScriptCacheCount); freed whenever the font is realised again.
-    SCRIPT_CACHE* getScriptCache(uint32_t index) { return &m_scriptCaches[index]; }
+    SCRIPT_CACHE* getScriptCache(uint32_t index) { return &realized().m_scriptCaches[index]; }
+
+    // From now on the font is realised on the printer's port when it is first
+    // measured or drawn (once: a font that cannot be realised then stays
+    // unrealised). A null printer ends the wait.
+    void waitForPrinter(Printer* printer) { m_waitingPrinter = printer; }
+    // The printer the font waits for; null when it does not wait.
+    Printer* getWaitingPrinter() const { return m_waitingPrinter; }
+    // Realises a font that waits for its printer now; false only when the
+    // printer's context refuses it (the font then stays unrealised).
+    bool realizeWhenWaiting();
 
     // The font as a LOGFONT in twips: lfHeight the cell height metric, the
     // face (at most 31 characters) the actual one when asked for.
     void getLogFont(LOGFONTW& logFont, bool useActualFace) const;
     // Measures the font on the port's context and makes the device font
     // from what the device chose; a port that has this font selected gives
-    // it up first. False when the font cannot be created, selected or
-    // measured.
+    // it up first. The font no longer waits for a printer. False when the
+    // font cannot be created, selected or measured.
     bool realize(CSPort& port);
 
     // Mask 0xA000000F with the font's own values; false (description
@@ -101,6 +118,11 @@ public:
 
 private:
     void freeScriptCaches();
+    // The font itself, realised first when it waits for its printer.
+    // Realising fills in what the font already is (its metrics and device
+    // font), so the const getters may do it; fonts are made by their face,
+    // never as const objects.
+    LogicalFont& realized() const;
 
     uint16_t m_useCount = 0;
     TypeFace* m_face = nullptr;
@@ -120,6 +142,7 @@ private:
     CFont m_deviceFont;
     CString m_actualFaceName;
     SCRIPT_CACHE m_scriptCaches[ScriptCacheCount] = {};
+    Printer* m_waitingPrinter = nullptr;
 };
 
 // Makes slot hold font: nothing when it holds it already; else the old

@@ -154,7 +154,7 @@ LogicalFont* TypeFace::getFont(int32_t size, uint16_t italic, uint16_t underline
                                uint16_t weight, Printer* printer)
 {
     if (LogicalFont* font = findFont(size, italic, underline, strikeOut, weight))
-        return font;
+        return font->realizeWhenWaiting() ? font : nullptr;
     LogicalFont* font = addFont(size, italic, underline, strikeOut, weight);
     if (!font || !printer)
         return font;
@@ -162,6 +162,30 @@ LogicalFont* TypeFace::getFont(int32_t size, uint16_t italic, uint16_t underline
     if (!HasRealizingContext(port))
         return font;
     return font->realize(port) ? font : nullptr;
+}
+
+LogicalFont* TypeFace::getFontRealizedLater(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut,
+                                            uint16_t weight, Printer* printer)
+{
+    if (LogicalFont* font = findFont(size, italic, underline, strikeOut, weight))
+        return font;
+    LogicalFont* font = addFont(size, italic, underline, strikeOut, weight);
+    if (font)
+        font->waitForPrinter(printer);
+    return font;
+}
+
+bool TypeFace::waitForPrinter(Printer* printer, bool everyWaiting)
+{
+    bool allWaiting = true;
+    for (int32_t i = 0; i < m_fonts.getSize(); ++i) {
+        LogicalFont* font = m_fonts.font(i);
+        if (everyWaiting || font->getWaitingPrinter())
+            font->waitForPrinter(printer);
+        else
+            allWaiting = false;
+    }
+    return allWaiting;
 }
 
 bool TypeFace::realizeFonts(CSPort& port)

@@ -46,12 +46,20 @@ public:
     // A new, unrealised font appended; null when memory runs out.
     LogicalFont* addFont(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight);
     // findFont, else a new font, realised on the printer's port when that
-    // has a context. Null when realising fails (the font stays here,
-    // unrealised) or memory runs out. The printer may be null.
+    // has a context (a found font waiting for its printer is realised
+    // then). Null when realising fails (the font stays here, unrealised) or
+    // memory runs out. The printer may be null.
     LogicalFont* getFont(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight,
                          Printer* printer);
+    // findFont, else a new font that waits for the printer to be realised
+    // when it is first measured or drawn; null when memory runs out.
+    LogicalFont* getFontRealizedLater(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut,
+                                      uint16_t weight, Printer* printer);
     // Realises every font in order; false at the first failure.
     bool realizeFonts(CSPort& port);
+    // The fonts waiting for a printer wait for this one instead, and with
+    // everyWaiting every font does; whether every font waits now.
+    bool waitForPrinter(Printer* printer, bool everyWaiting);
 
     // Legacy form, read only: a storing archive gives 14596.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;
