@@ -24,6 +24,19 @@ using exportnames::sameNoCase;
 
 namespace {
 
+struct Candidate {
+    std::string path;
+    std::string title; // upper case, without ".so"
+    ExportLibraryKind kind;
+};
+
+// A format library found in the folders but not loaded yet, and its place
+// among all that were found.
+struct UnprobedFormat {
+    size_t place = 0;
+    Candidate candidate;
+};
+
 struct ExportLibraryState {
     std::recursive_mutex lock;
     uint16_t listsBuilt = 0;
@@ -33,6 +46,11 @@ struct ExportLibraryState {
     std::unique_ptr<std::map<std::u16string, std::unique_ptr<ExportNameItem>>> destinationNames;
     uint16_t dialogNamesFilled = 0;
     std::vector<ExportLibraryFinding> findings;
+    // An export of one format loads only the libraries of that format; the
+    // others wait here until a complete list is asked for. The listed
+    // libraries' places keep the list in the order of discovery.
+    std::vector<UnprobedFormat> unprobedFormats;
+    std::vector<size_t> formatPlaces;
 };
 
 ExportLibraryState& state()
@@ -81,12 +99,6 @@ std::vector<std::string> folderFiles(const std::string& folder, std::initializer
     return names;
 }
 
-struct Candidate {
-    std::string path;
-    std::string title; // upper case, without ".so"
-    ExportLibraryKind kind;
-};
-
 bool listed(const std::vector<Candidate>& candidates, const std::string& title)
 {
     return std::any_of(
@@ -116,6 +128,88 @@ void addFinding(std::vector<ExportLibraryFinding>* findings, ExportLibraryFindin
 {
     if (findings)
         findings->push_back(std::move(finding));
+}
+
+// The format libraries of the folders in the order they are used; a name
+// found before and an older-prefix library whose format has a newer-prefix
+// one are findings.
+std::vector<Candidate> formatCandidates(const std::vector<std::string>& folders,
+    std::vector<ExportLibraryFinding>* findings)
+{
+    std::vector<Candidate> candidates;
+    // Newer names first, over all folders: a newer library of a format
+    // replaces the older one wherever either lies.
+    for (const std::string& folder : folders) {
+        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::Format}, findings, true)) {
+            const std::string title = titleOf(name);
+            if (listed(candidates, title)) {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::Format, false,
+                    "a library of this name was found first in another folder"});
+                continue;
+            }
+            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::Format});
+        }
+    }
+    for (const std::string& folder : folders) {
+        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::OlderFormat}, findings, false)) {
+            const std::string title = titleOf(name);
+            const std::string newer = "LMXF_" + title.substr(3);
+            if (listed(candidates, title) || listed(candidates, newer)) {
+                addFinding(findings, {folder + "/" + name, ExportLibraryKind::OlderFormat, false,
+                    listed(candidates, newer) ? "replaced by the library of its format under the lmxf_ prefix"
+                                              : "a library of this name was found first in another folder"});
+                continue;
+            }
+            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::OlderFormat});
+        }
+    }
+    return candidates;
+}
+
+// The wrapper of a format library with the wide entry points, else null;
+// the finding says which.
+std::unique_ptr<RXExportFormatDLL> probeFormat(const Candidate& candidate, uint32_t engineVersion,
+    std::vector<ExportLibraryFinding>* findings)
+{
+    ExportLibraryFinding finding{candidate.path, candidate.kind, false, std::string()};
+    std::unique_ptr<RXExportFormatDLL> wrapper;
+    if (void* handle = probe(candidate.path, finding)) {
+        const bool wide = dlsym(handle, "XRFInitializeW") != nullptr;
+        dlclose(handle);
+        if (wide) {
+            wrapper.reset(new (std::nothrow) RXExportFormatDLLW(CString(FromUtf8(candidate.path)), engineVersion));
+            finding.used = wrapper != nullptr;
+        } else {
+            finding.why = "has no wide entry points (XRFInitializeW)";
+        }
+    }
+    addFinding(findings, std::move(finding));
+    return wrapper;
+}
+
+// The file titles a format name is found under: its own, the oldest prefix
+// read as XPF, and an XPF title's newer lmxf_ form.
+std::vector<std::u16string> formatTitlesOf(const std::u16string& name)
+{
+    std::u16string title = fileTitle(name);
+    if (startsNoCase(title, u"xrf"))
+        title = u"XPF" + title.substr(3);
+    std::vector<std::u16string> titles{title};
+    if (startsNoCase(title, u"xpf"))
+        titles.push_back(u"lmxf_" + title.substr(3));
+    return titles;
+}
+
+std::u16string wrapperTitle(const CSDLL& library)
+{
+    CString title;
+    library.getFileTitle(title);
+    return title.str();
+}
+
+bool hasTitle(const std::vector<std::u16string>& titles, const std::u16string& title)
+{
+    return std::any_of(titles.begin(), titles.end(), [&](const std::u16string& each) { return sameNoCase(each, title); });
 }
 
 } // namespace
@@ -175,50 +269,9 @@ bool GetDestinationEntries(RXExportDestinationDLL& library, std::vector<ExportLi
 void BuildExportFormatDLLList(RXExportFormatDLLList& list, uint32_t engineVersion,
     const std::vector<std::string>& folders, std::vector<ExportLibraryFinding>* findings)
 {
-    std::vector<Candidate> candidates;
-    // Newer names first, over all folders: a newer library of a format
-    // replaces the older one wherever either lies.
-    for (const std::string& folder : folders) {
-        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::Format}, findings, true)) {
-            const std::string title = titleOf(name);
-            if (listed(candidates, title)) {
-                addFinding(findings, {folder + "/" + name, ExportLibraryKind::Format, false,
-                    "a library of this name was found first in another folder"});
-                continue;
-            }
-            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::Format});
-        }
-    }
-    for (const std::string& folder : folders) {
-        for (const std::string& name : folderFiles(folder, {ExportLibraryKind::OlderFormat}, findings, false)) {
-            const std::string title = titleOf(name);
-            const std::string newer = "LMXF_" + title.substr(3);
-            if (listed(candidates, title) || listed(candidates, newer)) {
-                addFinding(findings, {folder + "/" + name, ExportLibraryKind::OlderFormat, false,
-                    listed(candidates, newer) ? "replaced by the library of its format under the lmxf_ prefix"
-                                              : "a library of this name was found first in another folder"});
-                continue;
-            }
-            candidates.push_back({folder + "/" + name, title, ExportLibraryKind::OlderFormat});
-        }
-    }
-    for (const Candidate& candidate : candidates) {
-        ExportLibraryFinding finding{candidate.path, candidate.kind, false, std::string()};
-        if (void* handle = probe(candidate.path, finding)) {
-            const bool wide = dlsym(handle, "XRFInitializeW") != nullptr;
-            dlclose(handle);
-            if (wide) {
-                auto wrapper = std::unique_ptr<RXExportFormatDLLW>(
-                    new (std::nothrow) RXExportFormatDLLW(CString(FromUtf8(candidate.path)), engineVersion));
-                if (wrapper) {
-                    list.push_back(std::move(wrapper));
-                    finding.used = true;
-                }
-            } else {
-                finding.why = "has no wide entry points (XRFInitializeW)";
-            }
-        }
-        addFinding(findings, std::move(finding));
+    for (const Candidate& candidate : formatCandidates(folders, findings)) {
+        if (std::unique_ptr<RXExportFormatDLL> wrapper = probeFormat(candidate, engineVersion, findings))
+            list.push_back(std::move(wrapper));
     }
 }
 
@@ -264,12 +317,54 @@ void BuildExportDestinationDLLList(RXExportDestinationDLLList& list, uint32_t en
     }
 }
 
-uint32_t BuildExportLibraryLists()
+namespace {
+
+// Probes the waiting format libraries under one of `titles` (all of them
+// when null) and lists those that can be used in their place.
+void probeWaitingFormats(ExportLibraryState& s, const std::vector<std::u16string>* titles)
+{
+    std::vector<UnprobedFormat> waiting;
+    for (UnprobedFormat& each : s.unprobedFormats) {
+        if (titles && !hasTitle(*titles, FromUtf8(each.candidate.title))) {
+            waiting.push_back(std::move(each));
+            continue;
+        }
+        if (std::unique_ptr<RXExportFormatDLL> wrapper = probeFormat(each.candidate, XR_ENGINE_VERSION, &s.findings)) {
+            const auto at = std::upper_bound(s.formatPlaces.begin(), s.formatPlaces.end(), each.place);
+            const auto offset = at - s.formatPlaces.begin();
+            s.formatLibraries->insert(s.formatLibraries->begin() + offset, std::move(wrapper));
+            s.formatPlaces.insert(at, each.place);
+        }
+    }
+    s.unprobedFormats = std::move(waiting);
+}
+
+bool listsFormatTitled(const ExportLibraryState& s, const std::vector<std::u16string>& titles)
+{
+    return std::any_of(s.formatLibraries->begin(), s.formatLibraries->end(),
+        [&](const std::unique_ptr<RXExportFormatDLL>& library) { return hasTitle(titles, wrapperTitle(*library)); });
+}
+
+// Probes the waiting libraries under one of `titles`, and every other one
+// when none of them can be listed, so that a failure reads as it does for
+// the complete lists.
+void probeFormatsFor(ExportLibraryState& s, const std::vector<std::u16string>* titles)
+{
+    probeWaitingFormats(s, titles);
+    if (titles && !listsFormatTitled(s, *titles))
+        probeWaitingFormats(s, nullptr);
+}
+
+// BuildExportLibraryLists, probing only the format libraries under one of
+// `titles` when given (see probeFormatsFor).
+uint32_t buildLists(const std::vector<std::u16string>* titles)
 {
     ExportLibraryState& s = state();
     std::lock_guard guard(s.lock);
-    if (s.listsBuilt)
+    if (s.listsBuilt) {
+        probeFormatsFor(s, titles);
         return Status::Ok;
+    }
     s.formatLibraries.reset(new (std::nothrow) RXExportFormatDLLList());
     s.destinationLibraries.reset(new (std::nothrow) RXExportDestinationDLLList());
     if (!s.formatLibraries || !s.destinationLibraries) {
@@ -292,7 +387,11 @@ uint32_t BuildExportLibraryLists()
         ClearExportLibraryLists();
         return ReportError(ExportStatus::ListsNotBuilt, Status::MemoryFull);
     }
-    BuildExportFormatDLLList(*s.formatLibraries, XR_ENGINE_VERSION, folders, &s.findings);
+    s.unprobedFormats.clear();
+    s.formatPlaces.clear();
+    for (Candidate& candidate : formatCandidates(folders, &s.findings))
+        s.unprobedFormats.push_back({s.unprobedFormats.size(), std::move(candidate)});
+    probeFormatsFor(s, titles);
     const bool haveFormat = !s.formatNames->empty() || !s.formatLibraries->empty();
     const bool haveDestination = !s.destinationNames->empty() || !s.destinationLibraries->empty();
     if (haveFormat && haveDestination) {
@@ -303,6 +402,19 @@ uint32_t BuildExportLibraryLists()
     ClearExportLibraryLists();
     s.findings = std::move(findings);
     return ReportError(ExportStatus::ListsNotBuilt, ExportStatus::NoExportLibraries);
+}
+
+} // namespace
+
+uint32_t BuildExportLibraryLists()
+{
+    return buildLists(nullptr);
+}
+
+uint32_t BuildExportLibraryListsFor(const std::u16string& formatName)
+{
+    const std::vector<std::u16string> titles = formatTitlesOf(formatName);
+    return buildLists(&titles);
 }
 
 void ClearExportLibraryLists()
@@ -317,6 +429,8 @@ void ClearExportLibraryLists()
     s.destinationLibraries.reset();
     s.listsBuilt = 0;
     s.findings.clear();
+    s.unprobedFormats.clear();
+    s.formatPlaces.clear();
 }
 
 RXExportFormatDLLList* ExportFormatLibraries()
@@ -362,13 +476,6 @@ std::vector<std::pair<std::u16string, ExportNameItem>> nameItems(
             items.emplace_back(name, *item);
     }
     return items;
-}
-
-std::u16string wrapperTitle(const CSDLL& library)
-{
-    CString title;
-    library.getFileTitle(title);
-    return title.str();
 }
 
 } // namespace
@@ -431,19 +538,13 @@ uint16_t FindExportFormatLibrary(
         *library = nullptr;
     if (entry)
         *entry = ExportListEntry();
-    std::u16string title = fileTitle(name);
-    if (startsNoCase(title, u"xrf"))
-        title = u"XPF" + title.substr(3);
-    std::u16string newer;
-    if (startsNoCase(title, u"xpf"))
-        newer = u"lmxf_" + title.substr(3);
+    const std::vector<std::u16string> titles = formatTitlesOf(name);
     ExportLibraryState& s = state();
     std::lock_guard guard(s.lock);
     if (!s.formatLibraries)
         return 0;
     for (const auto& wrapper : *s.formatLibraries) {
-        const std::u16string own = wrapperTitle(*wrapper);
-        if (!sameNoCase(own, title) && (newer.empty() || !sameNoCase(own, newer)))
+        if (!hasTitle(titles, wrapperTitle(*wrapper)))
             continue;
         std::vector<ExportListEntry> entries;
         (void)GetFormatEntries(*wrapper, entries);
@@ -496,7 +597,7 @@ uint32_t FindExportLibraries(const std::u16string& formatName, uint32_t formatIn
     const std::u16string& destinationName, uint32_t destinationIndex, RXExportFormatDLL** formatLibrary,
     ExportListEntry* formatEntry, RXExportDestinationDLL** destinationLibrary, ExportListEntry* destinationEntry)
 {
-    if (BuildExportLibraryLists() != Status::Ok)
+    if (BuildExportLibraryListsFor(formatName) != Status::Ok)
         return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::ListsUnavailable);
     if (!FindExportFormatLibrary(formatName, formatIndex, formatLibrary, formatEntry)) {
         return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::NoSuchFormat);

@@ -54,6 +54,11 @@ struct ExportNameItem {
 // 14594 (no memory) or 30083 (no format or no destination found; nothing
 // is kept and the next call tries again).
 uint32_t BuildExportLibraryLists();
+// The same for an export of one format: only the format libraries that
+// FindExportFormatLibrary could give for the name are loaded, unless none of
+// them can be listed; the others are loaded, in their places, when the
+// complete lists are built.
+uint32_t BuildExportLibraryListsFor(const std::u16string& formatName);
 // Ends and unloads every library and forgets the lists and the name maps.
 void ClearExportLibraryLists();
 // The built lists (null before a successful build). Use them only while
@@ -84,9 +89,10 @@ uint16_t FindExportFormatLibrary(
     const std::u16string& name, uint32_t formatIndex, RXExportFormatDLL** library, ExportListEntry* entry);
 uint16_t FindExportDestinationLibrary(
     const std::u16string& name, uint32_t destinationIndex, RXExportDestinationDLL** library, ExportListEntry* entry);
-// Builds the lists and finds both libraries: 30090 with cause 30094 when
-// the lists cannot be built, 30090 with cause 30112 without the format;
-// a missing destination leaves its outputs null with result 0.
+// Builds the lists for the format and finds both libraries: 30090 with
+// cause 30094 when the lists cannot be built, 30090 with cause 30112
+// without the format; a missing destination leaves its outputs null with
+// result 0.
 uint32_t FindExportLibraries(const std::u16string& formatName, uint32_t formatIndex,
     const std::u16string& destinationName, uint32_t destinationIndex, RXExportFormatDLL** formatLibrary,
     ExportListEntry* formatEntry, RXExportDestinationDLL** destinationLibrary, ExportListEntry* destinationEntry);
