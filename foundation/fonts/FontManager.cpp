@@ -66,23 +66,34 @@ void FontManager::setPrinter(Printer* printer)
     m_printer = printer;
     // A report just read has measured nothing: its context is made only when
     // a font is.
-    if (!waitForPrinter(false))
+    if (!allFontsWaiting())
         realizeAll();
 }
 
-bool FontManager::waitForPrinter(bool everyWaiting)
+Printer* FontManager::printerForRealizing()
 {
-    bool allWaiting = true;
+    // Taken first: the check may set a printer, which realises fonts.
+    if (std::function<void()> check = std::move(m_printerCheck)) {
+        m_printerCheck = nullptr;
+        check();
+    }
+    return m_printer;
+}
+
+bool FontManager::allFontsWaiting() const
+{
     for (int32_t i = 0; i < m_faces.getSize(); ++i)
-        allWaiting = m_faces.face(i)->waitForPrinter(m_printer, everyWaiting) && allWaiting;
-    return allWaiting;
+        if (!m_faces.face(i)->allFontsWaiting())
+            return false;
+    return true;
 }
 
 bool FontManager::realizeAll()
 {
-    if (!m_printer)
+    Printer* printer = printerForRealizing();
+    if (!printer)
         return false;
-    CSPort& port = m_printer->getPort();
+    CSPort& port = printer->getPort();
     if (!HasRealizingContext(port))
         return false;
     for (int32_t i = 0; i < m_faces.getSize(); ++i)
@@ -118,7 +129,7 @@ LogicalFont* FontManager::getFont(const CString& faceName, uint32_t family, uint
                                   uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight)
 {
     TypeFace* face = faceForFont(faceName, family, pitch);
-    return face ? face->getFont(size, italic, underline, strikeOut, weight, m_printer) : nullptr;
+    return face ? face->getFont(size, italic, underline, strikeOut, weight, printerForRealizing()) : nullptr;
 }
 
 LogicalFont* FontManager::getFontRealizedLater(const CString& faceName, uint32_t family, uint32_t pitch,
@@ -126,7 +137,7 @@ LogicalFont* FontManager::getFontRealizedLater(const CString& faceName, uint32_t
                                                uint16_t weight)
 {
     TypeFace* face = faceForFont(faceName, family, pitch);
-    return face ? face->getFontRealizedLater(size, italic, underline, strikeOut, weight, m_printer) : nullptr;
+    return face ? face->getFontRealizedLater(size, italic, underline, strikeOut, weight, this) : nullptr;
 }
 
 LogicalFont* FontManager::getFontForLogFont(const LOGFONTW& logFont)
@@ -260,6 +271,7 @@ uint32_t FontManager::serialize(CSArchive& archive)
     m_printer = static_cast<Printer*>(printer);
     if (uint32_t status = m_faces.serialize(archive))
         return status;
-    waitForPrinter(true);
+    for (int32_t i = 0; i < m_faces.getSize(); ++i)
+        m_faces.face(i)->waitForRealizing(this);
     return Status::Ok;
 }

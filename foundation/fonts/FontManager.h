@@ -9,6 +9,7 @@
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
+#include <functional>
 
 class CSArchive;
 class CSRecordArchive;
@@ -41,10 +42,16 @@ public:
     ~FontManager() override;
 
     Printer* getPrinter() const { return m_printer; }
-    // Stores the printer. Fonts that wait to be measured wait for it; when
-    // some font was realised (or could not be), every font is realised on
-    // its reference device at once.
+    // Stores the printer. Fonts that wait to be measured are realised on it
+    // when they are; when some font was realised (or could not be), every
+    // font is realised on its reference device at once.
     void setPrinter(Printer* printer);
+    // Runs once, before the first font is realised (by getFont, realizeAll or
+    // a waiting font's first measurement): the owner settles the printer
+    // fonts are measured on, and may set another one.
+    void setPrinterCheck(std::function<void()> check) { m_printerCheck = std::move(check); }
+    // The printer fonts are realised on, once the printer check has run.
+    Printer* printerForRealizing();
     // Realises every font of every face in order while the printer's port
     // has a context; false at the first failure, and without a context.
     bool realizeAll();
@@ -84,10 +91,10 @@ public:
 private:
     // findOrAddFace for a font; null (message 14405) when memory runs out.
     TypeFace* faceForFont(const CString& faceName, uint32_t family, uint32_t pitch);
-    // Every face's waitForPrinter with the manager's printer; whether every
-    // font waits now.
-    bool waitForPrinter(bool everyWaiting);
+    // Whether every font of every face waits to be realised.
+    bool allFontsWaiting() const;
 
     Printer* m_printer = nullptr;
+    std::function<void()> m_printerCheck;
     FaceArray m_faces;
 };

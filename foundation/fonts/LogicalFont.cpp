@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/TypeFace.h"
+#include "foundation/fonts/FontManager.h"
 #include "foundation/printers/Printer.h"
 #include "platform/com/OleFont.h"
 #include "platform/gdi/DeviceContext.h"
@@ -58,10 +59,15 @@ bool LogicalFont::matches(int32_t size, uint16_t italic, uint16_t underline, uin
 
 bool LogicalFont::realizeWhenWaiting()
 {
-    Printer* printer = m_waitingPrinter;
+    FontManager* manager = m_waitingManager;
+    if (!manager)
+        return true;
+    // Still waiting while the manager settles its printer: a printer set
+    // meanwhile then leaves the waiting fonts to wait.
+    Printer* printer = manager->printerForRealizing();
+    m_waitingManager = nullptr;
     if (!printer)
         return true;
-    m_waitingPrinter = nullptr;
     CSPort& port = printer->getPort();
     return !HasRealizingContext(port) || realize(port);
 }
@@ -105,7 +111,7 @@ bool LogicalFont::realize(CSPort& port)
     // The port must not keep the device font that is about to go.
     if (port.getCurrentFont() == this)
         port.selectFont(nullptr, 0);
-    m_waitingPrinter = nullptr;
+    m_waitingManager = nullptr;
     freeScriptCaches();
     m_deviceFont.DeleteObject();
     m_actualFaceName.Empty();

@@ -22,7 +22,7 @@
 class CSArchive;
 class CSPort;
 class CSRecordArchive;
-class Printer;
+class FontManager;
 class TypeFace;
 struct CSFontDescription;
 struct IFont;
@@ -82,14 +82,13 @@ public:
     // ScriptCacheCount); freed whenever the font is realised again.
     SCRIPT_CACHE* getScriptCache(uint32_t index) { return &realized().m_scriptCaches[index]; }
 
-    // From now on the font is realised on the printer's port when it is first
-    // measured or drawn (once: a font that cannot be realised then stays
-    // unrealised). A null printer ends the wait.
-    void waitForPrinter(Printer* printer) { m_waitingPrinter = printer; }
-    // The printer the font waits for; null when it does not wait.
-    Printer* getWaitingPrinter() const { return m_waitingPrinter; }
-    // Realises a font that waits for its printer now; false only when the
-    // printer's context refuses it (the font then stays unrealised).
+    // From now on the font is realised on the manager's printer when it is
+    // first measured or drawn (once: a font that cannot be realised then
+    // stays unrealised). A null manager ends the wait.
+    void waitForRealizing(FontManager* manager) { m_waitingManager = manager; }
+    bool isWaitingForRealizing() const { return m_waitingManager != nullptr; }
+    // Realises a font that waits now; false only when the printer's context
+    // refuses it (the font then stays unrealised).
     bool realizeWhenWaiting();
 
     // The font as a LOGFONT in twips: lfHeight the cell height metric, the
@@ -97,7 +96,7 @@ public:
     void getLogFont(LOGFONTW& logFont, bool useActualFace) const;
     // Measures the font on the port's context and makes the device font
     // from what the device chose; a port that has this font selected gives
-    // it up first. The font no longer waits for a printer. False when the
+    // it up first. The font no longer waits to be realised. False when the
     // font cannot be created, selected or measured.
     bool realize(CSPort& port);
 
@@ -142,7 +141,7 @@ private:
     CFont m_deviceFont;
     CString m_actualFaceName;
     SCRIPT_CACHE m_scriptCaches[ScriptCacheCount] = {};
-    Printer* m_waitingPrinter = nullptr;
+    FontManager* m_waitingManager = nullptr;
 };
 
 // Makes slot hold font: nothing when it holds it already; else the old

@@ -165,27 +165,28 @@ LogicalFont* TypeFace::getFont(int32_t size, uint16_t italic, uint16_t underline
 }
 
 LogicalFont* TypeFace::getFontRealizedLater(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut,
-                                            uint16_t weight, Printer* printer)
+                                            uint16_t weight, FontManager* manager)
 {
     if (LogicalFont* font = findFont(size, italic, underline, strikeOut, weight))
         return font;
     LogicalFont* font = addFont(size, italic, underline, strikeOut, weight);
     if (font)
-        font->waitForPrinter(printer);
+        font->waitForRealizing(manager);
     return font;
 }
 
-bool TypeFace::waitForPrinter(Printer* printer, bool everyWaiting)
+void TypeFace::waitForRealizing(FontManager* manager)
 {
-    bool allWaiting = true;
-    for (int32_t i = 0; i < m_fonts.getSize(); ++i) {
-        LogicalFont* font = m_fonts.font(i);
-        if (everyWaiting || font->getWaitingPrinter())
-            font->waitForPrinter(printer);
-        else
-            allWaiting = false;
-    }
-    return allWaiting;
+    for (int32_t i = 0; i < m_fonts.getSize(); ++i)
+        m_fonts.font(i)->waitForRealizing(manager);
+}
+
+bool TypeFace::allFontsWaiting() const
+{
+    for (int32_t i = 0; i < m_fonts.getSize(); ++i)
+        if (!m_fonts.font(i)->isWaitingForRealizing())
+            return false;
+    return true;
 }
 
 bool TypeFace::realizeFonts(CSPort& port)

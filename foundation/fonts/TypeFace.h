@@ -9,6 +9,7 @@
 
 class CSArchive;
 class CSPort;
+class FontManager;
 class Printer;
 
 // Owns its fonts.
@@ -51,15 +52,16 @@ public:
     // memory runs out. The printer may be null.
     LogicalFont* getFont(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut, uint16_t weight,
                          Printer* printer);
-    // findFont, else a new font that waits for the printer to be realised
-    // when it is first measured or drawn; null when memory runs out.
+    // findFont, else a new font that waits to be realised on the manager's
+    // printer when it is first measured or drawn; null when memory runs out.
     LogicalFont* getFontRealizedLater(int32_t size, uint16_t italic, uint16_t underline, uint16_t strikeOut,
-                                      uint16_t weight, Printer* printer);
+                                      uint16_t weight, FontManager* manager);
     // Realises every font in order; false at the first failure.
     bool realizeFonts(CSPort& port);
-    // The fonts waiting for a printer wait for this one instead, and with
-    // everyWaiting every font does; whether every font waits now.
-    bool waitForPrinter(Printer* printer, bool everyWaiting);
+    // Every font waits to be realised on the manager's printer.
+    void waitForRealizing(FontManager* manager);
+    // Whether every font waits to be realised.
+    bool allFontsWaiting() const;
 
     // Legacy form, read only: a storing archive gives 14596.
     [[nodiscard]] uint32_t serialize(CSArchive& archive) override;

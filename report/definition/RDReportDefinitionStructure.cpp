@@ -120,6 +120,10 @@ uint32_t RDReportDefinition::endChangingStructure(uint16_t noRefresh)
 
     if (!noRefresh) {
         m_printerCheckPending = !getParentDefinition() && m_printer ? 1 : 0;
+        // Fonts read with the report wait to be measured; the first one
+        // measured settles the printer as asking for it does.
+        if (m_printerCheckPending && m_fontManager)
+            m_fontManager->setPrinterCheck([this] { replacePrinterIfNotReady(); });
         resnapGuidelines();
         removeAllGuidelines();
         for (int32_t i = 0; i < m_olapGridObjects.getSize(); ++i)

@@ -51,7 +51,7 @@ TEST_F(FontRealisationTest, AFontReadWaitsAndMakesNoContext)
     FontManager manager(&printer);
     LogicalFont* font = realisationRead(manager);
     ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->getWaitingPrinter(), &printer);
+    EXPECT_TRUE(font->isWaitingForRealizing());
     EXPECT_EQ(printer.getReadyPort(), nullptr);
     // What the font is needs no realising.
     CSFontDescription description;
@@ -61,7 +61,7 @@ TEST_F(FontRealisationTest, AFontReadWaitsAndMakesNoContext)
 
     EXPECT_GT(font->getHeight(), 240);
     EXPECT_NE(printer.getReadyPort(), nullptr);
-    EXPECT_EQ(font->getWaitingPrinter(), nullptr);
+    EXPECT_FALSE(font->isWaitingForRealizing());
     EXPECT_NE(font->getDeviceFont().GetSafeHandle(), nullptr);
     EXPECT_TRUE(boxes().empty());
 }
@@ -109,9 +109,9 @@ TEST_F(FontRealisationTest, EveryMeasurementRealisesAWaitingFont)
         FontManager manager(&printer);
         LogicalFont* font = realisationRead(manager);
         ASSERT_NE(font, nullptr);
-        ASSERT_EQ(font->getWaitingPrinter(), &printer);
+        ASSERT_TRUE(font->isWaitingForRealizing());
         EXPECT_TRUE(c.measure(*font));
-        EXPECT_EQ(font->getWaitingPrinter(), nullptr);
+        EXPECT_FALSE(font->isWaitingForRealizing());
         EXPECT_NE(font->getDeviceFont().GetSafeHandle(), nullptr);
         EXPECT_NE(printer.getReadyPort(), nullptr);
     }
@@ -126,7 +126,7 @@ TEST_F(FontRealisationTest, SelectingAWaitingFontOnTheReferencePortRealisesIt)
     CSPort& port = printer.getPort();
     EXPECT_EQ(port.selectFont(font, 0), 1);
     EXPECT_EQ(port.getCurrentFont(), font);
-    EXPECT_EQ(font->getWaitingPrinter(), nullptr);
+    EXPECT_FALSE(font->isWaitingForRealizing());
     port.selectFont(nullptr, 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(FontRealisationTest, AWaitingFontTheContextRefusesStaysUnrealised)
     EXPECT_EQ(font->getCharSet(), 1);
     EXPECT_EQ(font->getDeviceFont().GetSafeHandle(), nullptr);
     // Tried once only.
-    EXPECT_EQ(font->getWaitingPrinter(), nullptr);
+    EXPECT_FALSE(font->isWaitingForRealizing());
     EXPECT_TRUE(font->realizeWhenWaiting());
     EXPECT_TRUE(boxes().empty());
 }
@@ -153,7 +153,7 @@ TEST_F(FontRealisationTest, GetFontRealisesAWaitingFontAndAnswersNullWhenItCanno
         LogicalFont* font = realisationRead(manager);
         ASSERT_NE(font, nullptr);
         EXPECT_EQ(manager.getFont(u"Liberation Sans", 0x20, 2, 240, 0, 0, 0, 400), font);
-        EXPECT_EQ(font->getWaitingPrinter(), nullptr);
+        EXPECT_FALSE(font->isWaitingForRealizing());
         EXPECT_NE(font->getDeviceFont().GetSafeHandle(), nullptr);
     }
     BrokenPrinter broken;
@@ -172,7 +172,7 @@ TEST_F(FontRealisationTest, AWaitingFontIsRealisedOnThePrinterSetLast)
     LogicalFont* font = realisationRead(manager, 200);
     ASSERT_NE(font, nullptr);
     manager.setPrinter(&high);
-    EXPECT_EQ(font->getWaitingPrinter(), &high);
+    EXPECT_TRUE(font->isWaitingForRealizing());
     EXPECT_EQ(low.getReadyPort(), nullptr);
     EXPECT_EQ(high.getReadyPort(), nullptr);
     LOGFONTW device{};
@@ -185,9 +185,51 @@ TEST_F(FontRealisationTest, AWaitingFontIsRealisedOnThePrinterSetLast)
     ASSERT_NE(waiting, nullptr);
     manager.setPrinter(&low);
     EXPECT_NE(low.getReadyPort(), nullptr);
-    EXPECT_EQ(waiting->getWaitingPrinter(), nullptr);
+    EXPECT_FALSE(waiting->isWaitingForRealizing());
     ASSERT_GT(font->getDeviceFont().GetLogFont(&device), 0);
     EXPECT_NEAR(device.lfHeight, -MulDiv(200, 96, 1440), 1);
+}
+
+TEST_F(FontRealisationTest, ThePrinterCheckRunsOnceBeforeTheFirstFontIsRealised)
+{
+    struct Case {
+        const char* what;
+        std::function<LogicalFont*(FontManager&)> realise;
+    };
+    const Case cases[] = {
+        {"a font asked for", [](FontManager& m) { return m.getFont(u"Liberation Sans", 0x20, 2, 200, 0, 0, 0, 400); }},
+        {"a waiting font measured",
+         [](FontManager& m) {
+             LogicalFont* font = realisationRead(m, 200);
+             return font && font->getHeight() > 0 ? font : nullptr;
+         }},
+        {"every font realised",
+         [](FontManager& m) {
+             LogicalFont* font = realisationRead(m, 200);
+             return m.realizeAll() ? font : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DisplayPrinter absent(96);
+        DisplayPrinter settled(600);
+        FontManager manager(&absent);
+        int checks = 0;
+        manager.setPrinterCheck([&] {
+            ++checks;
+            manager.setPrinter(&settled);
+        });
+        LogicalFont* font = c.realise(manager);
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(manager.getPrinter(), &settled);
+        EXPECT_EQ(absent.getReadyPort(), nullptr);
+        LOGFONTW device{};
+        ASSERT_GT(font->getDeviceFont().GetLogFont(&device), 0);
+        EXPECT_NEAR(device.lfHeight, -MulDiv(200, 600, 1440), 1);
+        EXPECT_NE(manager.getFont(u"Liberation Serif", 0, 0, 200, 0, 0, 0, 400), nullptr);
+        EXPECT_EQ(checks, 1);
+    }
 }
 
 } // namespace

@@ -571,4 +571,29 @@ TEST_F(StructureTest, APrinterIsCheckedOnlyOnceItIsAskedFor)
     }
 }
 
+TEST_F(StructureTest, AFontReadWithTheReportChecksThePrinterWhenFirstMeasured)
+{
+    auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
+    CountingAbsentPrinter* absentRaw = absent.get();
+    definition().setFontManager(nullptr);
+    definition().setOwnPrinter(std::move(absent));
+    definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+    FontManager* fonts = definition().getFontManager();
+    LogicalFont* font = fonts->getFontRealizedLater(u"Liberation Sans", FF_SWISS, VARIABLE_PITCH, 200, 0, 0, 0,
+                                                    LogicalFont::DefaultWeight);
+    ASSERT_NE(font, nullptr);
+    m_contextsAsked = 0;
+    ASSERT_EQ(definition().endChangingStructure(0), Status::Ok);
+    EXPECT_EQ(m_contextsAsked, 0);
+    EXPECT_EQ(definition().peekPrinter(), absentRaw);
+
+    // Measured on the ready printer that replaces the absent one.
+    EXPECT_GT(font->getHeight(), 200);
+    EXPECT_EQ(m_contextsAsked, 1);
+    EXPECT_NE(definition().peekPrinter(), absentRaw);
+    EXPECT_EQ(fonts->getPrinter(), definition().peekPrinter());
+    (void)definition().getPrinter();
+    EXPECT_EQ(m_contextsAsked, 1);
+}
+
 } // namespace
