@@ -411,9 +411,13 @@ uint32_t BuildExportLibraryLists()
     return buildLists(nullptr);
 }
 
-uint32_t BuildExportLibraryListsFor(const std::u16string& formatName)
+uint32_t BuildExportLibraryListsFor(const std::vector<std::u16string>& formatNames)
 {
-    const std::vector<std::u16string> titles = formatTitlesOf(formatName);
+    std::vector<std::u16string> titles;
+    for (const std::u16string& name : formatNames) {
+        const std::vector<std::u16string> own = formatTitlesOf(name);
+        titles.insert(titles.end(), own.begin(), own.end());
+    }
     return buildLists(&titles);
 }
 
@@ -597,7 +601,7 @@ uint32_t FindExportLibraries(const std::u16string& formatName, uint32_t formatIn
     const std::u16string& destinationName, uint32_t destinationIndex, RXExportFormatDLL** formatLibrary,
     ExportListEntry* formatEntry, RXExportDestinationDLL** destinationLibrary, ExportListEntry* destinationEntry)
 {
-    if (BuildExportLibraryListsFor(formatName) != Status::Ok)
+    if (BuildExportLibraryListsFor({formatName}) != Status::Ok)
         return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::ListsUnavailable);
     if (!FindExportFormatLibrary(formatName, formatIndex, formatLibrary, formatEntry)) {
         return ReportError(ExportStatus::LibrariesNotFound, ExportStatus::NoSuchFormat);

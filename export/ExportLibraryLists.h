@@ -55,10 +55,10 @@ struct ExportNameItem {
 // is kept and the next call tries again).
 uint32_t BuildExportLibraryLists();
 // The same for an export of one format: only the format libraries that
-// FindExportFormatLibrary could give for the name are loaded, unless none of
-// them can be listed; the others are loaded, in their places, when the
-// complete lists are built.
-uint32_t BuildExportLibraryListsFor(const std::u16string& formatName);
+// FindExportFormatLibrary could give for one of the names are loaded,
+// unless none of them can be listed; the others are loaded, in their
+// places, when the complete lists are built.
+uint32_t BuildExportLibraryListsFor(const std::vector<std::u16string>& formatNames);
 // Ends and unloads every library and forgets the lists and the name maps.
 void ClearExportLibraryLists();
 // The built lists (null before a successful build). Use them only while

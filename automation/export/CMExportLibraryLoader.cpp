@@ -24,14 +24,16 @@ uint32_t CMExportLibraryLoader::findLibraries(const std::u16string& formatName, 
     const std::u16string& destinationName, uint32_t destinationIndex, CMFoundExportLibraries& found)
 {
     found = CMFoundExportLibraries();
-    if (const uint32_t status = buildLists())
+    // Only the libraries of the format asked for and of the one serving it
+    // are loaded.
+    std::u16string served;
+    uint32_t servedIndex = 0;
+    const bool serving = FindServingExportFormat(formatName, formatIndex, served, servedIndex);
+    if (const uint32_t status = BuildExportLibraryListsFor(serving ? std::vector{formatName, served}
+                                                                   : std::vector{formatName}))
         return status;
-    if (!FindExportFormatLibrary(formatName, formatIndex, &found.formatLibrary, &found.formatEntry)) {
-        std::u16string served;
-        uint32_t servedIndex = 0;
-        if (FindServingExportFormat(formatName, formatIndex, served, servedIndex))
-            (void)FindExportFormatLibrary(served, servedIndex, &found.formatLibrary, &found.formatEntry);
-    }
+    if (!FindExportFormatLibrary(formatName, formatIndex, &found.formatLibrary, &found.formatEntry) && serving)
+        (void)FindExportFormatLibrary(served, servedIndex, &found.formatLibrary, &found.formatEntry);
     (void)FindExportDestinationLibrary(
         destinationName, destinationIndex, &found.destinationLibrary, &found.destinationEntry);
     return Status::Ok;

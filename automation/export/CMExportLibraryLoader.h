@@ -24,8 +24,9 @@ public:
     virtual ~CMExportLibraryLoader() = default;
     // Builds the lists of installed libraries once: 0 or a status.
     [[nodiscard]] virtual uint32_t buildLists();
-    // Finds and loads both libraries with their entries; a missing one
-    // leaves its outputs null. 0 or a status.
+    // Finds and loads both libraries with their entries, building the lists
+    // for that format only; a missing one leaves its outputs null. 0 or a
+    // status.
     [[nodiscard]] virtual uint32_t findLibraries(const std::u16string& formatName, uint32_t formatIndex,
         const std::u16string& destinationName, uint32_t destinationIndex, CMFoundExportLibraries& found);
     // What the export dialog offers.

@@ -88,7 +88,7 @@ TEST(ExportLibraryOnDemandTest, AnExportLoadsOnlyTheLibrariesOfItsFormat)
         TemporaryFolder folder;
         onDemandFill(folder.path());
         OnDemandListsOver lists({folder.path().string()});
-        ASSERT_EQ(BuildExportLibraryListsFor(c.name), Status::Ok);
+        ASSERT_EQ(BuildExportLibraryListsFor({c.name}), Status::Ok);
         EXPECT_EQ(onDemandProbedNames(), c.probed);
     }
 }
@@ -103,11 +103,12 @@ TEST(ExportLibraryOnDemandTest, TheCompleteListsAfterAnExportAreInTheirOwnOrder)
     ASSERT_EQ(complete, (std::vector<std::string>{"lmxf_alpha.so", "lmxf_text.so", "xpfzulu.so"}));
     ClearExportLibraryLists();
 
-    ASSERT_EQ(BuildExportLibraryListsFor(u"xpfzulu"), Status::Ok);
+    ASSERT_EQ(BuildExportLibraryListsFor({u"xpfzulu"}), Status::Ok);
     ASSERT_EQ(onDemandListedNames(), std::vector<std::string>{"xpfzulu.so"});
     RXExportFormatDLL* zulu = ExportFormatLibraries()->front().get();
-    // Another format later in the same run adds its library.
-    ASSERT_EQ(BuildExportLibraryListsFor(u"lmxf_text"), Status::Ok);
+    // Other formats later in the same run add their libraries; a name no
+    // library has adds nothing while another name is found.
+    ASSERT_EQ(BuildExportLibraryListsFor({u"XRFSEPV", u"lmxf_text"}), Status::Ok);
     EXPECT_EQ(onDemandListedNames(), (std::vector<std::string>{"lmxf_text.so", "xpfzulu.so"}));
     ASSERT_EQ(BuildExportLibraryLists(), Status::Ok);
     EXPECT_EQ(onDemandListedNames(), complete);
