@@ -26,7 +26,7 @@
 #include <new>
 #include <utility>
 
-IMPLEMENT_DYNAMIC(CMObjectSummaryFieldDefinitions, CSCollection)
+IMPLEMENT_DYNAMIC(CMObjectSummaryFieldDefinitions, CMReportObjectCollection)
 
 namespace {
 
@@ -54,18 +54,10 @@ RDCrossTabDefinition* crossTabOf(RDReportObject& owner)
 } // namespace
 
 CMObjectSummaryFieldDefinitions::CMObjectSummaryFieldDefinitions(CSDoc* document, IReportObject* owner)
-    : CSCollection(document), m_owner(owner)
+    : CMReportObjectCollection(document, owner)
 {
     RDSummaryFieldDefinitionProxy::install();
     RDFieldDefinitionProxy::install();
-    if (m_owner)
-        m_owner->AddRef();
-}
-
-CMObjectSummaryFieldDefinitions::~CMObjectSummaryFieldDefinitions()
-{
-    if (m_owner)
-        m_owner->Release();
 }
 
 void* CMObjectSummaryFieldDefinitions::GetInterfaceHook(REFIID iid)
@@ -74,21 +66,17 @@ void* CMObjectSummaryFieldDefinitions::GetInterfaceHook(REFIID iid)
         return static_cast<IObjectSummaryFieldDefinitions*>(&m_xObjectSummaryFieldDefinitions);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
-    return CSCollection::GetInterfaceHook(iid);
+    return CMReportObjectCollection::GetInterfaceHook(iid);
 }
 
 CSCollection* CMObjectSummaryFieldDefinitions::createClone()
 {
-    auto* clone = new (std::nothrow) CMObjectSummaryFieldDefinitions(m_document, m_owner);
-    if (clone)
-        clone->addRefAndLock();
-    return clone;
+    return finishOwnedClone(new (std::nothrow) CMObjectSummaryFieldDefinitions(m_document, getOwner()));
 }
 
 RDReportObject* CMObjectSummaryFieldDefinitions::object() const
 {
-    auto* proxy = dynamic_cast<CSProxy*>(CSDualObject::fromInterface(m_owner));
-    return proxy ? dynamic_cast<RDReportObject*>(proxy->getModelObject()) : nullptr;
+    return dynamic_cast<RDReportObject*>(ownerModel());
 }
 
 HRESULT CMObjectSummaryFieldDefinitions::countSummaries(int32_t& count) const
@@ -302,7 +290,7 @@ HRESULT CMObjectSummaryFieldDefinitions::XObjectSummaryFieldDefinitions::get_Par
     *object = nullptr;
     if (!outer()->object())
         return E_POINTER;
-    *object = outer()->m_owner;
+    *object = outer()->getOwner();
     (*object)->AddRef();
     return S_OK;
 }

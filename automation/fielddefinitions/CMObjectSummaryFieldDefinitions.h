@@ -10,7 +10,7 @@
 //
 // The SummaryFields properties of cross-tab and chart objects make it with
 // their document and the IReportObject of their own automation object.
-#include "automation/shared/CMFieldDefinitionCollection.h"
+#include "automation/shared/CMReportObjectCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/IObjectSummaryFieldDefinitions.h"
 
@@ -18,7 +18,7 @@ class RDFieldDefinition;
 class RDReportObject;
 struct IReportObject;
 
-class CMObjectSummaryFieldDefinitions : public CSCollection {
+class CMObjectSummaryFieldDefinitions : public CMReportObjectCollection {
     DECLARE_DYNAMIC(CMObjectSummaryFieldDefinitions)
 public:
     static constexpr int32_t HintSectionGrew = 1000;
@@ -30,9 +30,6 @@ public:
     // Takes a reference to `owner` (none is taken by its getter) until the
     // collection goes.
     CMObjectSummaryFieldDefinitions(CSDoc* document, IReportObject* owner);
-    ~CMObjectSummaryFieldDefinitions() override;
-    CMObjectSummaryFieldDefinitions(const CMObjectSummaryFieldDefinitions&) = delete;
-    CMObjectSummaryFieldDefinitions& operator=(const CMObjectSummaryFieldDefinitions&) = delete;
 
     GUID getDualIID() const override { return IID_IObjectSummaryFieldDefinitions; }
     IObjectSummaryFieldDefinitions* getObjectSummaryFieldDefinitions() { return &m_xObjectSummaryFieldDefinitions; }
@@ -77,7 +74,6 @@ private:
         HRESULT Delete(LONG index) override;
     };
 
-    IReportObject* m_owner;
     XObjectSummaryFieldDefinitions m_xObjectSummaryFieldDefinitions{this};
     CSSupportErrorInfoPart<CMObjectSummaryFieldDefinitions> m_xSupportErrorInfo{this};
 };

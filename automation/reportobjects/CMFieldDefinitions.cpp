@@ -26,7 +26,7 @@
 
 #include <new>
 
-IMPLEMENT_DYNAMIC(CMFieldDefinitions, CSCollection)
+IMPLEMENT_DYNAMIC(CMFieldDefinitions, CMReportObjectCollection)
 
 namespace {
 
@@ -93,17 +93,10 @@ bool chartGroupingMatches(const RDGroupOptions* grouping, const CString& formula
 
 } // namespace
 
-CMFieldDefinitions::CMFieldDefinitions(CSDoc* document, IReportObject* owner) : CSCollection(document), m_owner(owner)
+CMFieldDefinitions::CMFieldDefinitions(CSDoc* document, IReportObject* owner)
+    : CMReportObjectCollection(document, owner)
 {
     RDFieldDefinitionProxy::install();
-    if (m_owner)
-        m_owner->AddRef();
-}
-
-CMFieldDefinitions::~CMFieldDefinitions()
-{
-    if (m_owner)
-        m_owner->Release();
 }
 
 void* CMFieldDefinitions::GetInterfaceHook(REFIID iid)
@@ -112,26 +105,22 @@ void* CMFieldDefinitions::GetInterfaceHook(REFIID iid)
         return static_cast<IFieldDefinitions*>(&m_xFieldDefinitions);
     if (iid == IID_ISupportErrorInfo)
         return static_cast<ISupportErrorInfo*>(&m_xSupportErrorInfo);
-    return CSCollection::GetInterfaceHook(iid);
+    return CMReportObjectCollection::GetInterfaceHook(iid);
 }
 
 CSCollection* CMFieldDefinitions::createClone()
 {
-    auto* clone = new (std::nothrow) CMFieldDefinitions(m_document, m_owner);
-    if (clone)
-        clone->addRefAndLock();
-    return clone;
+    return finishOwnedClone(new (std::nothrow) CMFieldDefinitions(m_document, getOwner()));
 }
 
 RDChartObject* CMFieldDefinitions::chart() const
 {
-    auto* proxy = dynamic_cast<CSProxy*>(CSDualObject::fromInterface(m_owner));
-    return proxy ? dynamic_cast<RDChartObject*>(proxy->getModelObject()) : nullptr;
+    return dynamic_cast<RDChartObject*>(ownerModel());
 }
 
 HRESULT CMFieldDefinitions::fail(uint32_t stringId) const
 {
-    const auto* proxy = dynamic_cast<const RDReportObjectProxy*>(CSDualObject::fromInterface(m_owner));
+    const auto* proxy = dynamic_cast<const RDReportObjectProxy*>(CSDualObject::fromInterface(getOwner()));
     return proxy ? proxy->failWithString(IID_IFieldDefinitions, stringId)
                  : SetAutomationErrorFromStringId(IID_IFieldDefinitions, stringId, {CString()});
 }
@@ -139,8 +128,7 @@ HRESULT CMFieldDefinitions::fail(uint32_t stringId) const
 HRESULT CMFieldDefinitions::GetGraphConditionFieldCount(int32_t& count) const
 {
     count = 0;
-    auto* proxy = dynamic_cast<CSProxy*>(CSDualObject::fromInterface(m_owner));
-    CSObjectWithProxy* model = proxy ? proxy->getModelObject() : nullptr;
+    CSObjectWithProxy* model = ownerModel();
     if (!model)
         return E_POINTER;
     const RDChartObject* owner = dynamic_cast<RDChartObject*>(model);
@@ -420,7 +408,7 @@ HRESULT CMFieldDefinitions::XFieldDefinitions::get_Parent(IReportObject** object
     *object = nullptr;
     if (!outer()->chart())
         return E_POINTER;
-    *object = outer()->m_owner;
+    *object = outer()->getOwner();
     (*object)->AddRef();
     return S_OK;
 }

@@ -12,7 +12,7 @@
 // Made per request by the chart's ConditionFields; holds a reference to the
 // chart's automation object and reaches the model through it at each call,
 // answering E_POINTER once the chart is gone.
-#include "foundation/automation/CSCollection.h"
+#include "automation/shared/CMReportObjectCollection.h"
 #include "foundation/automation/CSSupportErrorInfoPart.h"
 #include "typelib/Lumora/IFieldDefinitions.h"
 
@@ -24,7 +24,7 @@ class RDFieldDefinition;
 class RDStandardValueGridDefinition;
 struct IReportObject;
 
-class CMFieldDefinitions : public CSCollection {
+class CMFieldDefinitions : public CMReportObjectCollection {
     DECLARE_DYNAMIC(CMFieldDefinitions)
 public:
     // "Invalid field name."; "...Invalid row or column field in cross-tab.";
@@ -36,9 +36,6 @@ public:
     // Takes a reference to `owner`, the chart's IReportObject, until the
     // collection goes.
     CMFieldDefinitions(CSDoc* document, IReportObject* owner);
-    ~CMFieldDefinitions() override;
-    CMFieldDefinitions(const CMFieldDefinitions&) = delete;
-    CMFieldDefinitions& operator=(const CMFieldDefinitions&) = delete;
 
     GUID getDualIID() const override { return IID_IFieldDefinitions; }
     IFieldDefinitions* getFieldDefinitions() { return &m_xFieldDefinitions; }
@@ -99,7 +96,6 @@ private:
     // marked modified.
     HRESULT finishChange(RDChartObject& owner, bool keepTitles) const;
 
-    IReportObject* m_owner;
     XFieldDefinitions m_xFieldDefinitions{this};
     CSSupportErrorInfoPart<CMFieldDefinitions> m_xSupportErrorInfo{this};
 };

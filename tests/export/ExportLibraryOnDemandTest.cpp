@@ -19,7 +19,12 @@ namespace {
 
 class OnDemandListsOver {
 public:
-    explicit OnDemandListsOver(const std::vector<std::string>& folders) { SetExportLibraryFolders(folders); }
+    // Lists an earlier test built stay loaded in the process: they go first.
+    explicit OnDemandListsOver(const std::vector<std::string>& folders)
+    {
+        ClearExportLibraryLists();
+        SetExportLibraryFolders(folders);
+    }
     ~OnDemandListsOver()
     {
         ClearExportLibraryLists();

@@ -19,7 +19,12 @@ namespace {
 
 class LoaderListsOver {
 public:
-    explicit LoaderListsOver(const std::string& folder) { SetExportLibraryFolders({folder}); }
+    // Lists an earlier test built stay loaded in the process: they go first.
+    explicit LoaderListsOver(const std::string& folder)
+    {
+        ClearExportLibraryLists();
+        SetExportLibraryFolders({folder});
+    }
     ~LoaderListsOver()
     {
         ClearExportLibraryLists();
