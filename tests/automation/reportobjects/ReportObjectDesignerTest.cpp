@@ -28,6 +28,7 @@
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDSection.h"
 #include "tests/automation/report/ReportFileFixture.h"
+#include "tests/support/RecordingNotifySink.h"
 #include "tools/reportsamples/SampleReports.h"
 #include "typelib/Lumora/IApplication.h"
 #include "typelib/Lumora/IDReportObject.h"
@@ -41,34 +42,6 @@
 namespace {
 
 using reportfiles::Text;
-
-// Records every OnChanged it hears; never vetoes.
-class DesignerChangeSink final : public IPropertyNotifySink {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IPropertyNotifySink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++m_count; }
-    ULONG Release() override { return --m_count; }
-    HRESULT OnChanged(DISPID member) override
-    {
-        changed.push_back(member);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
-
-    std::vector<DISPID> changed;
-
-private:
-    ULONG m_count = 1;
-};
 
 // Answers the Format Editor with OK and the command `make` builds for the
 // object, or with Cancel when `make` is empty; counts the sheets opened.
@@ -271,7 +244,7 @@ TEST_F(ReportObjectDesignerTest, AConfirmedFormatEditorTellsTheSinksWhatChangedA
         SCOPED_TRACE(format.what);
         RDReportObject* object = detailObject(format.is);
         ASSERT_NE(object, nullptr);
-        DesignerChangeSink sink;
+        RecordingNotifySink sink;
         const ComPtr<IConnectionPoint> point = designerNotifyPoint(*object);
         ASSERT_TRUE(point);
         DWORD cookie = 0;

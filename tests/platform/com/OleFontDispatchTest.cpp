@@ -5,6 +5,7 @@
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "platform/com/OleFont.h"
+#include "tests/support/RecordingNotifySink.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,6 @@
 #include <vector>
 
 namespace {
-
-class FontDispatchSink final : public IPropertyNotifySink {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IPropertyNotifySink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT OnChanged(DISPID member) override
-    {
-        changed.push_back(member);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
-
-    ULONG references = 1;
-    std::vector<DISPID> changed;
-};
 
 // Arial 10.5 pt, bold, charset 1, italic and strikethrough.
 ComPtr<IFontDisp> fontDispatchFont()
@@ -176,7 +152,7 @@ TEST(OleFontDispatchTest, PutsChangeTheFontAndTellItsSinks)
     ASSERT_TRUE(container);
     ComPtr<IConnectionPoint> point;
     ASSERT_EQ(container->FindConnectionPoint(IID_IPropertyNotifySink, point.out()), S_OK);
-    FontDispatchSink sink;
+    RecordingNotifySink sink;
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
     for (const Case& c : cases) {

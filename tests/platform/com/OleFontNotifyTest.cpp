@@ -4,6 +4,7 @@
 #include "platform/com/ConnectionPoints.h"
 #include "platform/com/IPropertyNotifySink.h"
 #include "platform/com/OleFont.h"
+#include "tests/support/RecordingNotifySink.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,6 @@
 #include <vector>
 
 namespace {
-
-class FontNotifySink final : public IPropertyNotifySink {
-public:
-    HRESULT QueryInterface(REFIID iid, void** object) override
-    {
-        if (iid != IID_IUnknown && iid != IID_IPropertyNotifySink) {
-            *object = nullptr;
-            return E_NOINTERFACE;
-        }
-        *object = static_cast<IPropertyNotifySink*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override { return --references; }
-    HRESULT OnChanged(DISPID member) override
-    {
-        changed.push_back(member);
-        return S_OK;
-    }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
-
-    ULONG references = 1;
-    std::vector<DISPID> changed;
-};
 
 IFont* makeNotifyFont()
 {
@@ -62,7 +38,7 @@ TEST(OleFontNotifyTest, EveryPutTellsTheSinksItsDispid)
     IFont* font = makeNotifyFont();
     IConnectionPoint* point = notifyPointOf(font);
     ASSERT_NE(point, nullptr);
-    FontNotifySink sink;
+    RecordingNotifySink sink;
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
     EXPECT_EQ(sink.references, 2u);
@@ -119,7 +95,7 @@ TEST(OleFontNotifyTest, ThePointBelongsToTheFontAndLetsItsSinksGoWithIt)
     fromFont->Release();
     container->Release();
 
-    FontNotifySink sink;
+    RecordingNotifySink sink;
     DWORD cookie = 0;
     ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
     point->Release();
