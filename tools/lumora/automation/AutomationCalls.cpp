@@ -7,17 +7,12 @@ namespace {
 // Every name is resolved and called in the neutral locale.
 constexpr LCID automationCallLocale = 0;
 
-// Calls one step on `object`: its arguments in the order written (IDispatch
-// takes them last first), then, for a put, the value named
+// Calls `member` of `object` with the step's arguments in the order written
+// (IDispatch takes them last first), then, for a put, the value named
 // DISPID_PROPERTYPUT.
-HRESULT invokeAutomationStep(IDispatch& object, const AutomationStep& step, WORD flags, const VARIANT* putValue,
-    VARIANT& result)
+HRESULT invokeAutomationMember(IDispatch& object, DISPID member, const AutomationStep& step, WORD flags,
+    const VARIANT* putValue, VARIANT& result)
 {
-    std::u16string name = step.name;
-    LPOLESTR names[] = {name.data()};
-    DISPID member = DISPID_UNKNOWN;
-    if (const HRESULT found = object.GetIDsOfNames(IID_NULL, names, 1, automationCallLocale, &member); FAILED(found))
-        return found;
     std::vector<VARIANT> arguments;
     arguments.reserve(step.arguments.size() + 1);
     if (putValue)
@@ -31,6 +26,27 @@ HRESULT invokeAutomationStep(IDispatch& object, const AutomationStep& step, WORD
     // Without an exception record the member's own HRESULT comes back.
     return object.Invoke(member, IID_NULL, automationCallLocale, flags, &parameters, putValue ? nullptr : &result,
         nullptr, nullptr);
+}
+
+// Calls one step on `object`. A property that takes none of the arguments
+// given answers an object whose default member takes them, as a script's
+// Sections("D") is Sections.Item("D").
+HRESULT invokeAutomationStep(IDispatch& object, const AutomationStep& step, WORD flags, const VARIANT* putValue,
+    VARIANT& result)
+{
+    std::u16string name = step.name;
+    LPOLESTR names[] = {name.data()};
+    DISPID member = DISPID_UNKNOWN;
+    if (const HRESULT found = object.GetIDsOfNames(IID_NULL, names, 1, automationCallLocale, &member); FAILED(found))
+        return found;
+    const HRESULT called = invokeAutomationMember(object, member, step, flags, putValue, result);
+    if (called != DISP_E_BADPARAMCOUNT || step.arguments.empty())
+        return called;
+    AutomationValue owner;
+    if (FAILED(invokeAutomationMember(object, member, AutomationStep{}, DISPATCH_PROPERTYGET, nullptr, owner.get()))
+        || owner.get().vt != VT_DISPATCH || !owner.get().pdispVal)
+        return called;
+    return invokeAutomationMember(*owner.get().pdispVal, DISPID_VALUE, step, flags, putValue, result);
 }
 
 // The object the steps before the last lead to, with a reference.

@@ -4,17 +4,20 @@
 #include "platform/base/Utf.h"
 #include "platform/com/ClassFactory.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/ErrorInfo.h"
 #include "platform/mfc/core/CString.h"
 #include "report/document/RDReportDocument.h"
-#include "tools/lumora/automation/AutomationCalls.h"
 #include "tools/lumora/automation/AutomationPath.h"
 #include "tools/lumora/automation/AutomationReportAccess.h"
+#include "tools/lumora/automation/AutomationRequestRun.h"
+#include "tools/lumora/automation/AutomationScript.h"
+#include "tools/lumora/automation/AutomationScriptRun.h"
 #include "tools/lumora/automation/AutomationTargets.h"
 #include "tools/lumora/automation/AutomationValueText.h"
 #include "tools/lumora/data/ReportRun.h"
+#include "tools/lumora/host/CommandLogon.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/ScriptFiles.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "typelib/Lumora.h"
 #include "typelib/Lumora/IApplication.h"
@@ -32,19 +35,7 @@ const CommandOption CallOption{"--call", "METHOD [ARG...]", true, false, true};
 const CommandOption ObjectOption{"--object", "SECTION/NAME", true};
 const CommandOption FieldOption{"--field", "{FIELD}", true};
 const CommandOption SaveOption{"--save", "OUT"};
-
-enum class AutomationAction { Get, Put, Call, Object, Field };
-
-// One step of the command line, read before the report is opened: a
-// member's get, put or call, or the object the members after it start from.
-struct AutomationRequest {
-    AutomationAction action = AutomationAction::Get;
-    // What the step's line shows: the path, or the method and its arguments
-    // as given; for an object or a field, the name given.
-    std::string shown;
-    std::vector<AutomationStep> steps;
-    AutomationValue value;
-};
+const CommandOption ScriptOption{"--script", "FILE"};
 
 // A call's steps: the method's path, then the arguments given after it.
 bool readAutomationCall(const std::string& method, const std::vector<std::string>& words,
@@ -105,31 +96,6 @@ bool readAutomationRequests(const CommandArguments& arguments, std::vector<Autom
     return true;
 }
 
-void printAutomationLine(const std::string& shown, HRESULT result, const std::string& text)
-{
-    std::printf("%s\t0x%08X\t%s\n", TerminalSafe(shown).c_str(), static_cast<unsigned>(result), text.c_str());
-}
-
-// Runs one member request against `object` and prints its line; whether
-// it succeeded.
-bool runAutomationRequest(IDispatch& object, AutomationRequest& request)
-{
-    // A failure's text is the error information this member leaves, not an
-    // earlier one's.
-    (void)SetErrorInfo(0, nullptr);
-    AutomationValue answered;
-    const bool put = request.action == AutomationAction::Put;
-    const HRESULT result = put ? PutAutomationPath(object, request.steps, request.value.get())
-        : request.action == AutomationAction::Call ? CallAutomationPath(object, request.steps, answered.get())
-                                                   : GetAutomationPath(object, request.steps, answered.get());
-    if (FAILED(result)) {
-        printAutomationLine(request.shown, result, AutomationFailureText(result));
-        return false;
-    }
-    printAutomationLine(request.shown, result, AutomationValueText(put ? request.value.get() : answered.get()));
-    return true;
-}
-
 // The object an --object or --field request names, reported when there is
 // none.
 bool findAutomationTarget(IApplication& application, IReport& report, const AutomationRequest& request,
@@ -140,11 +106,34 @@ bool findAutomationTarget(IApplication& application, IReport& report, const Auto
     const bool found = request.action == AutomationAction::Object
         ? FindAutomationObject(report, request.shown, target, problem)
         : document && FindAutomationField(*document, request.shown, target, problem);
+    if (!found && request.action == AutomationAction::Field && !problem.empty())
+        problem = "--field " + problem;
     // The lines of the steps before it come first.
     (void)std::fflush(stdout);
     if (!found)
         ReportCommandError("%s", problem.empty() ? "the report is no longer open" : problem.c_str());
     return found;
+}
+
+// The steps of the --script, which takes the place of the other steps,
+// read whole before the report is opened: 0, else the exit code of the
+// failure written.
+int readAutomationScriptSteps(const CommandArguments& arguments, std::vector<AutomationScriptStep>& steps)
+{
+    const std::string file = arguments.value(ScriptOption.name);
+    if (!arguments.repeatedInOrder().empty())
+        return ReportUsageError("--script takes the place of --get, --put, --call, --object and --field");
+    if (file == "-" && arguments.value(LogonOption.name) == "-")
+        return ReportUsageError("the script and the credentials cannot both come from the standard input");
+    std::string text;
+    if (!ReadScriptFile(file, text))
+        return 1;
+    std::string problem;
+    if (!ReadAutomationScript(text, AutomationScriptLimits{}, steps, problem)) {
+        ReportCommandError("%s: %s; nothing was run", TerminalSafe(file).c_str(), problem.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 int runAutomation(const CommandArguments& arguments)
@@ -157,6 +146,11 @@ int runAutomation(const CommandArguments& arguments)
     std::string problem;
     if (!readAutomationRequests(arguments, requests, problem))
         return ReportUsageError(problem);
+    const bool scripted = arguments.has(ScriptOption.name);
+    std::vector<AutomationScriptStep> script;
+    if (scripted)
+        if (const int code = readAutomationScriptSteps(arguments, script))
+            return code;
 
     // The members that read records, count pages or print read the report's
     // query as a host's would.
@@ -177,6 +171,8 @@ int runAutomation(const CommandArguments& arguments)
             static_cast<unsigned>(opened));
         return 1;
     }
+    if (scripted)
+        return RunAutomationScriptSteps(*application, *report, script, arguments.value(ScriptOption.name), out);
     bool allSucceeded = true;
     // The kind of the first change that failed ("put", "call"); none when
     // every one succeeded.
@@ -188,7 +184,7 @@ int runAutomation(const CommandArguments& arguments)
                 return 1;
             continue;
         }
-        const bool succeeded = runAutomationRequest(*root, request);
+        const bool succeeded = RunAutomationRequest(*root, request, automationReportDocument(*application));
         allSucceeded = allSucceeded && succeeded;
         if (!succeeded && !failedChange && request.action != AutomationAction::Get)
             failedChange = request.action == AutomationAction::Put ? "put" : "call";
@@ -211,7 +207,7 @@ int runAutomation(const CommandArguments& arguments)
 const std::vector<HostCommand>& AutomationCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"automation", "REPORT", {GetOption, PutOption, CallOption, ObjectOption, FieldOption, SaveOption},
+        {"automation", "REPORT", {GetOption, PutOption, CallOption, ObjectOption, FieldOption, ScriptOption, SaveOption},
             "Open REPORT through the application object's OpenReport, as an automation host does, and drive its "
             "IReport by member names through IDispatch, each --get, --put and --call in the order given. A PATH is "
             "dotted steps, each Name (a property get) or Name(ARG, ...) (a call), every step but the last giving an "
@@ -228,8 +224,14 @@ const std::vector<HostCommand>& AutomationCommands()
             "or False for booleans, Empty, Null, an object's type name) or, on failure, the member's error "
             "description or the HRESULT's name, separated by tabs. Exit 1 when any fails; a section, object or "
             "field that is not there ends the command with exit 1. With --save the changed report is written to "
-            "OUT, never to REPORT, once every put and call succeeded.",
-            runAutomation, CommandOutput{.option = "--save", .inputs = {0}}},
+            "OUT, never to REPORT, once every put and call succeeded. With --script FILE (- for the standard input) "
+            "the steps come from FILE instead, one a line, each from the report: PATH ARG... calls the method PATH "
+            "names with the arguments after it, separated by blanks, a field's formula form in braces "
+            "({customers.country}) passing the field definition's object; PATH = VALUE puts a property; ? PATH "
+            "gets one; blank lines and lines starting with # are passed by. Each step's line starts with its line "
+            "number and a tab; the first step that fails stops the script with exit 1 and nothing is saved.",
+            runAutomation, CommandOutput{.option = "--save", .inputs = {0}, .inputOptions = {"--script"}},
+            CommandDatabases::Connects},
     };
     return commands;
 }

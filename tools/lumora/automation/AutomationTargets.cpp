@@ -88,7 +88,7 @@ bool FindAutomationField(RDReportDocument& document, const std::string& text, Co
         ClearCurrentError();
     }
     if (!found) {
-        problem = "--field " + TerminalSafe(text) + ": the report has no such field";
+        problem = TerminalSafe(text) + ": the report has no such field";
         return false;
     }
     // Whatever hands out a field definition installs its automation object
@@ -97,7 +97,7 @@ bool FindAutomationField(RDReportDocument& document, const std::string& text, Co
     RDPromptingVarFieldDefinitionProxy::install();
     if (const HRESULT made = found->queryProxyInterface(IID_IDispatch, reinterpret_cast<void**>(field.out()));
         FAILED(made)) {
-        problem = "--field " + TerminalSafe(text) + ": " + AutomationFailureText(made);
+        problem = TerminalSafe(text) + ": " + AutomationFailureText(made);
         return false;
     }
     return true;

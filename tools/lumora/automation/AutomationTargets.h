@@ -22,6 +22,7 @@ bool FindAutomationObject(IDispatch& report, const std::string& text, ComPtr<IDi
 // The definition the report's field manager finds for the formula form,
 // braces optional (a database field the report has not used yet is made
 // from its table's column), as its automation object. False, with
-// `problem`, for a form that names no field.
+// `problem` ("{x.y}: the report has no such field"), for a form that names
+// no field.
 bool FindAutomationField(RDReportDocument& document, const std::string& text, ComPtr<IDispatch>& field,
     std::string& problem);

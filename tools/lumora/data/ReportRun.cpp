@@ -36,6 +36,7 @@
 #include "report/document/RDReportDocument.h"
 #include "report/views/VSViewState.h"
 #include "report/views/VSViewStateController.h"
+#include "tools/lumora/data/NoFieldPlacedNotice.h"
 #include "tools/lumora/data/ParameterCommands.h"
 #include "tools/lumora/data/ReadingProgress.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -385,6 +386,8 @@ int ReportRun::run(const std::string& file, const ReportRunOptions& options)
     // shows what comes next.
     if (options.progress)
         options.progress->showHeldCount();
+    if (!m_dummy)
+        NoticeNoFieldPlaced(*m_document, m_counts.read);
     return 0;
 }
 

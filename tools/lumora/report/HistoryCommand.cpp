@@ -6,11 +6,11 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/ScriptFiles.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/HistoryScript.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,30 +19,6 @@ namespace {
 
 const CommandOption ScriptOption{"--script", "FILE", false, true};
 const CommandOption SaveOption{"--save", "OUT"};
-
-// A script is read whole before its first step runs.
-constexpr std::streamoff MaximumScriptBytes = 1 << 20;
-
-bool readScript(const std::string& file, std::string& text)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ReportCommandError("cannot read %s", TerminalSafe(file).c_str());
-        return false;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > MaximumScriptBytes) {
-        ReportCommandError("%s: %s", TerminalSafe(file).c_str(),
-            size < 0 ? "cannot be read to its end" : "longer than 1048576 bytes");
-        return false;
-    }
-    in.seekg(0, std::ios::beg);
-    std::ostringstream whole;
-    whole << in.rdbuf();
-    text = whole.str();
-    return true;
-}
 
 void printOutcome(size_t number, const std::string& line, const HistoryStepOutcome& outcome)
 {
@@ -73,7 +49,7 @@ int runHistory(const CommandArguments& arguments)
     if (arguments.has(SaveOption.name) && output.empty())
         return ReportUsageError("--save needs a file name");
     std::string text;
-    if (!readScript(script, text))
+    if (!ReadScriptFile(script, text))
         return 1;
 
     ReportHost host;
