@@ -227,9 +227,13 @@ const std::vector<HostCommand>& AutomationCommands()
             "OUT, never to REPORT, once every put and call succeeded. With --script FILE (- for the standard input) "
             "the steps come from FILE instead, one a line, each from the report: PATH ARG... calls the method PATH "
             "names with the arguments after it, separated by blanks, a field's formula form in braces "
-            "({customers.country}) passing the field definition's object; PATH = VALUE puts a property; ? PATH "
-            "gets one; blank lines and lines starting with # are passed by. Each step's line starts with its line "
-            "number and a tab; the first step that fails stops the script with exit 1 and nothing is saved.",
+            "({customers.country}) passing the field definition's object, a PATH in parentheses "
+            "((Database.Tables.Item(1))) what its get answers and a bare name of a type library constant "
+            "(lmSTSum) its value; PATH = VALUE puts a property; ? PATH gets one; blank lines and lines starting "
+            "with # are passed by. A property given arguments it does not take passes them to the default member "
+            "of the object it answers (Sections(\"D\") is Sections.Item(\"D\")). Each step's line starts with "
+            "its line number and a tab; the first step that fails stops the script with exit 1 and nothing is "
+            "saved.",
             runAutomation, CommandOutput{.option = "--save", .inputs = {0}, .inputOptions = {"--script"}},
             CommandDatabases::Connects},
     };
