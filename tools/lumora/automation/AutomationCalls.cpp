@@ -1,6 +1,7 @@
 #include "tools/lumora/automation/AutomationCalls.h"
 
 #include "platform/com/ComPtr.h"
+#include "platform/com/TypeInfo.h"
 
 namespace {
 
@@ -28,6 +29,27 @@ HRESULT invokeAutomationMember(IDispatch& object, DISPID member, const Automatio
         nullptr, nullptr);
 }
 
+// Whether `member` of `object` is a property its type information lists
+// with a get; a method is never called without the arguments written.
+bool isAutomationPropertyGet(IDispatch& object, DISPID member)
+{
+    ComPtr<ITypeInfo> type;
+    TYPEATTR* attributes = nullptr;
+    if (FAILED(object.GetTypeInfo(0, automationCallLocale, type.out())) || !type
+        || FAILED(type->GetTypeAttr(&attributes)))
+        return false;
+    bool found = false;
+    for (UINT index = 0; index < attributes->cFuncs && !found; ++index) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(type->GetFuncDesc(index, &function)))
+            continue;
+        found = function->memid == member && function->invkind == INVOKE_PROPERTYGET;
+        type->ReleaseFuncDesc(function);
+    }
+    type->ReleaseTypeAttr(attributes);
+    return found;
+}
+
 // Calls one step on `object`. A property that takes none of the arguments
 // given answers an object whose default member takes them, as a script's
 // Sections("D") is Sections.Item("D").
@@ -40,7 +62,7 @@ HRESULT invokeAutomationStep(IDispatch& object, const AutomationStep& step, WORD
     if (const HRESULT found = object.GetIDsOfNames(IID_NULL, names, 1, automationCallLocale, &member); FAILED(found))
         return found;
     const HRESULT called = invokeAutomationMember(object, member, step, flags, putValue, result);
-    if (called != DISP_E_BADPARAMCOUNT || step.arguments.empty())
+    if (called != DISP_E_BADPARAMCOUNT || step.arguments.empty() || !isAutomationPropertyGet(object, member))
         return called;
     AutomationValue owner;
     if (FAILED(invokeAutomationMember(object, member, AutomationStep{}, DISPATCH_PROPERTYGET, nullptr, owner.get()))

@@ -161,6 +161,9 @@ TEST_F(AutomationScriptCommandTest, EachBadScriptStopsAtItsLineWithTheMembersErr
         {"a summary in the details section", "Sections(\"D\").AddSummaryFieldObject \"{invoices.amount}\" lmSTSum 0 0",
             "0x800478D4\t"},
         {"a section the report does not have", "Sections(\"GF3\").Height = 400", "0x8002000B\tDISP_E_BADINDEX"},
+        {"an argument to a count, whose value has no default member", "? Database.Tables.Count(1)",
+            "0x8002000E\tDISP_E_BADPARAMCOUNT"},
+        {"an argument to a method that takes none", "DiscardSavedData 1", "0x8002000E\tDISP_E_BADPARAMCOUNT"},
     };
     const std::string before = scriptCommandFileBytes(path("tables.rpt"));
     for (const auto& entry : cases) {
