@@ -130,7 +130,7 @@ int readAutomationScriptSteps(const CommandArguments& arguments, std::vector<Aut
         return 1;
     std::string problem;
     if (!ReadAutomationScript(text, AutomationScriptLimits{}, steps, problem)) {
-        ReportCommandError("%s: %s; nothing was run", TerminalSafe(file).c_str(), problem.c_str());
+        ReportCommandError("%s: %s; nothing was run", TerminalSafe(file).c_str(), TerminalSafe(problem).c_str());
         return 1;
     }
     return 0;

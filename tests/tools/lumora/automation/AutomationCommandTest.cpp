@@ -213,7 +213,7 @@ TEST(AutomationCommandHelpTest, HelpPrintsTheUsageAndExitsZero)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.output.rfind("usage: lumora automation REPORT [--get PATH]... [--put PATH=VALUE]... "
                                "[--call METHOD [ARG...]]... [--object SECTION/NAME]... [--field {FIELD}]... "
-                               "[--save OUT]\n",
+                               "[--script FILE] [--save OUT] [--logon TEXT]\n",
                   0),
         0u)
         << run.output;
