@@ -37,7 +37,7 @@ public:
             return readPath(trimmedScriptText(m_text.substr(1)), request, problem);
         }
         size_t end = 0;
-        if (!findPathEnd(end, problem) || !readPath(m_text.substr(0, end), request, problem))
+        if (!scanParentheses(m_text, 1, end, problem) || !readPath(m_text.substr(0, end), request, problem))
             return false;
         const std::string_view rest = trimmedScriptText(m_text.substr(end));
         if (!rest.empty() && rest.front() == '=') {
@@ -54,38 +54,6 @@ public:
     }
 
 private:
-    // Where the path ends: at the first blank or '=' outside its
-    // parentheses and strings. Its parentheses do not nest.
-    bool findPathEnd(size_t& end, std::string& problem) const
-    {
-        int depth = 0;
-        bool quoted = false;
-        for (end = 0; end < m_text.size(); ++end) {
-            const char c = m_text[end];
-            if (quoted) {
-                if (c == '\\')
-                    ++end;
-                else if (c == '"')
-                    quoted = false;
-            } else if (c == '"') {
-                quoted = true;
-            } else if (c == '(') {
-                if (++depth > 1)
-                    return fail(problem, "a path's parentheses do not nest");
-            } else if (c == ')') {
-                if (--depth < 0)
-                    return fail(problem, "a ')' without its '('");
-            } else if (depth == 0 && (isScriptBlank(c) || c == '=')) {
-                break;
-            }
-        }
-        if (quoted)
-            return fail(problem, "a string without its closing quote");
-        if (depth != 0)
-            return fail(problem, "an argument list without its ')'");
-        return true;
-    }
-
     bool readPath(std::string_view path, AutomationRequest& request, std::string& problem) const
     {
         return ParseAutomationPath(path, request.steps, problem) && keepsPathLimits(request.steps, problem);
@@ -101,7 +69,7 @@ private:
                 return fail(problem, "a string without its closing quote");
             if (rest.front() == '{' && (length = rest.find('}') + 1) == 0)
                 return fail(problem, "a field's formula form without its '}'");
-            if (rest.front() == '(' && !parenthesisedLength(rest, length, problem))
+            if (rest.front() == '(' && !scanParentheses(rest, 2, length, problem))
                 return false;
             if (length == 0)
                 while (length < rest.size() && !isScriptBlank(rest[length]))
@@ -149,29 +117,43 @@ private:
         request.runTimeArguments.push_back(std::move(late));
     }
 
-    // The length of the parenthesised path `rest` starts with; the path's
-    // own parentheses do not nest.
-    static bool parenthesisedLength(std::string_view rest, size_t& length, std::string& problem)
+    // Scans `text` past its strings, its parentheses nesting no deeper than
+    // `maxDepth`: a path (maxDepth 1) ends at the first blank or '=' outside
+    // them, an argument's path (maxDepth 2, starting with its '(') after
+    // the ')' that closes it.
+    static bool scanParentheses(std::string_view text, int maxDepth, size_t& end, std::string& problem)
     {
+        const bool argument = maxDepth > 1;
         int depth = 0;
         bool quoted = false;
-        for (size_t at = 0; at < rest.size(); ++at) {
-            const char c = rest[at];
+        for (end = 0; end < text.size(); ++end) {
+            const char c = text[end];
             if (quoted) {
                 if (c == '\\')
-                    ++at;
+                    ++end;
                 else if (c == '"')
                     quoted = false;
             } else if (c == '"') {
                 quoted = true;
-            } else if (c == '(' && ++depth > 2) {
-                return fail(problem, "a path's parentheses do not nest");
-            } else if (c == ')' && --depth == 0) {
-                length = at + 1;
+            } else if (c == '(') {
+                if (++depth > maxDepth)
+                    return fail(problem, "a path's parentheses do not nest");
+            } else if (c == ')') {
+                if (--depth < 0)
+                    return fail(problem, "a ')' without its '('");
+                if (argument && depth == 0) {
+                    ++end;
+                    return true;
+                }
+            } else if (!argument && depth == 0 && (isScriptBlank(c) || c == '=')) {
                 return true;
             }
         }
-        return fail(problem, "an argument's path without its ')'");
+        if (quoted)
+            return fail(problem, "a string without its closing quote");
+        if (depth != 0 || argument)
+            return fail(problem, argument ? "an argument's path without its ')'" : "an argument list without its ')'");
+        return true;
     }
 
     bool readArgumentPath(std::string_view text, std::vector<AutomationStep>& path, std::string& problem) const
