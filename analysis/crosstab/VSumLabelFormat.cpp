@@ -23,6 +23,18 @@ VSumLabelFormat::~VSumLabelFormat()
         m_textDefinition->release();
 }
 
+uint32_t VSumLabelFormat::setTextDefinition(RDTextDefinition* definition)
+{
+    if (definition == m_textDefinition)
+        return 0;
+    if (m_textDefinition)
+        m_textDefinition->release();
+    m_textDefinition = definition;
+    if (m_textDefinition)
+        m_textDefinition->addUse();
+    return 0;
+}
+
 uint32_t VSumLabelFormat::captureLabelFormat(const RDReportObject& label, VSumLabelFormat*& format)
 {
     format = nullptr;
@@ -32,11 +44,8 @@ uint32_t VSumLabelFormat::captureLabelFormat(const RDReportObject& label, VSumLa
             captured->m_objectFormat = std::make_unique<RDReportObjectFormat>(*objectFormat);
         if (const auto* border = dynamic_cast<const RDAdornmentType*>(label.getAdornmentType()))
             captured->m_adornment = std::make_unique<RDAdornmentType>(*border, false);
-        if (const auto* text = dynamic_cast<const RDTextObject*>(&label)) {
-            captured->m_textDefinition = text->getTextDefinition();
-            if (captured->m_textDefinition)
-                captured->m_textDefinition->addUse();
-        }
+        if (const auto* text = dynamic_cast<const RDTextObject*>(&label))
+            static_cast<void>(captured->setTextDefinition(text->getTextDefinition()));
         format = captured.release();
         return 0;
     } catch (const std::bad_alloc&) {

@@ -44,6 +44,9 @@ public:
     [[nodiscard]] uint32_t applyTo(RDReportObject& label) const;
 
     RDTextDefinition* getTextDefinition() const { return m_textDefinition; }
+    // Holds `definition` (none allowed) with one use, letting go of the use
+    // of the one held before; nothing happens when it is the one held. 0.
+    [[nodiscard]] uint32_t setTextDefinition(RDTextDefinition* definition);
 
 private:
     RDTextDefinition* m_textDefinition = nullptr;

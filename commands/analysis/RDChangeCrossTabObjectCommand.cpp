@@ -3,6 +3,8 @@
 #include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "analysis/grid/RDGridGroup.h"
 #include "commands/analysis/CrossTabAppearance.h"
+#include "commands/analysis/CrossTabLooks.h"
+#include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "report/datasources/DSDataSourceManager.h"
@@ -153,6 +155,9 @@ uint32_t RDChangeCrossTabObjectCommand::change(Step step)
         m_oldOuterBounds = crossTab->getOuterBounds();
         m_oldSectionHeight = heightBefore;
     }
+    if (uint32_t status = (forward ? m_oldLooks : m_newLooks).write(
+            [crossTab](CSArchive& archive) { return CrossTabLooks::write(*crossTab, archive); }))
+        return status;
     // Undo reports the two groups with their roles exchanged.
     const int32_t goneKind = forward ? m_removedKind : m_changedKind;
     const int16_t goneIndex = forward ? m_removedIndex : m_changedIndex;
@@ -194,6 +199,12 @@ uint32_t RDChangeCrossTabObjectCommand::change(Step step)
             status = m_newAppearance.write(writeAppearance);
         else
             status = (forward ? m_newAppearance : m_oldAppearance).read(readAppearance);
+        auto* fields = dynamic_cast<RDFieldManager*>(definition->getFieldManager());
+        auto readLooks = [crossTab, fields](CSArchive& archive) {
+            return CrossTabLooks::read(*crossTab, archive, fields);
+        };
+        if (status == 0 && step != Step::Perform)
+            status = (forward ? m_newLooks : m_oldLooks).read(readLooks);
     }
     if (status) {
         takeBack(*crossTab, step, heightBefore);

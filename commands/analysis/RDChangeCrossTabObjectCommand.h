@@ -4,7 +4,9 @@
 // and cells, and with them their headings, total labels and field objects;
 // the command keeps the cross-tab's whole appearance before and after the
 // change, so that undo and redo give back exactly the objects and formats
-// the user had. A group sorted by one of the summaries keeps that sort when
+// the user had. Before each step it also writes the looks of the grid it
+// leaves (CrossTabLooks), and undo and redo read the looks of the grid they
+// come back to onto its new objects. A group sorted by one of the summaries keeps that sort when
 // the summaries are reordered and loses it when its summary goes. The
 // section grows when the cross-tab outgrows it.
 //
@@ -84,4 +86,6 @@ private:
     int16_t m_removedIndex;
     AnalysisStateImage m_oldAppearance;
     AnalysisStateImage m_newAppearance;
+    AnalysisStateImage m_oldLooks;
+    AnalysisStateImage m_newLooks;
 };

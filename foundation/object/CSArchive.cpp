@@ -262,6 +262,28 @@ uint32_t CSArchive::readClassSafe(const CRuntimeClass*& runtimeClass, UINT& sche
     return RunCatchingFrameworkExceptions([&] { runtimeClass = ReadClass(nullptr, &schema); });
 }
 
+uint32_t CSArchive::writeValueClassSafe(const CRuntimeClass* runtimeClass)
+{
+    if (!runtimeClass)
+        return ReportError(Status::NotSupported);
+    return RunCatchingFrameworkExceptions([&] {
+        *this << wNewClassTag;
+        runtimeClass->Store(*this);
+    });
+}
+
+uint32_t CSArchive::readValueClassSafe(const CRuntimeClass*& runtimeClass)
+{
+    runtimeClass = nullptr;
+    WORD tag = 0;
+    if (uint32_t status = RunCatchingFrameworkExceptions([&] { *this >> tag; }))
+        return status;
+    if (tag != wNewClassTag)
+        return ReportError(Status::BadVersion);
+    UINT schema = 0;
+    return RunCatchingFrameworkExceptions([&] { runtimeClass = CRuntimeClass::Load(*this, &schema); });
+}
+
 uint32_t CSArchive::mapObjectSafe(const CObject* object)
 {
     return RunCatchingFrameworkExceptions([&] { MapObject(object); });

@@ -101,6 +101,14 @@ public:
     [[nodiscard]] uint32_t mapObjectSafe(const CObject* object);
     [[nodiscard]] uint32_t writeClassSafe(const CRuntimeClass* runtimeClass);
     [[nodiscard]] uint32_t readClassSafe(const CRuntimeClass*& runtimeClass, UINT& schema);
+    // The class record of a value that is no archive object (a format saved
+    // by its option values, whose class has no schema): the new-class tag,
+    // the schema word and the class name, always whole (never a reference
+    // back to an earlier record), so that a class without a schema can be
+    // named too. Reading gives none for a name the program does not know;
+    // another tag is damage (14598).
+    [[nodiscard]] uint32_t writeValueClassSafe(const CRuntimeClass* runtimeClass);
+    [[nodiscard]] uint32_t readValueClassSafe(const CRuntimeClass*& runtimeClass);
 
     // The archive of side stream `id`, opened or created on first request;
     // null when the document has none or it cannot be made.

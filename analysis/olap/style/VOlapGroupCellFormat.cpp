@@ -69,12 +69,17 @@ uint32_t VOlapGroupCellFormat::copyFrom(const RDReportObject& object)
     if (const RDFieldFontColourInterface* format = field->getFontColour())
         if (uint32_t status = keepCopy(fontColour, format->cloneInstance()))
             return status;
-    const HighlightingItemList& items = field->getHighlightingItemList();
+    return setHighlightingItems(field->getHighlightingItemList());
+}
+
+uint32_t VOlapGroupCellFormat::setHighlightingItems(const HighlightingItemList& items)
+{
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        const auto* item = static_cast<const RDHighlightingItem*>(items.getAt(i));
+        const RDHighlightingItem* item = items.item(i);
         RDHighlightingItem* copy = item ? item->clone() : nullptr;
         if (!copy || !highlighting.add(copy)) {
             delete copy;
+            highlighting.deleteAll();
             return ReportError(Status::MemoryFull);
         }
     }

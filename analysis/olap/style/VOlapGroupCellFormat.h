@@ -29,6 +29,9 @@ public:
     // the border, object format, field format, font and colour, and the
     // highlighting items when there are any (the kept list is emptied).
     [[nodiscard]] uint32_t giveTo(RDReportObject& object);
+    // Appends a clone of each of `items` to the kept highlighting; when a
+    // clone or an append fails the kept list is emptied and 14594 returned.
+    [[nodiscard]] uint32_t setHighlightingItems(const HighlightingItemList& items);
 
     // Whether the object had an object format and a border to keep.
     bool keptObjectFormat = false;
