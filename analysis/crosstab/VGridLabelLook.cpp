@@ -65,6 +65,17 @@ uint32_t lookGiveTo(RDReportObject& object, const GridLabelLookRead& look)
     return 0;
 }
 
+// Highlighting items read and not yet given to the object; those left are
+// freed (the list itself does not delete its elements).
+struct GridLabelLookItems {
+    GridLabelLookItems() = default;
+    ~GridLabelLookItems() { list.deleteAll(); }
+    GridLabelLookItems(const GridLabelLookItems&) = delete;
+    GridLabelLookItems& operator=(const GridLabelLookItems&) = delete;
+
+    HighlightingItemList list;
+};
+
 } // namespace
 
 namespace VGridLabelLook {
@@ -205,13 +216,12 @@ uint32_t readFieldObjectLook(CSArchive& archive, RDFieldManager* context, RDFiel
     uint16_t count = 0;
     if (uint32_t status = archive.readWordSafe(count))
         return status;
-    // The list owns the items read so far and frees them on any failure.
-    HighlightingItemList items;
+    GridLabelLookItems items;
     for (uint16_t i = 0; i < count; ++i) {
         RDHighlightingItem* item = nullptr;
         if (uint32_t status = RDHighlightingItem::loadLegacy(archive, context, item))
             return status;
-        if (!items.add(item)) {
+        if (!items.list.add(item)) {
             delete item;
             return ReportError(Status::MemoryFull);
         }
@@ -222,7 +232,7 @@ uint32_t readFieldObjectLook(CSArchive& archive, RDFieldManager* context, RDFiel
         return status;
     if (uint32_t status = object.setFieldFormat(*fieldFormat))
         return status;
-    return object.replaceHighlightingItems(items);
+    return object.replaceHighlightingItems(items.list);
 }
 
 } // namespace VGridLabelLook

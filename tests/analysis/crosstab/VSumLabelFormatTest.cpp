@@ -3,6 +3,7 @@
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/objectformats/RDAdornmentType.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/text/RDTextDefinition.h"
 #include "report/objects/RDReportObject.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,33 @@ TEST(VSumLabelFormatTest, TheMapKeepsOneFormatAKeyAndOwnsThem)
     EXPECT_EQ(map.find(u"pSum of Amount"), replacement);
     map.deleteAll();
     EXPECT_EQ(map.find(u"pSum of Amount1"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VSumLabelFormatTest, SettingTheHeldTextDefinitionAgainKeepsItsUseCountAndAnotherTakesTheUse)
+{
+    auto* first = new RDTextDefinition;
+    auto* second = new RDTextDefinition;
+    first->addUse();
+    second->addUse();
+    {
+        VSumLabelFormat format;
+        ASSERT_EQ(format.setTextDefinition(first), Status::Ok);
+        EXPECT_EQ(first->getUseCount(), 2);
+        ASSERT_EQ(format.setTextDefinition(first), Status::Ok);
+        EXPECT_EQ(first->getUseCount(), 2);
+        ASSERT_EQ(format.setTextDefinition(second), Status::Ok);
+        EXPECT_EQ(first->getUseCount(), 1);
+        EXPECT_EQ(second->getUseCount(), 2);
+        EXPECT_EQ(format.getTextDefinition(), second);
+    }
+    // The holder let go of its use when it went.
+    EXPECT_EQ(second->getUseCount(), 1);
+    EXPECT_EQ(first->release(), 0);
+    EXPECT_EQ(second->release(), 0);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -912,6 +914,60 @@ TEST(BitHelpersTest, ClearBitClearsOnlyThatBit)
     EXPECT_EQ(bytes[0], 0xFE);
     EXPECT_EQ(bytes[1], 0xDF);
     EXPECT_EQ(bytes[2], 0x7F);
+}
+
+} // namespace
+
+// A class made by name that has no schema, as the formats are.
+class ArchiveValueClassStandIn : public CSObject {
+    DECLARE_DYNCREATE(ArchiveValueClassStandIn)
+};
+IMPLEMENT_DYNCREATE(ArchiveValueClassStandIn, CSObject)
+
+namespace {
+
+// A class without a schema is named whole each time; a reference back or a
+// name nobody knows gives no class.
+TEST_F(CSArchiveTest, AValueClassRecordNamesAClassWithoutASchemaWholeEachTime)
+{
+    const std::vector<BYTE> bytes = stored([](CSArchive& archive) {
+        EXPECT_EQ(archive.writeValueClassSafe(RUNTIME_CLASS(ArchiveValueClassStandIn)), Status::Ok);
+        EXPECT_EQ(archive.writeValueClassSafe(RUNTIME_CLASS(ArchiveValueClassStandIn)), Status::Ok);
+        EXPECT_EQ(archive.writeValueClassSafe(RUNTIME_CLASS(LegacyLeaf)), Status::Ok);
+    });
+    const size_t slipRecord = 2 + 2 + 2 + std::strlen("ArchiveValueClassStandIn");
+    ASSERT_EQ(bytes.size(), 2 * slipRecord + 2 + 2 + 2 + std::strlen("LegacyLeaf"));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + slipRecord, bytes.begin() + slipRecord));
+    loaded(bytes, [](CSArchive& archive) {
+        for (const CRuntimeClass* expected :
+            {RUNTIME_CLASS(ArchiveValueClassStandIn), RUNTIME_CLASS(ArchiveValueClassStandIn), RUNTIME_CLASS(LegacyLeaf)}) {
+            const CRuntimeClass* read = nullptr;
+            EXPECT_EQ(archive.readValueClassSafe(read), Status::Ok);
+            EXPECT_EQ(read, expected);
+        }
+    });
+
+    struct Case {
+        std::vector<BYTE> bytes;
+        uint32_t status;
+    };
+    const Case cases[] = {
+        // A reference back to class 1.
+        {{0x01, 0x80}, Status::BadVersion},
+        // A name no class has.
+        {{0xFF, 0xFF, 0x01, 0x00, 0x03, 0x00, 'Q', 'Q', 'Q'}, Status::Ok},
+        // Cut inside the name.
+        {{0xFF, 0xFF, 0x01, 0x00, 0x08, 0x00, 'C', 'S'}, Status::Ok},
+        // Cut inside the schema word.
+        {{0xFF, 0xFF, 0x01}, kEndOfFile},
+    };
+    for (const Case& c : cases) {
+        loaded(c.bytes, [&c](CSArchive& archive) {
+            const CRuntimeClass* read = RUNTIME_CLASS(LegacyLeaf);
+            EXPECT_EQ(archive.readValueClassSafe(read), c.status);
+            EXPECT_EQ(read, nullptr);
+        });
+    }
 }
 
 } // namespace
