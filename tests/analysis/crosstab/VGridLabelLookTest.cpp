@@ -82,7 +82,9 @@ TEST_F(VGridLabelLookTest, ATotalLabelsBorderFontTextAndLineOptionsComeBackOnANe
     label->setSuppressIfDuplicated(true);
     label->setSize(SIZE{2000, 400});
 
-    reporttest::LegacyBytes bytes([&](CSArchive& archive) { return VGridLabelLook::writeTextObjectLook(archive, *label); });
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        return VGridLabelLook::writeTextObjectLook(archive, *label);
+    });
     RDTextObject* fresh = totalLabel(after);
     ASSERT_NE(fresh, nullptr);
     ASSERT_NE(textOf(*fresh), CString(u"Grand"));
@@ -208,6 +210,33 @@ TEST_F(VGridLabelLookTest, ANegativeSizeOrAStreamCutShortIsRefusedBeforeTheObjec
     EXPECT_EQ(borderOf(*label).getTopLineStyle(), borderOf(*totalLabel(makeGrid())).getTopLineStyle());
     EXPECT_EQ(textOf(*label), text);
     EXPECT_EQ(label->getWidth(), width);
+}
+
+TEST_F(VGridLabelLookTest, AStreamCutInsideTheHighlightingItemsFreesThoseReadAndLeavesTheFieldsItems)
+{
+    RDFieldObject* source = cellField(before);
+    RDFieldObject* field = cellField(after);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(field, nullptr);
+    for (int32_t code : {1, 2}) {
+        auto* item = new RDHighlightingItem();
+        item->operatorCode = code;
+        ASSERT_EQ(source->addHighlightingItem(item), Status::Ok);
+    }
+    auto* own = new RDHighlightingItem();
+    own->operatorCode = 5;
+    ASSERT_EQ(field->addHighlightingItem(own), Status::Ok);
+
+    reporttest::LegacyBytes bytes([&](CSArchive& archive) {
+        return VGridLabelLook::writeFieldObjectLook(archive, *source);
+    });
+    // Two bytes short: the first item is read whole, the second is not.
+    ASSERT_EQ(bytes.file().setLength(bytes.file().getLength() - 2), Status::Ok);
+    EXPECT_NE(bytes.read([&](CSArchive& archive) {
+        return VGridLabelLook::readFieldObjectLook(archive, fields(), *field);
+    }), Status::Ok);
+    ASSERT_EQ(field->getHighlightingItemList().getSize(), 1);
+    EXPECT_EQ(field->getHighlightingItemList().item(0), own);
 }
 
 } // namespace

@@ -935,12 +935,13 @@ TEST_F(CSArchiveTest, AValueClassRecordNamesAClassWithoutASchemaWholeEachTime)
         EXPECT_EQ(archive.writeValueClassSafe(RUNTIME_CLASS(ArchiveValueClassStandIn)), Status::Ok);
         EXPECT_EQ(archive.writeValueClassSafe(RUNTIME_CLASS(LegacyLeaf)), Status::Ok);
     });
-    const size_t slipRecord = 2 + 2 + 2 + std::strlen("ArchiveValueClassStandIn");
-    ASSERT_EQ(bytes.size(), 2 * slipRecord + 2 + 2 + 2 + std::strlen("LegacyLeaf"));
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + slipRecord, bytes.begin() + slipRecord));
+    // Tag, schema, name length and name each time.
+    const size_t standInRecord = 2 + 2 + 2 + std::strlen("ArchiveValueClassStandIn");
+    ASSERT_EQ(bytes.size(), 2 * standInRecord + 2 + 2 + 2 + std::strlen("LegacyLeaf"));
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + standInRecord, bytes.begin() + standInRecord));
     loaded(bytes, [](CSArchive& archive) {
-        for (const CRuntimeClass* expected :
-            {RUNTIME_CLASS(ArchiveValueClassStandIn), RUNTIME_CLASS(ArchiveValueClassStandIn), RUNTIME_CLASS(LegacyLeaf)}) {
+        const CRuntimeClass* standIn = RUNTIME_CLASS(ArchiveValueClassStandIn);
+        for (const CRuntimeClass* expected : {standIn, standIn, RUNTIME_CLASS(LegacyLeaf)}) {
             const CRuntimeClass* read = nullptr;
             EXPECT_EQ(archive.readValueClassSafe(read), Status::Ok);
             EXPECT_EQ(read, expected);
