@@ -78,7 +78,7 @@ void ExportGridLayout::takeFormattedGrid(const PFFormattedGridObject& first)
                 continue;
             auto& headings = label->isRowLabel ? m_rowHeadings : m_columnHeadings;
             const int32_t index = label->valueGroup->getIndex();
-            if (headings.count(index) && !label->valueObject)
+            if (headings.count(index) && !label->getFormattedObject())
                 continue;
             headings[index] = {label->x + label->leftMargin + (label->isRowLabel ? 0 : shift),
                 label->y + label->topMargin, label->innerWidth(), label->innerHeight()};

@@ -29,6 +29,21 @@ constexpr uint32_t MostMatchesPerObject = 0x10000;
 PFFormattedGridEntity::~PFFormattedGridEntity()
 {
     clearMatches();
+    deleteFormattedObject();
+}
+
+void PFFormattedGridEntity::deleteFormattedObject()
+{
+    delete formattedObject;
+    formattedObject = nullptr;
+}
+
+void PFFormattedGridEntity::setFormattedObject(PFFormattedReportObjectBase* object)
+{
+    if (object == formattedObject)
+        return;
+    deleteFormattedObject();
+    formattedObject = object;
 }
 
 void PFFormattedGridEntity::addMatch(PFFormattedReportObjectBase* object)
@@ -90,6 +105,7 @@ uint32_t PFFormattedGridCell::drawObjects(CSPort& port, const RECT* band, int32_
 uint32_t PFFormattedGridCell::fill(FormulaDataSource* context, CSPort* port, RDGridCell* definition,
     DSGridCell* values)
 {
+    deleteFormattedObject();
     if (!definition)
         return ReportError(Status::NotSupported);
     PFFormattingContext* formatting = grid ? grid->getFormattingContext() : nullptr;
@@ -206,15 +222,9 @@ bool PFFormattedCrossTabCell::makeValue(RDGridCell* definition, DSGridCell* valu
 
 // ---- OLAP cell ----
 
-PFFormattedOLAPGridCell::~PFFormattedOLAPGridCell()
-{
-    delete valueObject;
-}
-
 uint32_t PFFormattedOLAPGridCell::addObject(PFFormattedReportObjectBase* object)
 {
-    delete valueObject;
-    valueObject = object;
+    setFormattedObject(object);
     return Status::Ok;
 }
 

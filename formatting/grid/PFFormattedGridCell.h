@@ -24,7 +24,8 @@ class RDFieldDefinition;
 
 
 // What cells, labels and section-heading rows share: a rectangle in the
-// grid and the objects that match the current text search.
+// grid, the objects that match the current text search and at most one
+// formatted object of their own, which they delete.
 class PFFormattedGridEntity : public CSObject {
 public:
     PFFormattedGridEntity() = default;
@@ -44,6 +45,12 @@ public:
     void addMatch(PFFormattedReportObjectBase* object);
     void clearMatches();
     const PFFormattedReportObjectList* getMatches() const { return matches; }
+    PFFormattedReportObjectBase* getFormattedObject() const { return formattedObject; }
+    // Deletes the owned object, if any, and forgets it; a formatting pass
+    // starts with it so that a second pass leaves no stale object behind.
+    void deleteFormattedObject();
+    // Takes `object` (none allowed) in place of the owned one, which goes.
+    void setFormattedObject(PFFormattedReportObjectBase* object);
 
     int32_t x = 0;
     int32_t y = 0;
@@ -57,6 +64,7 @@ protected:
 
 private:
     PFFormattedReportObjectList* matches = nullptr;
+    PFFormattedReportObjectBase* formattedObject = nullptr;
 };
 
 class PFFormattedGridCell : public PFFormattedGridEntity {
@@ -125,17 +133,15 @@ public:
     PFFormattedFieldGrid summaries;
 };
 
+// An OLAP cell's one value is the entity's formatted object.
 class PFFormattedOLAPGridCell : public PFFormattedGridCell {
 public:
     using PFFormattedGridCell::PFFormattedGridCell;
-    ~PFFormattedOLAPGridCell() override;
 
     uint16_t getObjectCount() const override { return 1; }
-    PFFormattedReportObjectBase* getObject(uint16_t) const override { return valueObject; }
+    PFFormattedReportObjectBase* getObject(uint16_t) const override { return getFormattedObject(); }
     // Replaces the value object.
     [[nodiscard]] uint32_t addObject(PFFormattedReportObjectBase* object) override;
     // The scratch cell holds no value.
     bool makeValue(RDGridCell* definition, DSGridCell* values, uint16_t index, const void*& value) override;
-
-    PFFormattedReportObjectBase* valueObject = nullptr;
 };

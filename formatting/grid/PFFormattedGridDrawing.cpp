@@ -43,7 +43,7 @@ RECT rectOf(int32_t x, int32_t y, int32_t width, int32_t height)
 
 bool hasObjects(const PFFormattedGridObjectLabel& label)
 {
-    return label.valueObject || label.textObject;
+    return label.getFormattedObject() || label.textObject;
 }
 
 bool flag(const PFFormattedGridObjectLabel& label, int32_t bit)
@@ -167,9 +167,9 @@ uint32_t PFFormattedGridDrawing::drawLabel(PFFormattedGridObjectLabel& label, bo
         if ((!indented || !label.isRowLabel || !hasObjects(label) || flag(label, 0))
             && label.backColour != PFFormattedGridObjectLabel::NoColour) {
             RECT area = rectOf(label.x, label.y, label.width, label.height);
-            if (label.isRowLabel && !crossTab && !label.valueObject && !indented)
+            if (label.isRowLabel && !crossTab && !label.getFormattedObject() && !indented)
                 area.left -= width(GridLine::RowLabelsVertical);
-            if (!label.isRowLabel && !crossTab && !label.valueObject)
+            if (!label.isRowLabel && !crossTab && !label.getFormattedObject())
                 area.top -= width(GridLine::ColumnLabelsHorizontal);
             fill(area, label.backColour);
         }

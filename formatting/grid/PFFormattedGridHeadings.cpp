@@ -41,7 +41,7 @@ uint16_t tableSpan(int64_t value)
 
 void layOutAgain(PFFormattedGridObjectLabel* label, CSPort* port)
 {
-    auto* text = label ? dynamic_cast<PFFormattedStringFieldObjectInGrid*>(label->valueObject) : nullptr;
+    auto* text = label ? dynamic_cast<PFFormattedStringFieldObjectInGrid*>(label->getFormattedObject()) : nullptr;
     if (text && text->getTextDefinition())
         static_cast<void>(text->buildLayout(port));
 }
@@ -261,7 +261,7 @@ uint32_t layoutBackward(PFFormattedGridObject& grid, const HeadingAxis& axis, Fo
                     axis.growBack(*T, axis.along(R));
             }
             axis.growBack(*V, axis.along(R));
-            if (V->valueObject && V->valueObject->isStringFieldObjectInGrid())
+            if (V->getFormattedObject() && V->getFormattedObject()->isStringFieldObjectInGrid())
                 layOutAgain(V, port);
             if (axis.alongFirst(*V) > 0)
                 --axis.alongFirst(*V);
@@ -316,7 +316,7 @@ uint32_t layoutForward(PFFormattedGridObject& grid, const HeadingAxis& axis, For
                 axis.alongFirst(*V) = axis.alongLast(*V) = tableSpan(r + base);
                 axis.acrossFirst(*V) = axis.acrossLast(*V) = tableSpan(grid.ownLabelColumn(*g) - adjustment);
                 axis.place(*V, R, pass.offset[L], -1);
-                if (olap && !V->valueObject)
+                if (olap && !V->getFormattedObject())
                     V->setFlag(axis.rows ? 4 : 3, true);
                 pass.open[L] = V;
             }
@@ -357,7 +357,7 @@ uint32_t layoutForward(PFFormattedGridObject& grid, const HeadingAxis& axis, For
                 continue;
             axis.growForward(*V, axis.along(R) + axis.alongExtent(R));
             ++axis.alongLast(*V);
-            if (V->valueObject && V->valueObject->isFieldObjectInGrid())
+            if (V->getFormattedObject() && V->getFormattedObject()->isFieldObjectInGrid())
                 layOutAgain(V, port);
         }
     }

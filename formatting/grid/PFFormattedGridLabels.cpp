@@ -109,7 +109,7 @@ uint32_t PFFormattedGridObject::addValueLabel(RDReportObject* object, FormulaDat
             delete formattedHeading;
         if (formattedObject) {
             if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(formattedObject.get()))
-                field->setGridObject(this);
+                field->setOwnerGridObject(this);
             uint16_t discard = 0;
             if (const uint32_t status = formatChild(*formattedObject, discard, context, port))
                 return ReportError(GridObjectFormatFailed, status);

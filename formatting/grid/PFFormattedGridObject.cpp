@@ -160,7 +160,7 @@ uint16_t PFFormattedGridObject::hitTest(int32_t px, int32_t py, int32_t& row, in
     const int32_t gy = py - y;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = labels.at(i);
-        PFFormattedReportObjectBase* hit = objectContains(label->valueObject, gx, gy) ? label->valueObject
+        PFFormattedReportObjectBase* hit = objectContains(label->getFormattedObject(), gx, gy) ? label->getFormattedObject()
             : objectContains(label->textObject, gx, gy)                                 ? label->textObject
                                                                                         : nullptr;
         if (!hit)
@@ -199,8 +199,8 @@ PFFormattedReportObjectBase* PFFormattedGridObject::findFormattedObject(const RD
     };
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = labels.at(i);
-        if (visit(label->valueObject))
-            return label->valueObject;
+        if (visit(label->getFormattedObject()))
+            return label->getFormattedObject();
         if (visit(label->textObject))
             return label->textObject;
     }
@@ -219,7 +219,7 @@ PFFormattedGridObjectLabel* PFFormattedGridObject::labelAt(int32_t px, int32_t p
         return nullptr;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         PFFormattedGridObjectLabel* label = labels.at(i);
-        if (objectContains(label->valueObject, px - x, py - y) || objectContains(label->textObject, px - x, py - y))
+        if (objectContains(label->getFormattedObject(), px - x, py - y) || objectContains(label->textObject, px - x, py - y))
             return label;
     }
     return nullptr;
@@ -230,7 +230,7 @@ void PFFormattedGridObject::collectFormattedObjects(const RDReportObject* object
     const int32_t before = found.getSize();
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = labels.at(i);
-        for (PFFormattedReportObjectBase* candidate : {label->valueObject, label->textObject})
+        for (PFFormattedReportObjectBase* candidate : {label->getFormattedObject(), label->textObject})
             if (candidate && candidate->reportObject == object)
                 static_cast<void>(found.add(candidate));
     }
@@ -257,13 +257,13 @@ void PFFormattedGridObject::attachChildObjects()
         if (!object)
             return;
         if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(object))
-            field->setGridObject(this);
+            field->setOwnerGridObject(this);
         object->x += left;
         object->y += top;
     };
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         PFFormattedGridObjectLabel* label = labels.at(i);
-        attach(label->valueObject, label->x + label->leftMargin, label->y + label->topMargin);
+        attach(label->getFormattedObject(), label->x + label->leftMargin, label->y + label->topMargin);
         attach(label->textObject, label->x + label->leftMargin, label->y + label->topMargin);
     }
     for (int32_t i = 0; i < cells.getSize(); ++i) {

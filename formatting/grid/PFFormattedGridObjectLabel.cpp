@@ -55,7 +55,6 @@ PFFormattedGridObjectLabel::PFFormattedGridObjectLabel(PFFormattedGridObject* ow
 
 PFFormattedGridObjectLabel::~PFFormattedGridObjectLabel()
 {
-    delete valueObject;
     delete textObject;
 }
 
@@ -77,7 +76,7 @@ void PFFormattedGridObjectLabel::takeMargins(bool extraLabel)
 uint16_t PFFormattedGridObjectLabel::collectFindMatches(const CString& text, uint16_t forward, int32_t a, int32_t b)
 {
     clearMatches();
-    collectObjectMatches(valueObject, text, forward, a, b);
+    collectObjectMatches(getFormattedObject(), text, forward, a, b);
     collectObjectMatches(textObject, text, forward, a, b);
     return getMatches() && getMatches()->getSize() > 0 ? 1 : 0;
 }
@@ -89,7 +88,7 @@ int32_t PFFormattedGridObjectLabel::getGridLeft() const
 
 void PFFormattedGridObjectLabel::resizeObjects()
 {
-    resizeLabelObject(valueObject, innerWidth(), innerHeight());
+    resizeLabelObject(getFormattedObject(), innerWidth(), innerHeight());
     resizeLabelObject(textObject, innerWidth(), innerHeight());
 }
 
@@ -121,8 +120,7 @@ void PFFormattedGridObjectLabel::setBottom(int32_t bottom)
 
 void PFFormattedGridObjectLabel::setValueObject(PFFormattedReportObjectBase* object)
 {
-    delete valueObject;
-    valueObject = object;
+    setFormattedObject(object);
     if (!object)
         return;
     width = object->width + leftMargin + rightMargin;
@@ -151,7 +149,7 @@ uint32_t PFFormattedGridObjectLabel::draw(CSPort& port, const RECT* band, int32_
     uint16_t throughImage)
 {
     // After attachChildObjects the objects stand at their place in the grid.
-    for (PFFormattedReportObjectBase* object : {valueObject, textObject})
+    for (PFFormattedReportObjectBase* object : {getFormattedObject(), textObject})
         if (object)
             if (const uint32_t status = object->drawWithBorder(port, band, xOffset, yOffset, throughImage))
                 return status;
@@ -160,7 +158,7 @@ uint32_t PFFormattedGridObjectLabel::draw(CSPort& port, const RECT* band, int32_
 
 uint32_t PFFormattedGridObjectLabel::storeLabelObjects(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset)
 {
-    if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(valueObject))
+    if (auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(getFormattedObject()))
         return field->writeInGridRecord(archive, firstTableRow, firstTableColumn, xOffset, yOffset);
     if (textObject && textObject->isVisible())
         return textObject->writeToArchive(archive, xOffset, yOffset);
@@ -172,11 +170,12 @@ void PFFormattedGridObjectLabel::fitLabelObjects(CSPort* port)
     const int32_t inner = innerWidth();
     const int32_t innerTall = innerHeight();
     resizeLabelObject(textObject, inner, innerTall);
-    if (!valueObject)
+    PFFormattedReportObjectBase* value = getFormattedObject();
+    if (!value)
         return;
-    const bool changed = valueObject->width != inner || valueObject->height != innerTall;
-    resizeLabelObject(valueObject, inner, innerTall);
-    auto* text = dynamic_cast<PFFormattedStringFieldObjectInGrid*>(valueObject);
+    const bool changed = value->width != inner || value->height != innerTall;
+    resizeLabelObject(value, inner, innerTall);
+    auto* text = dynamic_cast<PFFormattedStringFieldObjectInGrid*>(value);
     if (!changed || !text || !text->getTextDefinition())
         return;
     const bool indented = grid && grid->indentedRowLabels();

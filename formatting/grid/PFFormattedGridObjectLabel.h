@@ -1,6 +1,6 @@
 #pragma once
 // A row or column heading of a formatted grid part: the formatted group
-// value (value object) or total caption (text object) inside margins, the
+// value (value object, the entity's formatted object) or total caption (text object) inside margins, the
 // colour of its group, and its span in the grid's table view (the
 // column-label rows, then one row per formatted row; the row-label columns,
 // then one column per formatted column), which export reads.
@@ -60,7 +60,6 @@ public:
     // again when its size changed.
     void fitLabelObjects(CSPort* port);
 
-    PFFormattedReportObjectBase* valueObject = nullptr;
     PFFormattedReportObjectBase* textObject = nullptr;
     int32_t leftMargin = 0;
     int32_t topMargin = 0;

@@ -92,7 +92,7 @@ void PFFormattedCrossTabObject::registerSharedInstances()
 
 void PFFormattedGridObjectLabel::registerLabelObjects()
 {
-    registerObject(valueObject);
+    registerObject(getFormattedObject());
     registerObject(textObject);
 }
 
@@ -211,7 +211,7 @@ uint8_t PFFormattedGridObjectLabel::recordFlags() const
 {
     const bool column = !isRowLabel;
     uint8_t bits = isRowLabel ? 0x01 : 0x02;
-    if (grid && !grid->isCrossTabModel() && !valueObject && !textObject)
+    if (grid && !grid->isCrossTabModel() && !getFormattedObject() && !textObject)
         bits |= 0x04;
     const bool placed = (flags & 0x01) && !(isRowLabel && (flags & 0x02)) && !(column && (flags & 0x04));
     if (!placed)
@@ -223,7 +223,7 @@ uint32_t PFFormattedGridObjectLabel::writeLabelRecord(CSRecordArchive& archive, 
 {
     // Indented row labels of a dimension's deeper levels stand in its first
     // column's frame: only their objects are written.
-    if (grid && grid->indentedRowLabels() && isRowLabel && (valueObject || textObject)
+    if (grid && grid->indentedRowLabels() && isRowLabel && (getFormattedObject() || textObject)
         && !grid->isFirstLevelOfRowDimension(firstTableColumn))
         return storeLabelObjects(archive, xOffset, yOffset);
     uint32_t status = archive.beginRecord(LabelRecord, PFFormattedGridObject::PageRecordVersion, 2);

@@ -237,7 +237,7 @@ PFFormattedReportObjectBase* PFFormattedCrossTabObject::findFormattedObject(cons
     // The grid counted its own occurrences; the captions go on from there.
     uint16_t count = 0;
     for (int32_t i = 0; i < labels.getSize(); ++i)
-        for (const PFFormattedReportObjectBase* candidate : {labels.at(i)->valueObject, labels.at(i)->textObject})
+        for (const PFFormattedReportObjectBase* candidate : {labels.at(i)->getFormattedObject(), labels.at(i)->textObject})
             if (candidate && candidate->reportObject == object)
                 ++count;
     for (int32_t i = 0; i < cells.getSize(); ++i)

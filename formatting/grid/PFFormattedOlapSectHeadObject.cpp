@@ -226,6 +226,7 @@ uint32_t PFFormattedOlapSectHeadObject::formatRow(PFFormattedSectHeadRow& row, u
     CSPort* measuringPort, uint32_t passOn, void* processingContext, uint16_t atTopOfPage, uint16_t isFirstRow,
     uint16_t continued, uint16_t& more, PFFormattedSection* section, uint16_t fullFormat)
 {
+    row.deleteFormattedObject();
     discard = 0;
     more = 0;
     const bool resumingRow = isFirstRow && continued && thisPage;
@@ -256,7 +257,7 @@ uint32_t PFFormattedOlapSectHeadObject::formatRow(PFFormattedSectHeadRow& row, u
         }
         std::unique_ptr<PFFormattedTextObjectInSectHead> held(label);
         label->heading = this;
-        label->element = headingObject->getElement(headingObject->findElementOfLabel(labelObject));
+        label->setObjectEntry(headingObject->getElement(headingObject->findElementOfLabel(labelObject)));
         label->formattedSection = section;
         if (const uint32_t status = label->computeEffectiveFormats(context, 0, 0))
             return status;

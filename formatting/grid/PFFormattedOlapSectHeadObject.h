@@ -36,6 +36,9 @@ public:
     // member comes from fields or the flag is set.
     void applyPageText(uint16_t showDimensionName);
     void restoreOwnText(uint16_t showDimensionName);
+    // The heading's entry for the label's report object, whose member the
+    // label shows.
+    void setObjectEntry(RDSectHeadElement* entry) { element = entry; }
 
     RDSectHeadElement* element = nullptr;
     CString ownText;

@@ -140,7 +140,7 @@ public:
         int32_t xOffset, int32_t yOffset);
 
     // ---- what the grid sets ----
-    virtual void setGridObject(PFFormattedReportObjectBase*) {}
+    virtual void setOwnerGridObject(PFFormattedReportObjectBase*) {}
     virtual PFFormattedReportObjectBase* getGridObject() const { return nullptr; }
 
     // The field format resolved for the record: the effective one when it
@@ -234,7 +234,7 @@ public:
     // The bounds inside the border at the grid position (the page-side
     // geometry keeps to the object's own x and y).
     RECT getGridContentRect() const;
-    void setGridObject(PFFormattedReportObjectBase* grid) override { gridObject = grid; }
+    void setOwnerGridObject(PFFormattedReportObjectBase* grid) override { gridObject = grid; }
     PFFormattedReportObjectBase* getGridObject() const override { return gridObject; }
     // The grid's position plus the offset.
     POINT getGridPosition() const;

@@ -108,7 +108,7 @@ public:
     // The bounds inside the border at the grid position (the page-side
     // geometry keeps to the object's own x and y).
     RECT getGridContentRect() const;
-    void setGridObject(PFFormattedReportObjectBase* grid) override { gridObject = grid; }
+    void setOwnerGridObject(PFFormattedReportObjectBase* grid) override { gridObject = grid; }
     PFFormattedReportObjectBase* getGridObject() const override { return gridObject; }
     // The grid's position plus the offset.
     POINT getGridPosition() const;

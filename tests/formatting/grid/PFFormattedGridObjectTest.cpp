@@ -367,13 +367,13 @@ TEST_F(GridCellFormulaTest, AHeadingColourFollowsItsOwnGroup)
         int32_t seen = 0;
         for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
             const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
-            if (!label->valueObject || label->valueObject->reportObject != heading)
+            if (!label->getFormattedObject() || label->getFormattedObject()->reportObject != heading)
                 continue;
             ++seen;
             const void* bytes = nullptr;
             ASSERT_EQ(label->valueGroup->getValue(1)->getValuePointer(bytes), 0u);
             const std::u16string name(static_cast<const char16_t*>(bytes));
-            EXPECT_EQ(colourOf(label->valueObject), name == u"A" ? Red : Green)
+            EXPECT_EQ(colourOf(label->getFormattedObject()), name == u"A" ? Red : Green)
                 << std::string(name.begin(), name.end());
         }
         EXPECT_EQ(seen, 2) << "one label for each country";
@@ -475,8 +475,8 @@ TEST_F(GridCellFormulaTest, AHeadingColourFollowsTheValueItShows)
         std::vector<std::pair<int32_t, uint32_t>> placed;
         for (int32_t i = 0; i < formatted->labels.getSize(); ++i) {
             const PFFormattedGridObjectLabel* label = formatted->labels.at(i);
-            if (label->valueObject && label->valueObject->reportObject == heading)
-                placed.emplace_back(label->y, colourOf(label->valueObject));
+            if (label->getFormattedObject() && label->getFormattedObject()->reportObject == heading)
+                placed.emplace_back(label->y, colourOf(label->getFormattedObject()));
         }
         std::sort(placed.begin(), placed.end());
         std::vector<uint32_t> colours;
@@ -820,7 +820,7 @@ std::vector<std::string> labelSpans(const PFFormattedGridObject& formatted, bool
             continue;
         spans.push_back(std::to_string(label->firstTableRow) + "-" + std::to_string(label->lastTableRow) + ":"
             + std::to_string(label->firstTableColumn) + "-" + std::to_string(label->lastTableColumn)
-            + (label->valueObject ? "v" : label->textObject ? "t" : "e"));
+            + (label->getFormattedObject() ? "v" : label->textObject ? "t" : "e"));
     }
     return spans;
 }
@@ -1036,6 +1036,93 @@ TEST_F(FormattedGridTest, RowAndColumnRecordsCarryTheirTableIndexAndGrandTotalBy
         // byte, the record's last bytes.
         EXPECT_TRUE(endsWith(bytes, {0xFF, 0xFF, 0xFF, 0xFF, item.tableIndex, item.grandTotal}))
             << ::testing::PrintToString(bytes);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// An OLAP cell's value is its one owned object: each formatting pass first
+// deletes the object of the pass before, so that a failing pass leaves
+// none behind and a second pass holds one object only.
+TEST_F(FormattedGridTest, AnOlapCellFormattedTwiceHoldsOneObject)
+{
+    buildGrid(4.0);
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    RDGridCell* definition = crossTab->getCell(2, 2);
+    ASSERT_NE(definition, nullptr);
+    DSGridCell* values = grid->getCell(0, 0);
+    ASSERT_NE(values, nullptr);
+    PFFormattedOLAPGridCell cell(formatted.get());
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        ASSERT_EQ(cell.fill(nullptr, nullptr, definition, values), 0u);
+        ASSERT_EQ(cell.getObjectCount(), 1);
+        ASSERT_NE(cell.getObject(0), nullptr);
+        EXPECT_EQ(cell.getObject(0), cell.getFormattedObject());
+        EXPECT_EQ(cell.getObject(0)->reportObject, definition->getSummaryObject(0));
+    }
+    // A pass without a definition fails and keeps nothing of the last one.
+    EXPECT_NE(cell.fill(nullptr, nullptr, nullptr, values), 0u);
+    ClearCurrentError();
+    EXPECT_EQ(cell.getObject(0), nullptr);
+    ASSERT_EQ(cell.fill(nullptr, nullptr, definition, values), 0u);
+    cell.deleteFormattedObject();
+    EXPECT_EQ(cell.getObject(0), nullptr);
+    cell.deleteFormattedObject();
+    EXPECT_EQ(cell.getFormattedObject(), nullptr);
+}
+
+// A label's value object is the one it owns: a new one replaces and frees
+// the old, and the label keeps taking the new object's size.
+TEST_F(FormattedGridTest, ALabelGivenASecondValueObjectFreesTheFirst)
+{
+    buildGrid();
+    auto formatted = part();
+    ASSERT_EQ(format(*formatted, 1000000), 0u);
+    RDReportObject* summary = crossTab->getCell(2, 2)->getSummaryObject(0);
+    ASSERT_NE(summary, nullptr);
+    PFFormattedGridObjectLabel label(formatted.get(), 10, 10, nullptr, true);
+    for (const int32_t size : {300, 500}) {
+        SCOPED_TRACE(size);
+        auto* value = dynamic_cast<PFFormattedReportObjectBase*>(
+            MakeFormattedFieldObject(PFFormattedFieldObject::Kind::OtherFieldInGrid, *summary, nullptr));
+        ASSERT_NE(value, nullptr);
+        value->width = size;
+        value->height = size / 2;
+        label.setValueObject(value);
+        EXPECT_EQ(label.getFormattedObject(), value);
+        EXPECT_EQ(label.width, size);
+        EXPECT_EQ(label.height, size / 2);
+    }
+    label.setValueObject(nullptr);
+    EXPECT_EQ(label.getFormattedObject(), nullptr);
+}
+
+// The field objects that a grid makes for its cells and headings know the
+// grid that made them.
+TEST_F(GridCellFormulaTest, TheObjectsOfCellsAndLabelsKnowTheirOwnerGrid)
+{
+    buildTypedGrid();
+    auto formatted = part();
+    ASSERT_EQ(formatMeasured(*formatted), 0u);
+    std::vector<PFFormattedReportObjectBase*> made;
+    for (int32_t i = 0; i < formatted->cells.getSize(); ++i)
+        for (uint16_t k = 0; k < formatted->cells.at(i)->getObjectCount(); ++k)
+            made.push_back(formatted->cells.at(i)->getObject(k));
+    int32_t labelValues = 0;
+    for (int32_t i = 0; i < formatted->labels.getSize(); ++i)
+        if (PFFormattedReportObjectBase* value = formatted->labels.at(i)->getFormattedObject()) {
+            made.push_back(value);
+            ++labelValues;
+        }
+    ASSERT_GT(labelValues, 0);
+    for (PFFormattedReportObjectBase* object : made) {
+        auto* field = dynamic_cast<PFFormattedFieldObjectBase*>(object);
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->getGridObject(), formatted.get());
     }
 }
 

@@ -256,6 +256,24 @@ TEST_F(OlapHeadingPageTest, FormattingFromALaterRowShowsTheRestOnly)
     EXPECT_EQ(made->height, 400);
 }
 
+// Every label the rows make holds the heading's entry for its own report
+// object, whichever row the formatting starts from.
+TEST_F(OlapHeadingPageTest, EachLabelHoldsTheHeadingsEntryForItsObject)
+{
+    for (const uint16_t startRow : {uint16_t{0}, uint16_t{1}}) {
+        SCOPED_TRACE(startRow);
+        const auto made = format(20000, startRow);
+        ASSERT_EQ(made->rows.getSize(), 3 - startRow);
+        for (int32_t r = 0; r < made->rows.getSize(); ++r)
+            for (int32_t i = 0; i < made->rows.at(r)->getObjectCount(); ++i) {
+                const PFFormattedTextObjectInSectHead* label = made->rows.at(r)->objects.at(i);
+                ASSERT_NE(label->element, nullptr);
+                EXPECT_EQ(label->element->label, label->reportObject);
+                EXPECT_EQ(label->element, heading->getElement(heading->findElementOfLabel(label->reportObject)));
+            }
+    }
+}
+
 TEST_F(OlapHeadingPageTest, ACutAtAPageEndSavesTheRowToResumeWithInTheGridsState)
 {
     const struct {
