@@ -160,9 +160,10 @@ uint16_t PFFormattedGridObject::hitTest(int32_t px, int32_t py, int32_t& row, in
     const int32_t gy = py - y;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         const PFFormattedGridObjectLabel* label = labels.at(i);
-        PFFormattedReportObjectBase* hit = objectContains(label->getFormattedObject(), gx, gy) ? label->getFormattedObject()
-            : objectContains(label->textObject, gx, gy)                                 ? label->textObject
-                                                                                        : nullptr;
+        PFFormattedReportObjectBase* value = label->getFormattedObject();
+        PFFormattedReportObjectBase* hit = objectContains(value, gx, gy) ? value
+            : objectContains(label->textObject, gx, gy)                 ? label->textObject
+                                                                        : nullptr;
         if (!hit)
             continue;
         object = hit;
@@ -219,7 +220,8 @@ PFFormattedGridObjectLabel* PFFormattedGridObject::labelAt(int32_t px, int32_t p
         return nullptr;
     for (int32_t i = 0; i < labels.getSize(); ++i) {
         PFFormattedGridObjectLabel* label = labels.at(i);
-        if (objectContains(label->getFormattedObject(), px - x, py - y) || objectContains(label->textObject, px - x, py - y))
+        if (objectContains(label->getFormattedObject(), px - x, py - y)
+            || objectContains(label->textObject, px - x, py - y))
             return label;
     }
     return nullptr;

@@ -236,10 +236,12 @@ PFFormattedReportObjectBase* PFFormattedCrossTabObject::findFormattedObject(cons
         return found;
     // The grid counted its own occurrences; the captions go on from there.
     uint16_t count = 0;
-    for (int32_t i = 0; i < labels.getSize(); ++i)
-        for (const PFFormattedReportObjectBase* candidate : {labels.at(i)->getFormattedObject(), labels.at(i)->textObject})
+    for (int32_t i = 0; i < labels.getSize(); ++i) {
+        const PFFormattedGridObjectLabel* label = labels.at(i);
+        for (const PFFormattedReportObjectBase* candidate : {label->getFormattedObject(), label->textObject})
             if (candidate && candidate->reportObject == object)
                 ++count;
+    }
     for (int32_t i = 0; i < cells.getSize(); ++i)
         for (uint16_t k = 0; k < cells.at(i)->getObjectCount(); ++k)
             if (cells.at(i)->getObject(k) && cells.at(i)->getObject(k)->reportObject == object)

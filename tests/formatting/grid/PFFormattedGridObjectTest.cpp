@@ -3,7 +3,8 @@
 // totals. Cells are placed, breaks save where the next page resumes,
 // columns that do not fit go into continuation parts, suppression and
 // emptiness follow the style, the heading passes give their table spans,
-// and fitting into the space left keeps the rows that fit.
+// fitting into the space left keeps the rows that fit, and cells and labels
+// own one value object each, whose field objects know their grid.
 #include "analysis/crosstab/RDCrossTabGroupCondition.h"
 #include "analysis/crosstab/RDCrossTabStyle.h"
 #include "data/values/DSDataValue.h"
