@@ -1,8 +1,11 @@
 #include "platform/user/Messages.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/Timers.h"
 #include "platform/user/Windows.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -40,19 +43,27 @@ std::shared_ptr<ThreadQueue> queueOf(DWORD threadId)
 
 thread_local MessageDispatchHandler dispatchHandler;
 
-bool inFilter(const MSG& msg, UINT first, UINT last)
+// How often a waiting queue looks at its thread's timers.
+constexpr auto timerPoll = std::chrono::milliseconds(5);
+
+bool inFilter(const MSG& msg, HWND window, UINT first, UINT last)
 {
-    return (first == 0 && last == 0) || (msg.message >= first && msg.message <= last);
+    bool forWindow = !window || msg.hwnd == window || (msg.hwnd && IsChild(window, msg.hwnd));
+    return forWindow && ((first == 0 && last == 0) || (msg.message >= first && msg.message <= last));
 }
 
-} // namespace
+bool timerInFilter(UINT first, UINT last)
+{
+    return (first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last);
+}
 
-BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL postTo(DWORD threadId, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto queue = queueOf(threadId);
     {
         std::lock_guard guard(queue->lock);
         MSG msg;
+        msg.hwnd = window;
         msg.message = message;
         msg.wParam = wParam;
         msg.lParam = lParam;
@@ -62,46 +73,76 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
     return TRUE;
 }
 
+} // namespace
+
+BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return postTo(threadId, nullptr, message, wParam, lParam);
+}
+
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window)
+        return postTo(GetCurrentThreadId(), nullptr, message, wParam, lParam);
+    DWORD threadId = GetWindowThreadProcessId(window, nullptr);
+    if (!threadId) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return postTo(threadId, window, message, wParam, lParam);
+}
+
 void PostQuitMessage(int exitCode)
 {
     PostThreadMessageW(GetCurrentThreadId(), WM_QUIT, static_cast<WPARAM>(exitCode), 0);
 }
 
-BOOL PeekMessageW(MSG* msg, HWND, UINT first, UINT last, UINT remove)
+BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
 {
     auto queue = queueOf(GetCurrentThreadId());
-    std::lock_guard guard(queue->lock);
-    for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
-        if (!inFilter(*it, first, last))
-            continue;
-        if (msg)
-            *msg = *it;
-        if (remove & PM_REMOVE)
-            queue->messages.erase(it);
-        return TRUE;
+    {
+        std::lock_guard guard(queue->lock);
+        for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
+            if (!inFilter(*it, window, first, last))
+                continue;
+            if (msg)
+                *msg = *it;
+            if (remove & PM_REMOVE)
+                queue->messages.erase(it);
+            return TRUE;
+        }
     }
-    return FALSE;
+    return timerInFilter(first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
 {
     auto queue = queueOf(GetCurrentThreadId());
     MSG taken;
-    {
-        std::unique_lock guard(queue->lock);
-        for (;;) {
+    for (;;) {
+        {
+            std::unique_lock guard(queue->lock);
             auto it = queue->messages.begin();
-            while (it != queue->messages.end() && !inFilter(*it, first, last))
+            while (it != queue->messages.end() && !inFilter(*it, window, first, last))
                 ++it;
             if (it != queue->messages.end()) {
                 taken = *it;
                 queue->messages.erase(it);
                 break;
             }
-            queue->ready.wait(guard);
         }
+        if (timerInFilter(first, last) && TakeDueTimerMessage(window, &taken, true))
+            break;
+        std::unique_lock guard(queue->lock);
+        // A message may have come while the timers were looked at.
+        if (std::any_of(queue->messages.begin(), queue->messages.end(),
+                        [&](const MSG& waiting) { return inFilter(waiting, window, first, last); }))
+            continue;
+        if (ThreadHasTimers())
+            queue->ready.wait_for(guard, timerPoll);
+        else
+            queue->ready.wait(guard);
     }
-    (void)window;
     if (msg)
         *msg = taken;
     return taken.message != WM_QUIT;
@@ -116,6 +157,10 @@ LRESULT DispatchMessageW(const MSG* msg)
 {
     if (!msg)
         return 0;
+    if (msg->message == WM_TIMER && msg->lParam) {
+        reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+        return 0;
+    }
     if (msg->hwnd && IsWindow(msg->hwnd))
         return SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
     if (!dispatchHandler)

@@ -1,7 +1,10 @@
 #pragma once
 // The calling thread's message queue. Dispatching a message for a window
 // of the process's window table calls that window's procedure; any other
-// message goes to the thread's dispatch handler when one is set.
+// message goes to the thread's dispatch handler when one is set. Posted
+// messages wait in the queue in the order they came, while a sent message
+// (SendMessageW) runs at once; timers' messages come only when nothing
+// posted is waiting.
 #include "platform/base/WinTypes.h"
 
 #include <functional>
@@ -22,8 +25,13 @@ struct MSG {
 };
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues the message for the window on the queue of the thread that made
+// it (null: the calling thread's, as a thread message). FALSE with
+// ERROR_INVALID_WINDOW_HANDLE for a handle that is no window.
+BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int exitCode);
-// Takes the next message, waiting for one; FALSE for WM_QUIT.
+// Takes the next message, waiting for one; FALSE for WM_QUIT. A `window`
+// filter takes only the messages of that window and its children.
 BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last);
 BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);

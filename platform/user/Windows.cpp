@@ -1,147 +1,45 @@
 #include "platform/user/Windows.h"
 
+#include "platform/kernel/Threads.h"
+#include "platform/user/WindowTable.h"
+
+#include <unistd.h>
+
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
+
+using windowtable::table;
+using windowtable::Window;
+using windowtable::WindowTable;
 
 namespace {
 
 constexpr DWORD invalidParameter = 87;
 constexpr DWORD notEnoughMemory = 8;
-constexpr ATOM firstClassAtom = 0xC000;
-constexpr uintptr_t firstHandle = 0x00010000;
-constexpr uintptr_t handleStep = 4;
-
-// Present from the start, without a procedure: nothing in this process
-// answers their messages.
-constexpr LPCWSTR systemClasses[] = {u"Button", u"Edit",      u"Static",   u"ListBox",  u"ScrollBar",
-                                     u"ComboBox", u"ComboLBox", u"#32770", MDICLIENT_CLASS};
-
-struct WindowClass {
-    std::u16string name;
-    WNDPROC procedure = nullptr;
-    bool system = false;
-    size_t windows = 0;
-};
-
-struct Window {
-    ATOM classAtom = 0;
-    HWND parent = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
-    bool destroying = false;
-};
-
-char16_t foldCase(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-bool sameClassName(std::u16string_view a, std::u16string_view b)
-{
-    return a.size() == b.size() &&
-        std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return foldCase(x) == foldCase(y); });
-}
 
 bool isAtom(LPCWSTR name)
 {
     return (reinterpret_cast<uintptr_t>(name) >> 16) == 0;
 }
 
-class WindowTable {
-public:
-    WindowTable()
-    {
-        for (LPCWSTR name : systemClasses)
-            addClass(name, nullptr, true);
-    }
-
-    std::mutex lock;
-
-    ATOM addClass(std::u16string_view name, WNDPROC procedure, bool system)
-    {
-        ATOM atom = firstClassAtom;
-        while (m_classes.count(atom)) {
-            if (atom == 0xFFFF)
-                return 0;
-            ++atom;
-        }
-        m_classes[atom] = WindowClass{std::u16string(name), procedure, system, 0};
-        return atom;
-    }
-
-    // The atom of a class given by name or by atom; 0 when there is none.
-    ATOM findClass(LPCWSTR name) const
-    {
-        if (!name)
-            return 0;
-        if (isAtom(name)) {
-            auto atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
-            return m_classes.count(atom) ? atom : 0;
-        }
-        for (const auto& [atom, windowClass] : m_classes)
-            if (sameClassName(windowClass.name, name))
-                return atom;
-        return 0;
-    }
-
-    WindowClass& classOf(ATOM atom) { return m_classes.at(atom); }
-    void removeClass(ATOM atom) { m_classes.erase(atom); }
-
-    HWND addWindow(const Window& window)
-    {
-        auto handle = reinterpret_cast<HWND>(m_nextHandle);
-        m_nextHandle += handleStep;
-        m_windows[handle] = window;
-        ++m_classes.at(window.classAtom).windows;
-        return handle;
-    }
-
-    Window* find(HWND handle)
-    {
-        auto found = m_windows.find(handle);
-        return found == m_windows.end() ? nullptr : &found->second;
-    }
-
-    void removeWindow(HWND handle)
-    {
-        auto found = m_windows.find(handle);
-        if (found == m_windows.end())
-            return;
-        --m_classes.at(found->second.classAtom).windows;
-        m_windows.erase(found);
-    }
-
-    std::vector<HWND> childrenOf(HWND parent) const
-    {
-        std::vector<HWND> children;
-        for (const auto& [handle, window] : m_windows)
-            if (window.parent == parent && !window.destroying)
-                children.push_back(handle);
-        return children;
-    }
-
-private:
-    std::map<ATOM, WindowClass> m_classes;
-    std::map<HWND, Window> m_windows;
-    uintptr_t m_nextHandle = firstHandle;
-};
-
-// Never destroyed: windows may be torn down by static destructors.
-WindowTable& table()
-{
-    static auto* instance = new WindowTable;
-    return *instance;
-}
-
-WNDPROC procedureOf(HWND handle)
+// Ends one handler call on the window; the last one out of a window
+// destroyed meanwhile delivers its WM_NCDESTROY and frees it.
+void finishCall(HWND handle)
 {
     WindowTable& windows = table();
+    WNDPROC procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(windows.lock);
+        Window* window = windows.findAny(handle);
+        if (!window || --window->calls > 0 || !window->gone)
+            return;
+        procedure = window->procedure;
+    }
+    CallWindowProcW(procedure, handle, WM_NCDESTROY, 0, 0);
     std::lock_guard<std::mutex> guard(windows.lock);
-    Window* window = windows.find(handle);
-    return window ? windows.classOf(window->classAtom).procedure : nullptr;
+    windows.removeWindow(handle);
 }
 
 } // namespace
@@ -185,8 +83,9 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
+    // Without a screen there is no default place or size to choose.
+    auto given = [](int value) { return value == CW_USEDEFAULT ? 0 : value; };
     HWND handle = nullptr;
-    WNDPROC procedure = nullptr;
     std::u16string classText;
     {
         WindowTable& windows = table();
@@ -203,28 +102,35 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                 return nullptr;
             }
         }
-        handle = windows.addWindow(Window{atom, parent, style, exStyle, false});
-        procedure = windows.classOf(atom).procedure;
+        Window window;
+        window.classAtom = atom;
+        window.parent = parent;
+        window.style = style;
+        window.exStyle = exStyle;
+        window.procedure = windows.classOf(atom).procedure;
+        window.id = (style & WS_CHILD) ? reinterpret_cast<LONG_PTR>(menu) : 0;
+        window.rect = RECT{given(x), given(y), given(x) + std::max(given(width), 0), given(y) + std::max(given(height), 0)};
+        window.text = windowName ? std::u16string(windowName) : std::u16string();
+        window.threadId = GetCurrentThreadId();
+        handle = windows.addWindow(window);
         classText = windows.classOf(atom).name;
     }
-    if (procedure) {
-        CREATESTRUCTW create;
-        create.lpCreateParams = param;
-        create.hInstance = instance;
-        create.hMenu = menu;
-        create.hwndParent = parent;
-        create.cy = height;
-        create.cx = width;
-        create.y = y;
-        create.x = x;
-        create.style = static_cast<LONG>(style);
-        create.lpszName = windowName;
-        create.lpszClass = classText.c_str();
-        create.dwExStyle = exStyle;
-        if (procedure(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
-            DestroyWindow(handle);
-            return nullptr;
-        }
+    CREATESTRUCTW create;
+    create.lpCreateParams = param;
+    create.hInstance = instance;
+    create.hMenu = menu;
+    create.hwndParent = parent;
+    create.cy = height;
+    create.cx = width;
+    create.y = y;
+    create.x = x;
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = classText.c_str();
+    create.dwExStyle = exStyle;
+    if (SendMessageW(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        DestroyWindow(handle);
+        return nullptr;
     }
     return handle;
 }
@@ -240,6 +146,8 @@ BOOL DestroyWindow(HWND handle)
             return FALSE;
         }
         window->destroying = true;
+        if (windows.focus == handle || windows.isDescendant(handle, windows.focus))
+            windows.focus = nullptr;
     }
     SendMessageW(handle, WM_DESTROY, 0, 0);
     std::vector<HWND> children;
@@ -249,6 +157,15 @@ BOOL DestroyWindow(HWND handle)
     }
     for (HWND child : children)
         DestroyWindow(child);
+    {
+        std::lock_guard<std::mutex> guard(windows.lock);
+        Window* window = windows.find(handle);
+        if (window && window->calls > 0) {
+            window->gone = true;
+            windows.unlink(handle);
+            return TRUE;
+        }
+    }
     SendMessageW(handle, WM_NCDESTROY, 0, 0);
     std::lock_guard<std::mutex> guard(windows.lock);
     windows.removeWindow(handle);
@@ -270,7 +187,19 @@ HWND GetParent(HWND handle)
     return window ? window->parent : nullptr;
 }
 
+BOOL IsChild(HWND parent, HWND handle)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    return parent && windows.isDescendant(parent, handle) ? TRUE : FALSE;
+}
+
 LONG GetWindowLongW(HWND handle, int index)
+{
+    return index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG>(GetWindowLongPtrW(handle, index)) : 0;
+}
+
+LONG_PTR GetWindowLongPtrW(HWND handle, int index)
 {
     WindowTable& windows = table();
     std::lock_guard<std::mutex> guard(windows.lock);
@@ -282,9 +211,82 @@ LONG GetWindowLongW(HWND handle, int index)
         return static_cast<LONG>(window->style);
     case GWL_EXSTYLE:
         return static_cast<LONG>(window->exStyle);
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(window->procedure);
+    case GWLP_ID:
+        return window->id;
+    case GWLP_USERDATA:
+        return window->userData;
     default:
         return 0;
     }
+}
+
+LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    Window* window = windows.find(handle);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    LONG_PTR previous = 0;
+    switch (index) {
+    case GWL_STYLE:
+        previous = static_cast<LONG>(window->style);
+        window->style = static_cast<DWORD>(value);
+        break;
+    case GWL_EXSTYLE:
+        previous = static_cast<LONG>(window->exStyle);
+        window->exStyle = static_cast<DWORD>(value);
+        break;
+    case GWLP_WNDPROC:
+        previous = reinterpret_cast<LONG_PTR>(window->procedure);
+        window->procedure = reinterpret_cast<WNDPROC>(value);
+        break;
+    case GWLP_ID:
+        previous = window->id;
+        window->id = value;
+        break;
+    case GWLP_USERDATA:
+        previous = window->userData;
+        window->userData = value;
+        break;
+    default:
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    SetLastError(0);
+    return previous;
+}
+
+DWORD GetWindowThreadProcessId(HWND handle, DWORD* processId)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const Window* window = windows.find(handle);
+    if (!window)
+        return 0;
+    if (processId)
+        *processId = static_cast<DWORD>(getpid());
+    return window->threadId;
+}
+
+HWND GetDlgItem(HWND parent, int id)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    for (HWND child : windows.childrenOf(parent))
+        if (windows.find(child)->id == id)
+            return child;
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND handle)
+{
+    return static_cast<int>(GetWindowLongPtrW(handle, GWLP_ID));
 }
 
 int GetClassNameW(HWND handle, LPWSTR className, int maxCount)
@@ -308,6 +310,70 @@ int GetClassNameW(HWND handle, LPWSTR className, int maxCount)
 
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WNDPROC procedure = procedureOf(handle);
-    return procedure ? procedure(handle, message, wParam, lParam) : 0;
+    WNDPROC procedure = nullptr;
+    {
+        WindowTable& windows = table();
+        std::lock_guard<std::mutex> guard(windows.lock);
+        Window* window = windows.find(handle);
+        if (!window)
+            return 0;
+        procedure = window->procedure;
+        ++window->calls;
+    }
+    LRESULT result = CallWindowProcW(procedure, handle, message, wParam, lParam);
+    finishCall(handle);
+    return result;
+}
+
+LRESULT CallWindowProcW(WNDPROC procedure, HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return procedure ? procedure(handle, message, wParam, lParam) : DefWindowProcW(handle, message, wParam, lParam);
+}
+
+LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_SETTEXT && message != WM_GETTEXT && message != WM_GETTEXTLENGTH)
+        return 0;
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    Window* window = windows.find(handle);
+    if (!window)
+        return 0;
+    if (message == WM_SETTEXT) {
+        auto text = reinterpret_cast<LPCWSTR>(lParam);
+        window->text = text ? std::u16string(text) : std::u16string();
+        return TRUE;
+    }
+    if (message == WM_GETTEXTLENGTH)
+        return static_cast<LRESULT>(window->text.size());
+    auto buffer = reinterpret_cast<LPWSTR>(lParam);
+    if (!buffer || wParam == 0)
+        return 0;
+    size_t copied = std::min(window->text.size(), static_cast<size_t>(wParam - 1));
+    std::copy_n(window->text.begin(), copied, buffer);
+    buffer[copied] = 0;
+    return static_cast<LRESULT>(copied);
+}
+
+BOOL SetWindowTextW(HWND handle, LPCWSTR text)
+{
+    if (!IsWindow(handle)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return SendMessageW(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowTextW(HWND handle, LPWSTR text, int maxCount)
+{
+    if (!text || maxCount <= 0)
+        return 0;
+    text[0] = 0;
+    return static_cast<int>(
+        SendMessageW(handle, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+}
+
+int GetWindowTextLengthW(HWND handle)
+{
+    return static_cast<int>(SendMessageW(handle, WM_GETTEXTLENGTH, 0, 0));
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The windows of this process: a table of window classes and of the
-// windows made from them. There is no screen and nothing is drawn; a window
-// is its class, its parent and its styles, and messages sent to it reach
-// its class's window procedure. Handles are never reused while the
+// windows made from them. A window is its class, its parent, its styles,
+// its id and its text, and messages sent to it reach its window procedure:
+// its class's until the window is subclassed, and the layer's default
+// handling for classes without one. Handles are never reused while the
 // process runs, so a stale handle stays invalid. All calls may come from any
 // thread; window procedures run without the table's lock held.
 #include "platform/base/WinTypes.h"
@@ -19,7 +20,11 @@ using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 constexpr UINT WM_CREATE = 0x0001;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_GETTEXT = 0x000D;
+constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_NCDESTROY = 0x0082;
+constexpr UINT WM_USER = 0x0400;
 
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
@@ -40,6 +45,9 @@ constexpr DWORD BS_PUSHBUTTON = 0x00000000;
 
 constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
+constexpr int GWLP_WNDPROC = -4;
+constexpr int GWLP_ID = -12;
+constexpr int GWLP_USERDATA = -21;
 
 constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
 
@@ -48,6 +56,8 @@ constexpr DWORD ERROR_CANNOT_FIND_WND_CLASS = 1407;
 constexpr DWORD ERROR_CLASS_ALREADY_EXISTS = 1410;
 constexpr DWORD ERROR_CLASS_DOES_NOT_EXIST = 1411;
 constexpr DWORD ERROR_CLASS_HAS_WINDOWS = 1412;
+constexpr DWORD ERROR_INVALID_INDEX = 1413;
+constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
 
 // The class of a multiple-document frame's client window, one of the
 // classes every process has from the start.
@@ -109,20 +119,48 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Destroys the window and its children: the window receives WM_DESTROY,
 // then its children are destroyed the same way, then it receives
-// WM_NCDESTROY and its handle is gone. FALSE for a handle that is no window
-// or one already being destroyed.
+// WM_NCDESTROY and its handle is gone. A window destroyed while a handler of
+// its own runs is gone for every caller at once, but receives WM_NCDESTROY,
+// where owners free what they keep for it, only once the outermost of those
+// handlers has returned. FALSE for a handle that is no window or one
+// already being destroyed.
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 // The parent given at creation; null for a top-level window or a handle
 // that is no window.
 HWND GetParent(HWND window);
-// The style (GWL_STYLE) or extended style (GWL_EXSTYLE) given at creation;
-// 0 for other indexes and for a handle that is no window.
+// Whether `window` is a child, grandchild ... of `parent`.
+BOOL IsChild(HWND parent, HWND window);
+// The style (GWL_STYLE) or extended style (GWL_EXSTYLE); 0 for other
+// indexes and for a handle that is no window.
 LONG GetWindowLongW(HWND window, int index);
+// Also the procedure (GWLP_WNDPROC), the control id (GWLP_ID: the menu
+// argument of a child's creation) and the caller's value (GWLP_USERDATA).
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+// Sets one of those values and returns the previous one; setting
+// GWLP_WNDPROC subclasses the window (the new procedure hands on what it
+// does not handle with CallWindowProcW and the value returned). 0 with
+// ERROR_INVALID_WINDOW_HANDLE or ERROR_INVALID_INDEX (1413).
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+// The thread that made the window (and the process when asked); 0 for a
+// handle that is no window.
+DWORD GetWindowThreadProcessId(HWND window, DWORD* processId);
+// The first child with the control id; null with ERROR_CONTROL_ID_NOT_FOUND (1421).
+HWND GetDlgItem(HWND parent, int id);
+int GetDlgCtrlID(HWND window);
 // Copies the class name (cut to maxCount - 1 units, always terminated) and
 // returns the number of units copied; 0 for a handle that is no window or a
 // buffer of no room.
 int GetClassNameW(HWND window, LPWSTR className, int maxCount);
-// Calls the window procedure of the window's class and returns its answer;
-// 0 for a handle that is no window and for classes without a procedure.
+// Calls the window's procedure at once and returns its answer; 0 for a
+// handle that is no window.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The handling every window has: WM_SETTEXT (null text: empty), WM_GETTEXT
+// (wParam units with the terminator; the number copied) and
+// WM_GETTEXTLENGTH keep the window's text; any other message answers 0.
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The window's text through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
+BOOL SetWindowTextW(HWND window, LPCWSTR text);
+int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
+int GetWindowTextLengthW(HWND window);

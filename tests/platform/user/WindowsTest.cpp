@@ -270,4 +270,133 @@ TEST_F(WindowsTest, ThreadsShareTheTable)
     }
 }
 
+TEST_F(WindowsTest, TextIsKeptByTheDefaultHandlingAndCutToTheBuffer)
+{
+    HWND edit = CreateWindowExW(0, u"Edit", u"start", WS_CHILD, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    made.push_back(edit);
+    EXPECT_EQ(GetWindowTextLengthW(edit), 5);
+    ASSERT_TRUE(SetWindowTextW(edit, u"d\u00e9j\u00e0 \U0001F600"));
+    EXPECT_EQ(GetWindowTextLengthW(edit), 7); // UTF-16 units
+    struct Case {
+        int capacity;
+        std::u16string expected;
+    };
+    const Case cases[] = {{64, u"d\u00e9j\u00e0 \U0001F600"}, {4, u"d\u00e9j"}, {1, u""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        std::vector<char16_t> buffer(static_cast<size_t>(c.capacity) + 1, u'#');
+        EXPECT_EQ(GetWindowTextW(edit, buffer.data(), c.capacity), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(std::u16string(buffer.data()), c.expected);
+    }
+    ASSERT_TRUE(SetWindowTextW(edit, nullptr));
+    EXPECT_EQ(GetWindowTextLengthW(edit), 0);
+    ASSERT_TRUE(DestroyWindow(edit));
+    EXPECT_FALSE(SetWindowTextW(edit, u"gone"));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// The subclass: doubles the answers of user messages and hands the rest on.
+WNDPROC windowsTestOriginal = nullptr;
+LRESULT windowsTestSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT answer = CallWindowProcW(windowsTestOriginal, window, message, wParam, lParam);
+    return message >= WM_USER ? answer * 2 : answer;
+}
+
+TEST_F(WindowsTest, SubclassingPutsAProcedureBeforeTheClasssOne)
+{
+    HWND window = make(u"LumoraRecordingWindow");
+    ASSERT_NE(window, nullptr);
+    windowsTestOriginal = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(windowsTestSubclass)));
+    EXPECT_EQ(windowsTestOriginal, recordingProcedure);
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(windowsTestSubclass));
+    EXPECT_EQ(SendMessageW(window, WM_USER, 20, 0), 82);
+    HWND other = make(u"LumoraRecordingWindow");
+    EXPECT_EQ(SendMessageW(other, WM_USER, 20, 0), 41); // the class is left as it was
+
+    EXPECT_EQ(SetWindowLongPtrW(window, GWLP_USERDATA, 1234), 0);
+    EXPECT_EQ(SetWindowLongPtrW(window, GWLP_USERDATA, 5), 1234);
+    EXPECT_EQ(GetWindowLongPtrW(window, GWLP_USERDATA), 5);
+    SetLastError(0);
+    EXPECT_EQ(SetWindowLongPtrW(window, -1000, 5), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_INDEX);
+    EXPECT_EQ(SetWindowLongPtrW(reinterpret_cast<HWND>(0x55), GWLP_USERDATA, 5), 0);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
+// A window that destroys itself in its own handler, and records what it sees meanwhile.
+struct WindowsTestSelfDestroy {
+    std::vector<std::string> steps;
+};
+WindowsTestSelfDestroy windowsTestSelfDestroy;
+LRESULT windowsTestSelfDestroying(HWND window, UINT message, WPARAM, LPARAM)
+{
+    std::vector<std::string>& steps = windowsTestSelfDestroy.steps;
+    if (message == WM_DESTROY)
+        steps.push_back("destroy");
+    if (message == WM_NCDESTROY)
+        steps.push_back("last message");
+    if (message == WM_USER) {
+        steps.push_back("handler starts");
+        DestroyWindow(window);
+        steps.push_back(IsWindow(window) ? "still a window" : "no window");
+        EXPECT_EQ(SendMessageW(window, WM_USER + 1, 0, 0), 0);
+        steps.push_back("handler ends");
+    }
+    if (message == WM_USER + 1)
+        steps.push_back("stale handle reached");
+    return 0;
+}
+
+TEST_F(WindowsTest, AWindowDestroyedInItsOwnHandlerGetsItsLastMessageAfterTheHandler)
+{
+    WNDCLASSEXW selfDestroying;
+    selfDestroying.lpfnWndProc = windowsTestSelfDestroying;
+    selfDestroying.lpszClassName = u"LumoraSelfDestroying";
+    ASSERT_NE(RegisterClassExW(&selfDestroying), 0);
+    HWND window = make(u"LumoraSelfDestroying", nullptr, WS_POPUP);
+    ASSERT_NE(window, nullptr);
+    windowsTestSelfDestroy.steps.clear();
+    SendMessageW(window, WM_USER, 0, 0);
+    EXPECT_EQ(windowsTestSelfDestroy.steps,
+              (std::vector<std::string>{"handler starts", "destroy", "no window", "handler ends", "last message"}));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(UnregisterClassW(u"LumoraSelfDestroying", nullptr)); // nothing of it is left
+}
+
+TEST_F(WindowsTest, SentMessagesRunAtOncePostedOnesWaitInOrder)
+{
+    HWND window = make(u"LumoraRecordingWindow", nullptr, WS_POPUP);
+    HWND child = make(u"LumoraRecordingWindow", window);
+    HWND other = make(u"LumoraRecordingWindow", nullptr, WS_POPUP);
+    seen().clear();
+    ASSERT_TRUE(PostMessageW(window, WM_USER + 1, 0, 0));
+    ASSERT_TRUE(PostMessageW(other, WM_USER + 2, 0, 0));
+    ASSERT_TRUE(PostMessageW(child, WM_USER + 3, 0, 0));
+    SendMessageW(window, WM_USER + 4, 0, 0);
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].message, WM_USER + 4);
+    MSG msg;
+    // A window filter takes the window's and its children's messages, in the order they came.
+    std::vector<UINT> taken;
+    while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+        taken.push_back(msg.message);
+        DispatchMessageW(&msg);
+    }
+    EXPECT_EQ(taken, (std::vector<UINT>{WM_USER + 1, WM_USER + 3}));
+    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.hwnd, other);
+    DispatchMessageW(&msg);
+    ASSERT_EQ(seen().size(), 4u);
+    EXPECT_EQ(seen()[1].window, window);
+    EXPECT_EQ(seen()[2].window, child);
+    EXPECT_EQ(seen()[3].message, WM_USER + 2);
+
+    SetLastError(0);
+    ASSERT_TRUE(DestroyWindow(other));
+    EXPECT_FALSE(PostMessageW(other, WM_USER, 0, 0));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
 } // namespace

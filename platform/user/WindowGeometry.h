@@ -1,0 +1,59 @@
+#pragma once
+// Where windows are: each window's rectangle in its parent's client
+// coordinates (the screen's for a top-level window) and its place in its
+// siblings' z-order. Windows have no frame here, so the client area is the
+// whole window.
+#include "platform/user/Windows.h"
+
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr WPARAM SIZE_RESTORED = 0;
+
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOZORDER = 0x0004;
+constexpr UINT SWP_NOREDRAW = 0x0008;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+constexpr UINT SWP_SHOWWINDOW = 0x0040;
+constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+inline const HWND HWND_TOP = nullptr;
+inline const HWND HWND_BOTTOM = reinterpret_cast<HWND>(1);
+
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_HWNDPREV = 3;
+constexpr UINT GW_CHILD = 5;
+
+// Moves, sizes and reorders the window as the flags allow: after
+// `insertAfter` among its siblings, or to the top (HWND_TOP) or the bottom
+// (HWND_BOTTOM). A window that moved receives WM_MOVE with its client
+// origin in its parent's coordinates, one that changed size WM_SIZE with
+// its new client size; SWP_SHOWWINDOW and SWP_HIDEWINDOW show and hide it.
+// FALSE for a handle that is no window and for an `insertAfter` that is
+// not a sibling.
+BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
+// The window's rectangle in screen coordinates.
+BOOL GetWindowRect(HWND window, RECT* rect);
+// The client area: (0, 0) to the window's size.
+BOOL GetClientRect(HWND window, RECT* rect);
+BOOL ClientToScreen(HWND window, POINT* point);
+BOOL ScreenToClient(HWND window, POINT* point);
+// Maps points from the client coordinates of `from` to those of `to` (null:
+// the screen) and returns the horizontal offset in the low word and the
+// vertical one in the high word; 0 with ERROR_INVALID_WINDOW_HANDLE.
+int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+// The first or last sibling, the next or previous one down the z-order, or
+// the topmost child; null when there is none.
+HWND GetWindow(HWND window, UINT command);
+// The topmost child whose rectangle holds the point (client coordinates of
+// `parent`), hidden and disabled ones included; `parent` itself when no
+// child does; null when the point is outside `parent`.
+HWND ChildWindowFromPoint(HWND parent, POINT point);
+
+inline BOOL PtInRect(const RECT* rect, POINT point)
+{
+    return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
+}

@@ -1,0 +1,119 @@
+#include "platform/user/WindowState.h"
+
+#include "platform/user/WindowTable.h"
+
+#include <mutex>
+#include <optional>
+
+using windowtable::table;
+using windowtable::Window;
+using windowtable::WindowTable;
+
+namespace {
+
+// Sets or clears a style bit; whether it was set before, or nothing for a handle that is no window.
+std::optional<bool> changeStyle(HWND handle, DWORD bit, bool set)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    Window* window = windows.find(handle);
+    if (!window)
+        return std::nullopt;
+    bool before = (window->style & bit) != 0;
+    window->style = set ? window->style | bit : window->style & ~bit;
+    return before;
+}
+
+// Whether the focus is on the window or inside it.
+bool holdsFocus(HWND handle)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    return windows.focus && (windows.focus == handle || windows.isDescendant(handle, windows.focus));
+}
+
+} // namespace
+
+BOOL ShowWindow(HWND handle, int command)
+{
+    bool show = command != SW_HIDE;
+    if (!show && holdsFocus(handle))
+        SetFocus(GetParent(handle));
+    std::optional<bool> before = changeStyle(handle, WS_VISIBLE, show);
+    if (!before) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (*before != show)
+        SendMessageW(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    return *before ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND handle)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const Window* window = windows.find(handle);
+    if (!window)
+        return FALSE;
+    for (; window; window = window->parent ? windows.find(window->parent) : nullptr)
+        if (!(window->style & WS_VISIBLE))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL EnableWindow(HWND handle, BOOL enable)
+{
+    if (!enable && holdsFocus(handle)) {
+        SendMessageW(handle, WM_CANCELMODE, 0, 0);
+        SetFocus(nullptr);
+    }
+    std::optional<bool> disabledBefore = changeStyle(handle, WS_DISABLED, !enable);
+    if (!disabledBefore) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    if (*disabledBefore == static_cast<bool>(enable))
+        SendMessageW(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return *disabledBefore ? TRUE : FALSE;
+}
+
+BOOL IsWindowEnabled(HWND handle)
+{
+    return IsWindow(handle) && !(GetWindowLongW(handle, GWL_STYLE) & WS_DISABLED) ? TRUE : FALSE;
+}
+
+HWND SetFocus(HWND handle)
+{
+    WindowTable& windows = table();
+    HWND previous = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(windows.lock);
+        if (handle && !windows.find(handle)) {
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return nullptr;
+        }
+        previous = windows.focus;
+        if (previous == handle)
+            return previous;
+    }
+    if (previous)
+        SendMessageW(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(handle), 0);
+    {
+        std::lock_guard<std::mutex> guard(windows.lock);
+        // A handler of WM_KILLFOCUS may have destroyed the window meant to gain the focus.
+        if (handle && !windows.find(handle))
+            return previous;
+        windows.focus = handle;
+    }
+    if (handle)
+        SendMessageW(handle, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+HWND GetFocus()
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    return windows.focus;
+}
