@@ -1,6 +1,7 @@
 #include "platform/user/Messages.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Windows.h"
 
@@ -46,15 +47,15 @@ thread_local MessageDispatchHandler dispatchHandler;
 // How often a waiting queue looks at its thread's timers.
 constexpr auto timerPoll = std::chrono::milliseconds(5);
 
+bool inRange(UINT message, UINT first, UINT last)
+{
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
 bool inFilter(const MSG& msg, HWND window, UINT first, UINT last)
 {
     bool forWindow = !window || msg.hwnd == window || (msg.hwnd && IsChild(window, msg.hwnd));
-    return forWindow && ((first == 0 && last == 0) || (msg.message >= first && msg.message <= last));
-}
-
-bool timerInFilter(UINT first, UINT last)
-{
-    return (first == 0 && last == 0) || (WM_TIMER >= first && WM_TIMER <= last);
+    return forWindow && inRange(msg.message, first, last);
 }
 
 BOOL postTo(DWORD threadId, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -74,6 +75,14 @@ BOOL postTo(DWORD threadId, HWND window, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 } // namespace
+
+void WakeThreadQueue(DWORD threadId)
+{
+    auto queue = queueOf(threadId);
+    // Taken so that the wake cannot fall between a waiter's last look and its wait.
+    { std::lock_guard guard(queue->lock); }
+    queue->ready.notify_all();
+}
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -112,7 +121,9 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
             return TRUE;
         }
     }
-    return timerInFilter(first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE : FALSE;
+    if (inRange(WM_PAINT, first, last) && TakePaintMessage(window, msg))
+        return TRUE;
+    return inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE : FALSE;
 }
 
 BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
@@ -131,12 +142,15 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
                 break;
             }
         }
-        if (timerInFilter(first, last) && TakeDueTimerMessage(window, &taken, true))
+        if (inRange(WM_PAINT, first, last) && TakePaintMessage(window, &taken))
+            break;
+        if (inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, &taken, true))
             break;
         std::unique_lock guard(queue->lock);
-        // A message may have come while the timers were looked at.
+        // A message or a paint may have come while the timers were looked at.
         if (std::any_of(queue->messages.begin(), queue->messages.end(),
-                        [&](const MSG& waiting) { return inFilter(waiting, window, first, last); }))
+                        [&](const MSG& waiting) { return inFilter(waiting, window, first, last); }) ||
+            (inRange(WM_PAINT, first, last) && TakePaintMessage(window, nullptr)))
             continue;
         if (ThreadHasTimers())
             queue->ready.wait_for(guard, timerPoll);

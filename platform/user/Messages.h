@@ -37,6 +37,10 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessageW(const MSG* msg);
 
+// The layer's: wakes a thread waiting in GetMessageW to look again, as a
+// window of it now has something to paint.
+void WakeThreadQueue(DWORD threadId);
+
 // The handler DispatchMessageW calls on this thread; returns the previous one.
 using MessageDispatchHandler = std::function<LRESULT(const MSG&)>;
 MessageDispatchHandler SetThreadDispatchHandler(MessageDispatchHandler handler);

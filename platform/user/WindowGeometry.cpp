@@ -1,5 +1,6 @@
 #include "platform/user/WindowGeometry.h"
 
+#include "platform/user/Painting.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
@@ -43,6 +44,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
 {
     bool moved = false;
     bool sized = false;
+    RECT before;
     RECT now;
     {
         WindowTable& windows = table();
@@ -57,6 +59,7 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
             return FALSE;
         }
         RECT& rect = window->rect;
+        before = rect;
         LONG newWidth = (flags & SWP_NOSIZE) ? rect.right - rect.left : std::max(width, 0);
         LONG newHeight = (flags & SWP_NOSIZE) ? rect.bottom - rect.top : std::max(height, 0);
         LONG left = (flags & SWP_NOMOVE) ? rect.left : x;
@@ -70,6 +73,8 @@ BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int he
         SendMessageW(handle, WM_MOVE, 0, packedPoint(now.left, now.top));
     if (sized)
         SendMessageW(handle, WM_SIZE, SIZE_RESTORED, packedPoint(now.right - now.left, now.bottom - now.top));
+    if (moved || sized)
+        RepaintAfterChange(handle, &before);
     if (flags & SWP_SHOWWINDOW)
         ShowWindow(handle, SW_SHOWNA);
     else if (flags & SWP_HIDEWINDOW)

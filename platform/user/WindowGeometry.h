@@ -1,7 +1,7 @@
 #pragma once
-// Where windows are: each window's rectangle in its parent's client
-// coordinates (the screen's for a top-level window) and its place in its
-// siblings' z-order. Windows have no frame here, so the client area is the
+// Where windows are: a child's rectangle in its parent's client
+// coordinates (the screen's for any other window, owned pop-ups included)
+// and each window's place in its siblings' z-order. Windows have no frame here, so the client area is the
 // whole window.
 #include "platform/user/Windows.h"
 

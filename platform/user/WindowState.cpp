@@ -1,5 +1,7 @@
 #include "platform/user/WindowState.h"
 
+#include "platform/user/Painting.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowTable.h"
 
 #include <mutex>
@@ -44,8 +46,13 @@ BOOL ShowWindow(HWND handle, int command)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (*before != show)
+    if (*before != show) {
         SendMessageW(handle, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+        RECT area;
+        GetWindowRect(handle, &area);
+        MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&area), 2);
+        RepaintAfterChange(handle, &area);
+    }
     return *before ? TRUE : FALSE;
 }
 
@@ -53,13 +60,7 @@ BOOL IsWindowVisible(HWND handle)
 {
     WindowTable& windows = table();
     std::lock_guard<std::mutex> guard(windows.lock);
-    const Window* window = windows.find(handle);
-    if (!window)
-        return FALSE;
-    for (; window; window = window->parent ? windows.find(window->parent) : nullptr)
-        if (!(window->style & WS_VISIBLE))
-            return FALSE;
-    return TRUE;
+    return windows.isShown(handle) ? TRUE : FALSE;
 }
 
 BOOL EnableWindow(HWND handle, BOOL enable)

@@ -138,11 +138,27 @@ bool WindowTable::isDescendant(HWND ancestor, HWND handle)
 POINT WindowTable::screenOrigin(HWND handle)
 {
     POINT origin;
-    for (const Window* window = find(handle); window; window = window->parent ? find(window->parent) : nullptr) {
+    for (const Window* window = find(handle); window; window = windowAbove(*window)) {
         origin.x += window->rect.left;
         origin.y += window->rect.top;
     }
     return origin;
+}
+
+bool WindowTable::isShown(HWND handle)
+{
+    const Window* window = find(handle);
+    if (!window)
+        return false;
+    for (; window; window = windowAbove(*window))
+        if (!(window->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+Window* WindowTable::windowAbove(const Window& window)
+{
+    return (window.style & WS_CHILD) && window.parent ? find(window.parent) : nullptr;
 }
 
 WindowTable& table()

@@ -27,10 +27,14 @@ struct Window {
     WNDPROC procedure = nullptr;
     LONG_PTR id = 0;
     LONG_PTR userData = 0;
-    // In the parent's client coordinates, or the screen's for a top-level window.
+    // In the parent's client coordinates for a child, else the screen's.
     RECT rect;
     std::u16string text;
     DWORD threadId = 0;
+    // The bounds of the area to paint (client coordinates), while `updateDue`.
+    RECT update;
+    bool updateDue = false;
+    bool eraseDue = false;
     // Handlers of this window running now; its last message waits for them.
     int calls = 0;
     // Destroyed while a handler of its own ran: gone for callers, WM_NCDESTROY still due.
@@ -65,10 +69,16 @@ public:
     void unlink(HWND handle);
     // Whether `ancestor` is a parent, grandparent ... of `handle`.
     bool isDescendant(HWND ancestor, HWND handle);
-    // The window's origin in screen coordinates.
+    // Whether the window and every parent it is a child of are shown.
+    bool isShown(HWND handle);
+    // The window's origin in screen coordinates: a child's is its parent's
+    // client origin moved by its own place, any other window's is its own place.
     POINT screenOrigin(HWND handle);
 
 private:
+    // The parent a child's place and visibility depend on; null for a window that is no child.
+    Window* windowAbove(const Window& window);
+
     std::map<ATOM, WindowClass> m_classes;
     std::map<HWND, Window> m_windows;
     std::map<HWND, std::vector<HWND>> m_zOrder;

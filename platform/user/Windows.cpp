@@ -1,6 +1,7 @@
 #include "platform/user/Windows.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/Painting.h"
 #include "platform/user/WindowTable.h"
 
 #include <unistd.h>
@@ -132,6 +133,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         DestroyWindow(handle);
         return nullptr;
     }
+    RepaintAfterChange(handle, nullptr);
     return handle;
 }
 
@@ -157,6 +159,19 @@ BOOL DestroyWindow(HWND handle)
     }
     for (HWND child : children)
         DestroyWindow(child);
+    if (WindowRenderer* renderer = GetWindowRenderer())
+        renderer->windowDestroyed(handle);
+    RECT area;
+    HWND parent = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(windows.lock);
+        if (Window* window = windows.find(handle); window && (window->style & WS_CHILD)) {
+            area = window->rect;
+            parent = window->parent;
+        }
+    }
+    if (parent)
+        InvalidateRect(parent, &area, TRUE);
     {
         std::lock_guard<std::mutex> guard(windows.lock);
         Window* window = windows.find(handle);
@@ -332,6 +347,12 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND handle, UINT message, WPARAM wPa
 
 LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
     if (message != WM_SETTEXT && message != WM_GETTEXT && message != WM_GETTEXTLENGTH)
         return 0;
     WindowTable& windows = table();
