@@ -1,6 +1,7 @@
 #include "platform/user/Messages.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Timers.h"
 #include "platform/user/Windows.h"
@@ -74,6 +75,19 @@ BOOL postTo(DWORD threadId, HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return TRUE;
 }
 
+// Input comes after the posted messages: the source's next event is
+// delivered only while nothing at all is waiting, so that each event's
+// messages are handled before the next event changes the key state.
+bool deliverInput(const std::shared_ptr<ThreadQueue>& queue)
+{
+    {
+        std::lock_guard guard(queue->lock);
+        if (!queue->messages.empty())
+            return false;
+    }
+    return DeliverNextInputEvent();
+}
+
 } // namespace
 
 void WakeThreadQueue(DWORD threadId)
@@ -109,7 +123,7 @@ void PostQuitMessage(int exitCode)
 BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
 {
     auto queue = queueOf(GetCurrentThreadId());
-    {
+    do {
         std::lock_guard guard(queue->lock);
         for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
             if (!inFilter(*it, window, first, last))
@@ -120,7 +134,7 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
                 queue->messages.erase(it);
             return TRUE;
         }
-    }
+    } while (deliverInput(queue));
     if (inRange(WM_PAINT, first, last) && TakePaintMessage(window, msg))
         return TRUE;
     return inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE : FALSE;
@@ -142,6 +156,8 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
                 break;
             }
         }
+        if (deliverInput(queue))
+            continue;
         if (inRange(WM_PAINT, first, last) && TakePaintMessage(window, &taken))
             break;
         if (inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, &taken, true))
@@ -164,7 +180,7 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
 
 BOOL TranslateMessage(const MSG*)
 {
-    return FALSE; // no keyboard input here, so nothing to translate
+    return FALSE; // the event source hands out characters as events of their own
 }
 
 LRESULT DispatchMessageW(const MSG* msg)

@@ -192,3 +192,29 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
             return child;
     return parent;
 }
+
+HWND GetTopWindow(HWND parent)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    if (parent && !windows.find(parent))
+        return nullptr;
+    const std::vector<HWND>& children = windows.zOrder(parent);
+    return children.empty() ? nullptr : children.front();
+}
+
+HWND GetAncestor(HWND handle, UINT command)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const Window* window = windows.find(handle);
+    if (!window || (command != GA_PARENT && command != GA_ROOT))
+        return nullptr;
+    if (command == GA_PARENT)
+        return (window->style & WS_CHILD) ? window->parent : nullptr;
+    while ((window->style & WS_CHILD) && window->parent) {
+        handle = window->parent;
+        window = windows.find(handle);
+    }
+    return handle;
+}

@@ -48,6 +48,15 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 // The first or last sibling, the next or previous one down the z-order, or
 // the topmost child; null when there is none.
 HWND GetWindow(HWND window, UINT command);
+constexpr UINT GA_PARENT = 1;
+constexpr UINT GA_ROOT = 2;
+
+// The topmost child of `parent`, or the topmost top-level window when it is null.
+HWND GetTopWindow(HWND parent);
+// The parent of a child (GA_PARENT) or the top-level window a child lies
+// in (GA_ROOT, the window itself when it is no child); null for other
+// commands and handles that are no window.
+HWND GetAncestor(HWND window, UINT command);
 // The topmost child whose rectangle holds the point (client coordinates of
 // `parent`), hidden and disabled ones included; `parent` itself when no
 // child does; null when the point is outside `parent`.

@@ -1,6 +1,7 @@
 #include "platform/user/Windows.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowTable.h"
 
@@ -347,6 +348,10 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND handle, UINT message, WPARAM wPa
 
 LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_CLOSE) {
+        DestroyWindow(handle);
+        return 0;
+    }
     if (message == WM_PAINT) {
         PAINTSTRUCT paint;
         BeginPaint(handle, &paint);

@@ -159,7 +159,8 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 // The handling every window has: WM_SETTEXT (null text: empty), WM_GETTEXT
 // (wParam units with the terminator; the number copied) and
 // WM_GETTEXTLENGTH keep the window's text, WM_PAINT validates what is due
-// through BeginPaint and EndPaint; any other message answers 0.
+// through BeginPaint and EndPaint, WM_CLOSE destroys the window; any other
+// message answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The window's text through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);

@@ -1,0 +1,228 @@
+#include "platform/user/InputDriver.h"
+
+#include "platform/base/Utf.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct DriverKeyName {
+    std::string_view name;
+    int key;
+};
+
+constexpr DriverKeyName driverKeyNames[] = {
+    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},     {"Space", VK_SPACE},  {"Back", VK_BACK},
+    {"Delete", VK_DELETE}, {"Left", VK_LEFT},    {"Right", VK_RIGHT}, {"Up", VK_UP},        {"Down", VK_DOWN},
+    {"Home", VK_HOME},    {"End", VK_END},       {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}};
+
+std::optional<int> driverNumber(std::string_view text)
+{
+    int value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// "X,Y" as two numbers.
+std::optional<POINT> driverPair(std::string_view text)
+{
+    size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    std::optional<int> x = driverNumber(text.substr(0, comma));
+    std::optional<int> y = driverNumber(text.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return POINT{*x, *y};
+}
+
+} // namespace
+
+void InputDriver::type(std::u16string text)
+{
+    m_steps.push_back(TypeStep{std::move(text)});
+}
+
+void InputDriver::key(int virtualKey, bool shift, bool control)
+{
+    m_steps.push_back(KeyStep{virtualKey, shift, control});
+}
+
+void InputDriver::click(int controlId)
+{
+    m_steps.push_back(ClickStep{controlId, POINT{}, true});
+}
+
+void InputDriver::clickAt(POINT point)
+{
+    m_steps.push_back(ClickStep{0, point, false});
+}
+
+void InputDriver::close()
+{
+    m_steps.push_back(CloseStep{});
+}
+
+void InputDriver::size(SIZE size)
+{
+    m_steps.push_back(SizeStep{size});
+}
+
+HWND InputDriver::activeWindow()
+{
+    if (HWND focus = GetFocus())
+        return GetAncestor(focus, GA_ROOT);
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+void InputDriver::expand(const Step& step)
+{
+    HWND window = activeWindow();
+    InputEvent event;
+    event.window = window;
+    if (const auto* typed = std::get_if<TypeStep>(&step)) {
+        event.kind = InputEventKind::Character;
+        for (char16_t character : typed->text) {
+            event.character = character;
+            m_events.push_back(event);
+        }
+    } else if (const auto* pressed = std::get_if<KeyStep>(&step)) {
+        std::vector<int> keys;
+        if (pressed->control)
+            keys.push_back(VK_CONTROL);
+        if (pressed->shift)
+            keys.push_back(VK_SHIFT);
+        keys.push_back(pressed->key);
+        event.kind = InputEventKind::KeyDown;
+        for (int key : keys) {
+            event.key = key;
+            m_events.push_back(event);
+        }
+        event.kind = InputEventKind::KeyUp;
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            event.key = *it;
+            m_events.push_back(event);
+        }
+    } else if (const auto* clicked = std::get_if<ClickStep>(&step)) {
+        event.point = clicked->point;
+        if (clicked->byId) {
+            RECT rect;
+            HWND control = GetDlgItem(window, clicked->controlId);
+            if (!control || !GetWindowRect(control, &rect))
+                return;
+            event.point = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            ScreenToClient(window, &event.point);
+        }
+        event.kind = InputEventKind::ButtonDown;
+        m_events.push_back(event);
+        event.kind = InputEventKind::ButtonUp;
+        m_events.push_back(event);
+    } else if (std::holds_alternative<CloseStep>(step)) {
+        event.kind = InputEventKind::Close;
+        m_events.push_back(event);
+    } else if (const auto* sized = std::get_if<SizeStep>(&step)) {
+        event.kind = InputEventKind::Size;
+        event.size = sized->size;
+        m_events.push_back(event);
+    }
+}
+
+bool InputDriver::nextEvent(InputEvent& event)
+{
+    while (m_events.empty() && !m_steps.empty()) {
+        Step step = m_steps.front();
+        m_steps.pop_front();
+        expand(step);
+    }
+    if (m_events.empty())
+        return false;
+    event = m_events.front();
+    m_events.pop_front();
+    return true;
+}
+
+int InputDriver::keyOfName(std::string_view name)
+{
+    for (const DriverKeyName& known : driverKeyNames)
+        if (known.name == name)
+            return known.key;
+    if (name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    if (name.size() >= 2 && name[0] == 'F') {
+        std::optional<int> number = driverNumber(name.substr(1));
+        if (number && *number >= 1 && *number <= 12)
+            return VK_F1 + *number - 1;
+    }
+    return 0;
+}
+
+bool InputDriver::readScript(std::istream& script, std::string& error)
+{
+    std::deque<Step> read;
+    std::string line;
+    for (int number = 1; std::getline(script, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::string_view text = line;
+        if (text.empty() || text[0] == '#')
+            continue;
+        size_t space = text.find(' ');
+        std::string_view command = text.substr(0, space);
+        std::string_view argument = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        auto fail = [&](const std::string& what) {
+            error = "line " + std::to_string(number) + ": " + what;
+            return false;
+        };
+        if (command == "type") {
+            read.push_back(TypeStep{FromUtf8(argument)});
+        } else if (command == "key") {
+            bool shift = false;
+            bool control = false;
+            for (bool more = true; more;) {
+                more = false;
+                if (argument.starts_with("Shift+")) {
+                    shift = more = true;
+                    argument.remove_prefix(6);
+                } else if (argument.starts_with("Control+")) {
+                    control = more = true;
+                    argument.remove_prefix(8);
+                }
+            }
+            int key = keyOfName(argument);
+            if (!key)
+                return fail("unknown key \"" + std::string(argument) + "\"");
+            read.push_back(KeyStep{key, shift, control});
+        } else if (command == "tab" && argument.empty()) {
+            read.push_back(KeyStep{VK_TAB, false, false});
+        } else if (command == "shift-tab" && argument.empty()) {
+            read.push_back(KeyStep{VK_TAB, true, false});
+        } else if (command == "click") {
+            if (std::optional<POINT> point = driverPair(argument))
+                read.push_back(ClickStep{0, *point, false});
+            else if (std::optional<int> id = driverNumber(argument))
+                read.push_back(ClickStep{*id, POINT{}, true});
+            else
+                return fail("\"click\" needs a control id or X,Y");
+        } else if (command == "close" && argument.empty()) {
+            read.push_back(CloseStep{});
+        } else if (command == "size") {
+            std::optional<POINT> extent = driverPair(argument);
+            if (!extent || extent->x < 0 || extent->y < 0)
+                return fail("\"size\" needs W,H");
+            read.push_back(SizeStep{SIZE{extent->x, extent->y}});
+        } else {
+            return fail("unknown step \"" + std::string(command) + "\"");
+        }
+    }
+    m_steps.insert(m_steps.end(), read.begin(), read.end());
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The event source of a process without a screen: a driver that a test or a
+// script fills with steps (type a text, press a key, tab, click a control by
+// its id or a point, close, size), handing out their events one by one. A
+// step is turned into events when its turn comes, on the window active
+// then: the top-level window of the focus, else the topmost shown
+// top-level window.
+#include "platform/user/InputEvents.h"
+
+#include <deque>
+#include <istream>
+#include <string>
+#include <variant>
+
+class InputDriver : public EventSource {
+public:
+    // Each character as a WM_CHAR.
+    void type(std::u16string text);
+    // A key pressed and released, with Shift or Control held around it when asked.
+    void key(int virtualKey, bool shift = false, bool control = false);
+    void tab(bool shift = false) { key(VK_TAB, shift); }
+    // The left button pressed and released in the middle of the control
+    // with the id in the active window; a click on no control when none has it.
+    void click(int controlId);
+    // The left button pressed and released at the point, in client
+    // coordinates of the active window.
+    void clickAt(POINT point);
+    void close();
+    void size(SIZE size);
+
+    bool nextEvent(InputEvent& event) override;
+    bool exhausted() const override { return m_steps.empty() && m_events.empty(); }
+
+    // Adds the steps of a script, one a line: "type TEXT", "key NAME" (a key
+    // name as "Enter", "Escape", "Tab", "Space", "Left" ... "F1" or a single
+    // letter or digit, after "Shift+" or "Control+" when held), "tab",
+    // "shift-tab", "click ID", "click X,Y", "close", "size W,H"; blank lines
+    // and lines starting with # are skipped. False, with the line's number
+    // and what is wrong in `error`, for a line it does not understand, and
+    // then no step of the script is added.
+    bool readScript(std::istream& script, std::string& error);
+
+    // The virtual key of a key name of the scripts; 0 for a name it does not know.
+    static int keyOfName(std::string_view name);
+
+private:
+    struct TypeStep {
+        std::u16string text;
+    };
+    struct KeyStep {
+        int key;
+        bool shift;
+        bool control;
+    };
+    struct ClickStep {
+        int controlId;
+        POINT point;
+        bool byId;
+    };
+    struct CloseStep {};
+    struct SizeStep {
+        SIZE size;
+    };
+    using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep>;
+
+    static HWND activeWindow();
+    void expand(const Step& step);
+
+    std::deque<Step> m_steps;
+    std::deque<InputEvent> m_events;
+};

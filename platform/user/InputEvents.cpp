@@ -1,0 +1,217 @@
+#include "platform/user/InputEvents.h"
+
+#include "platform/user/MouseCapture.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/WindowTable.h"
+
+#include <array>
+#include <atomic>
+#include <mutex>
+
+using windowtable::table;
+using windowtable::Window;
+using windowtable::WindowTable;
+
+namespace {
+
+std::atomic<EventSource*> installedSource{nullptr};
+
+struct KeyStates {
+    std::mutex lock;
+    std::array<bool, 256> down{};
+};
+
+KeyStates& keyStates()
+{
+    static auto* instance = new KeyStates;
+    return *instance;
+}
+
+void setKeyDown(int key, bool down)
+{
+    if (key < 0 || key > 255)
+        return;
+    KeyStates& states = keyStates();
+    std::lock_guard guard(states.lock);
+    states.down[static_cast<size_t>(key)] = down;
+}
+
+bool keyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+LPARAM packedPoint(POINT point)
+{
+    return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(point.x), static_cast<WORD>(point.y)));
+}
+
+// The mouse keys and buttons held, as mouse messages carry them in wParam.
+WPARAM heldKeys()
+{
+    WPARAM held = 0;
+    held |= keyDown(VK_SHIFT) ? MK_SHIFT : 0;
+    held |= keyDown(VK_CONTROL) ? MK_CONTROL : 0;
+    held |= keyDown(0x01) ? MK_LBUTTON : 0;
+    held |= keyDown(0x02) ? MK_RBUTTON : 0;
+    held |= keyDown(0x04) ? MK_MBUTTON : 0;
+    return held;
+}
+
+// The deepest shown child of `top` under the point (moved into its client
+// coordinates); null when the point is outside `top` or the window found,
+// or one it lies in, is disabled.
+HWND windowUnder(HWND top, POINT& point)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const Window* window = windows.find(top);
+    if (!window || !windows.isShown(top))
+        return nullptr;
+    RECT client{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+    if (!PtInRect(&client, point))
+        return nullptr;
+    HWND hit = top;
+    for (bool deeper = true; deeper;) {
+        if (windows.find(hit)->style & WS_DISABLED)
+            return nullptr;
+        deeper = false;
+        for (HWND child : windows.zOrder(hit)) {
+            const Window* childWindow = windows.find(child);
+            if ((childWindow->style & (WS_CHILD | WS_VISIBLE)) == (WS_CHILD | WS_VISIBLE) &&
+                PtInRect(&childWindow->rect, point)) {
+                point.x -= childWindow->rect.left;
+                point.y -= childWindow->rect.top;
+                hit = child;
+                deeper = true;
+                break;
+            }
+        }
+    }
+    return hit;
+}
+
+struct ButtonMessages {
+    UINT down;
+    UINT up;
+    int key;
+};
+
+ButtonMessages messagesOf(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Right:
+        return {WM_RBUTTONDOWN, WM_RBUTTONUP, 0x02};
+    case MouseButton::Middle:
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP, 0x04};
+    case MouseButton::Left:
+        break;
+    }
+    return {WM_LBUTTONDOWN, WM_LBUTTONUP, 0x01};
+}
+
+void deliverPointer(const InputEvent& event)
+{
+    ButtonMessages button = messagesOf(event.button);
+    if (event.kind == InputEventKind::ButtonDown)
+        setKeyDown(button.key, true);
+    if (event.kind == InputEventKind::ButtonUp)
+        setKeyDown(button.key, false);
+    UINT message = event.kind == InputEventKind::MouseMove ? WM_MOUSEMOVE
+        : event.kind == InputEventKind::ButtonDown         ? button.down
+                                                           : button.up;
+    POINT point = event.point;
+    HWND target = GetCapture();
+    if (target)
+        MapWindowPoints(event.window, target, &point, 1);
+    else
+        target = windowUnder(event.window, point);
+    if (target)
+        PostMessageW(target, message, heldKeys(), packedPoint(point));
+}
+
+void deliverKey(const InputEvent& event)
+{
+    HWND target = GetFocus() ? GetFocus() : event.window;
+    switch (event.kind) {
+    case InputEventKind::KeyDown:
+        setKeyDown(event.key, true);
+        PostMessageW(target, WM_KEYDOWN, static_cast<WPARAM>(event.key), 1);
+        break;
+    case InputEventKind::KeyUp:
+        setKeyDown(event.key, false);
+        PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(event.key), static_cast<LPARAM>(0xC0000001u));
+        break;
+    case InputEventKind::Character:
+        PostMessageW(target, WM_CHAR, static_cast<WPARAM>(event.character), 1);
+        break;
+    case InputEventKind::Wheel: {
+        POINT point = event.point;
+        ClientToScreen(event.window, &point);
+        auto delta = static_cast<WORD>(static_cast<SHORT>(event.wheelDelta));
+        PostMessageW(target, WM_MOUSEWHEEL, MAKELONG(static_cast<WORD>(heldKeys()), delta), packedPoint(point));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+EventSource* SetEventSource(EventSource* source)
+{
+    return installedSource.exchange(source);
+}
+
+EventSource* GetEventSource()
+{
+    return installedSource.load();
+}
+
+void DeliverInputEvent(const InputEvent& event)
+{
+    switch (event.kind) {
+    case InputEventKind::KeyDown:
+    case InputEventKind::KeyUp:
+    case InputEventKind::Character:
+    case InputEventKind::Wheel:
+        deliverKey(event);
+        break;
+    case InputEventKind::ButtonDown:
+    case InputEventKind::ButtonUp:
+    case InputEventKind::MouseMove:
+        deliverPointer(event);
+        break;
+    case InputEventKind::Focus:
+        SetFocus(event.window);
+        break;
+    case InputEventKind::Close:
+        PostMessageW(event.window, WM_CLOSE, 0, 0);
+        break;
+    case InputEventKind::Size:
+        SetWindowPos(event.window, nullptr, 0, 0, event.size.cx, event.size.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
+}
+
+bool DeliverNextInputEvent()
+{
+    EventSource* source = GetEventSource();
+    InputEvent event;
+    if (!source || !source->nextEvent(event))
+        return false;
+    DeliverInputEvent(event);
+    return true;
+}
+
+SHORT GetKeyState(int key)
+{
+    if (key < 0 || key > 255)
+        return 0;
+    KeyStates& states = keyStates();
+    std::lock_guard guard(states.lock);
+    return states.down[static_cast<size_t>(key)] ? static_cast<SHORT>(0x8000) : 0;
+}
