@@ -73,7 +73,8 @@ public:
     // The next event when one is waiting; false when there is none now.
     virtual bool nextEvent(InputEvent& event) = 0;
     // Whether the source will never have another event, so that a modal
-    // loop waiting for input would wait for ever.
+    // loop waiting for input would wait for ever. A source whose events come
+    // from elsewhere wakes the waiting thread with WakeThreadQueue.
     virtual bool exhausted() const = 0;
 };
 

@@ -122,10 +122,12 @@ void PostQuitMessage(int exitCode)
 
 BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
 {
+    bool chosen = (remove & (PM_QS_POSTMESSAGE | PM_QS_PAINT)) != 0;
+    bool posted = !chosen || (remove & PM_QS_POSTMESSAGE);
     auto queue = queueOf(GetCurrentThreadId());
     do {
         std::lock_guard guard(queue->lock);
-        for (auto it = queue->messages.begin(); it != queue->messages.end(); ++it) {
+        for (auto it = queue->messages.begin(); posted && it != queue->messages.end(); ++it) {
             if (!inFilter(*it, window, first, last))
                 continue;
             if (msg)
@@ -134,10 +136,11 @@ BOOL PeekMessageW(MSG* msg, HWND window, UINT first, UINT last, UINT remove)
                 queue->messages.erase(it);
             return TRUE;
         }
-    } while (deliverInput(queue));
-    if (inRange(WM_PAINT, first, last) && TakePaintMessage(window, msg))
+    } while (!chosen && deliverInput(queue));
+    if ((!chosen || (remove & PM_QS_PAINT)) && inRange(WM_PAINT, first, last) && TakePaintMessage(window, msg))
         return TRUE;
-    return inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE : FALSE;
+    return posted && inRange(WM_TIMER, first, last) && TakeDueTimerMessage(window, msg, remove & PM_REMOVE) ? TRUE
+                                                                                                          : FALSE;
 }
 
 BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)

@@ -14,6 +14,10 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KICKIDLE = 0x036A;
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
+// With either, PeekMessageW looks only at the kinds named: posted messages
+// and timers, or paints; input is not asked for.
+constexpr UINT PM_QS_POSTMESSAGE = 0x00980000;
+constexpr UINT PM_QS_PAINT = 0x00200000;
 
 struct MSG {
     HWND hwnd = nullptr;

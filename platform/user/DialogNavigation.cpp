@@ -1,0 +1,151 @@
+#include "platform/user/DialogNavigation.h"
+
+#include "platform/user/Dialogs.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<HWND> controlsOf(HWND dialog)
+{
+    std::vector<HWND> controls;
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT))
+        if (GetWindowLongW(control, GWL_STYLE) & WS_CHILD)
+            controls.push_back(control);
+    return controls;
+}
+
+// By the control's own styles: a dialog not shown yet still has its tab order.
+bool reachable(HWND control)
+{
+    return (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE;
+}
+
+bool hasStyle(HWND control, DWORD style)
+{
+    return (static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & style) != 0;
+}
+
+// The first control after (or before) `from` going round the list that passes the test; null when none does.
+template <typename Test>
+HWND nextRound(const std::vector<HWND>& controls, HWND from, bool previous, Test test)
+{
+    if (controls.empty())
+        return nullptr;
+    auto place = std::find(controls.begin(), controls.end(), from);
+    size_t count = controls.size();
+    size_t start = place == controls.end() ? (previous ? 0 : count - 1) : static_cast<size_t>(place - controls.begin());
+    for (size_t step = 1; step <= count; ++step) {
+        size_t index = previous ? (start + count - step % count) % count : (start + step) % count;
+        if (test(controls[index]))
+            return controls[index];
+    }
+    return nullptr;
+}
+
+// The control of the dialog that holds `window` (the window itself or its parent ...).
+HWND controlHolding(HWND dialog, HWND window)
+{
+    while (window && GetParent(window) != dialog)
+        window = GetParent(window);
+    return window;
+}
+
+void clickCommand(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (control && !IsWindowEnabled(control))
+        return;
+    SendMessageW(dialog, WM_COMMAND, MAKELONG(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
+} // namespace
+
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
+{
+    if (!IsWindow(dialog))
+        return nullptr;
+    HWND found = nextRound(controlsOf(dialog), control, previous != FALSE,
+                           [](HWND candidate) { return reachable(candidate) && hasStyle(candidate, WS_TABSTOP); });
+    return found ? found : control;
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
+{
+    std::vector<HWND> controls = controlsOf(dialog);
+    auto place = std::find(controls.begin(), controls.end(), control);
+    if (place == controls.end())
+        return nullptr;
+    // The group runs from the last WS_GROUP control at or before `control` up to the next one.
+    auto first = place;
+    while (first != controls.begin() && !hasStyle(*first, WS_GROUP))
+        --first;
+    auto last = place + 1;
+    while (last != controls.end() && !hasStyle(*last, WS_GROUP))
+        ++last;
+    std::vector<HWND> group(first, last);
+    HWND found = nextRound(group, control, previous != FALSE, reachable);
+    return found ? found : control;
+}
+
+BOOL IsDialogMessageW(HWND dialog, MSG* msg)
+{
+    if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
+        return FALSE;
+    if (msg->message != WM_KEYDOWN) {
+        DispatchMessageW(msg);
+        return TRUE;
+    }
+    LRESULT code = SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+    HWND focus = GetFocus();
+    HWND control = controlHolding(dialog, focus);
+    auto key = static_cast<int>(msg->wParam);
+    if (code & DLGC_WANTMESSAGE) {
+        DispatchMessageW(msg);
+        return TRUE;
+    }
+    switch (key) {
+    case VK_TAB:
+        if (code & DLGC_WANTTAB)
+            break;
+        if (HWND next = GetNextDlgTabItem(dialog, control, (GetKeyState(VK_SHIFT) & 0x8000) != 0))
+            SetFocus(next);
+        return TRUE;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        if ((code & DLGC_WANTARROWS) || !control)
+            break;
+        HWND next = GetNextDlgGroupItem(dialog, control, key == VK_LEFT || key == VK_UP);
+        if (next && next != control) {
+            SetFocus(next);
+            if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+                SendMessageW(next, BM_CLICK, 0, 0);
+        }
+        return TRUE;
+    }
+    case VK_RETURN: {
+        LRESULT focusCode = control ? SendMessageW(control, WM_GETDLGCODE, 0, 0) : 0;
+        if (focusCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
+            clickCommand(dialog, GetDlgCtrlID(control));
+            return TRUE;
+        }
+        auto defaultId = static_cast<DWORD>(SendMessageW(dialog, DM_GETDEFID, 0, 0));
+        clickCommand(dialog, HIWORD(defaultId) == DC_HASDEFID ? LOWORD(defaultId) : IDOK);
+        return TRUE;
+    }
+    case VK_ESCAPE:
+        clickCommand(dialog, IDCANCEL);
+        return TRUE;
+    default:
+        break;
+    }
+    DispatchMessageW(msg);
+    return TRUE;
+}
