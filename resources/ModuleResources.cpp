@@ -6,6 +6,7 @@ HINSTANCE ModuleInstanceHandle()
         HINSTANCE made = RegisterModuleImage(ModulePathOfAddress(reinterpret_cast<const void*>(&ModuleInstanceHandle)),
             ModuleStringTable());
         RegisterChartTemplates(made);
+        RegisterDialogTemplates(made);
         return made;
     }();
     return instance;

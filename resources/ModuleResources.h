@@ -13,3 +13,7 @@ HINSTANCE ModuleInstanceHandle();
 inline constexpr const char16_t* ChartTemplateResourceType = u"3TF";
 // Registers the sixteen chart templates as resources of the instance.
 void RegisterChartTemplates(HINSTANCE instance);
+
+// Registers the dialog templates of resources/dialogs as RT_DIALOG
+// resources of the instance ("SampleDialog" and so on).
+void RegisterDialogTemplates(HINSTANCE instance);

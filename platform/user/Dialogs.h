@@ -21,6 +21,7 @@ constexpr WORD BN_CLICKED = 0;
 
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x00000001;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
 constexpr DWORD BS_TYPEMASK = 0x0000000F;
 
 // Makes the dialog and its controls from the template (either layout),
