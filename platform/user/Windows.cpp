@@ -82,6 +82,19 @@ BOOL UnregisterClassW(LPCWSTR className, HINSTANCE)
     return TRUE;
 }
 
+BOOL InstallSystemClassProcedure(LPCWSTR className, WNDPROC procedure)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    ATOM atom = windows.findClass(className);
+    if (!atom || !windows.classOf(atom).system) {
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    windows.classOf(atom).procedure = procedure;
+    return TRUE;
+}
+
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {

@@ -104,6 +104,11 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
 // that still has windows (ERROR_CLASS_HAS_WINDOWS).
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 
+// Gives one of the system's classes (Button, Edit ...) the procedure of
+// the controls' library; its windows made from then on use it. FALSE for a
+// class that is not the system's.
+BOOL InstallSystemClassProcedure(LPCWSTR className, WNDPROC procedure);
+
 // An atom passed where a class name is expected.
 inline LPCWSTR MAKEINTATOM(ATOM atom)
 {

@@ -1,0 +1,137 @@
+#include "platform/controls/StandardControls.h"
+
+#include "platform/controls/ControlPainting.h"
+#include "platform/controls/ControlStates.h"
+#include "platform/user/DialogNavigation.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/MouseCapture.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+
+#include <string>
+
+namespace {
+
+struct ButtonState {
+    WPARAM check = BST_UNCHECKED;
+    bool pressed = false;
+};
+
+ControlStates<ButtonState>& buttonStates()
+{
+    static auto* instance = new ControlStates<ButtonState>;
+    return *instance;
+}
+
+DWORD buttonType(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & BS_TYPEMASK;
+}
+
+bool isRadio(DWORD type)
+{
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
+}
+
+void setCheck(HWND window, WPARAM check)
+{
+    buttonStates().of(window).check = check;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// An automatic button changes its check before its parent hears of the click.
+void click(HWND window)
+{
+    DWORD type = buttonType(window);
+    if (type == BS_AUTOCHECKBOX)
+        setCheck(window, buttonStates().of(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    if (type == BS_AUTORADIOBUTTON) {
+        HWND parent = GetParent(window);
+        for (HWND other = GetNextDlgGroupItem(parent, window, FALSE); other && other != window;
+             other = GetNextDlgGroupItem(parent, other, FALSE))
+            if (buttonType(other) == BS_AUTORADIOBUTTON)
+                SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
+        setCheck(window, BST_CHECKED);
+    }
+    NotifyControlParent(window, BN_CLICKED);
+}
+
+void paintButton(HWND window)
+{
+    DWORD type = buttonType(window);
+    std::u16string text = ControlText(window);
+    bool checked = buttonStates().of(window).check == BST_CHECKED;
+    if (isRadio(type))
+        text = (checked ? u"(o) " : u"( ) ") + text;
+    else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
+        text = (checked ? u"[x] " : u"[ ] ") + text;
+    PaintControl(window, COLOR_3DFACE, {text}, -1, type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ||
+                                                       type == BS_GROUPBOX);
+}
+
+} // namespace
+
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case BM_GETCHECK:
+        return static_cast<LRESULT>(buttonStates().of(window).check);
+    case BM_SETCHECK:
+        setCheck(window, wParam);
+        return 0;
+    case BM_CLICK:
+        if (IsWindowEnabled(window))
+            click(window);
+        return 0;
+    case BM_SETSTYLE: {
+        DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & ~BS_TYPEMASK;
+        SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG>(style | (static_cast<DWORD>(wParam) & BS_TYPEMASK)));
+        if (lParam)
+            InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case WM_GETDLGCODE: {
+        DWORD type = buttonType(window);
+        if (isRadio(type))
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        if (type == BS_DEFPUSHBUTTON)
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        if (type == BS_PUSHBUTTON)
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        return type == BS_GROUPBOX ? DLGC_STATIC : DLGC_BUTTON;
+    }
+    case WM_LBUTTONDOWN:
+        buttonStates().of(window).pressed = true;
+        SetCapture(window);
+        SetFocus(window);
+        return 0;
+    case WM_LBUTTONUP: {
+        ButtonState& state = buttonStates().of(window);
+        if (!state.pressed)
+            return 0;
+        state.pressed = false;
+        ReleaseCapture();
+        RECT client;
+        GetClientRect(window, &client);
+        POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                    static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
+        if (PtInRect(&client, point))
+            click(window);
+        return 0;
+    }
+    case WM_KEYUP:
+        if (wParam == VK_SPACE)
+            click(window);
+        return 0;
+    case WM_PAINT:
+        paintButton(window);
+        return 0;
+    case WM_NCDESTROY:
+        buttonStates().drop(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

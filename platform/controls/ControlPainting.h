@@ -1,0 +1,15 @@
+#pragma once
+// How the standard controls draw themselves on the context BeginPaint
+// hands out: the client area in a background colour, lines of text from
+// the top in the text colour (grey when the control is disabled, the
+// selected line on the highlight), and a frame when asked.
+#include "platform/base/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+// The height of a line of a control, in pixels.
+constexpr int ControlLineHeight = 16;
+
+void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
+                  bool framed);

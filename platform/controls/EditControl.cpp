@@ -1,0 +1,208 @@
+#include "platform/controls/StandardControls.h"
+
+#include "platform/base/Utf.h"
+#include "platform/controls/ControlPainting.h"
+#include "platform/controls/ControlStates.h"
+#include "platform/user/Clipboard.h"
+#include "platform/user/ClipboardFormats.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// The selection runs from the anchor to the caret, in UTF-16 units.
+struct EditState {
+    size_t anchor = 0;
+    size_t caret = 0;
+};
+
+ControlStates<EditState>& editStates()
+{
+    static auto* instance = new ControlStates<EditState>;
+    return *instance;
+}
+
+bool editHasStyle(HWND window, DWORD style)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
+}
+
+// Replaces the selection with the text and puts the caret after it.
+void replaceSelection(HWND window, std::u16string_view inserted)
+{
+    EditState& state = editStates().of(window);
+    std::u16string text = ControlText(window);
+    size_t from = std::min({state.anchor, state.caret, text.size()});
+    size_t to = std::min(std::max(state.anchor, state.caret), text.size());
+    text.replace(from, to - from, inserted);
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    state.anchor = state.caret = from + inserted.size();
+    InvalidateRect(window, nullptr, TRUE);
+    NotifyControlParent(window, EN_CHANGE);
+}
+
+// The caret one character on, a surrogate pair counting as one character.
+size_t stepCaret(const std::u16string& text, size_t caret, bool forward)
+{
+    if (forward)
+        return caret >= text.size() ? caret : caret + (StartsSurrogatePair(text, caret) ? 2 : 1);
+    if (caret == 0)
+        return 0;
+    return caret >= 2 && StartsSurrogatePair(text, caret - 2) ? caret - 2 : caret - 1;
+}
+
+bool copySelection(HWND window)
+{
+    // A password is never handed out.
+    if (editHasStyle(window, ES_PASSWORD))
+        return false;
+    const EditState& state = editStates().of(window);
+    std::u16string text = ControlText(window);
+    size_t from = std::min(std::min(state.anchor, state.caret), text.size());
+    size_t to = std::min(std::max(state.anchor, state.caret), text.size());
+    if (from == to)
+        return false;
+    std::u16string copied = text.substr(from, to - from);
+    return SetClipboardBytes(CF_UNICODETEXT, copied.c_str(), (copied.size() + 1) * sizeof(char16_t));
+}
+
+void paste(HWND window)
+{
+    std::vector<uint8_t> bytes;
+    if (!GetClipboardBytes(CF_UNICODETEXT, bytes))
+        return;
+    std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
+    std::copy_n(bytes.data(), text.size() * sizeof(char16_t), reinterpret_cast<uint8_t*>(text.data()));
+    // One line: the text up to its end, its terminator or its first line break.
+    text.resize(std::min(text.size(), text.find_first_of(u"\r\n", 0, 3)));
+    replaceSelection(window, text);
+}
+
+void moveCaret(HWND window, int key)
+{
+    EditState& state = editStates().of(window);
+    std::u16string text = ControlText(window);
+    size_t caret = std::min(state.caret, text.size());
+    if (key == VK_LEFT || key == VK_RIGHT)
+        caret = stepCaret(text, caret, key == VK_RIGHT);
+    else
+        caret = key == VK_HOME ? 0 : text.size();
+    state.caret = caret;
+    if (!(GetKeyState(VK_SHIFT) & 0x8000))
+        state.anchor = caret;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void paintEdit(HWND window)
+{
+    std::u16string text = ControlText(window);
+    // A password shows one mark a character, never its text.
+    if (editHasStyle(window, ES_PASSWORD))
+        text.assign(text.size(), u'*');
+    PaintControl(window, COLOR_WINDOW, {text}, -1, editHasStyle(window, WS_BORDER));
+}
+
+} // namespace
+
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        editStates().of(window) = EditState{};
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case EM_GETSEL: {
+        const EditState& state = editStates().of(window);
+        size_t length = static_cast<size_t>(GetWindowTextLengthW(window));
+        auto from = static_cast<DWORD>(std::min(std::min(state.anchor, state.caret), length));
+        auto to = static_cast<DWORD>(std::min(std::max(state.anchor, state.caret), length));
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = from;
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = to;
+        return from > 0xFFFF || to > 0xFFFF ? -1 : static_cast<LRESULT>(MAKELONG(static_cast<WORD>(from),
+                                                                                  static_cast<WORD>(to)));
+    }
+    case EM_SETSEL: {
+        EditState& state = editStates().of(window);
+        auto length = static_cast<size_t>(GetWindowTextLengthW(window));
+        auto start = static_cast<int>(static_cast<INT_PTR>(wParam));
+        auto end = static_cast<int>(lParam);
+        if (start < 0) {
+            state.anchor = state.caret;
+        } else {
+            state.anchor = std::min(static_cast<size_t>(start), length);
+            state.caret = end < 0 ? length : std::min(static_cast<size_t>(end), length);
+        }
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    case EM_REPLACESEL:
+        replaceSelection(window, lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : u"");
+        return 0;
+    case WM_CHAR: {
+        if (editHasStyle(window, ES_READONLY))
+            return 0;
+        auto character = static_cast<char16_t>(wParam);
+        if (character == u'\b') {
+            EditState& state = editStates().of(window);
+            if (state.anchor == state.caret)
+                state.anchor = stepCaret(ControlText(window), state.caret, false);
+            replaceSelection(window, u"");
+        } else if (character >= 0x20) {
+            replaceSelection(window, std::u16string_view(&character, 1));
+        }
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END) {
+            moveCaret(window, static_cast<int>(wParam));
+        } else if (wParam == VK_DELETE && !editHasStyle(window, ES_READONLY)) {
+            EditState& state = editStates().of(window);
+            if (state.anchor == state.caret)
+                state.anchor = stepCaret(ControlText(window), state.caret, true);
+            replaceSelection(window, u"");
+        }
+        return 0;
+    case WM_COPY:
+        copySelection(window);
+        return 0;
+    case WM_CUT:
+        if (copySelection(window) && !editHasStyle(window, ES_READONLY))
+            replaceSelection(window, u"");
+        return 0;
+    case WM_CLEAR:
+        if (!editHasStyle(window, ES_READONLY))
+            replaceSelection(window, u"");
+        return 0;
+    case WM_PASTE:
+        if (!editHasStyle(window, ES_READONLY))
+            paste(window);
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+        SetFocus(window);
+        return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        paintEdit(window);
+        return 0;
+    case WM_NCDESTROY:
+        editStates().drop(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,24 @@
+#include "platform/controls/StandardControls.h"
+
+void InstallStandardControls()
+{
+    InstallSystemClassProcedure(u"Button", ButtonProcedure);
+    InstallSystemClassProcedure(u"Edit", EditProcedure);
+    InstallSystemClassProcedure(u"Static", StaticProcedure);
+    InstallSystemClassProcedure(u"ListBox", ListBoxProcedure);
+    InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
+}
+
+std::u16string ControlText(HWND control)
+{
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void NotifyControlParent(HWND control, WORD code)
+{
+    if (HWND parent = GetParent(control))
+        SendMessageW(parent, WM_COMMAND, MAKELONG(static_cast<WORD>(GetDlgCtrlID(control)), code),
+                     reinterpret_cast<LPARAM>(control));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The standard controls: the procedures of the system's Button, Edit,
+// Static, ListBox and ComboBox classes. They learn input only from window
+// messages and draw only on the context BeginPaint hands out.
+#include "platform/controls/ControlMessages.h"
+
+#include <string>
+
+// Gives the system's control classes these procedures; windows made from
+// then on are these controls. Calling it again changes nothing.
+void InstallStandardControls();
+
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The control's text, as WM_GETTEXT gives it.
+std::u16string ControlText(HWND control);
+
+// Tells the control's parent with WM_COMMAND (the id and the code in wParam, the control in lParam).
+void NotifyControlParent(HWND control, WORD code);

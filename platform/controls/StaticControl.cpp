@@ -1,0 +1,27 @@
+#include "platform/controls/StandardControls.h"
+
+#include "platform/controls/ControlPainting.h"
+#include "platform/user/DialogNavigation.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+
+#include <string>
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_STATIC;
+    case WM_SETTEXT: {
+        LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return result;
+    }
+    case WM_PAINT: {
+        PaintControl(window, COLOR_3DFACE, {ControlText(window)}, -1, false);
+        return 0;
+    }
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
