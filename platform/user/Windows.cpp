@@ -147,6 +147,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         DestroyWindow(handle);
         return nullptr;
     }
+    // A procedure may also have destroyed the window itself while it was made.
+    if (!IsWindow(handle))
+        return nullptr;
     RepaintAfterChange(handle, nullptr);
     return handle;
 }

@@ -118,7 +118,7 @@ inline LPCWSTR MAKEINTATOM(ATOM atom)
 // Makes a window of the class (a name, or an atom as MAKEINTATOM) with the
 // given parent, which must be a window when given. The class's procedure
 // receives WM_CREATE; an answer of -1 destroys the window again and gives
-// null. Null with ERROR_CANNOT_FIND_WND_CLASS for an unknown class and
+// null, as does a window the procedure destroyed itself. Null with ERROR_CANNOT_FIND_WND_CLASS for an unknown class and
 // ERROR_INVALID_WINDOW_HANDLE for a parent that is no window.
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
                      int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);

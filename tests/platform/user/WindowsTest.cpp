@@ -399,4 +399,21 @@ TEST_F(WindowsTest, SentMessagesRunAtOncePostedOnesWaitInOrder)
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
+LRESULT windowsTestDestroyedWhileMade(HWND window, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_CREATE)
+        DestroyWindow(window);
+    return 0;
+}
+
+TEST_F(WindowsTest, AWindowItsProcedureDestroysWhileItIsMadeIsNoWindow)
+{
+    WNDCLASSEXW windowClass;
+    windowClass.lpfnWndProc = windowsTestDestroyedWhileMade;
+    windowClass.lpszClassName = u"LumoraDestroyedWhileMade";
+    ASSERT_NE(RegisterClassExW(&windowClass), 0);
+    EXPECT_EQ(make(u"LumoraDestroyedWhileMade", nullptr, WS_POPUP), nullptr);
+    EXPECT_TRUE(UnregisterClassW(u"LumoraDestroyedWhileMade", nullptr));
+}
+
 } // namespace
