@@ -11,7 +11,7 @@
 // (14598), and an object takes nothing of a look that was not read whole.
 #include <cstdint>
 
-class CRuntimeClass;
+struct CRuntimeClass;
 class CSArchive;
 class RDFieldManager;
 class RDFieldObject;
