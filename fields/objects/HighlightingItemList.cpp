@@ -174,8 +174,13 @@ template <typename Io, typename Item> uint32_t walkItemContent(Io& io, Item& ite
     }
     if (uint32_t status = walkItemLook(io, item))
         return status;
-    if (uint32_t status = walkItemNumber(io, item.fontStyle))
+    if constexpr (Io::reads && !Io::record) {
+        // Older data ends before the font style: the object's own style.
+        if (walkItemNumber(io, item.fontStyle))
+            item.fontStyle = 0;
+    } else if (uint32_t status = walkItemNumber(io, item.fontStyle)) {
         return status;
+    }
     if constexpr (Io::record) {
         if (uint32_t status = walkValue(io, item.firstValue))
             return status;
@@ -263,6 +268,109 @@ RDHighlightingValue RDHighlightingValue::ofText(const CString& value)
     return made;
 }
 
+bool RDHighlightingValue::createHighlightingValue(int32_t valueType, const void* rawValue, bool caseSensitive,
+    bool rawIsScaled, RDHighlightingValue& value)
+{
+    using F = RDFieldDefinitionInterface;
+    value = RDHighlightingValue{};
+    const auto raw = [rawValue]<typename T>(T fallback) {
+        return rawValue ? *static_cast<const T*>(rawValue) : fallback;
+    };
+    switch (valueType) {
+    case 0:
+        value.number = rawIsScaled ? raw(0.0) : raw(int8_t{0}) * 100.0;
+        break;
+    case 1:
+        value.number = rawIsScaled ? raw(0.0) : raw(uint8_t{0}) * 100.0;
+        break;
+    case 2:
+        value.number = rawIsScaled ? raw(0.0) : raw(int16_t{0}) * 100.0;
+        break;
+    case 3:
+        value.number = rawIsScaled ? raw(0.0) : raw(uint16_t{0}) * 100.0;
+        break;
+    case 4:
+        value.number = rawIsScaled ? raw(0.0) : raw(int32_t{0}) * 100.0;
+        break;
+    case 5:
+        value.number = rawIsScaled ? raw(0.0) : raw(uint32_t{0}) * 100.0;
+        break;
+    case F::NumberType:
+        value.integerFlag = 0;
+        value.number = raw(0.0);
+        return true;
+    case F::CurrencyType:
+        value.kind = CurrencyTag;
+        value.number = raw(0.0);
+        return true;
+    case F::BooleanType:
+        value.kind = BooleanTag;
+        value.truth = raw(uint16_t{0});
+        return true;
+    case F::DateType:
+        value.kind = DateTag;
+        value.date = raw(EmptyDate);
+        return true;
+    case F::TimeType:
+        value.kind = TimeTag;
+        value.time = raw(uint32_t{0});
+        return true;
+    case F::StringType:
+        value.kind = StringTag;
+        value.text = rawValue ? CString(static_cast<const char16_t*>(rawValue)) : CString();
+        value.caseSensitive = caseSensitive ? 1 : 0;
+        return true;
+    case F::DateTimeType: {
+        value.kind = DateTimeTag;
+        value.date = EmptyDate;
+        if (rawValue) {
+            const auto* pair = static_cast<const uint32_t*>(rawValue);
+            value.date = pair[0];
+            value.time = pair[1];
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+    value.integerFlag = 1;
+    return true;
+}
+
+int32_t RDHighlightingValue::getValueType() const
+{
+    using F = RDFieldDefinitionInterface;
+    switch (kind) {
+    case StringTag:
+        return F::StringType;
+    case NumberTag:
+        return integerFlag ? WholeNumberType : F::NumberType;
+    case CurrencyTag:
+        return F::CurrencyType;
+    case BooleanTag:
+        return F::BooleanType;
+    case DateTag:
+        return F::DateType;
+    case TimeTag:
+        return F::TimeType;
+    default:
+        return F::DateTimeType;
+    }
+}
+
+bool RDHighlightingValue::hasEmptyDisplayText() const
+{
+    switch (kind) {
+    case StringTag:
+        return text.IsEmpty();
+    case DateTag:
+    case DateTimeTag:
+        return date == EmptyDate;
+    default:
+        return false;
+    }
+}
+
 bool RDHighlightingValue::acceptsValueType(int32_t valueType) const
 {
     switch (kind) {
@@ -273,13 +381,11 @@ bool RDHighlightingValue::acceptsValueType(int32_t valueType) const
     case CurrencyTag:
         return valueType >= 0 && valueType <= RDFieldDefinitionInterface::CurrencyType;
     case DateTag:
+    case DateTimeTag:
         return valueType == RDFieldDefinitionInterface::DateType
             || valueType == RDFieldDefinitionInterface::DateTimeType;
     case TimeTag:
-        return valueType == RDFieldDefinitionInterface::TimeType
-            || valueType == RDFieldDefinitionInterface::DateTimeType;
-    case DateTimeTag:
-        return valueType == RDFieldDefinitionInterface::DateTimeType;
+        return valueType == RDFieldDefinitionInterface::TimeType;
     case BooleanTag:
         return valueType == RDFieldDefinitionInterface::BooleanType;
     default:
@@ -289,14 +395,24 @@ bool RDHighlightingValue::acceptsValueType(int32_t valueType) const
 
 bool RDHighlightingValue::convertToValueType(int32_t valueType)
 {
-    if (!acceptsValueType(valueType))
+    using F = RDFieldDefinitionInterface;
+    if (getValueType() == valueType)
+        return true;
+    if (!acceptsValueType(valueType) || valueType < 0 || valueType == F::BooleanType)
         return false;
-    if (valueType == RDFieldDefinitionInterface::CurrencyType && kind == NumberTag)
-        kind = CurrencyTag;
-    else if (valueType != RDFieldDefinitionInterface::CurrencyType && kind == CurrencyTag)
+    if (valueType <= WholeNumberRangeEnd || valueType == F::NumberType) {
         kind = NumberTag;
-    else if (valueType == RDFieldDefinitionInterface::DateTimeType && (kind == DateTag || kind == TimeTag))
+        integerFlag = valueType == F::NumberType ? 0 : 1;
+    } else if (valueType == F::CurrencyType) {
+        kind = CurrencyTag;
+        integerFlag = 0;
+    } else if (valueType == F::DateType && kind == DateTimeTag) {
+        kind = DateTag;
+        time = 0;
+    } else if (valueType == F::DateTimeType && kind == DateTag) {
         kind = DateTimeTag;
+        time = 0;
+    }
     return true;
 }
 
@@ -344,13 +460,24 @@ bool RDHighlightingItem::convertToValueType(int32_t valueType)
     return firstValue.convertToValueType(valueType) && secondValue.convertToValueType(valueType);
 }
 
+void RDHighlightingItem::convertValuesTo(int32_t valueType)
+{
+    if (convertToValueType(valueType))
+        return;
+    RDHighlightingValue fresh;
+    if (!RDHighlightingValue::createHighlightingValue(valueType, nullptr, false, false, fresh))
+        fresh = RDHighlightingValue{};
+    firstValue = fresh;
+    secondValue = fresh;
+}
+
 RDFieldDefinitionInterface* RDHighlightingItem::getSubjectField(RDFieldDefinitionInterface* objectField) const
 {
     return m_subject ? m_subject : objectField;
 }
 
 int32_t RDHighlightingItem::reactToFieldChange(const RDFieldDefinitionInterface* field, int32_t hint,
-    RDFieldDefinitionInterface* objectField) const
+    RDFieldDefinitionInterface* objectField)
 {
     const RDFieldDefinitionInterface* subject = getSubjectField(objectField);
     if (!field || field != subject)
@@ -364,7 +491,7 @@ int32_t RDHighlightingItem::reactToFieldChange(const RDFieldDefinitionInterface*
     case PromptingOptionsChangedHint:
         return m_subject ? Delete : Keep;
     case RDFieldDefinitionInterface::ValueTypeChangedHint: {
-        return canTakeValueType(subject->getValueType()) ? Keep : Delete;
+        return convertToValueType(subject->getValueType()) ? Keep : Delete;
     }
     case GroupOptionsReplacedHint:
         return Changed;

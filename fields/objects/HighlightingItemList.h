@@ -39,6 +39,11 @@ struct RDHighlightingValue {
     static constexpr uint16_t DateTimeTag = 348;
     static constexpr uint16_t TimeTag = 349;
     static constexpr uint16_t BooleanTag = 350;
+    // The value type a whole number reports, the last of the whole-number
+    // types, and the day number of an empty date.
+    static constexpr int32_t WholeNumberType = 4;
+    static constexpr int32_t WholeNumberRangeEnd = 5;
+    static constexpr uint32_t EmptyDate = 0xFFFFFFFF;
 
     uint16_t kind = NumberTag;
     CString text;
@@ -47,10 +52,31 @@ struct RDHighlightingValue {
     uint32_t date = 0;
     uint32_t time = 0;
     uint16_t truth = 0;
+    // Whether texts compare with case; not stored (loaded texts have none).
+    uint16_t caseSensitive = 0;
 
     static RDHighlightingValue ofNumber(double value);
     static RDHighlightingValue ofText(const CString& value);
+    // A value of internal value type `valueType` from `rawValue` (the
+    // engine's form of that type; none for the type's default): types 0 to
+    // 5 a whole number (the integer times 100, or the raw number as it is
+    // when `rawIsScaled`), 6 a number, 7 currency, 8 a boolean, 9 a date,
+    // 10 a time, 11 a text, 15 a date-time. False for any other type.
+    [[nodiscard]] static bool createHighlightingValue(int32_t valueType, const void* rawValue, bool caseSensitive,
+        bool rawIsScaled, RDHighlightingValue& value);
     bool isNumeric() const { return kind == NumberTag || kind == CurrencyTag; }
+    // The internal value type the value reports: 4 for a whole number, 6
+    // for another number, 7, 8, 9, 10, 11 or 15 by kind.
+    int32_t getValueType() const;
+    // Whether the value shows as an empty text: an empty text or date.
+    bool hasEmptyDisplayText() const;
+    // Comparison of two values of one kind: numbers and amounts rounded to
+    // 15 significant digits, texts without trailing white space by the
+    // locale (with case when this value's flag is set), false before true,
+    // dates and times as integers, date-times by date, then time. Equal
+    // values are of one kind too.
+    bool isEqual(const RDHighlightingValue& other) const;
+    bool isLessThan(const RDHighlightingValue& other) const;
     // Whether a field of internal value type `valueType` can be compared
     // with it.
     bool acceptsValueType(int32_t valueType) const;
@@ -59,6 +85,10 @@ struct RDHighlightingValue {
     bool convertToValueType(int32_t valueType);
     bool operator==(const RDHighlightingValue& other) const;
 };
+
+// `value` rounded to 15 significant decimal digits (0, infinities and
+// not-a-number as they are).
+double RoundHighlightingNumber(double value);
 
 class RDHighlightingItem : public CSObject {
     DECLARE_DYNAMIC(RDHighlightingItem)
@@ -119,13 +149,18 @@ public:
     // their conversion to it.
     bool canTakeValueType(int32_t valueType) const;
     bool convertToValueType(int32_t valueType);
+    // Both values converted to `valueType` when both take it; else both
+    // replaced by the defaults of that type's kind (numbers for a type
+    // without one).
+    void convertValuesTo(int32_t valueType);
 
     // How the item follows a change `hint` of `field`, the object showing
     // `objectField`: Delete when its subject goes (2, 15), asks to be
-    // redone (1065) or takes a value type its values do not fit (4);
-    // Changed when its groups were replaced (12); Keep otherwise.
+    // redone (1065) or takes a value type its values do not fit (4; values
+    // that fit are converted to it in place); Changed when its groups were
+    // replaced (12); Keep otherwise.
     int32_t reactToFieldChange(const RDFieldDefinitionInterface* field, int32_t hint,
-        RDFieldDefinitionInterface* objectField) const;
+        RDFieldDefinitionInterface* objectField);
 
     [[nodiscard]] uint32_t store(CSRecordArchive& archive) override;
     // The legacy (clipboard) form: its kind code (340, 342), the body, and

@@ -17,6 +17,7 @@
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "report/objects/RDReportObject.h"
 
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -33,6 +34,9 @@ HighlightingValue conditionValue(const RDHighlightingValue& value)
         made.text = value.text;
         break;
     case RDHighlightingValue::NumberTag:
+        // A whole number is kept as an integer: its hundredths do not count.
+        made.number = value.integerFlag ? std::trunc(value.number / 100) : value.number / 100;
+        break;
     case RDHighlightingValue::CurrencyTag:
         made.number = value.number / 100;
         break;
@@ -53,7 +57,16 @@ HighlightingItem condition(const RDHighlightingItem& item, RDReportObject* owner
 {
     HighlightingItem made;
     made.operatorCode = item.operatorCode;
-    made.field = item.getSubjectField(owner ? owner->getFieldDefinition() : nullptr);
+    if (item.isGroupNameItem()) {
+        // The alias is quoted as a text value is, so that any alias reads
+        // back as itself.
+        HighlightingValue alias;
+        alias.kind = HighlightingValue::Kind::Text;
+        alias.text = item.getGroupName();
+        made.expression = CString(u"GridRowColumnValue (") + alias.formulaLiteralText() + CString(u")");
+    } else {
+        made.field = item.getSubjectField(owner ? owner->getFieldDefinition() : nullptr);
+    }
     made.firstValue = conditionValue(item.firstValue);
     made.secondValue = conditionValue(item.secondValue);
     return made;

@@ -27,12 +27,23 @@ CString HighlightingValue::formulaLiteralText() const
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
         return asciiText(buffer, result.ptr);
     }
+    // Line breaks cannot stand inside a formula string: they are spliced in
+    // as chr terms between quoted pieces.
     CString literal(u"\"");
     for (int32_t i = 0; i < text.GetLength(); ++i) {
         const char16_t c = text.GetAt(i);
-        literal += c;
-        if (c == u'"')
+        if (c == u'\r' && i + 1 < text.GetLength() && text.GetAt(i + 1) == u'\n') {
+            literal += u"\"+chr(13)+chr(10)+\"";
+            ++i;
+        } else if (c == u'\r') {
+            literal += u"\"+chr(13)+\"";
+        } else if (c == u'\n') {
+            literal += u"\"+chr(10)+\"";
+        } else {
             literal += c;
+            if (c == u'"')
+                literal += c;
+        }
     }
     literal += u'"';
     return literal;
