@@ -17,60 +17,12 @@
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "report/objects/RDReportObject.h"
 
-#include <cmath>
 #include <new>
 #include <vector>
 
 namespace {
 
 using Field = RDFieldDefinitionInterface;
-
-HighlightingValue conditionValue(const RDHighlightingValue& value)
-{
-    HighlightingValue made;
-    switch (value.kind) {
-    case RDHighlightingValue::StringTag:
-        made.kind = HighlightingValue::Kind::Text;
-        made.text = value.text;
-        break;
-    case RDHighlightingValue::NumberTag:
-        // A whole number is kept as an integer: its hundredths do not count.
-        made.number = value.integerFlag ? std::trunc(value.number / 100) : value.number / 100;
-        break;
-    case RDHighlightingValue::CurrencyTag:
-        made.number = value.number / 100;
-        break;
-    case RDHighlightingValue::BooleanTag:
-        made.number = value.truth != 0 ? 1 : 0;
-        break;
-    case RDHighlightingValue::TimeTag:
-        made.number = value.time;
-        break;
-    default:
-        made.number = value.date;
-        break;
-    }
-    return made;
-}
-
-HighlightingItem condition(const RDHighlightingItem& item, RDReportObject* owner)
-{
-    HighlightingItem made;
-    made.operatorCode = item.operatorCode;
-    if (item.isGroupNameItem()) {
-        // The alias is quoted as a text value is, so that any alias reads
-        // back as itself.
-        HighlightingValue alias;
-        alias.kind = HighlightingValue::Kind::Text;
-        alias.text = item.getGroupName();
-        made.expression = CString(u"GridRowColumnValue (") + alias.formulaLiteralText() + CString(u")");
-    } else {
-        made.field = item.getSubjectField(owner ? owner->getFieldDefinition() : nullptr);
-    }
-    made.firstValue = conditionValue(item.firstValue);
-    made.secondValue = conditionValue(item.secondValue);
-    return made;
-}
 
 RDFieldFontColourInterface* makeFontColour(LogicalFont* font, uint32_t colour)
 {
@@ -122,10 +74,12 @@ uint32_t buildBorderHighlighting(RDAdornmentTypeInterface* border, RDFieldManage
     auto* format = dynamic_cast<RDAdornmentType*>(border);
     if (!format)
         return 0;
+    RDFieldDefinitionInterface* objectField = owner ? owner->getFieldDefinition() : nullptr;
     std::vector<BorderHighlightingItem> conditions;
     for (int32_t i = 0; i < items.getSize(); ++i) {
         const RDHighlightingItem& item = *items.item(i);
-        conditions.push_back(BorderHighlightingItem{condition(item, owner), item.borderKind, item.backgroundColour});
+        conditions.push_back(BorderHighlightingItem{MakeHighlightingCondition(item, objectField), item.borderKind,
+            item.backgroundColour});
     }
     format->buildHighlightFormulas(fields, conditions, owner);
     return 0;
@@ -203,10 +157,12 @@ void installFieldObjectFormatServices()
 void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const HighlightingItemList& items,
     RDReportObject* owner)
 {
+    RDFieldDefinitionInterface* objectField = owner ? owner->getFieldDefinition() : nullptr;
     std::vector<FontHighlightingItem> conditions;
     for (int32_t i = 0; i < items.getSize(); ++i) {
         const RDHighlightingItem& item = *items.item(i);
-        conditions.push_back(FontHighlightingItem{condition(item, owner), item.fontColour, item.fontStyle});
+        conditions.push_back(
+            FontHighlightingItem{MakeHighlightingCondition(item, objectField), item.fontColour, item.fontStyle});
     }
     buildHighlightFormulas(fields, conditions, owner);
 }

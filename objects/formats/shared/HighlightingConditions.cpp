@@ -1,8 +1,10 @@
 #include "objects/formats/shared/HighlightingConditions.h"
 
+#include "fields/objects/HighlightingItemList.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -47,6 +49,53 @@ CString HighlightingValue::formulaLiteralText() const
     }
     literal += u'"';
     return literal;
+}
+
+HighlightingValue MakeHighlightingValue(const RDHighlightingValue& value)
+{
+    HighlightingValue made;
+    switch (value.kind) {
+    case RDHighlightingValue::StringTag:
+        made.kind = HighlightingValue::Kind::Text;
+        made.text = value.text;
+        break;
+    case RDHighlightingValue::NumberTag:
+        // A whole number is kept as an integer: its hundredths do not count.
+        made.number = value.integerFlag ? std::trunc(value.number / 100) : value.number / 100;
+        break;
+    case RDHighlightingValue::CurrencyTag:
+        made.number = value.number / 100;
+        break;
+    case RDHighlightingValue::BooleanTag:
+        made.number = value.truth != 0 ? 1 : 0;
+        break;
+    case RDHighlightingValue::TimeTag:
+        made.number = value.time;
+        break;
+    default:
+        made.number = value.date;
+        break;
+    }
+    return made;
+}
+
+HighlightingItem MakeHighlightingCondition(const RDHighlightingItem& item, RDFieldDefinitionInterface* objectField)
+{
+    HighlightingItem made;
+    made.operatorCode = item.operatorCode;
+    if (item.isGroupNameItem()) {
+        // The alias is quoted as a text value is, so that any alias reads
+        // back as itself.
+        HighlightingValue alias;
+        alias.kind = HighlightingValue::Kind::Text;
+        alias.text = item.getGroupName();
+        made.expression = CString(u"GridRowColumnValue (") + alias.formulaLiteralText() + CString(u")");
+    } else {
+        made.field = item.getSubjectField(objectField);
+    }
+    made.firstValue = MakeHighlightingValue(item.firstValue);
+    made.secondValue = MakeHighlightingValue(item.secondValue);
+    return made;
 }
 
 void GetHighlightingConditionText(const HighlightingItem& item, CString& text)

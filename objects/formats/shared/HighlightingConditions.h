@@ -7,6 +7,8 @@
 #include <cstdint>
 
 class RDFieldDefinitionInterface;
+class RDHighlightingItem;
+struct RDHighlightingValue;
 
 // One value an item compares with: a number or a text.
 struct HighlightingValue {
@@ -17,7 +19,9 @@ struct HighlightingValue {
 
     // The value as a formula literal: a number in its shortest decimal
     // form, a text in double quotes with each quote inside doubled, so that
-    // any text (quotes of either kind included) reads back as itself.
+    // any text (quotes of either kind included) reads back as itself, and
+    // each line break (CR LF, CR, LF) spliced in between quoted pieces as
+    // +chr(13)+chr(10)+, +chr(13)+ or +chr(10)+.
     CString formulaLiteralText() const;
 };
 
@@ -31,6 +35,15 @@ struct HighlightingItem {
     HighlightingValue firstValue;
     HighlightingValue secondValue;
 };
+
+// A field object's constant as the texts compare it: a text as it is, a
+// number or currency amount as the plain number (a whole number truncated),
+// a boolean as 1 or 0, a time or date as its integer.
+HighlightingValue MakeHighlightingValue(const RDHighlightingValue& value);
+// The condition of a field object's item, the object showing
+// `objectField`: the compared field, else the object's own; for a grid
+// group's value GridRowColumnValue of its alias, quoted as a text value.
+HighlightingItem MakeHighlightingCondition(const RDHighlightingItem& item, RDFieldDefinitionInterface* objectField);
 
 // The condition text of `item`: the compared expression (for a field
 // "not isNull({" + its formula name + "}) and {" + its formula name + "}"),
