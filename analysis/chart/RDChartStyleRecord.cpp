@@ -3,6 +3,7 @@
 #include "analysis/chart/RDChartStyle.h"
 
 #include "analysis/chart/ChartFontFaces.h"
+#include "analysis/chart/RDChartCurveInfo.h"
 #include "analysis/chart/RDChartLegendAlias.h"
 #include "fields/objects/HighlightingItemList.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -520,6 +521,9 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
         if (!in.status)
             m_savedSeriesColours.push_back(colour);
     }
+    // Curve information that a chart's record may end with is read past.
+    if (!in.status && !endsHere(archive))
+        in.status = readChartCurveTail(archive);
     return finish(false);
 }
 
