@@ -2,6 +2,7 @@
 // saved report's formulas (evaluated before the formulas that read them),
 // or refused with its error, its span and the exit code that says why.
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/objects/HighlightingItemList.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "objects/formats/shared/HighlightingConditions.h"
@@ -264,6 +265,37 @@ TEST_F(FormulaEvalCommandTest, AHighlightingConditionOnANullFieldDoesNotHold)
         std::string output;
         EXPECT_EQ(run("'" + condition + "' --report '" + path.string() + "'", output), 0) << output;
         EXPECT_EQ(output, printed) << condition;
+    }
+}
+
+// The literals highlighting constants become evaluate to the constants:
+// a text's quotes and line breaks survive, a whole number is truncated and
+// an amount is a plain number.
+TEST_F(FormulaEvalCommandTest, HighlightingConstantsEvaluateToThemselves)
+{
+    RDHighlightingValue whole = RDHighlightingValue::ofNumber(1.5);
+    whole.integerFlag = 1;
+    RDHighlightingValue amount = RDHighlightingValue::ofNumber(12.5);
+    amount.kind = RDHighlightingValue::CurrencyTag;
+    const struct {
+        RDHighlightingValue value;
+        const char* wrapper;
+        const char* printed;
+    } rows[] = {
+        {RDHighlightingValue::ofText(u"say \"hi\"\r\nbye"), "Length(%)", "number: 13\n"},
+        {RDHighlightingValue::ofText(u"say \"hi\"\r\nbye"), "Mid(%, 9, 2) = chr(13) + chr(10)", "boolean: True\n"},
+        {RDHighlightingValue::ofText(u"a\nb"), "Mid(%, 2, 1) = chr(10)", "boolean: True\n"},
+        {RDHighlightingValue::ofText(u"a\rb"), "Length(%)", "number: 3\n"},
+        {whole, "%", "number: 1\n"},
+        {amount, "%", "number: 12.5\n"},
+    };
+    for (const auto& row : rows) {
+        const std::string literal = MakeHighlightingValue(row.value).formulaLiteralText().ToUtf8();
+        std::string formula = row.wrapper;
+        formula.replace(formula.find('%'), 1, literal);
+        std::string output;
+        EXPECT_EQ(run("'" + formula + "'", output), 0) << formula << "\n" << output;
+        EXPECT_EQ(output, row.printed) << formula;
     }
 }
 
