@@ -11,6 +11,21 @@ void ChartHighlightingItem::swapValues()
     std::swap(firstValue, secondValue);
 }
 
+bool ChartHighlightingItem::isEvaluableWhileReading() const
+{
+    const RDFieldDefinitionInterface* field = getComparedField();
+    if (!field)
+        return false;
+    const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
+    if (!summary)
+        return !field->isWhilePrintingRecords();
+    for (const RDFieldDefinition* part : {summary->getSummarizedField(), summary->getSecondField()}) {
+        if (part && part != field && part->isWhilePrintingRecords())
+            return false;
+    }
+    return true;
+}
+
 bool ChartHighlightingItem::comparesField(const RDFieldDefinitionInterface* field) const
 {
     const RDFieldDefinitionInterface* own = getComparedField();

@@ -20,6 +20,10 @@ public:
     uint32_t riserColour = 0;
 
     bool isChartItem() const { return true; }
+    // Whether the totalling can evaluate the item as records are read: its
+    // field is known by then, or it is a summary of fields that are (a
+    // summary's own total always waits for the printing).
+    bool isEvaluableWhileReading() const;
     // Exchanges the two values (the colour dialog orders each range so).
     void swapValues();
     // The riser colour when `rawValue` (of internal value type `valueType`,

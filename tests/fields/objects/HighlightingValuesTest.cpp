@@ -2,6 +2,7 @@
 // the chart's colour conditions that compare a riser's value with them.
 #include "fields/objects/ChartHighlightingItem.h"
 #include "fields/objects/HighlightingItemList.h"
+#include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
 #include <memory>
@@ -318,6 +319,19 @@ TEST_F(HighlightingValuesTest, AChartItemGivesItsColourByItsOperatorAndAnEmptyTe
     item.swapValues();
     EXPECT_EQ(item.firstValue.number, 200);
     EXPECT_EQ(item.secondValue.number, 100);
+}
+
+TEST_F(HighlightingValuesTest, AChartItemIsEvaluatedAsRecordsAreReadUnlessItsFieldWaitsForPrinting)
+{
+    RDDatabaseFieldDefinition* sales = m_report.addDatabaseField(u"Orders", u"Sales", HighlightingValuesField::NumberType);
+    auto* total = new RDSummaryFieldDefinition(m_report.fields, u"Sum", sales, nullptr);
+    ASSERT_TRUE(m_report.fields->addField(total));
+    auto* ofTotals = new RDSummaryFieldDefinition(m_report.fields, u"Sum", total, nullptr);
+    ASSERT_TRUE(m_report.fields->addField(ofTotals));
+    EXPECT_TRUE(ChartHighlightingItem(sales).isEvaluableWhileReading()) << "a database field";
+    EXPECT_TRUE(ChartHighlightingItem(total).isEvaluableWhileReading()) << "a summary of one";
+    EXPECT_FALSE(ChartHighlightingItem(ofTotals).isEvaluableWhileReading()) << "a summary of a summary";
+    EXPECT_FALSE(ChartHighlightingItem(nullptr).isEvaluableWhileReading()) << "no field";
 }
 
 } // namespace
