@@ -303,6 +303,9 @@ namespace {
 
 TEST_F(RDOleObjectTest, TheToolTipIsTheFormatsElseTheKindsOwn)
 {
+    // The object format whose tool tip is set below is the double's, made
+    // only while the doubles are installed.
+    const reporttest::ObjectFormatsInstalled formats;
     RDOleObject* object = placeOle(staticItem(), RECT{0, 0, 100, 100});
     auto blob = std::make_unique<RDBlobFieldObject>(m_detail, pictureField(u"Photo"));
     CString text;
