@@ -230,8 +230,10 @@ TEST_F(VGridLabelLookTest, AStreamCutInsideTheHighlightingItemsFreesThoseReadAnd
     reporttest::LegacyBytes bytes([&](CSArchive& archive) {
         return VGridLabelLook::writeFieldObjectLook(archive, *source);
     });
-    // Two bytes short: the first item is read whole, the second is not.
-    ASSERT_EQ(bytes.file().setLength(bytes.file().getLength() - 2), Status::Ok);
+    // Four bytes short, into the second item's background colour: the first
+    // item is read whole, the second is not (a cut of the font style alone
+    // would read as an older item without one).
+    ASSERT_EQ(bytes.file().setLength(bytes.file().getLength() - 4), Status::Ok);
     EXPECT_NE(bytes.read([&](CSArchive& archive) {
         return VGridLabelLook::readFieldObjectLook(archive, fields(), *field);
     }), Status::Ok);
