@@ -294,6 +294,12 @@ private:
             return reached;
         return body(*getTextObject(), *document);
     }
+    // The model for a member of the open editor: as runEditing, then S_OK
+    // with nothing done while no editor is open, else the body with it.
+    template <typename Body> HRESULT runWithEditor(Body&& body)
+    {
+        return runEditing([&](RDTextObject&, RDReportDocument&) { return m_editor ? body(*m_editor) : S_OK; });
+    }
     // A designer member that does nothing: E_POINTER for an orphan, else
     // S_OK.
     HRESULT answerWithoutEffect();

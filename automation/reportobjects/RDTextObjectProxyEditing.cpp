@@ -279,9 +279,8 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::deactivateTextObject(VARIANT
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFocus()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->setFocus();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.setFocus();
         return S_OK;
     });
 }
@@ -289,79 +288,69 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFocus()
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::changeZoom(LONG clientLeft, LONG clientTop, LONG clientRight,
     LONG clientBottom, SHORT magNum, SHORT magDen)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->changeZoom(RECT{clientLeft, clientTop, clientRight, clientBottom}, magNum, magDen);
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.changeZoom(RECT{clientLeft, clientTop, clientRight, clientBottom}, magNum, magDen);
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canUndo(VARIANT_BOOL* pBool, BSTR* ppCommandDescription)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool || !ppCommandDescription)
             return E_POINTER;
         int32_t kind = 0;
-        const bool can = editor->canUndo(kind);
+        const bool can = editor.canUndo(kind);
         return describeEdit(can, kind, pBool, ppCommandDescription);
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canRedo(VARIANT_BOOL* pBool, BSTR* ppCommandDescription)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool || !ppCommandDescription)
             return E_POINTER;
         int32_t kind = 0;
-        const bool can = editor->canRedo(kind);
+        const bool can = editor.canRedo(kind);
         return describeEdit(can, kind, pBool, ppCommandDescription);
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performUndo()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         int32_t kind = 0;
-        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canUndo(kind))
-            editor->undo();
+        if (editor.canUndo(kind))
+            editor.undo();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performRedo()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         int32_t kind = 0;
-        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canRedo(kind))
-            editor->redo();
+        if (editor.canRedo(kind))
+            editor.redo();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canCopy(VARIANT_BOOL* pBool)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool)
             return E_POINTER;
-        *pBool = editor->canCopy() ? 1 : 0;
+        *pBool = editor.canCopy() ? 1 : 0;
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performCopy()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canCopy())
-            editor->copy();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        if (editor.canCopy())
+            editor.copy();
         return S_OK;
     });
 }
@@ -373,22 +362,19 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::canCut(VARIANT_BOOL* pBool)
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performCut()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor; editor && editor->canCopy())
-            editor->cut();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        if (editor.canCopy())
+            editor.cut();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canPaste(SHORT cf, VARIANT_BOOL* pBool)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool)
             return E_POINTER;
-        *pBool = editor->canPaste(static_cast<UINT>(static_cast<uint16_t>(cf))) ? 1 : 0;
+        *pBool = editor.canPaste(static_cast<UINT>(static_cast<uint16_t>(cf))) ? 1 : 0;
         return S_OK;
     });
 }
@@ -405,10 +391,7 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::performPaste(SHORT cf)
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performInsertFiles(LONG hWnd)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         FileDialogRequest request;
         request.owner = windowOf(hWnd);
         CString filter;
@@ -417,7 +400,7 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::performInsertFiles(LONG hWnd
         request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
         std::u16string chosen;
         if (GetHostFileDialogSink()->showFileDialog(request, chosen))
-            editor->insertFile(CString(chosen.c_str()));
+            editor.insertFile(CString(chosen.c_str()));
         return S_OK;
     });
 }
@@ -447,10 +430,7 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::getFontDesc(ICSFontDescripti
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFontDesc(ICSFontDescription* pFont)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pFont)
             return E_POINTER;
         CSFontDescription description;
@@ -481,66 +461,58 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::setFontDesc(ICSFontDescripti
         SysFreeString(face);
         if (FAILED(read))
             return read;
-        editor->applySelectionFont(description);
+        editor.applySelectionFont(description);
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionBold()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->toggleBold();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.toggleBold();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionUnderline()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->toggleUnderline();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.toggleUnderline();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::toggleSelectionItalics()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->toggleItalic();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.toggleItalic();
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::getSelectionAlignment(LMAlignment* pAlignment)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pAlignment)
             return E_POINTER;
-        *pAlignment = static_cast<LMAlignment>(editor->getAlignment());
+        *pAlignment = static_cast<LMAlignment>(editor.getAlignment());
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::setSelectionAlignment(LMAlignment alignment)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (editor && alignment >= lmLeftAlign && alignment <= lmJustified)
-            editor->setAlignment(alignment);
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        if (alignment >= lmLeftAlign && alignment <= lmJustified)
+            editor.setAlignment(alignment);
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::setSize(LONG Width, LONG Height)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->setSize(Width, Height);
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.setSize(Width, Height);
         return S_OK;
     });
 }
@@ -563,9 +535,8 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::startTracking(LONG hWnd, LON
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::tracking(LONG xScreenPos, LONG yScreenPos)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->trackPoint(xScreenPos, yScreenPos);
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.trackPoint(xScreenPos, yScreenPos);
         return S_OK;
     });
 }
@@ -607,14 +578,11 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::stopTracking()
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::hasEmbeddedFieldSelected(VARIANT_BOOL* pBool, BSTR* pFieldName)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool || !pFieldName)
             return E_POINTER;
         *pFieldName = nullptr;
-        const RDFieldDefinition* field = editor->getSelectedField();
+        const RDFieldDefinition* field = editor.getSelectedField();
         *pBool = field ? VARIANT_TRUE : VARIANT_FALSE;
         return field ? ReturnBstr(pFieldName, field->getFormulaName()) : S_OK;
     });
@@ -622,22 +590,18 @@ HRESULT RDTextObjectProxy::XDesignerEditTextObject::hasEmbeddedFieldSelected(VAR
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::canClear(VARIANT_BOOL* pBool)
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        RVTextEditor* editor = outer()->m_editor;
-        if (!editor)
-            return S_OK;
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
         if (!pBool)
             return E_POINTER;
-        *pBool = editor->hasText() != 0 ? 1 : 0;
+        *pBool = editor.hasText() != 0 ? 1 : 0;
         return S_OK;
     });
 }
 
 HRESULT RDTextObjectProxy::XDesignerEditTextObject::performClear()
 {
-    return outer()->runEditing([&](RDTextObject&, RDReportDocument&) {
-        if (RVTextEditor* editor = outer()->m_editor)
-            editor->clear();
+    return outer()->runWithEditor([&](RVTextEditor& editor) {
+        editor.clear();
         return S_OK;
     });
 }
