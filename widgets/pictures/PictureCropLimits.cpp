@@ -1,4 +1,4 @@
-#include "widgets/PictureCropLimits.h"
+#include "widgets/pictures/PictureCropLimits.h"
 
 void limitCrop(PictureCropScale& crop, int32_t naturalWidth, int32_t naturalHeight)
 {

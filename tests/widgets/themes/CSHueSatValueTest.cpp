@@ -1,4 +1,4 @@
-#include "widgets/CSHueSatValue.h"
+#include "widgets/themes/CSHueSatValue.h"
 
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"

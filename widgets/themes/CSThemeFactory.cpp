@@ -1,6 +1,6 @@
-#include "widgets/CSThemeFactory.h"
+#include "widgets/themes/CSThemeFactory.h"
 
-#include "widgets/CSClassicThemeFactory.h"
+#include "widgets/themes/CSClassicThemeFactory.h"
 
 CSThemeFactory& getThemeFactory()
 {

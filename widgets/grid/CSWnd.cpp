@@ -1,4 +1,4 @@
-#include "widgets/CSWnd.h"
+#include "widgets/grid/CSWnd.h"
 
 IMPLEMENT_DYNAMIC(CSWnd, CObject)
 

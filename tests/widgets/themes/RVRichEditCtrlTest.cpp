@@ -1,4 +1,4 @@
-#include "widgets/RVRichEditCtrl.h"
+#include "widgets/themes/RVRichEditCtrl.h"
 
 #include "platform/user/Windows.h"
 

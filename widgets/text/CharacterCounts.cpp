@@ -1,4 +1,4 @@
-#include "widgets/CharacterCounts.h"
+#include "widgets/text/CharacterCounts.h"
 
 #include "platform/base/Utf.h"
 

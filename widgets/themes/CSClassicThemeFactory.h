@@ -2,7 +2,7 @@
 // The classic look of the theme objects: hatched frames and bands, dotted
 // outlines and inverted ruler highlights, drawn with GDI and the system
 // colours of the moment.
-#include "widgets/CSThemeFactory.h"
+#include "widgets/themes/CSThemeFactory.h"
 
 class CSClassicThemeFactory : public CSThemeFactory {
 public:

@@ -1,4 +1,4 @@
-#include "widgets/CSObjectGrid.h"
+#include "widgets/grid/CSObjectGrid.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "widgets/PictureCropLimits.h"
+#include "widgets/pictures/PictureCropLimits.h"
 
 #include <gtest/gtest.h>
 

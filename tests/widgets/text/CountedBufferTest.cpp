@@ -1,4 +1,4 @@
-#include "widgets/CountedBuffer.h"
+#include "widgets/text/CountedBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The classic theme objects drawn into a memory context over a DIB
 // section, checked pixel by pixel.
-#include "widgets/CSClassicThemeFactory.h"
+#include "widgets/themes/CSClassicThemeFactory.h"
 
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/user/SystemColors.h"
 #include "tests/platform/gdi/GdiTestSupport.h"
-#include "widgets/UxThemeTable.h"
+#include "widgets/themes/UxThemeTable.h"
 
 #include <memory>
 #include <set>

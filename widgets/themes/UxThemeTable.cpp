@@ -1,4 +1,4 @@
-#include "widgets/UxThemeTable.h"
+#include "widgets/themes/UxThemeTable.h"
 
 BOOL UxThemeTable::isThemed()
 {

@@ -1,4 +1,4 @@
-#include "widgets/ImageListBox.h"
+#include "widgets/lists/ImageListBox.h"
 
 int32_t ImageListBox::setItemCounts(int32_t imageWidth, int32_t spaceAfterImage, int32_t gapBeforeText,
     int32_t rowHeight)

@@ -1,4 +1,4 @@
-#include "widgets/CSHueSatValue.h"
+#include "widgets/themes/CSHueSatValue.h"
 
 #include <cmath>
 #include <initializer_list>

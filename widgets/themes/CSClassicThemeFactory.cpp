@@ -1,4 +1,4 @@
-#include "widgets/CSClassicThemeFactory.h"
+#include "widgets/themes/CSClassicThemeFactory.h"
 
 #include "platform/gdi/Gdi.h"
 #include "platform/mfc/gdi/CDC.h"

@@ -1,4 +1,4 @@
-#include "widgets/CSWnd.h"
+#include "widgets/grid/CSWnd.h"
 
 #include <gtest/gtest.h>
 

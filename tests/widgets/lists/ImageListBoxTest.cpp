@@ -1,4 +1,4 @@
-#include "widgets/ImageListBox.h"
+#include "widgets/lists/ImageListBox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The counts are checked against two independent walks: python's UTF-16
 // encoder and ICU's U16_FWD_N over the same strings.
-#include "widgets/CharacterCounts.h"
+#include "widgets/text/CharacterCounts.h"
 
 #include "tests/platform/storage/ExternalTools.h"
 #include "tests/support/MissingTool.h"

@@ -4,7 +4,7 @@
 // redo, on a buffer of its own. The window layer shows it in an edit
 // window; everything here works without one.
 #include "platform/base/WinTypes.h"
-#include "widgets/RichEditFormats.h"
+#include "widgets/themes/RichEditFormats.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "widgets/QuoteHolder.h"
+#include "widgets/text/QuoteHolder.h"
 
 #include "platform/nls/CharNext.h"
 
