@@ -1,5 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/TabControl.h"
+
 void InstallStandardControls()
 {
     InstallSystemClassProcedure(u"Button", ButtonProcedure);
@@ -8,6 +10,7 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"ListBox", ListBoxProcedure);
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
     InstallDialogDrawing();
+    RegisterTabControlClass();
 }
 
 std::u16string ControlText(HWND control)
