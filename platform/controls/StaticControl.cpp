@@ -1,6 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/controls/ControlPainting.h"
+#include "platform/controls/StaticBitmap.h"
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
@@ -9,6 +10,8 @@
 
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT answer = 0; StaticBitmapMessage(window, message, wParam, lParam, answer))
+        return answer;
     switch (message) {
     case WM_GETDLGCODE:
         return DLGC_STATIC;

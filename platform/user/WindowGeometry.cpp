@@ -38,10 +38,31 @@ bool reorder(WindowTable& windows, HWND handle, HWND insertAfter)
     return true;
 }
 
+// The size a top-level window asked to become width x height accepts: its
+// answer to WM_GETMINMAXINFO bounds it. Children are not asked, as their
+// parents lay them out.
+void boundByTrackingSizes(HWND handle, int& width, int& height)
+{
+    RECT rect;
+    if ((GetWindowLongW(handle, GWL_STYLE) & WS_CHILD) || !GetWindowRect(handle, &rect))
+        return;
+    if (width == rect.right - rect.left && height == rect.bottom - rect.top)
+        return;
+    MINMAXINFO info;
+    info.ptMaxSize = POINT{DefaultMaxTrackSize, DefaultMaxTrackSize};
+    info.ptMaxTrackSize = POINT{DefaultMaxTrackSize, DefaultMaxTrackSize};
+    SendMessageW(handle, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    // A window whose smallest size exceeds its largest gets the smallest, as the limits are checked in that order.
+    width = std::max<int>(std::min<int>(width, info.ptMaxTrackSize.x), info.ptMinTrackSize.x);
+    height = std::max<int>(std::min<int>(height, info.ptMaxTrackSize.y), info.ptMinTrackSize.y);
+}
+
 } // namespace
 
 BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
+    if (!(flags & SWP_NOSIZE))
+        boundByTrackingSizes(handle, width, height);
     bool moved = false;
     bool sized = false;
     RECT before;

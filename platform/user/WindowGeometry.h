@@ -26,11 +26,30 @@ constexpr UINT GW_HWNDNEXT = 2;
 constexpr UINT GW_HWNDPREV = 3;
 constexpr UINT GW_CHILD = 5;
 
+constexpr UINT WM_GETMINMAXINFO = 0x0024;
+
+// What a top-level window is asked with WM_GETMINMAXINFO (lParam points to
+// it) before its size changes: the layer fills in its defaults, the window
+// may narrow them, and the new size is held within the tracking sizes. The
+// maximised size and place are kept for the window's own use: there is no
+// maximised state here.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+// The default largest tracking size: the largest size a WM_SIZE can carry.
+constexpr LONG DefaultMaxTrackSize = 0x7FFF;
+
 // Moves, sizes and reorders the window as the flags allow: after
 // `insertAfter` among its siblings, or to the top (HWND_TOP) or the bottom
 // (HWND_BOTTOM). A window that moved receives WM_MOVE with its client
 // origin in its parent's coordinates, one that changed size WM_SIZE with
 // its new client size; SWP_SHOWWINDOW and SWP_HIDEWINDOW show and hide it.
+// A top-level window whose size is to change is first sent WM_GETMINMAXINFO,
+// and the size is held within the tracking sizes it answers.
 // FALSE for a handle that is no window and for an `insertAfter` that is
 // not a sibling.
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);

@@ -223,3 +223,9 @@ constexpr int DLGWINDOWEXTRA = 48;
 // left to DefWindowProcW keep the font with the window and give it back
 // (null until one is set); the window does not own the font. The standard
 // controls and dialogs draw their text with it.
+
+// Resizable frames: the sizing border's style, and the extended style of a
+// dialog's frame (these windows have no frame drawn, so both are kept for
+// the window's own use).
+constexpr DWORD WS_THICKFRAME = 0x00040000;
+constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;

@@ -4,6 +4,7 @@
 #include "platform/mfc/core/CObject.h"
 #include "platform/mfc/core/CString.h"
 
+#include <map>
 #include <vector>
 
 struct MSG;
@@ -26,6 +27,26 @@ public:
     // Per-user settings go under HKCU\Software\<key>\<profile name>.
     void SetRegistryKey(const char16_t* key);
 
+    // The application's profile: string values by section and entry. With
+    // a registry key set they live in the registry as REG_SZ values of
+    // HKCU\Software\<key>\<profile name>\<section>; without one in this
+    // object's memory for the run (there is no profile file beside the
+    // program to fall back on). A missing section, entry or value, or a
+    // value that is no string, gives the default (empty when null).
+    CString GetProfileStringW(const char16_t* section, const char16_t* entry, const char16_t* defaultValue = nullptr);
+    // Stores the value; a null value deletes the entry, a null entry the
+    // whole section. FALSE for a null section or when the registry refuses
+    // the change.
+    BOOL WriteProfileStringW(const char16_t* section, const char16_t* entry, const char16_t* value);
+    CString GetProfileString(const char16_t* section, const char16_t* entry, const char16_t* defaultValue = nullptr)
+    {
+        return GetProfileStringW(section, entry, defaultValue);
+    }
+    BOOL WriteProfileString(const char16_t* section, const char16_t* entry, const char16_t* value)
+    {
+        return WriteProfileStringW(section, entry, value);
+    }
+
     // The recently used files, the most recent first, at most
     // nMaxRecentFiles; a path already listed moves to the front.
     virtual void AddToRecentFileList(const char16_t* path);
@@ -41,6 +62,8 @@ public:
 
 private:
     std::vector<CString> m_recentFiles;
+    // The profile without a registry key: section, then entry, to value.
+    std::map<std::u16string, std::map<std::u16string, std::u16string>> m_memoryProfile;
 };
 
 CWinApp* AfxGetApp();

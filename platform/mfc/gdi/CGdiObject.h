@@ -104,6 +104,9 @@ public:
     DWORD SetBitmapBits(DWORD count, const void* bits);
     DWORD GetBitmapBits(DWORD count, void* bits) const;
     SIZE GetBitmapDimension() const;
+    // One of the system's pictures (an OBM_ number, SystemBitmaps.h); FALSE
+    // when the object already holds a bitmap or there is no such picture.
+    BOOL LoadOEMBitmap(UINT id);
 };
 
 class CRgn : public CGdiObject {

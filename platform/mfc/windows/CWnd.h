@@ -21,6 +21,8 @@ class CDC;
 class CFont;
 class CFrameWnd;
 
+struct WINDOWPLACEMENT;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
@@ -92,6 +94,11 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The earlier procedure of the window, or the layer's default handling.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // Placement and dialog units (CWndPlacement.cpp): the layer's calls on this window.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    void MapDialogRect(RECT* rect) const;
 
 protected:
     // Handles the message and sets `result`; FALSE leaves it to DefWindowProc.
