@@ -9,6 +9,7 @@
 #include "platform/nls/CodePages.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/Messages.h"
 
 #include <cstring>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/StaticBitmap.h"
+#include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
@@ -9,7 +10,9 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
@@ -284,6 +287,7 @@ TEST_F(CSResizeDialogTest, ErasingLeavesTheFlaggedControlsAlone)
 {
     CSResizeDialogTestSample dialog(FALSE);
     open(dialog);
+    dialog.ShowWindow(SW_SHOW); // only shown controls are left out
     RECT client;
     ::GetClientRect(dialog.m_hWnd, &client);
     HDC screen = GetDC(nullptr);
@@ -301,6 +305,10 @@ TEST_F(CSResizeDialogTest, ErasingLeavesTheFlaggedControlsAlone)
     EXPECT_EQ(GetPixel(dc, list.left + 2, list.top + 2), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(dc, divider.left + 2, divider.top), face); // not flagged
     EXPECT_EQ(GetPixel(dc, 1, 1), face);
+    // A hidden control is erased over.
+    ::ShowWindow(::GetDlgItem(dialog.m_hWnd, csResizeSampleList), SW_HIDE);
+    SendMessageW(dialog.m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetPixel(dc, list.left + 2, list.top + 2), face);
     SelectObject(dc, previous);
     DeleteObject(bitmap);
     DeleteDC(dc);
