@@ -6,6 +6,7 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/gdi/SystemBitmaps.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
