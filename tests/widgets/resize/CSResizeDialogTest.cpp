@@ -75,6 +75,7 @@ public:
     }
     RECT m_listAtOk{};
     RECT m_okAtOk{};
+    void disableResizing() { m_resizingEnabled = FALSE; }
 };
 
 RECT csResizeMoved(const RECT& rect, int dx, int dy, int growX = 0, int growY = 0)
@@ -338,6 +339,31 @@ TEST_F(CSResizeDialogTest, AUserDraggingTheFrameLargerGetsTheControlsLaidOutForI
     SetEventSource(nullptr);
     EXPECT_EQ(dialog.m_listAtOk, csResizeMoved(list, 0, 0, 120, 60));
     EXPECT_EQ(dialog.m_okAtOk, csResizeMoved(ok, 120, 60));
+}
+
+TEST_F(CSResizeDialogTest, WithResizingOffTheDialogKeepsItsLayoutAndOnlyItsPlaceIsRestored)
+{
+    store(u"30,40,900,700");
+    CSResizeDialogTestSample dialog;
+    dialog.disableResizing();
+    open(dialog);
+    EXPECT_EQ(::GetDlgItem(dialog.m_hWnd, static_cast<int>(CSResizeGripId)), nullptr);
+    const RECT initial = dialog.getInitialRect();
+    EXPECT_EQ(dialog.windowRect(), csResizeMoved(initial, 30 - initial.left, 40 - initial.top));
+    const RECT list = dialog.placeOf(csResizeSampleList);
+    resize(dialog, 30, 40, initial.right - initial.left + 50, initial.bottom - initial.top + 50);
+    EXPECT_EQ(dialog.placeOf(csResizeSampleList), list);
+    resize(dialog, 30, 40, 10, 10); // no minimum either
+    EXPECT_EQ(dialog.windowRect(), (RECT{30, 40, 40, 50}));
+    dialog.DestroyWindow();
+
+    CREATESTRUCTW create;
+    create.style = static_cast<LONG>(WS_POPUP);
+    dialog.PreCreateWindow(create);
+    EXPECT_EQ(static_cast<DWORD>(create.style), WS_POPUP);
+    CSResizeDialogTestSample resizable;
+    resizable.PreCreateWindow(create);
+    EXPECT_EQ(static_cast<DWORD>(create.style), WS_POPUP | WS_SYSMENU | WS_THICKFRAME);
 }
 
 } // namespace
