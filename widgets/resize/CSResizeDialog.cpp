@@ -82,6 +82,9 @@ BOOL CSResizeDialog::PreCreateWindow(CREATESTRUCTW& create)
 BOOL CSResizeDialog::OnInitDialog()
 {
     const bool resizable = m_gripWanted && m_resizingEnabled;
+    // An object run again starts from its new window: the records of the last one are gone with it.
+    m_layout.clear();
+    m_initialised = FALSE;
     // Hidden until the saved rectangle is in place, so that the move is not seen.
     if (m_keepRect)
         ::ShowWindow(m_hWnd, SW_HIDE);

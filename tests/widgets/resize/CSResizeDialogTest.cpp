@@ -327,18 +327,23 @@ TEST_F(CSResizeDialogTest, AUserDraggingTheFrameLargerGetsTheControlsLaidOutForI
 
     const int width = initial.right - initial.left;
     const int height = initial.bottom - initial.top;
-    InputDriver driver;
-    std::istringstream script("size " + std::to_string(width + 120) + "," + std::to_string(height + 60) +
-                              "\nsize 10,10\nsize " + std::to_string(width + 120) + "," + std::to_string(height + 60) +
-                              "\nclick 1\n");
-    std::string error;
-    ASSERT_TRUE(driver.readScript(script, error)) << error;
-    SetEventSource(&driver);
     CSResizeDialogTestSample dialog(FALSE);
-    EXPECT_EQ(dialog.DoModal(), IDOK);
-    SetEventSource(nullptr);
-    EXPECT_EQ(dialog.m_listAtOk, csResizeMoved(list, 0, 0, 120, 60));
-    EXPECT_EQ(dialog.m_okAtOk, csResizeMoved(ok, 120, 60));
+    // The same object twice: the second run lays out its new window only.
+    for (int growth : {120, 40}) {
+        SCOPED_TRACE(growth);
+        InputDriver driver;
+        std::istringstream script("size " + std::to_string(width + growth) + "," + std::to_string(height + 60) +
+                                  "\nsize 10,10\nsize " + std::to_string(width + growth) + "," +
+                                  std::to_string(height + 60) + "\nclick 1\n");
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        SetEventSource(&driver);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        SetEventSource(nullptr);
+        EXPECT_EQ(dialog.m_listAtOk, csResizeMoved(list, 0, 0, growth, 60));
+        EXPECT_EQ(dialog.m_okAtOk, csResizeMoved(ok, growth, 60));
+        EXPECT_EQ(dialog.getLayout().getCount(), 5u);
+    }
 }
 
 TEST_F(CSResizeDialogTest, WithResizingOffTheDialogKeepsItsLayoutAndOnlyItsPlaceIsRestored)
