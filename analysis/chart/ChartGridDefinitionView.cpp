@@ -6,7 +6,7 @@
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
 #include "data/values/DataValueTypes.h"
 #include "fields/definitions/RDFieldDefinition.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "foundation/errors/StatusCodes.h"
 #include "totals/chartgrids/DSDetailValueGridTotaller.h"
@@ -46,29 +46,33 @@ bool hundredths(const void* value, int32_t type, double& number)
 
 // Below, equal to or above the constant: -1, 0, 1; false when the value
 // cannot be compared with it.
-bool compareTo(const RDHighlightingValue& constant, const void* value, int32_t type, int& order)
+bool compareTo(const HighlightingValue* constant, const void* value, int32_t type, int& order)
 {
     double number = 0;
-    if (constant.isNumeric() && hundredths(value, type, number)) {
-        order = number < constant.number ? -1 : number > constant.number ? 1 : 0;
+    const auto* whole = dynamic_cast<const HighlightingNumberValue*>(constant);
+    const auto* amount = dynamic_cast<const HighlightingCurrencyValue*>(constant);
+    if ((whole || amount) && hundredths(value, type, number)) {
+        const double limit = whole ? whole->number : amount->number;
+        order = number < limit ? -1 : number > limit ? 1 : 0;
         return true;
     }
-    if (constant.kind == RDHighlightingValue::StringTag && type == DSValueType::String) {
+    const auto* textual = dynamic_cast<const HighlightingStringValue*>(constant);
+    if (textual && type == DSValueType::String) {
         const std::u16string_view text(static_cast<const char16_t*>(value));
-        const int compared = text.compare(constant.text.view());
+        const int compared = text.compare(textual->text.view());
         order = compared < 0 ? -1 : compared > 0 ? 1 : 0;
         return true;
     }
     return false;
 }
 
-bool matches(const RDHighlightingItem& item, const void* value, int32_t type)
+bool matches(const ChartHighlightingItem& item, const void* value, int32_t type)
 {
     int first = 0;
-    if (!value || !compareTo(item.firstValue, value, type, first))
+    if (!value || !compareTo(item.getFirstValue(), value, type, first))
         return false;
     int second = 0;
-    const bool between = item.operatorCode >= 6 && compareTo(item.secondValue, value, type, second) && first >= 0 &&
+    const bool between = item.operatorCode >= 6 && compareTo(item.getSecondValue(), value, type, second) && first >= 0 &&
                          second <= 0;
     switch (item.operatorCode) {
     case 0: return first == 0;
@@ -139,17 +143,17 @@ public:
     }
     RDFieldDefinition* getHighlightingField(uint16_t item) const override
     {
-        const RDHighlightingItem* found = itemAt(item);
-        RDFieldDefinitionInterface* field = found ? found->getComparedField() : nullptr;
+        const ChartHighlightingItem* found = itemAt(item);
+        RDFieldDefinitionInterface* field = found ? found->getChartField() : nullptr;
         return field ? dynamic_cast<RDFieldDefinition*>(field) : getValueField(0);
     }
     uint32_t testHighlighting(uint16_t item, const void* value, int32_t valueType) const override
     {
-        const RDHighlightingItem* found = itemAt(item);
+        const ChartHighlightingItem* found = itemAt(item);
         if (!found || !matches(*found, value, valueType))
             return NoColour;
-        const uint32_t colour = found->fontColour;
-        return colour & (RDHighlightingItem::DefaultColour | RDHighlightingItem::NoColour) ? NoColour : colour;
+        const uint32_t colour = found->riserColour;
+        return colour & (HighlightingItem::DefaultColour | HighlightingItem::NoColour) ? NoColour : colour;
     }
     uint16_t getFilterConditionCount() const override { return 0; }
     uint32_t isInSpecifiedGroups(uint16_t, DSRecord&, bool& inGroups) const override
@@ -176,7 +180,7 @@ public:
     }
 
 private:
-    const RDHighlightingItem* itemAt(uint16_t item) const
+    const ChartHighlightingItem* itemAt(uint16_t item) const
     {
         if (!m_style || item >= m_style->getHighlightingItemCount())
             return nullptr;

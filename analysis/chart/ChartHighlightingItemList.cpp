@@ -3,6 +3,8 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(ChartHighlightingItemList, HighlightingItemList)
 
 ChartHighlightingItemList::~ChartHighlightingItemList()
@@ -10,16 +12,34 @@ ChartHighlightingItemList::~ChartHighlightingItemList()
     deleteAll();
 }
 
+ChartHighlightingItem* ChartHighlightingItemList::item(int32_t index) const
+{
+    return static_cast<ChartHighlightingItem*>(getAt(index));
+}
+
 uint32_t ChartHighlightingItemList::copyFrom(const HighlightingItemList& items)
 {
+    // Copied first: the list may be this one.
+    std::vector<HighlightingItem*> copies;
+    bool failed = false;
+    for (int32_t n = 0; n < items.getSize() && !failed; ++n) {
+        const HighlightingItem* source = items.item(n);
+        if (!source || !source->isChartItem())
+            continue;
+        HighlightingItem* copy = source->clone();
+        failed = !copy;
+        if (copy)
+            copies.push_back(copy);
+    }
     deleteAll();
-    for (int32_t n = 0; n < items.getSize(); ++n) {
-        RDHighlightingItem* copy = items.item(n)->clone();
-        if (!copy || !add(copy)) {
+    for (HighlightingItem* copy : copies) {
+        if (failed || !add(copy)) {
             delete copy;
-            deleteAll();
-            return ReportError(Status::MemoryFull);
+            failed = true;
         }
     }
-    return 0;
+    if (!failed)
+        return 0;
+    deleteAll();
+    return ReportError(Status::MemoryFull);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Copies of a chart's highlighting items, owned by the list: what is kept of
-// a chart's colour highlighting to give it back after the chart's data
-// changed.
+// A chart's colour conditions (ChartHighlightingItem), owned by the list, in
+// priority order: what a chart style keeps, and what is kept of it to give
+// it back after the chart's data changed.
+#include "fields/objects/ChartHighlightingItem.h"
 #include "fields/objects/HighlightingItemList.h"
 
 #include <cstdint>
@@ -10,13 +11,15 @@ class ChartHighlightingItemList : public HighlightingItemList {
     DECLARE_DYNAMIC(ChartHighlightingItemList)
 public:
     ChartHighlightingItemList() = default;
-    // Destroys the copies.
+    // Destroys the items.
     ~ChartHighlightingItemList() override;
     ChartHighlightingItemList(const ChartHighlightingItemList&) = delete;
     ChartHighlightingItemList& operator=(const ChartHighlightingItemList&) = delete;
 
-    // Copies of every item of `items` replace the held ones; 14594 (the list
-    // then empty) when a copy cannot be made.
+    ChartHighlightingItem* item(int32_t index) const;
+    // Copies of the chart items of `items` (others are no chart conditions
+    // and are left out) replace the held ones; 14594 (the list then empty)
+    // when a copy cannot be made. `items` may be this list.
     [[nodiscard]] uint32_t copyFrom(const HighlightingItemList& items);
     void clear() { deleteAll(); }
 };

@@ -8,7 +8,7 @@
 #include "analysis/valuegrid/RDOlapValueGridDefinition.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDFieldDefinitionList.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"

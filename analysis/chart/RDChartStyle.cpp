@@ -2,7 +2,7 @@
 
 #include "analysis/chart/ChartGraphHolder.h"
 #include "analysis/chart/RDChartLegendAlias.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/gdi/DeviceContext.h"
@@ -44,7 +44,7 @@ constexpr FontDefault FontDefaults[RDChartStyle::FontCount] = {
 
 } // namespace
 
-RDChartStyle::RDChartStyle() : m_highlightingItems(std::make_unique<HighlightingItemList>())
+RDChartStyle::RDChartStyle() : m_highlightingItems(std::make_unique<ChartHighlightingItemList>())
 {
     setDefaultFonts();
 }
@@ -58,7 +58,7 @@ RDChartStyle::RDChartStyle(RDReportDefinition* reportDefinition) : RDChartStyle(
 }
 
 RDChartStyle::RDChartStyle(const RDChartStyle& other)
-    : CSObject(), IChartStyle(), m_highlightingItems(std::make_unique<HighlightingItemList>())
+    : CSObject(), IChartStyle(), m_highlightingItems(std::make_unique<ChartHighlightingItemList>())
 {
     copyFrom(other);
 }

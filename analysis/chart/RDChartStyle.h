@@ -30,9 +30,9 @@ class CSRecordArchive;
 class ChartGraphHolder;
 class RDChartDefinition;
 class DSChartInterface;
+class ChartHighlightingItemList;
 class HighlightingItemList;
 class RDChartLegendAlias;
-class RDHighlightingItem;
 class RDReportDefinition;
 class RDReportDocument;
 class RDValueGridDefinitionBase;
@@ -184,7 +184,7 @@ public:
     size_t getLegendAliasCount() const { return m_legendAliases.size(); }
 
     // ---- highlighting ----
-    HighlightingItemList& getHighlightingItems() const { return *m_highlightingItems; }
+    ChartHighlightingItemList& getHighlightingItems() const { return *m_highlightingItems; }
     int32_t getHighlightingItemCount() const;
     // Copies of the list's items replace the held ones (the series colours
     // are saved first, once); none or an empty list drops them all.
@@ -285,7 +285,7 @@ private:
     uint32_t m_barSize = 3;
     uint32_t m_pieSize = 16;
     uint32_t m_markerSize = 2;
-    std::unique_ptr<HighlightingItemList> m_highlightingItems;
+    std::unique_ptr<ChartHighlightingItemList> m_highlightingItems;
     uint16_t m_pieSizeWord = 16;
     uint16_t m_barSizePercent = 81;
     uint16_t m_markerSizeValue = 750;

@@ -3,7 +3,7 @@
 
 #include "analysis/valuegrid/RDDetailValueGridDefinition.h"
 #include "analysis/valuegrid/RDStandardValueGridDefinition.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "report/datasources/DSChartInterface.h"
 
@@ -53,17 +53,8 @@ void RDChartStyle::setHighlightingItems(const HighlightingItemList* list)
                 bridge->saveSeriesColours(*this);
             }
         }
-        // Copied first: the list may be this style's own.
-        std::vector<RDHighlightingItem*> copies;
-        for (int32_t n = 0; n < list->getSize(); ++n) {
-            if (RDHighlightingItem* copy = list->item(n)->clone())
-                copies.push_back(copy);
-        }
-        m_highlightingItems->deleteAll();
-        for (RDHighlightingItem* copy : copies) {
-            if (!m_highlightingItems->add(copy))
-                delete copy;
-        }
+        // The list copies first: it may be this style's own.
+        static_cast<void>(m_highlightingItems->copyFrom(*list));
         return;
     }
     m_highlightingItems->deleteAll();
@@ -76,22 +67,9 @@ void RDChartStyle::bindHighlightingItems(RDValueGridDefinitionBase* valueGrid)
     if (!first)
         return;
     for (int32_t n = 0; n < m_highlightingItems->getSize(); ++n) {
-        RDHighlightingItem* item = m_highlightingItems->item(n);
-        if (item->getComparedField() || !item->isCurrentFieldItem())
-            continue;
-        // An item refers to its field from birth: a bound copy replaces it.
-        auto* bound = new (std::nothrow) RDHighlightingItem(first);
-        if (!bound)
-            continue;
-        bound->operatorCode = item->operatorCode;
-        bound->firstValue = item->firstValue;
-        bound->secondValue = item->secondValue;
-        bound->borderKind = item->borderKind;
-        bound->fontColour = item->fontColour;
-        bound->backgroundColour = item->backgroundColour;
-        bound->fontStyle = item->fontStyle;
-        delete item;
-        m_highlightingItems->setAt(n, bound);
+        ChartHighlightingItem* item = m_highlightingItems->item(n);
+        if (!item->getChartField())
+            item->setChartField(first);
     }
 }
 
@@ -109,7 +87,7 @@ void RDChartStyle::validateHighlighting(RDValueGridDefinitionBase* valueGrid)
     if (kind == RDValueGridDefinitionBase::DetailKind)
         bindHighlightingItems(valueGrid);
     for (int32_t n = 0; n < m_highlightingItems->getSize(); ++n) {
-        if (!itemFits(m_highlightingItems->item(n)->getComparedField(), *grid)) {
+        if (!itemFits(m_highlightingItems->item(n)->getChartField(), *grid)) {
             setHighlightingItems(nullptr);
             return;
         }

@@ -5,7 +5,7 @@
 #include "analysis/chart/ChartFontFaces.h"
 #include "analysis/chart/RDChartCurveInfo.h"
 #include "analysis/chart/RDChartLegendAlias.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/logging/DiagnosticLog.h"
@@ -501,8 +501,9 @@ uint32_t RDChartStyle::readRecordBody(CSRecordArchive& archive, uint32_t)
     if (!in.status && items > MostHighlightingItems)
         in.status = ReportError(Status::InvalidTlvRecord);
     for (uint32_t n = 0; n < items && !in.status; ++n) {
-        RDHighlightingItem* item = nullptr;
-        in.status = RDHighlightingItem::loadRecord(archive, nullptr, item);
+        // Charts of earlier builds hold field-object items: both forms read.
+        ChartHighlightingItem* item = nullptr;
+        in.status = ChartHighlightingItem::loadChartHighlightingItemRecord(archive, item);
         if (!in.status && item && !m_highlightingItems->add(item)) {
             delete item;
             in.status = ReportError(Status::MemoryFull);

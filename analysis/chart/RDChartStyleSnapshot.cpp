@@ -6,7 +6,9 @@
 
 #include "analysis/chart/ChartFontFaces.h"
 #include "analysis/chart/RDChartLegendAlias.h"
-#include "fields/objects/HighlightingItemList.h"
+#include "analysis/chart/ChartHighlightingItemList.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDAreaPair.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
@@ -263,10 +265,17 @@ uint32_t RDChartStyle::readFromArchive(CSArchive& archive)
     if (!in.status && items > MostHighlightingItems)
         in.status = ReportError(Status::InvalidTlvRecord);
     m_highlightingItems->deleteAll();
-    const RDFieldManagerInterface* fields = m_reportDefinition ? m_reportDefinition->getFieldManager() : nullptr;
+    RDFieldManagerInterface* fields = m_reportDefinition ? m_reportDefinition->getFieldManager() : nullptr;
+    RDReportDefinition* report = m_reportDefinition;
+    // A summary's field is found in the header section of its group level.
+    const auto sectionOfLevel = [report](int32_t level) -> RDSection* {
+        RDAreaPair* pair = report ? report->getAreaPairByLevel(level) : nullptr;
+        RDArea* header = pair ? pair->getHeaderArea() : nullptr;
+        return header ? header->getSection(0) : nullptr;
+    };
     for (uint32_t n = 0; n < items && !in.status; ++n) {
-        RDHighlightingItem* item = nullptr;
-        in.status = RDHighlightingItem::loadLegacy(archive, fields, item);
+        ChartHighlightingItem* item = nullptr;
+        in.status = ChartHighlightingItem::loadChartHighlightingItemLegacy(archive, item, fields, sectionOfLevel);
         if (!in.status && item && !m_highlightingItems->add(item)) {
             delete item;
             in.status = ReportError(Status::MemoryFull);

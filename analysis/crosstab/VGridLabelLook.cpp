@@ -218,8 +218,8 @@ uint32_t readFieldObjectLook(CSArchive& archive, RDFieldManager* context, RDFiel
         return status;
     GridLabelLookItems items;
     for (uint16_t i = 0; i < count; ++i) {
-        RDHighlightingItem* item = nullptr;
-        if (uint32_t status = RDHighlightingItem::loadLegacy(archive, context, item))
+        HighlightingItem* item = nullptr;
+        if (uint32_t status = HighlightingItem::loadHighlightingItemLegacy(archive, item, context))
             return status;
         if (!items.list.add(item)) {
             delete item;

@@ -4,11 +4,11 @@
 #include "analysis/grid/RDGridObjectDefinition.h"
 #include "fields/objects/HighlightingItemList.h"
 
-bool UpdateGroupTypesInAllHighlightingItems::updateItem(RDHighlightingItem& item, int32_t valueType, int32_t,
+bool UpdateGroupTypesInAllHighlightingItems::updateItem(HighlightingItem& item, int32_t valueType, int32_t,
     int32_t)
 {
-    if (item.isGroupNameItem())
-        static_cast<void>(m_definition.findGroupByName(item.getGroupName(), valueType));
+    if (auto* group = dynamic_cast<GroupNameHighlightingItem*>(&item))
+        static_cast<void>(m_definition.findGroupByName(group->getGroupName(), valueType));
     else if (!item.isCurrentFieldItem())
         return true;
     return item.convertToValueType(valueType);
@@ -33,14 +33,15 @@ UpdateGroupAliasInAllHighlightingItems::UpdateGroupAliasInAllHighlightingItems(
     }
 }
 
-bool UpdateGroupAliasInAllHighlightingItems::updateItem(RDHighlightingItem& item, int32_t, int32_t role,
+bool UpdateGroupAliasInAllHighlightingItems::updateItem(HighlightingItem& item, int32_t, int32_t role,
     int32_t index)
 {
-    if (!item.isGroupNameItem() || item.getGroupName().CompareNoCase(m_oldAlias) != 0)
+    auto* group = dynamic_cast<GroupNameHighlightingItem*>(&item);
+    if (!group || group->getGroupName().CompareNoCase(m_oldAlias) != 0)
         return true;
     const int32_t sameAxisRole = m_isRow ? RowHeadingRole : ColumnHeadingRole;
     if (m_groupIndex >= 0 && role == sameAxisRole && index < m_groupIndex)
         return false;
-    item.setGroupName(m_newAlias);
+    group->setGroupName(m_newAlias);
     return true;
 }

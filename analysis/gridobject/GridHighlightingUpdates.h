@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class RDGridObjectDefinition;
-class RDHighlightingItem;
+class HighlightingItem;
 
 class UpdateAllHighlightingItems {
 public:
@@ -21,7 +21,7 @@ public:
     virtual ~UpdateAllHighlightingItems() = default;
     // Whether the item stays; `valueType` is that of the field object's
     // field, `index` the grouping index of a heading.
-    virtual bool updateItem(RDHighlightingItem& item, int32_t valueType, int32_t role, int32_t index) = 0;
+    virtual bool updateItem(HighlightingItem& item, int32_t valueType, int32_t role, int32_t index) = 0;
 };
 
 // Group-name items take the value type of the group they name; items
@@ -32,7 +32,7 @@ public:
         : m_definition(definition)
     {
     }
-    bool updateItem(RDHighlightingItem& item, int32_t valueType, int32_t role, int32_t index) override;
+    bool updateItem(HighlightingItem& item, int32_t valueType, int32_t role, int32_t index) override;
 
 private:
     const RDGridObjectDefinition& m_definition;
@@ -46,7 +46,7 @@ public:
     // Finds the grouping that carries `newAlias` already.
     UpdateGroupAliasInAllHighlightingItems(const RDGridObjectDefinition& definition, const CString& oldAlias,
         const CString& newAlias);
-    bool updateItem(RDHighlightingItem& item, int32_t valueType, int32_t role, int32_t index) override;
+    bool updateItem(HighlightingItem& item, int32_t valueType, int32_t role, int32_t index) override;
 
 private:
     CString m_oldAlias;

@@ -328,7 +328,7 @@ void updateObjectHighlighting(RDReportObject* object, UpdateAllHighlightingItems
     HighlightingItemList kept;
     const HighlightingItemList& items = field->getHighlightingItemList();
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        RDHighlightingItem* copy = items.item(i)->clone();
+        HighlightingItem* copy = items.item(i)->clone();
         if (!copy) {
             kept.deleteAll();
             static_cast<void>(ReportError(Status::MemoryFull));

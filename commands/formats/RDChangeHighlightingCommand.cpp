@@ -14,8 +14,8 @@ namespace {
 bool copyHighlightingItems(const HighlightingItemList& items, HighlightingItemList& copies)
 {
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        const RDHighlightingItem* item = items.item(i);
-        RDHighlightingItem* copy = item ? item->clone() : nullptr;
+        const HighlightingItem* item = items.item(i);
+        HighlightingItem* copy = item ? item->clone() : nullptr;
         if (!copy || !copies.add(copy)) {
             delete copy;
             copies.deleteAll();

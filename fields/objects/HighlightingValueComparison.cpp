@@ -1,7 +1,7 @@
 // How two highlighting constants compare: numbers to 15 significant digits,
 // so that amounts that differ only by the binary rounding of a calculation
 // count as equal; texts by the locale without trailing blanks.
-#include "fields/objects/HighlightingItemList.h"
+#include "fields/objects/HighlightingValue.h"
 
 #include "foundation/strings/TextComparison.h"
 
@@ -12,21 +12,6 @@ namespace {
 constexpr DWORD HighlightingIgnoreCaseFlag = 1;
 constexpr int32_t HighlightingLocaleLess = 1;
 constexpr int32_t HighlightingLocaleEqual = 2;
-
-// -1, 0 or 1 of the texts without trailing white space, by the locale.
-int32_t compareHighlightingTexts(const RDHighlightingValue& left, const RDHighlightingValue& right)
-{
-    CString first = left.text;
-    CString second = right.text;
-    first.TrimRight();
-    second.TrimRight();
-    const DWORD flags = left.caseSensitive ? 0 : HighlightingIgnoreCaseFlag;
-    const int32_t answer = LocaleCompare(flags, first.GetString(), first.GetLength(), second.GetString(),
-        second.GetLength());
-    if (answer == HighlightingLocaleEqual)
-        return 0;
-    return answer == HighlightingLocaleLess ? -1 : 1;
-}
 
 int32_t compareHighlightingNumbers(double left, double right)
 {
@@ -44,29 +29,17 @@ template <typename Number> int32_t compareHighlightingIntegers(Number left, Numb
     return left < right ? -1 : 1;
 }
 
-// -1, 0 or 1 of two values of one kind.
-int32_t compareHighlightingValues(const RDHighlightingValue& left, const RDHighlightingValue& right)
+// Dates and times compare as the signed integers they are (the empty date
+// -1 first).
+int32_t compareHighlightingWords(uint32_t left, uint32_t right)
 {
-    switch (left.kind) {
-    case RDHighlightingValue::StringTag:
-        return compareHighlightingTexts(left, right);
-    case RDHighlightingValue::NumberTag:
-    case RDHighlightingValue::CurrencyTag:
-        return compareHighlightingNumbers(left.number, right.number);
-    case RDHighlightingValue::BooleanTag:
-        return compareHighlightingIntegers(left.truth != 0, right.truth != 0);
-    case RDHighlightingValue::DateTag:
-        return compareHighlightingIntegers(static_cast<int32_t>(left.date), static_cast<int32_t>(right.date));
-    case RDHighlightingValue::TimeTag:
-        return compareHighlightingIntegers(static_cast<int32_t>(left.time), static_cast<int32_t>(right.time));
-    case RDHighlightingValue::DateTimeTag:
-        if (const int32_t byDate =
-                compareHighlightingIntegers(static_cast<int32_t>(left.date), static_cast<int32_t>(right.date)))
-            return byDate;
-        return compareHighlightingIntegers(static_cast<int32_t>(left.time), static_cast<int32_t>(right.time));
-    default:
-        return 0;
-    }
+    return compareHighlightingIntegers(static_cast<int32_t>(left), static_cast<int32_t>(right));
+}
+
+// The callers have checked the class; the other value is of this one.
+template <typename Value> const Value& highlightingSameClass(const HighlightingValue& other)
+{
+    return static_cast<const Value&>(other);
 }
 
 } // namespace
@@ -83,12 +56,49 @@ double RoundHighlightingNumber(double value)
     return value < 0 ? -rounded : rounded;
 }
 
-bool RDHighlightingValue::isEqual(const RDHighlightingValue& other) const
+int32_t HighlightingStringValue::compareWith(const HighlightingValue& other) const
 {
-    return kind == other.kind && compareHighlightingValues(*this, other) == 0;
+    CString first = text;
+    CString second = highlightingSameClass<HighlightingStringValue>(other).text;
+    first.TrimRight();
+    second.TrimRight();
+    const DWORD flags = caseSensitive ? 0 : HighlightingIgnoreCaseFlag;
+    const int32_t answer = LocaleCompare(flags, first.GetString(), first.GetLength(), second.GetString(),
+        second.GetLength());
+    if (answer == HighlightingLocaleEqual)
+        return 0;
+    return answer == HighlightingLocaleLess ? -1 : 1;
 }
 
-bool RDHighlightingValue::isLessThan(const RDHighlightingValue& other) const
+int32_t HighlightingNumberValue::compareWith(const HighlightingValue& other) const
 {
-    return compareHighlightingValues(*this, other) < 0;
+    return compareHighlightingNumbers(number, highlightingSameClass<HighlightingNumberValue>(other).number);
+}
+
+int32_t HighlightingCurrencyValue::compareWith(const HighlightingValue& other) const
+{
+    return compareHighlightingNumbers(number, highlightingSameClass<HighlightingCurrencyValue>(other).number);
+}
+
+int32_t HighlightingBooleanValue::compareWith(const HighlightingValue& other) const
+{
+    return compareHighlightingIntegers(truth != 0, highlightingSameClass<HighlightingBooleanValue>(other).truth != 0);
+}
+
+int32_t HighlightingDateTimeValue::compareWith(const HighlightingValue& other) const
+{
+    const auto& right = highlightingSameClass<HighlightingDateTimeValue>(other);
+    if (const int32_t byDate = compareHighlightingWords(date, right.date))
+        return byDate;
+    return compareHighlightingWords(time, right.time);
+}
+
+int32_t HighlightingDateValue::compareWith(const HighlightingValue& other) const
+{
+    return compareHighlightingWords(date, highlightingSameClass<HighlightingDateValue>(other).date);
+}
+
+int32_t HighlightingTimeValue::compareWith(const HighlightingValue& other) const
+{
+    return compareHighlightingWords(time, highlightingSameClass<HighlightingTimeValue>(other).time);
 }

@@ -298,7 +298,7 @@ bool RDFieldObject::hasInstanceValues() const
 
 // ---- highlighting ----
 
-uint32_t RDFieldObject::addHighlightingItem(RDHighlightingItem* item)
+uint32_t RDFieldObject::addHighlightingItem(HighlightingItem* item)
 {
     registerWithHighlightFields(false);
     const bool added = m_items.add(item);
@@ -323,7 +323,7 @@ void RDFieldObject::registerWithHighlightFields(bool registering)
 {
     std::vector<RDFieldDefinitionInterface*> seen;
     for (int32_t i = 0; i < m_items.getSize(); ++i) {
-        RDFieldDefinitionInterface* compared = m_items.item(i)->getComparedField();
+        RDFieldDefinitionInterface* compared = m_items.item(i)->getFieldDefinition();
         // The object's own field has it as a dependant already.
         if (!compared || compared == m_field)
             continue;
@@ -359,11 +359,11 @@ bool RDFieldObject::letItemsReact(const RDFieldDefinitionInterface* sender, int3
 {
     bool changed = false;
     for (int32_t i = m_items.getSize() - 1; i >= 0; --i) {
-        const int32_t answer = m_items.item(i)->reactToFieldChange(sender, hint, m_field);
-        if (answer == RDHighlightingItem::Delete) {
+        const int32_t answer = m_items.item(i)->onFieldChange(sender, hint, m_field);
+        if (answer == HighlightingItem::Delete) {
             m_items.deleteAt(i);
             changed = true;
-        } else if (answer == RDHighlightingItem::Changed) {
+        } else if (answer == HighlightingItem::Changed) {
             changed = true;
         }
     }

@@ -98,7 +98,7 @@ public:
     const HighlightingItemList& getHighlightingItemList() const { return m_items; }
     // Appends the item (the object owns it) and rebuilds the highlighting
     // formulas; 14594 when the list cannot grow (the item is deleted).
-    [[nodiscard]] uint32_t addHighlightingItem(RDHighlightingItem* item);
+    [[nodiscard]] uint32_t addHighlightingItem(HighlightingItem* item);
     // The object's items are deleted and replaced by those of `items`,
     // which is left empty; the highlighting formulas are built again.
     [[nodiscard]] uint32_t replaceHighlightingItems(HighlightingItemList& items);

@@ -206,8 +206,8 @@ uint32_t RDFieldObject::loadPlacement(CSRecordArchive& archive, RDSection* secti
     registerWithHighlightFields(false);
     m_items.deleteAll();
     for (uint16_t i = 0; i < m_itemsToRead; ++i) {
-        RDHighlightingItem* item = nullptr;
-        uint32_t status = RDHighlightingItem::loadRecord(archive, m_field, item);
+        HighlightingItem* item = nullptr;
+        uint32_t status = HighlightingItem::loadHighlightingItemRecord(archive, item, m_field);
         if (status == 0 && !m_items.add(item)) {
             delete item;
             status = ReportError(Status::MemoryFull);
@@ -332,8 +332,8 @@ uint32_t RDFieldObject::loadLegacyForPaste(CSArchive& archive, const RDClipboard
     registerWithHighlightFields(false);
     m_items.deleteAll();
     for (uint16_t i = 0; i < count; ++i) {
-        RDHighlightingItem* item = nullptr;
-        uint32_t status = RDHighlightingItem::loadLegacy(archive, manager, item);
+        HighlightingItem* item = nullptr;
+        uint32_t status = HighlightingItem::loadHighlightingItemLegacy(archive, item, manager);
         if (status == 0 && !m_items.add(item)) {
             delete item;
             status = ReportError(Status::MemoryFull);

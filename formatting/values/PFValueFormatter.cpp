@@ -6,6 +6,7 @@
 #include "formatting/values/PFFieldDesignDrawer.h"
 #include "formatting/values/PFFormattedFieldValue.h"
 #include "formatting/values/PFFormulaExpertValueTexts.h"
+#include "formatting/values/PFHighlightingValueTexts.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
 #include <cstring>
@@ -52,6 +53,7 @@ void InstallFormattingValueFormatter()
     InstallFormattingDateTimeFormatMeasure();
     InstallFormattingFormulaExpertValueTexts();
     InstallFormattingDataValueTexts();
+    InstallFormattingHighlightingValueTexts();
     InstallFormattingTextLayout();
     InstallFieldDesignDrawer();
 }

@@ -77,8 +77,8 @@ uint32_t buildBorderHighlighting(RDAdornmentTypeInterface* border, RDFieldManage
     RDFieldDefinitionInterface* objectField = owner ? owner->getFieldDefinition() : nullptr;
     std::vector<BorderHighlightingItem> conditions;
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        const RDHighlightingItem& item = *items.item(i);
-        conditions.push_back(BorderHighlightingItem{MakeHighlightingCondition(item, objectField), item.borderKind,
+        const HighlightingItem& item = *items.item(i);
+        conditions.push_back(BorderHighlightingItem{GetHighlightingConditionText(item, objectField), item.borderKind,
             item.backgroundColour});
     }
     format->buildHighlightFormulas(fields, conditions, owner);
@@ -160,9 +160,9 @@ void RDFontColour::buildHighlightFormulas(RDFieldManager* fields, const Highligh
     RDFieldDefinitionInterface* objectField = owner ? owner->getFieldDefinition() : nullptr;
     std::vector<FontHighlightingItem> conditions;
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        const RDHighlightingItem& item = *items.item(i);
+        const HighlightingItem& item = *items.item(i);
         conditions.push_back(
-            FontHighlightingItem{MakeHighlightingCondition(item, objectField), item.fontColour, item.fontStyle});
+            FontHighlightingItem{GetHighlightingConditionText(item, objectField), item.fontColour, item.fontStyle});
     }
     buildHighlightFormulas(fields, conditions, owner);
 }

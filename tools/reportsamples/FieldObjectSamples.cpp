@@ -27,12 +27,12 @@ using Field = RDFieldDefinition;
 // it for the object's own value.
 uint32_t highlightLargeValues(RDFieldObject& object)
 {
-    auto* item = new (std::nothrow) RDHighlightingItem;
+    auto* item = new (std::nothrow) CurrentFieldHighlightingItem;
     if (!item)
         return ReportError(Status::MemoryFull);
     item->operatorCode = 4;
-    item->firstValue = RDHighlightingValue::ofNumber(1000);
-    item->secondValue = item->firstValue;
+    item->setFirstValue(MakeHighlightingNumber(1000));
+    item->setSecondValue(MakeHighlightingNumber(1000));
     item->fontColour = 0x0000FF;
     item->backgroundColour = 0xC0C0C0;
     item->fontStyle = 3;

@@ -75,8 +75,8 @@ uint32_t VOlapGroupCellFormat::copyFrom(const RDReportObject& object)
 uint32_t VOlapGroupCellFormat::setHighlightingItems(const HighlightingItemList& items)
 {
     for (int32_t i = 0; i < items.getSize(); ++i) {
-        const RDHighlightingItem* item = items.item(i);
-        RDHighlightingItem* copy = item ? item->clone() : nullptr;
+        const HighlightingItem* item = items.item(i);
+        HighlightingItem* copy = item ? item->clone() : nullptr;
         if (!copy || !highlighting.add(copy)) {
             delete copy;
             highlighting.deleteAll();

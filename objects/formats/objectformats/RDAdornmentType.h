@@ -24,12 +24,12 @@ class RDFieldDefinition;
 class RDFieldManager;
 class RDReportObject;
 
-// One highlighting item as the border reads it: the condition, the border
+// One highlighting item as the border reads it: the condition text, the border
 // kind (0 default, 1 none, 2 single box, 3 double box, 4 single underline,
 // 5 double underline, 6 single overline, 7 double overline, 8 single box
 // with a double underline) and the background colour word.
 struct BorderHighlightingItem {
-    HighlightingItem condition;
+    CString condition;
     int32_t borderKind = 0;
     uint32_t backgroundColour = 0x02000000;
 };

@@ -176,9 +176,7 @@ void RDAdornmentType::buildHighlightFormulas(RDFieldManager* fields, const std::
     // Left, right, top, bottom, background colour.
     CString texts[HighlightCount];
     for (const BorderHighlightingItem& item : items) {
-        CString condition;
-        GetHighlightingConditionText(item.condition, condition);
-        const CString prefix = CString(u"if ") + condition + u" then ";
+        const CString prefix = CString(u"if ") + item.condition + u" then ";
         for (int32_t side : {0, 1, 3, 2})
             if (const char16_t* word = GetHighlightLineStyleName(item.borderKind, side))
                 texts[side] += prefix + word + u" else\n";

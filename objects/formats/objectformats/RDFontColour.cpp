@@ -259,9 +259,7 @@ void BuildHighlightFormulaTexts(const std::vector<FontHighlightingItem>& items, 
     colourText.Empty();
     styleText.Empty();
     for (const FontHighlightingItem& item : items) {
-        CString condition;
-        GetHighlightingConditionText(item.condition, condition);
-        const CString prefix = CString(u"if ") + condition + CString(u" then ");
+        const CString prefix = CString(u"if ") + item.condition + CString(u" then ");
         uint16_t isDefault = 0;
         CString colour;
         ColourFormulaText(item.fontColour, isDefault, colour);

@@ -96,11 +96,11 @@ protected:
     uint32_t m_changedByFormulas = 0;
 };
 
-// One highlighting item as the font format reads it: the condition, the
+// One highlighting item as the font format reads it: the condition text, the
 // font colour word (bit 25: default) and the font style kind (0 default,
 // 1 regular, 2 italic, 3 bold, 4 bold italic).
 struct FontHighlightingItem {
-    HighlightingItem condition;
+    CString condition;
     uint32_t fontColour = 0x2000000;
     int32_t fontStyleKind = 0;
 };

@@ -1,10 +1,9 @@
 #include "objects/formats/shared/HighlightingConditions.h"
 
-#include "fields/objects/HighlightingItemList.h"
+#include "fields/objects/HighlightingItem.h"
+#include "fields/objects/HighlightingValue.h"
 #include "report/fields/RDFieldDefinitionInterface.h"
 
-#include <charconv>
-#include <cmath>
 #include <string>
 
 namespace {
@@ -12,116 +11,41 @@ namespace {
 constexpr uint32_t DefaultColourBit = 1u << 25;
 constexpr uint32_t NoColourBit = 1u << 26;
 
-CString asciiText(const char* begin, const char* end)
-{
-    CString text;
-    for (const char* c = begin; c != end; ++c)
-        text += static_cast<char16_t>(*c);
-    return text;
-}
-
 } // namespace
 
-CString HighlightingValue::formulaLiteralText() const
+CString BuildHighlightingConditionText(int32_t operatorCode, const CString& subject,
+    const RDFieldDefinitionInterface* nullTestedField, const CString& first, const CString& second)
 {
-    if (kind == Kind::Number) {
-        char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-        return asciiText(buffer, result.ptr);
-    }
-    // Line breaks cannot stand inside a formula string: they are spliced in
-    // as chr terms between quoted pieces.
-    CString literal(u"\"");
-    for (int32_t i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text.GetAt(i);
-        if (c == u'\r' && i + 1 < text.GetLength() && text.GetAt(i + 1) == u'\n') {
-            literal += u"\"+chr(13)+chr(10)+\"";
-            ++i;
-        } else if (c == u'\r') {
-            literal += u"\"+chr(13)+\"";
-        } else if (c == u'\n') {
-            literal += u"\"+chr(10)+\"";
-        } else {
-            literal += c;
-            if (c == u'"')
-                literal += c;
-        }
-    }
-    literal += u'"';
-    return literal;
-}
-
-HighlightingValue MakeHighlightingValue(const RDHighlightingValue& value)
-{
-    HighlightingValue made;
-    switch (value.kind) {
-    case RDHighlightingValue::StringTag:
-        made.kind = HighlightingValue::Kind::Text;
-        made.text = value.text;
-        break;
-    case RDHighlightingValue::NumberTag:
-        // A whole number is kept as an integer: its hundredths do not count.
-        made.number = value.integerFlag ? std::trunc(value.number / 100) : value.number / 100;
-        break;
-    case RDHighlightingValue::CurrencyTag:
-        made.number = value.number / 100;
-        break;
-    case RDHighlightingValue::BooleanTag:
-        made.number = value.truth != 0 ? 1 : 0;
-        break;
-    case RDHighlightingValue::TimeTag:
-        made.number = value.time;
-        break;
-    default:
-        made.number = value.date;
-        break;
-    }
-    return made;
-}
-
-HighlightingItem MakeHighlightingCondition(const RDHighlightingItem& item, RDFieldDefinitionInterface* objectField)
-{
-    HighlightingItem made;
-    made.operatorCode = item.operatorCode;
-    if (item.isGroupNameItem()) {
-        // The alias is quoted as a text value is, so that any alias reads
-        // back as itself.
-        HighlightingValue alias;
-        alias.kind = HighlightingValue::Kind::Text;
-        alias.text = item.getGroupName();
-        made.expression = CString(u"GridRowColumnValue (") + alias.formulaLiteralText() + CString(u")");
-    } else {
-        made.field = item.getSubjectField(objectField);
-    }
-    made.firstValue = MakeHighlightingValue(item.firstValue);
-    made.secondValue = MakeHighlightingValue(item.secondValue);
-    return made;
-}
-
-void GetHighlightingConditionText(const HighlightingItem& item, CString& text)
-{
-    // The field in its formula form, braces included, so that it reads as a
-    // field.
-    const CString name = item.field ? u"{" + item.field->getFormulaName() + u"}" : CString();
-    const CString nullTest = CString(u"not isNull(") + name + CString(u") and ");
-    text = item.field ? nullTest + name : item.expression;
-    const CString first = item.firstValue.formulaLiteralText();
     static constexpr const char16_t* Comparisons[] = {u" = ", u" <> ", u" < ", u" <= ", u" > ", u" >= "};
-    if (item.operatorCode >= 0 && item.operatorCode <= 5) {
-        text += Comparisons[item.operatorCode];
-        text += first;
-        return;
+    if (operatorCode >= 0 && operatorCode <= 5)
+        return subject + Comparisons[operatorCode] + first;
+    if (operatorCode != 6 && operatorCode != 7)
+        return subject;
+    const CString range = CString(u" in ") + first + CString(u" to ") + second;
+    if (operatorCode == 6)
+        return subject + range;
+    if (!nullTestedField)
+        return CString(u"not(") + subject + range + CString(u")");
+    // A null field is outside no range: it must not satisfy the condition.
+    const CString name = nullTestedField->getFormulaForm();
+    return CString(u"not isNull(") + name + CString(u") and not (") + name + range + CString(u")");
+}
+
+CString GetHighlightingConditionText(const HighlightingItem& item, RDFieldDefinitionInterface* objectField)
+{
+    const RDFieldDefinitionInterface* tested = item.getFieldDefinition();
+    CString subject = item.getSubjectFormula();
+    if (item.isCurrentFieldItem() && objectField) {
+        // The field in its formula form, braces included, so that it reads
+        // as a field.
+        tested = objectField;
+        const CString name = objectField->getFormulaForm();
+        subject = CString(u"not isNull(") + name + CString(u") and ") + name;
     }
-    if (item.operatorCode != 6 && item.operatorCode != 7)
-        return;
-    const CString range = CString(u" in ") + first + CString(u" to ") + item.secondValue.formulaLiteralText();
-    if (item.operatorCode == 6)
-        text += range;
-    else if (item.field)
-        // A null field is outside no range: it must not satisfy the condition.
-        text = nullTest + CString(u"not (") + name + range + CString(u")");
-    else
-        text = CString(u"not(") + text + range + CString(u")");
+    const HighlightingValue* first = item.getFirstValue();
+    const HighlightingValue* second = item.getSecondValue();
+    return BuildHighlightingConditionText(item.operatorCode, subject, tested,
+        first ? first->getFormulaText() : CString(), second ? second->getFormulaText() : CString());
 }
 
 void ColourFormulaText(uint32_t colour, uint16_t& isDefault, CString& text)
@@ -136,6 +60,5 @@ void ColourFormulaText(uint32_t colour, uint16_t& isDefault, CString& text)
         text = CString(u"NoColor");
         return;
     }
-    const std::string digits = std::to_string(colour);
-    text = asciiText(digits.data(), digits.data() + digits.size());
+    text = CString::FromUtf8(std::to_string(colour));
 }
