@@ -126,11 +126,13 @@ BOOL ChartHighlightingItem::isEqual(const CSObject* other) const
 bool ChartHighlightingItem::isEvaluableWhileReading() const
 {
     const RDFieldDefinitionInterface* field = m_field;
-    if (!field || field->isWhilePrintingRecords())
+    if (!field)
         return false;
+    // A summary's own total always waits for the printing: what counts is
+    // whether the fields it summarizes are known as records are read.
     const auto* summary = dynamic_cast<const RDSummaryFieldDefinition*>(field);
     if (!summary)
-        return true;
+        return !field->isWhilePrintingRecords();
     for (const RDFieldDefinition* part : {summary->getSummarizedField(), summary->getSecondField()}) {
         if (part && part != field && part->isWhilePrintingRecords())
             return false;

@@ -2,6 +2,7 @@
 // the chart's colour conditions that compare a riser's value with them.
 #include "fields/objects/ChartHighlightingItem.h"
 #include "fields/objects/HighlightingItemList.h"
+#include "tests/fields/objects/HighlightingTestSupport.h"
 #include "fields/summaries/RDSummaryFieldDefinition.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
 
@@ -15,82 +16,71 @@ using HighlightingValuesField = RDFieldDefinitionInterface;
 
 class HighlightingValuesTest : public FieldObjectTest {};
 
-RDHighlightingValue highlightingValuesOf(uint16_t kind)
+// A new value of class `kind` with a payload that is not its default.
+HighlightingValue* highlightingValuesOf(uint16_t kind)
 {
-    RDHighlightingValue value;
-    value.kind = kind;
     switch (kind) {
-    case RDHighlightingValue::StringTag:
-        value.text = u"Nord \"Ost\"";
-        break;
-    case RDHighlightingValue::CurrencyTag:
-        value.number = -1250;
-        break;
-    case RDHighlightingValue::NumberTag:
-        value.integerFlag = 1;
-        value.number = 15000;
-        break;
-    case RDHighlightingValue::DateTag:
-        value.date = 730120;
-        break;
-    case RDHighlightingValue::DateTimeTag:
-        value.date = 730121;
-        value.time = 45296;
-        break;
-    case RDHighlightingValue::TimeTag:
-        value.time = 3600;
-        break;
+    case HighlightingValue::StringTag:
+        return new HighlightingStringValue(u"Nord \"Ost\"", 0);
+    case HighlightingValue::CurrencyTag:
+        return new HighlightingCurrencyValue(-1250);
+    case HighlightingValue::NumberTag:
+        return new HighlightingNumberValue(15000, 1);
+    case HighlightingValue::DateTag:
+        return new HighlightingDateValue(730120);
+    case HighlightingValue::DateTimeTag:
+        return new HighlightingDateTimeValue(730121, 45296);
+    case HighlightingValue::TimeTag:
+        return new HighlightingTimeValue(3600);
     default:
-        value.truth = 1;
-        break;
+        return new HighlightingBooleanValue(1);
     }
-    return value;
 }
 
 // The item stored and read back by the records, then the legacy form.
-std::unique_ptr<RDHighlightingItem> highlightingValuesRoundTrip(RDHighlightingItem& item, bool legacy)
+std::unique_ptr<HighlightingItem> highlightingValuesRoundTrip(HighlightingItem& item, bool legacy)
 {
-    RDHighlightingItem* read = nullptr;
+    HighlightingItem* read = nullptr;
     if (legacy) {
         reporttest::LegacyBytes bytes([&](CSArchive& archive) { return item.storeLegacy(archive); });
-        EXPECT_EQ(bytes.read([&](CSArchive& archive) { return RDHighlightingItem::loadLegacy(archive, nullptr, read); }),
+        EXPECT_EQ(bytes.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr); }),
             Status::Ok);
-        return std::unique_ptr<RDHighlightingItem>(read);
+        return std::unique_ptr<HighlightingItem>(read);
     }
     const Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
         const uint32_t status = item.store(archive);
         return status ? status : reporttest::writeSentinel(archive);
     });
     auto reader = reporttest::readerOf(ArchiveKind::plain, nullptr, bytes);
-    EXPECT_EQ(RDHighlightingItem::loadRecord(*reader, nullptr, read), Status::Ok);
+    EXPECT_EQ(HighlightingItem::loadHighlightingItemRecord(*reader, read, nullptr), Status::Ok);
     reporttest::expectSentinel(*reader);
-    return std::unique_ptr<RDHighlightingItem>(read);
+    return std::unique_ptr<HighlightingItem>(read);
 }
 
 TEST_F(HighlightingValuesTest, EveryValueKindRoundTripsInTheRecordsAndTheLegacyForm)
 {
-    for (uint16_t kind = RDHighlightingValue::StringTag; kind <= RDHighlightingValue::BooleanTag; ++kind) {
+    for (uint16_t kind = HighlightingValue::StringTag; kind <= HighlightingValue::BooleanTag; ++kind) {
         for (bool legacy : {false, true}) {
             SCOPED_TRACE(std::to_string(kind) + (legacy ? " legacy" : " records"));
-            RDHighlightingItem item;
+            CurrentFieldHighlightingItem item;
             item.operatorCode = 6;
-            item.firstValue = highlightingValuesOf(kind);
+            item.setFirstValue(highlightingValuesOf(kind));
             // A string beside the first keeps a numeric first value out of
             // the older layout.
-            item.secondValue = kind == RDHighlightingValue::StringTag ? highlightingValuesOf(kind)
-                                                                      : highlightingValuesOf(RDHighlightingValue::StringTag);
+            item.setSecondValue(kind == HighlightingValue::StringTag ? highlightingValuesOf(kind)
+                                                                      : highlightingValuesOf(HighlightingValue::StringTag));
             item.fontStyle = 4;
-            const std::unique_ptr<RDHighlightingItem> read = highlightingValuesRoundTrip(item, legacy);
+            const std::unique_ptr<HighlightingItem> read = highlightingValuesRoundTrip(item, legacy);
             ASSERT_NE(read, nullptr);
-            EXPECT_TRUE(read->firstValue == item.firstValue);
-            EXPECT_TRUE(read->secondValue == item.secondValue);
+            EXPECT_TRUE(highlightingtest::sameValue(read->getFirstValue(), item.getFirstValue()));
+            EXPECT_TRUE(highlightingtest::sameValue(read->getSecondValue(), item.getSecondValue()));
             EXPECT_EQ(read->fontStyle, 4);
         }
     }
 }
 
 // The tag of the first record the item writes.
-uint16_t highlightingValuesFirstTag(RDHighlightingItem& item)
+uint16_t highlightingValuesFirstTag(HighlightingItem& item)
 {
     const Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, nullptr, [&](CSRecordArchive& archive) {
         const uint32_t status = item.store(archive);
@@ -106,80 +96,77 @@ uint16_t highlightingValuesFirstTag(RDHighlightingItem& item)
 
 TEST_F(HighlightingValuesTest, ANumericRangeOfTheOwnValueIsWrittenInTheOlderLayoutADateRangeInsideItsRecord)
 {
-    RDHighlightingItem numbers;
+    CurrentFieldHighlightingItem numbers;
     numbers.operatorCode = 6;
-    numbers.firstValue = RDHighlightingValue::ofNumber(1);
-    numbers.secondValue = RDHighlightingValue::ofNumber(5);
-    EXPECT_EQ(highlightingValuesFirstTag(numbers), RDHighlightingItem::BodyRecordTag);
-    const std::unique_ptr<RDHighlightingItem> read = highlightingValuesRoundTrip(numbers, false);
+    numbers.setFirstValue(MakeHighlightingNumber(1));
+    numbers.setSecondValue(MakeHighlightingNumber(5));
+    EXPECT_EQ(highlightingValuesFirstTag(numbers), HighlightingItem::BodyRecordTag);
+    const std::unique_ptr<HighlightingItem> read = highlightingValuesRoundTrip(numbers, false);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->firstValue.number, 100);
-    EXPECT_EQ(read->secondValue.number, 500);
+    EXPECT_EQ(highlightingtest::numberOf(read->getFirstValue()), 100);
+    EXPECT_EQ(highlightingtest::numberOf(read->getSecondValue()), 500);
 
-    RDHighlightingItem dates;
+    CurrentFieldHighlightingItem dates;
     dates.operatorCode = 6;
-    dates.firstValue = highlightingValuesOf(RDHighlightingValue::DateTag);
-    dates.secondValue = dates.firstValue;
-    EXPECT_EQ(highlightingValuesFirstTag(dates), RDHighlightingItem::CurrentFieldRecordTag);
+    dates.setFirstValue(highlightingValuesOf(HighlightingValue::DateTag));
+    dates.setSecondValue(dates.getFirstValue()->clone());
+    EXPECT_EQ(highlightingValuesFirstTag(dates), HighlightingItem::CurrentFieldRecordTag);
 }
 
 TEST_F(HighlightingValuesTest, ALegacyItemEndingBeforeItsFontStyleLoadsWithTheDefaultStyle)
 {
     reporttest::LegacyBytes bytes([](CSArchive& archive) {
-        uint32_t status = archive.writeWordSafe(RDHighlightingItem::CurrentFieldRecordTag);
+        uint32_t status = archive.writeWordSafe(HighlightingItem::CurrentFieldRecordTag);
         status = status ? status : archive.writeWordSafe(2);
         for (int i = 0; i < 2; ++i) {
-            status = status ? status : archive.writeWordSafe(RDHighlightingValue::TimeTag);
+            status = status ? status : archive.writeWordSafe(HighlightingValue::TimeTag);
             status = status ? status : archive.writeDwordSafe(60);
         }
         status = status ? status : archive.writeWordSafe(3);
         status = status ? status : archive.writeDwordSafe(0xFF);
-        return status ? status : archive.writeDwordSafe(RDHighlightingItem::DefaultColour);
+        return status ? status : archive.writeDwordSafe(HighlightingItem::DefaultColour);
     });
-    RDHighlightingItem* read = nullptr;
-    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return RDHighlightingItem::loadLegacy(archive, nullptr, read); }),
+    HighlightingItem* read = nullptr;
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr); }),
         Status::Ok);
-    std::unique_ptr<RDHighlightingItem> owned(read);
+    std::unique_ptr<HighlightingItem> owned(read);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->fontStyle, 0);
     EXPECT_EQ(read->borderKind, 3);
     EXPECT_EQ(read->fontColour, 0xFFu);
-    EXPECT_EQ(read->secondValue.time, 60u);
+    EXPECT_EQ(highlightingtest::timeOf(read->getSecondValue()), 60u);
 }
 
 TEST_F(HighlightingValuesTest, NumbersCompareToFifteenDigitsTextsWithoutTrailingBlanks)
 {
     struct Case {
         const char* what;
-        RDHighlightingValue left;
-        RDHighlightingValue right;
+        std::shared_ptr<HighlightingValue> left;
+        std::shared_ptr<HighlightingValue> right;
         bool equal;
         bool less;
     };
-    RDHighlightingValue upper = RDHighlightingValue::ofText(u"ABC");
-    RDHighlightingValue caseSensitive = RDHighlightingValue::ofText(u"abc");
-    caseSensitive.caseSensitive = 1;
-    RDHighlightingValue early = highlightingValuesOf(RDHighlightingValue::DateTimeTag);
-    RDHighlightingValue late = early;
-    late.time += 1;
+    using V = std::shared_ptr<HighlightingValue>;
+    const auto number = [](double amount) { return V(MakeHighlightingNumber(amount)); };
+    const auto text = [](const char16_t* value) { return V(MakeHighlightingText(value)); };
+    const V caseSensitive(new HighlightingStringValue(u"abc", 1));
+    const V early(highlightingValuesOf(HighlightingValue::DateTimeTag));
+    const V late(new HighlightingDateTimeValue(730121, 45297));
     const Case cases[] = {
-        {"equal to 15 digits", RDHighlightingValue::ofNumber(0.1 + 0.2), RDHighlightingValue::ofNumber(0.3), true,
-            false},
-        {"differing after the 15th digit", RDHighlightingValue::ofNumber(123456789012345.01),
-            RDHighlightingValue::ofNumber(123456789012345.02), true, false},
-        {"differing in the 15th digit", RDHighlightingValue::ofNumber(1.00000000000001),
-            RDHighlightingValue::ofNumber(1.00000000000002), false, true},
-        {"negative below positive", RDHighlightingValue::ofNumber(-2), RDHighlightingValue::ofNumber(1), false, true},
-        {"trailing blanks", RDHighlightingValue::ofText(u"abc  "), RDHighlightingValue::ofText(u"abc"), true, false},
-        {"case ignored", RDHighlightingValue::ofText(u"abc"), upper, true, false},
-        {"case counted", caseSensitive, upper, false, true},
+        {"equal to 15 digits", number(0.1 + 0.2), number(0.3), true, false},
+        {"differing after the 15th digit", number(123456789012345.01), number(123456789012345.02), true, false},
+        {"differing in the 15th digit", number(1.00000000000001), number(1.00000000000002), false, true},
+        {"negative below positive", number(-2), number(1), false, true},
+        {"trailing blanks", text(u"abc  "), text(u"abc"), true, false},
+        {"case ignored", text(u"abc"), text(u"ABC"), true, false},
+        {"case counted", caseSensitive, text(u"ABC"), false, true},
         {"a date-time by its time", early, late, false, true},
-        {"another kind", RDHighlightingValue::ofText(u"1"), RDHighlightingValue::ofNumber(1), false, false},
+        {"another kind", text(u"1"), number(1), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.left.isEqual(c.right), c.equal);
-        EXPECT_EQ(c.left.isLessThan(c.right), c.less);
+        EXPECT_EQ(c.left->isEqual(*c.right), c.equal);
+        EXPECT_EQ(c.left->isLessThan(*c.right), c.less);
     }
     EXPECT_EQ(RoundHighlightingNumber(0), 0);
     EXPECT_EQ(RoundHighlightingNumber(-0.30000000000000004), -0.3);
@@ -193,73 +180,71 @@ TEST_F(HighlightingValuesTest, ValuesMadeFromRawValuesTakeTheirTypesKind)
         int32_t reported;
     };
     const Case cases[] = {
-        {0, RDHighlightingValue::NumberTag, 4},
-        {5, RDHighlightingValue::NumberTag, 4},
-        {HighlightingValuesField::NumberType, RDHighlightingValue::NumberTag, 6},
-        {HighlightingValuesField::CurrencyType, RDHighlightingValue::CurrencyTag, 7},
-        {HighlightingValuesField::BooleanType, RDHighlightingValue::BooleanTag, 8},
-        {HighlightingValuesField::DateType, RDHighlightingValue::DateTag, 9},
-        {HighlightingValuesField::TimeType, RDHighlightingValue::TimeTag, 10},
-        {HighlightingValuesField::StringType, RDHighlightingValue::StringTag, 11},
-        {HighlightingValuesField::DateTimeType, RDHighlightingValue::DateTimeTag, 15},
+        {0, HighlightingValue::NumberTag, 4},
+        {5, HighlightingValue::NumberTag, 4},
+        {HighlightingValuesField::NumberType, HighlightingValue::NumberTag, 6},
+        {HighlightingValuesField::CurrencyType, HighlightingValue::CurrencyTag, 7},
+        {HighlightingValuesField::BooleanType, HighlightingValue::BooleanTag, 8},
+        {HighlightingValuesField::DateType, HighlightingValue::DateTag, 9},
+        {HighlightingValuesField::TimeType, HighlightingValue::TimeTag, 10},
+        {HighlightingValuesField::StringType, HighlightingValue::StringTag, 11},
+        {HighlightingValuesField::DateTimeType, HighlightingValue::DateTimeTag, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.valueType);
-        RDHighlightingValue value;
-        ASSERT_TRUE(RDHighlightingValue::createHighlightingValue(c.valueType, nullptr, false, false, value));
-        EXPECT_EQ(value.kind, c.kind);
-        EXPECT_EQ(value.getValueType(), c.reported);
+        const std::unique_ptr<HighlightingValue> value(createHighlightingValue(c.valueType, nullptr, false, false));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->getClassCode(), c.kind);
+        EXPECT_EQ(value->getValueType(), c.reported);
     }
-    RDHighlightingValue value;
-    EXPECT_FALSE(RDHighlightingValue::createHighlightingValue(HighlightingValuesField::BlobType, nullptr, false, false,
-        value));
+    EXPECT_EQ(createHighlightingValue(HighlightingValuesField::BlobType, nullptr, false, false), nullptr);
     const int8_t small = -3;
-    ASSERT_TRUE(RDHighlightingValue::createHighlightingValue(0, &small, false, false, value));
-    EXPECT_EQ(value.number, -300);
+    std::unique_ptr<HighlightingValue> value(createHighlightingValue(0, &small, false, false));
+    EXPECT_EQ(highlightingtest::numberOf(value.get()), -300);
     const double scaled = 250;
-    ASSERT_TRUE(RDHighlightingValue::createHighlightingValue(4, &scaled, false, true, value));
-    EXPECT_EQ(value.number, 250);
-    ASSERT_TRUE(RDHighlightingValue::createHighlightingValue(HighlightingValuesField::DateType, nullptr, false, false,
-        value));
-    EXPECT_TRUE(value.hasEmptyDisplayText()) << "a new date is empty";
+    value.reset(createHighlightingValue(4, &scaled, false, true));
+    EXPECT_EQ(highlightingtest::numberOf(value.get()), 250);
+    value.reset(createHighlightingValue(HighlightingValuesField::DateType, nullptr, false, false));
+    ASSERT_NE(value, nullptr);
+    EXPECT_TRUE(value->hasEmptyDisplayText()) << "a new date is empty";
 }
 
 TEST_F(HighlightingValuesTest, ItemsConvertTheirValuesInPlaceOrTakeFreshDefaults)
 {
-    RDHighlightingItem item;
-    item.firstValue = RDHighlightingValue::ofNumber(2.5);
-    item.secondValue = RDHighlightingValue::ofNumber(4);
+    CurrentFieldHighlightingItem item;
+    item.setFirstValue(MakeHighlightingNumber(2.5));
+    item.setSecondValue(MakeHighlightingNumber(4));
     item.convertValuesTo(HighlightingValuesField::CurrencyType);
-    EXPECT_EQ(item.firstValue.kind, RDHighlightingValue::CurrencyTag);
-    EXPECT_EQ(item.firstValue.number, 250);
-    EXPECT_EQ(item.secondValue.number, 400);
+    EXPECT_EQ(highlightingtest::kindOf(item.getFirstValue()), HighlightingValue::CurrencyTag);
+    EXPECT_EQ(highlightingtest::numberOf(item.getFirstValue()), 250);
+    EXPECT_EQ(highlightingtest::numberOf(item.getSecondValue()), 400);
     item.convertValuesTo(2);
-    EXPECT_EQ(item.firstValue.kind, RDHighlightingValue::NumberTag);
-    EXPECT_EQ(item.firstValue.integerFlag, 1);
+    EXPECT_EQ(highlightingtest::kindOf(item.getFirstValue()), HighlightingValue::NumberTag);
+    EXPECT_EQ(highlightingtest::integerFlagOf(item.getFirstValue()), 1);
     item.convertValuesTo(HighlightingValuesField::StringType);
-    EXPECT_EQ(item.firstValue.kind, RDHighlightingValue::StringTag);
-    EXPECT_TRUE(item.secondValue.text.IsEmpty());
+    EXPECT_EQ(highlightingtest::kindOf(item.getFirstValue()), HighlightingValue::StringTag);
+    EXPECT_TRUE(highlightingtest::textOf(item.getSecondValue()).IsEmpty());
 
-    RDHighlightingItem dates;
-    dates.firstValue = highlightingValuesOf(RDHighlightingValue::DateTimeTag);
-    dates.secondValue = dates.firstValue;
+    CurrentFieldHighlightingItem dates;
+    dates.setFirstValue(highlightingValuesOf(HighlightingValue::DateTimeTag));
+    dates.setSecondValue(dates.getFirstValue()->clone());
     dates.convertValuesTo(HighlightingValuesField::DateType);
-    EXPECT_EQ(dates.firstValue.kind, RDHighlightingValue::DateTag);
-    EXPECT_EQ(dates.firstValue.date, 730121u);
+    EXPECT_EQ(highlightingtest::kindOf(dates.getFirstValue()), HighlightingValue::DateTag);
+    EXPECT_EQ(highlightingtest::dateOf(dates.getFirstValue()), 730121u);
 }
 
 TEST_F(HighlightingValuesTest, ASubjectBecomingCurrencyConvertsTheValuesBecomingTextDropsTheCondition)
 {
     RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", HighlightingValuesField::NumberType);
     RDFieldObject* object = place(amount);
-    auto* item = new RDHighlightingItem;
-    item->firstValue = RDHighlightingValue::ofNumber(12.5);
-    item->secondValue = item->firstValue;
+    auto* item = new CurrentFieldHighlightingItem;
+    item->setFirstValue(MakeHighlightingNumber(12.5));
+    item->setSecondValue(item->getFirstValue()->clone());
     ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
     amount->setValueType(HighlightingValuesField::CurrencyType);
     ASSERT_EQ(object->getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(object->getHighlightingItemList().item(0)->firstValue.kind, RDHighlightingValue::CurrencyTag);
-    EXPECT_EQ(object->getHighlightingItemList().item(0)->secondValue.number, 1250);
+    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()), HighlightingValue::CurrencyTag);
+    EXPECT_EQ(highlightingtest::numberOf(object->getHighlightingItemList().item(0)->getSecondValue()), 1250);
     amount->setValueType(HighlightingValuesField::StringType);
     EXPECT_EQ(object->getHighlightingItemList().getSize(), 0);
 }
@@ -270,8 +255,8 @@ TEST_F(HighlightingValuesTest, AChartItemGivesItsColourByItsOperatorAndAnEmptyTe
     RDDatabaseFieldDefinition* other = m_report.addDatabaseField(u"Orders", u"Other", HighlightingValuesField::NumberType);
     ChartHighlightingItem item(sales);
     item.riserColour = 0x00FF00;
-    item.firstValue = RDHighlightingValue::ofNumber(10);
-    item.secondValue = RDHighlightingValue::ofNumber(20);
+    item.setFirstValue(MakeHighlightingNumber(10));
+    item.setSecondValue(MakeHighlightingNumber(20));
     const uint32_t none = ChartHighlightingItem::NoRiserColour;
     // Raw values 5, 10, 15, 20 and 25 (scaled by 100) against 10 and 20.
     struct Case {
@@ -302,8 +287,8 @@ TEST_F(HighlightingValuesTest, AChartItemGivesItsColourByItsOperatorAndAnEmptyTe
     EXPECT_EQ(item.getColourFor(sales, &ten, HighlightingValuesField::BlobType, false), none) << "no value";
 
     // An empty text matches only the two equality operators.
-    item.firstValue = RDHighlightingValue::ofText(u"x");
-    item.secondValue = item.firstValue;
+    item.setFirstValue(MakeHighlightingText(u"x"));
+    item.setSecondValue(item.getFirstValue()->clone());
     for (int32_t code = 0; code <= 7; ++code) {
         SCOPED_TRACE(code);
         item.operatorCode = code;
@@ -314,11 +299,11 @@ TEST_F(HighlightingValuesTest, AChartItemGivesItsColourByItsOperatorAndAnEmptyTe
     EXPECT_EQ(item.getColourFor(sales, u"X", HighlightingValuesField::StringType, false), 0x00FF00u);
     EXPECT_EQ(item.getColourFor(sales, u"X", HighlightingValuesField::StringType, true), none) << "case counts";
 
-    item.firstValue = RDHighlightingValue::ofNumber(1);
-    item.secondValue = RDHighlightingValue::ofNumber(2);
+    item.setFirstValue(MakeHighlightingNumber(1));
+    item.setSecondValue(MakeHighlightingNumber(2));
     item.swapValues();
-    EXPECT_EQ(item.firstValue.number, 200);
-    EXPECT_EQ(item.secondValue.number, 100);
+    EXPECT_EQ(highlightingtest::numberOf(item.getFirstValue()), 200);
+    EXPECT_EQ(highlightingtest::numberOf(item.getSecondValue()), 100);
 }
 
 TEST_F(HighlightingValuesTest, AChartItemIsEvaluatedAsRecordsAreReadUnlessItsFieldWaitsForPrinting)

@@ -228,11 +228,11 @@ TEST_F(FieldObjectReactionsTest, AGroupNameReadsBackWithAFloatingCurrencySymbol)
         RDFieldFormatInterface::FloatingCurrencySymbol);
 }
 
-RDHighlightingItem* currentFieldItem(RDHighlightingValue value)
+HighlightingItem* currentFieldItem(HighlightingValue* value)
 {
-    auto* item = new RDHighlightingItem;
-    item->firstValue = value;
-    item->secondValue = value;
+    auto* item = new CurrentFieldHighlightingItem;
+    item->setFirstValue(value);
+    item->setSecondValue(value->clone());
     return item;
 }
 
@@ -241,10 +241,10 @@ TEST_F(FieldObjectReactionsTest, ItemsFollowTheFieldsTheyCompare)
     RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", Field::NumberType);
     RDFormulaFieldDefinition* limit = m_report.addFormula(u"Limit", u"10");
     RDFieldObject* object = place(amount);
-    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(RDHighlightingValue::ofNumber(1))), Status::Ok);
-    auto* compared = new RDHighlightingItem(limit);
-    compared->firstValue = RDHighlightingValue::ofNumber(2);
-    compared->secondValue = compared->firstValue;
+    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(MakeHighlightingNumber(1))), Status::Ok);
+    auto* compared = new FieldHighlightingItem(limit);
+    compared->setFirstValue(MakeHighlightingNumber(2));
+    compared->setSecondValue(compared->getFirstValue()->clone());
     ASSERT_EQ(object->addHighlightingItem(compared), Status::Ok);
     EXPECT_EQ(limit->getHoldCount(), 1) << "the item holds the field it compares";
     m_view.heard.clear();
@@ -252,7 +252,7 @@ TEST_F(FieldObjectReactionsTest, ItemsFollowTheFieldsTheyCompare)
     ASSERT_TRUE(m_report.fields->removeFormulaField(limit));
     ASSERT_TRUE(holds(object)) << "a compared field going takes only its items";
     ASSERT_EQ(object->getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(object->getHighlightingItemList().item(0)->getComparedField(), nullptr);
+    EXPECT_EQ(object->getHighlightingItemList().item(0)->getFieldDefinition(), nullptr);
     EXPECT_EQ(m_view.count(RDFieldObject::HighlightingChangedCode), 1);
 
     // The same field again changes nothing; a text field drops the number
@@ -271,11 +271,11 @@ TEST_F(FieldObjectReactionsTest, AValueTypeTheItemsDoNotFitDropsThem)
 {
     RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", Field::NumberType);
     RDFieldObject* object = place(amount);
-    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(RDHighlightingValue::ofNumber(1))), Status::Ok);
-    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(RDHighlightingValue::ofText(u"a"))), Status::Ok);
+    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(MakeHighlightingNumber(1))), Status::Ok);
+    ASSERT_EQ(object->addHighlightingItem(currentFieldItem(MakeHighlightingText(u"a"))), Status::Ok);
     amount->setValueType(Field::StringType);
     ASSERT_EQ(object->getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(object->getHighlightingItemList().item(0)->firstValue.kind, RDHighlightingValue::StringTag);
+    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()), HighlightingValue::StringTag);
 }
 
 TEST_F(FieldObjectReactionsTest, BaseNamesComeFromTheFieldsShortName)

@@ -97,34 +97,35 @@ TEST_F(FieldObjectRecordsTest, EveryFieldKindSavesAndReadsBackToTheSameRecords)
         ASSERT_NE(c.field, nullptr);
         RDFieldObject* object = place(c.field);
         fontColourOf(*object).setColour(0x00FF00);
-        auto* first = new RDHighlightingItem;
+        auto* first = new CurrentFieldHighlightingItem;
         first->operatorCode = 4;
-        first->firstValue = RDHighlightingValue::ofNumber(1000);
-        first->secondValue = first->firstValue;
+        first->setFirstValue(MakeHighlightingNumber(1000));
+        first->setSecondValue(first->getFirstValue()->clone());
         first->fontColour = 0x0000FF;
         first->fontStyle = 3;
         ASSERT_EQ(object->addHighlightingItem(first), Status::Ok);
-        auto* second = new RDHighlightingItem(m_amount);
+        auto* second = new FieldHighlightingItem(m_amount);
         second->operatorCode = 6;
-        second->firstValue = RDHighlightingValue::ofNumber(5);
-        second->secondValue = RDHighlightingValue::ofNumber(10);
+        second->setFirstValue(MakeHighlightingNumber(5));
+        second->setSecondValue(MakeHighlightingNumber(10));
         second->borderKind = 2;
         second->backgroundColour = 0xC0C0C0;
         ASSERT_EQ(object->addHighlightingItem(second), Status::Ok);
         expectStableRecords(*object, [&](RDFieldObject& read) {
             EXPECT_EQ(read.getDesignFontColour()->getColour(), 0x00FF00u);
             ASSERT_EQ(read.getHighlightingItemList().getSize(), 2);
-            const RDHighlightingItem& readFirst = *read.getHighlightingItemList().item(0);
-            EXPECT_EQ(readFirst.getComparedField(), nullptr);
+            const HighlightingItem& readFirst = *read.getHighlightingItemList().item(0);
+            EXPECT_EQ(readFirst.getFieldDefinition(), nullptr);
             EXPECT_EQ(readFirst.operatorCode, 4);
             // An item of the object's own numbers keeps the older layout,
             // which stores the numbers alone.
-            EXPECT_EQ(readFirst.firstValue.number, 100000);
-            EXPECT_TRUE(readFirst.firstValue.isNumeric());
+            EXPECT_EQ(highlightingtest::numberOf(readFirst.getFirstValue()), 100000);
+            EXPECT_TRUE(readFirst.getFirstValue()->isNumeric());
             EXPECT_EQ(readFirst.fontStyle, 3);
-            const RDHighlightingItem& readSecond = *read.getHighlightingItemList().item(1);
-            EXPECT_EQ(readSecond.getComparedField(), m_amount);
-            EXPECT_EQ(readSecond.secondValue, RDHighlightingValue::ofNumber(10));
+            const HighlightingItem& readSecond = *read.getHighlightingItemList().item(1);
+            EXPECT_EQ(readSecond.getFieldDefinition(), m_amount);
+            EXPECT_TRUE(highlightingtest::sameValue(readSecond.getSecondValue(),
+                std::unique_ptr<HighlightingValue>(MakeHighlightingNumber(10)).get()));
             EXPECT_EQ(readSecond.backgroundColour, 0xC0C0C0u);
         });
         ASSERT_EQ(m_detail->deleteObject(object), 0);
@@ -137,39 +138,23 @@ TEST_F(FieldObjectRecordsTest, TheFieldFormatAndTheItemsOfEveryValueKindComeBack
     RDFieldFormat& format = fieldFormatOf(*object);
     format.getCommonFormat().setUseSystemDefaults(0);
     format.getNumericFormat().setSuppressIfZero(1);
-    const RDHighlightingValue values[] = {
-        RDHighlightingValue::ofText(u"say \"hi\""),
-        [] {
-            RDHighlightingValue value;
-            value.kind = RDHighlightingValue::CurrencyTag;
-            value.number = 1250;
-            return value;
-        }(),
-        [] {
-            RDHighlightingValue value;
-            value.kind = RDHighlightingValue::DateTimeTag;
-            value.date = 2451545;
-            value.time = 43200;
-            return value;
-        }(),
-        [] {
-            RDHighlightingValue value;
-            value.kind = RDHighlightingValue::BooleanTag;
-            value.truth = 1;
-            return value;
-        }(),
+    const std::unique_ptr<HighlightingValue> values[] = {
+        std::unique_ptr<HighlightingValue>(MakeHighlightingText(u"say \"hi\"")),
+        std::make_unique<HighlightingCurrencyValue>(1250),
+        std::make_unique<HighlightingDateTimeValue>(2451545, 43200),
+        std::make_unique<HighlightingBooleanValue>(1),
     };
-    for (const RDHighlightingValue& value : values) {
-        auto* item = new RDHighlightingItem(m_amount);
-        item->firstValue = value;
-        item->secondValue = value;
+    for (const std::unique_ptr<HighlightingValue>& value : values) {
+        auto* item = new FieldHighlightingItem(m_amount);
+        item->setFirstValue(value->clone());
+        item->setSecondValue(value->clone());
         ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
     }
     expectStableRecords(*object, [&](RDFieldObject& read) {
         EXPECT_EQ(fieldFormatOf(read).getNumericFormat().getSuppressIfZero(), 1);
         ASSERT_EQ(read.getHighlightingItemList().getSize(), 4);
         for (int32_t i = 0; i < 4; ++i)
-            EXPECT_EQ(read.getHighlightingItemList().item(i)->firstValue, values[i]) << i;
+            EXPECT_TRUE(highlightingtest::sameValue(read.getHighlightingItemList().item(i)->getFirstValue(), values[i].get())) << i;
     });
 }
 
@@ -182,17 +167,17 @@ TEST_F(FieldObjectRecordsTest, AnItemOfTheObjectsOwnNumbersReadsBackByTheObjects
         uint16_t integerFlag;
     };
     const Case cases[] = {
-        {"a currency field", Field::CurrencyType, RDHighlightingValue::CurrencyTag, 0},
-        {"a number field", Field::NumberType, RDHighlightingValue::NumberTag, 0},
-        {"an integer field", 4, RDHighlightingValue::NumberTag, 1},
+        {"a currency field", Field::CurrencyType, HighlightingValue::CurrencyTag, 0},
+        {"a number field", Field::NumberType, HighlightingValue::NumberTag, 0},
+        {"an integer field", 4, HighlightingValue::NumberTag, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RDDatabaseFieldDefinition* field = m_report.addDatabaseField(u"T", u"F", c.type);
-        RDHighlightingItem item;
+        CurrentFieldHighlightingItem item;
         item.operatorCode = 6;
-        item.firstValue = RDHighlightingValue::ofNumber(2.5);
-        item.secondValue = RDHighlightingValue::ofNumber(-1250);
+        item.setFirstValue(MakeHighlightingNumber(2.5));
+        item.setSecondValue(MakeHighlightingNumber(-1250));
         item.fontStyle = 2;
         Bytes bytes = reporttest::writeRecords(ArchiveKind::plain, &m_report, [&](CSRecordArchive& archive) {
             uint32_t status = item.store(archive);
@@ -200,17 +185,17 @@ TEST_F(FieldObjectRecordsTest, AnItemOfTheObjectsOwnNumbersReadsBackByTheObjects
         });
         auto reader = reporttest::readerOf(ArchiveKind::plain, &m_report, bytes);
         bool olderLayout = false;
-        ASSERT_EQ(reader->peekRecordTag(RDHighlightingItem::BodyRecordTag, olderLayout), Status::Ok);
+        ASSERT_EQ(reader->peekRecordTag(HighlightingItem::BodyRecordTag, olderLayout), Status::Ok);
         EXPECT_TRUE(olderLayout) << "a top-level record 191";
-        RDHighlightingItem* read = nullptr;
-        ASSERT_EQ(RDHighlightingItem::loadRecord(*reader, field, read), Status::Ok);
-        std::unique_ptr<RDHighlightingItem> owned(read);
+        HighlightingItem* read = nullptr;
+        ASSERT_EQ(HighlightingItem::loadHighlightingItemRecord(*reader, read, field), Status::Ok);
+        std::unique_ptr<HighlightingItem> owned(read);
         reporttest::expectSentinel(*reader);
         EXPECT_EQ(read->operatorCode, 6);
-        EXPECT_EQ(read->firstValue.number, 250);
-        EXPECT_EQ(read->secondValue.number, -125000);
-        EXPECT_EQ(read->firstValue.kind, c.kind);
-        EXPECT_EQ(read->secondValue.integerFlag, c.integerFlag);
+        EXPECT_EQ(highlightingtest::numberOf(read->getFirstValue()), 250);
+        EXPECT_EQ(highlightingtest::numberOf(read->getSecondValue()), -125000);
+        EXPECT_EQ(highlightingtest::kindOf(read->getFirstValue()), c.kind);
+        EXPECT_EQ(highlightingtest::integerFlagOf(read->getSecondValue()), c.integerFlag);
         EXPECT_EQ(read->fontStyle, 2);
         ASSERT_TRUE(m_report.fields->removeDatabaseField(field));
     }
@@ -249,9 +234,9 @@ TEST_F(FieldObjectRecordsTest, AShortRecordTakesTheFirstCountAndTheFieldReferenc
     RDSpecialVarFieldDefinition* userName = nullptr;
     ASSERT_EQ(m_report.fields->getSpecialField(RDSpecialVarFieldDefinition::CurrentUserName, userName), Status::Ok);
     RDFieldObject* object = place(userName);
-    auto* item = new RDHighlightingItem;
-    item->firstValue = RDHighlightingValue::ofText(u"x");
-    item->secondValue = item->firstValue;
+    auto* item = new CurrentFieldHighlightingItem;
+    item->setFirstValue(MakeHighlightingText(u"x"));
+    item->setSecondValue(item->getFirstValue()->clone());
     ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
 
     // Only the first count: it sizes the list.
@@ -321,9 +306,9 @@ TEST_F(FieldObjectRecordsTest, TheClipboardFormPastesIntoAnotherSection)
     RDFieldObject* object = place(m_amount);
     fontColourOf(*object).setColour(0x123456);
     fieldFormatOf(*object).getNumericFormat().setSuppressIfZero(1);
-    auto* item = new RDHighlightingItem(m_amount);
-    item->firstValue = RDHighlightingValue::ofNumber(7);
-    item->secondValue = item->firstValue;
+    auto* item = new FieldHighlightingItem(m_amount);
+    item->setFirstValue(MakeHighlightingNumber(7));
+    item->setSecondValue(item->getFirstValue()->clone());
     ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
     RDSection* header = m_report.definition->getSection(RDAreaPairCode::ReportKind, 0, 0, true);
     ASSERT_NE(header, nullptr);
@@ -333,7 +318,7 @@ TEST_F(FieldObjectRecordsTest, TheClipboardFormPastesIntoAnotherSection)
     EXPECT_EQ(pasted.getDesignFontColour()->getColour(), 0x123456u);
     EXPECT_EQ(fieldFormatOf(pasted).getNumericFormat().getSuppressIfZero(), 1);
     ASSERT_EQ(pasted.getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(pasted.getHighlightingItemList().item(0)->getComparedField(), m_amount);
+    EXPECT_EQ(pasted.getHighlightingItemList().item(0)->getFieldDefinition(), m_amount);
 }
 
 TEST_F(FieldObjectRecordsTest, APasteLeavesTheReportsGuidelinesAndTheirConnections)
