@@ -483,19 +483,15 @@ TEST_F(AdornmentTypeTest, HighlightingItemsBecomeFormulasPerSide)
 {
     RDAdornmentType border;
     BorderHighlightingItem first;
-    first.condition.expression = CString(u"{@A}");
-    first.condition.firstValue.number = 1;
+    first.condition = BuildHighlightingConditionText(0, CString(u"{@A}"), nullptr, CString(u"1"), CString(u"0"));
     first.borderKind = 2;
     BorderHighlightingItem second;
-    second.condition.expression = CString(u"{@B}");
-    second.condition.firstValue.number = 2;
+    second.condition = BuildHighlightingConditionText(0, CString(u"{@B}"), nullptr, CString(u"2"), CString(u"0"));
     second.borderKind = 1;
     second.backgroundColour = 0x000000FF;
     border.buildHighlightFormulas(m_report.fields, {first, second}, nullptr);
-    CString c1;
-    CString c2;
-    GetHighlightingConditionText(first.condition, c1);
-    GetHighlightingConditionText(second.condition, c2);
+    const CString c1 = first.condition;
+    const CString c2 = second.condition;
     const CString leftText = CString(u"if ") + c1 + u" then SingleLine else\nif " + c2 + u" then NoLine else\n"
         + u"DefaultAttribute;";
     for (int32_t slot = 0; slot < 4; ++slot) {
@@ -513,7 +509,7 @@ TEST_F(AdornmentTypeTest, HighlightingItemsBecomeFormulasPerSide)
     EXPECT_TRUE(border.hasGeometryConditionFormula());
 
     BorderHighlightingItem underline;
-    underline.condition.expression = CString(u"{@C}");
+    underline.condition = CString(u"{@C} = 0");
     underline.borderKind = 4;
     border.buildHighlightFormulas(m_report.fields, {underline}, nullptr);
     EXPECT_NE(text(border.getHighlightFormula(3)->getFormulaText()).find(u"SingleLine"), std::u16string::npos);
@@ -522,7 +518,7 @@ TEST_F(AdornmentTypeTest, HighlightingItemsBecomeFormulasPerSide)
     EXPECT_EQ(border.getHighlightFormula(4), nullptr);
 
     BorderHighlightingItem byDefault;
-    byDefault.condition.expression = CString(u"{@D}");
+    byDefault.condition = CString(u"{@D} = 0");
     border.buildHighlightFormulas(m_report.fields, {byDefault}, nullptr);
     for (int32_t slot = 0; slot < RDAdornmentType::HighlightCount; ++slot)
         EXPECT_EQ(border.getHighlightFormula(slot), nullptr) << slot;
@@ -625,7 +621,7 @@ TEST_F(AdornmentTypeTest, HighlightingFormulasApplyAfterTheConditionFormulas)
     border.setTopLineStyleFormula(conditionFormula(u"top", 43, 5));
     m_services.yieldsNumber(u"top", 300);
     BorderHighlightingItem overline;
-    overline.condition.expression = CString(u"{@E}");
+    overline.condition = CString(u"{@E} = 0");
     overline.borderKind = 7;
     border.buildHighlightFormulas(m_report.fields, {overline}, nullptr);
     ASSERT_NE(border.getHighlightFormula(2), nullptr);
@@ -645,7 +641,7 @@ TEST_F(AdornmentTypeTest, HighlightingFormulasAreCompiledAndTheirCodeCanBeDroppe
 {
     RDAdornmentType border;
     BorderHighlightingItem box;
-    box.condition.expression = CString(u"{@F}");
+    box.condition = CString(u"{@F} = 0");
     box.borderKind = 3;
     const int compilesBefore = m_services.compileCalls;
     border.buildHighlightFormulas(m_report.fields, {box}, nullptr);

@@ -1,5 +1,7 @@
 #include "objects/formats/objectformats/RDFontColour.h"
 
+#include "fields/objects/HighlightingValue.h"
+
 #include "foundation/fonts/CSFontDescription.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -50,13 +52,10 @@ protected:
         items[0].fontStyleKind = styleKind;
         format.buildHighlightFormulas(m_report.fields, items, nullptr);
     }
-    static HighlightingItem above(double value)
+    static CString above(double value)
     {
-        HighlightingItem item;
-        item.expression = CString(u"{@Amount}");
-        item.operatorCode = 4;
-        item.firstValue.number = value;
-        return item;
+        const std::unique_ptr<HighlightingValue> limit(MakeHighlightingNumber(value));
+        return BuildHighlightingConditionText(4, CString(u"{@Amount}"), nullptr, limit->getFormulaText(), CString());
     }
 };
 

@@ -1,6 +1,8 @@
 #include "objects/formats/shared/ConditionFormulaIdentities.h"
 
 #include "fields/formulas/ConditionFormulas.h"
+#include "fields/objects/HighlightingItem.h"
+#include "fields/objects/HighlightingValue.h"
 #include "objects/formats/shared/HighlightingConditions.h"
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
@@ -156,13 +158,10 @@ TEST_F(ConditionFormulaIdentitiesTest, HighlightingTextsFollowTheOperator)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operatorCode);
-        HighlightingItem item;
-        item.operatorCode = c.operatorCode;
-        item.expression = CString(u"Amount");
-        item.firstValue.number = 5;
-        item.secondValue.number = 12.5;
-        CString condition;
-        GetHighlightingConditionText(item, condition);
+        const HighlightingNumberValue five(500, 0);
+        const HighlightingNumberValue twelveAndAHalf(1250, 0);
+        const CString condition = BuildHighlightingConditionText(c.operatorCode, CString(u"Amount"), nullptr,
+            five.getFormulaText(), twelveAndAHalf.getFormulaText());
         EXPECT_EQ(text(condition), std::u16string(c.expected));
     }
 }
@@ -171,12 +170,10 @@ TEST_F(ConditionFormulaIdentitiesTest, AFieldItemTestsForNullBeforeComparing)
 {
     TestReport report;
     RDFormulaFieldDefinition* total = report.addFormula(u"Total", u"1");
-    HighlightingItem item;
-    item.field = total;
+    FieldHighlightingItem item(total);
     item.operatorCode = 4;
-    item.firstValue.number = -2;
-    CString condition;
-    GetHighlightingConditionText(item, condition);
+    item.setFirstValue(MakeHighlightingNumber(-2));
+    const CString condition = GetHighlightingConditionText(item, nullptr);
     EXPECT_EQ(text(condition), std::u16string(u"not isNull({@Total}) and {@Total} > -2"));
 }
 
@@ -185,23 +182,15 @@ TEST_F(ConditionFormulaIdentitiesTest, TextValuesAreQuotedSoThatTheConditionStil
     const char16_t* values[] = {u"plain", u"say \"hi\"", u"it's", u"\"'\"'", u"", u"{@Total}"};
     for (const char16_t* value : values) {
         SCOPED_TRACE(text(CString(value)).size());
-        HighlightingItem item;
-        item.expression = CString(u"Name");
-        item.operatorCode = 6;
-        item.firstValue.kind = HighlightingValue::Kind::Text;
-        item.firstValue.text = CString(value);
-        item.secondValue.kind = HighlightingValue::Kind::Text;
-        item.secondValue.text = CString(value);
-        CString condition;
-        GetHighlightingConditionText(item, condition);
+        const HighlightingStringValue literal(CString(value), 0);
+        const CString condition = BuildHighlightingConditionText(6, CString(u"Name"), nullptr,
+            literal.getFormulaText(), literal.getFormulaText());
         // The built-in services read literals of the default syntax: a text
         // that ends a literal early, or a brace read as a field, fails.
         EXPECT_EQ(GetBuiltInFormulaServices().compile(condition, 0, nullptr).status, 0u) << text(condition).size();
     }
-    HighlightingValue quoted;
-    quoted.kind = HighlightingValue::Kind::Text;
-    quoted.text = CString(u"a\"b");
-    EXPECT_EQ(text(quoted.formulaLiteralText()), std::u16string(u"\"a\"\"b\""));
+    const HighlightingStringValue quoted(CString(u"a\"b"), 0);
+    EXPECT_EQ(text(quoted.getFormulaText()), std::u16string(u"\"a\"\"b\""));
 }
 
 TEST_F(ConditionFormulaIdentitiesTest, ColourWordsBecomeTheirFormulaText)

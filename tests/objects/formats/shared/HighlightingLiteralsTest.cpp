@@ -6,6 +6,7 @@
 #include "report/formulas/FormulaServices.h"
 #include "tests/report/ReportTestSupport.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -17,12 +18,9 @@ std::u16string highlightingLiteralsText(const CString& value)
     return std::u16string(value.GetString(), static_cast<size_t>(value.GetLength()));
 }
 
-// The condition "is equal to" of a current-field item with `value`.
-CString highlightingLiteralsCondition(const RDHighlightingItem& item)
+CString highlightingLiteralsCondition(const HighlightingItem& item)
 {
-    CString text;
-    GetHighlightingConditionText(MakeHighlightingCondition(item, nullptr), text);
-    return text;
+    return GetHighlightingConditionText(item, nullptr);
 }
 
 TEST_F(HighlightingLiteralsTest, TextsSpliceTheirLineBreaksInAsChrTerms)
@@ -41,8 +39,8 @@ TEST_F(HighlightingLiteralsTest, TextsSpliceTheirLineBreaksInAsChrTerms)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const HighlightingValue value = MakeHighlightingValue(RDHighlightingValue::ofText(c.value));
-        const CString literal = value.formulaLiteralText();
+        const HighlightingStringValue value(CString(c.value), 0);
+        const CString literal = value.getFormulaText();
         EXPECT_EQ(highlightingLiteralsText(literal), std::u16string(c.literal));
         EXPECT_EQ(GetBuiltInFormulaServices().compile(CString(u"x = ") + literal, 0, nullptr).status, 0u);
     }
@@ -58,18 +56,19 @@ TEST_F(HighlightingLiteralsTest, NumbersBecomePlainLiteralsWholeNumbersTruncated
         const char16_t* literal;
     };
     const Case cases[] = {
-        {"currency 12.5", RDHighlightingValue::CurrencyTag, 0, 1250, u"12.5"},
-        {"a whole number 150", RDHighlightingValue::NumberTag, 1, 150, u"1"},
-        {"a negative whole number", RDHighlightingValue::NumberTag, 1, -250, u"-2"},
-        {"a number 150", RDHighlightingValue::NumberTag, 0, 150, u"1.5"},
+        {"currency 12.5", HighlightingValue::CurrencyTag, 0, 1250, u"12.5"},
+        {"a whole number 150", HighlightingValue::NumberTag, 1, 150, u"1"},
+        {"a negative whole number", HighlightingValue::NumberTag, 1, -250, u"-2"},
+        {"a number 150", HighlightingValue::NumberTag, 0, 150, u"1.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RDHighlightingValue value;
-        value.kind = c.kind;
-        value.integerFlag = c.integerFlag;
-        value.number = c.stored;
-        EXPECT_EQ(highlightingLiteralsText(MakeHighlightingValue(value).formulaLiteralText()), std::u16string(c.literal));
+        std::unique_ptr<HighlightingValue> value;
+        if (c.kind == HighlightingValue::CurrencyTag)
+            value = std::make_unique<HighlightingCurrencyValue>(c.stored);
+        else
+            value = std::make_unique<HighlightingNumberValue>(c.stored, c.integerFlag);
+        EXPECT_EQ(highlightingLiteralsText(value->getFormulaText()), std::u16string(c.literal));
     }
 }
 
@@ -86,10 +85,9 @@ TEST_F(HighlightingLiteralsTest, AGroupAliasIsQuotedAsATextIs)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(highlightingLiteralsText(CString(c.alias)).size());
-        RDHighlightingItem item;
-        item.setGroupName(c.alias);
-        item.firstValue = RDHighlightingValue::ofText(u"A");
-        item.secondValue = item.firstValue;
+        GroupNameHighlightingItem item(c.alias);
+        item.setFirstValue(MakeHighlightingText(u"A"));
+        item.setSecondValue(MakeHighlightingText(u"A"));
         const CString condition = highlightingLiteralsCondition(item);
         EXPECT_EQ(highlightingLiteralsText(condition), std::u16string(c.condition));
         EXPECT_EQ(GetBuiltInFormulaServices().compile(condition, 0, nullptr).status, 0u);
