@@ -113,7 +113,7 @@ TEST_F(VGridLabelLookTest, ACellFieldsColourAndHighlightingComeBackAndNoItemsRea
     RDFieldObject* field = cellField(before);
     ASSERT_NE(field, nullptr);
     ASSERT_EQ(field->setTextColour(0x0000FF), Status::Ok);
-    auto* item = new RDHighlightingItem();
+    auto* item = new CurrentFieldHighlightingItem();
     item->operatorCode = 4;
     item->fontColour = 0x00FFFF;
     ASSERT_EQ(field->addHighlightingItem(item), Status::Ok);
@@ -219,11 +219,11 @@ TEST_F(VGridLabelLookTest, AStreamCutInsideTheHighlightingItemsFreesThoseReadAnd
     ASSERT_NE(source, nullptr);
     ASSERT_NE(field, nullptr);
     for (int32_t code : {1, 2}) {
-        auto* item = new RDHighlightingItem();
+        auto* item = new CurrentFieldHighlightingItem();
         item->operatorCode = code;
         ASSERT_EQ(source->addHighlightingItem(item), Status::Ok);
     }
-    auto* own = new RDHighlightingItem();
+    auto* own = new CurrentFieldHighlightingItem();
     own->operatorCode = 5;
     ASSERT_EQ(field->addHighlightingItem(own), Status::Ok);
 

@@ -6,6 +6,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "tests/analysis/crosstabobject/CrossTabTestSupport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,14 @@ protected:
             objects.emplace_back("cell", fieldObject(definition.getCellAt(i)->getSummaryObject(0)));
         return objects;
     }
-    static RDHighlightingItem* groupNameItem(const CString& alias, RDHighlightingValue value)
+    // A group-name item, or without an alias the item of the object's own
+    // value; it takes `value`.
+    static HighlightingItem* groupNameItem(const CString& alias, HighlightingValue* value)
     {
-        auto* item = new RDHighlightingItem;
-        item->setGroupName(alias);
-        item->firstValue = value;
-        item->secondValue = value;
+        HighlightingItem* item = alias.IsEmpty() ? static_cast<HighlightingItem*>(new CurrentFieldHighlightingItem)
+                                                 : new GroupNameHighlightingItem(alias);
+        item->setFirstValue(value);
+        item->setSecondValue(value->clone());
         return item;
     }
     static std::vector<CString> groupNames(const RDFieldObject& object)
@@ -62,7 +65,7 @@ protected:
         std::vector<CString> names;
         const HighlightingItemList& items = object.getHighlightingItemList();
         for (int32_t i = 0; i < items.getSize(); ++i)
-            names.push_back(items.item(i)->isGroupNameItem() ? items.item(i)->getGroupName() : CString(u"-"));
+            names.push_back(items.item(i)->isGroupNameItem() ? items.item(i)->getSubjectName() : CString(u"-"));
         return names;
     }
 };
@@ -97,9 +100,9 @@ TEST_F(CrossTabHighlightingTest, ARenamedGroupingsItemsFollowItAndOuterHeadingsO
                                          : definition.getRowGroupingAt(0)->getAlias();
         const auto objects = fieldObjects(*object);
         for (const auto& [name, field] : objects) {
-            ASSERT_EQ(field->addHighlightingItem(groupNameItem(oldAlias, RDHighlightingValue::ofText(u"a"))), Status::Ok);
-            ASSERT_EQ(field->addHighlightingItem(groupNameItem(otherAlias, RDHighlightingValue::ofText(u"b"))), Status::Ok);
-            ASSERT_EQ(field->addHighlightingItem(groupNameItem(u"", RDHighlightingValue::ofNumber(1))), Status::Ok);
+            ASSERT_EQ(field->addHighlightingItem(groupNameItem(oldAlias, MakeHighlightingText(u"a"))), Status::Ok);
+            ASSERT_EQ(field->addHighlightingItem(groupNameItem(otherAlias, MakeHighlightingText(u"b"))), Status::Ok);
+            ASSERT_EQ(field->addHighlightingItem(groupNameItem(u"", MakeHighlightingNumber(1))), Status::Ok);
         }
 
         renamed->setName(u"Renamed");
@@ -120,19 +123,18 @@ struct TypeCase {
     const char* name;
     // The group named: a row (country, a string) or a column (order date).
     bool dateGroup;
-    RDHighlightingValue value;
+    std::shared_ptr<HighlightingValue> value;
     bool kept;
 };
 
 TEST_F(CrossTabHighlightingTest, GroupNameItemsTakeTheirGroupsValueTypeOrGo)
 {
-    RDHighlightingValue date;
-    date.kind = RDHighlightingValue::DateTag;
+    using V = std::shared_ptr<HighlightingValue>;
     const TypeCase cases[] = {
-        {"a text for the country", false, RDHighlightingValue::ofText(u"France"), true},
-        {"a number for the country", false, RDHighlightingValue::ofNumber(3), false},
-        {"a date for the order date", true, date, true},
-        {"a text for the order date", true, RDHighlightingValue::ofText(u"May"), false},
+        {"a text for the country", false, V(MakeHighlightingText(u"France")), true},
+        {"a number for the country", false, V(MakeHighlightingNumber(3)), false},
+        {"a date for the order date", true, V(new HighlightingDateValue), true},
+        {"a text for the order date", true, V(MakeHighlightingText(u"May")), false},
     };
     for (const TypeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,20 +144,20 @@ TEST_F(CrossTabHighlightingTest, GroupNameItemsTakeTheirGroupsValueTypeOrGo)
             (c.dateGroup ? static_cast<RDGridGroup*>(definition.getColumnGroupingAt(0)) : definition.getRowGroupingAt(0))
                 ->getAlias();
         RDFieldObject* summary = fieldObject(definition.getCellAt(0)->getSummaryObject(0));
-        ASSERT_EQ(summary->addHighlightingItem(groupNameItem(alias, c.value)), Status::Ok);
+        ASSERT_EQ(summary->addHighlightingItem(groupNameItem(alias, c.value->clone())), Status::Ok);
         // An item comparing another field is never the grid's to change.
-        auto* other = new RDHighlightingItem(quantity);
-        other->firstValue = RDHighlightingValue::ofText(u"x");
+        auto* other = new FieldHighlightingItem(quantity);
+        other->setFirstValue(MakeHighlightingText(u"x"));
         ASSERT_EQ(summary->addHighlightingItem(other), Status::Ok);
 
         object->updateGroupTypesInHighlighting();
 
         const HighlightingItemList& items = summary->getHighlightingItemList();
         ASSERT_EQ(items.getSize(), c.kept ? 2 : 1);
-        EXPECT_EQ(items.item(items.getSize() - 1)->getComparedField(), quantity);
+        EXPECT_EQ(items.item(items.getSize() - 1)->getFieldDefinition(), quantity);
         if (c.kept) {
-            EXPECT_EQ(items.item(0)->getGroupName(), alias);
-            EXPECT_EQ(items.item(0)->firstValue.kind, c.value.kind);
+            EXPECT_EQ(items.item(0)->getSubjectName(), alias);
+            EXPECT_EQ(items.item(0)->getFirstValue()->getClassCode(), c.value->getClassCode());
         }
         made.clear();
     }
@@ -165,12 +167,12 @@ TEST_F(CrossTabHighlightingTest, TheSummariesOwnValueItemsTakeTheirNumberType)
 {
     RDCrossTabObject* object = makeSquare();
     RDFieldObject* summary = fieldObject(object->getCrossTabDefinition()->getCellAt(0)->getSummaryObject(0));
-    ASSERT_EQ(summary->addHighlightingItem(groupNameItem(u"", RDHighlightingValue::ofNumber(5))), Status::Ok);
-    ASSERT_EQ(summary->addHighlightingItem(groupNameItem(u"", RDHighlightingValue::ofText(u"five"))), Status::Ok);
+    ASSERT_EQ(summary->addHighlightingItem(groupNameItem(u"", MakeHighlightingNumber(5))), Status::Ok);
+    ASSERT_EQ(summary->addHighlightingItem(groupNameItem(u"", MakeHighlightingText(u"five"))), Status::Ok);
     object->updateGroupTypesInHighlighting();
     const HighlightingItemList& items = summary->getHighlightingItemList();
     ASSERT_EQ(items.getSize(), 1) << "a text cannot be compared with a sum";
-    EXPECT_TRUE(items.item(0)->firstValue.isNumeric());
+    EXPECT_TRUE(items.item(0)->getFirstValue()->isNumeric());
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(VOlapGroupCellFormatTest, AKeptFieldGivesItsBorderColourAndHighlightingTo
     border.setBottomLineStyle(2);
     ASSERT_EQ(before->setAdornmentType(border), Status::Ok);
     ASSERT_EQ(before->setTextColour(0x0000FF), Status::Ok);
-    auto* item = new RDHighlightingItem();
+    auto* item = new CurrentFieldHighlightingItem();
     item->operatorCode = 6;
     ASSERT_EQ(before->addHighlightingItem(item), Status::Ok);
 
@@ -59,7 +59,7 @@ TEST_F(VOlapGroupCellFormatTest, SetHighlightingItemsAppendsACloneOfEachItem)
 {
     HighlightingItemList items;
     for (int32_t code : {0, 7}) {
-        auto* item = new RDHighlightingItem();
+        auto* item = new CurrentFieldHighlightingItem();
         item->operatorCode = code;
         item->backgroundColour = 0x102030;
         ASSERT_TRUE(items.add(item));
