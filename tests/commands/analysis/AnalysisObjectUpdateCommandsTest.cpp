@@ -136,8 +136,9 @@ protected:
         RDChartObject* chart = chartIn(definitionOn(innermostGrid(groups)), section);
         if (compared) {
             HighlightingItemList items;
-            auto* item = new RDHighlightingItem(compared);
-            item->fontColour = 0xFF;
+            auto* item = new ChartHighlightingItem(compared);
+            item->riserColour = 0xFF;
+            item->setFirstValue(MakeHighlightingNumber(0));
             EXPECT_TRUE(items.add(item));
             chart->getStyle()->setHighlightingItems(&items);
             items.deleteAll();
@@ -209,7 +210,7 @@ TEST_F(AnalysisObjectUpdateCommandsTest, UndoOfAGroupReorderGivesBackEachGroupCh
     EXPECT_EQ(definitionBytes(second), secondBefore);
     EXPECT_EQ(groupGridOf(first)->getGroupConditionField(1), groupFields[1]);
     ASSERT_EQ(first->getStyle()->getHighlightingItemCount(), 1);
-    EXPECT_EQ(first->getStyle()->getHighlightingItems().item(0)->getComparedField(), groupFields[1]);
+    EXPECT_EQ(first->getStyle()->getHighlightingItems().item(0)->getChartField(), groupFields[1]);
     EXPECT_EQ(instances().values[first], 11);
     EXPECT_EQ(instances().values[second], 22);
     EXPECT_EQ(instances().values[detail], 33);
@@ -324,7 +325,7 @@ TEST_F(AnalysisObjectUpdateCommandsTest, AChartMovedWhereItsItemNoLongerFitsDrop
     ASSERT_EQ(report.document->undoCommand(), Status::Ok);
     EXPECT_EQ(chart->getSection(), countryHeader);
     ASSERT_EQ(chart->getStyle()->getHighlightingItemCount(), 1);
-    EXPECT_EQ(chart->getStyle()->getHighlightingItems().item(0)->getComparedField(), groupFields[1]);
+    EXPECT_EQ(chart->getStyle()->getHighlightingItems().item(0)->getChartField(), groupFields[1]);
     ASSERT_EQ(report.document->redoCommand(), Status::Ok);
     EXPECT_EQ(chart->getStyle()->getHighlightingItemCount(), 0);
 }

@@ -112,7 +112,7 @@ TEST_F(CrossTabCommandsTest, ADescriptionChangeAndItsUndoGiveBackTheCellObjectsF
     LogicalFont* serif = report.definition().getFontManager()->getFont(u"Liberation Serif", 0x20, 2, 280, 0, 0, 0, 700);
     ASSERT_NE(serif, nullptr);
     ASSERT_EQ(object->changeTextFont(serif), Status::Ok);
-    ASSERT_EQ(object->addHighlightingItem(new RDHighlightingItem()), Status::Ok);
+    ASSERT_EQ(object->addHighlightingItem(new CurrentFieldHighlightingItem()), Status::Ok);
 
     auto description = described();
     description->summarizedFields[0].operation = RDSummaryFieldDefinitionBase::CountOperation;

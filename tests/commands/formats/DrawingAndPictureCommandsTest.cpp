@@ -219,7 +219,7 @@ TEST_F(DrawingAndPictureCommandsTest, HighlightingIsReplacedAndAnUncopiableListL
 {
     RDFieldObject* object = numberField(report.detail(), RECT{0, 0, 2000, 220}, u"discount");
     auto* items = new HighlightingItemList;
-    auto* red = new RDHighlightingItem;
+    auto* red = new CurrentFieldHighlightingItem;
     red->fontColour = 0x0000FF;
     ASSERT_TRUE(items->add(red));
     ASSERT_EQ(document->executeCommand(new RDChangeHighlightingCommand(document, object, items)), Status::Ok);
@@ -229,7 +229,7 @@ TEST_F(DrawingAndPictureCommandsTest, HighlightingIsReplacedAndAnUncopiableListL
     EXPECT_NE(object->getHighlightingItemList().item(0), red) << "the object holds copies";
 
     auto* broken = new HighlightingItemList;
-    ASSERT_TRUE(broken->add(new RDHighlightingItem));
+    ASSERT_TRUE(broken->add(new CurrentFieldHighlightingItem));
     ASSERT_TRUE(broken->add(nullptr)) << "an item that cannot be copied";
     document->SetModifiedFlag(FALSE);
     report.view.heard.clear();
