@@ -76,7 +76,7 @@ std::vector<uint8_t> lookFuzzWritten(LookFuzzGrid& source, int kind)
     }
     static_cast<void>(source.label->replaceText(u"Every region"));
     for (int32_t code : {4, 7}) {
-        auto* item = new RDHighlightingItem();
+        auto* item = new CurrentFieldHighlightingItem();
         item->operatorCode = code;
         item->fontColour = 0x0000FF;
         static_cast<void>(source.cell->addHighlightingItem(item));
