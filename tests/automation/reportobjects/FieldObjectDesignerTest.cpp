@@ -20,7 +20,7 @@ public:
     {
         shownItems = items.getSize();
         edited = new HighlightingItemList;
-        auto* item = new RDHighlightingItem;
+        auto* item = new CurrentFieldHighlightingItem;
         item->fontColour = 0x0000FF;
         (void)edited->add(item);
         return IDOK;

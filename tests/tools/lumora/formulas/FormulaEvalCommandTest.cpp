@@ -250,13 +250,11 @@ TEST_F(FormulaEvalCommandTest, AHighlightingConditionOnANullFieldDoesNotHold)
             {three, 6, 1, 5, "boolean: True\n"},
         };
         for (const auto& row : rows) {
-            HighlightingItem item;
-            item.field = row.field;
+            FieldHighlightingItem item(row.field);
             item.operatorCode = row.operatorCode;
-            item.firstValue.number = row.low;
-            item.secondValue.number = row.high;
-            CString condition;
-            GetHighlightingConditionText(item, condition);
+            item.setFirstValue(MakeHighlightingNumber(row.low));
+            item.setSecondValue(MakeHighlightingNumber(row.high));
+            const CString condition = GetHighlightingConditionText(item, nullptr);
             conditions.emplace_back(condition.ToUtf8(), row.printed);
         }
         ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
@@ -268,29 +266,116 @@ TEST_F(FormulaEvalCommandTest, AHighlightingConditionOnANullFieldDoesNotHold)
     }
 }
 
+// Conditions on dates, times and booleans compare values of the subject's
+// own type: a date constant is a date literal, not its day number, so that
+// the comparison compiles and holds where the dates agree.
+TEST_F(FormulaEvalCommandTest, DateTimeAndBooleanConditionsCompareTheirOwnTypes)
+{
+    const fs::path path = m_folder.path() / "typed-highlighting.rpt";
+    std::vector<std::pair<std::string, const char*>> conditions;
+    {
+        RDReportDocument document;
+        ASSERT_TRUE(document.OnNewDocument());
+        auto* fields = static_cast<RDFieldManager*>(document.getReportDefinition()->getFieldManager());
+        const auto formula = [fields](const char16_t* name, const char16_t* text) {
+            RDFormulaFieldDefinition* made = nullptr;
+            EXPECT_EQ(fields->createFormulaField(name, made, 0), 0u);
+            if (made)
+                made->setFormulaText(text, 0);
+            return made;
+        };
+        RDFormulaFieldDefinition* shipped = formula(u"Shipped", u"Date (2005, 3, 1)");
+        RDFormulaFieldDefinition* opened = formula(u"Opened", u"Time (9, 5, 7)");
+        RDFormulaFieldDefinition* stamped = formula(u"Stamped", u"DateTime (2005, 3, 1, 9, 5, 7)");
+        RDFormulaFieldDefinition* paid = formula(u"Paid", u"true");
+        ASSERT_TRUE(shipped && opened && stamped && paid);
+        // 2005-02-01, 2005-03-01, 2005-04-01 as day numbers.
+        constexpr uint32_t February = 2453402;
+        constexpr uint32_t March = 2453430;
+        constexpr uint32_t April = 2453461;
+        constexpr uint32_t NineOFive = 9 * 3600 + 5 * 60 + 7;
+        const struct {
+            RDFieldDefinitionInterface* field;
+            int32_t operatorCode;
+            HighlightingValue* first;
+            HighlightingValue* second;
+            const char* printed;
+        } rows[] = {
+            {shipped, 0, new HighlightingDateValue(March), new HighlightingDateValue(March), "boolean: True\n"},
+            {shipped, 4, new HighlightingDateValue(February), new HighlightingDateValue(February), "boolean: True\n"},
+            {shipped, 2, new HighlightingDateValue(February), new HighlightingDateValue(February), "boolean: False\n"},
+            {shipped, 6, new HighlightingDateValue(February), new HighlightingDateValue(April), "boolean: True\n"},
+            {shipped, 7, new HighlightingDateValue(February), new HighlightingDateValue(April), "boolean: False\n"},
+            {opened, 0, new HighlightingTimeValue(NineOFive), new HighlightingTimeValue(0), "boolean: True\n"},
+            {opened, 5, new HighlightingTimeValue(NineOFive + 1), new HighlightingTimeValue(0), "boolean: False\n"},
+            {stamped, 0, new HighlightingDateTimeValue(March, NineOFive), new HighlightingDateTimeValue(March, 0),
+                "boolean: True\n"},
+            {stamped, 6, new HighlightingDateTimeValue(March, 0), new HighlightingDateTimeValue(March, NineOFive),
+                "boolean: True\n"},
+            {paid, 0, new HighlightingBooleanValue(1), new HighlightingBooleanValue(1), "boolean: True\n"},
+            {paid, 1, new HighlightingBooleanValue(1), new HighlightingBooleanValue(1), "boolean: False\n"},
+            {paid, 0, new HighlightingBooleanValue(0), new HighlightingBooleanValue(0), "boolean: False\n"},
+        };
+        for (const auto& row : rows) {
+            FieldHighlightingItem item(row.field);
+            item.operatorCode = row.operatorCode;
+            item.setFirstValue(row.first);
+            item.setSecondValue(row.second);
+            conditions.emplace_back(GetHighlightingConditionText(item, nullptr).ToUtf8(), row.printed);
+        }
+        // The object's own value: a date object compares its field the same
+        // way.
+        CurrentFieldHighlightingItem own;
+        own.operatorCode = 3;
+        own.setFirstValue(new HighlightingDateValue(March));
+        own.setSecondValue(new HighlightingDateValue(March));
+        conditions.emplace_back(GetHighlightingConditionText(own, shipped).ToUtf8(), "boolean: True\n");
+        ASSERT_TRUE(document.OnSaveDocument(CString::FromUtf8(path.string())));
+    }
+    for (const auto& [condition, printed] : conditions) {
+        std::string output;
+        EXPECT_EQ(run("'" + condition + "' --report '" + path.string() + "'", output), 0) << condition << "\n" << output;
+        EXPECT_EQ(output, printed) << condition;
+    }
+}
+
 // The literals highlighting constants become evaluate to the constants:
 // a text's quotes and line breaks survive, a whole number is truncated and
 // an amount is a plain number.
 TEST_F(FormulaEvalCommandTest, HighlightingConstantsEvaluateToThemselves)
 {
-    RDHighlightingValue whole = RDHighlightingValue::ofNumber(1.5);
-    whole.integerFlag = 1;
-    RDHighlightingValue amount = RDHighlightingValue::ofNumber(12.5);
-    amount.kind = RDHighlightingValue::CurrencyTag;
+    const HighlightingNumberValue whole(150, 1);
+    const HighlightingCurrencyValue amount(1250);
+    const HighlightingStringValue quoted(u"say \"hi\"\r\nbye", 0);
+    const HighlightingStringValue lineFeed(u"a\nb", 0);
+    const HighlightingStringValue carriageReturn(u"a\rb", 0);
+    // 2005-03-01, 09:05:07 and both; the day number through the formula
+    // language's own date literal.
+    const HighlightingDateValue date(2453430);
+    const HighlightingTimeValue time(9 * 3600 + 5 * 60 + 7);
+    const HighlightingDateTimeValue dateTime(2453430, 9 * 3600 + 5 * 60 + 7);
+    const HighlightingBooleanValue yes(1);
+    const HighlightingBooleanValue no(0);
     const struct {
-        RDHighlightingValue value;
+        const HighlightingValue& value;
         const char* wrapper;
         const char* printed;
     } rows[] = {
-        {RDHighlightingValue::ofText(u"say \"hi\"\r\nbye"), "Length(%)", "number: 13\n"},
-        {RDHighlightingValue::ofText(u"say \"hi\"\r\nbye"), "Mid(%, 9, 2) = chr(13) + chr(10)", "boolean: True\n"},
-        {RDHighlightingValue::ofText(u"a\nb"), "Mid(%, 2, 1) = chr(10)", "boolean: True\n"},
-        {RDHighlightingValue::ofText(u"a\rb"), "Length(%)", "number: 3\n"},
+        {quoted, "Length(%)", "number: 13\n"},
+        {quoted, "Mid(%, 9, 2) = chr(13) + chr(10)", "boolean: True\n"},
+        {lineFeed, "Mid(%, 2, 1) = chr(10)", "boolean: True\n"},
+        {carriageReturn, "Length(%)", "number: 3\n"},
         {whole, "%", "number: 1\n"},
         {amount, "%", "number: 12.5\n"},
+        {date, "%", "date: 2005-03-01\n"},
+        {date, "% = #2005-03-01#", "boolean: True\n"},
+        {time, "%", "time: 09:05:07\n"},
+        {dateTime, "%", "dateTime: 2005-03-01 09:05:07\n"},
+        {yes, "%", "boolean: True\n"},
+        {no, "not %", "boolean: True\n"},
     };
     for (const auto& row : rows) {
-        const std::string literal = MakeHighlightingValue(row.value).formulaLiteralText().ToUtf8();
+        const std::string literal = row.value.getFormulaText().ToUtf8();
         std::string formula = row.wrapper;
         formula.replace(formula.find('%'), 1, literal);
         std::string output;
