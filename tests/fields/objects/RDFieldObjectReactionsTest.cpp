@@ -18,6 +18,7 @@
 #include "report/objects/RDReportObjectKinds.h"
 #include "report/sections/RDAreaPair.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
+#include "tests/fields/objects/HighlightingTestSupport.h"
 
 #include <algorithm>
 #include <memory>

@@ -12,6 +12,7 @@
 #include "report/sections/RDGuideline.h"
 #include "report/sections/RDRulerDefinition.h"
 #include "tests/fields/objects/FieldObjectTestSupport.h"
+#include "tests/fields/objects/HighlightingTestSupport.h"
 
 #include <functional>
 
