@@ -565,11 +565,11 @@ int32_t CurrentFieldHighlightingItem::onFieldChange(const RDFieldDefinitionInter
 {
     if (!sender || sender != field)
         return Keep;
-    // The object's own field going takes the object with it: the item
-    // stays with the object until then.
+    if (code == HighlightingSubjectGoneCode || code == HighlightingDeletedCode)
+        return Delete;
     if (code == RDFieldDefinitionInterface::ValueTypeChangedHint)
         return convertToValueType(field->getValueType()) ? Keep : Delete;
-    return code == HighlightingGroupOptionsCode ? Changed : Keep;
+    return Keep;
 }
 
 HighlightingItem* CurrentFieldHighlightingItem::clone() const

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace fieldobjecttest;
@@ -230,6 +231,25 @@ TEST_F(HighlightingFamilyTest, AFieldItemFollowsTheChangesOfItsOwnFieldOnly)
         EXPECT_EQ(item.onFieldChange(other, row.code, nullptr), HighlightingItem::Keep) << "another field";
         EXPECT_EQ(item.onFieldChange(amount, row.code, nullptr), row.answer);
     }
+    // The object's own value follows the object's field, handed in.
+    for (const auto& row : {std::pair{2, HighlightingItem::Delete}, std::pair{15, HighlightingItem::Delete},
+             std::pair{12, HighlightingItem::Keep}, std::pair{1065, HighlightingItem::Keep}}) {
+        SCOPED_TRACE(row.first);
+        CurrentFieldHighlightingItem own;
+        EXPECT_EQ(own.onFieldChange(amount, row.first, other), HighlightingItem::Keep) << "not the object's field";
+        EXPECT_EQ(own.onFieldChange(amount, row.first, amount), row.second);
+    }
+    CurrentFieldHighlightingItem own;
+    own.setFirstValue(MakeHighlightingNumber(2.5));
+    own.setSecondValue(MakeHighlightingNumber(4));
+    amount->setValueType(HighlightingFamilyField::CurrencyType);
+    EXPECT_EQ(own.onFieldChange(amount, HighlightingFamilyField::ValueTypeChangedHint, amount), HighlightingItem::Keep);
+    EXPECT_EQ(highlightingtest::kindOf(own.getFirstValue()), HighlightingValue::CurrencyTag) << "converted in place";
+    EXPECT_EQ(highlightingtest::numberOf(own.getSecondValue()), 400);
+    amount->setValueType(HighlightingFamilyField::StringType);
+    EXPECT_EQ(own.onFieldChange(amount, HighlightingFamilyField::ValueTypeChangedHint, amount),
+        HighlightingItem::Delete);
+
     GroupNameHighlightingItem group(u"Region");
     ChartHighlightingItem chart(amount);
     for (int32_t code : {2, 4, 12, 15, 1065}) {
