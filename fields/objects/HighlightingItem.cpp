@@ -29,28 +29,6 @@ constexpr int32_t HighlightingPromptingOptionsCode = 1065;
 constexpr int32_t HighlightingGroupOptionsCode = 12;
 constexpr uint32_t HighlightingValueStringId = 17366;
 
-bool isHighlightingValueTag(uint16_t tag)
-{
-    return tag >= HighlightingValue::StringTag && tag <= HighlightingValue::BooleanTag;
-}
-
-// A new, empty value of the class a code names; none (14596, or 14594 when
-// memory runs out) for a code outside the table.
-uint32_t makeHighlightingValueOfCode(uint16_t code, std::unique_ptr<HighlightingValue>& value)
-{
-    switch (code) {
-    case HighlightingValue::StringTag: value.reset(new (std::nothrow) HighlightingStringValue); break;
-    case HighlightingValue::CurrencyTag: value.reset(new (std::nothrow) HighlightingCurrencyValue); break;
-    case HighlightingValue::NumberTag: value.reset(new (std::nothrow) HighlightingNumberValue); break;
-    case HighlightingValue::DateTag: value.reset(new (std::nothrow) HighlightingDateValue); break;
-    case HighlightingValue::DateTimeTag: value.reset(new (std::nothrow) HighlightingDateTimeValue); break;
-    case HighlightingValue::TimeTag: value.reset(new (std::nothrow) HighlightingTimeValue); break;
-    case HighlightingValue::BooleanTag: value.reset(new (std::nothrow) HighlightingBooleanValue); break;
-    default: return ReportError(Status::NotSupported);
-    }
-    return value ? 0 : ReportError(Status::MemoryFull);
-}
-
 // A number of an item: a packed word in the records, a word in the legacy
 // form.
 template <typename Io, typename Number> uint32_t walkHighlightingNumber(Io& io, Number& value)
@@ -100,14 +78,6 @@ double highlightingStoredNumber(const CString& text)
     return read.ec == std::errc() ? value * 100 : 0;
 }
 
-double highlightingNumberOf(const HighlightingValue* value)
-{
-    if (const auto* number = dynamic_cast<const HighlightingNumberValue*>(value))
-        return number->number;
-    const auto* amount = dynamic_cast<const HighlightingCurrencyValue*>(value);
-    return amount ? amount->number : 0;
-}
-
 // The older layout's value: a number, a currency amount or a whole number
 // as the object's field (of `valueType`) is.
 HighlightingValue* makeOlderHighlightingValue(const CString& text, int32_t valueType)
@@ -117,6 +87,37 @@ HighlightingValue* makeOlderHighlightingValue(const CString& text, int32_t value
         return new (std::nothrow) HighlightingCurrencyValue(number);
     return new (std::nothrow)
         HighlightingNumberValue(number, valueType == RDFieldDefinitionInterface::NumberType ? 0 : 1);
+}
+
+// Writes the body: operator, the look, the style and the values (in the
+// legacy form the values come right after the operator). An item that
+// lost a value is not written.
+template <typename Io, typename Item> uint32_t walkHighlightingBody(Io& io, Item& item,
+    HighlightingValue* const (&values)[2])
+{
+    if (uint32_t status = walkHighlightingNumber(io, item.operatorCode))
+        return status;
+    if constexpr (!Io::record) {
+        for (HighlightingValue* value : values) {
+            if (!value)
+                return ReportError(Status::NotSupported);
+            if (uint32_t status = value->storeLegacy(io.archive))
+                return status;
+        }
+    }
+    if (uint32_t status = walkHighlightingLook(io, item))
+        return status;
+    if (uint32_t status = walkHighlightingNumber(io, item.fontStyle))
+        return status;
+    if constexpr (Io::record) {
+        for (HighlightingValue* value : values) {
+            if (!value)
+                return ReportError(Status::NotSupported);
+            if (uint32_t status = value->storeRecord(io.archive))
+                return status;
+        }
+    }
+    return 0;
 }
 
 } // namespace
@@ -219,37 +220,6 @@ void HighlightingItem::convertValuesTo(int32_t valueType)
     setSecondValue(createHighlightingValue(valueType, nullptr, false, false));
 }
 
-// The body: operator, the look, the style and the values; in the legacy
-// form the values come after the operator and a missing style is the
-// default one.
-template <typename Io, typename Item> uint32_t walkHighlightingBody(Io& io, Item& item,
-    HighlightingValue* const (&values)[2])
-{
-    if (uint32_t status = walkHighlightingNumber(io, item.operatorCode))
-        return status;
-    if constexpr (!Io::record) {
-        for (HighlightingValue* value : values) {
-            if (!value)
-                return ReportError(Status::NotSupported);
-            if (uint32_t status = value->storeLegacy(io.archive))
-                return status;
-        }
-    }
-    if (uint32_t status = walkHighlightingLook(io, item))
-        return status;
-    if (uint32_t status = walkHighlightingNumber(io, item.fontStyle))
-        return status;
-    if constexpr (Io::record) {
-        for (HighlightingValue* value : values) {
-            if (!value)
-                return ReportError(Status::NotSupported);
-            if (uint32_t status = value->storeRecord(io.archive))
-                return status;
-        }
-    }
-    return 0;
-}
-
 uint32_t HighlightingItem::storeBody(CSRecordArchive& archive) const
 {
     if (uint32_t status = archive.beginRecord(BodyRecordTag, RecordFormat::Version, HighlightingItemLengthSize))
@@ -266,58 +236,6 @@ uint32_t HighlightingItem::storeLegacyBody(CSArchive& archive) const
     LegacyFieldWriter io{archive};
     HighlightingValue* const values[2] = {m_firstValue, m_secondValue};
     return walkHighlightingBody(io, *this, values);
-}
-
-// A value record at the current position. A record of another tag stands
-// where a value of a kind outside the table would: it is refused, as the
-// writer refuses such a kind, so that neither it nor the values after it
-// are passed over or read as another.
-uint32_t loadHighlightingValueRecord(CSRecordArchive& archive, HighlightingValue*& value)
-{
-    value = nullptr;
-    uint16_t tag = 0;
-    uint16_t version = 0;
-    uint32_t length = 0;
-    if (uint32_t status = archive.readRecordHeader(tag, version, length))
-        return status;
-    if (tag == RecordFormat::StopTag)
-        return ReportError(Status::TslvRecordNotFound);
-    if (!isHighlightingValueTag(tag))
-        return ReportError(Status::NotSupported);
-    if (version > RecordFormat::Version)
-        return ReportError(Status::BadVersion);
-    std::unique_ptr<HighlightingValue> made;
-    if (uint32_t status = makeHighlightingValueOfCode(tag, made))
-        return status;
-    uint16_t openingVersion = RecordFormat::Version;
-    uint32_t openingLength = 0;
-    if (uint32_t status = archive.findRecord(HighlightingValue::OpeningRecordTag, openingVersion,
-            RecordFormat::StopTag, openingLength))
-        return status;
-    if (uint32_t status = archive.endRecordRead())
-        return status;
-    if (uint32_t status = made->loadRecord(archive))
-        return status;
-    if (uint32_t status = archive.endRecordRead())
-        return status;
-    value = made.release();
-    return 0;
-}
-
-// A legacy value: its class code, then the payload.
-uint32_t loadHighlightingValueLegacy(CSArchive& archive, HighlightingValue*& value)
-{
-    value = nullptr;
-    uint16_t code = 0;
-    if (uint32_t status = archive.readWordSafe(code))
-        return status;
-    std::unique_ptr<HighlightingValue> made;
-    if (uint32_t status = makeHighlightingValueOfCode(code, made))
-        return status;
-    if (uint32_t status = made->loadLegacy(archive))
-        return status;
-    value = made.release();
-    return 0;
 }
 
 uint32_t HighlightingItem::readBody(CSRecordArchive& archive)
@@ -504,7 +422,7 @@ uint32_t CurrentFieldHighlightingItem::storeRecord(CSRecordArchive& archive) con
     if (uint32_t status = walkHighlightingNumber(io, operatorCode))
         return status;
     for (const HighlightingValue* value : {getFirstValue(), getSecondValue()}) {
-        if (uint32_t status = io.field(highlightingDecimalText(highlightingNumberOf(value))))
+        if (uint32_t status = io.field(highlightingDecimalText(GetHighlightingNumber(value))))
             return status;
     }
     if (uint32_t status = walkHighlightingLook(io, *this))

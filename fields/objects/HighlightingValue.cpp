@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -70,12 +71,26 @@ CString highlightingDisplayText(int32_t valueType, const void* raw, const Highli
     return value.getFormulaText();
 }
 
-double highlightingNumberOf(const HighlightingValue& value)
+bool isHighlightingValueTag(uint16_t tag)
 {
-    if (const auto* number = dynamic_cast<const HighlightingNumberValue*>(&value))
-        return number->number;
-    const auto* amount = dynamic_cast<const HighlightingCurrencyValue*>(&value);
-    return amount ? amount->number : 0;
+    return tag >= HighlightingValue::StringTag && tag <= HighlightingValue::BooleanTag;
+}
+
+// A new, empty value of the class a code names; none (14596, or 14594 when
+// memory runs out) for a code outside the table.
+uint32_t makeHighlightingValueOfCode(uint16_t code, std::unique_ptr<HighlightingValue>& value)
+{
+    switch (code) {
+    case HighlightingValue::StringTag: value.reset(new (std::nothrow) HighlightingStringValue); break;
+    case HighlightingValue::CurrencyTag: value.reset(new (std::nothrow) HighlightingCurrencyValue); break;
+    case HighlightingValue::NumberTag: value.reset(new (std::nothrow) HighlightingNumberValue); break;
+    case HighlightingValue::DateTag: value.reset(new (std::nothrow) HighlightingDateValue); break;
+    case HighlightingValue::DateTimeTag: value.reset(new (std::nothrow) HighlightingDateTimeValue); break;
+    case HighlightingValue::TimeTag: value.reset(new (std::nothrow) HighlightingTimeValue); break;
+    case HighlightingValue::BooleanTag: value.reset(new (std::nothrow) HighlightingBooleanValue); break;
+    default: return ReportError(Status::NotSupported);
+    }
+    return value ? 0 : ReportError(Status::MemoryFull);
 }
 
 } // namespace
@@ -186,8 +201,8 @@ bool HighlightingValue::isLessThan(const CSSortableObject* other) const
     // Numbers and amounts order against each other by their numbers; a value
     // of another class has no order against this one.
     if (value->getClassCode() != getClassCode() && isNumeric() && value->isNumeric()) {
-        const HighlightingCurrencyValue asAmount(highlightingNumberOf(*value));
-        return HighlightingCurrencyValue(highlightingNumberOf(*this)).isLessThan(asAmount);
+        const HighlightingCurrencyValue asAmount(GetHighlightingNumber(value));
+        return HighlightingCurrencyValue(GetHighlightingNumber(this)).isLessThan(asAmount);
     }
     if (value->getClassCode() != getClassCode())
         return false;
@@ -309,7 +324,70 @@ CString HighlightingTimeValue::getFormulaText() const
     return CString::FromUtf8("Time (" + highlightingTimeArguments(time, false) + ")");
 }
 
+// ---- reading ----
+
+// A value record at the current position. A record of another tag stands
+// where a value of a kind outside the table would: it is refused, as the
+// writer refuses such a kind, so that neither it nor the values after it
+// are passed over or read as another.
+uint32_t loadHighlightingValueRecord(CSRecordArchive& archive, HighlightingValue*& value)
+{
+    value = nullptr;
+    uint16_t tag = 0;
+    uint16_t version = 0;
+    uint32_t length = 0;
+    if (uint32_t status = archive.readRecordHeader(tag, version, length))
+        return status;
+    if (tag == RecordFormat::StopTag)
+        return ReportError(Status::TslvRecordNotFound);
+    if (!isHighlightingValueTag(tag))
+        return ReportError(Status::NotSupported);
+    if (version > RecordFormat::Version)
+        return ReportError(Status::BadVersion);
+    std::unique_ptr<HighlightingValue> made;
+    if (uint32_t status = makeHighlightingValueOfCode(tag, made))
+        return status;
+    uint16_t openingVersion = RecordFormat::Version;
+    uint32_t openingLength = 0;
+    if (uint32_t status = archive.findRecord(HighlightingValue::OpeningRecordTag, openingVersion,
+            RecordFormat::StopTag, openingLength))
+        return status;
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    if (uint32_t status = made->loadRecord(archive))
+        return status;
+    if (uint32_t status = archive.endRecordRead())
+        return status;
+    value = made.release();
+    return 0;
+}
+
+// A legacy value: its class code, then the payload.
+uint32_t loadHighlightingValueLegacy(CSArchive& archive, HighlightingValue*& value)
+{
+    value = nullptr;
+    uint16_t code = 0;
+    if (uint32_t status = archive.readWordSafe(code))
+        return status;
+    std::unique_ptr<HighlightingValue> made;
+    if (uint32_t status = makeHighlightingValueOfCode(code, made))
+        return status;
+    if (uint32_t status = made->loadLegacy(archive))
+        return status;
+    value = made.release();
+    return 0;
+}
+
 // ---- making and converting ----
+
+double GetHighlightingNumber(const HighlightingValue* value)
+{
+    if (const auto* number = dynamic_cast<const HighlightingNumberValue*>(value))
+        return number->number;
+    const auto* amount = dynamic_cast<const HighlightingCurrencyValue*>(value);
+    return amount ? amount->number : 0;
+}
+
 
 HighlightingValue* createHighlightingValue(int32_t valueType, const void* rawValue, bool caseSensitive,
     bool rawIsScaled)

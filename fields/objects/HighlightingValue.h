@@ -292,6 +292,10 @@ HighlightingValue* MakeHighlightingText(const CString& text);
 [[nodiscard]] uint32_t loadHighlightingValueRecord(CSRecordArchive& archive, HighlightingValue*& value);
 [[nodiscard]] uint32_t loadHighlightingValueLegacy(CSArchive& archive, HighlightingValue*& value);
 
+// The scaled number (the amount times 100) of a number or currency value; 0
+// for any other value and for none.
+double GetHighlightingNumber(const HighlightingValue* value);
+
 // `value` (replaced in place) converted to `valueType`: unchanged when it
 // has that type; false when it does not accept the type, for 8 or a negative
 // type, or when memory runs out. Numbers and currency cross between the
