@@ -1,6 +1,6 @@
 #include "engines/chartengine/CEDraw.h"
 
-#include <cairo.h>
+#include "engines/chartengine/CECairo.h"
 
 #include <cmath>
 #include <string>
@@ -11,9 +11,10 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-void setColour(cairo_t* cr, uint32_t colour)
+void setColour(const CECairo& cc, cairo_t* cr, uint32_t colour)
 {
-    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+    cc.cairo_set_source_rgb(
+        cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
 std::string utf8(const std::u16string& text)
@@ -27,34 +28,36 @@ std::string utf8(const std::u16string& text)
     return out;
 }
 
-void drawText(cairo_t* cr, const DetailNode& box, const std::u16string& text)
+void drawText(const CECairo& cc, cairo_t* cr, const DetailNode& box, const std::u16string& text)
 {
     if (text.empty())
         return;
-    cairo_save(cr);
-    cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_set_font_size(cr, std::max(6.0, (box.bottom - box.top) * 0.6));
+    cc.cairo_save(cr);
+    cc.cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cc.cairo_clip(cr);
+    cc.cairo_set_source_rgb(cr, 0, 0, 0);
+    cc.cairo_set_font_size(cr, std::max(6.0, (box.bottom - box.top) * 0.6));
     const std::string line = utf8(text);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, line.c_str(), &extents);
-    cairo_move_to(cr, (box.left + box.right - extents.width) / 2, box.bottom - (box.bottom - box.top) * 0.25);
-    cairo_show_text(cr, line.c_str());
-    cairo_restore(cr);
+    cc.cairo_text_extents(cr, line.c_str(), &extents);
+    cc.cairo_move_to(cr, (box.left + box.right - extents.width) / 2, box.bottom - (box.bottom - box.top) * 0.25);
+    cc.cairo_show_text(cr, line.c_str());
+    cc.cairo_restore(cr);
 }
 
-void drawLegend(cairo_t* cr, const CEGraph& graph, const DetailNode& box, bool byGroup, int32_t count)
+void drawLegend(const CECairo& cc, cairo_t* cr, const CEGraph& graph, const DetailNode& box, bool byGroup,
+    int32_t count)
 {
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-    cairo_set_line_width(cr, 1.0);
-    cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
-    cairo_stroke(cr);
+    cc.cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
+    cc.cairo_set_line_width(cr, 1.0);
+    cc.cairo_rectangle(cr, box.left + 0.5, box.top + 0.5, box.right - box.left - 1, box.bottom - box.top - 1);
+    cc.cairo_stroke(cr);
     const double step = std::min(14.0, (box.bottom - box.top - 4) / std::max(count, 1));
     for (int32_t i = 0; i < count && step >= 2; ++i) {
-        setColour(cr, byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
-        cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
-        cairo_fill(cr);
+        setColour(cc, cr,
+            byGroup ? graph.elementColour(objects::Riser, 0, i) : graph.elementColour(objects::Riser, i, 0));
+        cc.cairo_rectangle(cr, box.left + 3, box.top + 3 + i * step, step * 0.7, step * 0.7);
+        cc.cairo_fill(cr);
     }
 }
 
@@ -62,7 +65,11 @@ void drawLegend(cairo_t* cr, const CEGraph& graph, const DetailNode& box, bool b
 
 void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
 {
-    cairo_save(cr);
+    const CECairo* cairo = EngineCairo();
+    if (!cairo || !cr)
+        return;
+    const CECairo& cc = *cairo;
+    cc.cairo_save(cr);
     const bool pie = graph.majorType() == 4;
     int32_t lastSeries = -1, lastGroup = -1;
     for (const DetailNode& node : layout.nodes) {
@@ -72,35 +79,36 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
     for (const DetailNode& node : layout.nodes) {
         switch (node.object) {
         case objects::Frame:
-            cairo_set_source_rgb(cr, 1, 1, 1);
-            cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
-            cairo_fill(cr);
+            cc.cairo_set_source_rgb(cr, 1, 1, 1);
+            cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+            cc.cairo_fill(cr);
             if (!pie) {
-                cairo_set_source_rgb(cr, 0, 0, 0);
-                cairo_set_line_width(cr, 1.0);
-                cairo_move_to(cr, layout.plotLeft - 0.5, layout.plotTop);
-                cairo_line_to(cr, layout.plotLeft - 0.5, layout.plotBottom + 0.5);
-                cairo_line_to(cr, layout.plotRight, layout.plotBottom + 0.5);
-                cairo_stroke(cr);
+                cc.cairo_set_source_rgb(cr, 0, 0, 0);
+                cc.cairo_set_line_width(cr, 1.0);
+                cc.cairo_move_to(cr, layout.plotLeft - 0.5, layout.plotTop);
+                cc.cairo_line_to(cr, layout.plotLeft - 0.5, layout.plotBottom + 0.5);
+                cc.cairo_line_to(cr, layout.plotRight, layout.plotBottom + 0.5);
+                cc.cairo_stroke(cr);
             }
             break;
         case objects::Title:
-            drawText(cr, node, graph.title(TitleKind::Title));
+            drawText(cc, cr, node, graph.title(TitleKind::Title));
             break;
         case objects::Legend:
-            drawLegend(cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
+            drawLegend(cc, cr, graph, node, pie || graph.graphWord(attr::ColourBy) == 2,
                 pie ? lastGroup + 1 : lastSeries + 1);
             break;
         case objects::Riser:
-            setColour(cr, graph.elementColour(node.object, node.series, node.group));
+            setColour(cc, cr, graph.elementColour(node.object, node.series, node.group));
             if (node.shape == NodeShape::Slice) {
-                cairo_move_to(cr, node.centreX, node.centreY);
-                cairo_arc(cr, node.centreX, node.centreY, node.radius, node.startAngle - Pi / 2, node.endAngle - Pi / 2);
-                cairo_close_path(cr);
+                cc.cairo_move_to(cr, node.centreX, node.centreY);
+                cc.cairo_arc(
+                    cr, node.centreX, node.centreY, node.radius, node.startAngle - Pi / 2, node.endAngle - Pi / 2);
+                cc.cairo_close_path(cr);
             } else {
-                cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+                cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
             }
-            cairo_fill(cr);
+            cc.cairo_fill(cr);
             break;
         default:
             break;
@@ -113,44 +121,48 @@ void DrawGraph(cairo_t* cr, const CEGraph& graph, const GraphLayout& layout)
             if (node.object != objects::Marker || node.series != series)
                 continue;
             if (!started) {
-                cairo_move_to(cr, node.probeX, node.probeY);
+                cc.cairo_move_to(cr, node.probeX, node.probeY);
                 started = true;
             } else {
-                cairo_line_to(cr, node.probeX, node.probeY);
+                cc.cairo_line_to(cr, node.probeX, node.probeY);
             }
         }
         if (started) {
-            setColour(cr, graph.elementColour(objects::Marker, series, NoIndex));
-            cairo_set_line_width(cr, 2.0);
-            cairo_stroke(cr);
+            setColour(cc, cr, graph.elementColour(objects::Marker, series, NoIndex));
+            cc.cairo_set_line_width(cr, 2.0);
+            cc.cairo_stroke(cr);
         }
     }
     for (const DetailNode& node : layout.nodes) {
         if (node.object != objects::Marker)
             continue;
-        setColour(cr, graph.elementColour(node.object, node.series, node.group));
-        cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
-        cairo_fill(cr);
+        setColour(cc, cr, graph.elementColour(node.object, node.series, node.group));
+        cc.cairo_rectangle(cr, node.left, node.top, node.right - node.left, node.bottom - node.top);
+        cc.cairo_fill(cr);
     }
-    cairo_restore(cr);
+    cc.cairo_restore(cr);
 }
 
 bool DrawGraphToPng(const CEGraph& graph, int32_t width, int32_t height, const std::string& path)
 {
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
         return false;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+    const CECairo* cairo = EngineCairo();
+    if (!cairo)
+        return false;
+    const CECairo& cc = *cairo;
+    cairo_surface_t* surface = cc.cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cc.cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cc.cairo_surface_destroy(surface);
         return false;
     }
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_t* cr = cc.cairo_create(surface);
+    cc.cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     const GraphLayout layout = LayoutGraph(graph, ChartRect{0, 0, width, height});
     DrawGraph(cr, graph, layout);
-    cairo_destroy(cr);
-    const bool written = cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
+    cc.cairo_destroy(cr);
+    const bool written = cc.cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cc.cairo_surface_destroy(surface);
     return written;
 }
 

@@ -2,10 +2,9 @@
 // each taking and returning ChartWords. Handles are the engine's own objects;
 // a handle the engine did not hand out (or has freed) is refused. No C++
 // exception leaves an export: each one ends in its failure result.
+#include "engines/chartengine/CECairo.h"
 #include "engines/chartengine/CEDraw.h"
 #include "engines/chartengine/CEGraphFile.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <array>
@@ -851,16 +850,21 @@ bool calcHandles(DrawEnvironment& environment, SelectionItem& item)
 // that overlap are inverted once: drawn twice, the port is as it was.
 void drawXor(cairo_t* port, const SelectionItem& item)
 {
+    const CECairo* cairo = EngineCairo();
+    if (!cairo)
+        return;
+    const CECairo& cc = *cairo;
     const HandlePoints points = handlePoints(item.bounds);
-    cairo_save(port);
-    cairo_set_operator(port, CAIRO_OPERATOR_DIFFERENCE);
-    cairo_set_source_rgb(port, 1, 1, 1);
-    cairo_set_antialias(port, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(port, CAIRO_FILL_RULE_WINDING);
+    cc.cairo_save(port);
+    cc.cairo_set_operator(port, CAIRO_OPERATOR_DIFFERENCE);
+    cc.cairo_set_source_rgb(port, 1, 1, 1);
+    cc.cairo_set_antialias(port, CAIRO_ANTIALIAS_NONE);
+    cc.cairo_set_fill_rule(port, CAIRO_FILL_RULE_WINDING);
     for (const auto& point : points)
-        cairo_rectangle(port, point[0] - HandleHalf, point[1] - HandleHalf, 2 * HandleHalf + 1, 2 * HandleHalf + 1);
-    cairo_fill(port);
-    cairo_restore(port);
+        cc.cairo_rectangle(
+            port, point[0] - HandleHalf, point[1] - HandleHalf, 2 * HandleHalf + 1, 2 * HandleHalf + 1);
+    cc.cairo_fill(port);
+    cc.cairo_restore(port);
 }
 
 } // namespace
