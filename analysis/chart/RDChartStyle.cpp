@@ -193,10 +193,9 @@ void RDChartStyle::release()
 
 int32_t RDChartStyle::screenResolution()
 {
-    HDC screen = GetDC(nullptr);
-    const int32_t resolution = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    // Asked without a display context: every style read makes its default
+    // fonts, and a context would open cairo for a report only listed.
+    const auto resolution = static_cast<int32_t>(GetDpiForSystem());
     return resolution > 0 ? resolution : 96;
 }
 

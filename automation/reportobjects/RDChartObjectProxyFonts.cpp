@@ -37,16 +37,10 @@ constexpr int32_t chartFontTwipsPerInch = 1440;
 // The screen's logical pixels per inch, across and down.
 POINT chartScreenPixelsPerInch()
 {
-    POINT resolution{96, 96};
-    HDC screen = GetDC(nullptr);
-    if (!screen)
-        return resolution;
-    if (const int across = GetDeviceCaps(screen, LOGPIXELSX); across > 0)
-        resolution.x = across;
-    if (const int down = GetDeviceCaps(screen, LOGPIXELSY); down > 0)
-        resolution.y = down;
-    ReleaseDC(nullptr, screen);
-    return resolution;
+    // The display's resolution is the same across and down; asked without a
+    // display context, which would open cairo for a font's size.
+    const auto pixels = static_cast<LONG>(GetDpiForSystem());
+    return pixels > 0 ? POINT{pixels, pixels} : POINT{96, 96};
 }
 
 // The main report's font manager: the fonts are shared by its subreports.

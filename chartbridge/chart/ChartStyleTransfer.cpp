@@ -24,10 +24,7 @@ struct Pair {
 
 int32_t screenPixelsPerInch()
 {
-    HDC screen = GetDC(nullptr);
-    int32_t pixels = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen)
-        ReleaseDC(nullptr, screen);
+    const auto pixels = static_cast<int32_t>(GetDpiForSystem());
     return pixels > 0 ? pixels : 96;
 }
 

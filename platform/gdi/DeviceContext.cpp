@@ -538,6 +538,11 @@ void SetDisplayGeometry(int32_t width, int32_t height, int32_t pixelsPerInch)
     display() = {width, height, pixelsPerInch};
 }
 
+UINT GetDpiForSystem()
+{
+    return static_cast<UINT>(display().dpi);
+}
+
 int32_t SaveDC(HDC handle)
 {
     DeviceContext* dc = FindDC(handle);

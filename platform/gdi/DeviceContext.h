@@ -27,6 +27,10 @@ HDC ResetDCW(HDC dc, const DEVMODEW* devmode);
 // The display's geometry for contexts created from now on (1920 x 1080 at 96
 // pixels per inch unless a host sets another).
 void SetDisplayGeometry(int32_t width, int32_t height, int32_t pixelsPerInch);
+// The display's pixels per inch, as a display context's LOGPIXELSX and
+// LOGPIXELSY give them, without making a context: a context opens cairo,
+// which a caller that only scales by the resolution does not need.
+UINT GetDpiForSystem();
 
 // Saved states are numbered from 1; RestoreDC takes that number, or a
 // negative count of states back from the latest.

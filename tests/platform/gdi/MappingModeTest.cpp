@@ -143,6 +143,24 @@ TEST_F(MappingModeTest, DisplayCapabilitiesDescribeTheScreen)
     EXPECT_TRUE(GetDeviceCaps(dc, RASTERCAPS) & RC_STRETCHDIB);
 }
 
+// The resolution asked without a context is the one a display context made
+// at the same time reports, whatever geometry the host set.
+TEST_F(MappingModeTest, SystemResolutionIsTheDisplayContextsOne)
+{
+    EXPECT_EQ(GetDpiForSystem(), 96u);
+    SetDisplayGeometry(1280, 720, 144);
+    HDC later = GetDC(nullptr);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(GetDpiForSystem(), 144u);
+    EXPECT_EQ(GetDeviceCaps(later, LOGPIXELSX), 144);
+    EXPECT_EQ(GetDeviceCaps(later, LOGPIXELSY), 144);
+    ReleaseDC(nullptr, later);
+    // A geometry refused leaves the resolution as it was.
+    SetDisplayGeometry(1280, 720, 0);
+    EXPECT_EQ(GetDpiForSystem(), 144u);
+    SetDisplayGeometry(1920, 1080, 96);
+}
+
 TEST_F(MappingModeTest, CallsOnDeletedContextsFail)
 {
     HDC gone = CreateICW(u"DISPLAY", nullptr, nullptr, nullptr);

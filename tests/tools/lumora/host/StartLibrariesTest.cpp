@@ -97,6 +97,35 @@ TEST_F(StartLibrariesTest, InfoOfABlankReportLoadsNoLibraryItDoesNotUse)
     expectNoneLoaded(trace);
 }
 
+// A report's chart is read through the chart engine, which opens cairo only
+// when it draws a graph, and its style asks the display's resolution without
+// a display context: describing the report maps the engine and none of the
+// drawing libraries.
+TEST_F(StartLibrariesTest, InfoOfAReportWithAChartLoadsTheChartEngineButNoDrawingLibrary)
+{
+    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+    ASSERT_NE(sample, nullptr);
+    const std::filesystem::path report = m_folder.path() / "orders.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    const std::string trace = loaderTrace("info " + storagetest::Quoted(report.string()));
+    EXPECT_NE(trace.find("Graph1, in section 1, Bar (type 0, subtype 0)"), std::string::npos) << trace;
+    EXPECT_TRUE(mapsFileStartingWith(trace, "chartengine.so")) << trace;
+    expectNoneLoaded(trace);
+}
+
+TEST_F(StartLibrariesTest, DrawingAGraphOpensCairoThen)
+{
+    const std::filesystem::path graph = m_folder.path() / "graph";
+    const std::filesystem::path picture = m_folder.path() / "graph.png";
+    const std::string made = loaderTrace("chart new " + storagetest::Quoted(graph.string()) + " '10,40;30,20'");
+    EXPECT_FALSE(mapsFileStartingWith(made, "libcairo.so")) << made;
+    const std::string drawn =
+        loaderTrace("chart draw " + storagetest::Quoted(graph.string()) + " " + storagetest::Quoted(picture.string()));
+    EXPECT_TRUE(mapsFileStartingWith(drawn, "libcairo.so")) << drawn;
+    ASSERT_TRUE(std::filesystem::exists(picture));
+    EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
 // What a start leaves unloaded is opened where a command first needs it.
 TEST_F(StartLibrariesTest, AFormulaCallingALibraryFunctionLoadsTheManagerAndItsLibrariesThen)
 {
