@@ -25,6 +25,14 @@ uint32_t ExportKindOfEntry(RXExportFormatDLL& library, const ExportListEntry& en
         LibraryStem(library.getPath()), entry.index);
 }
 
+uint16_t PrinterUseOfEntry(RXExportFormatDLL& library, const ExportListEntry& entry)
+{
+    const exportlibs::RecordView record(exportlibs::ResolveBlock(entry.table, entry.handle));
+    if ((library.getVersion() & 0xFFFF) < 0x800 || !record.valid())
+        return 0;
+    return static_cast<uint16_t>(record.u(XR_FormatEntry_printerUse, 2));
+}
+
 std::unique_ptr<RFExportRouter> MakeExportJob(ExportEntryArguments& arguments, ExportJobReport& report,
     ExportReportTable& table, uint32_t& status)
 {
@@ -43,6 +51,8 @@ std::unique_ptr<RFExportRouter> MakeExportJob(ExportEntryArguments& arguments, E
         }
         // The report as the library's version sees it.
         context->libraryVersion = static_cast<uint16_t>(arguments.formatLibrary->getVersion() & 0xFFFF);
+        context->printerUnused =
+            (PrinterUseOfEntry(*arguments.formatLibrary, *arguments.formatEntry) & XR_PRINTER_UNUSED) != 0;
         const std::u16string stem = std::filesystem::path(report.reportName).stem().u16string();
         const uint32_t published = PublishExportReportTable(table, report.document, CString(stem.c_str()), *context);
         if (published) {

@@ -40,6 +40,9 @@ bool IsPageExportKind(uint32_t kind);
 // The kind of the job of `entry` in `library`, as CreateExportRouter
 // decides it.
 uint32_t ExportKindOfEntry(RXExportFormatDLL& library, const ExportListEntry& entry);
+// The entry's XR_PRINTER_* flags, as CreateExportRouter reads them (0 for a
+// library before version 8 or an entry too short to hold them).
+uint16_t PrinterUseOfEntry(RXExportFormatDLL& library, const ExportListEntry& entry);
 
 // The router of a job over `report` with the libraries, entries and
 // option blocks of `arguments` (whose report fields are filled here). For a

@@ -491,6 +491,7 @@ std::unique_ptr<RFExportRouter> CreateExportRouter(const ExportEntryArguments& a
     if (version >= 0x800 && entry.valid()) {
         router->pageExportFlags = entry.u(XR_FormatEntry_pageExportFlags, 4);
         router->encapsulationWord = static_cast<uint16_t>(entry.u(XR_FormatEntry_encapsulation, 2));
+        router->printerUse = static_cast<uint16_t>(entry.u(XR_FormatEntry_printerUse, 2));
     }
     int32_t result = arguments.formatLibrary->initExportFormat(arguments.parentWindow, arguments.reportTable,
         arguments.reportRecord, arguments.formatEntry->index, arguments.formatOptions, &router->formatInstance,

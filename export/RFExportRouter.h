@@ -113,6 +113,8 @@ public:
     // encapsulation word (offset 26).
     uint32_t pageExportFlags = 0;
     uint16_t encapsulationWord = 0;
+    // The entry's printer-use flags (offset 20, XR_PRINTER_*).
+    uint16_t printerUse = 0;
     // The data source whose records the job exports, and the window of
     // them a drill-down view exports (handed to its supervisor when made).
     DSDataSource* exportDataSource = nullptr;

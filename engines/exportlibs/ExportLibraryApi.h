@@ -66,7 +66,8 @@ typedef struct XRBytes {
     F(FormatList, entries, 4, 4)
 #define XR_FORMAT_LIST_SIZE 8
 
-// Format entry; a shorter entry's missing fields read as 0.
+// Format entry; a shorter entry's missing fields read as 0. printerUse
+// holds the XR_PRINTER_* flags of what the format does without.
 #define XR_FORMAT_ENTRY_FIELDS(F) \
     F(FormatEntry, size, 0, 2) \
     F(FormatEntry, name, 2, 4) \
@@ -75,9 +76,19 @@ typedef struct XRBytes {
     F(FormatEntry, unused12, 12, 2) \
     F(FormatEntry, exportKind, 14, 2) \
     F(FormatEntry, pageExportFlags, 16, 4) \
-    F(FormatEntry, unused20, 20, 6) \
+    F(FormatEntry, printerUse, 20, 2) \
+    F(FormatEntry, unused22, 22, 4) \
     F(FormatEntry, encapsulation, 26, 2)
 #define XR_FORMAT_ENTRY_SIZE 28
+
+// A record format that neither measures nor draws (values, not pages): its
+// job then has no printer device (the callback record's device is 0), its
+// report record no printer names or settings and no margins from the
+// printer (a margin the report leaves to the printer reads as the default
+// one), and its font records no realised cell height (height 0), so that
+// the engine neither reaches the print system nor realises the report's
+// fonts for it. Without the flag (every older library) all are filled.
+#define XR_PRINTER_UNUSED 1
 
 #define XR_DESTINATION_LIST_FIELDS(F) \
     F(DestinationList, size, 0, 2) \

@@ -41,8 +41,8 @@ public:
     }
 
     // The format list, built at the first call, and its table; 0 without
-    // a place for the table.
-    uint32_t formatList(const char16_t* name, uint32_t exportKind, const XRObjectTable** table)
+    // a place for the table. `printerUse` is the entry's XR_PRINTER_* flags.
+    uint32_t formatList(const char16_t* name, uint32_t exportKind, const XRObjectTable** table, uint32_t printerUse = 0)
     {
         if (!table)
             return 0;
@@ -52,6 +52,7 @@ public:
             m_formats.set(entry, XR_FormatEntry_name, 4, m_formats.addWideString(name));
             m_formats.set(entry, XR_FormatEntry_formatIndex, 4, LibraryFormatIndex);
             m_formats.set(entry, XR_FormatEntry_exportKind, 2, exportKind);
+            m_formats.set(entry, XR_FormatEntry_printerUse, 2, printerUse);
             const uint32_t array = m_formats.addHandleArray({entry});
             m_formatList = m_formats.addRecord(XR_FORMAT_LIST_SIZE);
             m_formats.set(m_formatList, XR_FormatList_count, 2, 1);

@@ -40,7 +40,7 @@ uint32_t share(ExportFontRecord*& out, const FontSource& source, const RDReportO
         return XR_BAD_ARGUMENT;
     try {
         auto record = std::make_unique<ExportFontRecord>();
-        record->setFont(source.font);
+        record->setFont(source.font, !context.printerUnused);
         record->object = object;
         record->element = element;
         record->set(XR_Font_colour, 4, source.format ? source.format->getColour() : source.colour);
@@ -76,12 +76,14 @@ FontSource defaultTextSource(const RDReportObject* object)
 
 ExportFontRecord::ExportFontRecord() : ExportSharedRecord(XR_FONT_SIZE) {}
 
-void ExportFontRecord::setFont(const LogicalFont* made)
+void ExportFontRecord::setFont(const LogicalFont* made, bool realisedHeight)
 {
     font = made;
     LOGFONTW logFont{};
-    if (made)
+    if (made && realisedHeight)
         made->getLogFont(logFont, false);
+    else if (made)
+        made->getRequestedLogFont(logFont);
     set(XR_Font_height, 4, static_cast<uint32_t>(logFont.lfHeight));
     set(XR_Font_width, 4, 0);
     set(XR_Font_escapement, 4, 0);

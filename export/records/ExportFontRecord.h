@@ -13,8 +13,10 @@ class RDReportObject;
 class ExportFontRecord : public ExportSharedRecord {
 public:
     ExportFontRecord();
-    // Writes the font's logical font and its size.
-    void setFont(const LogicalFont* made);
+    // Writes the font's logical font and its size; the height is the realised
+    // cell height, or 0 without `realisedHeight` (the font is then not
+    // realised).
+    void setFont(const LogicalFont* made, bool realisedHeight = true);
 
     const LogicalFont* font = nullptr;
     const RDReportObject* object = nullptr;

@@ -80,6 +80,10 @@ struct ExportRecordContext {
     uint16_t sortFlag = 0;
     // Records carry their XML tag records.
     uint16_t extendedDefinition = 0;
+    // The format neither measures nor draws (XR_PRINTER_UNUSED): the report
+    // record leaves the printer out and font records their realised height,
+    // so that neither the print system nor the fonts are set up for it.
+    bool printerUnused = false;
 };
 
 // The listed record that `candidate` is the same as, with one more use

@@ -223,7 +223,12 @@ uint32_t fillReport(ExportRecord& record, const RDReportDocument& document, RDRe
         return XR_NO_MEMORY;
     std::array<int32_t, 4> margins{};
     margins.fill(RDReportDefinition::NotSet);
-    definition.getPageMargins(margins);
+    // A format that does without the printer takes the report's own margins:
+    // those left to the printer would ask the print system.
+    if (context.printerUnused)
+        margins = std::as_const(definition).getPageMargins();
+    else
+        definition.getPageMargins(margins);
     for (int32_t& margin : margins) {
         if (margin == 0 || margin == RDReportDefinition::NotSet)
             margin = DefaultMargin;
@@ -388,7 +393,7 @@ uint32_t CreateReportRecord(std::unique_ptr<ExportRecord>& out, const RDReportDo
         if (record->setText(XR_ExportReportRecord_name, name) != Status::Ok || tempFolderField(*record) != Status::Ok
             || record->setText(XR_ExportReportRecord_path, document->GetPathName()) != Status::Ok
             || record->setText(XR_ExportReportRecord_comments, comments) != Status::Ok
-            || printerFields(*record, *definition) != Status::Ok)
+            || (!context.printerUnused && printerFields(*record, *definition) != Status::Ok))
             return XR_NO_MEMORY;
         if (const uint32_t status = fillReport(*record, *document, *definition, false, context))
             return status;

@@ -205,12 +205,16 @@ uint32_t RFExportSupervisor::startJob()
 {
     // A start tried again after a failure makes its context and record anew.
     releaseJob();
-    RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
-    Printer* printer = definition ? definition->getPrinter() : nullptr;
-    CDC dc;
-    if (!printer || !printer->createTwipsIC(dc))
-        return libraryFailure(Status::MemoryFull);
-    printerDC = dc.Detach();
+    // A format that neither measures nor draws gets no device: making one
+    // would reach the print system for nothing.
+    if (!router || !(router->printerUse & XR_PRINTER_UNUSED)) {
+        RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+        Printer* printer = definition ? definition->getPrinter() : nullptr;
+        CDC dc;
+        if (!printer || !printer->createTwipsIC(dc))
+            return libraryFailure(Status::MemoryFull);
+        printerDC = dc.Detach();
+    }
     if (CreateExportCallbackRecord(callbackRecord, m_callbackTable, *this, printerDC ? 1 : 0) != Status::Ok)
         return libraryFailure(Status::MemoryFull);
     if (recordPositionRecord)

@@ -94,8 +94,19 @@ void LogicalFont::freeScriptCaches()
 
 void LogicalFont::getLogFont(LOGFONTW& logFont, bool useActualFace) const
 {
+    const int32_t height = getHeight();
+    getRequestedLogFont(logFont);
+    logFont.lfHeight = height;
+    if (useActualFace) {
+        // Units past the terminator stay 0, as readers copy the whole field.
+        std::fill(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), WCHAR{0});
+        copyFaceName(logFont.lfFaceName, getActualFaceName());
+    }
+}
+
+void LogicalFont::getRequestedLogFont(LOGFONTW& logFont) const
+{
     logFont = LOGFONTW{};
-    logFont.lfHeight = getHeight();
     logFont.lfWeight = m_weight;
     logFont.lfItalic = static_cast<BYTE>(m_italic);
     logFont.lfUnderline = static_cast<BYTE>(m_underline);
@@ -103,7 +114,7 @@ void LogicalFont::getLogFont(LOGFONTW& logFont, bool useActualFace) const
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfQuality = PROOF_QUALITY;
     logFont.lfPitchAndFamily = static_cast<BYTE>(m_face ? m_face->getPitchAndFamily() : 0);
-    copyFaceName(logFont.lfFaceName, useActualFace ? getActualFaceName() : (m_face ? m_face->getName() : CString()));
+    copyFaceName(logFont.lfFaceName, m_face ? m_face->getName() : CString());
 }
 
 bool LogicalFont::realize(CSPort& port)

@@ -94,6 +94,9 @@ public:
     // The font as a LOGFONT in twips: lfHeight the cell height metric, the
     // face (at most 31 characters) the actual one when asked for.
     void getLogFont(LOGFONTW& logFont, bool useActualFace) const;
+    // The same without realising the font: lfHeight 0 and the face's own
+    // name, for a reader that needs no metric.
+    void getRequestedLogFont(LOGFONTW& logFont) const;
     // Measures the font on the port's context and makes the device font
     // from what the device chose; a port that has this font selected gives
     // it up first. The font no longer waits to be realised. False when the

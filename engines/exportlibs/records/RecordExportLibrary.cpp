@@ -534,7 +534,9 @@ bool JobServices::position(uint32_t handle, Position& out) const
 uint32_t GetExportFormats(const RecordLibraryDescription& library, const XRObjectTable** table)
 {
     try {
-        return state().formatList(library.formatName, RecordExportKind, table);
+        // The record formats write values: none of them reads a font's
+        // realised height, the printer's settings or its device.
+        return state().formatList(library.formatName, RecordExportKind, table, XR_PRINTER_UNUSED);
     } catch (const std::bad_alloc&) {
         return 0;
     }

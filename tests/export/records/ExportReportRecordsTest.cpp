@@ -168,6 +168,53 @@ TEST_F(ReportRecordsTest, TheMainReportRecordCarriesItsNamesMarginsFormulasSorts
     EXPECT_EQ(linesOf(text, "detail").size(), 1u);
 }
 
+namespace {
+
+// A printer that counts the device contexts made on it.
+class ReportRecordsCountingPrinter : public UnPrinter {
+public:
+    using UnPrinter::UnPrinter;
+    int16_t createDeviceContext(CDC& dc, int16_t forOutput) override
+    {
+        ++contexts;
+        return UnPrinter::createDeviceContext(dc, forOutput);
+    }
+    int contexts = 0;
+};
+
+} // namespace
+
+// A format that neither measures nor draws gets no printer names or
+// settings and, for the margins the report leaves to the printer, the
+// default margin; the printer is not asked for anything.
+TEST_F(ReportRecordsTest, AFormatWithoutPrinterGetsNoPrinterAndTheReportsOwnMargins)
+{
+    const DevModePtr settings = NewPublicDevMode();
+    ASSERT_TRUE(settings);
+    auto printer = std::make_unique<ReportRecordsCountingPrinter>(settings.get());
+    ReportRecordsCountingPrinter* counted = printer.get();
+    m_report.definition->setOwnPrinter(std::move(printer));
+    m_report.definition->setPageMargins({RDReportDefinition::NotSet, 720, 500, RDReportDefinition::NotSet});
+    const int before = counted->contexts;
+    m_context->printerUnused = true;
+    const std::string text = decodedReport();
+    ASSERT_EQ(linesOf(text, "report").size(), 1u) << text;
+    const std::string report = linesOf(text, "report")[0];
+    EXPECT_EQ(valueOf(report, "driver"), "-");
+    EXPECT_TRUE(linesOf(text, "devmode").empty()) << text;
+    EXPECT_EQ(valueOf(report, "left"), "360");
+    EXPECT_EQ(valueOf(report, "top"), "720");
+    EXPECT_EQ(valueOf(report, "right"), "500");
+    EXPECT_EQ(valueOf(report, "bottom"), "360");
+    EXPECT_EQ(counted->contexts, before);
+
+    // Any other format gets the printer as before.
+    m_context = std::make_unique<ExportRecordContext>();
+    const std::string measured = decodedReport();
+    EXPECT_EQ(valueOf(linesOf(measured, "report")[0], "driver"), "'DISPLAY'");
+    EXPECT_EQ(linesOf(measured, "devmode"), (std::vector<std::string>{"devmode bytes=220"})) << measured;
+}
+
 TEST_F(ReportRecordsTest, SharedFieldRecordsAreReleasedWithTheReportRecord)
 {
     RDFieldDefinition* amount = m_report.addDatabaseField(u"orders", u"amount", 7);

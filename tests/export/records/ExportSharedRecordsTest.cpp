@@ -260,6 +260,46 @@ TEST_F(SharedRecordsTest, TheDecoderReadsFontAndFieldObjectRecords)
             + definition);
 }
 
+// A format that neither measures nor draws gets the same font record but
+// for the realised cell height, and its record leaves a waiting font
+// unrealised: the printer and the font catalogue are not set up for it.
+TEST_F(SharedRecordsTest, AFormatWithoutPrinterGetsTheFontUnrealisedAndWithoutItsHeight)
+{
+    LogicalFont* waiting = m_report.definition->getFontManager()->getFontRealizedLater(
+        CString(u"Liberation Sans"), 0x20, 2, 310, 1, 0, 0, 700);
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_TRUE(waiting->isWaitingForRealizing());
+    RDFieldDefinition* field = column(11);
+    auto* object = new RDFieldObject(m_detail, field, 100, 200, nullptr, waiting, 0x0000FF, true);
+    m_detail->addObject(object);
+
+    ExportRecordContext unusedPrinter;
+    unusedPrinter.printerUnused = true;
+    ExportFontRecord* plain = nullptr;
+    ASSERT_EQ(GetObjectFontRecord(plain, object, nullptr, unusedPrinter), Status::Ok);
+    EXPECT_TRUE(waiting->isWaitingForRealizing());
+    EXPECT_EQ(plain->get(XR_Font_height, 4), 0u);
+    const std::vector<uint8_t> unrealised = plain->bytes();
+    ExportSharedRecord::release(plain);
+
+    ExportFontRecord* measured = kept([&] {
+        ExportFontRecord* made = nullptr;
+        EXPECT_EQ(GetObjectFontRecord(made, object, nullptr, context()), Status::Ok);
+        return made;
+    }());
+    ASSERT_NE(measured, nullptr);
+    EXPECT_FALSE(waiting->isWaitingForRealizing());
+    EXPECT_NE(waiting->getHeight(), 0);
+    EXPECT_EQ(measured->get(XR_Font_height, 4), static_cast<uint32_t>(waiting->getHeight()));
+    std::vector<uint8_t> withoutHeight = measured->bytes();
+    ASSERT_EQ(withoutHeight.size(), unrealised.size());
+    std::fill_n(withoutHeight.begin() + XR_Font_height, 4, uint8_t{0});
+    EXPECT_EQ(withoutHeight, unrealised);
+    EXPECT_EQ(measured->get(XR_Font_weight, 4), 700u);
+    EXPECT_EQ(measured->get(XR_Font_italic, 1), 1u);
+    EXPECT_EQ(measured->get(XR_Font_sizeTwips, 4), 310u);
+}
+
 TEST_F(SharedRecordsTest, ATextObjectIsAnUnboundTextOfItsWholeLength)
 {
     auto* text = new RDTextObject(m_detail);

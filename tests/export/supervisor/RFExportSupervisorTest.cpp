@@ -373,6 +373,47 @@ TEST_F(ExportSupervisorTest, AJobStartsOnceRunsItsBodyAndEndsWhenFinished)
     EXPECT_FALSE(m_router.isCancelled()) << "a job that ended is not cancelled";
 }
 
+namespace {
+
+// A printer that counts the device contexts made on it.
+class ExportSupervisorCountingPrinter : public UnPrinter {
+public:
+    int16_t createDeviceContext(CDC& dc, int16_t forOutput) override
+    {
+        ++contexts;
+        return UnPrinter::createDeviceContext(dc, forOutput);
+    }
+    int contexts = 0;
+};
+
+} // namespace
+
+// A format whose entry says it neither measures nor draws starts without a
+// printer context: none is made, and the callback record's device is 0.
+TEST_F(ExportSupervisorTest, AFormatWithoutPrinterStartsItsJobWithoutAPrinterContext)
+{
+    for (const bool unused : {false, true}) {
+        SCOPED_TRACE(unused);
+        auto printer = std::make_unique<ExportSupervisorCountingPrinter>();
+        ExportSupervisorCountingPrinter* counted = printer.get();
+        m_report.definition->setOwnPrinter(std::move(printer));
+        const int before = counted->contexts;
+        m_router.printerUse = unused ? XR_PRINTER_UNUSED : 0;
+        m_library.calls.clear();
+        auto supervisor = make<RecordingSupervisor<RFMainExportSupervisor>>();
+        supervisor->steps = 2;
+        uint16_t done = 7;
+        ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+        ASSERT_NE(m_library.startTable, nullptr);
+        const XRBlock& block = m_library.startTable->blocks[m_library.startRecord - 1];
+        EXPECT_EQ(exportlibs::ReadField(block.bytes, block.size, 6, 4) != 0, !unused);
+        EXPECT_EQ(counted->contexts > before, !unused);
+        EXPECT_EQ(supervisor->printerDC != nullptr, !unused);
+        ASSERT_EQ(supervisor->runJob(0, done, nullptr), Status::Ok);
+        EXPECT_EQ(done, 1);
+    }
+}
+
 TEST_F(ExportSupervisorTest, StartAndEndFailuresAreReportedAsExportFailures)
 {
     struct Case {

@@ -5,11 +5,13 @@
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/TestPaths.h"
 #include "tests/tools/lumora/ProgramOutput.h"
+#include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,35 @@ TEST_F(StartLibrariesTest, DrawingAGraphOpensCairoThen)
     EXPECT_TRUE(mapsFileStartingWith(drawn, "libcairo.so")) << drawn;
     ASSERT_TRUE(std::filesystem::exists(picture));
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
+// A separated-values export neither measures nor draws: it reaches neither
+// the print system nor the font libraries, where a PDF export of the same
+// report asks for its printer's page.
+TEST_F(StartLibrariesTest, ACsvExportLoadsNoPrintingOrFontLibraryWhereAPdfExportAsksThePrinter)
+{
+    InstallSampleDatabaseLayer();
+    SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
+    const SampleReport* sample = FindSampleReport("orders-by-country.rpt");
+    ASSERT_NE(sample, nullptr);
+    const std::filesystem::path report = m_folder.path() / "orders.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    const std::filesystem::path values = m_folder.path() / "orders.csv";
+    const std::string exported = loaderTrace("export " + storagetest::Quoted(report.string()) + " "
+        + storagetest::Quoted(values.string()) + " --format csv");
+    std::ifstream written(values);
+    std::string heading;
+    ASSERT_TRUE(std::getline(written, heading)) << exported;
+    EXPECT_EQ(heading, "orders.order_id,orders.order_date,products.product_name,order_lines.quantity,Amount\r");
+    for (const char* library : {"libcups.so", "libcairo.so", "libfontconfig.so", "libfreetype.so", "libharfbuzz.so"})
+        EXPECT_FALSE(mapsFileStartingWith(exported, library)) << library << " loaded:\n" << exported;
+
+    const std::filesystem::path pages = m_folder.path() / "orders.pdf";
+    const std::string printed = loaderTrace("export " + storagetest::Quoted(report.string()) + " "
+        + storagetest::Quoted(pages.string()) + " --format pdf");
+    EXPECT_TRUE(std::filesystem::exists(pages)) << printed;
+    EXPECT_TRUE(mapsFileStartingWith(printed, "libcups.so")) << printed;
+    EXPECT_TRUE(mapsFileStartingWith(printed, "libfontconfig.so")) << printed;
 }
 
 // What a start leaves unloaded is opened where a command first needs it.
