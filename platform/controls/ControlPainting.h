@@ -13,3 +13,11 @@ constexpr int ControlLineHeight = 16;
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
                   bool framed);
+// As PaintControl, with every line whose flag is set on the highlight (a
+// list of several selected lines).
+void PaintControlLines(HWND window, int backgroundColour, const std::vector<std::u16string>& lines,
+                       const std::vector<bool>& selectedLines, bool framed);
+// The caret place (0 to the text's length, in UTF-16 units, never inside a
+// surrogate pair) nearest to x, in client coordinates, in a line of text
+// drawn as PaintControl draws it.
+size_t ControlCaretFromX(HWND window, std::u16string_view text, int x);

@@ -171,3 +171,10 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 int GetWindowTextLengthW(HWND window);
+
+// Styles of the undo and redo drop-down's template: a multiple-selection list
+// that tells its parent, a sunken static, a dialog with a sunken client edge.
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+constexpr DWORD SS_SUNKEN = 0x00001000;
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
