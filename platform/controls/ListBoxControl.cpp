@@ -101,19 +101,21 @@ void followItems(ListBoxState& state, ItemRequest request, LRESULT answer, WPARA
     state.marks.resize(static_cast<size_t>(state.items.count()), false);
 }
 
-// Marks items first to last (either order) as `select`; false when either is no item.
+// Marks items first to last (either order) as `select`; a range reaching
+// past the last item stops at it. False when the range holds no item.
 bool markRange(ListBoxState& state, int first, int last, bool select)
 {
     if (first > last)
         std::swap(first, last);
-    if (first < 0 || last >= state.items.count())
+    last = std::min(last, state.items.count() - 1);
+    if (first < 0 || first > last)
         return false;
     std::fill(state.marks.begin() + first, state.marks.begin() + last + 1, select);
     return true;
 }
 
-// LB_ITEMFROMPOINT's answer: the nearest item in the low word, 1 in the
-// high word when the point is outside the client area.
+// LB_ITEMFROMPOINT's answer: the nearest item shown in the low word, 1 in
+// the high word when the point is outside the client area.
 LRESULT itemFromPoint(HWND window, const ListBoxState& state, POINT point)
 {
     RECT client;
@@ -121,8 +123,8 @@ LRESULT itemFromPoint(HWND window, const ListBoxState& state, POINT point)
     WORD outside = PtInRect(&client, point) ? 0 : 1;
     int index = 0;
     if (state.items.count() > 0) {
-        int row = point.y < 0 ? -1 : point.y / ControlLineHeight;
-        index = std::clamp(state.top + row, 0, state.items.count() - 1);
+        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / ControlLineHeight, 0, visibleItems(window) - 1);
+        index = std::min(state.top + row, state.items.count() - 1);
     }
     return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), outside));
 }
