@@ -14,9 +14,6 @@
 
 namespace {
 
-// Where a line's text starts, from the client area's left edge.
-constexpr int controlTextLeft = 2;
-
 void fillWith(HDC dc, const RECT& rect, int colour, bool frame)
 {
     HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
@@ -55,7 +52,7 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
             if (selected)
                 fillWith(dc, RECT{0, top, client.right, top + ControlLineHeight}, COLOR_HIGHLIGHT, false);
             SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : textColour));
-            TextOutW(dc, controlTextLeft, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
+            TextOutW(dc, ControlTextInset, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
         }
         if (framed)
             fillWith(dc, client, COLOR_WINDOWTEXT, true);
@@ -65,7 +62,7 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
 
 size_t ControlCaretFromX(HWND, std::u16string_view text, int x)
 {
-    if (text.empty() || x <= controlTextLeft)
+    if (text.empty() || x <= ControlTextInset)
         return 0;
     // Measured on a context like the one painting gets, in the same font.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -79,7 +76,7 @@ size_t ControlCaretFromX(HWND, std::u16string_view text, int x)
     DeleteDC(dc);
     if (!measured)
         return 0;
-    int wanted = x - controlTextLeft;
+    int wanted = x - ControlTextInset;
     size_t best = 0;
     int bestDistance = wanted;
     for (size_t place = 1; place <= text.size(); ++place) {

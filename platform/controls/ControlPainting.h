@@ -10,6 +10,8 @@
 
 // The height of a line of a control, in pixels.
 constexpr int ControlLineHeight = 16;
+// The room left of a line's text, and kept right of it, in pixels.
+constexpr int ControlTextInset = 2;
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
                   bool framed);
