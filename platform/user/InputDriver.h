@@ -1,7 +1,8 @@
 #pragma once
 // The event source of a process without a screen: a driver that a test or a
 // script fills with steps (type a text, press a key, tab, click a control by
-// its id or a point, close, size), handing out their events one by one. A
+// its id or a point, pick a list's item by its text, press, move and release
+// the button for a drag, close, size), handing out their events one by one. A
 // step is turned into events when its turn comes, on the window active
 // then: the top-level window of the focus, else the topmost shown
 // top-level window.

@@ -1,6 +1,7 @@
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/StandardControls.h"
 
+#include "platform/user/InputEvents.h"
 #include "platform/user/WindowGeometry.h"
 
 #include <gtest/gtest.h>

@@ -96,6 +96,18 @@ protected:
     RECT dialogClient;
 };
 
+TEST_F(CSUndoRedoListboxTest, TheTemplateMakesASunkenPopUpWithAListOfSeveralSelectionsOverACentredLine)
+{
+    EXPECT_TRUE(GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+    EXPECT_TRUE(GetWindowLongW(dialog, GWL_STYLE) & WS_POPUP);
+    auto listStyle = static_cast<DWORD>(GetWindowLongW(list.m_hWnd, GWL_STYLE));
+    EXPECT_EQ(listStyle & (LBS_MULTIPLESEL | LBS_NOTIFY), LBS_MULTIPLESEL | LBS_NOTIFY);
+    auto labelStyle = static_cast<DWORD>(GetWindowLongW(GetDlgItem(dialog, 2), GWL_STYLE));
+    EXPECT_EQ(labelStyle & (SS_CENTER | SS_SUNKEN), SS_CENTER | SS_SUNKEN);
+    EXPECT_EQ(listRect.left, 0);
+    EXPECT_EQ(listRect.top, 0);
+}
+
 TEST_F(CSUndoRedoListboxTest, TheSelectionIsTheSweepFromTheFirstItemToTheOneUnderThePointer)
 {
     for (int row : {4, 2, 0, 3}) {

@@ -7,8 +7,10 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/DialogUnits.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
 
 #include <gtest/gtest.h>
