@@ -582,7 +582,10 @@ std::optional<LRESULT> sheetMessage(HWND sheet, UINT message, WPARAM wParam, LPA
         return setCurrentPage(sheet, pageIndexOfId(*state, lParam), true) ? TRUE : FALSE;
     case PSM_ADDPAGE: {
         auto page = reinterpret_cast<HPROPSHEETPAGE>(lParam);
-        if (!page || state->pages.size() >= MAXPROPPAGES || pageIndexOf(*state, page) >= 0)
+        std::vector<BYTE> bytes;
+        DialogTemplateDescription description;
+        if (!page || state->pages.size() >= MAXPROPPAGES || pageIndexOf(*state, page) >= 0 ||
+            !pageTemplate(page, bytes, description))
             return FALSE;
         state->pages.push_back(SheetPage{page, nullptr, false});
         if (state->tab) {

@@ -182,7 +182,8 @@ BOOL DestroyPropertySheetPage(HPROPSHEETPAGE page);
 // pages, a page that cannot be made or a start page that cannot be shown.
 // PSH_MODELESS: the sheet's window as the answer (null on failure); the
 // caller destroys it once PSM_GETCURRENTPAGEHWND gives null (after OK,
-// Cancel or Finish; PSM_GETRESULT then tells which).
+// Cancel or Finish; PSM_GETRESULT then tells which). PSM_ADDPAGE refuses
+// a page whose template cannot be read; the sheet owns a page once it took it.
 INT_PTR PropertySheetW(const PROPSHEETHEADERW* header);
 
 // What a modeless sheet's owner calls for each message in its own loop
