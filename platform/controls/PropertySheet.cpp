@@ -54,6 +54,8 @@ struct SheetState {
     RECT pageArea;
     bool ended = false;
     INT_PTR result = 0;
+    // The dialog's own window procedure, under the sheet's.
+    WNDPROC previous = nullptr;
 };
 
 // Interface thread only, as the windows are.
@@ -531,39 +533,39 @@ LRESULT pressButton(HWND sheet, WPARAM which)
     return TRUE;
 }
 
-INT_PTR sheetCommand(HWND sheet, WORD id)
+bool sheetCommand(HWND sheet, WORD id)
 {
     switch (id) {
     case IDOK:
         if (applyPages(sheet, true))
             endSheet(sheet, IDOK);
-        return TRUE;
+        return true;
     case IDCANCEL: {
         if (notifyPage(sheet, currentPageWindow(sheet), PSN_QUERYCANCEL))
-            return TRUE;
+            return true;
         for (HWND page : madePages(sheet))
             notifyPage(sheet, page, PSN_RESET, TRUE);
         endSheet(sheet, IDCANCEL);
-        return TRUE;
+        return true;
     }
     case ID_APPLY_NOW:
         applyPages(sheet, false);
-        return TRUE;
+        return true;
     case IDHELP:
         notifyPage(sheet, currentPageWindow(sheet), PSN_HELP);
-        return TRUE;
+        return true;
     case ID_WIZBACK:
         wizardStep(sheet, PSN_WIZBACK, -1);
-        return TRUE;
+        return true;
     case ID_WIZNEXT:
         wizardStep(sheet, PSN_WIZNEXT, 1);
-        return TRUE;
+        return true;
     case ID_WIZFINISH:
         if (!notifyPage(sheet, currentPageWindow(sheet), PSN_WIZFINISH))
             endSheet(sheet, ID_WIZFINISH);
-        return TRUE;
+        return true;
     default:
-        return FALSE;
+        return false;
     }
 }
 
@@ -662,43 +664,59 @@ std::optional<LRESULT> sheetMessage(HWND sheet, UINT message, WPARAM wParam, LPA
     }
 }
 
-INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
+// The sheet's messages once it is made; what it does not handle goes on to the dialog's own handling.
+LRESULT sheetWindowProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    SheetState* state = sheetOf(sheet);
+    WNDPROC previous = state ? state->previous : nullptr;
     switch (message) {
-    case WM_INITDIALOG:
-        if (!initialiseSheet(sheet, *reinterpret_cast<SheetCreation*>(lParam)))
-            DestroyWindow(sheet);
-        return FALSE;
     case WM_COMMAND:
-        return sheetCommand(sheet, LOWORD(static_cast<DWORD>(wParam)));
+        if (sheetCommand(sheet, LOWORD(static_cast<DWORD>(wParam))))
+            return 0;
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        SheetState* state = sheetOf(sheet);
         if (!header || !state || header->hwndFrom != state->tab)
-            return FALSE;
+            break;
         if (header->code == TCN_SELCHANGING) {
             HWND current = currentPageWindow(sheet);
             return current && notifyPage(sheet, current, PSN_KILLACTIVE) ? TRUE : FALSE;
         }
         if (header->code == TCN_SELCHANGE)
             setCurrentPage(sheet, static_cast<int>(SendMessageW(state->tab, TCM_GETCURSEL, 0, 0)), false);
-        return FALSE;
+        return 0;
     }
     case WM_NCDESTROY: {
+        LRESULT result = CallWindowProcW(previous, sheet, message, wParam, lParam);
         auto found = sheetTable().find(sheet);
-        if (found == sheetTable().end())
-            return FALSE;
-        std::vector<SheetPage> pages = std::move(found->second.pages);
-        sheetTable().erase(found);
-        for (const SheetPage& page : pages)
-            DestroyPropertySheetPage(page.handle);
-        return FALSE;
+        if (found != sheetTable().end()) {
+            std::vector<SheetPage> pages = std::move(found->second.pages);
+            sheetTable().erase(found);
+            for (const SheetPage& page : pages)
+                DestroyPropertySheetPage(page.handle);
+        }
+        return result;
     }
     default:
         if (std::optional<LRESULT> answer = sheetMessage(sheet, message, wParam, lParam))
             return *answer;
-        return FALSE;
+        break;
     }
+    return CallWindowProcW(previous, sheet, message, wParam, lParam);
+}
+
+// The dialog procedure only makes the sheet: from then on its own window
+// procedure answers, so that sheet messages answer directly.
+INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    SheetState& state = sheetTable()[sheet];
+    state.previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetWindowProcedure)));
+    if (!initialiseSheet(sheet, *reinterpret_cast<SheetCreation*>(lParam)))
+        DestroyWindow(sheet);
+    return FALSE;
 }
 
 bool sheetEnded(HWND sheet)
