@@ -5,6 +5,9 @@
 #include "platform/controls/ControlMessages.h"
 
 constexpr UINT WM_NOTIFY = 0x004E;
+// Asks the window for its context menu: wParam the window clicked in, lParam
+// the point in screen coordinates.
+constexpr UINT WM_CONTEXTMENU = 0x007B;
 
 struct NMHDR {
     HWND hwndFrom = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/mfc/dialogs/CPropertyPage.h"
+#include "platform/mfc/windows/CPropertyPage.h"
 
 #include "platform/mfc/core/AfxState.h"
 #include "platform/kernel/BinaryResources.h"

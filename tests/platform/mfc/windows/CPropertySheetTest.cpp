@@ -1,4 +1,4 @@
-#include "platform/mfc/dialogs/CPropertySheet.h"
+#include "platform/mfc/windows/CPropertySheet.h"
 
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxState.h"

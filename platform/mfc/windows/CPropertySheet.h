@@ -4,7 +4,7 @@
 // build the sheet header m_psh from the pages; once the layer has made the
 // frame and its start page, the object is attached to the frame and its
 // OnInitDialog runs. The pages must live as long as the sheet's window.
-#include "platform/mfc/dialogs/CPropertyPage.h"
+#include "platform/mfc/windows/CPropertyPage.h"
 #include "platform/mfc/windows/CTabCtrl.h"
 
 #include <vector>
