@@ -1,5 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/TabControl.h"
+
 void InstallStandardControls()
 {
     InstallSystemClassProcedure(u"Button", ButtonProcedure);
@@ -7,6 +9,7 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"Static", StaticProcedure);
     InstallSystemClassProcedure(u"ListBox", ListBoxProcedure);
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
+    RegisterTabControlClass();
 }
 
 std::u16string ControlText(HWND control)

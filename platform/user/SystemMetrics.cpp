@@ -38,6 +38,10 @@ UINT userAnsiCodePage()
 
 int GetSystemMetrics(int index)
 {
+    if (index == SM_CXICON || index == SM_CYICON)
+        return 32;
+    if (index == SM_CXEDGE || index == SM_CYEDGE)
+        return 2;
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();

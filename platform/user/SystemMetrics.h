@@ -7,9 +7,16 @@
 
 constexpr int SM_DBCSENABLED = 42;
 
+// The icon and the 3-D edge sizes, pinned as there is no screen to ask.
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXEDGE = 45;
+constexpr int SM_CYEDGE = 46;
+
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
-// 0 for every other index.
+// SM_CXICON and SM_CYICON: 32; SM_CXEDGE and SM_CYEDGE: 2. 0 for every other
+// index.
 int GetSystemMetrics(int index);
 
 // The face and point size of the font the system lays dialogs out in.

@@ -32,6 +32,14 @@ TEST(SystemMetricsTest, OtherMetricsAreZero)
         EXPECT_EQ(GetSystemMetrics(index), 0) << index;
 }
 
+TEST(SystemMetricsTest, IconAndEdgeSizesArePinned)
+{
+    EXPECT_EQ(GetSystemMetrics(SM_CXICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CYICON), 32);
+    EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CYEDGE), 2);
+}
+
 TEST(SystemMetricsTest, TheDialogFontCanBeReplacedPartByPart)
 {
     SystemDialogFont original = GetSystemDialogFont();
