@@ -3,6 +3,7 @@
 #include "foundation/containers/CSStringArray.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/mfc/windows/CDialog.h"
+#include "platform/mfc/windows/CPropertySheet.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
@@ -39,6 +40,54 @@ int runSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outco
         outcome.chosen.push_back("name: " + TerminalSafe(dialog.m_name.ToUtf8()));
         outcome.chosen.push_back(std::string("choice: ") + (dialog.m_choice == 0 ? "first"
                                                              : dialog.m_choice == 1 ? "second" : "none"));
+    }
+    return 0;
+}
+
+// The sample sheet's pages: a name and a count of 1 to 9; a check box and a note.
+class DesignSampleGeneralPage : public CPropertyPage {
+public:
+    DesignSampleGeneralPage() : CPropertyPage(32001) {}
+    CString m_name;
+    int m_count = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Text(exchange, 1101, m_name);
+        DDX_Text(exchange, 1102, m_count);
+        DDV_MinMaxInt(exchange, m_count, 1, 9);
+    }
+};
+
+class DesignSampleOptionsPage : public CPropertyPage {
+public:
+    DesignSampleOptionsPage() : CPropertyPage(32002) {}
+    int m_wrap = 0;
+    CString m_note;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Check(exchange, 1111, m_wrap);
+        DDX_Text(exchange, 1112, m_note);
+    }
+};
+
+int runSampleSheet(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    DesignSampleGeneralPage general;
+    DesignSampleOptionsPage options;
+    // No caption: the pages' titles name the tabs.
+    CPropertySheet sheet(static_cast<UINT>(0));
+    sheet.AddPage(&general);
+    sheet.AddPage(&options);
+    outcome.result = sheet.DoModal();
+    if (outcome.result == IDOK) {
+        outcome.chosen.push_back("name: " + TerminalSafe(general.m_name.ToUtf8()));
+        outcome.chosen.push_back("count: " + std::to_string(general.m_count));
+        outcome.chosen.push_back(std::string("wrap: ") + (options.m_wrap ? "yes" : "no"));
+        outcome.chosen.push_back("note: " + TerminalSafe(options.m_note.ToUtf8()));
     }
     return 0;
 }
@@ -105,6 +154,10 @@ const std::vector<DesignDialog>& DesignDialogs()
     static const std::vector<DesignDialog> dialogs = {
         {"sample", "the sample dialog: a name and a choice of two; on OK it prints the name and the choice", false,
             false, false, false, runSample},
+        {"sample-sheet",
+            "the sample property sheet: a name and a count (1 to 9) on its General page, a check box and a note on "
+            "its Options page; on OK it prints the four values",
+            false, false, false, false, runSampleSheet},
         {"undo-list",
             "the undo drop-down on REPORT (with --steps FILE the edit steps of lumora history are run first): the "
             "report's undo names, most recent first, opened under a toolbar button with the button down; the "
