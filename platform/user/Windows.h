@@ -171,3 +171,52 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 int GetWindowTextLengthW(HWND window);
+
+// Fonts, window extra bytes, system commands and control colours.
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HDC__;
+using HDC = HDC__*;
+
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+// Sent to the parent before a control paints: wParam the control's context,
+// lParam the control; the answer is the brush its background is filled with
+// (null: the control's own colours), and the text colour and background
+// mode set on the context are the ones the control draws its text with.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+
+// System commands (WM_SYSCOMMAND's wParam; the low four bits are the system's own).
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_CONTEXTHELP = 0xF180;
+
+// The caption carries a help button; pressing it sends WM_SYSCOMMAND with SC_CONTEXTHELP.
+constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
+
+// The extra bytes of a dialog window (cbWndExtra of its class): the answer
+// of the dialog procedure to the message being handled, the procedure, and
+// a value of the caller's.
+constexpr int DWLP_MSGRESULT = 0;
+constexpr int DWLP_DLGPROC = static_cast<int>(sizeof(LRESULT));
+constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(void*));
+constexpr int DLGWINDOWEXTRA = 48;
+
+// A window's extra bytes (cbWndExtra of its class, zeros at creation) are
+// read and written with GetWindowLongPtrW and SetWindowLongPtrW at a byte
+// offset of 0 or more; an offset whose value does not lie wholly inside
+// them fails with ERROR_INVALID_INDEX.
+
+// WM_SETFONT (wParam the font, lParam nonzero to redraw) and WM_GETFONT
+// left to DefWindowProcW keep the font with the window and give it back
+// (null until one is set); the window does not own the font. The standard
+// controls and dialogs draw their text with it.
