@@ -136,11 +136,13 @@ BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 // Whether `window` is a child, grandchild ... of `parent`.
 BOOL IsChild(HWND parent, HWND window);
-// The style (GWL_STYLE) or extended style (GWL_EXSTYLE); 0 for other
-// indexes and for a handle that is no window.
+// The style (GWL_STYLE) or extended style (GWL_EXSTYLE), or the 4 bytes of
+// the window's extra bytes at an offset of 0 or more; 0 for other indexes
+// and for a handle that is no window.
 LONG GetWindowLongW(HWND window, int index);
 // Also the procedure (GWLP_WNDPROC), the control id (GWLP_ID: the menu
-// argument of a child's creation) and the caller's value (GWLP_USERDATA).
+// argument of a child's creation), the caller's value (GWLP_USERDATA) and
+// the pointer-sized value of the extra bytes at an offset of 0 or more.
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 // Sets one of those values and returns the previous one; setting
 // GWLP_WNDPROC subclasses the window (the new procedure hands on what it
@@ -164,8 +166,9 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 // The handling every window has: WM_SETTEXT (null text: empty), WM_GETTEXT
 // (wParam units with the terminator; the number copied) and
 // WM_GETTEXTLENGTH keep the window's text, WM_PAINT validates what is due
-// through BeginPaint and EndPaint, WM_CLOSE destroys the window; any other
-// message answers 0.
+// through BeginPaint and EndPaint, WM_CLOSE destroys the window,
+// WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE, WM_SETFONT and WM_GETFONT keep
+// the window's font; any other message answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The window's text through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
