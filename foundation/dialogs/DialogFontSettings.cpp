@@ -39,6 +39,15 @@ void DialogFontSettings::setFont(const CString& faceName, int16_t pointSize)
         updater();
 }
 
+void DialogFontSettings::clear()
+{
+    m_faceName = CString();
+    m_pointSize = 0;
+    m_hasFace = false;
+    m_horizontalScale = 1.0;
+    m_verticalScale = 1.0;
+}
+
 void DialogFontSettings::setScale(double horizontal, double vertical)
 {
     m_horizontalScale = horizontal;

@@ -28,6 +28,10 @@ public:
     // and recomputes the scale factors through the installed computation.
     void setFont(const CString& faceName, int16_t pointSize);
     void setScale(double horizontal, double vertical);
+    // Back to the start: no face, substitution off, factors 1. The system
+    // never calls it (nothing turns substitution off); tests do, to leave
+    // the process as they found it.
+    void clear();
 
     const CString& getFaceName() const { return m_faceName; }
     uint16_t getPointSize() const { return m_pointSize; }
