@@ -7,7 +7,7 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"Static", StaticProcedure);
     InstallSystemClassProcedure(u"ListBox", ListBoxProcedure);
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
-    InstallDialogFontFactory();
+    InstallDialogDrawing();
 }
 
 std::u16string ControlText(HWND control)

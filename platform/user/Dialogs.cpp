@@ -27,7 +27,7 @@ struct DialogState {
     HFONT font = nullptr;
 };
 
-std::atomic<DialogFontFactory*> installedFontFactory{nullptr};
+std::atomic<DialogDrawingServices*> installedDrawing{nullptr};
 
 constexpr UINT WM_COMPAREITEM = 0x0039;
 constexpr UINT WM_VKEYTOITEM = 0x002E;
@@ -166,7 +166,7 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
         return nullptr;
     HFONT font = nullptr;
     if (ownFont)
-        if (DialogFontFactory* factory = installedFontFactory.load())
+        if (DialogDrawingServices* factory = installedDrawing.load())
             font = factory->makeFont(description.font.face, description.font.pointSize, description.font.weight,
                                      description.font.italic, description.font.charSet);
     {
@@ -319,6 +319,17 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(next);
         return 0;
     }
+    case WM_ERASEBKGND: {
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG, wParam,
+                                                           reinterpret_cast<LPARAM>(dialog)));
+        DialogDrawingServices* drawing = installedDrawing.load();
+        if (!brush || !drawing || !wParam)
+            return 0;
+        RECT client;
+        GetClientRect(dialog, &client);
+        drawing->fillRect(reinterpret_cast<HDC>(wParam), client, brush);
+        return 1;
+    }
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dialog, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
@@ -337,7 +348,7 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         if (font)
-            if (DialogFontFactory* factory = installedFontFactory.load())
+            if (DialogDrawingServices* factory = installedDrawing.load())
                 factory->deleteFont(font);
         return 0;
     }
@@ -366,9 +377,9 @@ DialogBaseUnits GetDialogBaseUnitsOf(HWND dialog)
     return units;
 }
 
-DialogFontFactory* SetDialogFontFactory(DialogFontFactory* factory)
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory)
 {
-    return installedFontFactory.exchange(factory);
+    return installedDrawing.exchange(factory);
 }
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

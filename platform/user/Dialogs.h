@@ -30,7 +30,7 @@ constexpr DWORD BS_TYPEMASK = 0x0000000F;
 // owned by `owner`: WM_INITDIALOG comes with the first tab stop control and
 // `param`, and the focus goes to that control when the answer is nonzero.
 // A template with a font block has a font made of it (through the
-// installed DialogFontFactory), set with WM_SETFONT on the dialog and on
+// installed DialogDrawingServices), set with WM_SETFONT on the dialog and on
 // each control before WM_INITDIALOG, and deleted with the dialog.
 // Shown when the template's style has WS_VISIBLE. Null for a template that
 // cannot be read or a control that cannot be made.
@@ -61,26 +61,30 @@ INT_PTR RunModalLoop(HWND dialog);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // The handling of a message the dialog's procedure declined (answered 0;
 // a nonzero answer is the message's answer): DM_GETDEFID and DM_SETDEFID
-// (which also swaps the push buttons' default style), WM_NEXTDLGCTL, and
-// WM_CLOSE as a click on IDCANCEL.
+// (which also swaps the push buttons' default style), WM_NEXTDLGCTL,
+// WM_CLOSE as a click on IDCANCEL, and WM_ERASEBKGND with the brush the
+// dialog answers to WM_CTLCOLORDLG (none: the renderer's background).
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Dialog units to pixels of the dialog's font.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 // The base units of the dialog's font; zeros for a window that is no dialog.
 DialogBaseUnits GetDialogBaseUnitsOf(HWND dialog);
 
-// Makes the fonts of dialog templates. The layer draws nothing itself, so
-// the drawing layer's side installs one (InstallStandardControls does);
-// without one, dialogs have no font.
-class DialogFontFactory {
+// What dialogs need of the drawing layer, which lies above this one: the
+// fonts of templates, and filling a dialog's background with the brush its
+// WM_CTLCOLORDLG answered. The drawing layer's side installs them
+// (InstallStandardControls does); without them dialogs have no font and
+// the renderer fills their background.
+class DialogDrawingServices {
 public:
-    virtual ~DialogFontFactory() = default;
+    virtual ~DialogDrawingServices() = default;
     // A font of the face at the point size on the display; null when none can be made.
     virtual HFONT makeFont(std::u16string_view face, WORD pointSize, WORD weight, BYTE italic, BYTE charSet) = 0;
     virtual void deleteFont(HFONT font) = 0;
+    virtual void fillRect(HDC dc, const RECT& rect, HBRUSH brush) = 0;
 };
 // Installs the factory (null: none) for the process and returns the previous one.
-DialogFontFactory* SetDialogFontFactory(DialogFontFactory* factory);
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory);
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);

@@ -7,13 +7,14 @@ IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
 namespace {
 
-// Whether the top-level window is owned by the frame, directly or through other owned windows.
-bool frameWndOwns(HWND frame, HWND window)
+// The pop-ups the window owns (made with it as their parent, without WS_CHILD), and theirs.
+void frameWndOwnedWindows(HWND owner, std::vector<HWND>& owned)
 {
-    for (HWND owner = GetParent(window); owner; owner = GetParent(owner))
-        if (owner == frame)
-            return true;
-    return false;
+    for (HWND window = GetWindow(owner, GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (!(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+            owned.push_back(window);
+            frameWndOwnedWindows(window, owned);
+        }
 }
 
 } // namespace
@@ -23,11 +24,12 @@ void CFrameWnd::BeginModalState()
     if (m_modalCount++ > 0 || !m_hWnd)
         return;
     m_disabled.clear();
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
-        if (window != m_hWnd && frameWndOwns(m_hWnd, window) && ::IsWindowEnabled(window))
+    std::vector<HWND> owned;
+    frameWndOwnedWindows(m_hWnd, owned);
+    owned.push_back(m_hWnd);
+    for (HWND window : owned)
+        if (::IsWindowEnabled(window))
             m_disabled.push_back(window);
-    if (::IsWindowEnabled(m_hWnd))
-        m_disabled.push_back(m_hWnd);
     for (HWND window : m_disabled)
         ::EnableWindow(window, FALSE);
 }

@@ -1,6 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // The fonts of dialog templates, made as the drawing layer makes any font:
 // the point size at the display's resolution.
-class StandardDialogFontFactory : public DialogFontFactory {
+class StandardDialogDrawing : public DialogDrawingServices {
 public:
     HFONT makeFont(std::u16string_view face, WORD pointSize, WORD weight, BYTE italic, BYTE charSet) override
     {
@@ -28,12 +29,13 @@ public:
         return CreateFontIndirectW(&font);
     }
     void deleteFont(HFONT font) override { DeleteObject(font); }
+    void fillRect(HDC dc, const RECT& rect, HBRUSH brush) override { FillRect(dc, &rect, brush); }
 };
 
 } // namespace
 
-void InstallDialogFontFactory()
+void InstallDialogDrawing()
 {
-    static StandardDialogFontFactory factory;
-    SetDialogFontFactory(&factory);
+    static StandardDialogDrawing factory;
+    SetDialogDrawing(&factory);
 }
