@@ -5,6 +5,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -249,4 +250,69 @@ TEST_F(ControlFontsAndColoursTest, ABrushAnsweredFillsTheControlAndItsTextTakesT
     DeleteObject(green);
     DeleteObject(redBrush);
     DestroyWindow(label);
+}
+
+namespace {
+
+HBRUSH controlFontsDialogBrush = nullptr;
+
+INT_PTR controlFontsDialogProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        return TRUE;
+    return message == WM_CTLCOLORDLG ? reinterpret_cast<INT_PTR>(controlFontsDialogBrush) : FALSE;
+}
+
+} // namespace
+
+TEST_F(ControlFontsAndColoursTest, ADialogErasesItsBackgroundWithTheBrushItAnswers)
+{
+    dialogbytes::Dialog layout;
+    layout.style |= WS_VISIBLE;
+    std::vector<uint8_t> bytes = dialogbytes::encode(layout);
+    struct Case {
+        COLORREF brush; // 0: none answered
+        COLORREF expected;
+    };
+    const Case cases[] = {{0, GetSysColor(COLOR_3DFACE)}, {RGB(0, 128, 255), RGB(0, 128, 255)}};
+    for (const Case& c : cases) {
+        controlFontsDialogBrush = c.brush ? CreateSolidBrush(c.brush) : nullptr;
+        HWND made = CreateDialogIndirectParamW(nullptr, bytes.data(), bytes.size(), nullptr,
+                                               controlFontsDialogProcedure, 0);
+        ASSERT_NE(made, nullptr);
+        std::filesystem::path png = std::filesystem::temp_directory_path() / "lumora-dialog-background.png";
+        ASSERT_TRUE(renderer.paintToPng(made, png.string().c_str()));
+        std::filesystem::remove(png);
+        EXPECT_EQ(GetPixel(renderer.imageOf(made), 5, 5), c.expected);
+        DestroyWindow(made);
+        if (controlFontsDialogBrush)
+            DeleteObject(controlFontsDialogBrush);
+    }
+}
+
+TEST_F(ControlFontsAndColoursTest, TheMnemonicsAmpersandIsNotDrawnAndItsLetterIsUnderlined)
+{
+    HWND marked = child(u"Static", u"&MM", 0, 0, 0, 100, 40);
+    HWND plain = child(u"Static", u"MM", 0, 100, 0, 100, 40);
+    HWND raw = child(u"Static", u"&MM", SS_NOPREFIX, 0, 50, 100, 40);
+    HDC image = paint();
+    auto columns = [image](const RECT& rect) {
+        int found = 0;
+        for (LONG x = rect.left; x < rect.right; ++x) {
+            bool inked = false;
+            for (LONG y = rect.top; y < rect.bottom && !inked; ++y)
+                inked = dark(GetPixel(image, x, y));
+            found += inked ? 1 : 0;
+        }
+        return found;
+    };
+    const RECT markedArea{0, 0, 100, 40};
+    const RECT plainArea{100, 0, 200, 40};
+    // The underline spans the letter's advance, a pixel or two beyond its ink; an ampersand is far wider.
+    EXPECT_LE(columns(markedArea), columns(plainArea) + 3) << "no ampersand drawn";
+    EXPECT_GT(rowsOf(image, markedArea, dark), rowsOf(image, plainArea, dark)) << "the underline";
+    EXPECT_GT(columns(RECT{0, 50, 100, 90}), columns(plainArea) + 4) << "SS_NOPREFIX shows the ampersand";
+    DestroyWindow(marked);
+    DestroyWindow(plain);
+    DestroyWindow(raw);
 }
