@@ -128,13 +128,27 @@ bool CSDialog::patchTemplateCopy(UINT templateId)
     return true;
 }
 
+bool CSDialog::findDialogInit(UINT templateId, const void*& data, size_t& size)
+{
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(templateId)), RT_DLGINIT);
+    data = found ? LockResource(LoadResource(module, found)) : nullptr;
+    size = data ? SizeofResource(module, found) : 0;
+    return data != nullptr;
+}
+
 INT_PTR CSDialog::DoModal()
 {
     if (!CSDialogFontSettings::substitutionOn())
         return CDialog::DoModal();
     if (!patchTemplateCopy(m_templateId))
         return -1;
-    InitModalIndirect(m_lockedTemplate);
+    // The template's initialisation data goes along as on the unpatched run, so
+    // that the dialog's lists do not depend on the font.
+    const void* data = nullptr;
+    size_t size = 0;
+    findDialogInit(m_templateId, data, size);
+    InitModalIndirect(m_lockedTemplate, nullptr, data, size);
     return CDialog::DoModal();
 }
 
@@ -142,10 +156,10 @@ BOOL CSDialog::Create(UINT templateId, CWnd* parent)
 {
     if (!CSDialogFontSettings::substitutionOn() || !patchTemplateCopy(templateId))
         return CDialog::Create(templateId, parent);
-    HINSTANCE module = AfxGetResourceHandle();
-    if (HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(static_cast<WORD>(templateId)), RT_DLGINIT))
-        if (const void* data = LockResource(LoadResource(module, found)))
-            return CreateIndirect(m_lockedTemplate, parent, data, SizeofResource(module, found));
+    const void* data = nullptr;
+    size_t size = 0;
+    if (findDialogInit(templateId, data, size))
+        return CreateIndirect(m_lockedTemplate, parent, data, size);
     return CreateIndirect(m_lockedTemplate, parent);
 }
 

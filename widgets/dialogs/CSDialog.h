@@ -22,7 +22,8 @@ public:
     ~CSDialog() override;
 
     // CDialog::DoModal without substitution; with it, the template copy
-    // with the dialog font: -1, making no window, when the template is missing.
+    // with the dialog font (and the template's RT_DLGINIT data, as the
+    // unpatched run has it): -1, making no window, when the template is missing.
     INT_PTR DoModal() override;
     using CDialog::Create;
     // Modeless with substitution (the template's RT_DLGINIT data passed on);
@@ -68,6 +69,8 @@ private:
     void unlockTemplateCopy();
     // Loads the template into the copy and gives it the dialog font; false when it cannot be loaded.
     bool patchTemplateCopy(UINT templateId);
+    // The RT_DLGINIT resource of the template id in the current resource module; false when there is none.
+    static bool findDialogInit(UINT templateId, const void*& data, size_t& size);
 
     CBrush** m_backgroundBrushes = nullptr;
     // Entries of the array before its terminating null (entries may be null themselves).

@@ -161,9 +161,11 @@ BOOL CDialog::CreateIndirect(HGLOBAL dialogTemplate, CWnd* parent, const void* d
     return made;
 }
 
-BOOL CDialog::InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent)
+BOOL CDialog::InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent, const void* dialogInit, size_t initSize)
 {
     m_hDialogTemplate = dialogTemplate;
+    m_lpDialogInit = dialogInit;
+    m_dialogInitSize = dialogInit ? initSize : 0;
     if (parent)
         m_pParentWnd = parent;
     return dialogTemplate ? TRUE : FALSE;

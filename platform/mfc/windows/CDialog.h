@@ -4,6 +4,7 @@
 // Create. OnInitDialog loads the controls from the members (UpdateData
 // FALSE), OnOK saves and checks them (UpdateData TRUE) before ending with
 // IDOK, OnCancel ends with IDCANCEL; WM_KICKIDLE reaches OnKickIdle.
+#include "platform/kernel/GlobalMemory.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/mfc/windows/CWnd.h"
 
@@ -42,8 +43,10 @@ public:
     BOOL CreateIndirect(HGLOBAL dialogTemplate, CWnd* parent = nullptr);
     BOOL CreateIndirect(HGLOBAL dialogTemplate, CWnd* parent, const void* dialogInit, size_t initSize);
     // DoModal runs from the template in the block (the caller's; it must
-    // outlive the run) when the template name is null.
-    BOOL InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent = nullptr);
+    // outlive the run) when the template name is null, with the
+    // dialog-initialisation data given (kept by the caller likewise).
+    BOOL InitModalIndirect(HGLOBAL dialogTemplate, CWnd* parent = nullptr, const void* dialogInit = nullptr,
+                           size_t initSize = 0);
     void EndDialog(int result);
     // Runs dialog-initialisation data: the RT_DLGINIT resource of the name
     // (none is no fault), or the data given. FALSE for damaged data.

@@ -28,6 +28,7 @@ public:
     int commandHelps = 0;
     int cancels = 0;
     std::u16string initFace;
+    int listed = -1;
     RECT initClient;
     UINT tab = 0;
     const UINT* transparent = nullptr;
@@ -42,6 +43,8 @@ public:
             made->GetLogFont(&font);
         initFace = font.lfFaceName;
         GetClientRect(&initClient);
+        if (HWND list = GetDlgItem(ListId))
+            listed = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
         return result;
     }
     UINT getTabControlID() override { return tab; }
@@ -343,5 +346,26 @@ TEST_F(CSDialogTest, ADialogDrivenByKeysMnemonicsAndClicks)
         EXPECT_EQ(runModal(dialog, c.steps), c.result);
         EXPECT_EQ(dialog.m_name, CString(c.name));
         EXPECT_EQ(dialog.applies, c.result == 77 ? 1 : 0);
+    }
+}
+
+TEST_F(CSDialogTest, TheTemplatesInitialisationDataFillsItsListsWithOrWithoutAFont)
+{
+    for (bool substituted : {false, true}) {
+        SCOPED_TRACE(substituted);
+        if (substituted)
+            DialogFontSettings::getInstance()->setFont(CString(NarrowTallFace), 9);
+        CSDialogTestDialog modal(ListDialogId);
+        EXPECT_EQ(runModal(modal, "key Enter\n"), IDOK);
+        EXPECT_EQ(modal.listed, 2);
+        EXPECT_EQ(modal.initFace, substituted ? NarrowTallFace : TemplateFace);
+
+        CSDialogTestDialog modeless(ListDialogId);
+        ASSERT_TRUE(modeless.Create(ListDialogId, nullptr));
+        EXPECT_EQ(modeless.listed, 2);
+        char16_t second[16] = {};
+        SendDlgItemMessageW(modeless.m_hWnd, ListId, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(second));
+        EXPECT_EQ(std::u16string(second), u"beta");
+        modeless.DestroyWindow();
     }
 }

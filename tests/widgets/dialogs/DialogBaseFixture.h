@@ -6,7 +6,7 @@
 // source put back as they were after each test.
 #include "foundation/dialogs/DialogFontSettings.h"
 #include "platform/controls/StandardControls.h"
-#include "platform/mfc/windows/CWnd.h"
+#include "platform/mfc/windows/CDialog.h"
 #include "platform/user/DialogUnits.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
@@ -31,6 +31,7 @@ inline constexpr UINT HelpDialogId = 31001;
 inline constexpr UINT PlainDialogId = 31002;
 inline constexpr UINT HelpLeftDialogId = 31003;
 inline constexpr UINT TabDialogId = 31004;
+inline constexpr UINT ListDialogId = 31005;
 inline constexpr UINT MissingDialogId = 31099;
 
 inline constexpr int NameEditId = 1000;
@@ -40,6 +41,7 @@ inline constexpr int PaneId = 1100;
 inline constexpr int TransparentId = 1101;
 inline constexpr int PaintedId = 1102;
 inline constexpr int MissingPaintedId = 1109;
+inline constexpr int ListId = 1200;
 
 inline constexpr uint32_t visibleChild = 0x50000000;
 inline constexpr uint32_t tabStop = 0x00010000;
@@ -96,6 +98,14 @@ protected:
         pane.cy = 60;
         add(TabDialogId, dialogOf({pane, label(TransparentId, u"Clear", 10, 10), label(PaintedId, u"Painted", 10, 25),
                                    button(IDOK, u"OK", 85, 71, 1), button(IDCANCEL, u"Cancel", 130, 71)}));
+        add(ListDialogId, dialogOf({dialogbytes::Item{visibleChild | tabStop, 7, 7, 80, 40, ListId, 0x0083, {}, u"",
+                                                      {}},
+                                    button(IDOK, u"OK", 85, 71, 1), button(IDCANCEL, u"Cancel", 130, 71)}));
+        // Its list box's two entries, as dialog-initialisation data.
+        const uint8_t dialogInit[] = {0xB0, 0x04, 0x01, 0x04, 6, 0, 0, 0, 'a', 'l', 'p', 'h', 'a', 0,
+                                      0xB0, 0x04, 0x01, 0x04, 5, 0, 0, 0, 'b', 'e', 't', 'a', 0,    0, 0};
+        ASSERT_TRUE(RegisterBinaryResource(module, RT_DLGINIT, MAKEINTRESOURCEW(static_cast<WORD>(ListDialogId)),
+                                           dialogInit, sizeof dialogInit));
     }
     void TearDown() override
     {
