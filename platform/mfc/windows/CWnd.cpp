@@ -8,6 +8,7 @@
 #include "platform/user/Painting.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,6 +21,7 @@ struct WindowObjects {
     std::mutex lock;
     std::map<HWND, CWnd*> objects;
     std::map<HWND, std::unique_ptr<CWnd>> temporaries;
+    size_t temporaryLimit = 64;
 };
 
 WindowObjects& windowObjects()
@@ -44,6 +46,12 @@ CWnd* CWnd::FromHandle(HWND window)
         return permanent;
     WindowObjects& table = windowObjects();
     std::lock_guard guard(table.lock);
+    // Handles are never reused: the objects of windows gone since are dropped
+    // now and then, so that the map stays as small as the windows alive.
+    if (table.temporaries.size() >= table.temporaryLimit) {
+        std::erase_if(table.temporaries, [](const auto& entry) { return !IsWindow(entry.first); });
+        table.temporaryLimit = std::max<size_t>(64, 2 * table.temporaries.size());
+    }
     std::unique_ptr<CWnd>& temporary = table.temporaries[window];
     if (!temporary) {
         temporary = std::make_unique<CWnd>();

@@ -34,8 +34,9 @@ public:
 
     // The object attached to the window; null when none is.
     static CWnd* FromHandlePermanent(HWND window);
-    // The attached object, or a temporary one (kept until DeleteTempMap, never
-    // subclassing the window) for a window without; null for a null handle.
+    // The attached object, or a temporary one (kept until DeleteTempMap or
+    // until its window is gone, never subclassing the window) for a window
+    // without; null for a null handle. Use it while handling one message.
     static CWnd* FromHandle(HWND window);
     static void DeleteTempMap();
     // Attaches the object to the window and subclasses it; FALSE when the
