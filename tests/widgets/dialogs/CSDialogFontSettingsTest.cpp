@@ -140,6 +140,8 @@ TEST_F(CSDialogFontSettingsTest, ApplyDialogFontSetsTheFontAndScalesTheDirectChi
         {1.5, 1.25, TRUE, RECT{20, 30, 172, 94}, RECT{4, 6, 20, 22}, RECT{15, 12, 75, 32}, 126},
         // Both factors shrink: nothing moves.
         {0.75, 0.875, TRUE, RECT{20, 30, 121, 81}, RECT{3, 5, 13, 17}, RECT{10, 10, 50, 30}, 100},
+        // The narrower but taller font's factors: widths shrink, heights grow.
+        {250.0 / 300.0, 375.0 / 325.0, TRUE, RECT{20, 30, 105, 89}, RECT{2, 5, 11, 20}, RECT{8, 11, 42, 31}, 116},
         // One grows: both apply; the window keeps its size without the flag.
         {1.25, 0.5, FALSE, RECT{20, 30, 121, 81}, RECT{3, 2, 17, 9}, RECT{12, 5, 63, 25}, 50},
     };
