@@ -2,7 +2,15 @@
 // How the standard controls draw themselves on the context BeginPaint
 // hands out: the client area in a background colour, lines of text from
 // the top in the text colour (grey when the control is disabled, the
-// selected line on the highlight), and a frame when asked.
+// selected line on the highlight) in the font the control was given
+// (WM_SETFONT), and a frame when asked.
+//
+// A control that names a colour message asks its parent first (wParam the
+// context, lParam the control): a brush answered fills the background in
+// place of the colour, and the text then takes the text colour and the
+// background mode the parent set on the context (OPAQUE draws the text on
+// the context's background colour). A null answer keeps the control's own
+// colours.
 #include "platform/base/WinTypes.h"
 
 #include <string>
@@ -11,5 +19,12 @@
 // The height of a line of a control, in pixels.
 constexpr int ControlLineHeight = 16;
 
+struct ControlPaintOptions {
+    // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN ...; 0 asks no one.
+    UINT colourMessage = 0;
+    // The character of line 0 underlined as the mnemonic; -1 for none.
+    int mnemonic = -1;
+};
+
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
-                  bool framed);
+                  bool framed, const ControlPaintOptions& options = {});

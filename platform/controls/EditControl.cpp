@@ -105,7 +105,11 @@ void paintEdit(HWND window)
     // A password shows one mark a character, never its text.
     if (editHasStyle(window, ES_PASSWORD))
         text.assign(text.size(), u'*');
-    PaintControl(window, COLOR_WINDOW, {text}, -1, editHasStyle(window, WS_BORDER));
+    ControlPaintOptions options;
+    // A read-only or disabled edit asks for the static colours, as it shows a value it does not take.
+    options.colourMessage = editHasStyle(window, ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC
+                                                                                            : WM_CTLCOLOREDIT;
+    PaintControl(window, COLOR_WINDOW, {text}, -1, editHasStyle(window, WS_BORDER), options);
 }
 
 } // namespace

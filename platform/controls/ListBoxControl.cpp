@@ -97,7 +97,9 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         std::vector<std::u16string> lines;
         for (int i = 0; i < state.items.count(); ++i)
             lines.push_back(*state.items.at(i));
-        PaintControl(window, COLOR_WINDOW, lines, state.selected, true);
+        ControlPaintOptions options;
+        options.colourMessage = WM_CTLCOLORLISTBOX;
+        PaintControl(window, COLOR_WINDOW, lines, state.selected, true, options);
         return 0;
     }
     case WM_NCDESTROY:
