@@ -40,6 +40,7 @@
 #include "totals/spilled/DSSpilledTotaller.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
 #include "totals/tree/DSTotallerInfoInstallation.h"
+#include "widgets/dialogs/CSDialogFontSettings.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ public:
         InstallDataSourceTotaller();
         InstallSpilledTotallerSavedForm();
         InstallReadingDataSources(nullptr);
+        // A host's dialog font scales the designer's built windows by the dialog base's factors.
+        CSDialogFontSettings::install();
         // A converted 4.x report keeps the data saved with it.
         InstallOldSavedDataReceiver();
         InstallSqliteQueryEngine();

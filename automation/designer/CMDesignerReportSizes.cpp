@@ -4,7 +4,7 @@
 #include "automation/designer/CMDesignerReport.h"
 
 #include "automation/designer/DesignerTextSearch.h"
-#include "automation/designer/DialogFontSettings.h"
+#include "foundation/dialogs/DialogFontSettings.h"
 #include "automation/shared/DesignerOptionGroups.h"
 #include "automation/shared/FieldDefinitionArguments.h"
 #include "automation/shared/FieldObjectDefaultSize.h"

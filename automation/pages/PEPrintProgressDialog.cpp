@@ -53,7 +53,7 @@ const DialogTemplateDescription& PEPrintProgressDialog::dialogTemplate()
 }
 
 PEPrintProgressDialog::PEPrintProgressDialog(RFReportRouter* router)
-    : CSModelessDialog(TemplateId, dialogTemplate()), m_router(router)
+    : CSHostedDialog(TemplateId, dialogTemplate()), m_router(router)
 {
 }
 

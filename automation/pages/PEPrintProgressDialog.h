@@ -10,13 +10,13 @@
 //     router.progressDialog = &dialog;
 //     if (dialog.create()) ... PrintReportJob(router, options, device) ... dialog.DestroyWindow();
 #include "data/status/DSProgressTargets.h"
-#include "foundation/dialogs/CSModelessDialog.h"
+#include "foundation/dialogs/CSHostedDialog.h"
 
 #include <cstdint>
 
 class RFReportRouter;
 
-class PEPrintProgressDialog : public CSModelessDialog, public DSPrintProgressTarget {
+class PEPrintProgressDialog : public CSHostedDialog, public DSPrintProgressTarget {
 public:
     static constexpr uint32_t TemplateId = 16497;
     // The controls of the template.

@@ -1,6 +1,6 @@
 #include "foundation/dialogs/ModelessDialogHost.h"
 
-#include "foundation/dialogs/CSModelessDialog.h"
+#include "foundation/dialogs/CSHostedDialog.h"
 
 namespace {
 
@@ -8,18 +8,18 @@ IModelessDialogHost* installedHost = nullptr;
 
 } // namespace
 
-bool HeadlessModelessDialogHost::openDialog(CSModelessDialog& dialog)
+bool HeadlessModelessDialogHost::openDialog(CSHostedDialog& dialog)
 {
     m_events.push_back({Step::Open, dialog.getTemplateId(), 0, CString()});
     return true;
 }
 
-void HeadlessModelessDialogHost::controlTextChanged(CSModelessDialog& dialog, int32_t id)
+void HeadlessModelessDialogHost::controlTextChanged(CSHostedDialog& dialog, int32_t id)
 {
     m_events.push_back({Step::Text, dialog.getTemplateId(), id, dialog.getControlText(id)});
 }
 
-void HeadlessModelessDialogHost::closeDialog(CSModelessDialog& dialog)
+void HeadlessModelessDialogHost::closeDialog(CSHostedDialog& dialog)
 {
     m_events.push_back({Step::Close, dialog.getTemplateId(), 0, CString()});
 }

@@ -9,18 +9,18 @@
 #include <cstdint>
 #include <vector>
 
-class CSModelessDialog;
+class CSHostedDialog;
 
 class IModelessDialogHost {
 public:
     virtual ~IModelessDialogHost() = default;
     // Shows the dialog its template describes, with the texts the dialog's
     // controls hold now; false when the host cannot show it.
-    virtual bool openDialog(CSModelessDialog& dialog) = 0;
+    virtual bool openDialog(CSHostedDialog& dialog) = 0;
     // The text of the control `id` of an open dialog changed.
-    virtual void controlTextChanged(CSModelessDialog& dialog, int32_t id) = 0;
+    virtual void controlTextChanged(CSHostedDialog& dialog, int32_t id) = 0;
     // Takes the dialog away; it is not told about again.
-    virtual void closeDialog(CSModelessDialog& dialog) = 0;
+    virtual void closeDialog(CSHostedDialog& dialog) = 0;
 };
 
 // The host used when none is installed: every dialog opens, and each step
@@ -36,9 +36,9 @@ public:
         CString text;
     };
 
-    bool openDialog(CSModelessDialog& dialog) override;
-    void controlTextChanged(CSModelessDialog& dialog, int32_t id) override;
-    void closeDialog(CSModelessDialog& dialog) override;
+    bool openDialog(CSHostedDialog& dialog) override;
+    void controlTextChanged(CSHostedDialog& dialog, int32_t id) override;
+    void closeDialog(CSHostedDialog& dialog) override;
 
     const std::vector<Event>& events() const { return m_events; }
     void clear() { m_events.clear(); }

@@ -61,14 +61,20 @@ void click(HWND window)
 void paintButton(HWND window)
 {
     DWORD type = buttonType(window);
-    std::u16string text = ControlText(window);
+    MnemonicText shown = StripMnemonicPrefix(ControlText(window));
+    std::u16string text = shown.shown;
     bool checked = buttonStates().of(window).check == BST_CHECKED;
+    std::u16string mark;
     if (isRadio(type))
-        text = (checked ? u"(o) " : u"( ) ") + text;
+        mark = checked ? u"(o) " : u"( ) ";
     else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
-        text = (checked ? u"[x] " : u"[ ] ") + text;
-    PaintControl(window, COLOR_3DFACE, {text}, -1, type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON ||
-                                                       type == BS_GROUPBOX);
+        mark = checked ? u"[x] " : u"[ ] ";
+    const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+    ControlPaintOptions options;
+    // Push buttons ask for the button colours, the others (drawn on their parent) for the static ones.
+    options.colourMessage = push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
+    options.mnemonic = shown.mnemonic < 0 ? -1 : shown.mnemonic + static_cast<int>(mark.size());
+    PaintControl(window, COLOR_3DFACE, {mark + text}, -1, push || type == BS_GROUPBOX, options);
 }
 
 } // namespace

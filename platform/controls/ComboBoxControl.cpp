@@ -6,8 +6,10 @@
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -16,6 +18,9 @@ namespace {
 struct ComboBoxState {
     StringItems items;
     int selected = -1;
+    // A drop-down combo box's window is its selection field; the height
+    // it was made or sized with is that of the field with its list dropped.
+    int droppedHeight = 0;
 };
 
 ControlStates<ComboBoxState>& comboBoxStates()
@@ -65,6 +70,33 @@ void showSelection(HWND window)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+// The height of a drop-down combo box's selection field.
+constexpr int comboFieldHeight = ControlLineHeight + 4;
+
+bool isDropDown(HWND window)
+{
+    DWORD type = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & 0x3;
+    return type == CBS_DROPDOWN || type == CBS_DROPDOWNLIST;
+}
+
+// Keeps a height above the field's as the dropped height and the window at the field's height.
+void keepFieldHeight(HWND window)
+{
+    if (!isDropDown(window))
+        return;
+    RECT rect;
+    GetWindowRect(window, &rect);
+    const int height = rect.bottom - rect.top;
+    ComboBoxState& state = comboBoxStates().of(window);
+    if (height <= comboFieldHeight) {
+        state.droppedHeight = std::max(state.droppedHeight, height);
+        return;
+    }
+    state.droppedHeight = height;
+    SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, comboFieldHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -79,6 +111,20 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return answer;
     }
     switch (message) {
+    case WM_CREATE:
+    case WM_SIZE:
+        keepFieldHeight(window);
+        return DefWindowProcW(window, message, wParam, lParam);
+    case CB_GETDROPPEDCONTROLRECT: {
+        auto* rect = reinterpret_cast<RECT*>(lParam);
+        if (!rect)
+            return FALSE;
+        GetWindowRect(window, rect);
+        if (isDropDown(window))
+            rect->bottom = rect->top + std::max<LONG>(comboBoxStates().of(window).droppedHeight,
+                                                      rect->bottom - rect->top);
+        return TRUE;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN:
@@ -94,9 +140,12 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         return 0;
     }
-    case WM_PAINT:
-        PaintControl(window, COLOR_WINDOW, {ControlText(window)}, -1, true);
+    case WM_PAINT: {
+        ControlPaintOptions options;
+        options.colourMessage = WM_CTLCOLOREDIT;
+        PaintControl(window, COLOR_WINDOW, {ControlText(window)}, -1, true, options);
         return 0;
+    }
     case WM_NCDESTROY:
         comboBoxStates().drop(window);
         return 0;

@@ -51,6 +51,12 @@ constexpr UINT CB_FINDSTRING = 0x014C;
 constexpr UINT CB_SELECTSTRING = 0x014D;
 constexpr UINT CB_SETCURSEL = 0x014E;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
+// The rectangle (screen coordinates) of the combo box with its list dropped
+// down, into the RECT lParam points to; TRUE.
+constexpr UINT CB_GETDROPPEDCONTROLRECT = 0x0152;
+constexpr DWORD CBS_SIMPLE = 0x0001;
+constexpr DWORD CBS_DROPDOWN = 0x0002;
+constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr int CB_ERR = -1;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr WORD CBN_SELCHANGE = 1;

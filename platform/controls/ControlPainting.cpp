@@ -24,43 +24,89 @@ void fillWith(HDC dc, const RECT& rect, int colour, bool frame)
     DeleteObject(brush);
 }
 
+// A line under the character at `index` of the text drawn at (x, y).
+void underlineCharacter(HDC dc, int x, int y, const std::u16string& text, int index, COLORREF colour)
+{
+    if (index < 0 || static_cast<size_t>(index) >= text.size())
+        return;
+    SIZE before;
+    SIZE through;
+    TEXTMETRICW metrics;
+    if (!GetTextExtentPoint32W(dc, text.c_str(), index, &before) ||
+        !GetTextExtentPoint32W(dc, text.c_str(), index + 1, &through) || !GetTextMetricsW(dc, &metrics))
+        return;
+    HPEN pen = CreatePen(PS_SOLID, 1, colour);
+    HGDIOBJ previous = SelectObject(dc, pen);
+    const int baseline = y + metrics.tmAscent + 1;
+    MoveToEx(dc, x + before.cx, baseline, nullptr);
+    LineTo(dc, x + through.cx, baseline);
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
 } // namespace
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
-                  bool framed)
+                  bool framed, const ControlPaintOptions& options)
 {
     std::vector<bool> selected(lines.size(), false);
     if (selectedLine >= 0 && static_cast<size_t>(selectedLine) < lines.size())
         selected[static_cast<size_t>(selectedLine)] = true;
-    PaintControlLines(window, backgroundColour, lines, selected, framed);
+    PaintControlLines(window, backgroundColour, lines, selected, framed, options);
 }
 
 void PaintControlLines(HWND window, int backgroundColour, const std::vector<std::u16string>& lines,
-                       const std::vector<bool>& selectedLines, bool framed)
+                       const std::vector<bool>& selectedLines, bool framed, const ControlPaintOptions& options)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (dc) {
         RECT client;
         GetClientRect(window, &client);
-        fillWith(dc, client, backgroundColour, false);
-        SetBkMode(dc, TRANSPARENT);
+        auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+        HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
         int textColour = IsWindowEnabled(window) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+        SetTextColor(dc, GetSysColor(textColour));
+        SetBkColor(dc, GetSysColor(backgroundColour));
+        SetBkMode(dc, OPAQUE);
+        HWND parent = GetParent(window);
+        HBRUSH brush = options.colourMessage && parent
+            ? reinterpret_cast<HBRUSH>(SendMessageW(parent, options.colourMessage, reinterpret_cast<WPARAM>(dc),
+                                                    reinterpret_cast<LPARAM>(window)))
+            : nullptr;
+        // The parent's colours, when it gave a brush; else the control's own, text on its background.
+        COLORREF lineColour = GetSysColor(textColour);
+        if (brush) {
+            FillRect(dc, &client, brush);
+            lineColour = IsWindowEnabled(window) ? GetTextColor(dc) : GetSysColor(COLOR_GRAYTEXT);
+        } else {
+            fillWith(dc, client, backgroundColour, false);
+            SetBkMode(dc, TRANSPARENT);
+        }
+        const int lineMode = GetBkMode(dc);
         for (size_t i = 0; i < lines.size(); ++i) {
             int top = static_cast<int>(i) * ControlLineHeight;
             bool selected = i < selectedLines.size() && selectedLines[i];
-            if (selected)
+            if (selected) {
                 fillWith(dc, RECT{0, top, client.right, top + ControlLineHeight}, COLOR_HIGHLIGHT, false);
-            SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : textColour));
+                SetBkMode(dc, TRANSPARENT);
+            }
+            COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : lineColour;
+            SetTextColor(dc, colour);
             TextOutW(dc, ControlTextInset, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
+            if (i == 0)
+                underlineCharacter(dc, ControlTextInset, top + 1, lines[i], options.mnemonic, colour);
+            SetBkMode(dc, lineMode);
         }
         if (framed)
             fillWith(dc, client, COLOR_WINDOWTEXT, true);
+        if (previousFont)
+            SelectObject(dc, previousFont);
     }
     EndPaint(window, &paint);
 }
 
-size_t ControlCaretFromX(HWND, std::u16string_view text, int x)
+size_t ControlCaretFromX(HWND window, std::u16string_view text, int x)
 {
     if (text.empty() || x <= ControlTextInset)
         return 0;
@@ -68,6 +114,8 @@ size_t ControlCaretFromX(HWND, std::u16string_view text, int x)
     HDC dc = CreateCompatibleDC(nullptr);
     if (!dc)
         return 0;
+    if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
+        SelectObject(dc, font);
     std::vector<INT> extents(text.size());
     INT fit = 0;
     SIZE size;

@@ -2,7 +2,15 @@
 // How the standard controls draw themselves on the context BeginPaint
 // hands out: the client area in a background colour, lines of text from
 // the top in the text colour (grey when the control is disabled, the
-// selected line on the highlight), and a frame when asked.
+// selected line on the highlight) in the font the control was given
+// (WM_SETFONT), and a frame when asked.
+//
+// A control that names a colour message asks its parent first (wParam the
+// context, lParam the control): a brush answered fills the background in
+// place of the colour, and the text then takes the text colour and the
+// background mode the parent set on the context (OPAQUE draws the text on
+// the context's background colour). A null answer keeps the control's own
+// colours.
 #include "platform/base/WinTypes.h"
 
 #include <string>
@@ -13,13 +21,20 @@ constexpr int ControlLineHeight = 16;
 // The room left of a line's text, and kept right of it, in pixels.
 constexpr int ControlTextInset = 2;
 
+struct ControlPaintOptions {
+    // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN ...; 0 asks no one.
+    UINT colourMessage = 0;
+    // The character of line 0 underlined as the mnemonic; -1 for none.
+    int mnemonic = -1;
+};
+
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
-                  bool framed);
+                  bool framed, const ControlPaintOptions& options = {});
 // As PaintControl, with every line whose flag is set on the highlight (a
 // list of several selected lines).
 void PaintControlLines(HWND window, int backgroundColour, const std::vector<std::u16string>& lines,
-                       const std::vector<bool>& selectedLines, bool framed);
+                       const std::vector<bool>& selectedLines, bool framed, const ControlPaintOptions& options = {});
 // The caret place (0 to the text's length, in UTF-16 units, never inside a
 // surrogate pair) nearest to x, in client coordinates, in a line of text
-// drawn as PaintControl draws it.
+// drawn as PaintControl draws it (in the control's font).
 size_t ControlCaretFromX(HWND window, std::u16string_view text, int x);

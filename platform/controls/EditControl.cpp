@@ -109,7 +109,12 @@ std::u16string shownText(HWND window, const std::u16string& text)
 
 void paintEdit(HWND window)
 {
-    PaintControl(window, COLOR_WINDOW, {shownText(window, ControlText(window))}, -1, editHasStyle(window, WS_BORDER));
+    ControlPaintOptions options;
+    // A read-only or disabled edit asks for the static colours, as it shows a value it does not take.
+    options.colourMessage = editHasStyle(window, ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC
+                                                                                            : WM_CTLCOLOREDIT;
+    PaintControl(window, COLOR_WINDOW, {shownText(window, ControlText(window))}, -1, editHasStyle(window, WS_BORDER),
+                 options);
 }
 
 // The caret place under the x of a mouse message's point.

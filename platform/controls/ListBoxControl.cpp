@@ -222,7 +222,9 @@ void paintList(HWND window, const ListBoxState& state)
         lines.push_back(*state.items.at(i));
         selected.push_back(multiple ? state.marks[static_cast<size_t>(i)] : i == state.selected);
     }
-    PaintControlLines(window, COLOR_WINDOW, lines, selected, true);
+    ControlPaintOptions options;
+    options.colourMessage = WM_CTLCOLORLISTBOX;
+    PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
 }
 
 } // namespace

@@ -343,11 +343,15 @@ void setWizardButtons(HWND sheet, DWORD buttons)
     setDefaultButton(sheet, (buttons & PSWIZB_FINISH) ? ID_WIZFINISH : ID_WIZNEXT);
 }
 
+// A control of the frame, in the frame's font.
 HWND makeControl(HWND sheet, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id)
 {
-    return CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
-                           rect.right - rect.left, rect.bottom - rect.top, sheet,
-                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
+                                   rect.right - rect.left, rect.bottom - rect.top, sheet,
+                                   reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+    if (control)
+        SendMessageW(control, WM_SETFONT, static_cast<WPARAM>(SendMessageW(sheet, WM_GETFONT, 0, 0)), FALSE);
+    return control;
 }
 
 struct SheetButton {
@@ -839,8 +843,12 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
         creation.pageSize.cx = std::max(creation.pageSize.cx, size.cx);
         creation.pageSize.cy = std::max(creation.pageSize.cy, size.cy);
     }
+    // The frame is laid out in the system's dialog font, which it and its controls carry.
     DialogTemplateDescription frame;
-    frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | (modeless ? WS_VISIBLE : 0);
+    frame.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | (modeless ? WS_VISIBLE : 0);
+    SystemDialogFont system = GetSystemDialogFont();
+    frame.font.face = system.face;
+    frame.font.pointSize = system.pointSize;
     frame.title = header->pszCaption && !IS_INTRESOURCE(header->pszCaption) ? header->pszCaption : u"";
     std::vector<BYTE> bytes;
     if (!WriteDialogTemplate(frame, bytes)) {

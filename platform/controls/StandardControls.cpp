@@ -9,6 +9,7 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"Static", StaticProcedure);
     InstallSystemClassProcedure(u"ListBox", ListBoxProcedure);
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
+    InstallDialogDrawing();
     RegisterTabControlClass();
 }
 

@@ -7,8 +7,11 @@
 #include <string>
 
 // Gives the system's control classes these procedures; windows made from
-// then on are these controls. Calling it again changes nothing.
+// then on are these controls. Calling it again changes nothing. Also
+// installs the fonts of dialog templates (InstallDialogDrawing).
 void InstallStandardControls();
+// Makes the dialog manager's template fonts fonts of the drawing layer.
+void InstallDialogDrawing();
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -18,7 +18,15 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return result;
     }
     case WM_PAINT: {
-        PaintControl(window, COLOR_3DFACE, {ControlText(window)}, -1, false);
+        ControlPaintOptions options;
+        options.colourMessage = WM_CTLCOLORSTATIC;
+        std::u16string text = ControlText(window);
+        if (!(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_NOPREFIX)) {
+            MnemonicText shown = StripMnemonicPrefix(text);
+            text = shown.shown;
+            options.mnemonic = shown.mnemonic;
+        }
+        PaintControl(window, COLOR_3DFACE, {text}, -1, false, options);
         return 0;
     }
     default:

@@ -56,6 +56,83 @@ HWND controlHolding(HWND dialog, HWND window)
     return window;
 }
 
+// EM_SETSEL of the edit controls, which lie above this layer.
+constexpr UINT editSetSelection = 0x00B1;
+
+char16_t foldMnemonic(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<char16_t>(c - 0x20);
+    return c;
+}
+
+std::u16string windowText(HWND window)
+{
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool isStaticClass(HWND control)
+{
+    char16_t name[16];
+    int length = GetClassNameW(control, name, 16);
+    std::u16string_view text(name, static_cast<size_t>(length));
+    std::u16string_view wanted = u"STATIC";
+    if (text.size() != wanted.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (foldMnemonic(text[i]) != wanted[i])
+            return false;
+    return true;
+}
+
+// The control of the dialog whose "&" letter is the character, after the focus control going round; null when none.
+HWND mnemonicControl(HWND dialog, HWND focusControl, char16_t character)
+{
+    const char16_t wanted = foldMnemonic(character);
+    return nextRound(controlsOf(dialog), focusControl, false, [wanted](HWND candidate) {
+        if (!reachable(candidate))
+            return false;
+        LRESULT code = SendMessageW(candidate, WM_GETDLGCODE, 0, 0);
+        if (!(code & (DLGC_BUTTON | DLGC_STATIC)))
+            return false;
+        if (isStaticClass(candidate) && hasStyle(candidate, SS_NOPREFIX))
+            return false;
+        MnemonicText text = StripMnemonicPrefix(windowText(candidate));
+        return text.mnemonic >= 0 && foldMnemonic(text.shown[static_cast<size_t>(text.mnemonic)]) == wanted;
+    });
+}
+
+// Presses the control a mnemonic found.
+void activateMnemonic(HWND dialog, HWND control)
+{
+    LRESULT code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+    if (code & DLGC_STATIC) {
+        // A label names the control after it: the next one that is no label.
+        std::vector<HWND> controls = controlsOf(dialog);
+        auto place = std::find(controls.begin(), controls.end(), control);
+        HWND next = nullptr;
+        if (place != controls.end())
+            for (auto it = place + 1; it != controls.end() && !next; ++it)
+                if (reachable(*it) && !(SendMessageW(*it, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+                    next = *it;
+        if (!next)
+            return;
+        control = next;
+        code = SendMessageW(control, WM_GETDLGCODE, 0, 0);
+        if (!(code & DLGC_BUTTON)) {
+            SetFocus(control);
+            if (code & DLGC_HASSETSEL)
+                SendMessageW(control, editSetSelection, 0, -1);
+            return;
+        }
+    }
+    if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        SetFocus(control);
+    SendMessageW(control, BM_CLICK, 0, 0);
+}
+
 void clickCommand(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
@@ -93,10 +170,43 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     return found ? found : control;
 }
 
+MnemonicText StripMnemonicPrefix(std::u16string_view text)
+{
+    MnemonicText stripped;
+    stripped.shown.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            stripped.shown.push_back(text[i]);
+            continue;
+        }
+        if (++i == text.size())
+            break;
+        if (text[i] != u'&')
+            stripped.mnemonic = static_cast<int>(stripped.shown.size());
+        stripped.shown.push_back(text[i]);
+    }
+    return stripped;
+}
+
 BOOL IsDialogMessageW(HWND dialog, MSG* msg)
 {
     if (!msg || !IsWindow(dialog) || (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)))
         return FALSE;
+    if (msg->message == WM_SYSCHAR || msg->message == WM_CHAR) {
+        HWND control = controlHolding(dialog, GetFocus());
+        const bool plain = msg->message == WM_CHAR;
+        if (plain && (SendMessageW(msg->hwnd, WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) &
+                      (DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
+            DispatchMessageW(msg);
+            return TRUE;
+        }
+        if (HWND found = mnemonicControl(dialog, control, static_cast<char16_t>(msg->wParam))) {
+            activateMnemonic(dialog, found);
+            return TRUE;
+        }
+        DispatchMessageW(msg);
+        return TRUE;
+    }
     if (msg->message != WM_KEYDOWN) {
         DispatchMessageW(msg);
         return TRUE;

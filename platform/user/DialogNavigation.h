@@ -5,6 +5,9 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Windows.h"
 
+#include <string>
+#include <string_view>
+
 constexpr LRESULT DLGC_WANTARROWS = 0x0001;
 constexpr LRESULT DLGC_WANTTAB = 0x0002;
 constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
@@ -28,4 +31,25 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 // Tab, arrows, Enter and Escape as the dialog's keys unless the control
 // asks for them through WM_GETDLGCODE, anything else dispatched. FALSE
 // for a message of another window.
+//
+// Mnemonics: a character typed with Alt (WM_SYSCHAR), or without it
+// (WM_CHAR) while the focus control does not take characters
+// (DLGC_WANTCHARS), is looked for among the "&" letters of the buttons and
+// statics of the dialog (case ignored, from the control after the focus
+// round): a push button is clicked; a check box or radio button gets the
+// focus and is clicked; a static or group box passes on to the next shown
+// and enabled control that is neither, which gets the focus (an edit with
+// its text selected) and is clicked when it is a button. Disabled and
+// hidden controls and statics with SS_NOPREFIX have none.
 BOOL IsDialogMessageW(HWND dialog, MSG* msg);
+
+// What a control shows of a text with mnemonic prefixes: each "&" is
+// dropped and marks the next character as the mnemonic, "&&" shows one "&".
+// `mnemonic` is the index in `shown` of the last marked character; -1 for none.
+struct MnemonicText {
+    std::u16string shown;
+    int mnemonic = -1;
+};
+MnemonicText StripMnemonicPrefix(std::u16string_view text);
+
+constexpr DWORD SS_NOPREFIX = 0x00000080;

@@ -9,6 +9,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -22,7 +23,24 @@ struct DialogState {
     int defaultId = 0;
     bool ended = false;
     INT_PTR result = 0;
+    // The font made of the template, deleted with the dialog.
+    HFONT font = nullptr;
 };
+
+std::atomic<DialogDrawingServices*> installedDrawing{nullptr};
+
+constexpr UINT WM_COMPAREITEM = 0x0039;
+constexpr UINT WM_VKEYTOITEM = 0x002E;
+constexpr UINT WM_CHARTOITEM = 0x002F;
+constexpr UINT WM_QUERYDRAGICON = 0x0037;
+
+// The messages whose answer is what the dialog procedure returned, not DWLP_MSGRESULT.
+bool answersDirectly(UINT message)
+{
+    return message == WM_INITDIALOG || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) ||
+        message == WM_COMPAREITEM || message == WM_VKEYTOITEM || message == WM_CHARTOITEM ||
+        message == WM_QUERYDRAGICON;
+}
 
 struct DialogTable {
     std::mutex lock;
@@ -91,19 +109,30 @@ void setDefaultLook(HWND control, bool isDefault)
     InvalidateRect(control, nullptr, TRUE);
 }
 
-// A message the procedure handled (a nonzero answer) is answered with that
-// answer; any other goes on to the default handling.
+// A message the procedure handled (a nonzero answer) is answered with the
+// value it left at DWLP_MSGRESULT, or for a few with its own answer; any
+// other goes on to the default handling.
 LRESULT dialogWindowProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     DLGPROC procedure = nullptr;
     withDialog(dialog, [&](DialogState& state) { procedure = state.procedure; });
-    if (procedure && message != WM_NCDESTROY) {
-        if (INT_PTR handled = procedure(dialog, message, wParam, lParam))
-            return handled;
-    } else if (procedure) {
-        procedure(dialog, message, wParam, lParam);
+    // The last message comes once the window is gone for callers: its extra bytes are no longer read.
+    if (message == WM_NCDESTROY) {
+        if (procedure)
+            procedure(dialog, message, wParam, lParam);
+        return DefDlgProcW(dialog, message, wParam, lParam);
     }
-    return DefDlgProcW(dialog, message, wParam, lParam);
+    if (auto kept = reinterpret_cast<DLGPROC>(GetWindowLongPtrW(dialog, DWLP_DLGPROC)))
+        procedure = kept;
+    if (!procedure)
+        return DefDlgProcW(dialog, message, wParam, lParam);
+    // A message handled inside the procedure's own handling keeps the outer answer intact.
+    const LONG_PTR outer = SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+    const INT_PTR handled = procedure(dialog, message, wParam, lParam);
+    const LRESULT answer = answersDirectly(message) ? handled : GetWindowLongPtrW(dialog, DWLP_MSGRESULT);
+    if (IsWindow(dialog))
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, outer);
+    return handled ? answer : DefDlgProcW(dialog, message, wParam, lParam);
 }
 
 bool dialogHasEnded(HWND dialog)
@@ -135,12 +164,20 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
                                   instance, nullptr);
     if (!dialog)
         return nullptr;
+    HFONT font = nullptr;
+    if (ownFont)
+        if (DialogDrawingServices* factory = installedDrawing.load())
+            font = factory->makeFont(description.font.face, description.font.pointSize, description.font.weight,
+                                     description.font.italic, description.font.charSet);
     {
         DialogTable& table = dialogTable();
         std::lock_guard guard(table.lock);
-        table.dialogs[dialog] = DialogState{procedure, units, 0, false, 0};
+        table.dialogs[dialog] = DialogState{procedure, units, 0, false, 0, font};
     }
+    SetWindowLongPtrW(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(procedure));
     SetWindowLongPtrW(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(dialogWindowProcedure));
+    if (font)
+        SendMessageW(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     for (const DialogItem& item : description.items) {
         RECT rect = DialogUnitsToPixels(RECT{item.x, item.y, item.x + item.cx, item.y + item.cy}, units);
         std::u16string className = itemClassName(item.windowClass);
@@ -152,6 +189,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
             DestroyWindow(dialog);
             return nullptr;
         }
+        if (font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         if ((static_cast<DWORD>(item.style) & BS_TYPEMASK) == BS_DEFPUSHBUTTON && isPushButton(control))
             withDialog(dialog, [&](DialogState& state) { state.defaultId = static_cast<int>(item.id); });
     }
@@ -280,6 +319,17 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(next);
         return 0;
     }
+    case WM_ERASEBKGND: {
+        auto brush = reinterpret_cast<HBRUSH>(SendMessageW(dialog, WM_CTLCOLORDLG, wParam,
+                                                           reinterpret_cast<LPARAM>(dialog)));
+        DialogDrawingServices* drawing = installedDrawing.load();
+        if (!brush || !drawing || !wParam)
+            return 0;
+        RECT client;
+        GetClientRect(dialog, &client);
+        drawing->fillRect(reinterpret_cast<HDC>(wParam), client, brush);
+        return 1;
+    }
     case WM_CLOSE: {
         HWND cancel = GetDlgItem(dialog, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
@@ -287,9 +337,19 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCDESTROY: {
-        DialogTable& table = dialogTable();
-        std::lock_guard guard(table.lock);
-        table.dialogs.erase(dialog);
+        HFONT font = nullptr;
+        {
+            DialogTable& table = dialogTable();
+            std::lock_guard guard(table.lock);
+            auto found = table.dialogs.find(dialog);
+            if (found != table.dialogs.end()) {
+                font = found->second.font;
+                table.dialogs.erase(found);
+            }
+        }
+        if (font)
+            if (DialogDrawingServices* factory = installedDrawing.load())
+                factory->deleteFont(font);
         return 0;
     }
     case WM_INITDIALOG:
@@ -315,6 +375,11 @@ DialogBaseUnits GetDialogBaseUnitsOf(HWND dialog)
     DialogBaseUnits units;
     withDialog(dialog, [&](DialogState& state) { units = state.units; });
     return units;
+}
+
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory)
+{
+    return installedDrawing.exchange(factory);
 }
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

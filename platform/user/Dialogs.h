@@ -6,6 +6,8 @@
 #include "platform/user/DialogUnits.h"
 #include "platform/user/Windows.h"
 
+#include <string_view>
+
 using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 constexpr UINT WM_NEXTDLGCTL = 0x0028;
@@ -27,8 +29,18 @@ constexpr DWORD BS_TYPEMASK = 0x0000000F;
 // Makes the dialog and its controls from the template (either layout),
 // owned by `owner`: WM_INITDIALOG comes with the first tab stop control and
 // `param`, and the focus goes to that control when the answer is nonzero.
+// A template with a font block has a font made of it (through the
+// installed DialogDrawingServices), set with WM_SETFONT on the dialog and on
+// each control before WM_INITDIALOG, and deleted with the dialog.
 // Shown when the template's style has WS_VISIBLE. Null for a template that
 // cannot be read or a control that cannot be made.
+//
+// The procedure's answer: FALSE leaves the message to DefDlgProcW; TRUE
+// handles it, and the message's answer is the value the procedure set at
+// DWLP_MSGRESULT (0 unless it set one), except for WM_INITDIALOG, the
+// WM_CTLCOLOR* messages, WM_COMPAREITEM, WM_VKEYTOITEM, WM_CHARTOITEM and
+// WM_QUERYDRAGICON, whose answer is what the procedure returned. The
+// procedure is kept at DWLP_DLGPROC, where SetWindowLongPtrW may replace it.
 HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, size_t templateSize, HWND owner,
                                 DLGPROC procedure, LPARAM param);
 // Runs the dialog modally: the owner is disabled, the dialog shown, and its
@@ -49,13 +61,30 @@ INT_PTR RunModalLoop(HWND dialog);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 // The handling of a message the dialog's procedure declined (answered 0;
 // a nonzero answer is the message's answer): DM_GETDEFID and DM_SETDEFID
-// (which also swaps the push buttons' default style), WM_NEXTDLGCTL, and
-// WM_CLOSE as a click on IDCANCEL.
+// (which also swaps the push buttons' default style), WM_NEXTDLGCTL,
+// WM_CLOSE as a click on IDCANCEL, and WM_ERASEBKGND with the brush the
+// dialog answers to WM_CTLCOLORDLG (none: the renderer's background).
 LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Dialog units to pixels of the dialog's font.
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 // The base units of the dialog's font; zeros for a window that is no dialog.
 DialogBaseUnits GetDialogBaseUnitsOf(HWND dialog);
+
+// What dialogs need of the drawing layer, which lies above this one: the
+// fonts of templates, and filling a dialog's background with the brush its
+// WM_CTLCOLORDLG answered. The drawing layer's side installs them
+// (InstallStandardControls does); without them dialogs have no font and
+// the renderer fills their background.
+class DialogDrawingServices {
+public:
+    virtual ~DialogDrawingServices() = default;
+    // A font of the face at the point size on the display; null when none can be made.
+    virtual HFONT makeFont(std::u16string_view face, WORD pointSize, WORD weight, BYTE italic, BYTE charSet) = 0;
+    virtual void deleteFont(HFONT font) = 0;
+    virtual void fillRect(HDC dc, const RECT& rect, HBRUSH brush) = 0;
+};
+// Installs the factory (null: none) for the process and returns the previous one.
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory);
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);

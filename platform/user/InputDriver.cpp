@@ -74,9 +74,9 @@ void InputDriver::type(std::u16string text)
     m_steps.push_back(TypeStep{std::move(text)});
 }
 
-void InputDriver::key(int virtualKey, bool shift, bool control)
+void InputDriver::key(int virtualKey, bool shift, bool control, bool alt)
 {
-    m_steps.push_back(KeyStep{virtualKey, shift, control});
+    m_steps.push_back(KeyStep{virtualKey, shift, control, alt});
 }
 
 void InputDriver::click(int controlId)
@@ -193,6 +193,8 @@ void InputDriver::expand(const Step& step)
         }
     } else if (const auto* pressed = std::get_if<KeyStep>(&step)) {
         std::vector<int> keys;
+        if (pressed->alt)
+            keys.push_back(VK_MENU);
         if (pressed->control)
             keys.push_back(VK_CONTROL);
         if (pressed->shift)
@@ -202,6 +204,15 @@ void InputDriver::expand(const Step& step)
         for (int key : keys) {
             event.key = key;
             m_events.push_back(event);
+        }
+        // The character of a letter or digit typed with Alt, which the dialog's mnemonics answer.
+        const bool letter = pressed->key >= 'A' && pressed->key <= 'Z';
+        const bool digit = pressed->key >= '0' && pressed->key <= '9';
+        if (pressed->alt && !pressed->control && (letter || digit)) {
+            InputEvent typed = event;
+            typed.kind = InputEventKind::Character;
+            typed.character = static_cast<char16_t>(letter && !pressed->shift ? pressed->key - 'A' + 'a' : pressed->key);
+            m_events.push_back(typed);
         }
         event.kind = InputEventKind::KeyUp;
         for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
@@ -288,6 +299,7 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
             read.push_back(TypeStep{FromUtf8(argument)});
         } else if (command == "key") {
             bool shift = false;
+            bool alt = false;
             bool control = false;
             for (bool more = true; more;) {
                 more = false;
@@ -297,12 +309,15 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
                 } else if (argument.starts_with("Control+")) {
                     control = more = true;
                     argument.remove_prefix(8);
+                } else if (argument.starts_with("Alt+")) {
+                    alt = more = true;
+                    argument.remove_prefix(4);
                 }
             }
             int key = keyOfName(argument);
             if (!key)
                 return fail("unknown key \"" + std::string(argument) + "\"");
-            read.push_back(KeyStep{key, shift, control});
+            read.push_back(KeyStep{key, shift, control, alt});
         } else if (command == "tab" && argument.empty()) {
             read.push_back(KeyStep{VK_TAB, false, false});
         } else if (command == "shift-tab" && argument.empty()) {

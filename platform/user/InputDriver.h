@@ -17,8 +17,10 @@ class InputDriver : public EventSource {
 public:
     // Each character as a WM_CHAR.
     void type(std::u16string text);
-    // A key pressed and released, with Shift or Control held around it when asked.
-    void key(int virtualKey, bool shift = false, bool control = false);
+    // A key pressed and released, with Shift, Control or Alt held around it
+    // when asked; a letter or digit pressed with Alt also gives its
+    // character (as WM_SYSCHAR), as the keyboard does.
+    void key(int virtualKey, bool shift = false, bool control = false, bool alt = false);
     void tab(bool shift = false) { key(VK_TAB, shift); }
     // The left button pressed and released in the middle of the control
     // with the id in the active window; a click on no control when none has it.
@@ -46,7 +48,7 @@ public:
 
     // Adds the steps of a script, one a line: "type TEXT", "key NAME" (a key
     // name as "Enter", "Escape", "Tab", "Space", "Left" ... "F1" or a single
-    // letter or digit, after "Shift+" or "Control+" when held), "tab",
+    // letter or digit, after "Shift+", "Control+" or "Alt+" when held), "tab",
     // "shift-tab", "click ID", "click X,Y", "close", "size W,H", "pick ID
     // TEXT", "press X,Y", "release X,Y", "move X,Y"; blank lines
     // and lines starting with # are skipped. False, with the line's number
@@ -65,6 +67,7 @@ private:
         int key;
         bool shift;
         bool control;
+        bool alt = false;
     };
     struct ClickStep {
         int controlId;

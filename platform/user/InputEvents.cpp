@@ -135,16 +135,26 @@ void deliverKey(const InputEvent& event)
 {
     HWND target = GetFocus() ? GetFocus() : event.window;
     switch (event.kind) {
-    case InputEventKind::KeyDown:
+    // With Alt held, keys and characters come as the system's (WM_SYSKEYDOWN, WM_SYSCHAR), flagged in lParam.
+    case InputEventKind::KeyDown: {
         setKeyDown(event.key, true);
-        PostMessageW(target, WM_KEYDOWN, static_cast<WPARAM>(event.key), 1);
+        const bool alt = keyDown(VK_MENU);
+        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, static_cast<WPARAM>(event.key),
+                     alt ? static_cast<LPARAM>(0x20000001) : 1);
         break;
-    case InputEventKind::KeyUp:
+    }
+    case InputEventKind::KeyUp: {
+        const bool alt = keyDown(VK_MENU);
         setKeyDown(event.key, false);
-        PostMessageW(target, WM_KEYUP, static_cast<WPARAM>(event.key), static_cast<LPARAM>(0xC0000001u));
+        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, static_cast<WPARAM>(event.key),
+                     static_cast<LPARAM>(alt ? 0xE0000001u : 0xC0000001u));
         break;
+    }
     case InputEventKind::Character:
-        PostMessageW(target, WM_CHAR, static_cast<WPARAM>(event.character), 1);
+        if (keyDown(VK_MENU))
+            PostMessageW(target, WM_SYSCHAR, static_cast<WPARAM>(event.character), static_cast<LPARAM>(0x20000001));
+        else
+            PostMessageW(target, WM_CHAR, static_cast<WPARAM>(event.character), 1);
         break;
     case InputEventKind::Wheel: {
         POINT point = event.point;

@@ -37,10 +37,10 @@ WindowTable::WindowTable()
     : m_nextHandle(firstHandle)
 {
     for (LPCWSTR name : systemClasses)
-        addClass(name, nullptr, true);
+        addClass(name, nullptr, true, std::u16string_view(name) == u"#32770" ? DLGWINDOWEXTRA : 0);
 }
 
-ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool system)
+ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes)
 {
     ATOM atom = firstClassAtom;
     while (m_classes.count(atom)) {
@@ -48,7 +48,7 @@ ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool sys
             return 0;
         ++atom;
     }
-    m_classes[atom] = WindowClass{std::u16string(name), procedure, system, 0};
+    m_classes[atom] = WindowClass{std::u16string(name), procedure, system, 0, std::max(extraBytes, 0)};
     return atom;
 }
 

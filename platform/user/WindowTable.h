@@ -15,6 +15,8 @@ struct WindowClass {
     WNDPROC procedure = nullptr;
     bool system = false;
     size_t windows = 0;
+    // Bytes each window of the class carries for its procedure (cbWndExtra).
+    int extraBytes = 0;
 };
 
 struct Window {
@@ -39,6 +41,10 @@ struct Window {
     int calls = 0;
     // Destroyed while a handler of its own ran: gone for callers, WM_NCDESTROY still due.
     bool gone = false;
+    // The class's extra bytes, zeros at creation.
+    std::vector<BYTE> extra;
+    // What WM_SETFONT left with the default handling.
+    HFONT font = nullptr;
 };
 
 class WindowTable {
@@ -49,7 +55,7 @@ public:
     // The window with the keyboard focus; one for the process, as there is one interface thread.
     HWND focus = nullptr;
 
-    ATOM addClass(std::u16string_view name, WNDPROC procedure, bool system);
+    ATOM addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes = 0);
     // The atom of a class given by name or by atom; 0 when there is none.
     ATOM findClass(LPCWSTR name) const;
     WindowClass& classOf(ATOM atom) { return m_classes.at(atom); }

@@ -20,6 +20,32 @@ namespace {
 
 constexpr DWORD invalidParameter = 87;
 constexpr DWORD notEnoughMemory = 8;
+// The most extra bytes a class may ask for its windows.
+constexpr int maximumExtraBytes = 0x10000;
+
+// Whether a value of `width` bytes at the offset lies wholly inside the window's extra bytes.
+bool insideExtra(const Window& window, int offset, size_t width)
+{
+    return offset >= 0 && static_cast<size_t>(offset) + width <= window.extra.size();
+}
+
+LONG_PTR readExtra(const Window& window, int offset, size_t width)
+{
+    uint64_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= static_cast<uint64_t>(window.extra[static_cast<size_t>(offset) + i]) << (8 * i);
+    // A 4-byte value reads as a signed LONG, as GetWindowLongW answers.
+    if (width == 4)
+        return static_cast<LONG>(static_cast<uint32_t>(value));
+    return static_cast<LONG_PTR>(value);
+}
+
+void writeExtra(Window& window, int offset, size_t width, LONG_PTR value)
+{
+    auto bits = static_cast<uint64_t>(value);
+    for (size_t i = 0; i < width; ++i)
+        window.extra[static_cast<size_t>(offset) + i] = static_cast<BYTE>(bits >> (8 * i));
+}
 
 bool isAtom(LPCWSTR name)
 {
@@ -49,7 +75,8 @@ void finishCall(HWND handle)
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
 {
     if (!windowClass || windowClass->cbSize != sizeof(WNDCLASSEXW) || !windowClass->lpszClassName ||
-        isAtom(windowClass->lpszClassName) || !*windowClass->lpszClassName) {
+        isAtom(windowClass->lpszClassName) || !*windowClass->lpszClassName || windowClass->cbWndExtra < 0 ||
+        windowClass->cbWndExtra > maximumExtraBytes) {
         SetLastError(invalidParameter);
         return 0;
     }
@@ -59,7 +86,7 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    ATOM atom = windows.addClass(windowClass->lpszClassName, windowClass->lpfnWndProc, false);
+    ATOM atom = windows.addClass(windowClass->lpszClassName, windowClass->lpfnWndProc, false, windowClass->cbWndExtra);
     if (!atom)
         SetLastError(notEnoughMemory);
     return atom;
@@ -127,6 +154,7 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         window.rect = RECT{given(x), given(y), given(x) + std::max(given(width), 0), given(y) + std::max(given(height), 0)};
         window.text = windowName ? std::u16string(windowName) : std::u16string();
         window.threadId = GetCurrentThreadId();
+        window.extra.assign(static_cast<size_t>(windows.classOf(atom).extraBytes), 0);
         handle = windows.addWindow(window);
         classText = windows.classOf(atom).name;
     }
@@ -228,6 +256,16 @@ BOOL IsChild(HWND parent, HWND handle)
 
 LONG GetWindowLongW(HWND handle, int index)
 {
+    if (index >= 0) {
+        WindowTable& windows = table();
+        std::lock_guard<std::mutex> guard(windows.lock);
+        const Window* window = windows.find(handle);
+        if (!window || !insideExtra(*window, index, sizeof(LONG))) {
+            SetLastError(window ? ERROR_INVALID_INDEX : ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        return static_cast<LONG>(readExtra(*window, index, sizeof(LONG)));
+    }
     return index == GWL_STYLE || index == GWL_EXSTYLE ? static_cast<LONG>(GetWindowLongPtrW(handle, index)) : 0;
 }
 
@@ -238,6 +276,12 @@ LONG_PTR GetWindowLongPtrW(HWND handle, int index)
     const Window* window = windows.find(handle);
     if (!window)
         return 0;
+    if (index >= 0) {
+        if (insideExtra(*window, index, sizeof(LONG_PTR)))
+            return readExtra(*window, index, sizeof(LONG_PTR));
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
     switch (index) {
     case GWL_STYLE:
         return static_cast<LONG>(window->style);
@@ -264,6 +308,16 @@ LONG_PTR SetWindowLongPtrW(HWND handle, int index, LONG_PTR value)
         return 0;
     }
     LONG_PTR previous = 0;
+    if (index >= 0) {
+        if (!insideExtra(*window, index, sizeof(LONG_PTR))) {
+            SetLastError(ERROR_INVALID_INDEX);
+            return 0;
+        }
+        previous = readExtra(*window, index, sizeof(LONG_PTR));
+        writeExtra(*window, index, sizeof(LONG_PTR), value);
+        SetLastError(0);
+        return previous;
+    }
     switch (index) {
     case GWL_STYLE:
         previous = static_cast<LONG>(window->style);
@@ -374,13 +428,35 @@ LRESULT DefWindowProcW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(handle, &paint);
         return 0;
     }
-    if (message != WM_SETTEXT && message != WM_GETTEXT && message != WM_GETTEXTLENGTH)
+    // The close box's command closes the window; other system commands (the
+    // caption's help button among them) have nothing to do without a screen.
+    if (message == WM_SYSCOMMAND) {
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            SendMessageW(handle, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    if (message == WM_SETFONT) {
+        {
+            WindowTable& windows = table();
+            std::lock_guard<std::mutex> guard(windows.lock);
+            Window* window = windows.find(handle);
+            if (!window)
+                return 0;
+            window->font = reinterpret_cast<HFONT>(wParam);
+        }
+        if (lParam)
+            InvalidateRect(handle, nullptr, TRUE);
+        return 0;
+    }
+    if (message != WM_SETTEXT && message != WM_GETTEXT && message != WM_GETTEXTLENGTH && message != WM_GETFONT)
         return 0;
     WindowTable& windows = table();
     std::lock_guard<std::mutex> guard(windows.lock);
     Window* window = windows.find(handle);
     if (!window)
         return 0;
+    if (message == WM_GETFONT)
+        return reinterpret_cast<LRESULT>(window->font);
     if (message == WM_SETTEXT) {
         auto text = reinterpret_cast<LPCWSTR>(lParam);
         window->text = text ? std::u16string(text) : std::u16string();

@@ -136,11 +136,13 @@ BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 // Whether `window` is a child, grandchild ... of `parent`.
 BOOL IsChild(HWND parent, HWND window);
-// The style (GWL_STYLE) or extended style (GWL_EXSTYLE); 0 for other
-// indexes and for a handle that is no window.
+// The style (GWL_STYLE) or extended style (GWL_EXSTYLE), or the 4 bytes of
+// the window's extra bytes at an offset of 0 or more; 0 for other indexes
+// and for a handle that is no window.
 LONG GetWindowLongW(HWND window, int index);
 // Also the procedure (GWLP_WNDPROC), the control id (GWLP_ID: the menu
-// argument of a child's creation) and the caller's value (GWLP_USERDATA).
+// argument of a child's creation), the caller's value (GWLP_USERDATA) and
+// the pointer-sized value of the extra bytes at an offset of 0 or more.
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 // Sets one of those values and returns the previous one; setting
 // GWLP_WNDPROC subclasses the window (the new procedure hands on what it
@@ -164,13 +166,63 @@ LRESULT CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wPa
 // The handling every window has: WM_SETTEXT (null text: empty), WM_GETTEXT
 // (wParam units with the terminator; the number copied) and
 // WM_GETTEXTLENGTH keep the window's text, WM_PAINT validates what is due
-// through BeginPaint and EndPaint, WM_CLOSE destroys the window; any other
-// message answers 0.
+// through BeginPaint and EndPaint, WM_CLOSE destroys the window,
+// WM_SYSCOMMAND with SC_CLOSE sends WM_CLOSE, WM_SETFONT and WM_GETFONT keep
+// the window's font; any other message answers 0.
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The window's text through WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH.
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 int GetWindowTextW(HWND window, LPWSTR text, int maxCount);
 int GetWindowTextLengthW(HWND window);
+
+// Fonts, window extra bytes, system commands and control colours.
+struct HFONT__;
+using HFONT = HFONT__*;
+struct HDC__;
+using HDC = HDC__*;
+
+constexpr UINT WM_SETFONT = 0x0030;
+constexpr UINT WM_GETFONT = 0x0031;
+constexpr UINT WM_SYSKEYDOWN = 0x0104;
+constexpr UINT WM_SYSKEYUP = 0x0105;
+constexpr UINT WM_SYSCHAR = 0x0106;
+constexpr UINT WM_SYSCOMMAND = 0x0112;
+// Sent to the parent before a control paints: wParam the control's context,
+// lParam the control; the answer is the brush its background is filled with
+// (null: the control's own colours), and the text colour and background
+// mode set on the context are the ones the control draws its text with.
+constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
+constexpr UINT WM_CTLCOLOREDIT = 0x0133;
+constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
+constexpr UINT WM_CTLCOLORBTN = 0x0135;
+constexpr UINT WM_CTLCOLORDLG = 0x0136;
+constexpr UINT WM_CTLCOLORSCROLLBAR = 0x0137;
+constexpr UINT WM_CTLCOLORSTATIC = 0x0138;
+
+// System commands (WM_SYSCOMMAND's wParam; the low four bits are the system's own).
+constexpr WPARAM SC_CLOSE = 0xF060;
+constexpr WPARAM SC_CONTEXTHELP = 0xF180;
+
+// The caption carries a help button; pressing it sends WM_SYSCOMMAND with SC_CONTEXTHELP.
+constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
+
+// The extra bytes of a dialog window (cbWndExtra of its class): the answer
+// of the dialog procedure to the message being handled, the procedure, and
+// a value of the caller's.
+constexpr int DWLP_MSGRESULT = 0;
+constexpr int DWLP_DLGPROC = static_cast<int>(sizeof(LRESULT));
+constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(void*));
+constexpr int DLGWINDOWEXTRA = 48;
+
+// A window's extra bytes (cbWndExtra of its class, zeros at creation) are
+// read and written with GetWindowLongPtrW and SetWindowLongPtrW at a byte
+// offset of 0 or more; an offset whose value does not lie wholly inside
+// them fails with ERROR_INVALID_INDEX.
+
+// WM_SETFONT (wParam the font, lParam nonzero to redraw) and WM_GETFONT
+// left to DefWindowProcW keep the font with the window and give it back
+// (null until one is set); the window does not own the font. The standard
+// controls and dialogs draw their text with it.
 
 // Styles of the undo and redo drop-down's template: a multiple-selection list
 // that tells its parent, a sunken static, a dialog with a sunken client edge.

@@ -24,7 +24,7 @@ void CSTabCtrl::getPageRect(RECT* rect) const
 {
     if (!rect)
         return;
-    GetWindowRect(m_hWnd, rect);
+    ::GetWindowRect(m_hWnd, rect);
     rect->left += 2;
     rect->right -= 4;
     rect->bottom -= 4;

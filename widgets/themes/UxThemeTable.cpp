@@ -4,25 +4,29 @@ BOOL UxThemeTable::isThemed()
 {
     if (!m_loaded)
         load();
-    return FALSE;
+    return m_provider ? TRUE : FALSE;
 }
 
-HTHEME UxThemeTable::openThemeData(HWND, LPCWSTR)
+HTHEME UxThemeTable::openThemeData(HWND window, LPCWSTR classList)
 {
-    (void)isThemed();
-    return nullptr;
+    return isThemed() ? m_provider->openThemeData(window, classList) : nullptr;
 }
 
-HRESULT UxThemeTable::closeThemeData(HTHEME)
+HRESULT UxThemeTable::closeThemeData(HTHEME theme)
 {
-    (void)isThemed();
-    return NothingDone;
+    return isThemed() ? m_provider->closeThemeData(theme) : NothingDone;
 }
 
-HRESULT UxThemeTable::drawThemeBackground(HTHEME, HDC, int, int, const RECT*, const RECT*)
+HRESULT UxThemeTable::drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip)
 {
-    (void)isThemed();
-    return NothingDone;
+    return isThemed() ? m_provider->drawThemeBackground(theme, dc, part, state, rect, clip) : NothingDone;
+}
+
+UxThemeProvider* UxThemeTable::setProvider(UxThemeProvider* provider)
+{
+    UxThemeProvider* previous = m_provider;
+    m_provider = provider;
+    return previous;
 }
 
 UxThemeTable& getUxTheme()

@@ -4,12 +4,23 @@
 // desktop visual styles and loads no library for them: `load` only marks
 // the load as attempted, `isThemed` is FALSE and every call answers as it
 // does where the styles are missing, so widgets draw their classic look.
+// A host (or a test) that draws styles of its own installs a provider; the
+// styles are then active and the calls go to it.
 #include "platform/gdi/GdiTypes.h"
 
 #include <cstdint>
 
 struct HTHEME__;
 using HTHEME = HTHEME__*;
+
+class UxThemeProvider {
+public:
+    virtual ~UxThemeProvider() = default;
+    virtual HTHEME openThemeData(HWND window, LPCWSTR classList) = 0;
+    virtual HRESULT closeThemeData(HTHEME theme) = 0;
+    virtual HRESULT drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect,
+                                        const RECT* clip) = 0;
+};
 
 class UxThemeTable {
 public:
@@ -30,11 +41,15 @@ public:
     HRESULT drawThemeBackground(HTHEME theme, HDC dc, int part, int state, const RECT* rect, const RECT* clip);
     // The next call loads again.
     void unload() { m_loaded = 0; }
+    // Installs the provider (null: none, the styles are inactive) and returns
+    // the one before; the caller keeps it alive while it is installed.
+    UxThemeProvider* setProvider(UxThemeProvider* provider);
 
     bool loadAttempted() const { return m_loaded != 0; }
 
 private:
     uint16_t m_loaded = 0;
+    UxThemeProvider* m_provider = nullptr;
 };
 
 // The process-wide table, made on first use.

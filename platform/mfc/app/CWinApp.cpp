@@ -49,3 +49,9 @@ void CWinApp::AddToRecentFileList(const char16_t* path)
     if (m_recentFiles.size() > nMaxRecentFiles)
         m_recentFiles.resize(nMaxRecentFiles);
 }
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->m_pMainWnd : nullptr;
+}

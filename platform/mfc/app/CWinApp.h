@@ -7,6 +7,7 @@
 #include <vector>
 
 struct MSG;
+class CWnd;
 
 class CWinApp : public CObject {
     DECLARE_DYNAMIC(CWinApp)
@@ -35,9 +36,13 @@ public:
     CString m_pszRegistryKey;
     CString m_pszProfileName;
     HINSTANCE m_hInstance = nullptr;
+    // The application's main window, parent of the windows that name none.
+    CWnd* m_pMainWnd = nullptr;
 
 private:
     std::vector<CString> m_recentFiles;
 };
 
 CWinApp* AfxGetApp();
+// The main window of the application object; null without either.
+CWnd* AfxGetMainWnd();

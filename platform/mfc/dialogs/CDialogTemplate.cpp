@@ -3,6 +3,7 @@
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/DialogTemplateLayout.h"
+#include "platform/user/DialogUnits.h"
 #include "platform/user/SystemMetrics.h"
 
 #include <cstring>
@@ -99,6 +100,23 @@ BOOL CDialogTemplate::SetFont(LPCWSTR faceName, WORD pointSize)
     if (!WriteDialogTemplate(description, bytes))
         return FALSE;
     return replace(bytes.data(), bytes.size());
+}
+
+BOOL CDialogTemplate::GetSizeInPixels(SIZE* size) const
+{
+    DialogTemplateDescription description;
+    if (!size || !describe(m_hTemplate, m_dwTemplateSize, description))
+        return FALSE;
+    DialogBaseUnits units;
+    if ((description.style & DS_SETFONT) && !description.font.face.empty()) {
+        units = GetDialogFontBaseUnits(description.font.face, description.font.pointSize);
+    } else {
+        SystemDialogFont system = GetSystemDialogFont();
+        units = GetDialogFontBaseUnits(system.face, system.pointSize);
+    }
+    RECT pixels = DialogUnitsToPixels(RECT{0, 0, description.cx, description.cy}, units);
+    *size = SIZE{pixels.right, pixels.bottom};
+    return TRUE;
 }
 
 BOOL CDialogTemplate::SetSystemFont(WORD pointSize)

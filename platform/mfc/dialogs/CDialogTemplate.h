@@ -33,12 +33,19 @@ public:
     // Gives the template DS_SETFONT and a font block with the face and size,
     // replacing the one it had; an extended template keeps its block's
     // weight, italic and character set. FALSE, and nothing changed, for an
-    // empty template, a null face or a face of 32 units or more.
+    // empty template, a null face or a face of 32 units or more (the
+    // template then keeps its own font).
     BOOL SetFont(LPCWSTR faceName, WORD pointSize);
+    // The template's size in pixels: its dialog units in the base units of
+    // its own font (the system's dialog font without DS_SETFONT). FALSE for
+    // an empty template.
+    BOOL GetSizeInPixels(SIZE* size) const;
     // SetFont with the system's dialog font face and the given size, or the
     // system's dialog font size when pointSize is 0.
     BOOL SetSystemFont(WORD pointSize = 0);
 
+    // The block holding the template, still the object's; null when empty.
+    HGLOBAL GetTemplateHandle() const { return m_hTemplate; }
     // The block holding the template, now the caller's (free it with
     // GlobalFree); the object is left empty. Null when it was empty.
     HGLOBAL Detach();

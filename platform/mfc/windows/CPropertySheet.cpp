@@ -221,6 +221,15 @@ BOOL CPropertySheet::OnInitDialog()
     return TRUE;
 }
 
+BOOL CPropertySheet::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_COMMANDHELP)
+        return CWnd::OnWndMsg(message, wParam, lParam, result);
+    CPropertyPage* active = GetActivePage();
+    *result = active && active->m_hWnd ? ::SendMessageW(active->m_hWnd, WM_COMMANDHELP, wParam, lParam) : 0;
+    return TRUE;
+}
+
 INT_PTR CPropertySheet::run(bool modeless)
 {
     if (m_hWnd)

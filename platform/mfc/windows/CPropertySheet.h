@@ -64,6 +64,10 @@ public:
     PROPSHEETHEADERW m_psh;
     CString m_strCaption;
 
+protected:
+    // WM_COMMANDHELP goes on to the page in front (0 without one).
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
 private:
     void construct(CWnd* parent, UINT selectPage);
     void constructExtended(HBITMAP watermark, HPALETTE palette, HBITMAP header);

@@ -1,10 +1,16 @@
 #include "platform/mfc/windows/CWnd.h"
 
+#include "platform/mfc/gdi/CDC.h"
+#include "platform/mfc/gdi/CGdiObject.h"
+#include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <mutex>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -14,6 +20,8 @@ namespace {
 struct WindowObjects {
     std::mutex lock;
     std::map<HWND, CWnd*> objects;
+    std::map<HWND, std::unique_ptr<CWnd>> temporaries;
+    size_t temporaryLimit = 64;
 };
 
 WindowObjects& windowObjects()
@@ -26,8 +34,41 @@ WindowObjects& windowObjects()
 
 CWnd::~CWnd()
 {
-    if (m_hWnd)
+    if (m_hWnd && !m_temporary)
         UnsubclassWindow();
+}
+
+CWnd* CWnd::FromHandle(HWND window)
+{
+    if (!window)
+        return nullptr;
+    if (CWnd* permanent = FromHandlePermanent(window))
+        return permanent;
+    WindowObjects& table = windowObjects();
+    std::lock_guard guard(table.lock);
+    // Handles are never reused: the objects of windows gone since are dropped
+    // now and then, so that the map stays as small as the windows alive.
+    if (table.temporaries.size() >= table.temporaryLimit) {
+        std::erase_if(table.temporaries, [](const auto& entry) { return !IsWindow(entry.first); });
+        table.temporaryLimit = std::max<size_t>(64, 2 * table.temporaries.size());
+    }
+    std::unique_ptr<CWnd>& temporary = table.temporaries[window];
+    if (!temporary) {
+        temporary = std::make_unique<CWnd>();
+        temporary->m_hWnd = window;
+        temporary->m_temporary = true;
+    }
+    return temporary.get();
+}
+
+void CWnd::DeleteTempMap()
+{
+    std::map<HWND, std::unique_ptr<CWnd>> temporaries;
+    {
+        WindowObjects& table = windowObjects();
+        std::lock_guard guard(table.lock);
+        temporaries.swap(table.temporaries);
+    }
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND window)
@@ -40,7 +81,7 @@ CWnd* CWnd::FromHandlePermanent(HWND window)
 
 BOOL CWnd::SubclassWindow(HWND window)
 {
-    if (m_hWnd || !IsWindow(window))
+    if (m_hWnd || m_temporary || !IsWindow(window))
         return FALSE;
     {
         WindowObjects& table = windowObjects();
@@ -62,8 +103,8 @@ BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
 HWND CWnd::UnsubclassWindow()
 {
     HWND window = m_hWnd;
-    if (!window)
-        return nullptr;
+    if (!window || m_temporary)
+        return window;
     if (IsWindow(window))
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previousProcedure));
     {
@@ -118,11 +159,129 @@ BOOL CWnd::DestroyWindow()
     return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
 }
 
+CWnd* CWnd::GetOwner() const
+{
+    return m_hWndOwner ? FromHandle(m_hWndOwner) : FromHandle(::GetParent(m_hWnd));
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (HWND window = ::GetParent(m_hWnd); window; window = ::GetParent(window))
+        if (CWnd* object = FromHandlePermanent(window); object && object->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(object);
+    return nullptr;
+}
+
+CFrameWnd* CWnd::GetTopLevelFrame() const
+{
+    CFrameWnd* frame = IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(const_cast<CWnd*>(this))
+                                                          : GetParentFrame();
+    while (frame)
+        if (CFrameWnd* above = frame->GetParentFrame())
+            frame = above;
+        else
+            break;
+    return frame;
+}
+
+namespace {
+
+BOOL modifyLong(HWND window, int index, DWORD remove, DWORD add)
+{
+    auto style = static_cast<DWORD>(GetWindowLongW(window, index));
+    DWORD changed = (style & ~remove) | add;
+    if (changed == style)
+        return FALSE;
+    SetWindowLongPtrW(window, index, static_cast<LONG>(changed));
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
+{
+    return modifyLong(m_hWnd, GWL_STYLE, remove, add);
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT)
+{
+    return modifyLong(m_hWnd, GWL_EXSTYLE, remove, add);
+}
+
+void CWnd::GetWindowRect(RECT* rect) const
+{
+    ::GetWindowRect(m_hWnd, rect);
+}
+
+void CWnd::GetClientRect(RECT* rect) const
+{
+    ::GetClientRect(m_hWnd, rect);
+}
+
+void CWnd::ScreenToClient(RECT* rect) const
+{
+    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(rect), 2);
+}
+
+void CWnd::ClientToScreen(RECT* rect) const
+{
+    MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(rect), 2);
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL repaint)
+{
+    ::MoveWindow(m_hWnd, x, y, width, height, repaint);
+}
+
+void CWnd::MoveWindow(const RECT* rect, BOOL repaint)
+{
+    ::MoveWindow(m_hWnd, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+BOOL CWnd::IsWindowVisible() const
+{
+    return ::IsWindowVisible(m_hWnd);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return ::PostMessageW(m_hWnd, message, wParam, lParam);
+}
+
+void CWnd::SetFont(CFont* font, BOOL redraw)
+{
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font ? font->GetSafeHandle() : nullptr), redraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    return CFont::FromHandle(reinterpret_cast<HFONT>(SendMessage(WM_GETFONT)));
+}
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT)
+{
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(m_currentMessage, m_currentWParam, m_currentLParam);
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const UINT outerMessage = m_currentMessage;
+    const WPARAM outerWParam = m_currentWParam;
+    const LPARAM outerLParam = m_currentLParam;
+    m_currentMessage = message;
+    m_currentWParam = wParam;
+    m_currentLParam = lParam;
     LRESULT result = 0;
     if (!OnWndMsg(message, wParam, lParam, &result))
         result = DefWindowProc(message, wParam, lParam);
+    m_currentMessage = outerMessage;
+    m_currentWParam = outerWParam;
+    m_currentLParam = outerLParam;
     return result;
 }
 
@@ -133,6 +292,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        *result = reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
+                                                       FromHandle(reinterpret_cast<HWND>(lParam)),
+                                                       message - WM_CTLCOLORMSGBOX));
+        return TRUE;
+    }
     if (message != WM_COMMAND || !OnCommand(wParam, lParam))
         return FALSE;
     *result = 0;

@@ -8,6 +8,19 @@
 #include "platform/mfc/core/CString.h"
 #include "platform/user/Windows.h"
 
+// The colour types OnCtlColor is given: WM_CTLCOLORMSGBOX ... WM_CTLCOLORSTATIC less WM_CTLCOLORMSGBOX.
+constexpr UINT CTLCOLOR_MSGBOX = 0;
+constexpr UINT CTLCOLOR_EDIT = 1;
+constexpr UINT CTLCOLOR_LISTBOX = 2;
+constexpr UINT CTLCOLOR_BTN = 3;
+constexpr UINT CTLCOLOR_DLG = 4;
+constexpr UINT CTLCOLOR_SCROLLBAR = 5;
+constexpr UINT CTLCOLOR_STATIC = 6;
+
+class CDC;
+class CFont;
+class CFrameWnd;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
@@ -21,6 +34,11 @@ public:
 
     // The object attached to the window; null when none is.
     static CWnd* FromHandlePermanent(HWND window);
+    // The attached object, or a temporary one (kept until DeleteTempMap or
+    // until its window is gone, never subclassing the window) for a window
+    // without; null for a null handle. Use it while handling one message.
+    static CWnd* FromHandle(HWND window);
+    static void DeleteTempMap();
     // Attaches the object to the window and subclasses it; FALSE when the
     // object or the window already has a partner, or the handle is no window.
     BOOL SubclassWindow(HWND window);
@@ -43,6 +61,33 @@ public:
     }
     virtual BOOL DestroyWindow();
 
+    // The window told about what this one does (notifications, closing): the
+    // one given to SetOwner, else the parent.
+    void SetOwner(CWnd* owner) { m_hWndOwner = owner ? owner->m_hWnd : nullptr; }
+    CWnd* GetOwner() const;
+    // The nearest frame among the parents; the outermost frame of that chain
+    // (this window itself when it is a frame without a frame above it).
+    CFrameWnd* GetParentFrame() const;
+    CFrameWnd* GetTopLevelFrame() const;
+
+    int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+    DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_STYLE)); }
+    DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongW(m_hWnd, GWL_EXSTYLE)); }
+    // Takes `remove` out of the (extended) style and adds `add`; FALSE when nothing changed.
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+    void GetWindowRect(RECT* rect) const;
+    void GetClientRect(RECT* rect) const;
+    void ScreenToClient(RECT* rect) const;
+    void ClientToScreen(RECT* rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(const RECT* rect, BOOL repaint = TRUE);
+    BOOL IsWindowVisible() const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    // WM_SETFONT and WM_GETFONT; the window does not own the font.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
+
     // Every message of the window: OnWndMsg, and DefWindowProc for what it leaves.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The earlier procedure of the window, or the layer's default handling.
@@ -59,9 +104,22 @@ protected:
     virtual BOOL OnCmdMsg(UINT id, int code);
     // After the last message of the window, when the object is detached: the place to delete it.
     virtual void PostNcDestroy() {}
+    // WM_CTLCOLOR*: the brush the control's background is filled with; the
+    // base answers what the default handling answers.
+    virtual HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT colourType);
+    // The default handling of the message being handled now.
+    LRESULT Default();
+
+    HWND m_hWndOwner = nullptr;
 
 private:
     static LRESULT subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     WNDPROC m_previousProcedure = nullptr;
+    // A temporary object of FromHandle: never subclassed, never detaching.
+    bool m_temporary = false;
+    // The message being handled, for Default.
+    UINT m_currentMessage = 0;
+    WPARAM m_currentWParam = 0;
+    LPARAM m_currentLParam = 0;
 };

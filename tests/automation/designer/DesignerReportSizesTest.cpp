@@ -1,7 +1,7 @@
 // The designer report interface's default sizes, view options, text search
 // and fonts, asked of an opened sample report as a designer host asks them.
 #include "automation/designer/DesignerTextSearch.h"
-#include "automation/designer/DialogFontSettings.h"
+#include "foundation/dialogs/DialogFontSettings.h"
 #include "automation/shared/DesignerOptionGroups.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"

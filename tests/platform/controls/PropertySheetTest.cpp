@@ -2,6 +2,7 @@
 
 #include "platform/controls/StandardControls.h"
 #include "platform/controls/TabControl.h"
+#include "platform/kernel/BinaryResources.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
@@ -53,7 +54,8 @@ INT_PTR propertySheetTestPageProcedure(HWND page, UINT message, WPARAM, LPARAM l
         propertySheetTestRecord.appliedNote = note;
     }
     auto found = propertySheetTestRecord.answers.find({which, notification->hdr.code});
-    return found == propertySheetTestRecord.answers.end() ? 0 : found->second;
+    SetWindowLongPtrW(page, DWLP_MSGRESULT, found == propertySheetTestRecord.answers.end() ? 0 : found->second);
+    return TRUE;
 }
 
 class PropertySheetTest : public ::testing::Test {

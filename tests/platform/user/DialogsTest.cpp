@@ -50,7 +50,9 @@ INT_PTR dialogsTestProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
         return FALSE;
     case WM_KICKIDLE:
         script.idleCounts.push_back(0);
-        return script.idleAnswers-- > 0;
+        // The answer of a handled message goes through DWLP_MSGRESULT.
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, script.idleAnswers-- > 0);
+        return TRUE;
     default:
         return FALSE;
     }

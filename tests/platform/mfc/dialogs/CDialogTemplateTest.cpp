@@ -3,6 +3,7 @@
 #include "platform/kernel/BinaryResources.h"
 #include "platform/kernel/Module.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/user/DialogUnits.h"
 #include "platform/user/SystemMetrics.h"
 #include "tests/support/DialogTemplateBytes.h"
 
@@ -174,3 +175,29 @@ TEST_F(CDialogTemplateLoadTest, LoadsDialogResourcesOfTheCurrentResourceHandle)
 }
 
 } // namespace
+
+TEST(CDialogTemplateTest, TheSizeInPixelsIsInTheBaseUnitsOfTheTemplatesOwnFont)
+{
+    PinDialogFontBaseUnits(u"CDialogTemplate Pixels Wide", 10, DialogBaseUnits{9, 20});
+    PinDialogFontBaseUnits(u"CDialogTemplate Pixels Narrow", 10, DialogBaseUnits{5, 10});
+    SystemDialogFont system = GetSystemDialogFont();
+    PinDialogFontBaseUnits(system.face, system.pointSize, DialogBaseUnits{6, 13});
+    SIZE size;
+    CDialogTemplate empty;
+    EXPECT_FALSE(empty.GetSizeInPixels(&size));
+    for (bool extended : {false, true}) {
+        SCOPED_TRACE(extended);
+        dialogbytes::Dialog dialog = dialogbytes::sample(extended, false);
+        std::vector<uint8_t> bytes = dialogbytes::encode(dialog);
+        CDialogTemplate held(bytes.data(), bytes.size());
+        ASSERT_TRUE(held.GetSizeInPixels(&size));
+        EXPECT_EQ(size, (SIZE{300, 163})) << "no font block: the system's dialog font";
+        ASSERT_TRUE(held.SetFont(u"CDialogTemplate Pixels Wide", 10));
+        ASSERT_TRUE(held.GetSizeInPixels(&size));
+        EXPECT_EQ(size, (SIZE{450, 250}));
+        ASSERT_TRUE(held.SetFont(u"CDialogTemplate Pixels Narrow", 10));
+        ASSERT_TRUE(held.GetSizeInPixels(&size));
+        EXPECT_EQ(size, (SIZE{250, 125}));
+        EXPECT_FALSE(held.GetSizeInPixels(nullptr));
+    }
+}

@@ -1,20 +1,20 @@
-#include "foundation/dialogs/CSModelessDialog.h"
+#include "foundation/dialogs/CSHostedDialog.h"
 
 #include "foundation/dialogs/ModelessDialogHost.h"
 
-CSModelessDialog::CSModelessDialog(uint32_t templateId, const DialogTemplateDescription& dialogTemplate)
+CSHostedDialog::CSHostedDialog(uint32_t templateId, const DialogTemplateDescription& dialogTemplate)
     : m_templateId(templateId), m_template(dialogTemplate)
 {
     for (const DialogItem& item : m_template.items)
         m_texts[static_cast<int32_t>(item.id)] = CString(item.title.text.c_str());
 }
 
-CSModelessDialog::~CSModelessDialog()
+CSHostedDialog::~CSHostedDialog()
 {
     DestroyWindow();
 }
 
-bool CSModelessDialog::create()
+bool CSHostedDialog::create()
 {
     if (m_host)
         return true;
@@ -25,7 +25,7 @@ bool CSModelessDialog::create()
     return true;
 }
 
-void CSModelessDialog::DestroyWindow()
+void CSHostedDialog::DestroyWindow()
 {
     IModelessDialogHost* host = m_host;
     if (!host)
@@ -34,18 +34,18 @@ void CSModelessDialog::DestroyWindow()
     host->closeDialog(*this);
 }
 
-CString CSModelessDialog::getControlText(int32_t id) const
+CString CSHostedDialog::getControlText(int32_t id) const
 {
     auto found = m_texts.find(id);
     return found == m_texts.end() ? CString() : found->second;
 }
 
-void CSModelessDialog::OnCancel()
+void CSHostedDialog::OnCancel()
 {
     DestroyWindow();
 }
 
-bool CSModelessDialog::setControlText(int32_t id, const CString& text)
+bool CSHostedDialog::setControlText(int32_t id, const CString& text)
 {
     auto found = m_texts.find(id);
     if (found == m_texts.end())

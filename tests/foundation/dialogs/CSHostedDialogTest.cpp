@@ -1,7 +1,7 @@
 // The modeless dialog over its host: the host is shown the dialog when it
 // is created, each text a control takes while it is open and its end, and
 // nothing before or after; a host that cannot show it leaves it closed.
-#include "foundation/dialogs/CSModelessDialog.h"
+#include "foundation/dialogs/CSHostedDialog.h"
 #include "foundation/dialogs/ModelessDialogHost.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +27,10 @@ DialogTemplateDescription modelessTestTemplate()
     return description;
 }
 
-class ModelessTestDialog : public CSModelessDialog {
+class ModelessTestDialog : public CSHostedDialog {
 public:
-    ModelessTestDialog() : CSModelessDialog(modelessTestTemplateId, modelessTestTemplate()) {}
-    using CSModelessDialog::setControlText;
+    ModelessTestDialog() : CSHostedDialog(modelessTestTemplateId, modelessTestTemplate()) {}
+    using CSHostedDialog::setControlText;
 };
 
 // Each step as "open", "text 100 first" or "close".
@@ -57,13 +57,13 @@ std::vector<std::string> modelessTestSteps(const HeadlessModelessDialogHost& hos
 // A host that cannot show dialogs and counts what it is still told.
 class RefusingModelessHost : public IModelessDialogHost {
 public:
-    bool openDialog(CSModelessDialog&) override
+    bool openDialog(CSHostedDialog&) override
     {
         ++asked;
         return false;
     }
-    void controlTextChanged(CSModelessDialog&, int32_t) override { ++told; }
-    void closeDialog(CSModelessDialog&) override { ++told; }
+    void controlTextChanged(CSHostedDialog&, int32_t) override { ++told; }
+    void closeDialog(CSHostedDialog&) override { ++told; }
 
     int asked = 0;
     int told = 0;

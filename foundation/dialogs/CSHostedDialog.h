@@ -1,5 +1,6 @@
 #pragma once
-// The base of the modeless dialogs: a dialog that stays open while the
+// The base of the modeless dialogs shown through a host (the progress dialogs
+// of the page engine, below the widget library): a dialog that stays open while the
 // work it reports on goes on. Its layout is its template (caption, font,
 // size, styles and controls with their first texts); the window is the
 // host's, reached through the modeless dialog host, which is shown the
@@ -17,15 +18,15 @@
 
 class IModelessDialogHost;
 
-class CSModelessDialog {
+class CSHostedDialog {
 public:
     // The dialog of template `templateId`, laid out as `dialogTemplate`
     // says; its controls start with the template's texts.
-    CSModelessDialog(uint32_t templateId, const DialogTemplateDescription& dialogTemplate);
+    CSHostedDialog(uint32_t templateId, const DialogTemplateDescription& dialogTemplate);
     // Takes the window away when it is still open.
-    virtual ~CSModelessDialog();
-    CSModelessDialog(const CSModelessDialog&) = delete;
-    CSModelessDialog& operator=(const CSModelessDialog&) = delete;
+    virtual ~CSHostedDialog();
+    CSHostedDialog(const CSHostedDialog&) = delete;
+    CSHostedDialog& operator=(const CSHostedDialog&) = delete;
 
     // Shows the dialog through the installed host; false, and the dialog
     // not open, when the host cannot show it. True at once when it is open.
