@@ -35,13 +35,13 @@ BOOL CSUndoRedoListbox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRE
 void CSUndoRedoListbox::sweepTo(POINT point)
 {
     RECT client;
-    GetClientRect(m_hWnd, &client);
+    GetClientRect(&client);
     if (point.y < 0) {
         SendMessage(WM_VSCROLL, SB_LINEUP);
     } else {
         HWND dialog = ::GetParent(m_hWnd);
         RECT dialogClient;
-        GetClientRect(dialog, &dialogClient);
+        ::GetClientRect(dialog, &dialogClient);
         POINT inDialog = point;
         MapWindowPoints(m_hWnd, dialog, &inDialog, 1);
         if (!PtInRect(&dialogClient, inDialog)) {
@@ -79,6 +79,6 @@ void CSUndoRedoListbox::buttonReleased()
 
 void CSUndoRedoListbox::postSelectionChange()
 {
-    PostMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKELONG(static_cast<WORD>(GetDlgCtrlID(m_hWnd)), LBN_SELCHANGE),
+    PostMessageW(::GetParent(m_hWnd), WM_COMMAND, MAKELONG(static_cast<WORD>(GetDlgCtrlID()), LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(m_hWnd));
 }

@@ -5,6 +5,7 @@
 #include "platform/controls/ControlPainting.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
@@ -96,29 +97,32 @@ void CSUndoRedoDlg::sizeToNames(int longest)
 {
     LONG widest = 0;
     if (HDC dc = GetDC(m_list.m_hWnd)) {
+        // Measured in the font the list draws its names in.
+        auto font = reinterpret_cast<HFONT>(m_list.SendMessage(WM_GETFONT));
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
         if (longest >= 0)
             widest = undoRedoTextWidth(dc, m_names.getAt(longest));
         widest = std::max(widest, undoRedoTextWidth(dc, undoRedoCountText(undoCountText, undoRedoWidestCount)));
         widest = std::max(widest, undoRedoTextWidth(dc, undoRedoCountText(redoCountText, undoRedoWidestCount)));
+        if (previous)
+            SelectObject(dc, previous);
         ReleaseDC(m_list.m_hWnd, dc);
     }
     RECT list;
     RECT label;
     RECT dialog;
-    GetWindowRect(m_list.m_hWnd, &list);
-    GetWindowRect(m_label.m_hWnd, &label);
-    GetWindowRect(m_hWnd, &dialog);
+    m_list.GetWindowRect(&list);
+    m_label.GetWindowRect(&label);
+    GetWindowRect(&dialog);
     LONG margin = list.left - dialog.left;
     // The list's own room on either side of its items' text, so that the widest text is not cut.
     list.right = list.left + widest + 2 * ControlTextInset;
-    label.right = list.right - 1;
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&list), 2);
-    MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&label), 2);
-    MoveWindow(m_list.m_hWnd, list.left, list.top, list.right - list.left, list.bottom - list.top, TRUE);
-    MoveWindow(m_label.m_hWnd, label.left, label.top, std::max<LONG>(0, label.right - label.left),
-               label.bottom - label.top, TRUE);
-    MoveWindow(m_hWnd, m_position.x, m_position.y, list.right - list.left + 2 * margin, dialog.bottom - dialog.top,
-               TRUE);
+    label.right = std::max(label.left, list.right - 1);
+    ScreenToClient(&list);
+    ScreenToClient(&label);
+    m_list.MoveWindow(&list);
+    m_label.MoveWindow(&label);
+    MoveWindow(m_position.x, m_position.y, list.right - list.left + 2 * margin, dialog.bottom - dialog.top);
 }
 
 void CSUndoRedoDlg::updateFeedback()

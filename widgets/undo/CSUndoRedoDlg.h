@@ -10,7 +10,7 @@
 //     CSUndoRedoDlg drop(position, names, ID_EDIT_UNDO, frame);
 //     if (drop.DoModal() == IDOK) ... undo drop.m_nSelected commands ...
 #include "foundation/containers/CSStringArray.h"
-#include "platform/mfc/windows/CStatic.h"
+#include "platform/mfc/controls/CStatic.h"
 #include "widgets/dialogs/CSDialog.h"
 #include "widgets/lists/CSUndoRedoListbox.h"
 

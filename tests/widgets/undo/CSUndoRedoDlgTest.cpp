@@ -4,6 +4,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/DialogUnits.h"
 #include "platform/user/InputDriver.h"
@@ -32,16 +33,30 @@ public:
     RECT listRect{};
     RECT labelRect{};
     int listCount = -1;
+    // Texts measured in the list's font while it lives, as the dialog measures them.
+    std::vector<std::u16string> toMeasure;
+    std::vector<LONG> measured;
     int cancelModeAt = -1;
     bool captured = false;
 
     BOOL OnInitDialog() override
     {
         BOOL focus = CSUndoRedoDlg::OnInitDialog();
-        GetWindowRect(m_hWnd, &dialogRect);
-        GetWindowRect(m_list.m_hWnd, &listRect);
-        GetWindowRect(m_label.m_hWnd, &labelRect);
+        GetWindowRect(&dialogRect);
+        m_list.GetWindowRect(&listRect);
+        m_label.GetWindowRect(&labelRect);
         listCount = m_list.GetCount();
+        HDC dc = GetDC(m_list.m_hWnd);
+        auto font = reinterpret_cast<HFONT>(m_list.SendMessage(WM_GETFONT));
+        HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
+        for (const std::u16string& text : toMeasure) {
+            SIZE size{0, 0};
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int32_t>(text.size()), &size);
+            measured.push_back(size.cx);
+        }
+        if (previous)
+            SelectObject(dc, previous);
+        ReleaseDC(m_list.m_hWnd, dc);
         captured = GetCapture() == m_list.m_hWnd;
         feedback.push_back(std::u16string(m_label.GetWindowText().GetString()));
         return focus;
@@ -192,35 +207,39 @@ TEST_F(CSUndoRedoDlgTest, EnterTakesTheSweepAndEscapeCancels)
 
 TEST_F(CSUndoRedoDlgTest, TheWidthFollowsTheLongestNameOrTheWidestCountText)
 {
-    HDC dc = GetDC(nullptr);
-    auto width = [dc](const char16_t* text) {
-        SIZE size{0, 0};
-        GetTextExtentPoint32W(dc, text, static_cast<int32_t>(std::u16string_view(text).size()), &size);
-        return size.cx;
-    };
+    const char16_t* longName = u"Change the font of every field in the page header section";
+    const char16_t* narrowName = u"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii";
+    UndoRedoDlgTestWatched shortNames(POINT{0, 0}, names, ID_EDIT_UNDO, nullptr);
+    const char16_t* wideEqual = u"WWWWWWWWWWWWWWWWWWWW";
+    shortNames.toMeasure = {u"Undo 99 Actions", u"Redo 99 Actions", longName, narrowName, wideEqual};
+    run(shortNames, "");
+    ASSERT_EQ(shortNames.measured.size(), 5u);
     // The list keeps room beside its items' text on both sides.
     const LONG inset = 2 * ControlTextInset;
-    LONG countWidth = std::max(width(u"Undo 99 Actions"), width(u"Redo 99 Actions")) + inset;
-    const char16_t* longName = u"Change the font of every field in the page header section";
-    LONG longWidth = width(longName) + inset;
-    LONG narrowWidth = width(u"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii") + inset;
-    ReleaseDC(nullptr, dc);
+    LONG countWidth = std::max(shortNames.measured[0], shortNames.measured[1]) + inset;
+    LONG longWidth = shortNames.measured[2] + inset;
+    LONG narrowWidth = shortNames.measured[3] + inset;
     ASSERT_GT(longWidth, countWidth);
-
-    UndoRedoDlgTestWatched shortNames(POINT{0, 0}, names, ID_EDIT_UNDO, nullptr);
-    run(shortNames, "");
     EXPECT_EQ(shortNames.listRect.right - shortNames.listRect.left, countWidth);
     EXPECT_EQ(shortNames.dialogRect.right - shortNames.dialogRect.left, countWidth); // the list is at its left edge
     EXPECT_EQ(shortNames.labelRect.right, shortNames.listRect.right - 1);
 
     // The longest in characters, the first of equal lengths, is measured.
     CSStringArray longer;
-    longer.add(CString(u"iiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiiii"));
+    longer.add(CString(narrowName));
     longer.add(CString(longName));
     ASSERT_LT(narrowWidth, longWidth);
     UndoRedoDlgTestWatched widened(POINT{0, 0}, longer, ID_EDIT_UNDO, nullptr);
     run(widened, "");
     EXPECT_EQ(widened.listRect.right - widened.listRect.left, std::max(countWidth, narrowWidth));
+    // Of two names as long, the first is measured even when the second is wider.
+    ASSERT_GT(shortNames.measured[4] + inset, countWidth);
+    CSStringArray equal;
+    equal.add(CString(u"iiiiiiiiiiiiiiiiiiii"));
+    equal.add(CString(wideEqual));
+    UndoRedoDlgTestWatched first(POINT{0, 0}, equal, ID_EDIT_UNDO, nullptr);
+    run(first, "");
+    EXPECT_EQ(first.listRect.right - first.listRect.left, countWidth);
     CSStringArray plain;
     plain.add(CString(longName));
     UndoRedoDlgTestWatched wide(POINT{0, 0}, plain, ID_EDIT_UNDO, nullptr);
