@@ -211,6 +211,8 @@ bool sheetSetCurrentPage(HWND sheet, int index, bool askCurrent)
     if (!state->pages[static_cast<size_t>(index)].window && !sheetCreatePageWindow(sheet, static_cast<size_t>(index)))
         return false;
     state = sheetOf(sheet);
+    if (!state)
+        return false;
     auto place = std::find_if(state->pages.begin(), state->pages.end(),
                               [&](const SheetPage& page) { return page.handle == wanted; });
     if (place == state->pages.end())
@@ -224,6 +226,10 @@ bool sheetSetCurrentPage(HWND sheet, int index, bool askCurrent)
     sheetNotifyPage(sheet, window, PSN_SETACTIVE);
     if (IsWindow(window))
         ShowWindow(window, SW_SHOW);
+    // The focus the hidden page had goes to the tabs, as the arrows then step through them.
+    state = sheetOf(sheet);
+    if (state && state->tab && (GetFocus() == sheet || !GetFocus()) && IsWindowVisible(sheet))
+        SetFocus(state->tab);
     return true;
 }
 
@@ -582,7 +588,8 @@ std::optional<LRESULT> sheetMessage(HWND sheet, UINT message, WPARAM wParam, LPA
         return std::nullopt;
     switch (message) {
     case PSM_SETCURSEL: {
-        int index = lParam ? sheetPageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam)) : static_cast<int>(wParam);
+        auto page = reinterpret_cast<HPROPSHEETPAGE>(lParam);
+        int index = page ? sheetPageIndexOf(*state, page) : static_cast<int>(wParam);
         return sheetSetCurrentPage(sheet, index, true) ? TRUE : FALSE;
     }
     case PSM_SETCURSELID:
