@@ -9,8 +9,8 @@
 
 namespace {
 
-// The fonts of dialog templates, made as the drawing layer makes any font:
-// the point size at the display's resolution.
+// The fonts of dialog templates, made as the drawing layer makes any font
+// (the point size at the display's resolution), and dialog backgrounds.
 class StandardDialogDrawing : public DialogDrawingServices {
 public:
     HFONT makeFont(std::u16string_view face, WORD pointSize, WORD weight, BYTE italic, BYTE charSet) override

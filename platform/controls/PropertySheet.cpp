@@ -37,7 +37,8 @@ constexpr int sheetButtonHeight = 14;
 constexpr int sheetButtonGap = 4;
 // The header band of a PSH_WIZARD97 sheet above its top divider.
 constexpr int sheetHeaderHeight = 36;
-constexpr DWORD SS_ETCHEDHORZ = 0x00000010;
+// An etched horizontal line (SS_ETCHEDHORZ).
+constexpr DWORD sheetDividerStyle = 0x00000010;
 
 struct SheetPage {
     HPROPSHEETPAGE handle = nullptr;
@@ -80,12 +81,12 @@ struct SheetCreation {
     bool taken = false;
 };
 
-bool isWizard(DWORD flags)
+bool sheetIsWizard(DWORD flags)
 {
     return (flags & (PSH_WIZARD | PSH_WIZARD97)) != 0;
 }
 
-LPCWSTR keptName(LPCWSTR name, std::u16string& store)
+LPCWSTR sheetKeptName(LPCWSTR name, std::u16string& store)
 {
     if (!name || IS_INTRESOURCE(name))
         return name;
@@ -94,7 +95,7 @@ LPCWSTR keptName(LPCWSTR name, std::u16string& store)
 }
 
 // The page's template from its instance; false when it is missing or damaged.
-bool pageTemplate(HPROPSHEETPAGE page, std::vector<BYTE>& bytes, DialogTemplateDescription& description)
+bool sheetPageTemplate(HPROPSHEETPAGE page, std::vector<BYTE>& bytes, DialogTemplateDescription& description)
 {
     HRSRC found = FindResourceW(page->page.hInstance, page->page.pszTemplate, RT_DIALOG);
     if (!found)
@@ -107,7 +108,7 @@ bool pageTemplate(HPROPSHEETPAGE page, std::vector<BYTE>& bytes, DialogTemplateD
     return true;
 }
 
-DialogBaseUnits templateUnits(const DialogTemplateDescription& description)
+DialogBaseUnits sheetTemplateUnits(const DialogTemplateDescription& description)
 {
     if ((description.style & DS_SETFONT) && !description.font.face.empty())
         return GetDialogFontBaseUnits(description.font.face, description.font.pointSize);
@@ -115,13 +116,13 @@ DialogBaseUnits templateUnits(const DialogTemplateDescription& description)
     return GetDialogFontBaseUnits(system.face, system.pointSize);
 }
 
-SIZE templatePixels(const DialogTemplateDescription& description)
+SIZE sheetTemplatePixels(const DialogTemplateDescription& description)
 {
-    RECT rect = DialogUnitsToPixels(RECT{0, 0, description.cx, description.cy}, templateUnits(description));
+    RECT rect = DialogUnitsToPixels(RECT{0, 0, description.cx, description.cy}, sheetTemplateUnits(description));
     return SIZE{rect.right, rect.bottom};
 }
 
-LRESULT notifyPage(HWND sheet, HWND page, UINT code, LPARAM lParam = 0)
+LRESULT sheetNotifyPage(HWND sheet, HWND page, UINT code, LPARAM lParam = 0)
 {
     if (!page)
         return 0;
@@ -133,23 +134,23 @@ LRESULT notifyPage(HWND sheet, HWND page, UINT code, LPARAM lParam = 0)
     return SendMessageW(page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notification));
 }
 
-HWND currentPageWindow(HWND sheet)
+HWND sheetCurrentPageWindow(HWND sheet)
 {
     SheetState* state = sheetOf(sheet);
     return state && state->current >= 0 ? state->pages[static_cast<size_t>(state->current)].window : nullptr;
 }
 
-std::u16string pageCaption(HPROPSHEETPAGE page)
+std::u16string sheetPageCaption(HPROPSHEETPAGE page)
 {
     if (page->page.dwFlags & PSP_USETITLE)
         return page->title;
     std::vector<BYTE> bytes;
     DialogTemplateDescription description;
-    return pageTemplate(page, bytes, description) ? description.title : std::u16string();
+    return sheetPageTemplate(page, bytes, description) ? description.title : std::u16string();
 }
 
 // Makes the page's window as a child of the sheet over the page area; false when it cannot be made.
-bool createPageWindow(HWND sheet, size_t index)
+bool sheetCreatePageWindow(HWND sheet, size_t index)
 {
     SheetState* state = sheetOf(sheet);
     HPROPSHEETPAGE page = state->pages[index].handle;
@@ -158,7 +159,7 @@ bool createPageWindow(HWND sheet, size_t index)
         return false;
     std::vector<BYTE> bytes;
     DialogTemplateDescription description;
-    if (!pageTemplate(page, bytes, description))
+    if (!sheetPageTemplate(page, bytes, description))
         return false;
     description.style &= ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | WS_DISABLED);
     description.style |= WS_CHILD;
@@ -183,9 +184,9 @@ bool createPageWindow(HWND sheet, size_t index)
     return true;
 }
 
-void focusFirstControl(HWND sheet)
+void sheetFocusFirstControl(HWND sheet)
 {
-    HWND page = currentPageWindow(sheet);
+    HWND page = sheetCurrentPageWindow(sheet);
     HWND first = page ? GetNextDlgTabItem(page, nullptr, FALSE) : nullptr;
     SheetState* state = sheetOf(sheet);
     if (!first && state)
@@ -195,21 +196,23 @@ void focusFirstControl(HWND sheet)
 }
 
 // Shows page `index`; with `askCurrent` the current page may refuse to be left. False when nothing changed.
-bool setCurrentPage(HWND sheet, int index, bool askCurrent)
+bool sheetSetCurrentPage(HWND sheet, int index, bool askCurrent)
 {
     SheetState* state = sheetOf(sheet);
     if (!state || index < 0 || index >= static_cast<int>(state->pages.size()))
         return false;
-    HWND old = currentPageWindow(sheet);
-    if (askCurrent && old && notifyPage(sheet, old, PSN_KILLACTIVE))
+    HWND old = sheetCurrentPageWindow(sheet);
+    if (askCurrent && old && sheetNotifyPage(sheet, old, PSN_KILLACTIVE))
         return false;
     state = sheetOf(sheet);
     if (!state || index >= static_cast<int>(state->pages.size()))
         return false;
     HPROPSHEETPAGE wanted = state->pages[static_cast<size_t>(index)].handle;
-    if (!state->pages[static_cast<size_t>(index)].window && !createPageWindow(sheet, static_cast<size_t>(index)))
+    if (!state->pages[static_cast<size_t>(index)].window && !sheetCreatePageWindow(sheet, static_cast<size_t>(index)))
         return false;
     state = sheetOf(sheet);
+    if (!state)
+        return false;
     auto place = std::find_if(state->pages.begin(), state->pages.end(),
                               [&](const SheetPage& page) { return page.handle == wanted; });
     if (place == state->pages.end())
@@ -220,13 +223,17 @@ bool setCurrentPage(HWND sheet, int index, bool askCurrent)
         SendMessageW(state->tab, TCM_SETCURSEL, static_cast<WPARAM>(state->current), 0);
     if (old && old != window)
         ShowWindow(old, SW_HIDE);
-    notifyPage(sheet, window, PSN_SETACTIVE);
+    sheetNotifyPage(sheet, window, PSN_SETACTIVE);
     if (IsWindow(window))
         ShowWindow(window, SW_SHOW);
+    // The focus the hidden page had goes to the tabs, as the arrows then step through them.
+    state = sheetOf(sheet);
+    if (state && state->tab && (GetFocus() == sheet || !GetFocus()) && IsWindowVisible(sheet))
+        SetFocus(state->tab);
     return true;
 }
 
-int pageIndexOf(const SheetState& state, HPROPSHEETPAGE handle)
+int sheetPageIndexOf(const SheetState& state, HPROPSHEETPAGE handle)
 {
     for (size_t i = 0; i < state.pages.size(); ++i)
         if (state.pages[i].handle == handle)
@@ -234,7 +241,7 @@ int pageIndexOf(const SheetState& state, HPROPSHEETPAGE handle)
     return -1;
 }
 
-int pageIndexOfWindow(const SheetState& state, HWND window)
+int sheetPageIndexOfWindow(const SheetState& state, HWND window)
 {
     for (size_t i = 0; i < state.pages.size(); ++i)
         if (window && state.pages[i].window == window)
@@ -242,7 +249,7 @@ int pageIndexOfWindow(const SheetState& state, HWND window)
     return -1;
 }
 
-int pageIndexOfId(const SheetState& state, LPARAM id)
+int sheetPageIndexOfId(const SheetState& state, LPARAM id)
 {
     for (size_t i = 0; i < state.pages.size(); ++i)
         if (reinterpret_cast<LPARAM>(state.pages[i].handle->page.pszTemplate) == id)
@@ -250,7 +257,7 @@ int pageIndexOfId(const SheetState& state, LPARAM id)
     return -1;
 }
 
-void endSheet(HWND sheet, INT_PTR result)
+void sheetEnd(HWND sheet, INT_PTR result)
 {
     SheetState* state = sheetOf(sheet);
     if (!state)
@@ -261,7 +268,7 @@ void endSheet(HWND sheet, INT_PTR result)
         EndDialog(sheet, result);
 }
 
-std::vector<HWND> madePages(HWND sheet)
+std::vector<HWND> sheetMadePages(HWND sheet)
 {
     std::vector<HWND> windows;
     if (SheetState* state = sheetOf(sheet))
@@ -271,7 +278,7 @@ std::vector<HWND> madePages(HWND sheet)
     return windows;
 }
 
-void enableApply(HWND sheet)
+void sheetEnableApply(HWND sheet)
 {
     SheetState* state = sheetOf(sheet);
     bool any = state && std::any_of(state->pages.begin(), state->pages.end(),
@@ -281,15 +288,15 @@ void enableApply(HWND sheet)
 }
 
 // Applies every made page; false when one refused (and, asking for it, was made the current page).
-bool applyPages(HWND sheet, bool closing)
+bool sheetApplyPages(HWND sheet, bool closing)
 {
-    if (HWND current = currentPageWindow(sheet); current && notifyPage(sheet, current, PSN_KILLACTIVE))
+    if (HWND current = sheetCurrentPageWindow(sheet); current && sheetNotifyPage(sheet, current, PSN_KILLACTIVE))
         return false;
-    for (HWND page : madePages(sheet)) {
-        LRESULT answer = notifyPage(sheet, page, PSN_APPLY, closing ? TRUE : FALSE);
+    for (HWND page : sheetMadePages(sheet)) {
+        LRESULT answer = sheetNotifyPage(sheet, page, PSN_APPLY, closing ? TRUE : FALSE);
         if (answer == PSNRET_INVALID_NOCHANGEPAGE) {
             if (SheetState* state = sheetOf(sheet))
-                setCurrentPage(sheet, pageIndexOfWindow(*state, page), false);
+                sheetSetCurrentPage(sheet, sheetPageIndexOfWindow(*state, page), false);
             return false;
         }
         if (answer == PSNRET_INVALID)
@@ -298,27 +305,27 @@ bool applyPages(HWND sheet, bool closing)
     if (SheetState* state = sheetOf(sheet))
         for (SheetPage& page : state->pages)
             page.changed = false;
-    enableApply(sheet);
+    sheetEnableApply(sheet);
     return true;
 }
 
-void wizardStep(HWND sheet, UINT code, int direction)
+void sheetWizardStep(HWND sheet, UINT code, int direction)
 {
-    HWND current = currentPageWindow(sheet);
-    LRESULT answer = notifyPage(sheet, current, code);
+    HWND current = sheetCurrentPageWindow(sheet);
+    LRESULT answer = sheetNotifyPage(sheet, current, code);
     SheetState* state = sheetOf(sheet);
     if (answer == -1 || !state)
         return;
-    int target = answer == 0 ? state->current + direction : pageIndexOfId(*state, answer);
-    setCurrentPage(sheet, target, true);
+    int target = answer == 0 ? state->current + direction : sheetPageIndexOfId(*state, answer);
+    sheetSetCurrentPage(sheet, target, true);
 }
 
-void setDefaultButton(HWND sheet, int id)
+void sheetSetDefaultButton(HWND sheet, int id)
 {
     SendMessageW(sheet, DM_SETDEFID, static_cast<WPARAM>(id), 0);
 }
 
-void setWizardButtons(HWND sheet, DWORD buttons)
+void sheetSetWizardButtons(HWND sheet, DWORD buttons)
 {
     SheetState* state = sheetOf(sheet);
     if (!state)
@@ -340,11 +347,11 @@ void setWizardButtons(HWND sheet, DWORD buttons)
                 ShowWindow(next, finishWanted ? SW_HIDE : SW_SHOW);
         }
     }
-    setDefaultButton(sheet, (buttons & PSWIZB_FINISH) ? ID_WIZFINISH : ID_WIZNEXT);
+    sheetSetDefaultButton(sheet, (buttons & PSWIZB_FINISH) ? ID_WIZFINISH : ID_WIZNEXT);
 }
 
 // A control of the frame, in the frame's font.
-HWND makeControl(HWND sheet, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id)
+HWND sheetMakeControl(HWND sheet, LPCWSTR className, LPCWSTR text, DWORD style, RECT rect, int id)
 {
     HWND control = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, rect.left, rect.top,
                                    rect.right - rect.left, rect.bottom - rect.top, sheet,
@@ -354,7 +361,7 @@ HWND makeControl(HWND sheet, LPCWSTR className, LPCWSTR text, DWORD style, RECT 
     return control;
 }
 
-struct SheetButton {
+struct SheetFrameButton {
     int id;
     LPCWSTR text;
     bool shown;
@@ -363,7 +370,7 @@ struct SheetButton {
 };
 
 // Lays the buttons out from the right edge, the last one of the list rightmost.
-void makeButtons(HWND sheet, const std::vector<SheetButton>& buttons, int top, int right, int defaultId)
+void sheetMakeButtons(HWND sheet, const std::vector<SheetFrameButton>& buttons, int top, int right, int defaultId)
 {
     RECT size = {0, 0, sheetButtonWidth, sheetButtonHeight};
     MapDialogRect(sheet, &size);
@@ -371,10 +378,10 @@ void makeButtons(HWND sheet, const std::vector<SheetButton>& buttons, int top, i
     MapDialogRect(sheet, &gapRect);
     int x = right;
     for (size_t i = buttons.size(); i-- > 0;) {
-        const SheetButton& button = buttons[i];
+        const SheetFrameButton& button = buttons[i];
         RECT rect{x - size.right, top, x, top + size.bottom};
         DWORD style = WS_TABSTOP | (button.id == defaultId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-        HWND made = makeControl(sheet, u"Button", button.text, style, rect, button.id);
+        HWND made = sheetMakeControl(sheet, u"Button", button.text, style, rect, button.id);
         if (made && !button.shown)
             ShowWindow(made, SW_HIDE);
         // Finish without its own place shares Next's.
@@ -384,14 +391,14 @@ void makeButtons(HWND sheet, const std::vector<SheetButton>& buttons, int top, i
     }
 }
 
-bool anyPageHasHelp(const SheetState& state)
+bool sheetAnyPageHasHelp(const SheetState& state)
 {
     return std::any_of(state.pages.begin(), state.pages.end(),
                        [](const SheetPage& page) { return (page.handle->page.dwFlags & PSP_HASHELP) != 0; });
 }
 
 // The frame's controls and size around pages of `pageSize`.
-void layOutSheet(HWND sheet, SIZE pageSize)
+void sheetLayOut(HWND sheet, SIZE pageSize)
 {
     SheetState* state = sheetOf(sheet);
     DWORD flags = state->flags;
@@ -399,17 +406,17 @@ void layOutSheet(HWND sheet, SIZE pageSize)
     MapDialogRect(sheet, &margin);
     RECT button = {0, 0, sheetButtonWidth, sheetButtonHeight};
     MapDialogRect(sheet, &button);
-    bool help = (flags & PSH_HASHELP) || anyPageHasHelp(*state);
+    bool help = (flags & PSH_HASHELP) || sheetAnyPageHasHelp(*state);
     int buttonTop = 0;
     int width = 0;
-    std::vector<SheetButton> buttons;
-    if (!isWizard(flags)) {
-        HWND tab = makeControl(sheet, WC_TABCONTROLW, u"", WS_TABSTOP, RECT{margin.right, margin.bottom,
+    std::vector<SheetFrameButton> buttons;
+    if (!sheetIsWizard(flags)) {
+        HWND tab = sheetMakeControl(sheet, WC_TABCONTROLW, u"", WS_TABSTOP, RECT{margin.right, margin.bottom,
                                margin.right + pageSize.cx, margin.bottom + pageSize.cy}, PropertySheetTabControlId);
         state = sheetOf(sheet);
         state->tab = tab;
         for (const SheetPage& page : state->pages) {
-            std::u16string caption = pageCaption(page.handle);
+            std::u16string caption = sheetPageCaption(page.handle);
             TCITEMW item;
             item.mask = TCIF_TEXT;
             item.pszText = caption.data();
@@ -439,14 +446,14 @@ void layOutSheet(HWND sheet, SIZE pageSize)
         if (flags & PSH_WIZARD97) {
             RECT header = {0, 0, 0, sheetHeaderHeight};
             MapDialogRect(sheet, &header);
-            makeControl(sheet, u"Static", u"", SS_ETCHEDHORZ, RECT{0, header.bottom, width, header.bottom + 2},
+            sheetMakeControl(sheet, u"Static", u"", sheetDividerStyle, RECT{0, header.bottom, width, header.bottom + 2},
                         PropertySheetTopDivider);
             top = header.bottom + 2 + margin.bottom;
         }
         state = sheetOf(sheet);
         state->pageArea = RECT{margin.right, top, margin.right + pageSize.cx, top + pageSize.cy};
         int divider = top + pageSize.cy + margin.bottom;
-        makeControl(sheet, u"Static", u"", SS_ETCHEDHORZ, RECT{0, divider, width, divider + 2},
+        sheetMakeControl(sheet, u"Static", u"", sheetDividerStyle, RECT{0, divider, width, divider + 2},
                     PropertySheetBottomDivider);
         buttonTop = divider + 2 + margin.bottom;
         bool ownFinish = (flags & PSH_WIZARDHASFINISH) != 0;
@@ -458,23 +465,23 @@ void layOutSheet(HWND sheet, SIZE pageSize)
         buttons.push_back({IDHELP, u"&Help", true, false});
     RECT gap = {0, 0, sheetButtonGap, 0};
     MapDialogRect(sheet, &gap);
-    int shown = static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const SheetButton& b) {
+    int shown = static_cast<int>(std::count_if(buttons.begin(), buttons.end(), [](const SheetFrameButton& b) {
         return b.shown;
     }));
     width = std::max<int>(width, shown * (button.right + gap.right) - gap.right + 2 * margin.right);
-    int defaultId = isWizard(flags) ? ID_WIZNEXT : IDOK;
-    makeButtons(sheet, buttons, buttonTop, width - margin.right, defaultId);
-    setDefaultButton(sheet, defaultId);
+    int defaultId = sheetIsWizard(flags) ? ID_WIZNEXT : IDOK;
+    sheetMakeButtons(sheet, buttons, buttonTop, width - margin.right, defaultId);
+    sheetSetDefaultButton(sheet, defaultId);
     if (HWND apply = GetDlgItem(sheet, ID_APPLY_NOW))
         EnableWindow(apply, FALSE);
     RECT place;
     GetWindowRect(sheet, &place);
     MoveWindow(sheet, place.left, place.top, width, buttonTop + button.bottom + margin.bottom, TRUE);
-    if (isWizard(flags))
-        setWizardButtons(sheet, PSWIZB_BACK | PSWIZB_NEXT);
+    if (sheetIsWizard(flags))
+        sheetSetWizardButtons(sheet, PSWIZB_BACK | PSWIZB_NEXT);
 }
 
-bool initialiseSheet(HWND sheet, SheetCreation& creation)
+bool sheetInitialise(HWND sheet, SheetCreation& creation)
 {
     const PROPSHEETHEADERW& header = *creation.header;
     SheetState& state = sheetTable()[sheet];
@@ -482,18 +489,18 @@ bool initialiseSheet(HWND sheet, SheetCreation& creation)
     state.flags = header.dwFlags;
     for (HPROPSHEETPAGE page : creation.pages)
         state.pages.push_back(SheetPage{page, nullptr, false});
-    layOutSheet(sheet, creation.pageSize);
+    sheetLayOut(sheet, creation.pageSize);
     UINT start = header.nStartPage < creation.pages.size() ? header.nStartPage : 0;
-    if (!creation.pages.empty() && !setCurrentPage(sheet, static_cast<int>(start), false))
+    if (!creation.pages.empty() && !sheetSetCurrentPage(sheet, static_cast<int>(start), false))
         return false;
     if ((header.dwFlags & PSH_USECALLBACK) && header.pfnCallback)
         header.pfnCallback(sheet, PSCB_INITIALIZED, 0);
     if (IsWindow(sheet))
-        focusFirstControl(sheet);
+        sheetFocusFirstControl(sheet);
     return IsWindow(sheet) != FALSE;
 }
 
-void removePage(HWND sheet, int index)
+void sheetRemovePage(HWND sheet, int index)
 {
     SheetState* state = sheetOf(sheet);
     if (!state || index < 0 || index >= static_cast<int>(state->pages.size()))
@@ -502,7 +509,7 @@ void removePage(HWND sheet, int index)
     if (index == state->current) {
         int neighbour = index + 1 < static_cast<int>(state->pages.size()) ? index + 1 : index - 1;
         if (neighbour >= 0)
-            setCurrentPage(sheet, neighbour, false);
+            sheetSetCurrentPage(sheet, neighbour, false);
         state = sheetOf(sheet);
         if (!state || index >= static_cast<int>(state->pages.size()))
             return;
@@ -521,10 +528,10 @@ void removePage(HWND sheet, int index)
     if (removed.window)
         DestroyWindow(removed.window);
     DestroyPropertySheetPage(removed.handle);
-    enableApply(sheet);
+    sheetEnableApply(sheet);
 }
 
-LRESULT pressButton(HWND sheet, WPARAM which)
+LRESULT sheetPressButton(HWND sheet, WPARAM which)
 {
     static constexpr int ids[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, IDHELP};
     if (which >= std::size(ids))
@@ -541,32 +548,32 @@ bool sheetCommand(HWND sheet, WORD id)
 {
     switch (id) {
     case IDOK:
-        if (applyPages(sheet, true))
-            endSheet(sheet, IDOK);
+        if (sheetApplyPages(sheet, true))
+            sheetEnd(sheet, IDOK);
         return true;
     case IDCANCEL: {
-        if (notifyPage(sheet, currentPageWindow(sheet), PSN_QUERYCANCEL))
+        if (sheetNotifyPage(sheet, sheetCurrentPageWindow(sheet), PSN_QUERYCANCEL))
             return true;
-        for (HWND page : madePages(sheet))
-            notifyPage(sheet, page, PSN_RESET, TRUE);
-        endSheet(sheet, IDCANCEL);
+        for (HWND page : sheetMadePages(sheet))
+            sheetNotifyPage(sheet, page, PSN_RESET, TRUE);
+        sheetEnd(sheet, IDCANCEL);
         return true;
     }
     case ID_APPLY_NOW:
-        applyPages(sheet, false);
+        sheetApplyPages(sheet, false);
         return true;
     case IDHELP:
-        notifyPage(sheet, currentPageWindow(sheet), PSN_HELP);
+        sheetNotifyPage(sheet, sheetCurrentPageWindow(sheet), PSN_HELP);
         return true;
     case ID_WIZBACK:
-        wizardStep(sheet, PSN_WIZBACK, -1);
+        sheetWizardStep(sheet, PSN_WIZBACK, -1);
         return true;
     case ID_WIZNEXT:
-        wizardStep(sheet, PSN_WIZNEXT, 1);
+        sheetWizardStep(sheet, PSN_WIZNEXT, 1);
         return true;
     case ID_WIZFINISH:
-        if (!notifyPage(sheet, currentPageWindow(sheet), PSN_WIZFINISH))
-            endSheet(sheet, ID_WIZFINISH);
+        if (!sheetNotifyPage(sheet, sheetCurrentPageWindow(sheet), PSN_WIZFINISH))
+            sheetEnd(sheet, ID_WIZFINISH);
         return true;
     default:
         return false;
@@ -581,55 +588,56 @@ std::optional<LRESULT> sheetMessage(HWND sheet, UINT message, WPARAM wParam, LPA
         return std::nullopt;
     switch (message) {
     case PSM_SETCURSEL: {
-        int index = lParam ? pageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam)) : static_cast<int>(wParam);
-        return setCurrentPage(sheet, index, true) ? TRUE : FALSE;
+        auto page = reinterpret_cast<HPROPSHEETPAGE>(lParam);
+        int index = page ? sheetPageIndexOf(*state, page) : static_cast<int>(wParam);
+        return sheetSetCurrentPage(sheet, index, true) ? TRUE : FALSE;
     }
     case PSM_SETCURSELID:
-        return setCurrentPage(sheet, pageIndexOfId(*state, lParam), true) ? TRUE : FALSE;
+        return sheetSetCurrentPage(sheet, sheetPageIndexOfId(*state, lParam), true) ? TRUE : FALSE;
     case PSM_ADDPAGE: {
         auto page = reinterpret_cast<HPROPSHEETPAGE>(lParam);
         std::vector<BYTE> bytes;
         DialogTemplateDescription description;
-        if (!page || state->pages.size() >= MAXPROPPAGES || pageIndexOf(*state, page) >= 0 ||
-            !pageTemplate(page, bytes, description))
+        if (!page || state->pages.size() >= MAXPROPPAGES || sheetPageIndexOf(*state, page) >= 0 ||
+            !sheetPageTemplate(page, bytes, description))
             return FALSE;
         state->pages.push_back(SheetPage{page, nullptr, false});
         if (state->tab) {
-            std::u16string caption = pageCaption(page);
+            std::u16string caption = sheetPageCaption(page);
             TCITEMW item;
             item.mask = TCIF_TEXT;
             item.pszText = caption.data();
             SendMessageW(state->tab, TCM_INSERTITEMW, state->pages.size() - 1, reinterpret_cast<LPARAM>(&item));
         }
         if (sheetOf(sheet)->current < 0)
-            setCurrentPage(sheet, 0, false);
+            sheetSetCurrentPage(sheet, 0, false);
         return TRUE;
     }
     case PSM_REMOVEPAGE:
-        removePage(sheet, lParam ? pageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam))
+        sheetRemovePage(sheet, lParam ? sheetPageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam))
                                  : static_cast<int>(wParam));
         return TRUE;
     case PSM_CHANGED:
     case PSM_UNCHANGED: {
-        int index = pageIndexOfWindow(*state, reinterpret_cast<HWND>(wParam));
+        int index = sheetPageIndexOfWindow(*state, reinterpret_cast<HWND>(wParam));
         if (index >= 0)
             state->pages[static_cast<size_t>(index)].changed = message == PSM_CHANGED;
-        enableApply(sheet);
+        sheetEnableApply(sheet);
         return TRUE;
     }
     case PSM_APPLY:
-        return applyPages(sheet, false) ? TRUE : FALSE;
+        return sheetApplyPages(sheet, false) ? TRUE : FALSE;
     case PSM_SETWIZBUTTONS:
-        setWizardButtons(sheet, static_cast<DWORD>(lParam));
+        sheetSetWizardButtons(sheet, static_cast<DWORD>(lParam));
         return TRUE;
     case PSM_PRESSBUTTON:
-        return pressButton(sheet, wParam);
+        return sheetPressButton(sheet, wParam);
     case PSM_GETTABCONTROL:
         return reinterpret_cast<LRESULT>(state->tab);
     case PSM_ISDIALOGMESSAGE:
         return PropertySheetDialogMessage(sheet, reinterpret_cast<MSG*>(lParam));
     case PSM_GETCURRENTPAGEHWND:
-        return state->ended ? 0 : reinterpret_cast<LRESULT>(currentPageWindow(sheet));
+        return state->ended ? 0 : reinterpret_cast<LRESULT>(sheetCurrentPageWindow(sheet));
     case PSM_SETTITLEW:
         if (lParam && !IS_INTRESOURCE(reinterpret_cast<LPCWSTR>(lParam)))
             SetWindowTextW(sheet, reinterpret_cast<LPCWSTR>(lParam));
@@ -644,19 +652,19 @@ std::optional<LRESULT> sheetMessage(HWND sheet, UINT message, WPARAM wParam, LPA
                 ShowWindow(button, SW_HIDE);
         EnableWindow(finish, TRUE);
         ShowWindow(finish, SW_SHOW);
-        setDefaultButton(sheet, ID_WIZFINISH);
+        sheetSetDefaultButton(sheet, ID_WIZFINISH);
         return TRUE;
     }
     case PSM_HWNDTOINDEX:
-        return pageIndexOfWindow(*state, reinterpret_cast<HWND>(wParam));
+        return sheetPageIndexOfWindow(*state, reinterpret_cast<HWND>(wParam));
     case PSM_INDEXTOHWND:
         return wParam < state->pages.size() ? reinterpret_cast<LRESULT>(state->pages[wParam].window) : 0;
     case PSM_PAGETOINDEX:
-        return pageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam));
+        return sheetPageIndexOf(*state, reinterpret_cast<HPROPSHEETPAGE>(lParam));
     case PSM_INDEXTOPAGE:
         return wParam < state->pages.size() ? reinterpret_cast<LRESULT>(state->pages[wParam].handle) : 0;
     case PSM_IDTOINDEX:
-        return pageIndexOfId(*state, lParam);
+        return sheetPageIndexOfId(*state, lParam);
     case PSM_INDEXTOID:
         return wParam < state->pages.size()
             ? reinterpret_cast<LRESULT>(state->pages[wParam].handle->page.pszTemplate)
@@ -683,11 +691,11 @@ LRESULT sheetWindowProcedure(HWND sheet, UINT message, WPARAM wParam, LPARAM lPa
         if (!header || !state || header->hwndFrom != state->tab)
             break;
         if (header->code == TCN_SELCHANGING) {
-            HWND current = currentPageWindow(sheet);
-            return current && notifyPage(sheet, current, PSN_KILLACTIVE) ? TRUE : FALSE;
+            HWND current = sheetCurrentPageWindow(sheet);
+            return current && sheetNotifyPage(sheet, current, PSN_KILLACTIVE) ? TRUE : FALSE;
         }
         if (header->code == TCN_SELCHANGE)
-            setCurrentPage(sheet, static_cast<int>(SendMessageW(state->tab, TCM_GETCURSEL, 0, 0)), false);
+            sheetSetCurrentPage(sheet, static_cast<int>(SendMessageW(state->tab, TCM_GETCURSEL, 0, 0)), false);
         return 0;
     }
     case WM_NCDESTROY: {
@@ -718,7 +726,7 @@ INT_PTR sheetProcedure(HWND sheet, UINT message, WPARAM, LPARAM lParam)
     SheetState& state = sheetTable()[sheet];
     state.previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetWindowProcedure)));
-    if (!initialiseSheet(sheet, *reinterpret_cast<SheetCreation*>(lParam)))
+    if (!sheetInitialise(sheet, *reinterpret_cast<SheetCreation*>(lParam)))
         DestroyWindow(sheet);
     return FALSE;
 }
@@ -730,7 +738,7 @@ bool sheetEnded(HWND sheet)
 }
 
 // The sheet's own modal loop: the dialog manager's, with the sheet's keys (PropertySheetDialogMessage) first.
-INT_PTR runSheet(HWND sheet)
+INT_PTR sheetRun(HWND sheet)
 {
     auto handle = [sheet](MSG& msg) {
         if (msg.message == WM_QUIT) {
@@ -784,10 +792,10 @@ HPROPSHEETPAGE CreatePropertySheetPageW(const PROPSHEETPAGEW* page)
     }
     if (page->dwSize < PROPSHEETPAGEW_V3_SIZE)
         made->page.hActCtx = nullptr;
-    made->page.pszTemplate = keptName(page->pszTemplate, made->templateName);
-    made->page.pszTitle = keptName(made->page.pszTitle, made->title);
-    made->page.pszHeaderTitle = keptName(made->page.pszHeaderTitle, made->headerTitle);
-    made->page.pszHeaderSubTitle = keptName(made->page.pszHeaderSubTitle, made->headerSubTitle);
+    made->page.pszTemplate = sheetKeptName(page->pszTemplate, made->templateName);
+    made->page.pszTitle = sheetKeptName(made->page.pszTitle, made->title);
+    made->page.pszHeaderTitle = sheetKeptName(made->page.pszHeaderTitle, made->headerTitle);
+    made->page.pszHeaderSubTitle = sheetKeptName(made->page.pszHeaderSubTitle, made->headerSubTitle);
     return made.release();
 }
 
@@ -835,11 +843,11 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
         creation.pages.push_back(page);
         std::vector<BYTE> bytes;
         DialogTemplateDescription description;
-        if (!pageTemplate(page, bytes, description)) {
+        if (!sheetPageTemplate(page, bytes, description)) {
             release();
             return failed;
         }
-        SIZE size = templatePixels(description);
+        SIZE size = sheetTemplatePixels(description);
         creation.pageSize.cx = std::max(creation.pageSize.cx, size.cx);
         creation.pageSize.cy = std::max(creation.pageSize.cy, size.cy);
     }
@@ -870,7 +878,7 @@ INT_PTR PropertySheetW(const PROPSHEETHEADERW* header)
         return sheet ? reinterpret_cast<INT_PTR>(sheet) : failed;
     }
     ShowWindow(sheet, SW_SHOWNORMAL);
-    INT_PTR result = runSheet(sheet);
+    INT_PTR result = sheetRun(sheet);
     if (ownerWasEnabled)
         EnableWindow(owner, TRUE);
     if (IsWindow(sheet))
@@ -890,7 +898,7 @@ BOOL PropertySheetDialogMessage(HWND sheet, MSG* msg)
                 StepTabSelection(state->tab, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
             return TRUE;
         }
-        HWND page = currentPageWindow(sheet);
+        HWND page = sheetCurrentPageWindow(sheet);
         if (key != VK_RETURN && key != VK_ESCAPE && page && IsChild(page, msg->hwnd))
             return IsDialogMessageW(page, msg);
     }

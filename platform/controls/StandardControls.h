@@ -8,9 +8,10 @@
 
 // Gives the system's control classes these procedures; windows made from
 // then on are these controls. Calling it again changes nothing. Also
-// installs the fonts of dialog templates (InstallDialogDrawing).
+// installs what dialogs draw with (InstallDialogDrawing).
 void InstallStandardControls();
-// Makes the dialog manager's template fonts fonts of the drawing layer.
+// Gives the dialog manager the drawing layer's fonts (for templates) and
+// background filling (for WM_CTLCOLORDLG brushes).
 void InstallDialogDrawing();
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -59,14 +59,14 @@ int tabHeight(HWND window, const TabState& state)
     return state.height > 0 ? state.height : tabBaseUnits(window).cy + 7;
 }
 
-bool hasStyle(HWND window, DWORD style)
+bool tabHasStyle(HWND window, DWORD style)
 {
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
 }
 
 int tabWidth(HWND window, const TabState& state, const TabItem& item)
 {
-    if (state.fixedWidth > 0 && hasStyle(window, TCS_FIXEDWIDTH))
+    if (state.fixedWidth > 0 && tabHasStyle(window, TCS_FIXEDWIDTH))
         return state.fixedWidth;
     return static_cast<int>(item.text.size()) * tabBaseUnits(window).cx + 2 * tabTextPadding;
 }
@@ -76,7 +76,7 @@ std::vector<RECT> tabLayout(HWND window, const TabState& state, int* rows = null
 {
     RECT client;
     GetClientRect(window, &client);
-    bool multiline = hasStyle(window, TCS_MULTILINE);
+    bool multiline = tabHasStyle(window, TCS_MULTILINE);
     int height = tabHeight(window, state);
     int right = client.right - tabStripInset;
     std::vector<RECT> rects;
@@ -97,7 +97,7 @@ std::vector<RECT> tabLayout(HWND window, const TabState& state, int* rows = null
     return rects;
 }
 
-int rowCount(HWND window, const TabState& state)
+int tabRowCount(HWND window, const TabState& state)
 {
     int rows = 1;
     tabLayout(window, state, &rows);
@@ -105,14 +105,14 @@ int rowCount(HWND window, const TabState& state)
 }
 
 // The y of the display area's frame line: the bottom of the last row.
-int frameLine(HWND window, const TabState& state)
+int tabFrameLine(HWND window, const TabState& state)
 {
-    return tabStripInset + rowCount(window, state) * tabHeight(window, state);
+    return tabStripInset + tabRowCount(window, state) * tabHeight(window, state);
 }
 
-void adjustRect(HWND window, const TabState& state, BOOL larger, RECT& rect)
+void tabAdjustRect(HWND window, const TabState& state, BOOL larger, RECT& rect)
 {
-    int top = frameLine(window, state) + tabDisplayInset;
+    int top = tabFrameLine(window, state) + tabDisplayInset;
     int sign = larger ? -1 : 1;
     rect.left += sign * tabDisplayInset;
     rect.right -= sign * tabDisplayInset;
@@ -120,7 +120,7 @@ void adjustRect(HWND window, const TabState& state, BOOL larger, RECT& rect)
     rect.top += sign * top;
 }
 
-int hitTest(HWND window, const TabState& state, POINT point)
+int tabHitTest(HWND window, const TabState& state, POINT point)
 {
     std::vector<RECT> rects = tabLayout(window, state);
     for (size_t i = 0; i < rects.size(); ++i)
@@ -130,7 +130,7 @@ int hitTest(HWND window, const TabState& state, POINT point)
 }
 
 // Selects the tab as a person would: the parent may refuse; true when the selection changed.
-bool selectByUser(HWND window, int index)
+bool tabSelectByUser(HWND window, int index)
 {
     TabState& state = tabStates().of(window);
     if (index < 0 || index >= static_cast<int>(state.items.size()) || index == state.selected)
@@ -148,7 +148,7 @@ bool selectByUser(HWND window, int index)
     return true;
 }
 
-void fillRect(HDC dc, const RECT& rect, int colour, bool frame)
+void tabFill(HDC dc, const RECT& rect, int colour, bool frame)
 {
     HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
     if (frame)
@@ -158,16 +158,16 @@ void fillRect(HDC dc, const RECT& rect, int colour, bool frame)
     DeleteObject(brush);
 }
 
-void paintTab(HDC dc, const RECT& rect, const std::u16string& text, int height, bool enabled)
+void tabPaintOne(HDC dc, const RECT& rect, const std::u16string& text, int height, bool enabled)
 {
-    fillRect(dc, rect, COLOR_3DFACE, false);
-    fillRect(dc, rect, COLOR_3DSHADOW, true);
+    tabFill(dc, rect, COLOR_3DFACE, false);
+    tabFill(dc, rect, COLOR_3DSHADOW, true);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     int top = rect.top + std::max(0, (height - 16) / 2) + 1;
     TextOutW(dc, rect.left + tabTextPadding, top, text.c_str(), static_cast<int32_t>(text.size()));
 }
 
-void paintTabs(HWND window)
+void tabPaintAll(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -175,30 +175,30 @@ void paintTabs(HWND window)
         const TabState& state = tabStates().of(window);
         RECT client;
         GetClientRect(window, &client);
-        fillRect(dc, client, COLOR_3DFACE, false);
+        tabFill(dc, client, COLOR_3DFACE, false);
         int height = tabHeight(window, state);
-        fillRect(dc, RECT{0, frameLine(window, state), client.right, client.bottom}, COLOR_3DSHADOW, true);
+        tabFill(dc, RECT{0, tabFrameLine(window, state), client.right, client.bottom}, COLOR_3DSHADOW, true);
         SetBkMode(dc, TRANSPARENT);
         bool enabled = IsWindowEnabled(window) != FALSE;
         std::vector<RECT> rects = tabLayout(window, state);
         for (size_t i = 0; i < rects.size(); ++i)
             if (static_cast<int>(i) != state.selected)
-                paintTab(dc, rects[i], state.items[i].text, height, enabled);
+                tabPaintOne(dc, rects[i], state.items[i].text, height, enabled);
         // The selected tab stands out above the others and opens into the display area.
         if (state.selected >= 0 && state.selected < static_cast<int>(rects.size())) {
             RECT raised = rects[static_cast<size_t>(state.selected)];
             raised.left -= tabStripInset;
             raised.right += tabStripInset;
             raised.top -= tabStripInset;
-            paintTab(dc, raised, state.items[static_cast<size_t>(state.selected)].text, height, enabled);
-            fillRect(dc, RECT{raised.left + 1, raised.bottom - 1, raised.right - 1, raised.bottom + 1}, COLOR_3DFACE,
+            tabPaintOne(dc, raised, state.items[static_cast<size_t>(state.selected)].text, height, enabled);
+            tabFill(dc, RECT{raised.left + 1, raised.bottom - 1, raised.right - 1, raised.bottom + 1}, COLOR_3DFACE,
                      false);
         }
     }
     EndPaint(window, &paint);
 }
 
-LRESULT getItem(const TabState& state, WPARAM index, TCITEMW* item)
+LRESULT tabGetItem(const TabState& state, WPARAM index, TCITEMW* item)
 {
     if (!item || index >= state.items.size())
         return FALSE;
@@ -213,7 +213,7 @@ LRESULT getItem(const TabState& state, WPARAM index, TCITEMW* item)
     return TRUE;
 }
 
-void setItem(TabItem& target, const TCITEMW& item)
+void tabSetItem(TabItem& target, const TCITEMW& item)
 {
     if ((item.mask & TCIF_TEXT) && item.pszText)
         target.text = item.pszText;
@@ -221,13 +221,13 @@ void setItem(TabItem& target, const TCITEMW& item)
         target.param = item.lParam;
 }
 
-LRESULT insertItem(HWND window, TabState& state, WPARAM where, const TCITEMW* item)
+LRESULT tabInsertItem(HWND window, TabState& state, WPARAM where, const TCITEMW* item)
 {
     if (!item)
         return -1;
     size_t index = std::min(static_cast<size_t>(where), state.items.size());
     TabItem added;
-    setItem(added, *item);
+    tabSetItem(added, *item);
     state.items.insert(state.items.begin() + static_cast<std::ptrdiff_t>(index), std::move(added));
     auto at = static_cast<int>(index);
     if (state.selected < 0)
@@ -240,7 +240,7 @@ LRESULT insertItem(HWND window, TabState& state, WPARAM where, const TCITEMW* it
     return at;
 }
 
-LRESULT deleteItem(HWND window, TabState& state, WPARAM index)
+LRESULT tabDeleteItem(HWND window, TabState& state, WPARAM index)
 {
     if (index >= state.items.size())
         return FALSE;
@@ -288,7 +288,7 @@ BOOL StepTabSelection(HWND tabControl, int step)
         return FALSE;
     int from = state.selected < 0 ? 0 : state.selected;
     int to = ((from + step) % count + count) % count;
-    return selectByUser(tabControl, to) ? TRUE : FALSE;
+    return tabSelectByUser(tabControl, to) ? TRUE : FALSE;
 }
 
 LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -298,21 +298,21 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case TCM_GETITEMCOUNT:
         return static_cast<LRESULT>(state.items.size());
     case TCM_INSERTITEMW:
-        return insertItem(window, state, wParam, reinterpret_cast<const TCITEMW*>(lParam));
+        return tabInsertItem(window, state, wParam, reinterpret_cast<const TCITEMW*>(lParam));
     case TCM_DELETEITEM:
-        return deleteItem(window, state, wParam);
+        return tabDeleteItem(window, state, wParam);
     case TCM_DELETEALLITEMS:
         state.items.clear();
         state.selected = state.focused = -1;
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     case TCM_GETITEMW:
-        return getItem(state, wParam, reinterpret_cast<TCITEMW*>(lParam));
+        return tabGetItem(state, wParam, reinterpret_cast<TCITEMW*>(lParam));
     case TCM_SETITEMW: {
         auto* item = reinterpret_cast<const TCITEMW*>(lParam);
         if (!item || wParam >= state.items.size())
             return FALSE;
-        setItem(state.items[wParam], *item);
+        tabSetItem(state.items[wParam], *item);
         InvalidateRect(window, nullptr, TRUE);
         return TRUE;
     }
@@ -341,10 +341,10 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         return TRUE;
     }
     case TCM_GETROWCOUNT:
-        return rowCount(window, state);
+        return tabRowCount(window, state);
     case TCM_ADJUSTRECT:
         if (auto* rect = reinterpret_cast<RECT*>(lParam))
-            adjustRect(window, state, static_cast<BOOL>(wParam), *rect);
+            tabAdjustRect(window, state, static_cast<BOOL>(wParam), *rect);
         return 0;
     case TCM_SETITEMSIZE: {
         std::vector<RECT> rects = tabLayout(window, state);
@@ -362,7 +362,7 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
         if (!info)
             return -1;
-        int index = hitTest(window, state, info->pt);
+        int index = tabHitTest(window, state, info->pt);
         info->flags = index < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
         return index;
     }
@@ -371,10 +371,10 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN: {
         POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
                     static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
-        int index = hitTest(window, state, point);
+        int index = tabHitTest(window, state, point);
         if (index >= 0) {
             SetFocus(window);
-            selectByUser(window, index);
+            tabSelectByUser(window, index);
         }
         return 0;
     }
@@ -382,10 +382,10 @@ LRESULT TabControlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (wParam == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000))
             StepTabSelection(window, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : 1);
         else if (wParam == VK_LEFT || wParam == VK_RIGHT)
-            selectByUser(window, (state.selected < 0 ? 0 : state.selected) + (wParam == VK_LEFT ? -1 : 1));
+            tabSelectByUser(window, (state.selected < 0 ? 0 : state.selected) + (wParam == VK_LEFT ? -1 : 1));
         return 0;
     case WM_PAINT:
-        paintTabs(window);
+        tabPaintAll(window);
         return 0;
     case WM_NCDESTROY:
         tabStates().drop(window);

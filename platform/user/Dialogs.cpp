@@ -166,8 +166,8 @@ HWND CreateDialogIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
         return nullptr;
     HFONT font = nullptr;
     if (ownFont)
-        if (DialogDrawingServices* factory = installedDrawing.load())
-            font = factory->makeFont(description.font.face, description.font.pointSize, description.font.weight,
+        if (DialogDrawingServices* drawing = installedDrawing.load())
+            font = drawing->makeFont(description.font.face, description.font.pointSize, description.font.weight,
                                      description.font.italic, description.font.charSet);
     {
         DialogTable& table = dialogTable();
@@ -348,8 +348,8 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         if (font)
-            if (DialogDrawingServices* factory = installedDrawing.load())
-                factory->deleteFont(font);
+            if (DialogDrawingServices* drawing = installedDrawing.load())
+                drawing->deleteFont(font);
         return 0;
     }
     case WM_INITDIALOG:
@@ -377,9 +377,9 @@ DialogBaseUnits GetDialogBaseUnitsOf(HWND dialog)
     return units;
 }
 
-DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory)
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* drawing)
 {
-    return installedDrawing.exchange(factory);
+    return installedDrawing.exchange(drawing);
 }
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam)

@@ -83,8 +83,8 @@ public:
     virtual void deleteFont(HFONT font) = 0;
     virtual void fillRect(HDC dc, const RECT& rect, HBRUSH brush) = 0;
 };
-// Installs the factory (null: none) for the process and returns the previous one.
-DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* factory);
+// Installs the services (null: none) for the process and returns the previous ones.
+DialogDrawingServices* SetDialogDrawing(DialogDrawingServices* drawing);
 
 LRESULT SendDlgItemMessageW(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextW(HWND dialog, int id, LPCWSTR text);

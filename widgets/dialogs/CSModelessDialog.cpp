@@ -29,6 +29,9 @@ CSModelessDialog::~CSModelessDialog()
 
 BOOL CSModelessDialog::create()
 {
+    // One window an object: a second one would be left without it.
+    if (m_hWnd)
+        return FALSE;
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (m_modalToParent)
         enableParent(parent, FALSE);

@@ -31,7 +31,8 @@ public:
     // Makes the window under the parent (CDialog's, else the application's
     // main window), holding the parent's top-level frame in its modal state
     // with modal-to-parent; FALSE, with the frame's state ended again, when
-    // the window cannot be made (the object is then not deleted).
+    // the window cannot be made (the object is then not deleted) or the
+    // dialog is open already.
     BOOL create();
     // Ends the frame's modal state (modal-to-parent), then destroys the window.
     BOOL DestroyWindow() override;

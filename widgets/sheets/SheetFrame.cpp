@@ -123,7 +123,8 @@ void moveSheetHelpToCaption(CPropertySheet& sheet, bool wizardRule)
             continue;
         shrink += sheetFrameWizardGrowth;
         RECT rect = sheetFrameClientRect(window, button);
-        sheetFrameMove(button, RECT{rect.left + dx - shrink, rect.top, rect.right + dx - shrink + sheetFrameWizardGrowth,
-                                    rect.bottom});
+        // Right edge: old right + dx - s + 8; left edge: old left + dx - s.
+        sheetFrameMove(button, RECT{rect.left + dx - shrink, rect.top,
+                                    rect.right + dx - shrink + sheetFrameWizardGrowth, rect.bottom});
     }
 }

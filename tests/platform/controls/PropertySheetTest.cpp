@@ -180,8 +180,13 @@ TEST_F(PropertySheetTest, APageThatRefusesToBeLeftStaysInFront)
     EXPECT_EQ(codesOf(2), std::vector<UINT>{});
 
     propertySheetTestRecord.answers.clear();
+    EXPECT_EQ(GetParent(GetFocus()), current()); // the page's first control
     EXPECT_TRUE(StepTabSelection(tab, 1));
     EXPECT_EQ(currentPage(), 2);
+    EXPECT_EQ(GetParent(GetFocus()), current()); // a page made now takes the focus as a dialog does
+    EXPECT_TRUE(StepTabSelection(tab, 1));
+    EXPECT_EQ(GetFocus(), tab); // the focus of the hidden page goes to the tabs
+    EXPECT_TRUE(StepTabSelection(tab, 1));
     EXPECT_FALSE(IsWindowVisible(pageWindow(0)));
     EXPECT_EQ(SendMessageW(sheet, PSM_HWNDTOINDEX, reinterpret_cast<WPARAM>(current()), 0), 1);
     EXPECT_EQ(SendMessageW(sheet, PSM_IDTOINDEX, 0, 32002), 1);

@@ -83,7 +83,10 @@ protected:
         SendMessageW(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect));
         return rect;
     }
-    static LPARAM at(const RECT& rect) { return MAKELONG(static_cast<WORD>(rect.left + 3), static_cast<WORD>(rect.top + 3)); }
+    static LPARAM at(const RECT& rect)
+    {
+        return MAKELONG(static_cast<WORD>(rect.left + 3), static_cast<WORD>(rect.top + 3));
+    }
     HWND parent = nullptr;
 };
 

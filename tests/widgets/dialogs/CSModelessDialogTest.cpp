@@ -103,6 +103,9 @@ TEST_F(CSModelessDialogTest, OkWithRefusedDataLeavesTheDialogOpen)
 {
     CSModelessDialogTestDialog dialog(HelpDialogId, &owner, FALSE, FALSE, FALSE);
     ASSERT_TRUE(dialog.create());
+    HWND made = dialog.m_hWnd;
+    EXPECT_FALSE(dialog.create()) << "open already";
+    EXPECT_EQ(dialog.m_hWnd, made);
     SetDlgItemTextW(dialog.m_hWnd, NameEditId, u"Long");
     SendMessageW(dialog.GetDlgItem(IDOK), BM_CLICK, 0, 0);
     EXPECT_TRUE(IsWindow(dialog.m_hWnd)) << "the data was refused";

@@ -193,4 +193,27 @@ TEST_F(CSPropertySheetExTest, ATabbedSheetWithSubstitutionHasNoHeader)
     sheet.DestroyWindow();
 }
 
+TEST_F(CSPropertySheetExTest, APageMadeAsADialogOfItsOwnCarriesTheSubstitutedFont)
+{
+    HWND owner = CreateWindowExW(0, u"#32770", u"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    auto faceOf = [](HWND window) {
+        LOGFONTW logFont{};
+        GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)), sizeof logFont, &logFont);
+        return std::u16string(logFont.lfFaceName);
+    };
+    CSPropertyPageEx plain;
+    ASSERT_TRUE(plain.Create(32011, CWnd::FromHandle(owner)));
+    EXPECT_EQ(faceOf(plain.m_hWnd), u"Liberation Sans"); // the template's own
+    plain.DestroyWindow();
+
+    substitute();
+    CSPropertyPageEx patched;
+    ASSERT_TRUE(patched.Create(32011, CWnd::FromHandle(owner)));
+    EXPECT_EQ(faceOf(patched.m_hWnd), SubstitutedFace);
+    patched.DestroyWindow();
+    CSPropertyPageEx missing;
+    EXPECT_FALSE(missing.Create(31999, CWnd::FromHandle(owner)));
+    DestroyWindow(owner);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/widgets/sheets/SheetsFixture.h"
 #include "widgets/dialogs/CSDialogFontSettings.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -143,6 +144,17 @@ TEST_F(CSPropertySheetTest, WithoutSubstitutionEachPageStillMovesIntoTheDisplayA
 
 TEST_F(CSPropertySheetTest, WithSubstitutionTheFrameAndEachPageTakeTheSheetFont)
 {
+    CPropertySheet plain(u"Sample");
+    CSPropertySheetTestGeneral general;
+    CSPropertySheetTestOptions options;
+    plain.AddPage(&general);
+    plain.AddPage(&options);
+    plain.m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    ASSERT_TRUE(plain.Create());
+    RECT systems;
+    GetClientRect(plain.m_hWnd, &systems);
+    plain.DestroyWindow();
+
     substitute();
     ASSERT_TRUE(CSDialogFontSettings::substitutionOn());
     ASSERT_TRUE(sheet.Create());
@@ -153,6 +165,12 @@ TEST_F(CSPropertySheetTest, WithSubstitutionTheFrameAndEachPageTakeTheSheetFont)
     EXPECT_EQ(logFont.lfHeight, pointSizeToHeight(SubstitutedSize));
     auto fontOf = [](HWND window) { return reinterpret_cast<HGDIOBJ>(SendMessageW(window, WM_GETFONT, 0, 0)); };
     EXPECT_EQ(fontOf(sheet.m_hWnd), sheet.m_sheetFont.GetSafeHandle());
+    // The frame grows by the scale factors of the substituted face: 7 / 6 across and 15 / 13 down.
+    RECT grown;
+    GetClientRect(sheet.m_hWnd, &grown);
+    EXPECT_EQ(grown.right, static_cast<LONG>(std::ceil(systems.right * CSDialogFontSettings::horizontalScale())));
+    EXPECT_EQ(grown.bottom, static_cast<LONG>(std::ceil(systems.bottom * CSDialogFontSettings::verticalScale())));
+    EXPECT_GT(CSDialogFontSettings::horizontalScale(), 1.0);
     EXPECT_EQ(fontOf(sheet.general.m_hWnd), sheet.m_sheetFont.GetSafeHandle());
     EXPECT_TRUE(sheet.general.m_fontApplied);
     EXPECT_FALSE(sheet.options.m_fontApplied);
