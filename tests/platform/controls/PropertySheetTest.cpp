@@ -327,6 +327,27 @@ TEST_F(PropertySheetTest, AWizardStepsWithBackAndNextAndEndsWithFinish)
     EXPECT_EQ(SendMessageW(sheet, PSM_GETRESULT, 0, 0), ID_WIZFINISH);
 }
 
+TEST_F(PropertySheetTest, AWizardStepsOverAPageThatRefusesToBeShown)
+{
+    ASSERT_NE(open(PSH_WIZARD, {page(32011, 1), page(32012, 2), page(32011, 3)}), nullptr);
+    propertySheetTestRecord.answers[{2, PSN_SETACTIVE}] = -1;
+    click(ID_WIZNEXT);
+    EXPECT_EQ(currentPage(), 3);
+    EXPECT_FALSE(IsWindowVisible(pageWindow(1)));
+    EXPECT_FALSE(IsWindowVisible(pageWindow(0)));
+    click(ID_WIZBACK);
+    EXPECT_EQ(currentPage(), 1);
+
+    // With every page ahead refusing there is nowhere to go: the first stays in front.
+    propertySheetTestRecord.answers[{3, PSN_SETACTIVE}] = -1;
+    click(ID_WIZNEXT);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_TRUE(IsWindowVisible(current()));
+    // A tabbed sheet shows the page it was asked for, whatever the page answers.
+    EXPECT_TRUE(SendMessageW(sheet, PSM_SETCURSEL, 1, 0));
+    EXPECT_EQ(currentPage(), 2);
+}
+
 TEST_F(PropertySheetTest, APlainWizardHasNoTopDividerAndHelpOnlyWhenAsked)
 {
     ASSERT_NE(wizard(PSH_WIZARD | PSH_WIZARDHASFINISH | PSH_HASHELP), nullptr);
