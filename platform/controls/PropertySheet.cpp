@@ -502,6 +502,14 @@ void sheetLayOut(HWND sheet, SIZE pageSize)
         return b.shown;
     }));
     width = std::max<int>(width, shown * (button.right + gap.right) - gap.right + 2 * margin.right);
+    // The dividers run across the whole frame, also when the buttons made it wider than the pages.
+    for (int id : {PropertySheetTopDivider, PropertySheetBottomDivider})
+        if (HWND divider = GetDlgItem(sheet, id)) {
+            RECT line;
+            GetWindowRect(divider, &line);
+            MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&line), 2);
+            MoveWindow(divider, 0, line.top, width, line.bottom - line.top, TRUE);
+        }
     int defaultId = sheetIsWizard(flags) ? ID_WIZNEXT : IDOK;
     sheetMakeButtons(sheet, buttons, buttonTop, width - margin.right, defaultId);
     sheetSetDefaultButton(sheet, defaultId);

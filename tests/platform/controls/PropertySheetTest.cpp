@@ -286,6 +286,10 @@ TEST_F(PropertySheetTest, AWizardStepsWithBackAndNextAndEndsWithFinish)
     ASSERT_NE(top, nullptr);
     ASSERT_NE(bottom, nullptr);
     RECT page = clientRectOf(current());
+    RECT frame;
+    GetClientRect(sheet, &frame);
+    EXPECT_EQ(clientRectOf(bottom).left, 0);
+    EXPECT_EQ(clientRectOf(bottom).right, frame.right); // across the whole frame
     EXPECT_GT(page.top, clientRectOf(top).bottom);
     EXPECT_LT(page.bottom, clientRectOf(bottom).top);
     HWND next = GetDlgItem(sheet, ID_WIZNEXT);
