@@ -195,37 +195,70 @@ void sheetFocusFirstControl(HWND sheet)
         SetFocus(first);
 }
 
-// Shows page `index`; with `askCurrent` the current page may refuse to be left. False when nothing changed.
-bool sheetSetCurrentPage(HWND sheet, int index, bool askCurrent)
+int sheetPageIndexOfId(const SheetState& state, LPARAM id);
+
+// Shows page `index`; with `askCurrent` the current page may refuse to be
+// left. A wizard stepping in `direction` (Back -1, Next 1) goes on past a
+// page that answers PSN_SETACTIVE with -1, or to the page whose template id
+// it answers; with nowhere to go the current page stays. False when nothing
+// changed.
+bool sheetSetCurrentPage(HWND sheet, int index, bool askCurrent, int direction = 0)
 {
     SheetState* state = sheetOf(sheet);
     if (!state || index < 0 || index >= static_cast<int>(state->pages.size()))
         return false;
     HWND old = sheetCurrentPageWindow(sheet);
+    int oldIndex = state->current;
     if (askCurrent && old && sheetNotifyPage(sheet, old, PSN_KILLACTIVE))
         return false;
-    state = sheetOf(sheet);
-    if (!state || index >= static_cast<int>(state->pages.size()))
+    HWND window = nullptr;
+    // Each page is tried once at most, so answers that point round in a circle end.
+    for (size_t tries = 0;; ++tries) {
+        state = sheetOf(sheet);
+        if (!state || index < 0 || index >= static_cast<int>(state->pages.size()) || tries > state->pages.size())
+            break;
+        HPROPSHEETPAGE wanted = state->pages[static_cast<size_t>(index)].handle;
+        if (!state->pages[static_cast<size_t>(index)].window &&
+            !sheetCreatePageWindow(sheet, static_cast<size_t>(index)))
+            break;
+        state = sheetOf(sheet);
+        if (!state)
+            return false;
+        auto place = std::find_if(state->pages.begin(), state->pages.end(),
+                                  [&](const SheetPage& page) { return page.handle == wanted; });
+        if (place == state->pages.end())
+            break;
+        state->current = static_cast<int>(place - state->pages.begin());
+        HWND candidate = place->window;
+        bool stepping = direction != 0 && sheetIsWizard(state->flags);
+        if (state->tab)
+            SendMessageW(state->tab, TCM_SETCURSEL, static_cast<WPARAM>(state->current), 0);
+        LRESULT answer = sheetNotifyPage(sheet, candidate, PSN_SETACTIVE);
+        state = sheetOf(sheet);
+        if (!state)
+            return false;
+        if (!stepping || answer == 0) {
+            window = candidate;
+            break;
+        }
+        index = answer == -1 ? state->current + direction : sheetPageIndexOfId(*state, answer);
+    }
+    if (!window || !IsWindow(window)) {
+        // Nowhere to go: the page that was in front stays there.
+        if (SheetState* kept = sheetOf(sheet); kept && old) {
+            int back = oldIndex;
+            for (size_t i = 0; i < kept->pages.size(); ++i)
+                if (kept->pages[i].window == old)
+                    back = static_cast<int>(i);
+            kept->current = back;
+            if (kept->tab)
+                SendMessageW(kept->tab, TCM_SETCURSEL, static_cast<WPARAM>(back), 0);
+        }
         return false;
-    HPROPSHEETPAGE wanted = state->pages[static_cast<size_t>(index)].handle;
-    if (!state->pages[static_cast<size_t>(index)].window && !sheetCreatePageWindow(sheet, static_cast<size_t>(index)))
-        return false;
-    state = sheetOf(sheet);
-    if (!state)
-        return false;
-    auto place = std::find_if(state->pages.begin(), state->pages.end(),
-                              [&](const SheetPage& page) { return page.handle == wanted; });
-    if (place == state->pages.end())
-        return false;
-    state->current = static_cast<int>(place - state->pages.begin());
-    HWND window = place->window;
-    if (state->tab)
-        SendMessageW(state->tab, TCM_SETCURSEL, static_cast<WPARAM>(state->current), 0);
+    }
     if (old && old != window)
         ShowWindow(old, SW_HIDE);
-    sheetNotifyPage(sheet, window, PSN_SETACTIVE);
-    if (IsWindow(window))
-        ShowWindow(window, SW_SHOW);
+    ShowWindow(window, SW_SHOW);
     // The focus the hidden page had goes to the tabs, as the arrows then step through them.
     state = sheetOf(sheet);
     if (state && state->tab && (GetFocus() == sheet || !GetFocus()) && IsWindowVisible(sheet))
@@ -317,7 +350,7 @@ void sheetWizardStep(HWND sheet, UINT code, int direction)
     if (answer == -1 || !state)
         return;
     int target = answer == 0 ? state->current + direction : sheetPageIndexOfId(*state, answer);
-    sheetSetCurrentPage(sheet, target, true);
+    sheetSetCurrentPage(sheet, target, true, direction);
 }
 
 void sheetSetDefaultButton(HWND sheet, int id)
@@ -469,6 +502,14 @@ void sheetLayOut(HWND sheet, SIZE pageSize)
         return b.shown;
     }));
     width = std::max<int>(width, shown * (button.right + gap.right) - gap.right + 2 * margin.right);
+    // The dividers run across the whole frame, also when the buttons made it wider than the pages.
+    for (int id : {PropertySheetTopDivider, PropertySheetBottomDivider})
+        if (HWND divider = GetDlgItem(sheet, id)) {
+            RECT line;
+            GetWindowRect(divider, &line);
+            MapWindowPoints(nullptr, sheet, reinterpret_cast<POINT*>(&line), 2);
+            MoveWindow(divider, 0, line.top, width, line.bottom - line.top, TRUE);
+        }
     int defaultId = sheetIsWizard(flags) ? ID_WIZNEXT : IDOK;
     sheetMakeButtons(sheet, buttons, buttonTop, width - margin.right, defaultId);
     sheetSetDefaultButton(sheet, defaultId);

@@ -286,6 +286,10 @@ TEST_F(PropertySheetTest, AWizardStepsWithBackAndNextAndEndsWithFinish)
     ASSERT_NE(top, nullptr);
     ASSERT_NE(bottom, nullptr);
     RECT page = clientRectOf(current());
+    RECT frame;
+    GetClientRect(sheet, &frame);
+    EXPECT_EQ(clientRectOf(bottom).left, 0);
+    EXPECT_EQ(clientRectOf(bottom).right, frame.right); // across the whole frame
     EXPECT_GT(page.top, clientRectOf(top).bottom);
     EXPECT_LT(page.bottom, clientRectOf(bottom).top);
     HWND next = GetDlgItem(sheet, ID_WIZNEXT);
@@ -325,6 +329,27 @@ TEST_F(PropertySheetTest, AWizardStepsWithBackAndNextAndEndsWithFinish)
     propertySheetTestRecord.answers.clear();
     EXPECT_TRUE(SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_FINISH, 0));
     EXPECT_EQ(SendMessageW(sheet, PSM_GETRESULT, 0, 0), ID_WIZFINISH);
+}
+
+TEST_F(PropertySheetTest, AWizardStepsOverAPageThatRefusesToBeShown)
+{
+    ASSERT_NE(open(PSH_WIZARD, {page(32011, 1), page(32012, 2), page(32011, 3)}), nullptr);
+    propertySheetTestRecord.answers[{2, PSN_SETACTIVE}] = -1;
+    click(ID_WIZNEXT);
+    EXPECT_EQ(currentPage(), 3);
+    EXPECT_FALSE(IsWindowVisible(pageWindow(1)));
+    EXPECT_FALSE(IsWindowVisible(pageWindow(0)));
+    click(ID_WIZBACK);
+    EXPECT_EQ(currentPage(), 1);
+
+    // With every page ahead refusing there is nowhere to go: the first stays in front.
+    propertySheetTestRecord.answers[{3, PSN_SETACTIVE}] = -1;
+    click(ID_WIZNEXT);
+    EXPECT_EQ(currentPage(), 1);
+    EXPECT_TRUE(IsWindowVisible(current()));
+    // A tabbed sheet shows the page it was asked for, whatever the page answers.
+    EXPECT_TRUE(SendMessageW(sheet, PSM_SETCURSEL, 1, 0));
+    EXPECT_EQ(currentPage(), 2);
 }
 
 TEST_F(PropertySheetTest, APlainWizardHasNoTopDividerAndHelpOnlyWhenAsked)

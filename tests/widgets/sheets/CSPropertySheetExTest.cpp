@@ -29,6 +29,24 @@ public:
     void onFontApplied() override { ++m_fontCalls; }
 };
 
+// The wizard's last page, which offers Finish.
+class CSPropertySheetExTestLast : public CSPropertySheetExTestPage {
+public:
+    CSPropertySheetExTestLast() : CSPropertySheetExTestPage(32012, u"Destination", u"") {}
+    CString m_destination;
+    BOOL OnSetActive() override
+    {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParent()))
+            sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_FINISH);
+        return CSPropertySheetExTestPage::OnSetActive();
+    }
+    // Finish ends the wizard without leaving the page: the page saves its values itself.
+    BOOL OnWizardFinish() override { return UpdateData(TRUE); }
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override { DDX_Text(exchange, 1131, m_destination); }
+};
+
 class CSPropertySheetExTestSheet : public CSPropertySheetEx {
 public:
     explicit CSPropertySheetExTestSheet(DWORD flags) : CSPropertySheetEx(u"Wizard")
@@ -214,6 +232,21 @@ TEST_F(CSPropertySheetExTest, APageMadeAsADialogOfItsOwnCarriesTheSubstitutedFon
     CSPropertyPageEx missing;
     EXPECT_FALSE(missing.Create(31999, CWnd::FromHandle(owner)));
     DestroyWindow(owner);
+}
+
+TEST_F(CSPropertySheetExTest, APersonStepsThroughTheWizardAndFinishes)
+{
+    CSPropertySheetEx wizard(u"Wizard");
+    CSPropertySheetExTestPage first(32011, u"Source", u"");
+    CSPropertySheetExTestLast last;
+    wizard.AddPage(&first);
+    wizard.AddPage(&last);
+    wizard.SetWizardMode();
+    // Enter presses Next, the default; on the last page the edit (7, 7 units in from the page at (11, 76):
+    // below the 36-unit header band and its divider) takes a text and Enter presses Finish.
+    EXPECT_EQ(runModal(wizard, "key Enter\nclick 100,95\ntype out.csv\nkey Enter\n"), ID_WIZFINISH);
+    EXPECT_EQ(last.m_destination, CString(u"out.csv"));
+    EXPECT_EQ(wizard.m_hWnd, nullptr);
 }
 
 } // namespace
