@@ -1,6 +1,7 @@
 #include "platform/user/Accessibility.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/mfc/windows/CWnd.h"
 #include "platform/user/WindowState.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,16 @@ TEST_F(AccessibilityTest, APasswordEditNeverShowsItsTextWhileAPlainEditGivesIt)
     EXPECT_EQ(hidden.value, u"");
     EXPECT_EQ(hidden.state & (STATE_SYSTEM_PROTECTED | STATE_SYSTEM_FOCUSED),
               STATE_SYSTEM_PROTECTED | STATE_SYSTEM_FOCUSED);
+    // A window object subclassing it hands the query on to the edit.
+    {
+        CWnd object;
+        ASSERT_TRUE(object.SubclassWindow(password));
+        AccessibleProperties subclassed;
+        ASSERT_TRUE(GetAccessibleProperties(password, &subclassed));
+        EXPECT_EQ(subclassed.value, u"");
+        EXPECT_EQ(subclassed.name, u"Password:");
+        EXPECT_TRUE(subclassed.state & STATE_SYSTEM_PROTECTED);
+    }
     // Turned into a plain edit, its text is its value again.
     SetWindowLongPtrW(password, GWL_STYLE, GetWindowLongW(password, GWL_STYLE) & ~static_cast<LONG>(ES_PASSWORD));
     ASSERT_TRUE(GetAccessibleProperties(password, &hidden));
