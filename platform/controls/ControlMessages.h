@@ -60,3 +60,20 @@ constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
 constexpr int CB_ERR = -1;
 constexpr DWORD CBS_SORT = 0x0100;
 constexpr WORD CBN_SELCHANGE = 1;
+
+// Multiple selection, scrolling and hit tests of list boxes (their styles are in Windows.h, for templates).
+constexpr UINT WM_VSCROLL = 0x0115;
+constexpr WPARAM SB_LINEUP = 0;
+constexpr WPARAM SB_LINEDOWN = 1;
+constexpr UINT LB_SELITEMRANGEEX = 0x0183;
+constexpr UINT LB_SETSEL = 0x0185;
+constexpr UINT LB_GETSEL = 0x0187;
+constexpr UINT LB_GETTOPINDEX = 0x018E;
+constexpr UINT LB_GETSELCOUNT = 0x0190;
+constexpr UINT LB_GETSELITEMS = 0x0191;
+constexpr UINT LB_SETTOPINDEX = 0x0197;
+constexpr UINT LB_GETITEMRECT = 0x0198;
+constexpr UINT LB_SELITEMRANGE = 0x019B;
+constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
+constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
+constexpr DWORD LBS_EXTENDEDSEL = 0x0800;

@@ -1,5 +1,6 @@
 #include "platform/controls/ControlPainting.h"
 
+#include "platform/base/Utf.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
@@ -8,6 +9,8 @@
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -46,6 +49,15 @@ void underlineCharacter(HDC dc, int x, int y, const std::u16string& text, int in
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
                   bool framed, const ControlPaintOptions& options)
 {
+    std::vector<bool> selected(lines.size(), false);
+    if (selectedLine >= 0 && static_cast<size_t>(selectedLine) < lines.size())
+        selected[static_cast<size_t>(selectedLine)] = true;
+    PaintControlLines(window, backgroundColour, lines, selected, framed, options);
+}
+
+void PaintControlLines(HWND window, int backgroundColour, const std::vector<std::u16string>& lines,
+                       const std::vector<bool>& selectedLines, bool framed, const ControlPaintOptions& options)
+{
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     if (dc) {
@@ -74,16 +86,16 @@ void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16s
         const int lineMode = GetBkMode(dc);
         for (size_t i = 0; i < lines.size(); ++i) {
             int top = static_cast<int>(i) * ControlLineHeight;
-            bool selected = static_cast<int>(i) == selectedLine;
+            bool selected = i < selectedLines.size() && selectedLines[i];
             if (selected) {
                 fillWith(dc, RECT{0, top, client.right, top + ControlLineHeight}, COLOR_HIGHLIGHT, false);
                 SetBkMode(dc, TRANSPARENT);
             }
             COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : lineColour;
             SetTextColor(dc, colour);
-            TextOutW(dc, 2, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
+            TextOutW(dc, ControlTextInset, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
             if (i == 0)
-                underlineCharacter(dc, 2, top + 1, lines[i], options.mnemonic, colour);
+                underlineCharacter(dc, ControlTextInset, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);
         }
         if (framed)
@@ -92,4 +104,38 @@ void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16s
             SelectObject(dc, previousFont);
     }
     EndPaint(window, &paint);
+}
+
+size_t ControlCaretFromX(HWND window, std::u16string_view text, int x)
+{
+    if (text.empty() || x <= ControlTextInset)
+        return 0;
+    // Measured on a context like the one painting gets, in the same font.
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc)
+        return 0;
+    if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
+        SelectObject(dc, font);
+    std::vector<INT> extents(text.size());
+    INT fit = 0;
+    SIZE size;
+    BOOL measured = GetTextExtentExPointW(dc, text.data(), static_cast<int32_t>(text.size()), 0, &fit,
+                                          extents.data(), &size);
+    DeleteDC(dc);
+    if (!measured)
+        return 0;
+    int wanted = x - ControlTextInset;
+    size_t best = 0;
+    int bestDistance = wanted;
+    for (size_t place = 1; place <= text.size(); ++place) {
+        // A caret never stands between the two halves of a surrogate pair.
+        if (place < text.size() && StartsSurrogatePair(text, place - 1))
+            continue;
+        int distance = std::abs(extents[place - 1] - wanted);
+        if (distance < bestDistance) {
+            best = place;
+            bestDistance = distance;
+        }
+    }
+    return best;
 }

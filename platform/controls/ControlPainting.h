@@ -18,6 +18,8 @@
 
 // The height of a line of a control, in pixels.
 constexpr int ControlLineHeight = 16;
+// The room left of a line's text, and kept right of it, in pixels.
+constexpr int ControlTextInset = 2;
 
 struct ControlPaintOptions {
     // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN ...; 0 asks no one.
@@ -28,3 +30,11 @@ struct ControlPaintOptions {
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,
                   bool framed, const ControlPaintOptions& options = {});
+// As PaintControl, with every line whose flag is set on the highlight (a
+// list of several selected lines).
+void PaintControlLines(HWND window, int backgroundColour, const std::vector<std::u16string>& lines,
+                       const std::vector<bool>& selectedLines, bool framed, const ControlPaintOptions& options = {});
+// The caret place (0 to the text's length, in UTF-16 units, never inside a
+// surrogate pair) nearest to x, in client coordinates, in a line of text
+// drawn as PaintControl draws it (in the control's font).
+size_t ControlCaretFromX(HWND window, std::u16string_view text, int x);

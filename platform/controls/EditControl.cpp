@@ -1,11 +1,13 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/base/Utf.h"
+#include "platform/user/Accessibility.h"
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -99,17 +101,75 @@ void moveCaret(HWND window, int key)
     InvalidateRect(window, nullptr, FALSE);
 }
 
+// What the edit shows: a password one mark a unit, never its text.
+std::u16string shownText(HWND window, const std::u16string& text)
+{
+    return editHasStyle(window, ES_PASSWORD) ? std::u16string(text.size(), u'*') : text;
+}
+
 void paintEdit(HWND window)
 {
-    std::u16string text = ControlText(window);
-    // A password shows one mark a character, never its text.
-    if (editHasStyle(window, ES_PASSWORD))
-        text.assign(text.size(), u'*');
     ControlPaintOptions options;
     // A read-only or disabled edit asks for the static colours, as it shows a value it does not take.
     options.colourMessage = editHasStyle(window, ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC
                                                                                             : WM_CTLCOLOREDIT;
-    PaintControl(window, COLOR_WINDOW, {text}, -1, editHasStyle(window, WS_BORDER), options);
+    PaintControl(window, COLOR_WINDOW, {shownText(window, ControlText(window))}, -1, editHasStyle(window, WS_BORDER),
+                 options);
+}
+
+// The caret place under the x of a mouse message's point.
+size_t caretAtPoint(HWND window, LPARAM lParam)
+{
+    std::u16string text = ControlText(window);
+    size_t caret = ControlCaretFromX(window, shownText(window, text),
+                                     static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))));
+    // A password's marks do not show where its surrogate pairs are.
+    return caret > 0 && StartsSurrogatePair(text, caret - 1) ? caret - 1 : caret;
+}
+
+// A press puts the caret under the point, or with Shift moves the caret
+// and keeps the anchor, extending the selection; the drag that follows
+// moves the caret while the edit holds the capture.
+void pressEdit(HWND window, WPARAM keys, LPARAM lParam)
+{
+    SetFocus(window);
+    EditState& state = editStates().of(window);
+    state.caret = caretAtPoint(window, lParam);
+    if (!(keys & MK_SHIFT))
+        state.anchor = state.caret;
+    SetCapture(window);
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+void dragEdit(HWND window, WPARAM keys, LPARAM lParam)
+{
+    if (GetCapture() != window || !(keys & MK_LBUTTON))
+        return;
+    EditState& state = editStates().of(window);
+    size_t caret = caretAtPoint(window, lParam);
+    if (caret != state.caret) {
+        state.caret = caret;
+        InvalidateRect(window, nullptr, FALSE);
+    }
+}
+
+// A password edit gives an assistive tool no value, and says it is protected.
+LRESULT describeEdit(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    if (lParam != OBJID_QUERYPROPERTIES || !wParam)
+        return DefWindowProcW(window, WM_GETOBJECT, wParam, lParam);
+    auto* properties = reinterpret_cast<AccessibleProperties*>(wParam);
+    properties->role = ROLE_SYSTEM_TEXT;
+    properties->name = AccessibleLabelOf(window);
+    if (editHasStyle(window, ES_PASSWORD)) {
+        properties->value.clear();
+        properties->state |= STATE_SYSTEM_PROTECTED;
+    } else {
+        properties->value = ControlText(window);
+    }
+    if (editHasStyle(window, ES_READONLY))
+        properties->state |= STATE_SYSTEM_READONLY;
+    return 1;
 }
 
 } // namespace
@@ -194,8 +254,17 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
-        SetFocus(window);
+        pressEdit(window, wParam, lParam);
         return 0;
+    case WM_MOUSEMOVE:
+        dragEdit(window, wParam, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        return 0;
+    case WM_GETOBJECT:
+        return describeEdit(window, wParam, lParam);
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(window, nullptr, FALSE);

@@ -6,15 +6,22 @@
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 
+// `selected` is the one selected item of a single-selection list, and the
+// caret item of a list of several selections, whose marks keep one flag per item.
 struct ListBoxState {
     StringItems items;
     int selected = -1;
+    std::vector<bool> marks;
+    int top = 0;
 };
 
 ControlStates<ListBoxState>& listBoxStates()
@@ -55,6 +62,73 @@ std::optional<ItemRequest> listBoxRequest(UINT message)
     }
 }
 
+bool listHasStyle(HWND window, DWORD style)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
+}
+
+bool isMultipleSelection(HWND window)
+{
+    return listHasStyle(window, LBS_MULTIPLESEL | LBS_EXTENDEDSEL);
+}
+
+// How many whole items the client area shows; at least one.
+int visibleItems(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return std::max<int>(1, (client.bottom - client.top) / ControlLineHeight);
+}
+
+// The top index within 0 and the last index that still fills the list.
+int boundedTop(HWND window, const ListBoxState& state, int top)
+{
+    return std::clamp(top, 0, std::max(0, state.items.count() - visibleItems(window)));
+}
+
+// The marks follow the items a request added or removed.
+void followItems(ListBoxState& state, ItemRequest request, LRESULT answer, WPARAM wParam)
+{
+    auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
+    if ((request == ItemRequest::Add || request == ItemRequest::Insert) && answer >= 0 &&
+        static_cast<size_t>(answer) <= state.marks.size())
+        state.marks.insert(state.marks.begin() + static_cast<std::ptrdiff_t>(answer), false);
+    else if (request == ItemRequest::Delete && answer >= 0 && index >= 0 &&
+             static_cast<size_t>(index) < state.marks.size())
+        state.marks.erase(state.marks.begin() + index);
+    else if (request == ItemRequest::Reset)
+        state.marks.clear();
+    state.marks.resize(static_cast<size_t>(state.items.count()), false);
+}
+
+// Marks items first to last (either order) as `select`; a range reaching
+// past the last item stops at it. False when the range holds no item.
+bool markRange(ListBoxState& state, int first, int last, bool select)
+{
+    if (first > last)
+        std::swap(first, last);
+    last = std::min(last, state.items.count() - 1);
+    if (first < 0 || first > last)
+        return false;
+    std::fill(state.marks.begin() + first, state.marks.begin() + last + 1, select);
+    return true;
+}
+
+// LB_ITEMFROMPOINT's answer: the nearest item shown in the low word, 1 in
+// the high word when the point is outside the client area.
+LRESULT itemFromPoint(HWND window, const ListBoxState& state, POINT point)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    WORD outside = PtInRect(&client, point) ? 0 : 1;
+    int index = 0;
+    if (state.items.count() > 0) {
+        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / ControlLineHeight, 0, visibleItems(window) - 1);
+        index = std::min(state.top + row, state.items.count() - 1);
+    }
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), outside));
+}
+
 // The user picked the item: it is selected and the parent told.
 void pick(HWND window, int index)
 {
@@ -66,6 +140,93 @@ void pick(HWND window, int index)
     NotifyControlParent(window, LBN_SELCHANGE);
 }
 
+// A click on an item of a list of several selections: LBS_MULTIPLESEL and
+// Control turn the item's mark over, a plain click of LBS_EXTENDEDSEL marks it alone.
+void toggle(HWND window, int index, bool control)
+{
+    ListBoxState& state = listBoxStates().of(window);
+    if (!state.items.at(index))
+        return;
+    auto at = static_cast<size_t>(index);
+    if (listHasStyle(window, LBS_MULTIPLESEL) || control) {
+        state.marks[at] = !state.marks[at];
+    } else {
+        std::fill(state.marks.begin(), state.marks.end(), false);
+        state.marks[at] = true;
+    }
+    state.selected = index;
+    InvalidateRect(window, nullptr, TRUE);
+    NotifyControlParent(window, LBN_SELCHANGE);
+}
+
+LRESULT selectionRequest(HWND window, ListBoxState& state, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool multiple = isMultipleSelection(window);
+    auto index = static_cast<int>(lParam);
+    switch (message) {
+    case LB_GETSEL: {
+        auto item = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(item))
+            return LB_ERR;
+        return multiple ? (state.marks[static_cast<size_t>(item)] ? 1 : 0) : (item == state.selected ? 1 : 0);
+    }
+    case LB_GETSELCOUNT:
+        return multiple ? static_cast<LRESULT>(std::count(state.marks.begin(), state.marks.end(), true)) : LB_ERR;
+    case LB_GETSELITEMS: {
+        if (!multiple || !lParam)
+            return LB_ERR;
+        auto* into = reinterpret_cast<INT*>(lParam);
+        LRESULT copied = 0;
+        for (size_t i = 0; i < state.marks.size() && copied < static_cast<LRESULT>(wParam); ++i)
+            if (state.marks[i])
+                into[copied++] = static_cast<INT>(i);
+        return copied;
+    }
+    case LB_SETSEL:
+        if (!multiple)
+            return LB_ERR;
+        if (index == -1) {
+            std::fill(state.marks.begin(), state.marks.end(), wParam != 0);
+        } else if (!state.items.at(index)) {
+            return LB_ERR;
+        } else {
+            state.marks[static_cast<size_t>(index)] = wParam != 0;
+            state.selected = index;
+        }
+        break;
+    case LB_SELITEMRANGE:
+        if (!multiple || !markRange(state, LOWORD(static_cast<DWORD>(lParam)), HIWORD(static_cast<DWORD>(lParam)),
+                                    wParam != 0))
+            return LB_ERR;
+        break;
+    case LB_SELITEMRANGEEX: {
+        // A first item after the last deselects the range instead.
+        auto first = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!multiple || !markRange(state, first, index, first <= index))
+            return LB_ERR;
+        break;
+    }
+    default:
+        return LB_ERR;
+    }
+    InvalidateRect(window, nullptr, TRUE);
+    return 0;
+}
+
+void paintList(HWND window, const ListBoxState& state)
+{
+    bool multiple = isMultipleSelection(window);
+    std::vector<std::u16string> lines;
+    std::vector<bool> selected;
+    for (int i = state.top; i < state.items.count(); ++i) {
+        lines.push_back(*state.items.at(i));
+        selected.push_back(multiple ? state.marks[static_cast<size_t>(i)] : i == state.selected);
+    }
+    ControlPaintOptions options;
+    options.colourMessage = WM_CTLCOLORLISTBOX;
+    PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
+}
+
 } // namespace
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -74,16 +235,70 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         ListBoxState& state = listBoxStates().of(window);
         bool sorted = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & LBS_SORT) != 0;
         LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam, lParam, sorted);
+        followItems(state, *request, answer, wParam);
+        state.top = boundedTop(window, state, state.top);
         InvalidateRect(window, nullptr, TRUE);
         return answer;
     }
     switch (message) {
+    case LB_GETSEL:
+    case LB_GETSELCOUNT:
+    case LB_GETSELITEMS:
+    case LB_SETSEL:
+    case LB_SELITEMRANGE:
+    case LB_SELITEMRANGEEX:
+        return selectionRequest(window, listBoxStates().of(window), message, wParam, lParam);
+    case LB_GETTOPINDEX:
+        return listBoxStates().of(window).top;
+    case LB_SETTOPINDEX: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto top = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (top < 0 || top >= std::max(1, state.items.count()))
+            return LB_ERR;
+        state.top = boundedTop(window, state, top);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETITEMHEIGHT:
+        return ControlLineHeight;
+    case LB_GETITEMRECT: {
+        const ListBoxState& state = listBoxStates().of(window);
+        auto item = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(item) || !lParam)
+            return LB_ERR;
+        RECT client;
+        GetClientRect(window, &client);
+        int top = (item - state.top) * ControlLineHeight;
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + ControlLineHeight};
+        return 0;
+    }
+    case LB_ITEMFROMPOINT: {
+        POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                    static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
+        return itemFromPoint(window, listBoxStates().of(window), point);
+    }
+    case WM_VSCROLL: {
+        ListBoxState& state = listBoxStates().of(window);
+        int step = wParam == SB_LINEUP ? -1 : wParam == SB_LINEDOWN ? 1 : 0;
+        int top = boundedTop(window, state, state.top + step);
+        if (top != state.top) {
+            state.top = top;
+            InvalidateRect(window, nullptr, TRUE);
+        }
+        return 0;
+    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
         SetFocus(window);
-        pick(window, static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / ControlLineHeight);
+        const ListBoxState& state = listBoxStates().of(window);
+        int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / ControlLineHeight;
+        if (isMultipleSelection(window))
+            toggle(window, state.top + row, (wParam & MK_CONTROL) != 0);
+        else
+            pick(window, state.top + row);
         return 0;
+    }
     case WM_KEYDOWN: {
         int selected = listBoxStates().of(window).selected;
         if (wParam == VK_DOWN)
@@ -92,16 +307,9 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             pick(window, selected - 1);
         return 0;
     }
-    case WM_PAINT: {
-        const ListBoxState& state = listBoxStates().of(window);
-        std::vector<std::u16string> lines;
-        for (int i = 0; i < state.items.count(); ++i)
-            lines.push_back(*state.items.at(i));
-        ControlPaintOptions options;
-        options.colourMessage = WM_CTLCOLORLISTBOX;
-        PaintControl(window, COLOR_WINDOW, lines, state.selected, true, options);
+    case WM_PAINT:
+        paintList(window, listBoxStates().of(window));
         return 0;
-    }
     case WM_NCDESTROY:
         listBoxStates().drop(window);
         return 0;

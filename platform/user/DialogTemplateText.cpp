@@ -21,7 +21,10 @@ constexpr TemplateStyleName templateStyleNames[] = {
     {"WS_HSCROLL", WS_HSCROLL},       {"WS_SYSMENU", WS_SYSMENU},   {"WS_GROUP", WS_GROUP},
     {"WS_TABSTOP", WS_TABSTOP},       {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_SETFONT", DS_SETFONT},
     {"DS_FIXEDSYS", DS_FIXEDSYS},     {"DS_SHELLFONT", DS_SHELLFONT}, {"SS_CENTER", SS_CENTER},
-    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON}};
+    {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+    // The undo and redo drop-down's.
+    {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {"SS_SUNKEN", SS_SUNKEN},
+    {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE}};
 
 constexpr std::string_view templateClassNames[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
 constexpr WORD firstClassOrdinal = 0x0080;

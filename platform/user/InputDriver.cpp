@@ -1,9 +1,11 @@
 #include "platform/user/InputDriver.h"
 
 #include "platform/base/Utf.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -42,6 +44,29 @@ std::optional<POINT> driverPair(std::string_view text)
     return POINT{*x, *y};
 }
 
+// The list box's and combo box's messages the pick step sends, as the
+// controls' library numbers them (it lies above this layer).
+constexpr UINT driverListFindExact = 0x01A2;
+constexpr UINT driverListGetTopIndex = 0x018E;
+constexpr UINT driverListSetTopIndex = 0x0197;
+constexpr UINT driverListGetItemRect = 0x0198;
+constexpr UINT driverComboFindExact = 0x0158;
+constexpr UINT driverComboGetSelection = 0x0147;
+constexpr UINT driverComboSetSelection = 0x014E;
+constexpr WORD driverComboSelectionChanged = 1;
+
+bool driverClassIs(HWND window, std::u16string_view name)
+{
+    char16_t className[16] = {};
+    int length = GetClassNameW(window, className, 16);
+    if (length != static_cast<int>(name.size()))
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if ((className[i] | 0x20) != (name[i] | 0x20))
+            return false;
+    return true;
+}
+
 } // namespace
 
 void InputDriver::type(std::u16string text)
@@ -74,6 +99,26 @@ void InputDriver::size(SIZE size)
     m_steps.push_back(SizeStep{size});
 }
 
+void InputDriver::pick(int controlId, std::u16string text)
+{
+    m_steps.push_back(PickStep{controlId, std::move(text)});
+}
+
+void InputDriver::pressAt(POINT point)
+{
+    m_steps.push_back(PointerStep{InputEventKind::ButtonDown, point});
+}
+
+void InputDriver::releaseAt(POINT point)
+{
+    m_steps.push_back(PointerStep{InputEventKind::ButtonUp, point});
+}
+
+void InputDriver::moveTo(POINT point)
+{
+    m_steps.push_back(PointerStep{InputEventKind::MouseMove, point});
+}
+
 HWND InputDriver::activeWindow()
 {
     if (HWND focus = GetFocus())
@@ -82,6 +127,57 @@ HWND InputDriver::activeWindow()
         if (IsWindowVisible(window))
             return window;
     return nullptr;
+}
+
+void InputDriver::expandPick(HWND window, const PickStep& step)
+{
+    HWND control = GetDlgItem(window, step.controlId);
+    if (!control)
+        return;
+    auto text = reinterpret_cast<LPARAM>(step.text.c_str());
+    if (driverClassIs(control, u"ComboBox")) {
+        // Its list is never dropped down here: the choice is made as the
+        // click on the list's item would make it.
+        LRESULT index = SendMessageW(control, driverComboFindExact, static_cast<WPARAM>(-1), text);
+        if (index < 0)
+            return;
+        SetFocus(control);
+        if (SendMessageW(control, driverComboGetSelection, 0, 0) == index)
+            return;
+        SendMessageW(control, driverComboSetSelection, static_cast<WPARAM>(index), 0);
+        if (HWND parent = GetParent(control))
+            SendMessageW(parent, WM_COMMAND,
+                         MAKELONG(static_cast<WORD>(step.controlId), driverComboSelectionChanged),
+                         reinterpret_cast<LPARAM>(control));
+        return;
+    }
+    if (!driverClassIs(control, u"ListBox"))
+        return;
+    LRESULT index = SendMessageW(control, driverListFindExact, static_cast<WPARAM>(-1), text);
+    if (index < 0)
+        return;
+    RECT item;
+    RECT client;
+    GetClientRect(control, &client);
+    SendMessageW(control, driverListGetItemRect, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    // Scrolled into view first, as a person would scroll to it: to the top
+    // when above, else by as many lines as it lies below.
+    if (item.top < 0 || item.bottom > client.bottom) {
+        LONG line = std::max<LONG>(1, item.bottom - item.top);
+        LRESULT top = SendMessageW(control, driverListGetTopIndex, 0, 0);
+        LRESULT wanted = item.top < 0 ? index : top + (item.bottom - client.bottom + line - 1) / line;
+        SendMessageW(control, driverListSetTopIndex, static_cast<WPARAM>(wanted), 0);
+        SendMessageW(control, driverListGetItemRect, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    }
+    InputEvent event;
+    event.window = window;
+    event.point = POINT{(item.left + item.right) / 2,
+                        (std::max<LONG>(item.top, 0) + std::min(item.bottom, client.bottom)) / 2};
+    MapWindowPoints(control, window, &event.point, 1);
+    event.kind = InputEventKind::ButtonDown;
+    m_events.push_back(event);
+    event.kind = InputEventKind::ButtonUp;
+    m_events.push_back(event);
 }
 
 void InputDriver::expand(const Step& step)
@@ -143,6 +239,12 @@ void InputDriver::expand(const Step& step)
     } else if (const auto* sized = std::get_if<SizeStep>(&step)) {
         event.kind = InputEventKind::Size;
         event.size = sized->size;
+        m_events.push_back(event);
+    } else if (const auto* picked = std::get_if<PickStep>(&step)) {
+        expandPick(window, *picked);
+    } else if (const auto* pointer = std::get_if<PointerStep>(&step)) {
+        event.kind = pointer->kind;
+        event.point = pointer->point;
         m_events.push_back(event);
     }
 }
@@ -227,6 +329,20 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
                 read.push_back(ClickStep{*id, POINT{}, true});
             else
                 return fail("\"click\" needs a control id or X,Y");
+        } else if (command == "pick") {
+            size_t gap = argument.find(' ');
+            std::optional<int> id = driverNumber(argument.substr(0, gap));
+            if (!id || gap == std::string_view::npos || gap + 1 == argument.size())
+                return fail("\"pick\" needs a control id and an item's text");
+            read.push_back(PickStep{*id, FromUtf8(argument.substr(gap + 1))});
+        } else if (command == "press" || command == "release" || command == "move") {
+            std::optional<POINT> point = driverPair(argument);
+            if (!point)
+                return fail("\"" + std::string(command) + "\" needs X,Y");
+            InputEventKind kind = command == "press" ? InputEventKind::ButtonDown
+                : command == "release"               ? InputEventKind::ButtonUp
+                                                     : InputEventKind::MouseMove;
+            read.push_back(PointerStep{kind, *point});
         } else if (command == "close" && argument.empty()) {
             read.push_back(CloseStep{});
         } else if (command == "size") {

@@ -1,7 +1,8 @@
 #pragma once
 // The event source of a process without a screen: a driver that a test or a
 // script fills with steps (type a text, press a key, tab, click a control by
-// its id or a point, close, size), handing out their events one by one. A
+// its id or a point, pick a list's item by its text, press, move and release
+// the button for a drag, close, size), handing out their events one by one. A
 // step is turned into events when its turn comes, on the window active
 // then: the top-level window of the focus, else the topmost shown
 // top-level window.
@@ -29,6 +30,18 @@ public:
     void clickAt(POINT point);
     void close();
     void size(SIZE size);
+    // Chooses the item with the whole text (compared without case) of the
+    // list box or combo box with the id in the active window, as a click on
+    // it would: a list box is scrolled to show it and clicked on it; a combo
+    // box takes the focus, selects it and tells its parent (CBN_SELCHANGE)
+    // when that changed. Nothing happens for no such control or item.
+    void pick(int controlId, std::u16string text);
+    // The left button pressed, or released, or the mouse moved, at the
+    // point in client coordinates of the active window (outside it too), as
+    // a drag is made of.
+    void pressAt(POINT point);
+    void releaseAt(POINT point);
+    void moveTo(POINT point);
 
     bool nextEvent(InputEvent& event) override;
     bool exhausted() const override { return m_steps.empty() && m_events.empty(); }
@@ -36,7 +49,8 @@ public:
     // Adds the steps of a script, one a line: "type TEXT", "key NAME" (a key
     // name as "Enter", "Escape", "Tab", "Space", "Left" ... "F1" or a single
     // letter or digit, after "Shift+", "Control+" or "Alt+" when held), "tab",
-    // "shift-tab", "click ID", "click X,Y", "close", "size W,H"; blank lines
+    // "shift-tab", "click ID", "click X,Y", "close", "size W,H", "pick ID
+    // TEXT", "press X,Y", "release X,Y", "move X,Y"; blank lines
     // and lines starting with # are skipped. False, with the line's number
     // and what is wrong in `error`, for a line it does not understand, and
     // then no step of the script is added.
@@ -64,10 +78,19 @@ private:
     struct SizeStep {
         SIZE size;
     };
-    using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep>;
+    struct PickStep {
+        int controlId;
+        std::u16string text;
+    };
+    struct PointerStep {
+        InputEventKind kind;
+        POINT point;
+    };
+    using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep, PickStep, PointerStep>;
 
     static HWND activeWindow();
     void expand(const Step& step);
+    void expandPick(HWND window, const PickStep& step);
 
     std::deque<Step> m_steps;
     std::deque<InputEvent> m_events;

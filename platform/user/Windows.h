@@ -229,3 +229,10 @@ constexpr int DLGWINDOWEXTRA = 48;
 // the window's own use).
 constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
+
+// Styles of the undo and redo drop-down's template: a multiple-selection list
+// that tells its parent, a sunken static, a dialog with a sunken client edge.
+constexpr DWORD LBS_NOTIFY = 0x0001;
+constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+constexpr DWORD SS_SUNKEN = 0x00001000;
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;

@@ -50,6 +50,7 @@
 #include "tools/lumora/data/RowsCommand.h"
 #include "tools/lumora/data/RunCommand.h"
 #include "tools/lumora/data/VerifyCommands.h"
+#include "tools/lumora/design/DesignCommand.h"
 #include "tools/lumora/formulas/FormulaCommands.h"
 #include "tools/lumora/host/CommandLineMessageSink.h"
 #include "tools/lumora/host/CommandLogon.h"
@@ -105,7 +106,8 @@ std::vector<const HostCommand*> HostCommands()
             &RunCommands(), &ChartCommands(), &MapCommands(), &ImportCommands(), &GroupsCommands(), &AlertsCommands(),
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
-            &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands()}) {
+            &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
+            &DesignCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <string>
 
+#include <cstring>
+#include <string>
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 namespace {

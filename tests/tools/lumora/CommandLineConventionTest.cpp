@@ -79,6 +79,19 @@ std::vector<std::string> requiredOperands(const HostCommand& command)
     return operands;
 }
 
+// The optional operands the usage line shows ("[REPORT]"), each spelled by its own name.
+std::vector<std::string> optionalOperands(const HostCommand& command)
+{
+    std::vector<std::string> operands;
+    std::istringstream words(command.operands);
+    std::string word;
+    while (words >> word) {
+        if (word.front() == '[' && word.find("...") == std::string::npos)
+            operands.push_back(word.substr(1, word.find(']') - 1));
+    }
+    return operands;
+}
+
 // The options the command requires, each with its value spelled by the
 // value's name ("--script FILE").
 std::vector<std::string> requiredOptions(const HostCommand& command)
@@ -139,7 +152,8 @@ TEST_F(CommandLineConventionTest, WrongArgumentsPrintTheUsageLineAndTouchNothing
         if (!operands.empty())
             cases.push_back({options, "missing " + operands.front()});
         else
-            cases.push_back({" surplus" + options, "unexpected argument 'surplus'"});
+            cases.push_back({joinedWords(optionalOperands(*command)) + " surplus" + options,
+                "unexpected argument 'surplus'"});
         if (!required.empty())
             cases.push_back({joinedWords(operands), "missing " + required.front()});
         std::vector<std::string> arguments;

@@ -116,7 +116,7 @@ TEST_F(CSPropertySheetTest, APersonFillsBothPagesAndOkSavesThem)
     // The options tab right of "General" (at 11 + 2 + 54 in the sheet); its check box from (26, 48), its note
     // from (26, 73); the general page's count from (90, 81). There is no Apply button.
     const char* steps = "click 80,20\nclick 40,55\nclick 60,80\ntype wide\nkey Control+Tab\n"
-                        "click 100,85\nkey Delete\ntype 8\nkey Enter\n";
+                        "click 100,85\nkey Home\nkey Delete\ntype 8\nkey Enter\n";
     EXPECT_EQ(runModal(sheet, steps), IDOK);
     EXPECT_EQ(sheet.options.m_wrap, 1);
     EXPECT_EQ(sheet.options.m_note, CString(u"wide"));

@@ -123,7 +123,7 @@ TEST_F(CPropertySheetTest, OkSavesEveryShownPageAndCancelNone)
     // Click the second tab, check the box by a click (1111 lies at 7, 7 units in the page at (15, 37): from (26, 48)),
     // type the note, go back with Control+Shift+Tab and change the count, then Enter.
     const char* steps = "click 80,20\nclick 40,55\nclick 60,80\ntype wide\nkey Control+Shift+Tab\n"
-                        "click 100,85\nkey Delete\ntype 7\nkey Enter\n";
+                        "click 100,85\nkey Home\nkey Delete\ntype 7\nkey Enter\n";
     EXPECT_EQ(runOn(sheet, steps), IDOK);
     EXPECT_EQ(options.m_wrap, 1);
     EXPECT_EQ(options.m_note, CString(u"wide"));
@@ -143,7 +143,7 @@ TEST_F(CPropertySheetTest, OkSavesEveryShownPageAndCancelNone)
 TEST_F(CPropertySheetTest, AValueThatDoesNotFitKeepsItsPageInFront)
 {
     // Count 0 is refused when the page would be left: the message comes and the second tab is not shown.
-    EXPECT_EQ(runOn(sheet, "click 100,85\nkey Delete\ntype 0\nclick 80,20\nkey Escape\n"), IDCANCEL);
+    EXPECT_EQ(runOn(sheet, "click 100,85\nkey Home\nkey Delete\ntype 0\nclick 80,20\nkey Escape\n"), IDCANCEL);
     ASSERT_FALSE(GetHeadlessMessageSink().shown().empty());
     EXPECT_EQ(options.m_activations, 0);
     EXPECT_EQ(options.m_applies, 0);

@@ -1,0 +1,126 @@
+#include "platform/user/InputDriver.h"
+
+#include "platform/controls/ControlPainting.h"
+#include "platform/controls/StandardControls.h"
+#include "platform/user/WindowState.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, WORD>> inputDriverTestNotices;
+
+LRESULT inputDriverTestParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND)
+        inputDriverTestNotices.push_back({LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam))});
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A list box four lines high of "item 0" ... "item 9" (id 5) and a combo box of colours (id 6).
+class InputDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallStandardControls();
+        inputDriverTestNotices.clear();
+        previous = SetEventSource(&driver);
+        WNDCLASSEXW parentClass;
+        parentClass.lpfnWndProc = inputDriverTestParent;
+        parentClass.lpszClassName = u"LumoraInputDriverTestParent";
+        ASSERT_NE(RegisterClassExW(&parentClass), 0);
+        parent = CreateWindowExW(0, u"LumoraInputDriverTestParent", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+        list = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 4 * ControlLineHeight, parent,
+                               reinterpret_cast<HMENU>(static_cast<intptr_t>(5)), nullptr, nullptr);
+        for (int i = 0; i < 10; ++i) {
+            std::u16string text = u"item " + std::u16string(1, static_cast<char16_t>(u'0' + i));
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        }
+        combo = CreateWindowExW(0, u"ComboBox", u"", WS_CHILD | WS_VISIBLE, 150, 10, 100, 20, parent,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(6)), nullptr, nullptr);
+        for (LPCWSTR colour : {u"Red", u"Green", u"Blue"})
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(colour));
+    }
+    void TearDown() override
+    {
+        SetEventSource(previous);
+        DestroyWindow(parent);
+        EXPECT_TRUE(UnregisterClassW(u"LumoraInputDriverTestParent", nullptr));
+    }
+    void runScript(const char* text)
+    {
+        std::istringstream script(text);
+        std::string error;
+        ASSERT_TRUE(driver.readScript(script, error)) << error;
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    }
+    InputDriver driver;
+    EventSource* previous = nullptr;
+    HWND parent = nullptr;
+    HWND list = nullptr;
+    HWND combo = nullptr;
+};
+
+TEST_F(InputDriverTest, PickingAListItemScrollsToItAndClicksItWithTheNotification)
+{
+    runScript("pick 5 ITEM 7\n"); // the text compares without case
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 7);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 4); // scrolled just far enough to show it
+    EXPECT_EQ(GetFocus(), list);                             // as a click gives it
+    EXPECT_EQ(inputDriverTestNotices, (std::vector<std::pair<int, WORD>>{{5, LBN_SELCHANGE}}));
+    runScript("pick 5 item 1\n");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 1);
+    // No such item, no such control: nothing happens.
+    inputDriverTestNotices.clear();
+    runScript("pick 5 item 12\npick 9 item 3\n");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(inputDriverTestNotices.empty());
+    EXPECT_TRUE(driver.exhausted());
+}
+
+TEST_F(InputDriverTest, PickingAComboBoxItemSelectsItAndTellsTheParentOnceItChanged)
+{
+    runScript("pick 6 Blue\n");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(ControlText(combo), u"Blue");
+    EXPECT_EQ(GetFocus(), combo);
+    runScript("pick 6 blue\npick 6 Purple\n");
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
+    EXPECT_EQ(inputDriverTestNotices, (std::vector<std::pair<int, WORD>>{{6, CBN_SELCHANGE}}));
+}
+
+TEST_F(InputDriverTest, PickAndPointerStepsAreReadFromScripts)
+{
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"pick 5\n", "line 1: \"pick\" needs a control id and an item's text"},
+        {"pick five item\n", "line 1: \"pick\" needs a control id and an item's text"},
+        {"pick 5 \n", "line 1: \"pick\" needs a control id and an item's text"},
+        {"press 3\n", "line 1: \"press\" needs X,Y"},
+        {"move\n", "line 1: \"move\" needs X,Y"},
+        {"release a,b\n", "line 1: \"release\" needs X,Y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::istringstream script(c.script);
+        std::string error;
+        EXPECT_FALSE(driver.readScript(script, error));
+        EXPECT_EQ(error, c.error);
+    }
+    // A press and a release in the list with a move between select as the click would.
+    runScript("press 20,45\nmove 20,60\nrelease 20,60\n");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+}
+
+} // namespace

@@ -1,0 +1,178 @@
+#include "tools/lumora/design/DesignCommand.h"
+
+#include "foundation/document/CSDoc.h"
+#include "platform/mfc/core/CString.h"
+#include "platform/user/MessageBox.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/host/OutputFiles.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/ScriptFiles.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/HistoryStepWords.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+
+const CommandOption DialogOption{"--dialog", "NAME", false, true};
+const CommandOption ObjectOption{"--object", "NAME"};
+const CommandOption ScriptOption{"--script", "FILE"};
+const CommandOption RenderOption{"--render", "FILE.png"};
+const CommandOption StepsOption{"--steps", "FILE"};
+
+// Where the toolbar button a drop-down opens under is pressed, in the
+// dialog's client coordinates: just above its top-left corner.
+constexpr POINT designButtonPoint{8, -8};
+
+std::string designResultText(INT_PTR result)
+{
+    if (result == IDOK)
+        return "IDOK";
+    if (result == IDCANCEL)
+        return "IDCANCEL";
+    return std::to_string(result);
+}
+
+// What the arguments ask of the dialog that it cannot do; empty when they fit.
+std::string designArgumentProblem(const DesignDialog& dialog, const CommandArguments& arguments)
+{
+    const bool report = !arguments.operands().empty();
+    if (dialog.needsReport && !report)
+        return std::string("the dialog ") + dialog.name + " needs a REPORT";
+    if (arguments.has(ObjectOption.name) && !dialog.takesObject)
+        return std::string("the dialog ") + dialog.name + " takes no --object";
+    if (arguments.has(ObjectOption.name) && !report)
+        return "--object needs a REPORT";
+    if (arguments.has(StepsOption.name) && !dialog.takesSteps)
+        return std::string("the dialog ") + dialog.name + " takes no --steps";
+    return std::string();
+}
+
+int saveDesignedReport(const std::string& file, RDReportDocument& document, bool changed)
+{
+    if (!changed) {
+        std::printf("unchanged, not saved\n");
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // The document's own save writes beside the file and renames it over
+    // it once whole: a failed save leaves the report as it was.
+    if (!document.OnSaveDocument(CString::FromUtf8(file))) {
+        ReportWriteFailure(file, document.getLastOpenOrSaveStatus(), NothingSaved);
+        return 1;
+    }
+    // Written without allocating: the report is saved already.
+    std::fputs("saved ", stdout);
+    WriteTerminalSafe(stdout, file);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int runDesign(const CommandArguments& arguments)
+{
+    const std::string name = arguments.value(DialogOption.name);
+    const DesignDialog* dialog = FindDesignDialog(name);
+    if (!dialog) {
+        ReportCommandError("no dialog '%s'; the dialogs: %s", TerminalSafe(name).c_str(),
+            DesignDialogNames().c_str());
+        return 2;
+    }
+    if (const std::string problem = designArgumentProblem(*dialog, arguments); !problem.empty())
+        return ReportUsageError(problem);
+    for (const CommandOption* option : {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption}) {
+        if (arguments.has(option->name) && arguments.value(option->name).empty())
+            return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
+    }
+    std::string script;
+    if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
+        return 1;
+    DesignContext context;
+    if (arguments.has(StepsOption.name) && !ReadScriptFile(arguments.value(StepsOption.name), context.steps))
+        return 1;
+
+    ReportHost host;
+    std::unique_ptr<RDReportDocument> document;
+    const std::string file = arguments.operands().empty() ? std::string() : arguments.operand(0);
+    if (!file.empty()) {
+        document = MakeHostDocument();
+        // Only a dialog that may change the report opens it for writing.
+        const UINT mode = dialog->takesSteps ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
+        if (const uint32_t status = document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
+            ReportOpenFailure(file, status);
+            return 1;
+        }
+        if (!CheckOutputIsNoDatabaseOf(*document))
+            return 1;
+        context.document = document.get();
+        if (arguments.has(ObjectOption.name)) {
+            context.object = FindHistoryObject(*document, arguments.value(ObjectOption.name));
+            if (!context.object) {
+                ReportCommandError("%s: no object '%s'", TerminalSafe(file).c_str(),
+                    TerminalSafe(arguments.value(ObjectOption.name)).c_str());
+                return 1;
+            }
+        }
+    }
+
+    HeadlessDesignSession session;
+    if (dialog->buttonDown)
+        session.driver().pressAt(designButtonPoint);
+    if (std::string problem; !session.readScript(script, problem)) {
+        ReportCommandError("%s: %s", TerminalSafe(arguments.value(ScriptOption.name)).c_str(), problem.c_str());
+        return 1;
+    }
+    DesignOutcome outcome;
+    if (const int code = dialog->run(context, session, outcome))
+        return code;
+    std::printf("%s\n", designResultText(outcome.result).c_str());
+    for (const std::string& line : outcome.chosen)
+        std::printf("%s\n", line.c_str());
+    if (arguments.has(RenderOption.name)) {
+        const std::string png = arguments.value(RenderOption.name);
+        if (!session.hasEndImage()) {
+            ReportCommandError("the dialog was never shown; %s was not written", TerminalSafe(png).c_str());
+            return 1;
+        }
+        if (!WriteBeside(png, true, [&](const std::string& path) { return session.writeEndImage(path); }))
+            return 1;
+    }
+    if (!document)
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    return saveDesignedReport(file, *document, outcome.changed);
+}
+
+const std::string& designDescription()
+{
+    static const std::string description = [] {
+        std::string text = "Opens the designer dialog NAME headless, on REPORT when one is given, runs the steps "
+                           "of the script FILE on it, one a line (type TEXT, key NAME, tab, shift-tab, click ID, "
+                           "click X,Y, pick ID TEXT, press X,Y, move X,Y, release X,Y, close, size W,H; points in "
+                           "the dialog's client coordinates), and prints how it ended (IDOK, IDCANCEL or the "
+                           "number it ended with), then what it chose. With --render the dialog is drawn as it "
+                           "was when it ended into the PNG file. When the dialog changed REPORT, the report is "
+                           "saved in place (a failed save leaves it as it was), else \"unchanged, not saved\" is "
+                           "printed. The dialogs: ";
+        bool first = true;
+        for (const DesignDialog& dialog : DesignDialogs()) {
+            text += (first ? "" : "; ") + std::string(dialog.name) + ", " + dialog.description;
+            first = false;
+        }
+        return text + ". --object names an object of REPORT for a dialog on an object.";
+    }();
+    return description;
+}
+
+} // namespace
+
+const std::vector<HostCommand>& DesignCommands()
+{
+    static const std::vector<HostCommand> commands = {
+        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption},
+            designDescription().c_str(), runDesign,
+            CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
+    };
+    return commands;
+}

@@ -1,0 +1,184 @@
+#include "tools/lumora/design/DesignDialogs.h"
+
+#include "foundation/containers/CSStringArray.h"
+#include "foundation/document/CSDoc.h"
+#include "platform/mfc/windows/CDialog.h"
+#include "platform/mfc/windows/CPropertySheet.h"
+#include "platform/user/MessageBox.h"
+#include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/host/HostCommand.h"
+#include "tools/lumora/host/ReportHost.h"
+#include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/HistoryScript.h"
+#include "widgets/undo/CSUndoRedoDlg.h"
+
+#include <sstream>
+
+namespace {
+
+// The sample dialog: a name and a choice of two, saved into the members on OK.
+class DesignSampleDialog : public CDialog {
+public:
+    DesignSampleDialog() : CDialog(u"SampleDialog") {}
+    CString m_name;
+    int m_choice = -1;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Text(exchange, 1000, m_name);
+        DDX_Radio(exchange, 1001, m_choice);
+    }
+};
+
+int runSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    DesignSampleDialog dialog;
+    outcome.result = dialog.DoModal();
+    if (outcome.result == IDOK) {
+        outcome.chosen.push_back("name: " + TerminalSafe(dialog.m_name.ToUtf8()));
+        outcome.chosen.push_back(std::string("choice: ") + (dialog.m_choice == 0 ? "first"
+                                                             : dialog.m_choice == 1 ? "second" : "none"));
+    }
+    return 0;
+}
+
+// The sample sheet's pages: a name and a count of 1 to 9; a check box and a note.
+class DesignSampleGeneralPage : public CPropertyPage {
+public:
+    DesignSampleGeneralPage() : CPropertyPage(32001) {}
+    CString m_name;
+    int m_count = 1;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Text(exchange, 1101, m_name);
+        DDX_Text(exchange, 1102, m_count);
+        DDV_MinMaxInt(exchange, m_count, 1, 9);
+    }
+};
+
+class DesignSampleOptionsPage : public CPropertyPage {
+public:
+    DesignSampleOptionsPage() : CPropertyPage(32002) {}
+    int m_wrap = 0;
+    CString m_note;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override
+    {
+        DDX_Check(exchange, 1111, m_wrap);
+        DDX_Text(exchange, 1112, m_note);
+    }
+};
+
+int runSampleSheet(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    DesignSampleGeneralPage general;
+    DesignSampleOptionsPage options;
+    // No caption: the pages' titles name the tabs.
+    CPropertySheet sheet(static_cast<UINT>(0));
+    sheet.AddPage(&general);
+    sheet.AddPage(&options);
+    outcome.result = sheet.DoModal();
+    if (outcome.result == IDOK) {
+        outcome.chosen.push_back("name: " + TerminalSafe(general.m_name.ToUtf8()));
+        outcome.chosen.push_back("count: " + std::to_string(general.m_count));
+        outcome.chosen.push_back(std::string("wrap: ") + (options.m_wrap ? "yes" : "no"));
+        outcome.chosen.push_back("note: " + TerminalSafe(options.m_note.ToUtf8()));
+    }
+    return 0;
+}
+
+// The edit steps run first, so that the report's history has commands to list.
+int applyDesignSteps(RDReportDocument& document, const std::string& steps)
+{
+    HistoryScriptRunner runner(document);
+    std::istringstream lines(steps);
+    size_t number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        HistoryStepOutcome stepOutcome;
+        std::string problem;
+        if (const uint32_t status = runner.runLine(line, stepOutcome, problem)) {
+            const std::string where = "--steps line " + std::to_string(number);
+            if (problem.empty())
+                ReportHostFailure(where, status, NothingSaved);
+            else
+                ReportFailureText(where + ": " + TerminalSafe(problem), status, NothingSaved);
+            return 1;
+        }
+    }
+    runner.detach();
+    return 0;
+}
+
+std::string joinedDesignNames(const CSStringArray& names, int32_t count)
+{
+    std::string joined;
+    for (int32_t i = 0; i < count && i < names.getSize(); ++i)
+        joined += (i ? "; " : "") + TerminalSafe(names.getAt(i).ToUtf8());
+    return joined;
+}
+
+int runUndoList(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    RDReportDocument& document = *context.document;
+    if (!context.steps.empty() && applyDesignSteps(document, context.steps) != 0)
+        return 1;
+    CSStringArray names;
+    document.getUndoNames(names);
+    // At the screen's top-left, as under a toolbar button there.
+    CSUndoRedoDlg dialog(POINT{0, 0}, names, ID_EDIT_UNDO, nullptr);
+    outcome.result = dialog.DoModal();
+    if (outcome.result != IDOK)
+        return 0;
+    const int32_t count = dialog.m_nSelected;
+    outcome.chosen.push_back("undo " + std::to_string(count) + ": " + joinedDesignNames(names, count));
+    for (int32_t i = 0; i < count; ++i) {
+        if (const uint32_t status = document.undoCommand()) {
+            ReportHostFailure("undo " + std::to_string(i + 1), status, NothingSaved);
+            return 1;
+        }
+    }
+    outcome.changed = count > 0;
+    return 0;
+}
+
+} // namespace
+
+const std::vector<DesignDialog>& DesignDialogs()
+{
+    static const std::vector<DesignDialog> dialogs = {
+        {"sample", "the sample dialog: a name and a choice of two; on OK it prints the name and the choice", false,
+            false, false, false, runSample},
+        {"sample-sheet",
+            "the sample property sheet: a name and a count (1 to 9) on its General page, a check box and a note on "
+            "its Options page; on OK it prints the four values",
+            false, false, false, false, runSampleSheet},
+        {"undo-list",
+            "the undo drop-down on REPORT (with --steps FILE the edit steps of lumora history are run first): the "
+            "report's undo names, most recent first, opened under a toolbar button with the button down; the "
+            "sweep's count is undone on IDOK and the report saved",
+            true, false, true, true, runUndoList},
+    };
+    return dialogs;
+}
+
+const DesignDialog* FindDesignDialog(const std::string& name)
+{
+    for (const DesignDialog& dialog : DesignDialogs())
+        if (name == dialog.name)
+            return &dialog;
+    return nullptr;
+}
+
+std::string DesignDialogNames()
+{
+    std::string names;
+    for (const DesignDialog& dialog : DesignDialogs())
+        names += (names.empty() ? "" : ", ") + std::string(dialog.name);
+    return names;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The designer dialogs `lumora design --dialog NAME` opens headless, one
+// entry each: what it needs (a report, an object), how the drop-down ones
+// start (with the mouse button already down), and the run itself, which
+// opens the dialog on the session's driver and tells how it ended, what it
+// chose and whether it changed the report.
+#include "platform/user/MessageBox.h"
+
+#include <string>
+#include <vector>
+
+class RDReportDocument;
+class RDReportObject;
+class HeadlessDesignSession;
+
+struct DesignContext {
+    // The report the dialog opens on; none when the command was given none.
+    RDReportDocument* document = nullptr;
+    // The object --object names in it; none when not given.
+    RDReportObject* object = nullptr;
+    // The edit steps --steps names (the `lumora history` form), read whole.
+    std::string steps;
+};
+
+struct DesignOutcome {
+    // How the dialog ended: IDOK, IDCANCEL or another number.
+    INT_PTR result = IDCANCEL;
+    // What it chose, a line each, as the command prints them.
+    std::vector<std::string> chosen;
+    // The dialog changed the report, which is to be saved.
+    bool changed = false;
+};
+
+struct DesignDialog {
+    const char* name;
+    // What the help says of it.
+    const char* description;
+    bool needsReport;
+    bool takesObject;
+    bool takesSteps;
+    // Opened under a toolbar button with the left button already down:
+    // the driver's first event is that press.
+    bool buttonDown;
+    // Runs the dialog; 0, or 1 after the failure was reported ("lumora: design: ...").
+    int (*run)(const DesignContext& context, HeadlessDesignSession& session, DesignOutcome& outcome);
+};
+
+// Every dialog, in the order the help lists them.
+const std::vector<DesignDialog>& DesignDialogs();
+// The dialog of that name; none for a name no dialog has.
+const DesignDialog* FindDesignDialog(const std::string& name);
+// "sample, undo-list", for the help and the error of an unknown name.
+std::string DesignDialogNames();

@@ -1,0 +1,3 @@
+#include "widgets/lists/CSListbox.h"
+
+IMPLEMENT_DYNAMIC(CSListbox, CListBox)
