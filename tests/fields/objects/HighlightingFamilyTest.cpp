@@ -216,6 +216,47 @@ TEST_F(HighlightingFamilyTest, EachItemKindNamesItsSubjectAndAnswersOnlyItsOwnKi
     EXPECT_EQ(HighlightingItem().getSubjectFormula(), CString()) << "the base has none";
 }
 
+// The dialog's "Value of:" entries: texts with the field each stands for.
+class HighlightingFamilySubjects final : public HighlightingSubjectList {
+public:
+    int32_t getCount() const override { return static_cast<int32_t>(entries.size()); }
+    CString getText(int32_t index) const override { return entries[static_cast<size_t>(index)].first; }
+    RDFieldDefinitionInterface* getField(int32_t index) const override
+    {
+        return entries[static_cast<size_t>(index)].second;
+    }
+    std::vector<std::pair<CString, RDFieldDefinitionInterface*>> entries;
+};
+
+TEST_F(HighlightingFamilyTest, EachItemFindsItsSubjectAsAWholeEntry)
+{
+    RDFormulaFieldDefinition* limit = m_report.addFormula(u"Limit", u"10");
+    RDFormulaFieldDefinition* region = m_report.addFormula(u"Region", u"'x'");
+    HighlightingFamilySubjects subjects;
+    subjects.entries = {{u"this field", nullptr}, {u"Region2", nullptr}, {u"Region", region},
+        {limit->getLongName(), limit}, {limit->getFormulaName(), limit}};
+    // The display name may be the formula name: the first whole entry counts.
+    const int32_t formulaNameEntry = limit->getLongName() == limit->getFormulaName() ? 3 : 4;
+    const struct {
+        const char* what;
+        std::shared_ptr<HighlightingItem> item;
+        int32_t index;
+        RDFieldDefinitionInterface* field;
+    } rows[] = {
+        {"own value", std::make_shared<CurrentFieldHighlightingItem>(), 0, nullptr},
+        {"field", std::make_shared<FieldHighlightingItem>(limit), 3, limit},
+        {"group, its entry's field", std::make_shared<GroupNameHighlightingItem>(u"Region"), 2, region},
+        {"group without an entry", std::make_shared<GroupNameHighlightingItem>(u"Regio"), -1, nullptr},
+        {"chart, by formula name", std::make_shared<ChartHighlightingItem>(limit), formulaNameEntry, limit},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RDFieldDefinitionInterface* field = region;
+        EXPECT_EQ(row.item->findSubjectInList(subjects, field), row.index);
+        EXPECT_EQ(field, row.field);
+    }
+}
+
 TEST_F(HighlightingFamilyTest, AFieldItemFollowsTheChangesOfItsOwnFieldOnly)
 {
     RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", HighlightingFamilyField::NumberType);
