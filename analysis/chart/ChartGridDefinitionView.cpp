@@ -72,8 +72,8 @@ bool matches(const ChartHighlightingItem& item, const void* value, int32_t type)
     if (!value || !compareTo(item.getFirstValue(), value, type, first))
         return false;
     int second = 0;
-    const bool between = item.operatorCode >= 6 && compareTo(item.getSecondValue(), value, type, second) && first >= 0 &&
-                         second <= 0;
+    const bool between = item.operatorCode >= 6 && compareTo(item.getSecondValue(), value, type, second)
+                         && first >= 0 && second <= 0;
     switch (item.operatorCode) {
     case 0: return first == 0;
     case 1: return first != 0;

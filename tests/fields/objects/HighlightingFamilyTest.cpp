@@ -155,8 +155,10 @@ TEST_F(HighlightingFamilyTest, AFieldItemHoldsItsFieldOnceAndItsCopiesHoldItAgai
 
 TEST_F(HighlightingFamilyTest, AChartItemUsesItsFieldNewOneFirstAndItsCopiesUseItAgain)
 {
-    RDDatabaseFieldDefinition* sales = m_report.addDatabaseField(u"Orders", u"Sales", HighlightingFamilyField::NumberType);
-    RDDatabaseFieldDefinition* cost = m_report.addDatabaseField(u"Orders", u"Cost", HighlightingFamilyField::NumberType);
+    RDDatabaseFieldDefinition* sales = m_report.addDatabaseField(u"Orders", u"Sales",
+        HighlightingFamilyField::NumberType);
+    RDDatabaseFieldDefinition* cost = m_report.addDatabaseField(u"Orders", u"Cost",
+        HighlightingFamilyField::NumberType);
     const uint16_t salesUses = sales->getUseCount();
     const uint16_t costUses = cost->getUseCount();
     const uint16_t salesHolds = sales->getHoldCount();
@@ -259,8 +261,10 @@ TEST_F(HighlightingFamilyTest, EachItemFindsItsSubjectAsAWholeEntry)
 
 TEST_F(HighlightingFamilyTest, AFieldItemFollowsTheChangesOfItsOwnFieldOnly)
 {
-    RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount", HighlightingFamilyField::NumberType);
-    RDDatabaseFieldDefinition* other = m_report.addDatabaseField(u"Orders", u"Other", HighlightingFamilyField::NumberType);
+    RDDatabaseFieldDefinition* amount = m_report.addDatabaseField(u"Orders", u"Amount",
+        HighlightingFamilyField::NumberType);
+    RDDatabaseFieldDefinition* other = m_report.addDatabaseField(u"Orders", u"Other",
+        HighlightingFamilyField::NumberType);
     const struct {
         int32_t code;
         int32_t answer;

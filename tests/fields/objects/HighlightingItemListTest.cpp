@@ -103,7 +103,9 @@ TEST_F(HighlightingItemListTest, ALegacyValueOfAKindOutsideTheTableIsRefused)
         return status ? status : archive.writeDwordSafe(77);
     });
     HighlightingItem* read = nullptr;
-    EXPECT_EQ(bytes.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr); }),
+    EXPECT_EQ(bytes.read([&](CSArchive& archive) {
+        return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr);
+    }),
         Status::NotSupported);
     EXPECT_EQ(read, nullptr);
 }
@@ -161,7 +163,9 @@ TEST_F(HighlightingItemListTest, AGroupNameItemKeepsItsGroupInTheRecordsTheLegac
 
         reporttest::LegacyBytes legacy([&](CSArchive& archive) { return item->storeLegacy(archive); });
         HighlightingItem* pasted = nullptr;
-        ASSERT_EQ(legacy.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, pasted, nullptr); }),
+        ASSERT_EQ(legacy.read([&](CSArchive& archive) {
+            return HighlightingItem::loadHighlightingItemLegacy(archive, pasted, nullptr);
+        }),
             Status::Ok);
         std::unique_ptr<HighlightingItem> ownedPaste(pasted);
         expectSameItem(*pasted, *item);

@@ -43,7 +43,9 @@ std::unique_ptr<HighlightingItem> highlightingValuesRoundTrip(HighlightingItem& 
     HighlightingItem* read = nullptr;
     if (legacy) {
         reporttest::LegacyBytes bytes([&](CSArchive& archive) { return item.storeLegacy(archive); });
-        EXPECT_EQ(bytes.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr); }),
+        EXPECT_EQ(bytes.read([&](CSArchive& archive) {
+            return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr);
+        }),
             Status::Ok);
         return std::unique_ptr<HighlightingItem>(read);
     }
@@ -67,8 +69,7 @@ TEST_F(HighlightingValuesTest, EveryValueKindRoundTripsInTheRecordsAndTheLegacyF
             item.setFirstValue(highlightingValuesOf(kind));
             // A string beside the first keeps a numeric first value out of
             // the older layout.
-            item.setSecondValue(kind == HighlightingValue::StringTag ? highlightingValuesOf(kind)
-                                                                      : highlightingValuesOf(HighlightingValue::StringTag));
+            item.setSecondValue(highlightingValuesOf(HighlightingValue::StringTag));
             item.fontStyle = 4;
             const std::unique_ptr<HighlightingItem> read = highlightingValuesRoundTrip(item, legacy);
             ASSERT_NE(read, nullptr);
@@ -127,7 +128,9 @@ TEST_F(HighlightingValuesTest, ALegacyItemEndingBeforeItsFontStyleLoadsWithTheDe
         return status ? status : archive.writeDwordSafe(HighlightingItem::DefaultColour);
     });
     HighlightingItem* read = nullptr;
-    ASSERT_EQ(bytes.read([&](CSArchive& archive) { return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr); }),
+    ASSERT_EQ(bytes.read([&](CSArchive& archive) {
+        return HighlightingItem::loadHighlightingItemLegacy(archive, read, nullptr);
+    }),
         Status::Ok);
     std::unique_ptr<HighlightingItem> owned(read);
     ASSERT_NE(read, nullptr);
@@ -243,7 +246,8 @@ TEST_F(HighlightingValuesTest, ASubjectBecomingCurrencyConvertsTheValuesBecoming
     ASSERT_EQ(object->addHighlightingItem(item), Status::Ok);
     amount->setValueType(HighlightingValuesField::CurrencyType);
     ASSERT_EQ(object->getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()), HighlightingValue::CurrencyTag);
+    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()),
+        HighlightingValue::CurrencyTag);
     EXPECT_EQ(highlightingtest::numberOf(object->getHighlightingItemList().item(0)->getSecondValue()), 1250);
     amount->setValueType(HighlightingValuesField::StringType);
     EXPECT_EQ(object->getHighlightingItemList().getSize(), 0);

@@ -276,7 +276,8 @@ TEST_F(FieldObjectReactionsTest, AValueTypeTheItemsDoNotFitDropsThem)
     ASSERT_EQ(object->addHighlightingItem(currentFieldItem(MakeHighlightingText(u"a"))), Status::Ok);
     amount->setValueType(Field::StringType);
     ASSERT_EQ(object->getHighlightingItemList().getSize(), 1);
-    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()), HighlightingValue::StringTag);
+    EXPECT_EQ(highlightingtest::kindOf(object->getHighlightingItemList().item(0)->getFirstValue()),
+        HighlightingValue::StringTag);
 }
 
 TEST_F(FieldObjectReactionsTest, BaseNamesComeFromTheFieldsShortName)

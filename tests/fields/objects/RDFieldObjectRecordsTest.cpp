@@ -155,7 +155,8 @@ TEST_F(FieldObjectRecordsTest, TheFieldFormatAndTheItemsOfEveryValueKindComeBack
         EXPECT_EQ(fieldFormatOf(read).getNumericFormat().getSuppressIfZero(), 1);
         ASSERT_EQ(read.getHighlightingItemList().getSize(), 4);
         for (int32_t i = 0; i < 4; ++i)
-            EXPECT_TRUE(highlightingtest::sameValue(read.getHighlightingItemList().item(i)->getFirstValue(), values[i].get())) << i;
+            EXPECT_TRUE(highlightingtest::sameValue(read.getHighlightingItemList().item(i)->getFirstValue(),
+                values[i].get())) << i;
     });
 }
 

@@ -334,7 +334,8 @@ TEST_F(FormulaEvalCommandTest, DateTimeAndBooleanConditionsCompareTheirOwnTypes)
     }
     for (const auto& [condition, printed] : conditions) {
         std::string output;
-        EXPECT_EQ(run("'" + condition + "' --report '" + path.string() + "'", output), 0) << condition << "\n" << output;
+        EXPECT_EQ(run("'" + condition + "' --report '" + path.string() + "'", output),
+            0) << condition << "\n" << output;
         EXPECT_EQ(output, printed) << condition;
     }
 }
