@@ -11,6 +11,7 @@
 #include "resources/ModuleResources.h"
 #include "tests/support/RegistryReading.h"
 #include "tests/support/ScratchRegistry.h"
+#include "widgets/resize/CSResizeDialog.h"
 
 #include <gtest/gtest.h>
 
