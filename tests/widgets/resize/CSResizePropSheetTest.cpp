@@ -1,9 +1,11 @@
 #include "widgets/resize/CSResizePropSheet.h"
 
+#include "foundation/dialogs/DialogFontSettings.h"
 #include "platform/controls/PropertySheet.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/app/CWinApp.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/user/DialogUnits.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
@@ -94,8 +96,15 @@ protected:
         previousResources = AfxGetResourceHandle();
         AfxSetResourceHandle(ModuleInstanceHandle());
         app.SetRegistryKey(u"Lumora Tests");
+        DialogFontSettings::getInstance()->clear();
+        PinDialogFontBaseUnits(u"Resize Sheet Test Face", 9, DialogBaseUnits{7, 15});
     }
-    void TearDown() override { AfxSetResourceHandle(previousResources); }
+    void TearDown() override
+    {
+        DialogFontSettings::getInstance()->clear();
+        CWnd::DeleteTempMap();
+        AfxSetResourceHandle(previousResources);
+    }
     static void pump()
     {
         MSG msg;
@@ -252,6 +261,40 @@ TEST_F(CSResizePropSheetTest, HelpGoesToThePageInFrontAndTheRectangleIsKept)
     EXPECT_EQ(reopened.windowRect(), rect);
     EXPECT_TRUE(IsWindowVisible(reopened.m_hWnd));
     reopened.DestroyWindow();
+}
+
+TEST_F(CSResizePropSheetTest, AWizardWithTheDialogFontStretchesItsDividersAndHeaderAndLaysOutTheFontsPlaces)
+{
+    DialogFontSettings::getInstance()->setFont(CString(u"Resize Sheet Test Face"), 9);
+    CSResizeSheetTestPage page(csResizeSheetLargePage);
+    CSResizeSheetTestSheet sheet;
+    sheet.addPage(&page);
+    sheet.SetWizardMode();
+    open(sheet);
+    ASSERT_NE(sheet.m_pageHeader.m_hWnd, nullptr);
+    EXPECT_TRUE(page.m_fontApplied);
+    HWND top = ::GetDlgItem(sheet.m_hWnd, PropertySheetTopDivider);
+    HWND bottom = ::GetDlgItem(sheet.m_hWnd, PropertySheetBottomDivider);
+    HWND next = ::GetDlgItem(sheet.m_hWnd, ID_WIZNEXT);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    ASSERT_NE(next, nullptr);
+    const RECT topBefore = csResizeSheetPlaceOf(top);
+    const RECT bottomBefore = csResizeSheetPlaceOf(bottom);
+    const RECT nextBefore = csResizeSheetPlaceOf(next);
+    const RECT headerBefore = csResizeSheetPlaceOf(sheet.m_pageHeader.m_hWnd);
+    // Where the font put the page's controls is their base now.
+    const RECT listBefore = page.listPlace();
+    EXPECT_EQ(page.getLayout().findControl(csResizeSheetList)->m_baseRect, listBefore);
+    const SIZE made = sizeOf(sheet.getInitialRect());
+
+    sheet.resizeTo(made.cx + 100, made.cy + 60);
+    EXPECT_EQ(csResizeSheetPlaceOf(top), csResizeSheetGrown(topBefore, 0, 0, 100, 0));
+    EXPECT_EQ(csResizeSheetPlaceOf(bottom), csResizeSheetGrown(bottomBefore, 0, 60, 100, 0));
+    EXPECT_EQ(csResizeSheetPlaceOf(next), csResizeSheetGrown(nextBefore, 100, 60, 0, 0));
+    EXPECT_EQ(csResizeSheetPlaceOf(sheet.m_pageHeader.m_hWnd), csResizeSheetGrown(headerBefore, 0, 0, 100, 0));
+    EXPECT_EQ(page.listPlace(), csResizeSheetGrown(listBefore, 0, 0, 100, 60));
+    sheet.DestroyWindow();
 }
 
 } // namespace
