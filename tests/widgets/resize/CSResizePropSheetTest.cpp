@@ -71,9 +71,14 @@ protected:
 
 class CSResizeSheetTestSheet : public CSResizePropSheet {
 public:
-    explicit CSResizeSheetTestSheet(BOOL keepRect = FALSE)
-        : CSResizePropSheet(0, nullptr, 0, nullptr, nullptr, nullptr, keepRect, u"Sheets", u"Sample")
+    explicit CSResizeSheetTestSheet(BOOL keepRect = FALSE, BOOL hasFinish = FALSE)
+        : CSResizePropSheet(0, nullptr, 0, nullptr, nullptr, nullptr, keepRect, u"Sheets", u"Sample", hasFinish)
     {
+    }
+    void fixSize()
+    {
+        m_widthMayGrow = FALSE;
+        m_heightMayGrow = FALSE;
     }
     RECT windowRect() const
     {
@@ -295,6 +300,34 @@ TEST_F(CSResizePropSheetTest, AWizardWithTheDialogFontStretchesItsDividersAndHea
     EXPECT_EQ(csResizeSheetPlaceOf(sheet.m_pageHeader.m_hWnd), csResizeSheetGrown(headerBefore, 0, 0, 100, 0));
     EXPECT_EQ(page.listPlace(), csResizeSheetGrown(listBefore, 0, 0, 100, 60));
     sheet.DestroyWindow();
+}
+
+TEST_F(CSResizePropSheetTest, ASheetThatMayNotGrowHidesItsGripAndKeepsItsSize)
+{
+    CSResizeSheetTestPage page(csResizeSheetLargePage);
+    CSResizeSheetTestSheet sheet(FALSE, TRUE);
+    EXPECT_TRUE(sheet.m_psh.dwFlags & PSH_NOAPPLYNOW);
+    EXPECT_TRUE(sheet.m_psh.dwFlags & PSH_WIZARDHASFINISH);
+    sheet.fixSize();
+    sheet.addPage(&page);
+    open(sheet);
+    HWND grip = ::GetDlgItem(sheet.m_hWnd, static_cast<int>(CSResizeGripId));
+    ASSERT_NE(grip, nullptr);
+    EXPECT_FALSE(IsWindowVisible(grip));
+    EXPECT_FALSE(GetWindowLongW(sheet.m_hWnd, GWL_STYLE) & WS_THICKFRAME);
+    const RECT made = sheet.getInitialRect();
+    sheet.resizeTo(sizeOf(made).cx + 50, sizeOf(made).cy + 50);
+    EXPECT_EQ(sizeOf(sheet.windowRect()), sizeOf(made));
+    sheet.DestroyWindow();
+
+    CSResizeSheetTestPage growingPage(csResizeSheetLargePage);
+    CSResizeSheetTestSheet growing;
+    EXPECT_FALSE(growing.m_psh.dwFlags & PSH_WIZARDHASFINISH);
+    growing.addPage(&growingPage);
+    open(growing);
+    EXPECT_TRUE(IsWindowVisible(::GetDlgItem(growing.m_hWnd, static_cast<int>(CSResizeGripId))));
+    EXPECT_TRUE(GetWindowLongW(growing.m_hWnd, GWL_STYLE) & WS_THICKFRAME);
+    growing.DestroyWindow();
 }
 
 } // namespace
