@@ -13,11 +13,12 @@ HWND CSCtrlItemState::controlOf(HWND owner) const
 
 RECT CSCtrlItemState::anchoredRect(int dx, int dy) const
 {
-    // Each product truncated on its own, so that an edge moves by the same
-    // amount whatever the other edge does.
+    // Each edge's offset is computed and truncated on its own, so that the
+    // left edge moves by the same amount whatever the right edge does.
     const double x = static_cast<double>(dx);
     const double y = static_cast<double>(dy);
-    return RECT{m_baseRect.left + static_cast<LONG>(m_moveXFactor * x), m_baseRect.top + static_cast<LONG>(m_moveYFactor * y),
+    return RECT{m_baseRect.left + static_cast<LONG>(m_moveXFactor * x),
+                m_baseRect.top + static_cast<LONG>(m_moveYFactor * y),
                 m_baseRect.right + static_cast<LONG>(m_widthFactor * x + m_moveXFactor * x),
                 m_baseRect.bottom + static_cast<LONG>(m_heightFactor * y + m_moveYFactor * y)};
 }

@@ -70,8 +70,9 @@ CSCtrlItemState* CSResizeLayout::addControl(CWnd* window, double widthFactor, do
 
 void CSResizeLayout::removeControl(CWnd* window)
 {
-    auto found = std::find_if(m_items.begin(), m_items.end(),
-                              [window](const std::unique_ptr<CSCtrlItemState>& item) { return item->m_window == window; });
+    auto found = std::find_if(m_items.begin(), m_items.end(), [window](const std::unique_ptr<CSCtrlItemState>& item) {
+        return item->m_window == window;
+    });
     if (found != m_items.end())
         m_items.erase(found);
 }

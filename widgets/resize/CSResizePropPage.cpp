@@ -1,7 +1,7 @@
 #include "widgets/resize/CSResizePropPage.h"
 
-#include "platform/mfc/dialogs/CDialogTemplate.h"
 #include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/dialogs/CDialogTemplate.h"
 #include "widgets/resize/CSResizeDialog.h"
 #include "widgets/resize/CSResizePropSheet.h"
 
