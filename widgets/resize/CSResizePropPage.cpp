@@ -80,6 +80,17 @@ BOOL CSResizePropPage::OnSetActive()
     return result;
 }
 
+void CSResizePropPage::PostNcDestroy()
+{
+    // A page window made again (the sheet run again) starts from its template:
+    // no records, no change left over, and the growth to the largest page due again.
+    m_layout.clear();
+    m_pendingDx = 0;
+    m_pendingDy = 0;
+    m_firstActivation = TRUE;
+    CSPropertyPageEx::PostNcDestroy();
+}
+
 void CSResizePropPage::onFontApplied()
 {
     if (m_layoutRecorded)

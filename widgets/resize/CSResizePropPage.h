@@ -48,6 +48,8 @@ public:
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The page's window is gone: what was kept for it goes too.
+    void PostNcDestroy() override;
 
 private:
     // The parent sheet when it is a resizable one.

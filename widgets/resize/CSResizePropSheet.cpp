@@ -63,6 +63,10 @@ void CSResizePropSheet::OnCreate()
 
 BOOL CSResizePropSheet::OnInitDialog()
 {
+    // A sheet object run again starts from its new frame.
+    m_layout.clear();
+    m_initialised = FALSE;
+    m_frameStyled = false;
     OnCreate();
     if (m_keepRect)
         ::ShowWindow(m_hWnd, SW_HIDE);

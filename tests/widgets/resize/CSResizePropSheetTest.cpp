@@ -330,4 +330,33 @@ TEST_F(CSResizePropSheetTest, ASheetThatMayNotGrowHidesItsGripAndKeepsItsSize)
     growing.DestroyWindow();
 }
 
+TEST_F(CSResizePropSheetTest, ASheetOpenedAgainLaysOutOnlyItsNewWindows)
+{
+    CSResizeSheetTestPage large(csResizeSheetLargePage);
+    CSResizeSheetTestPage small(csResizeSheetSmallPage);
+    CSResizeSheetTestSheet sheet;
+    sheet.addPage(&large);
+    sheet.addPage(&small);
+    SIZE largeSize;
+    SIZE smallSize;
+    ASSERT_TRUE(large.getTemplateSize(largeSize));
+    ASSERT_TRUE(small.getTemplateSize(smallSize));
+    const SIZE growth{largeSize.cx - smallSize.cx, largeSize.cy - smallSize.cy};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        open(sheet);
+        const size_t records = sheet.getLayout().getCount();
+        ASSERT_TRUE(sheet.SetActivePage(&small));
+        EXPECT_EQ(small.listPlace(), csResizeSheetGrown(small.m_listAtInit, 0, 0, growth.cx, growth.cy));
+        EXPECT_EQ(small.getLayout().getCount(), 2u);
+        const SIZE made = sizeOf(sheet.getInitialRect());
+        sheet.resizeTo(made.cx + 30, made.cy + 20);
+        EXPECT_EQ(small.listPlace(),
+                  csResizeSheetGrown(small.m_listAtInit, 0, 0, growth.cx + 30, growth.cy + 20));
+        EXPECT_EQ(sheet.getLayout().getCount(), records);
+        sheet.DestroyWindow();
+        EXPECT_EQ(small.getPendingSizeChange(), (SIZE{0, 0}));
+    }
+}
+
 } // namespace
