@@ -28,6 +28,9 @@ CSResizeModelessDialog::~CSResizeModelessDialog()
 
 BOOL CSResizeModelessDialog::create()
 {
+    // One window an object: a second one would be left without it.
+    if (m_hWnd)
+        return FALSE;
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
     if (m_modalToParent)
         enableParent(parent, FALSE);

@@ -22,7 +22,7 @@ public:
     // Makes the window under the parent (else the application's main
     // window), holding the parent's top-level frame in its modal state with
     // modal-to-parent; FALSE, with that state ended again, when the window
-    // cannot be made (the object is then not deleted).
+    // cannot be made (the object is then not deleted) or is open already.
     BOOL create();
     // Ends the frame's modal state (modal-to-parent), then destroys the window.
     BOOL DestroyWindow() override;

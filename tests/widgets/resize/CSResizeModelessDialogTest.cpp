@@ -144,6 +144,9 @@ TEST_F(CSResizeModelessDialogTest, ModalToParentHoldsTheFrameDisabledWhileTheDia
 
     CSResizeModelessCounted obeying(&owner, TRUE, FALSE, FALSE, deletions);
     ASSERT_TRUE(obeying.create());
+    HWND first = obeying.m_hWnd;
+    EXPECT_FALSE(obeying.create()); // one window an object
+    EXPECT_EQ(obeying.m_hWnd, first);
     pump();
     SendMessageW(obeying.m_hWnd, WM_MODELESS_SHOW, FALSE, 0);
     EXPECT_FALSE(IsWindowVisible(obeying.m_hWnd));
