@@ -7,6 +7,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/DialogUnits.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowState.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -55,7 +57,13 @@ public:
     }
     RECT listPlace() const { return csResizeSheetPlaceOf(::GetDlgItem(m_hWnd, csResizeSheetList)); }
     RECT morePlace() const { return csResizeSheetPlaceOf(::GetDlgItem(m_hWnd, csResizeSheetMore)); }
+    BOOL OnApply() override
+    {
+        m_listAtApply = listPlace();
+        return CSResizePropPage::OnApply();
+    }
     RECT m_listAtInit{};
+    RECT m_listAtApply{};
     int m_helpRequests = 0;
 
 protected:
@@ -357,6 +365,30 @@ TEST_F(CSResizePropSheetTest, ASheetOpenedAgainLaysOutOnlyItsNewWindows)
         sheet.DestroyWindow();
         EXPECT_EQ(small.getPendingSizeChange(), (SIZE{0, 0}));
     }
+}
+
+TEST_F(CSResizePropSheetTest, AUserDraggingTheSheetLargerGetsThePageLaidOutForIt)
+{
+    CSResizeSheetTestPage probePage(csResizeSheetLargePage);
+    CSResizeSheetTestSheet probe;
+    probe.addPage(&probePage);
+    open(probe);
+    const SIZE made = sizeOf(probe.getInitialRect());
+    const RECT list = probePage.listPlace();
+    probe.DestroyWindow();
+
+    CSResizeSheetTestPage page(csResizeSheetLargePage);
+    CSResizeSheetTestSheet sheet;
+    sheet.addPage(&page);
+    InputDriver driver;
+    std::istringstream script("size 20,20\nsize " + std::to_string(made.cx + 90) + "," + std::to_string(made.cy + 35) +
+                              "\nclick 1\n");
+    std::string error;
+    ASSERT_TRUE(driver.readScript(script, error)) << error;
+    EventSource* previous = SetEventSource(&driver);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    SetEventSource(previous);
+    EXPECT_EQ(page.m_listAtApply, csResizeSheetGrown(list, 0, 0, 90, 35));
 }
 
 } // namespace
