@@ -208,11 +208,13 @@ constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 
 // The extra bytes of a dialog window (cbWndExtra of its class): the answer
 // of the dialog procedure to the message being handled, the procedure, and
-// a value of the caller's.
+// a value of the caller's. The platform's count of 30 bytes holds the three
+// 8-byte values.
 constexpr int DWLP_MSGRESULT = 0;
 constexpr int DWLP_DLGPROC = static_cast<int>(sizeof(LRESULT));
 constexpr int DWLP_USER = DWLP_DLGPROC + static_cast<int>(sizeof(void*));
-constexpr int DLGWINDOWEXTRA = 48;
+constexpr int DLGWINDOWEXTRA = 30;
+static_assert(DWLP_USER + static_cast<int>(sizeof(LONG_PTR)) <= DLGWINDOWEXTRA);
 
 // A window's extra bytes (cbWndExtra of its class, zeros at creation) are
 // read and written with GetWindowLongPtrW and SetWindowLongPtrW at a byte

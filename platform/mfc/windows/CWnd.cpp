@@ -293,6 +293,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        // The control's own object answers first, as it does for its commands.
+        auto control = reinterpret_cast<HWND>(lParam);
+        if (CWnd* child = control ? FromHandlePermanent(control) : nullptr;
+            child && child->OnChildNotify(message, wParam, lParam, result))
+            return TRUE;
         *result = reinterpret_cast<LRESULT>(OnCtlColor(CDC::FromHandle(reinterpret_cast<HDC>(wParam)),
                                                        FromHandle(reinterpret_cast<HWND>(lParam)),
                                                        message - WM_CTLCOLORMSGBOX));

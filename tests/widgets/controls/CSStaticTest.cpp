@@ -55,6 +55,16 @@ TEST_F(CSStaticTest, TheSampleDrawsInItsColoursOnTheFaceColour)
     EXPECT_EQ(reflect(CTLCOLOR_EDIT), brush); // whatever the kind of request
 }
 
+TEST_F(CSStaticTest, ThePlainParentHandsTheColourRequestToTheSample)
+{
+    sample.setTextColour(RGB(0, 120, 40));
+    // What the static sends its parent when it paints.
+    auto brush = reinterpret_cast<HBRUSH>(parent.SendMessage(WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                              reinterpret_cast<LPARAM>(sample.GetSafeHwnd())));
+    EXPECT_EQ(brush, reflect());
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 120, 40));
+}
+
 TEST_F(CSStaticTest, TheFontIsGivenInTwipsAndShownInScreenPixels)
 {
     LOGFONTW twips{};
