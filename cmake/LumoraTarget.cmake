@@ -70,11 +70,15 @@ endfunction()
 # modules are, and, in a sanitizer build, detection of stack use after return
 # (off by default in the runtime, and the only way a test sees a pointer to a
 # local of a function that has returned). More VAR=VALUE entries may follow
-# the test's name.
+# the test's name. The runtime does not follow __tls_get_addr: it guesses a
+# dynamically loaded library's thread-local block (libjpeg's) from a header
+# that this C library no longer writes, and its leak check at exit then reads
+# a made-up range and crashes after every test passed, depending on where the
+# block happened to lie.
 function(lumora_set_test_environment test)
   set(environment "LUMORA_TEST_BIN=${CMAKE_BINARY_DIR}/bin" ${ARGN})
   if(LUMORA_SANITIZE)
-    list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1")
+    list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1:intercept_tls_get_addr=0")
   endif()
   set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
