@@ -227,6 +227,20 @@ void paintList(HWND window, const ListBoxState& state)
     PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
 }
 
+// A list without LBS_NOINTEGRALHEIGHT drops the part of a row it could only
+// show cut; one lower than a row is left as it is.
+void keepIntegralHeight(HWND window)
+{
+    if (listHasStyle(window, LBS_NOINTEGRALHEIGHT))
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    int height = client.bottom - client.top;
+    int whole = height / ControlLineHeight * ControlLineHeight;
+    if (whole > 0 && height > whole)
+        SetWindowPos(window, nullptr, 0, 0, client.right - client.left, whole, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -287,6 +301,12 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
         return 0;
     }
+    case WM_CREATE:
+        keepIntegralHeight(window);
+        return 0;
+    case WM_SIZE:
+        keepIntegralHeight(window);
+        return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {

@@ -781,37 +781,9 @@ bool sheetEnded(HWND sheet)
 // The sheet's own modal loop: the dialog manager's, with the sheet's keys (PropertySheetDialogMessage) first.
 INT_PTR sheetRun(HWND sheet)
 {
-    auto handle = [sheet](MSG& msg) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        if (!PropertySheetDialogMessage(sheet, &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        return true;
-    };
-    bool running = true;
-    while (running && !sheetEnded(sheet)) {
-        MSG msg;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT)) {
-            running = handle(msg);
-            continue;
-        }
-        SendMessageW(sheet, WM_KICKIDLE, 0, 0);
-        if (sheetEnded(sheet))
-            break;
-        if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            running = handle(msg);
-            continue;
-        }
-        EventSource* source = GetEventSource();
-        if (!source || source->exhausted())
-            break;
-        GetMessageW(&msg, nullptr, 0, 0);
-        running = handle(msg);
-    }
+    RunDialogMessageLoop(
+        sheet, [sheet](MSG& msg) { return PropertySheetDialogMessage(sheet, &msg) != FALSE; },
+        [sheet] { return sheetEnded(sheet); });
     SheetState* state = sheetOf(sheet);
     return state && state->ended ? state->result : IDCANCEL;
 }

@@ -23,7 +23,7 @@ constexpr TemplateStyleName templateStyleNames[] = {
     {"DS_FIXEDSYS", DS_FIXEDSYS},     {"DS_SHELLFONT", DS_SHELLFONT}, {"SS_CENTER", SS_CENTER},
     {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
     // The undo and redo drop-down's.
-    {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {"SS_SUNKEN", SS_SUNKEN},
+    {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT}, {"SS_SUNKEN", SS_SUNKEN},
     {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE}};
 
 constexpr std::string_view templateClassNames[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};

@@ -230,35 +230,35 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
     return result;
 }
 
-INT_PTR RunModalLoop(HWND dialog)
+void RunDialogMessageLoop(HWND window, const std::function<bool(MSG&)>& keys, const std::function<bool()>& ended)
 {
     // Handles one message; false once the thread is to quit.
-    auto handle = [dialog](MSG& msg) {
+    auto handle = [&keys](MSG& msg) {
         if (msg.message == WM_QUIT) {
             // The thread's own loop must see the quit too.
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (!IsDialogMessageW(dialog, &msg)) {
+        if (!keys(msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
         return true;
     };
     bool running = true;
-    while (running && !dialogHasEnded(dialog)) {
+    while (running && !ended()) {
         MSG msg;
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT)) {
             running = handle(msg);
             continue;
         }
-        // Idle before the next input, as long as the dialog asks for more.
+        // Idle before the next input, as long as the window asks for more.
         LPARAM idleCount = 0;
         bool moreIdle = true;
-        while (moreIdle && !dialogHasEnded(dialog))
-            moreIdle = SendMessageW(dialog, WM_KICKIDLE, 0, idleCount++) != 0 &&
+        while (moreIdle && !ended())
+            moreIdle = SendMessageW(window, WM_KICKIDLE, 0, idleCount++) != 0 &&
                 !PeekMessageW(nullptr, nullptr, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT);
-        if (dialogHasEnded(dialog))
+        if (ended())
             break;
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             running = handle(msg);
@@ -271,6 +271,13 @@ INT_PTR RunModalLoop(HWND dialog)
         GetMessageW(&msg, nullptr, 0, 0);
         running = handle(msg);
     }
+}
+
+INT_PTR RunModalLoop(HWND dialog)
+{
+    RunDialogMessageLoop(
+        dialog, [dialog](MSG& msg) { return IsDialogMessageW(dialog, &msg) != FALSE; },
+        [dialog] { return dialogHasEnded(dialog); });
     INT_PTR result = IDCANCEL;
     bool ended = false;
     withDialog(dialog, [&](DialogState& state) {

@@ -4,8 +4,10 @@
 // class "#32770" whose controls are made from the template's items, placed
 // in pixels of the dialog font's base units (DialogUnits.h).
 #include "platform/user/DialogUnits.h"
+#include "platform/user/Messages.h"
 #include "platform/user/Windows.h"
 
+#include <functional>
 #include <string_view>
 
 using DLGPROC = INT_PTR (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
@@ -56,6 +58,12 @@ INT_PTR DialogBoxIndirectParamW(HINSTANCE instance, const void* dialogTemplate, 
 // waits, as long as it answers nonzero; the dialog's result, IDCANCEL
 // when the event source (or its absence) leaves nothing to wait for.
 INT_PTR RunModalLoop(HWND dialog);
+// The loop RunModalLoop runs, for any window that behaves as a dialog (a
+// property sheet): each message is offered to `keys` first (true: it was
+// the window's, as IsDialogMessageW answers) and dispatched otherwise, until
+// `ended` says the window is done, the thread is to quit, or the event
+// source leaves nothing to wait for.
+void RunDialogMessageLoop(HWND window, const std::function<bool(MSG&)>& keys, const std::function<bool()>& ended);
 // Ends the dialog with the result: it is hidden and its modal loop, if any,
 // returns. FALSE for a window that is no dialog.
 BOOL EndDialog(HWND dialog, INT_PTR result);

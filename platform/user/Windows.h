@@ -236,5 +236,8 @@ constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 // that tells its parent, a sunken static, a dialog with a sunken client edge.
 constexpr DWORD LBS_NOTIFY = 0x0001;
 constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+// Without it a list is as high as its whole rows: the part of a row it would
+// show cut is left to the windows below it.
+constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr DWORD SS_SUNKEN = 0x00001000;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;

@@ -153,3 +153,29 @@ TEST_F(ListBoxControlTest, AClickTurnsTheMarkOfTheItemUnderItOverAndTellsThePare
 }
 
 } // namespace
+
+namespace {
+
+int listBoxControlTestHeight(HWND window)
+{
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.bottom - client.top;
+}
+
+} // namespace
+
+TEST_F(ListBoxControlTest, AListIsAsHighAsItsWholeRowsUnlessItsStyleSaysOtherwise)
+{
+    EXPECT_EQ(listBoxControlTestHeight(list), 5 * ControlLineHeight); // whole rows already
+    HWND cut = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 0, 0, 100, 5 * ControlLineHeight + 9, parent,
+                               nullptr, nullptr, nullptr);
+    EXPECT_EQ(listBoxControlTestHeight(cut), 5 * ControlLineHeight);
+    MoveWindow(cut, 0, 0, 100, 2 * ControlLineHeight + 15, TRUE);
+    EXPECT_EQ(listBoxControlTestHeight(cut), 2 * ControlLineHeight);
+    MoveWindow(cut, 0, 0, 100, 4, TRUE);
+    EXPECT_EQ(listBoxControlTestHeight(cut), 4); // lower than a row: left as it is
+    HWND free = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0, 100,
+                                5 * ControlLineHeight + 9, parent, nullptr, nullptr, nullptr);
+    EXPECT_EQ(listBoxControlTestHeight(free), 5 * ControlLineHeight + 9);
+}
