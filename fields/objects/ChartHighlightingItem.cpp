@@ -345,21 +345,8 @@ uint32_t ChartHighlightingItem::loadChartHighlightingItemRecord(CSRecordArchive&
 {
     item = nullptr;
     uint16_t tag = 0;
-    uint16_t version = 0;
-    uint32_t length = 0;
-    for (;;) {
-        if (uint32_t status = archive.readRecordHeader(tag, version, length))
-            return status;
-        if (tag == RecordFormat::StopTag)
-            return ReportError(Status::TslvRecordNotFound);
-        if (tag == BodyRecordTag || tag == CurrentFieldRecordTag || tag == GroupNameRecordTag
-            || tag == FieldRecordTag)
-            break;
-        if (uint32_t status = archive.skipRestOfRecord())
-            return status;
-    }
-    if (version > RecordFormat::Version)
-        return ReportError(Status::BadVersion);
+    if (uint32_t status = findHighlightingItemRecord(archive, tag))
+        return status;
     bool ownForm = false;
     if (tag == BodyRecordTag) {
         // The operator, then a value record (this form) or a decimal text

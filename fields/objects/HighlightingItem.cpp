@@ -299,11 +299,8 @@ uint32_t HighlightingItem::loadRecord(CSRecordArchive&, uint16_t, const RDFieldD
     return ReportError(Status::NotSupported);
 }
 
-uint32_t HighlightingItem::loadHighlightingItemRecord(CSRecordArchive& archive, HighlightingItem*& item,
-    const RDFieldDefinitionInterface* objectField)
+uint32_t HighlightingItem::findHighlightingItemRecord(CSRecordArchive& archive, uint16_t& tag)
 {
-    item = nullptr;
-    uint16_t tag = 0;
     uint16_t version = 0;
     uint32_t length = 0;
     for (;;) {
@@ -319,6 +316,16 @@ uint32_t HighlightingItem::loadHighlightingItemRecord(CSRecordArchive& archive, 
     }
     if (version > RecordFormat::Version)
         return ReportError(Status::BadVersion);
+    return 0;
+}
+
+uint32_t HighlightingItem::loadHighlightingItemRecord(CSRecordArchive& archive, HighlightingItem*& item,
+    const RDFieldDefinitionInterface* objectField)
+{
+    item = nullptr;
+    uint16_t tag = 0;
+    if (uint32_t status = findHighlightingItemRecord(archive, tag))
+        return status;
     return loadHighlightingItemContent(archive, tag, objectField, item);
 }
 

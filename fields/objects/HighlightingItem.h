@@ -139,6 +139,10 @@ public:
     // a new item or none with the status.
     [[nodiscard]] static uint32_t loadHighlightingItemRecord(CSRecordArchive& archive, HighlightingItem*& item,
         const RDFieldDefinitionInterface* objectField);
+    // Reads record headers up to the next item record (191, 340, 341 or 342;
+    // others skipped), leaving its tag: 14565 at stop tag 101, 14598 for a
+    // version above 0x700.
+    [[nodiscard]] static uint32_t findHighlightingItemRecord(CSRecordArchive& archive, uint16_t& tag);
     // The item of the record whose header (tag 191, 340, 341 or 342) has
     // been read, the record ended after it.
     [[nodiscard]] static uint32_t loadHighlightingItemContent(CSRecordArchive& archive, uint16_t tag,

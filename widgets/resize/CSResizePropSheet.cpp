@@ -43,7 +43,6 @@ CSResizePropSheet::CSResizePropSheet(UINT captionId, CWnd* parent, UINT selectPa
     , m_keepRect(keepRect ? TRUE : FALSE)
     , m_profileSection(profileSection)
     , m_profileEntry(profileEntry)
-    , m_captionId(captionId)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     if (hasFinish)

@@ -73,6 +73,5 @@ private:
     void growActivePage();
     void onSize();
 
-    UINT m_captionId;
     bool m_frameStyled = false;
 };
