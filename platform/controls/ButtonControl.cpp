@@ -74,6 +74,8 @@ void paintButton(HWND window)
     // Push buttons ask for the button colours, the others (drawn on their parent) for the static ones.
     options.colourMessage = push ? WM_CTLCOLORBTN : WM_CTLCOLORSTATIC;
     options.mnemonic = shown.mnemonic < 0 ? -1 : shown.mnemonic + static_cast<int>(mark.size());
+    options.centreHorizontally = push;
+    options.centreVertically = push;
     PaintControl(window, COLOR_3DFACE, {mark + text}, -1, push || type == BS_GROUPBOX, options);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -93,9 +94,18 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
             }
             COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : lineColour;
             SetTextColor(dc, colour);
-            TextOutW(dc, ControlTextInset, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
+            int left = ControlTextInset;
+            if (i == 0 && (options.centreHorizontally || options.centreVertically)) {
+                SIZE extent{};
+                GetTextExtentPoint32W(dc, lines[i].c_str(), static_cast<int32_t>(lines[i].size()), &extent);
+                if (options.centreHorizontally)
+                    left = std::max(ControlTextInset, (client.right - client.left - extent.cx) / 2);
+                if (options.centreVertically)
+                    top = std::max(0, (client.bottom - client.top - ControlLineHeight) / 2);
+            }
+            TextOutW(dc, left, top + 1, lines[i].c_str(), static_cast<int32_t>(lines[i].size()));
             if (i == 0)
-                underlineCharacter(dc, ControlTextInset, top + 1, lines[i], options.mnemonic, colour);
+                underlineCharacter(dc, left, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);
         }
         if (framed)

@@ -26,6 +26,10 @@ struct ControlPaintOptions {
     UINT colourMessage = 0;
     // The character of line 0 underlined as the mnemonic; -1 for none.
     int mnemonic = -1;
+    // Line 0 across the middle of the client area (SS_CENTER, push buttons)
+    // and, for a push button, down its middle too.
+    bool centreHorizontally = false;
+    bool centreVertically = false;
 };
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,

@@ -23,6 +23,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         ControlPaintOptions options;
         options.colourMessage = WM_CTLCOLORSTATIC;
+        options.centreHorizontally = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_TYPEMASK) == SS_CENTER;
         std::u16string text = ControlText(window);
         if (!(static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & SS_NOPREFIX)) {
             MnemonicText shown = StripMnemonicPrefix(text);

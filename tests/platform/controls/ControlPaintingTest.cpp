@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,54 @@ TEST(ControlPaintingTest, TheSampleDialogsControlsArePaintedIntoTheHeadlessImage
         for (LONG y = rect.top + 2; y < rect.top + ControlLineHeight - 2 && !inked; ++y)
             inked = GetPixel(image, x, y) != GetSysColor(COLOR_WINDOW);
     EXPECT_TRUE(inked);
+    DestroyWindow(dialog);
+    SetWindowRenderer(previous);
+}
+
+// The first and last columns inside `window` (in `image`) where a pixel is not the face colour: its text.
+std::pair<LONG, LONG> controlPaintingTestInkColumns(HDC image, HWND dialog, HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    LONG first = -1;
+    LONG last = -1;
+    for (LONG x = rect.left + 2; x < rect.right - 2; ++x)
+        for (LONG y = rect.top + 2; y < rect.bottom - 2; ++y)
+            if (GetPixel(image, x, y) != GetSysColor(COLOR_3DFACE)) {
+                if (first < 0)
+                    first = x - rect.left;
+                last = x - rect.left;
+                break;
+            }
+    return {first, last};
+}
+
+TEST(ControlPaintingTest, PushButtonsAndCentredStaticsDrawTheirTextInTheMiddle)
+{
+    InstallStandardControls();
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    HWND dialog = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND button = CreateWindowExW(0, u"Button", u"OK", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 10, 10, 120, 30, dialog,
+                                  nullptr, nullptr, nullptr);
+    HWND centred = CreateWindowExW(0, u"Static", u"OK", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 50, 120, 20, dialog,
+                                   nullptr, nullptr, nullptr);
+    HWND plain = CreateWindowExW(0, u"Static", u"OK", WS_CHILD | WS_VISIBLE, 150, 50, 120, 20, dialog, nullptr,
+                                 nullptr, nullptr);
+    std::filesystem::path png = std::filesystem::temp_directory_path() / "lumora-control-centring.png";
+    ASSERT_TRUE(renderer.paintToPng(dialog, png.string().c_str())); // paints what waits
+    std::filesystem::remove(png);
+    HDC image = renderer.imageOf(dialog);
+    for (HWND middle : {button, centred}) {
+        auto [first, last] = controlPaintingTestInkColumns(image, dialog, middle);
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR((first + last) / 2, 60, 3); // the middle of 120
+    }
+    auto [first, last] = controlPaintingTestInkColumns(image, dialog, plain);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, 6); // left-aligned
     DestroyWindow(dialog);
     SetWindowRenderer(previous);
 }
