@@ -10,6 +10,7 @@
 #include "report/records/RecordFormat.h"
 
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -258,9 +259,11 @@ bool HighlightingStringValue::acceptsValueType(int32_t valueType) const
 
 CString HighlightingNumberValue::getDisplayText() const
 {
-    if (integerFlag) {
-        const auto whole = static_cast<int32_t>(std::trunc(number / 100));
-        return highlightingDisplayText(WholeNumberType, &whole, *this);
+    // A whole number beyond an integer's range (only a damaged record holds one) shows as a number.
+    if (const double whole = std::trunc(number / 100);
+        integerFlag && whole >= static_cast<double>(INT32_MIN) && whole <= static_cast<double>(INT32_MAX)) {
+        const auto value = static_cast<int32_t>(whole);
+        return highlightingDisplayText(WholeNumberType, &value, *this);
     }
     return highlightingDisplayText(6, &number, *this);
 }

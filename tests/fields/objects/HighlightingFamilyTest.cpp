@@ -494,6 +494,10 @@ TEST_F(HighlightingFamilyTest, DisplayTextsComeFromTheInstalledServicesAndFormul
     EXPECT_EQ(truth.getDisplayText(), CString(u"type 8"));
     EXPECT_EQ(text.getDisplayText(), CString(u"as \"is\"")) << "a text shows itself";
     EXPECT_EQ(texts.types, (std::vector<int32_t>{9, 4, 8}));
+    // A whole number beyond an integer's range, as only a damaged record holds, shows as a plain number.
+    const HighlightingNumberValue huge(7.5e225, 1);
+    EXPECT_EQ(huge.getDisplayText(), CString(u"type 6"));
+    texts.types.pop_back();
     // The formula texts never depend on the services.
     const struct {
         const HighlightingValue& value;
