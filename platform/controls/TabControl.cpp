@@ -4,6 +4,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
@@ -68,7 +69,20 @@ int tabWidth(HWND window, const TabState& state, const TabItem& item)
 {
     if (state.fixedWidth > 0 && tabHasStyle(window, TCS_FIXEDWIDTH))
         return state.fixedWidth;
-    return static_cast<int>(item.text.size()) * tabBaseUnits(window).cx + 2 * tabTextPadding;
+    // As wide as its text is drawn (on a context like the one painting gets,
+    // in the control's font), so a caption is not covered by the next tab;
+    // the base units' width a character where nothing can be measured.
+    int textWidth = static_cast<int>(item.text.size()) * tabBaseUnits(window).cx;
+    if (HDC dc = CreateCompatibleDC(nullptr)) {
+        if (auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)))
+            SelectObject(dc, font);
+        SIZE extent{};
+        if (GetTextExtentPoint32W(dc, item.text.c_str(), static_cast<int32_t>(item.text.size()), &extent) &&
+            extent.cx > 0)
+            textWidth = extent.cx;
+        DeleteDC(dc);
+    }
+    return textWidth + 2 * tabTextPadding;
 }
 
 // Every tab's rectangle, wrapped into rows with TCS_MULTILINE.
@@ -179,6 +193,8 @@ void tabPaintAll(HWND window)
         int height = tabHeight(window, state);
         tabFill(dc, RECT{0, tabFrameLine(window, state), client.right, client.bottom}, COLOR_3DSHADOW, true);
         SetBkMode(dc, TRANSPARENT);
+        auto font = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+        HGDIOBJ previousFont = font ? SelectObject(dc, font) : nullptr;
         bool enabled = IsWindowEnabled(window) != FALSE;
         std::vector<RECT> rects = tabLayout(window, state);
         for (size_t i = 0; i < rects.size(); ++i)
@@ -194,6 +210,8 @@ void tabPaintAll(HWND window)
             tabFill(dc, RECT{raised.left + 1, raised.bottom - 1, raised.right - 1, raised.bottom + 1}, COLOR_3DFACE,
                      false);
         }
+        if (previousFont)
+            SelectObject(dc, previousFont);
     }
     EndPaint(window, &paint);
 }

@@ -1,7 +1,9 @@
 #include "platform/controls/TabControl.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
@@ -134,13 +136,21 @@ TEST_F(TabControlTest, InsertingAndDeletingKeepsTheSelectionOnItsTab)
 
 TEST_F(TabControlTest, TabsWrapIntoRowsOnlyWhenMultiline)
 {
-    // Each tab of four characters is 4 * 6 + 12 = 36 pixels wide in the system's dialog font, 20 high.
+    // A tab is as wide as its text is drawn plus 6 pixels each side, 20 high;
+    // the control is made wide enough for two of them in a row, not three.
+    HDC measure = CreateCompatibleDC(nullptr);
+    ASSERT_NE(measure, nullptr);
+    SIZE extent{};
+    ASSERT_TRUE(GetTextExtentPoint32W(measure, u"Abcd", 4, &extent));
+    DeleteDC(measure);
+    const int tabWidth = extent.cx + 12;
+    ASSERT_GT(extent.cx, 0);
     for (DWORD style : {DWORD{0}, TCS_MULTILINE}) {
-        HWND tab = makeTabs(style, 100, 120, {u"Abcd", u"Efgh", u"Ijkl"});
+        HWND tab = makeTabs(style, 2 * tabWidth + 6, 120, {u"Abcd", u"Abcd", u"Abcd"});
         RECT first = itemRect(tab, 0);
         EXPECT_EQ(first.left, 2);
         EXPECT_EQ(first.top, 2);
-        EXPECT_EQ(first.right - first.left, 36);
+        EXPECT_EQ(first.right - first.left, tabWidth);
         EXPECT_EQ(first.bottom - first.top, 20);
         RECT third = itemRect(tab, 2);
         if (style & TCS_MULTILINE) {
@@ -149,18 +159,28 @@ TEST_F(TabControlTest, TabsWrapIntoRowsOnlyWhenMultiline)
             EXPECT_EQ(third.top, 22);
         } else {
             EXPECT_EQ(SendMessageW(tab, TCM_GETROWCOUNT, 0, 0), 1);
-            EXPECT_EQ(third.left, 74);
+            EXPECT_EQ(third.left, 2 + 2 * tabWidth);
             EXPECT_EQ(third.top, 2);
         }
         TCHITTESTINFO hit;
         hit.pt = POINT{third.left + 1, third.top + 1};
         EXPECT_EQ(SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 2);
         EXPECT_EQ(hit.flags, TCHT_ONITEM);
-        hit.pt = POINT{50, 90};
+        hit.pt = POINT{tabWidth, 90};
         EXPECT_EQ(SendMessageW(tab, TCM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)), -1);
         EXPECT_EQ(hit.flags, TCHT_NOWHERE);
         DestroyWindow(tab);
     }
+}
+
+TEST_F(TabControlTest, AWiderCaptionMakesAWiderTab)
+{
+    HWND tab = makeTabs(0, 400, 60, {u"Genera", u"Genera and more"});
+    RECT narrow = itemRect(tab, 0);
+    RECT wide = itemRect(tab, 1);
+    EXPECT_GT(wide.right - wide.left, narrow.right - narrow.left);
+    EXPECT_EQ(wide.left, narrow.right);
+    DestroyWindow(tab);
 }
 
 TEST_F(TabControlTest, AdjustRectGoesBothWaysAndFollowsTheItemSize)
