@@ -221,6 +221,9 @@ public:
     // (replacePrinterIfNotReady).
     Printer* getPrinter();
     FontManager* getFontManager();
+    // The same manager for reading font records, the printer check left
+    // pending: the manager runs it before it realises a font.
+    FontManager* getFontManagerForReading();
     // This definition's own; none in a subreport.
     Printer* getOwnPrinter();
     // This definition's own printer as it was read or set, the pending

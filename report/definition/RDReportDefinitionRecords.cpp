@@ -90,6 +90,18 @@ FontManager* RDReportDefinition::getFontManager()
     return top->m_fontManager.get();
 }
 
+FontManager* RDReportDefinition::getFontManagerForReading()
+{
+    // A font read waits to be measured, and the manager settles the check
+    // before it realises the first one, so reading a subreport's fonts after
+    // its main report asks no print system.
+    RDReportDefinition* top = getTopLevelDefinition();
+    if (!top->m_fontManager || !top->m_printerCheckPending)
+        return getFontManager();
+    top->m_fontManager->setPrinterCheck([top] { top->replacePrinterIfNotReady(); });
+    return top->m_fontManager.get();
+}
+
 Printer* RDReportDefinition::getOwnPrinter()
 {
     replacePrinterIfNotReady();

@@ -232,7 +232,7 @@ uint32_t RDFontColourInstance::serialize(CSArchive& archive)
         return status;
     RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
     return readLegacyValues(archive, version == LegacyVersionWithWeight,
-        definition ? definition->getFontManager() : nullptr);
+        definition ? definition->getFontManagerForReading() : nullptr);
 }
 
 // ---- highlighting texts ----
@@ -507,7 +507,7 @@ uint32_t RDFontColour::readFontColour(CSRecordArchive& archive)
         return status;
     if (fontNext) {
         RDReportDefinition* definition = RecordFormat::reportDefinition(archive);
-        FontManager* manager = definition ? definition->getFontManager() : nullptr;
+        FontManager* manager = definition ? definition->getFontManagerForReading() : nullptr;
         if (!manager)
             return ReportError(Status::NotSupported);
         LogicalFont* font = nullptr;
@@ -534,7 +534,8 @@ uint32_t RDFontColour::writeOptionValues(CSArchive& archive)
 uint32_t RDFontColour::readOptionValues(CSArchive& archive, RDFieldManager* fields)
 {
     RDReportDefinition* definition = fields ? fields->getReportDefinition() : nullptr;
-    if (uint32_t status = readLegacyValues(archive, true, definition ? definition->getFontManager() : nullptr))
+    FontManager* manager = definition ? definition->getFontManagerForReading() : nullptr;
+    if (uint32_t status = readLegacyValues(archive, true, manager))
         return status;
     return readFormulaValues(archive, fields, RDFontColourFormulaList::StorageOrder, FormulaCount);
 }

@@ -596,4 +596,30 @@ TEST_F(StructureTest, AFontReadWithTheReportChecksThePrinterWhenFirstMeasured)
     EXPECT_EQ(m_contextsAsked, 1);
 }
 
+TEST_F(StructureTest, AFontReadAfterTheStructureChangeStillWaitsForItsFirstMeasurement)
+{
+    // As a subreport's fonts are read once its main report is whole.
+    auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
+    CountingAbsentPrinter* absentRaw = absent.get();
+    definition().setFontManager(nullptr);
+    definition().setOwnPrinter(std::move(absent));
+    definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+    m_contextsAsked = 0;
+    ASSERT_EQ(definition().endChangingStructure(0), Status::Ok);
+
+    FontManager* fonts = definition().getFontManagerForReading();
+    ASSERT_NE(fonts, nullptr);
+    LogicalFont* font = fonts->getFontRealizedLater(u"Liberation Sans", FF_SWISS, VARIABLE_PITCH, 200, 0, 0, 0,
+                                                    LogicalFont::DefaultWeight);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(m_contextsAsked, 0);
+    EXPECT_EQ(definition().peekPrinter(), absentRaw);
+
+    EXPECT_GT(font->getHeight(), 200);
+    EXPECT_EQ(m_contextsAsked, 1);
+    EXPECT_NE(definition().peekPrinter(), absentRaw);
+    EXPECT_EQ(fonts, definition().getFontManager());
+    EXPECT_EQ(m_contextsAsked, 1);
+}
+
 } // namespace
