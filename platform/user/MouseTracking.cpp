@@ -10,6 +10,7 @@ namespace {
 struct LeaveTracking {
     std::mutex lock;
     HWND tracked = nullptr;
+    POINT last{0, 0};
 };
 
 LeaveTracking& leaveTracking()
@@ -36,13 +37,21 @@ BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request)
     return TRUE;
 }
 
-void NoteMouseOver(HWND window)
+DWORD GetMessagePos()
+{
+    LeaveTracking& tracking = leaveTracking();
+    std::lock_guard guard(tracking.lock);
+    return MAKELONG(static_cast<WORD>(tracking.last.x), static_cast<WORD>(tracking.last.y));
+}
+
+void NoteMouseEvent(POINT screen, bool moved, HWND window)
 {
     HWND left = nullptr;
     {
         LeaveTracking& tracking = leaveTracking();
         std::lock_guard guard(tracking.lock);
-        if (!tracking.tracked || tracking.tracked == window)
+        tracking.last = screen;
+        if (!moved || !tracking.tracked || tracking.tracked == window)
             return;
         left = tracking.tracked;
         tracking.tracked = nullptr;
