@@ -11,6 +11,7 @@
 #include "platform/mfc/gdi/AfxSysColorBitmap.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -35,6 +36,8 @@ public:
         HWND control;
     };
     std::vector<Command> commands;
+    // Where the releases handed up from a latched button came.
+    std::vector<POINT> releases;
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
@@ -42,6 +45,9 @@ protected:
         if (message == WM_COMMAND)
             commands.push_back({LOWORD(static_cast<DWORD>(wParam)), HIWORD(static_cast<DWORD>(wParam)),
                                 reinterpret_cast<HWND>(lParam)});
+        if (message == WM_LBUTTONUP)
+            releases.push_back(POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                                     static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))});
         return CWnd::OnWndMsg(message, wParam, lParam, result);
     }
 };
@@ -447,6 +453,93 @@ TEST_F(CSImageButtonTest, AMissingBitmapIsReportedAndTheCaptionDrawnAlone)
         for (LONG x = 0; x < 100; ++x)
             ASSERT_EQ(GetPixel(image, csImageButtonTestPlace.x + x, csImageButtonTestPlace.y + y), beside);
     EXPECT_TRUE(GetHeadlessMessageSink().shown().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Visual styles of the test: every background drawn is remembered.
+class CSImageButtonTestThemes : public UxThemeProvider {
+public:
+    std::vector<int> states;
+    int opened = 0;
+    int closed = 0;
+    HTHEME openThemeData(HWND, LPCWSTR classList) override
+    {
+        EXPECT_EQ(std::u16string(classList), u"Button");
+        ++opened;
+        return reinterpret_cast<HTHEME>(this);
+    }
+    HRESULT closeThemeData(HTHEME) override
+    {
+        ++closed;
+        return 0;
+    }
+    HRESULT drawThemeBackground(HTHEME, HDC, int part, int state, const RECT*, const RECT*) override
+    {
+        EXPECT_EQ(part, 1);
+        states.push_back(state);
+        return 0;
+    }
+};
+
+TEST_F(CSImageButtonTest, UnderVisualStylesTheStateFollowsTheButtonAndTheMouse)
+{
+    CSImageButtonTestThemes themes;
+    UxThemeProvider* previousThemes = getUxTheme().setProvider(&themes);
+    ASSERT_TRUE(attach(u"IZ;FFNEWFORMULA"));
+    settle();
+    ASSERT_FALSE(themes.states.empty());
+    EXPECT_EQ(themes.states.back(), 1); // normal
+    button->SetState(TRUE);
+    settle();
+    EXPECT_EQ(themes.states.back(), 3); // pressed
+    button->SetState(FALSE);
+    button->SetFocus();
+    settle();
+    EXPECT_EQ(themes.states.back(), 5); // default, for the focus
+    // The mouse comes over the button: hot; it goes elsewhere: normal again.
+    driver.moveTo(POINT{csImageButtonTestPlace.x + 5, csImageButtonTestPlace.y + 5});
+    settle();
+    EXPECT_EQ(themes.states.back(), 2);
+    driver.moveTo(POINT{250, 150});
+    settle();
+    EXPECT_EQ(themes.states.back(), 5);
+    button->EnableWindow(FALSE);
+    settle();
+    EXPECT_EQ(themes.states.back(), 4); // disabled
+    EXPECT_EQ(themes.opened, 1);
+    button->SendMessage(0x031A); // WM_THEMECHANGED
+    EXPECT_EQ(themes.closed, 1);
+    button.reset();
+    parent.DestroyWindow();
+    getUxTheme().setProvider(previousThemes);
+}
+
+TEST_F(CSImageButtonTest, SpaceWorksALatchingButtonAndALatchedReleaseOutsideGoesToTheParent)
+{
+    ASSERT_TRUE(attach(u"IAP1,40,32,0;CHARTLAYOUT", SIZE{60, 50}));
+    button->SetFocus();
+    driver.key(VK_SPACE);
+    settle();
+    ASSERT_EQ(parent.commands.size(), 1u);
+    EXPECT_EQ(button->GetState() & BST_PUSHED, BST_PUSHED);
+
+    // In latch mode the press holds the mouse; a release off the button is the parent's.
+    button->SetState(FALSE);
+    button->setLatchMode(1);
+    button->setLatched(1);
+    EXPECT_EQ(button->isLatched(), 1);
+    EXPECT_EQ(button->GetState() & BST_PUSHED, BST_PUSHED);
+    driver.pressAt(POINT{csImageButtonTestPlace.x + 20, csImageButtonTestPlace.y + 20});
+    driver.releaseAt(POINT{200, 150});
+    settle();
+    EXPECT_EQ(parent.commands.size(), 1u);
+    ASSERT_EQ(parent.releases.size(), 1u);
+    EXPECT_EQ(parent.releases[0].x, 200);
+    EXPECT_EQ(parent.releases[0].y, 150);
+    EXPECT_EQ(GetCapture(), nullptr);
 }
 
 } // namespace
