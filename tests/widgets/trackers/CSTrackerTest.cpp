@@ -13,6 +13,7 @@
 #include "platform/user/InputDriver.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
 #include <gtest/gtest.h>
