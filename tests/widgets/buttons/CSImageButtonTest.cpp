@@ -510,7 +510,7 @@ TEST_F(CSImageButtonTest, UnderVisualStylesTheStateFollowsTheButtonAndTheMouse)
     settle();
     EXPECT_EQ(themes.states.back(), 4); // disabled
     EXPECT_EQ(themes.opened, 1);
-    button->SendMessage(0x031A); // WM_THEMECHANGED
+    button->SendMessage(WM_THEMECHANGED);
     EXPECT_EQ(themes.closed, 1);
     button.reset();
     parent.DestroyWindow();
