@@ -7,15 +7,15 @@
 
 namespace {
 
-struct LeaveTracking {
+struct MouseLeaveTracking {
     std::mutex lock;
     HWND tracked = nullptr;
     POINT last{0, 0};
 };
 
-LeaveTracking& leaveTracking()
+MouseLeaveTracking& mouseLeaveTracking()
 {
-    static auto* instance = new LeaveTracking;
+    static auto* instance = new MouseLeaveTracking;
     return *instance;
 }
 
@@ -26,7 +26,7 @@ BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request)
     if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT) || !(request->dwFlags & TME_LEAVE) ||
         !IsWindow(request->hwndTrack))
         return FALSE;
-    LeaveTracking& tracking = leaveTracking();
+    MouseLeaveTracking& tracking = mouseLeaveTracking();
     std::lock_guard guard(tracking.lock);
     if (request->dwFlags & TME_CANCEL) {
         if (tracking.tracked == request->hwndTrack)
@@ -39,7 +39,7 @@ BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request)
 
 DWORD GetMessagePos()
 {
-    LeaveTracking& tracking = leaveTracking();
+    MouseLeaveTracking& tracking = mouseLeaveTracking();
     std::lock_guard guard(tracking.lock);
     return MAKELONG(static_cast<WORD>(tracking.last.x), static_cast<WORD>(tracking.last.y));
 }
@@ -48,7 +48,7 @@ void NoteMouseEvent(POINT screen, bool moved, HWND window)
 {
     HWND left = nullptr;
     {
-        LeaveTracking& tracking = leaveTracking();
+        MouseLeaveTracking& tracking = mouseLeaveTracking();
         std::lock_guard guard(tracking.lock);
         tracking.last = screen;
         if (!moved || !tracking.tracked || tracking.tracked == window)
