@@ -170,19 +170,17 @@ bool CSTracker::beginTracking(Tracking& tracking, int handle, CWnd* wnd, POINT p
     GetModifyPointers(handle, &tracking.x, &tracking.y, &tracking.xDiff, &tracking.yDiff);
     tracking.xDiff = point.x - tracking.xDiff;
     tracking.yDiff = point.y - tracking.yDiff;
-    tracking.dc = CDC::FromHandle(GetDC(clipWnd ? clipWnd->m_hWnd : wnd->m_hWnd));
+    tracking.dc.Attach(GetDC(clipWnd ? clipWnd->m_hWnd : wnd->m_hWnd));
     m_cancelled = 0;
     return true;
 }
 
 BOOL CSTracker::endTracking(Tracking& tracking)
 {
-    if (tracking.dc)
-        ReleaseDC(tracking.clipWnd ? tracking.clipWnd->m_hWnd : tracking.wnd->m_hWnd, tracking.dc->GetSafeHdc());
-    tracking.dc = nullptr;
+    if (HDC dc = tracking.dc.Detach())
+        ReleaseDC(tracking.clipWnd ? tracking.clipWnd->m_hWnd : tracking.wnd->m_hWnd, dc);
     if (GetCapture() == tracking.wnd->m_hWnd)
         ReleaseCapture();
-    CWnd::DeleteTempMap();
     if (!tracking.drawn)
         m_rect = tracking.saved;
     m_bErase = m_bFinalErase = FALSE;
@@ -260,7 +258,7 @@ BOOL CSTracker::trackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipWnd)
             AdjustRect(handle, &m_rect);
             m_drawingNew = 1;
             m_bErase = FALSE;
-            DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+            DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             tracking.drawn = true;
             continue;
         }
@@ -288,7 +286,7 @@ BOOL CSTracker::trackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipWnd)
                 m_changed = 1;
                 if (tracking.drawn) {
                     m_bErase = TRUE;
-                    DrawTrackerRect(&old, clipWnd, tracking.dc, wnd);
+                    DrawTrackerRect(&old, clipWnd, &tracking.dc, wnd);
                 }
                 OnChangedRect(old);
                 if (!m_bFinalErase)
@@ -299,7 +297,7 @@ BOOL CSTracker::trackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipWnd)
             m_drawingNew = 1;
             if (changed) {
                 m_bErase = FALSE;
-                DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+                DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             }
             continue;
         }
@@ -309,7 +307,7 @@ BOOL CSTracker::trackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipWnd)
             m_cancelled = 1;
             if (tracking.drawn) {
                 m_bErase = m_bFinalErase = TRUE;
-                DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+                DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             }
             m_rect = tracking.saved;
             break;
@@ -319,7 +317,7 @@ BOOL CSTracker::trackHandle(int handle, CWnd* wnd, POINT point, CWnd* clipWnd)
     // A drag frame still shown is taken away.
     if (tracking.drawn && !m_bFinalErase) {
         m_bErase = m_bFinalErase = TRUE;
-        DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+        DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
     }
     return endTracking(tracking);
 }

@@ -5,12 +5,12 @@
 // and its own tracking loop, which moves by arrow keys, cancels with the
 // right button and notes the direction of the last move. The loop waits
 // on the thread's queue (GetMessageW); it never spins.
+#include "platform/mfc/gdi/CDC.h"
 #include "platform/mfc/windows/CRectTracker.h"
 #include "platform/user/Messages.h"
 
 #include <cstdint>
 
-class CDC;
 class CWnd;
 
 class CSTracker : public CRectTracker {
@@ -71,7 +71,8 @@ protected:
         int handle = hitNothing;
         CWnd* wnd = nullptr;
         CWnd* clipWnd = nullptr;
-        CDC* dc = nullptr;
+        // Attached to the window's context while the tracking runs.
+        CDC dc;
         RECT saved{0, 0, 0, 0};
         LONG width = 0;
         LONG height = 0;

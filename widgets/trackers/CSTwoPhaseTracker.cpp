@@ -92,7 +92,7 @@ BOOL CSTwoPhaseTracker::trackTwoPhases(int handle, CWnd* wnd, POINT point, CWnd*
             if (changed || m_bFinalErase) {
                 if (tracking.drawn) {
                     m_bErase = TRUE;
-                    DrawTrackerRect(&old, clipWnd, tracking.dc, wnd);
+                    DrawTrackerRect(&old, clipWnd, &tracking.dc, wnd);
                 }
                 OnChangedRect(old);
                 if (!m_bFinalErase)
@@ -103,18 +103,18 @@ BOOL CSTwoPhaseTracker::trackTwoPhases(int handle, CWnd* wnd, POINT point, CWnd*
             m_drawingNew = 1;
             if (changed) {
                 m_bErase = FALSE;
-                DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+                DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             }
             continue;
         }
         if (msg.message == WM_LBUTTONDOWN) {
             m_bErase = m_bFinalErase = TRUE;
-            DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+            DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             m_firstPhase = 0;
             onSecondPhase(handle, &m_rect);
             m_bErase = m_bFinalErase = FALSE;
             m_drawingNew = 1;
-            DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+            DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
             tracking.drawn = true;
             continue;
         }
@@ -124,7 +124,7 @@ BOOL CSTwoPhaseTracker::trackTwoPhases(int handle, CWnd* wnd, POINT point, CWnd*
     }
     if (tracking.drawn && !m_bFinalErase) {
         m_bErase = m_bFinalErase = TRUE;
-        DrawTrackerRect(&m_rect, clipWnd, tracking.dc, wnd);
+        DrawTrackerRect(&m_rect, clipWnd, &tracking.dc, wnd);
     }
     return endTracking(tracking);
 }
