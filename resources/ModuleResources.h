@@ -17,3 +17,8 @@ void RegisterChartTemplates(HINSTANCE instance);
 // Registers the dialog templates of resources/dialogs as RT_DIALOG
 // resources of the instance ("SampleDialog" and so on).
 void RegisterDialogTemplates(HINSTANCE instance);
+
+// Registers the pictures of resources/bitmaps as RT_BITMAP resources of the
+// instance, named after their files ("CHARTLAYOUT", or an integer id such
+// as 19111); their data is PNG, which the bitmap loader decodes.
+void RegisterBitmaps(HINSTANCE instance);

@@ -5,6 +5,7 @@
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -17,6 +18,8 @@ namespace {
 struct ButtonState {
     WPARAM check = BST_UNCHECKED;
     bool pressed = false;
+    // The pushed look, while the button is held or BM_SETSTATE asks for it.
+    bool pushed = false;
 };
 
 ControlStates<ButtonState>& buttonStates()
@@ -58,9 +61,42 @@ void click(HWND window)
     NotifyControlParent(window, BN_CLICKED);
 }
 
+void setButtonPushed(HWND window, bool pushed)
+{
+    ButtonState& state = buttonStates().of(window);
+    if (state.pushed == pushed)
+        return;
+    state.pushed = pushed;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// The parent draws the button, told its state and client rectangle.
+void paintOwnerDrawnButton(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) {
+        DRAWITEMSTRUCT item;
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (buttonStates().of(window).pushed ? ODS_SELECTED : 0) |
+                         (IsWindowEnabled(window) ? 0 : ODS_DISABLED) | (GetFocus() == window ? ODS_FOCUS : 0);
+        item.hwndItem = window;
+        item.hDC = dc;
+        GetClientRect(window, &item.rcItem);
+        SendMessageW(GetParent(window), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+    EndPaint(window, &paint);
+}
+
 void paintButton(HWND window)
 {
     DWORD type = buttonType(window);
+    if (type == BS_OWNERDRAW) {
+        paintOwnerDrawnButton(window);
+        return;
+    }
     MnemonicText shown = StripMnemonicPrefix(ControlText(window));
     std::u16string text = shown.shown;
     bool checked = buttonStates().of(window).check == BST_CHECKED;
@@ -89,6 +125,14 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETCHECK:
         setCheck(window, wParam);
         return 0;
+    case BM_GETSTATE: {
+        const ButtonState& state = buttonStates().of(window);
+        return static_cast<LRESULT>(state.check | (state.pushed ? BST_PUSHED : 0) |
+                                    (GetFocus() == window ? BST_FOCUS : 0));
+    }
+    case BM_SETSTATE:
+        setButtonPushed(window, wParam != 0);
+        return 0;
     case BM_CLICK:
         if (IsWindowEnabled(window))
             click(window);
@@ -112,6 +156,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         buttonStates().of(window).pressed = true;
+        setButtonPushed(window, true);
         SetCapture(window);
         SetFocus(window);
         return 0;
@@ -120,6 +165,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (!state.pressed)
             return 0;
         state.pressed = false;
+        setButtonPushed(window, false);
         ReleaseCapture();
         RECT client;
         GetClientRect(window, &client);
@@ -136,6 +182,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         paintButton(window);
         return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_ENABLE:
+        // An owner-drawn button shows its focus and state in its own drawing.
+        if (buttonType(window) == BS_OWNERDRAW)
+            InvalidateRect(window, nullptr, FALSE);
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
         buttonStates().drop(window);
         return 0;

@@ -1,6 +1,7 @@
 #include "platform/user/InputEvents.h"
 
 #include "platform/user/MouseCapture.h"
+#include "platform/user/MouseTracking.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
@@ -122,11 +123,14 @@ void deliverPointer(const InputEvent& event)
         : event.kind == InputEventKind::ButtonDown         ? button.down
                                                            : button.up;
     POINT point = event.point;
+    POINT screen = event.point;
+    ClientToScreen(event.window, &screen);
     HWND target = GetCapture();
     if (target)
         MapWindowPoints(event.window, target, &point, 1);
     else
         target = windowUnder(event.window, point);
+    NoteMouseEvent(screen, message == WM_MOUSEMOVE, target);
     if (target)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }
