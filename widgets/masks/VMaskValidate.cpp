@@ -1,0 +1,1 @@
+#include "widgets/masks/VMaskValidate.h"
