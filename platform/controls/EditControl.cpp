@@ -144,6 +144,19 @@ void setEditStyle(HWND window, DWORD style, bool on)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+// The clipboard command of Control+X, C or V, Control+Insert, Shift+Insert
+// or Shift+Delete; 0 for another key.
+UINT clipboardCommandOfKey(int key)
+{
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && !shift)
+        return key == 'X' ? WM_CUT : key == 'C' || key == VK_INSERT ? WM_COPY : key == 'V' ? WM_PASTE : 0;
+    if (shift && !control)
+        return key == VK_INSERT ? WM_PASTE : key == VK_DELETE ? WM_CUT : 0;
+    return 0;
+}
+
 // The modified flag, the limit, the read-only switch and the password
 // character; nullopt for another message.
 std::optional<LRESULT> answerEditOption(HWND window, UINT message, WPARAM wParam)
@@ -299,6 +312,10 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
+        if (UINT command = clipboardCommandOfKey(static_cast<int>(wParam))) {
+            SendMessageW(window, command, 0, 0);
+            return 0;
+        }
         if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END) {
             moveCaret(window, static_cast<int>(wParam));
         } else if (wParam == VK_DELETE && !editHasStyle(window, ES_READONLY)) {

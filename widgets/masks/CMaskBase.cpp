@@ -185,7 +185,7 @@ void CMaskBase::onSetFocus()
     int32_t start = 0;
     int32_t end = 0;
     selection(start, end);
-    if (start == end)
+    if (end - start <= 1)
         setCaret(m_pattern.nextEditable(start));
 }
 

@@ -132,7 +132,7 @@ public:
     // Escape is wanted while there is a change for it to take back.
     UINT onGetDlgCode(const MSG* message = nullptr);
     // The field gained the focus: its value is kept for Escape, and a caret
-    // that selects nothing goes to the first editable position.
+    // (a selection of one character or none) goes to the next editable position.
     void onSetFocus();
 
     // Limits the owner writes: strict enforcement, the number or length
