@@ -125,6 +125,15 @@ std::u32string CMaskBase::unmaskedOf(const std::u32string& display) const
 
 std::u32string CMaskBase::conformed(const std::u32string& value) const
 {
+    // A value without the mask's literals (a list entry, typed elsewhere) is
+    // a raw value: its characters are laid out, not overwritten by literals.
+    for (int32_t p = 0; p < m_displayLength && static_cast<size_t>(p) < value.size(); ++p) {
+        if (m_pattern.isFixed(p) && value[static_cast<size_t>(p)] != m_pattern.at(p).maskChar) {
+            std::u32string raw = value;
+            std::replace(raw.begin(), raw.end(), U' ', m_promptChar);
+            return displayOf(raw, m_promptChar);
+        }
+    }
     std::u32string text = value.substr(0, static_cast<size_t>(m_displayLength));
     text.resize(static_cast<size_t>(m_displayLength), U' ');
     for (int32_t p = 0; p < m_displayLength; ++p) {
