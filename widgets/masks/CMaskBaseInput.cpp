@@ -361,8 +361,10 @@ void CMaskBase::pasteText()
             text[static_cast<size_t>(p)] = position.maskChar;
             continue;
         }
+        // Half a surrogate pair is no character: it would pair up with its neighbour.
         const char32_t converted = MaskToCase(pasted[next++], position.letterCase);
-        text[static_cast<size_t>(p)] = MaskTypingAccepts(position.maskChar, converted) ? converted : m_promptChar;
+        const bool fits = !IsSurrogate(converted) && MaskTypingAccepts(position.maskChar, converted);
+        text[static_cast<size_t>(p)] = fits ? converted : m_promptChar;
     }
     if (text != windowCharacters()) {
         const std::u16string shown = MaskUnits(text);

@@ -96,7 +96,7 @@ std::u32string MaskCodePoints(std::u16string_view text)
             characters.push_back(ComposeSurrogatePair(text[i], text[i + 1]));
             ++i;
         } else {
-            characters.push_back(text[i]);
+            characters.push_back(IsSurrogate(text[i]) ? ReplacementCodePoint : text[i]);
         }
     }
     return characters;

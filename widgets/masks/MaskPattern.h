@@ -60,7 +60,8 @@ private:
     std::vector<MaskPosition> m_positions;
 };
 
-// The code points of a UTF-16 text, a lone surrogate kept as it is.
+// The code points of a UTF-16 text; half a pair becomes U+FFFD, so that
+// characters and units always count alike.
 std::u32string MaskCodePoints(std::u16string_view text);
 // The UTF-16 text of code points.
 std::u16string MaskUnits(std::u32string_view text);
