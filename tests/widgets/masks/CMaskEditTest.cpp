@@ -6,6 +6,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBeep.h"
+#include "platform/user/WindowGeometry.h"
 #include "tests/widgets/masks/MaskFieldFixture.h"
 
 namespace {
