@@ -6,6 +6,7 @@
 #include "platform/controls/ControlStates.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
