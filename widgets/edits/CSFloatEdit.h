@@ -26,16 +26,17 @@ public:
     WCHAR separatorInUse() const;
     virtual void onChar(UINT ch, UINT repeat, UINT flags);
 
-    // Set by the owner: whether decimals are limited, and to how many.
-    int16_t m_limitDecimals = FALSE;
-    int16_t m_decimals = 0;
-
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     int16_t m_allowNegative;
     int16_t m_useUserSeparator;
+
+public:
+    // Set by the owner: whether decimals are limited, and to how many.
+    int16_t m_limitDecimals = FALSE;
+    int16_t m_decimals = 0;
 };
 
 // The text with every `from` replaced by `to`.
