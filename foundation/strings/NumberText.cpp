@@ -18,14 +18,6 @@ constexpr int32_t FormattedDoubleSize = 100;
 constexpr int32_t DefaultPrecision = 6;
 constexpr int32_t LongestWidthText = 7;
 
-char16_t userDecimalChar()
-{
-    char16_t separator[16] = {};
-    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 16) > 1 && separator[0] != 0)
-        return separator[0];
-    return u'.';
-}
-
 std::unique_ptr<char16_t[]> widened(const char* text, int32_t length)
 {
     std::unique_ptr<char16_t[]> wide(new (std::nothrow) char16_t[static_cast<size_t>(length) + 1]);
@@ -38,6 +30,14 @@ std::unique_ptr<char16_t[]> widened(const char* text, int32_t length)
 }
 
 } // namespace
+
+char16_t UserDecimalChar()
+{
+    char16_t separator[16] = {};
+    if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 16) > 1 && separator[0] != 0)
+        return separator[0];
+    return u'.';
+}
 
 double StringToDouble(const char16_t* text, char16_t decimalChar, int16_t* valid)
 {
@@ -84,7 +84,7 @@ double StringToDoubleWithDot(const char16_t* text, int16_t* valid)
 
 double StringToDoubleLocale(const char16_t* text, int16_t* valid)
 {
-    return StringToDouble(text, userDecimalChar(), valid);
+    return StringToDouble(text, UserDecimalChar(), valid);
 }
 
 int32_t StringToInt(const char16_t* text)
@@ -135,7 +135,7 @@ std::unique_ptr<char16_t[]> FormatDoubleWithDot(double value, int32_t precision,
 
 std::unique_ptr<char16_t[]> FormatDoubleLocale(double value, int32_t precision, bool fixed)
 {
-    return FormatDouble(value, precision, fixed, userDecimalChar());
+    return FormatDouble(value, precision, fixed, UserDecimalChar());
 }
 
 std::unique_ptr<char16_t[]> FormatIntWithWidth(int16_t value, int32_t width)

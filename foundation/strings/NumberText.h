@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+// The first character of the user locale's decimal separator, read each
+// time; '.' when the locale gives none.
+char16_t UserDecimalChar();
+
 // Optional leading blanks, an optional '-', decimal digits with at most one
 // `decimalChar` among them. The value read up to the first character that
 // does not fit is returned; `valid` (when given) is 1 only when a digit was

@@ -1,5 +1,6 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/ComboBoxEdit.h"
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
 #include "platform/controls/StringItems.h"
@@ -67,6 +68,7 @@ void showSelection(HWND window)
     const ComboBoxState& state = comboBoxStates().of(window);
     const std::u16string* item = state.items.at(state.selected);
     DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(item ? item->c_str() : u""));
+    SetComboBoxEditText(window, item ? *item : u"");
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -101,6 +103,8 @@ void keepFieldHeight(HWND window)
 
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (std::optional<LRESULT> answer = ForwardToComboBoxEdit(window, message, wParam, lParam))
+        return *answer;
     if (std::optional<ItemRequest> request = comboBoxRequest(message)) {
         ComboBoxState& state = comboBoxStates().of(window);
         int before = state.selected;
@@ -114,6 +118,10 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CREATE:
     case WM_SIZE:
         keepFieldHeight(window);
+        if (message == WM_CREATE)
+            CreateComboBoxEdit(window);
+        else
+            PlaceComboBoxEdit(window);
         return DefWindowProcW(window, message, wParam, lParam);
     case CB_GETDROPPEDCONTROLRECT: {
         auto* rect = reinterpret_cast<RECT*>(lParam);

@@ -6,6 +6,7 @@
 #include "platform/controls/ControlStates.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/ClipboardFormats.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
@@ -14,6 +15,7 @@
 #include "platform/user/WindowState.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -22,7 +24,22 @@ namespace {
 struct EditState {
     size_t anchor = 0;
     size_t caret = 0;
+    // Changed since its text was last set (EM_GETMODIFY).
+    bool modified = false;
 };
+
+// What a new text leaves as it was: the limit and the password character.
+struct EditOptions {
+    size_t limit = EditDefaultTextLimit;
+    // 0: the mark of ES_PASSWORD, '*'.
+    char16_t passwordChar = 0;
+};
+
+ControlStates<EditOptions>& editOptions()
+{
+    static auto* instance = new ControlStates<EditOptions>;
+    return *instance;
+}
 
 ControlStates<EditState>& editStates()
 {
@@ -42,9 +59,17 @@ void replaceSelection(HWND window, std::u16string_view inserted)
     std::u16string text = ControlText(window);
     size_t from = std::min({state.anchor, state.caret, text.size()});
     size_t to = std::min(std::max(state.anchor, state.caret), text.size());
+    // What passes the limit is left out, never half a surrogate pair.
+    const size_t kept = text.size() - (to - from);
+    const size_t limit = editOptions().of(window).limit;
+    size_t room = kept >= limit ? 0 : std::min(limit - kept, inserted.size());
+    if (room > 0 && room < inserted.size() && StartsSurrogatePair(inserted, room - 1))
+        --room;
+    inserted = inserted.substr(0, room);
     text.replace(from, to - from, inserted);
     DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
     state.anchor = state.caret = from + inserted.size();
+    state.modified = true;
     InvalidateRect(window, nullptr, TRUE);
     NotifyControlParent(window, EN_CHANGE);
 }
@@ -101,10 +126,69 @@ void moveCaret(HWND window, int key)
     InvalidateRect(window, nullptr, FALSE);
 }
 
+char16_t passwordMark(HWND window)
+{
+    const char16_t mark = editOptions().of(window).passwordChar;
+    return mark ? mark : u'*';
+}
+
 // What the edit shows: a password one mark a unit, never its text.
 std::u16string shownText(HWND window, const std::u16string& text)
 {
-    return editHasStyle(window, ES_PASSWORD) ? std::u16string(text.size(), u'*') : text;
+    return editHasStyle(window, ES_PASSWORD) ? std::u16string(text.size(), passwordMark(window)) : text;
+}
+
+void setEditStyle(HWND window, DWORD style, bool on)
+{
+    auto styles = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+    SetWindowLongPtrW(window, GWL_STYLE, static_cast<LONG_PTR>(on ? styles | style : styles & ~style));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+// The clipboard command of Control+X, C or V, Control+Insert, Shift+Insert
+// or Shift+Delete; 0 for another key.
+UINT clipboardCommandOfKey(int key)
+{
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (control && !shift)
+        return key == 'X' ? WM_CUT : key == 'C' || key == VK_INSERT ? WM_COPY : key == 'V' ? WM_PASTE : 0;
+    if (shift && !control)
+        return key == VK_INSERT ? WM_PASTE : key == VK_DELETE ? WM_CUT : 0;
+    return 0;
+}
+
+// The modified flag, the limit, the read-only switch and the password
+// character; nullopt for another message.
+std::optional<LRESULT> answerEditOption(HWND window, UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case EM_GETMODIFY:
+        return editStates().of(window).modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        editStates().of(window).modified = wParam != 0;
+        return 0;
+    case EM_LIMITTEXT:
+        editOptions().of(window).limit = wParam ? static_cast<size_t>(wParam) : 0x7FFFFFFE;
+        return 0;
+    case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(editOptions().of(window).limit);
+    case EM_SETREADONLY:
+        setEditStyle(window, ES_READONLY, wParam != 0);
+        return TRUE;
+    case EM_SETPASSWORDCHAR:
+        // A mark turns the password style on, none turns it off.
+        editOptions().of(window).passwordChar = static_cast<char16_t>(wParam);
+        setEditStyle(window, ES_PASSWORD, wParam != 0);
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return editHasStyle(window, ES_PASSWORD) ? passwordMark(window) : 0;
+    case EM_SCROLLCARET:
+        // The whole line is always shown.
+        return TRUE;
+    default:
+        return std::nullopt;
+    }
 }
 
 void paintEdit(HWND window)
@@ -176,6 +260,8 @@ LRESULT describeEdit(HWND window, WPARAM wParam, LPARAM lParam)
 
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (std::optional<LRESULT> answer = answerEditOption(window, message, wParam))
+        return *answer;
     switch (message) {
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(window, message, wParam, lParam);
@@ -227,6 +313,10 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_KEYDOWN:
+        if (UINT command = clipboardCommandOfKey(static_cast<int>(wParam))) {
+            SendMessageW(window, command, 0, 0);
+            return 0;
+        }
         if (wParam == VK_LEFT || wParam == VK_RIGHT || wParam == VK_HOME || wParam == VK_END) {
             moveCaret(window, static_cast<int>(wParam));
         } else if (wParam == VK_DELETE && !editHasStyle(window, ES_READONLY)) {
@@ -274,6 +364,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCDESTROY:
         editStates().drop(window);
+        editOptions().drop(window);
         return 0;
     default:
         return DefWindowProcW(window, message, wParam, lParam);

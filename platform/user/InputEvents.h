@@ -44,6 +44,8 @@ constexpr int VK_UP = 0x26;
 constexpr int VK_RIGHT = 0x27;
 constexpr int VK_DOWN = 0x28;
 constexpr int VK_DELETE = 0x2E;
+// The clipboard keys of edits: Control+Insert copies, Shift+Insert pastes.
+constexpr int VK_INSERT = 0x2D;
 constexpr int VK_F1 = 0x70;
 
 enum class InputEventKind { KeyDown, KeyUp, Character, ButtonDown, ButtonUp, MouseMove, Wheel, Focus, Close, Size };

@@ -12,6 +12,7 @@
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/HistoryScript.h"
+#include "widgets/masks/CMaskEdit.h"
 #include "widgets/undo/CSUndoRedoDlg.h"
 
 #include <sstream>
@@ -148,6 +149,53 @@ int runUndoList(const DesignContext& context, HeadlessDesignSession&, DesignOutc
     return 0;
 }
 
+// The masked field sample: a telephone number under its mask, validated on
+// OK (a value with an empty position is refused with the mask's message and
+// the dialog stays open).
+class DesignMaskSampleDialog : public CDialog {
+public:
+    DesignMaskSampleDialog() : CDialog(u"MaskSample") {}
+    CString m_phone;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        if (!m_phoneEdit.SubclassDlgItem(1200, this))
+            return TRUE;
+        m_phoneEdit.setFieldValueType(11);
+        m_phoneEdit.m_strict = TRUE;
+        (void)m_phoneEdit.setMask(CString(u"(000) 000-0000"));
+        return TRUE;
+    }
+    void OnOK() override
+    {
+        CString value;
+        m_phoneEdit.getText(value);
+        int position = 0;
+        CString message;
+        if (!m_phoneEdit.validate(value, &position, &message)) {
+            m_phoneEdit.messageBox(message.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_phone = value;
+        CDialog::OnOK();
+    }
+
+private:
+    CMaskEdit m_phoneEdit;
+};
+
+int runMaskSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    CMaskBase::setMessageIds(StandardMaskMessageIds());
+    DesignMaskSampleDialog dialog;
+    outcome.result = dialog.DoModal();
+    if (outcome.result == IDOK)
+        outcome.chosen.push_back("phone: " + TerminalSafe(dialog.m_phone.ToUtf8()));
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -169,6 +217,10 @@ const std::vector<DesignDialog>& DesignDialogs()
             "and below, edges, a disabled and a plain one) and four chart layouts that latch; on OK it prints the "
             "layout clicked last",
             false, false, false, false, RunButtonSample},
+        {"mask-sample",
+            "the masked field sample: a telephone number typed under the mask (000) 000-0000; on OK a value with "
+            "every digit is printed, one with an empty position refused with the mask's message",
+            false, false, false, false, runMaskSample},
     };
     return dialogs;
 }

@@ -2,7 +2,8 @@
 // an unknown dialog (with the names listed), a dialog without the report
 // it needs, options a dialog does not take, a script line the driver does
 // not understand and a history step that fails, each leaving the report
-// as it was; and the sample dialog reports how it ended and what it chose.
+// as it was; the sample dialog reports how it ended and what it chose; and
+// the masked field sample takes typing back on Escape before Escape closes it.
 #include "platform/mfc/core/CString.h"
 #include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"
@@ -114,6 +115,30 @@ TEST_F(DesignCommandTest, TheSamplePrintsHowItEndedAndWhatItChose)
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(run.output, "IDOK\nname: \nchoice: none\nunchanged, not saved\n");
     EXPECT_EQ(contentsOf(m_report).value_or(""), before);
+}
+
+TEST_F(DesignCommandTest, TheMaskSampleTakesTypingBackOnEscapeBeforeEscapeCloses)
+{
+    struct Case {
+        const char* script;
+        const char* output;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"type 5551234567\nkey Enter\n", "IDOK\nphone: (555) 123-4567\n", false},
+        // The first Escape restores the empty value, so OK finds a digit missing.
+        {"type 5551234567\nkey Escape\nkey Enter\n", "IDCANCEL\n", true},
+        // Unmodified again, the second Escape closes the dialog.
+        {"type 555\nkey Escape\nkey Escape\n", "IDCANCEL\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const CommandLineRun run = design({"--dialog", "mask-sample", "--script", file("phone.txt", c.script)});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, c.output);
+        EXPECT_EQ(run.errors.find("This character should be a digit.") != std::string::npos, c.refused)
+            << run.errors;
+    }
 }
 
 TEST_F(DesignCommandTest, TheUndoListUndoesTheSweptCommandsAndSavesInPlace)
