@@ -1,0 +1,43 @@
+#include "platform/user/DisplayEventSource.h"
+
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/WindowState.h"
+
+namespace {
+
+// The window a press put first lands in: the top-level window of the focus, else the topmost shown top-level window.
+HWND displayActiveWindow()
+{
+    if (HWND focus = GetFocus())
+        return GetAncestor(focus, GA_ROOT);
+    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT))
+        if (IsWindowVisible(window))
+            return window;
+    return nullptr;
+}
+
+} // namespace
+
+void DisplayEventSource::pressFirst(POINT point)
+{
+    m_presses.push_back(point);
+}
+
+bool DisplayEventSource::nextEvent(InputEvent& event)
+{
+    if (!m_presses.empty()) {
+        event = InputEvent{};
+        event.kind = InputEventKind::ButtonDown;
+        event.window = displayActiveWindow();
+        event.point = m_presses.front();
+        m_presses.pop_front();
+        return true;
+    }
+    return !exhausted() && m_display->nextEvent(event);
+}
+
+void DisplayEventSource::displayLost()
+{
+    m_lost.store(true);
+    PostThreadMessageW(m_threadId, WM_NULL, 0, 0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The event source of a real display: the display's input events, after
+// any the caller puts first (the press a drop-down opens under). It is the
+// display's host too: when the display is lost the source is exhausted, so
+// that every modal loop ends as if cancelled, and the display's thread is
+// woken with WM_NULL to see it.
+#include "platform/user/DisplayConnection.h"
+
+#include <atomic>
+#include <deque>
+
+class DisplayEventSource : public EventSource, public DisplayHost {
+public:
+    // `threadId` is the display's thread.
+    explicit DisplayEventSource(DWORD threadId) : m_threadId(threadId) {}
+
+    // The display the events come from; null: none yet (or any more).
+    void attach(DisplayConnection* display) { m_display = display; }
+    // The left button pressed at the point, in client coordinates of the
+    // window active when its turn comes, before any of the display's events.
+    void pressFirst(POINT point);
+
+    bool nextEvent(InputEvent& event) override;
+    bool exhausted() const override { return m_lost.load() || !m_display; }
+    void displayLost() override;
+    bool lost() const { return m_lost.load(); }
+
+private:
+    DWORD m_threadId;
+    DisplayConnection* m_display = nullptr;
+    std::deque<POINT> m_presses;
+    std::atomic<bool> m_lost{false};
+};
