@@ -25,6 +25,12 @@ struct GdkInputMappingTestMessage {
     bool operator==(const GdkInputMappingTestMessage&) const = default;
 };
 
+void PrintTo(const GdkInputMappingTestMessage& seen, std::ostream* out)
+{
+    *out << seen.window << " message 0x" << std::hex << seen.message << " wParam 0x" << seen.wParam << " lParam 0x"
+         << seen.lParam << std::dec;
+}
+
 std::vector<GdkInputMappingTestMessage> gdkInputMappingTestSeen;
 
 LRESULT gdkInputMappingTestProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -177,7 +183,7 @@ TEST_F(GdkInputMappingTest, KeysAndCommittedTextBecomeKeyAndCharacterMessages)
         {child, WM_CHAR, u'A', 1},
         {child, WM_KEYUP, 'A', static_cast<LPARAM>(0xC0000001u)},
         {child, WM_KEYUP, VK_SHIFT, static_cast<LPARAM>(0xC0000001u)},
-        {child, WM_KEYDOWN, VK_MENU, 1},
+        {child, WM_SYSKEYDOWN, VK_MENU, 0x20000001},
         {child, WM_SYSKEYDOWN, 'N', 0x20000001},
         {child, WM_SYSCHAR, u'n', 0x20000001},
         {child, WM_SYSKEYUP, 'N', static_cast<LPARAM>(0xE0000001u)},
