@@ -1,11 +1,13 @@
 #include "platform/gdi/DisplaySession.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/ClipboardBackend.h"
 #include "platform/user/DisplaySelection.h"
+#include "platform/user/FileDialogs.h"
 
 DisplaySession::DisplaySession(const Opener& open) : m_events(GetCurrentThreadId())
 {
-    m_display = open(m_events, m_error);
+    m_display = open(*this, m_error);
     if (!m_display) {
         if (m_error.empty())
             m_error = "the display did not open";
@@ -35,4 +37,24 @@ DisplaySession::~DisplaySession()
     m_events.attach(nullptr);
     m_renderer.reset();
     m_display.reset();
+}
+
+ClipboardBackend* DisplaySession::setClipboardBackend(ClipboardBackend* backend)
+{
+    return SetClipboardBackend(backend);
+}
+
+ClipboardBackend* DisplaySession::clipboardBackend()
+{
+    return GetClipboardBackend();
+}
+
+IHostFileDialogSink* DisplaySession::setFileDialogSink(IHostFileDialogSink* sink)
+{
+    return SetHostFileDialogSink(sink);
+}
+
+IHostFileDialogSink* DisplaySession::fileDialogSink()
+{
+    return GetHostFileDialogSink();
 }

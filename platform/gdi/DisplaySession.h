@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class DisplaySession {
+class DisplaySession : public DisplayHost {
 public:
     // Opens the display; `open` makes the connection for the host (the
     // display module's by default, a fake one in tests) or gives the reason
@@ -20,7 +20,7 @@ public:
     explicit DisplaySession(const Opener& open);
     // Opens the display module found in the first of `folders` that has it.
     explicit DisplaySession(const std::vector<std::string>& folders);
-    ~DisplaySession();
+    ~DisplaySession() override;
     DisplaySession(const DisplaySession&) = delete;
     DisplaySession& operator=(const DisplaySession&) = delete;
 
@@ -32,6 +32,12 @@ public:
     std::string lostReason() const { return m_display ? m_display->lostReason() : std::string(); }
 
     DisplayEventSource& events() { return m_events; }
+
+    void displayLost() override { m_events.markLost(); }
+    ClipboardBackend* setClipboardBackend(ClipboardBackend* backend) override;
+    ClipboardBackend* clipboardBackend() override;
+    IHostFileDialogSink* setFileDialogSink(IHostFileDialogSink* sink) override;
+    IHostFileDialogSink* fileDialogSink() override;
     DisplayRenderer* renderer() { return m_renderer.get(); }
 
 private:

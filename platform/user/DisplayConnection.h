@@ -44,12 +44,23 @@ struct DisplayImage {
 // The cursors SetCursor shows, by the desktop's names.
 enum class DisplayCursor { Arrow, IBeam, Wait, Hidden };
 
+class ClipboardBackend;
+class IHostFileDialogSink;
+
 class DisplayHost {
 public:
     virtual ~DisplayHost() = default;
     // The connection to the display has closed: the module shows nothing
     // more and hands out no more events. Called on the display's thread.
     virtual void displayLost() = 0;
+    // The layer's seams that the display's services (the desktop's
+    // clipboard, its file chooser) install themselves into, as
+    // SetClipboardBackend and SetHostFileDialogSink do in the layer: the
+    // module holds none of the layer's code.
+    virtual ClipboardBackend* setClipboardBackend(ClipboardBackend* backend) = 0;
+    virtual ClipboardBackend* clipboardBackend() = 0;
+    virtual IHostFileDialogSink* setFileDialogSink(IHostFileDialogSink* sink) = 0;
+    virtual IHostFileDialogSink* fileDialogSink() = 0;
 };
 
 class DisplayConnection {

@@ -36,7 +36,7 @@ bool DisplayEventSource::nextEvent(InputEvent& event)
     return !exhausted() && m_display->nextEvent(event);
 }
 
-void DisplayEventSource::displayLost()
+void DisplayEventSource::markLost()
 {
     m_lost.store(true);
     PostThreadMessageW(m_threadId, WM_NULL, 0, 0);

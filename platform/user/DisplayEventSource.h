@@ -1,15 +1,14 @@
 #pragma once
 // The event source of a real display: the display's input events, after
-// any the caller puts first (the press a drop-down opens under). It is the
-// display's host too: when the display is lost the source is exhausted, so
-// that every modal loop ends as if cancelled, and the display's thread is
-// woken with WM_NULL to see it.
+// any the caller puts first (the press a drop-down opens under). Once the
+// display is lost the source is exhausted, so that every modal loop ends as
+// if cancelled, and the display's thread is woken with WM_NULL to see it.
 #include "platform/user/DisplayConnection.h"
 
 #include <atomic>
 #include <deque>
 
-class DisplayEventSource : public EventSource, public DisplayHost {
+class DisplayEventSource : public EventSource {
 public:
     // `threadId` is the display's thread.
     explicit DisplayEventSource(DWORD threadId) : m_threadId(threadId) {}
@@ -22,7 +21,8 @@ public:
 
     bool nextEvent(InputEvent& event) override;
     bool exhausted() const override { return m_lost.load() || !m_display; }
-    void displayLost() override;
+    // The display was lost (on the display's thread).
+    void markLost();
     bool lost() const { return m_lost.load(); }
 
 private:

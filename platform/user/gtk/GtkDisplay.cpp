@@ -1,5 +1,9 @@
 #include "platform/user/gtk/GtkDisplay.h"
 
+#include "platform/user/gtk/GtkClipboard.h"
+#include "platform/user/gtk/GtkFileChooser.h"
+#include "platform/user/gtk/GtkLayerSeams.h"
+
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
@@ -10,8 +14,14 @@
 
 namespace {
 
-// The display whose X connection the process-wide handlers below report on.
+// The display whose X connection the process-wide handlers below report
+// on, and whose windows the file chooser keeps its dialogs above.
 GtkDisplay* gtkDisplayWatched = nullptr;
+
+GtkWindow* gtkWindowOfOwner(HWND owner)
+{
+    return gtkDisplayWatched ? gtkDisplayWatched->gtkWindowOf(owner) : nullptr;
+}
 
 // Xlib calls this when the connection breaks (the server ended). Returning,
 // with the exit handler below, keeps the process alive: the layer cancels
@@ -67,12 +77,17 @@ std::unique_ptr<GtkDisplay> GtkDisplay::open(DisplayHost& host, std::string& err
         return nullptr;
     }
     std::unique_ptr<GtkDisplay> opened(new GtkDisplay(host, display));
+    gtkDisplayWatched = opened.get();
     if (GDK_IS_X11_DISPLAY(display)) {
-        gtkDisplayWatched = opened.get();
         XSetIOErrorHandler(gtkDisplayIoError);
         XSetIOErrorExitHandler(gdk_x11_display_get_xdisplay(display), gtkDisplayIoExit, nullptr);
     }
     g_signal_connect(display, "closed", G_CALLBACK(onDisplayClosed), opened.get());
+    // The desktop's clipboard and file chooser serve the layer while the display is open.
+    SetGtkLayerSeamsHost(&host);
+    InstallGtkClipboard();
+    InstallGtkFileChooser();
+    SetGtkFileChooserOwnerLookup(gtkWindowOfOwner);
     return opened;
 }
 
@@ -80,6 +95,10 @@ GtkDisplay::GtkDisplay(DisplayHost& host, GdkDisplay* display) : m_host(host), m
 
 GtkDisplay::~GtkDisplay()
 {
+    SetGtkFileChooserOwnerLookup(nullptr);
+    UninstallGtkFileChooser();
+    UninstallGtkClipboard();
+    SetGtkLayerSeamsHost(nullptr);
     if (gtkDisplayWatched == this)
         gtkDisplayWatched = nullptr;
     for (auto& [key, id] : m_timeouts)
@@ -90,6 +109,12 @@ GtkDisplay::~GtkDisplay()
             destroyTopLevel(m_surfaces.begin()->first);
         g_signal_handlers_disconnect_by_data(m_display, this);
     }
+}
+
+GtkWindow* GtkDisplay::gtkWindowOf(HWND window) const
+{
+    auto found = m_surfaces.find(window);
+    return found == m_surfaces.end() ? nullptr : GTK_WINDOW(found->second->window);
 }
 
 void GtkDisplay::lose(const std::string& reason)

@@ -16,6 +16,7 @@
 #include <string>
 
 typedef struct _GtkWidget GtkWidget;
+typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkIMContext GtkIMContext;
 typedef struct _GdkDisplay GdkDisplay;
 typedef struct _GdkEvent GdkEvent;
@@ -42,6 +43,8 @@ public:
     std::string lostReason() const override { return m_lost; }
 
     GdkDisplay* gdkDisplay() const { return m_display; }
+    // The desktop's window of a top-level window; null for one it does not show.
+    GtkWindow* gtkWindowOf(HWND window) const;
     // Marks the display lost (once) and tells the host.
     void lose(const std::string& reason);
 
