@@ -2,6 +2,8 @@
 
 #include "platform/kernel/Module.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -52,7 +54,9 @@ std::unique_ptr<DisplayConnection> OpenDisplayModule(const std::vector<std::stri
         }
         module = LoadLibraryW(utf16OfPath(path).c_str());
         if (!module) {
-            error = "the display module " + path + " cannot be loaded (libgtk-4-1 missing?)";
+            // The loader's own words name what is missing (libgtk-4.so.1 on a machine without libgtk-4-1).
+            const char* why = dlerror();
+            error = "the display module " + path + " cannot be loaded: " + (why ? why : "unknown error");
             return nullptr;
         }
         break;

@@ -51,8 +51,11 @@ TEST(DisplaySelectionTest, AFolderWithoutTheModuleOrAModuleWithoutTheEntryOpensN
     std::ofstream(folder.path() / "lumora_gtk.so") << "not a library";
     error.clear();
     EXPECT_EQ(OpenDisplayModule({(folder.path() / "none").string(), folder.path().string()}, host, error), nullptr);
-    EXPECT_EQ(error, "the display module " + (folder.path() / "lumora_gtk.so").string() +
-                         " cannot be loaded (libgtk-4-1 missing?)");
+    // With the loader's reason.
+    EXPECT_EQ(error.rfind("the display module " + (folder.path() / "lumora_gtk.so").string() + " cannot be loaded: ", 0),
+              0u)
+        << error;
+    EXPECT_NE(error.find("lumora_gtk.so"), error.rfind("lumora_gtk.so")) << error;
     EXPECT_EQ(DisplayOpenFailureText(error),
               "lumora: no display could be opened for LUMORA_DISPLAY=gtk: " + error);
 }
