@@ -33,8 +33,9 @@ LUMORA_TEST_PACKAGES=(googletest poppler-utils libgtest-dev libgmock-dev clang l
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts, pycairo drawing the pages
-# the PDF export draws).
-LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev libpango1.0-dev valgrind python3-cairo)
+# the PDF export draws, and Xvfb and xdotool the display the designer's
+# dialogs are painted and clicked on).
+LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev libpango1.0-dev valgrind python3-cairo xvfb xdotool)
 
 # Installs the named Debian packages that are not installed yet, and only
 # those: a package that is installed is upgraded only where a new one needs

@@ -88,6 +88,9 @@ public:
     virtual void wake() = 0;
     // Why the display was lost; empty while it is up.
     virtual std::string lostReason() const = 0;
+    // How many times the display has drawn a window's pixels on the screen,
+    // for a caller that waits until what it presented shows.
+    virtual unsigned long long framesDrawn() const = 0;
 };
 
 // The symbol a display module exports: opens the display (the environment

@@ -283,6 +283,7 @@ void GtkDisplay::drawSurface(GtkWidget*, void* context, int, int, void* data)
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, surface.image, 0, 0);
     cairo_paint(cr);
+    ++surface.display->m_framesDrawn;
 }
 
 void GtkDisplay::setCursor(DisplayCursor cursor)

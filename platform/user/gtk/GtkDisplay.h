@@ -41,6 +41,7 @@ public:
     void waitForEvents() override;
     void wake() override;
     std::string lostReason() const override { return m_lost; }
+    unsigned long long framesDrawn() const override { return m_framesDrawn; }
 
     GdkDisplay* gdkDisplay() const { return m_display; }
     // The desktop's window of a top-level window; null for one it does not show.
@@ -90,4 +91,5 @@ private:
     gdkinput::PointerMapper m_pointer;
     const char* m_cursorName = "default";
     std::string m_lost;
+    unsigned long long m_framesDrawn = 0;
 };

@@ -98,6 +98,7 @@ public:
     }
     void wake() override { ++wakes; }
     std::string lostReason() const override { return lost; }
+    unsigned long long framesDrawn() const override { return presented.size(); }
 
     void lose()
     {
