@@ -18,19 +18,20 @@ HWND displayActiveWindow()
 
 } // namespace
 
-void DisplayEventSource::pressFirst(POINT point)
+void DisplayEventSource::clickFirst(POINT point)
 {
-    m_presses.push_back(point);
+    m_first.emplace_back(InputEventKind::ButtonDown, point);
+    m_first.emplace_back(InputEventKind::ButtonUp, point);
 }
 
 bool DisplayEventSource::nextEvent(InputEvent& event)
 {
-    if (!m_presses.empty()) {
+    if (!m_first.empty()) {
         event = InputEvent{};
-        event.kind = InputEventKind::ButtonDown;
+        event.kind = m_first.front().first;
         event.window = displayActiveWindow();
-        event.point = m_presses.front();
-        m_presses.pop_front();
+        event.point = m_first.front().second;
+        m_first.pop_front();
         return true;
     }
     return !exhausted() && m_display->nextEvent(event);

@@ -152,7 +152,7 @@ int runDesign(const CommandArguments& arguments)
     if (displayFailed)
         return displayFailed;
     if (dialog->buttonDown && display)
-        display->events().pressFirst(designButtonPoint);
+        display->events().clickFirst(designButtonPoint);
     else if (dialog->buttonDown)
         session.driver().pressAt(designButtonPoint);
     if (std::string problem; !session.readScript(script, problem)) {
