@@ -1,5 +1,6 @@
 #include "platform/user/DisplayEventSource.h"
 
+#include "platform/kernel/Threads.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
@@ -26,6 +27,10 @@ void DisplayEventSource::clickFirst(POINT point)
 
 bool DisplayEventSource::nextEvent(InputEvent& event)
 {
+    // The display's events are its own thread's: another thread's queue,
+    // looking for input, neither takes them nor runs the display's loop.
+    if (GetCurrentThreadId() != m_threadId)
+        return false;
     if (!m_first.empty()) {
         event = InputEvent{};
         event.kind = m_first.front().first;

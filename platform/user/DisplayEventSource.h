@@ -3,6 +3,7 @@
 // any the caller puts first (the click a drop-down opens under). Once the
 // display is lost the source is exhausted, so that every modal loop ends as
 // if cancelled, and the display's thread is woken with WM_NULL to see it.
+// Only the display's thread gets events: other threads' queues find none.
 #include "platform/user/DisplayConnection.h"
 
 #include <atomic>

@@ -445,6 +445,26 @@ TEST_F(DisplayBackendTest, AWaitingQueueRunsTheDisplaysLoopAndOtherThreadsWakeIt
     handleWaiting();
 }
 
+TEST_F(DisplayBackendTest, AnotherThreadsQueueTakesNoneOfTheDisplaysEvents)
+{
+    HWND top = window(0, WS_POPUP | WS_VISIBLE, nullptr, u"", {0, 0, 100, 100});
+    SetFocus(top);
+    handleWaiting();
+    fake->queue(InputEventKind::KeyDown, top, POINT{}, 'Q');
+    bool found = true;
+    std::thread([&found] {
+        MSG msg;
+        found = PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE) != FALSE;
+    }).join();
+    EXPECT_FALSE(found);
+    EXPECT_EQ(fake->events.size(), 1u);
+    // The display's own thread gets it.
+    MSG msg;
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, static_cast<WPARAM>('Q'));
+    handleWaiting();
+}
+
 TEST_F(DisplayBackendTest, SetCursorShowsTheDesktopsNamedCursor)
 {
     SetCursor(nullptr);
