@@ -117,7 +117,8 @@ UINT ClipboardFormatOfMimeType(std::string_view mimeType)
 std::string ClipboardTextToDesktop(const std::vector<uint8_t>& block)
 {
     std::u16string units(block.size() / sizeof(char16_t), u'\0');
-    std::memcpy(units.data(), block.data(), units.size() * sizeof(char16_t));
+    if (!units.empty())
+        std::memcpy(units.data(), block.data(), units.size() * sizeof(char16_t));
     units.resize(std::min(units.size(), units.find(u'\0')));
     std::u16string lines;
     lines.reserve(units.size());

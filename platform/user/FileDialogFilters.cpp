@@ -65,12 +65,13 @@ std::u16string folderOf(const std::u16string& path)
 std::vector<FileDialogFilter> ParseFileDialogFilter(std::u16string_view filter)
 {
     std::vector<std::u16string_view> parts;
+    // An empty part ends the list; a last part without its '|' still counts.
     while (!filter.empty()) {
-        const size_t end = filter.find(u'|');
-        if (end == std::u16string_view::npos || end == 0)
+        const size_t end = std::min(filter.find(u'|'), filter.size());
+        if (end == 0)
             break;
         parts.push_back(filter.substr(0, end));
-        filter.remove_prefix(end + 1);
+        filter.remove_prefix(std::min(end + 1, filter.size()));
     }
     return filtersOfParts(parts);
 }
