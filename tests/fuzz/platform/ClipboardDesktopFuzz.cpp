@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as what another program of the desktop hands the
 // clipboard: with the first byte even, the rest as the MIME type of a
-// private format, whose name must come back to the same type; odd, as
+// private format, whose name must come back to the same type (in small
+// letters); odd, as
 // desktop text, which must come back as that text with its line ends
 // and ill-formed bytes made plain.
 #include "platform/base/Utf.h"
@@ -38,7 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::u16string name;
         if (!PrivateFormatNameOfMimeType(rest, name))
             return 0;
-        if (name.empty() || name.size() > MaxPrivateFormatNameUnits || PrivateFormatMimeType(name) != rest)
+        std::string small(rest);
+        for (char& c : small)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (name.empty() || name.size() > MaxPrivateFormatNameUnits || PrivateFormatMimeType(name) != small)
             std::abort();
         return 0;
     }

@@ -120,7 +120,7 @@ TEST_F(ClipboardBackendTest, WhatIsCopiedIsOfferedUnderItsMimeTypes)
     EXPECT_EQ(desktop.calls, (std::vector<std::string>{"empty", "set 1", "set 1", "set 2"}));
     ASSERT_EQ(desktop.offered.size(), 2u);
     EXPECT_EQ(desktop.offeredText("text/plain;charset=utf-8"), "first\nsecond");
-    EXPECT_EQ(desktop.offeredText("application/x-lumora-Lumora%20Reports%20Object"),
+    EXPECT_EQ(desktop.offeredText("application/x-lumora-lumora%20reports%20object"),
         std::string(reinterpret_cast<const char*>(archive), sizeof archive));
 
     // While the desktop holds what the process set, the process's own blocks answer.
@@ -164,8 +164,8 @@ TEST_F(ClipboardBackendTest, WhatAnotherProgramCopiedIsReadFromTheDesktop)
 {
     const UINT object = RegisterClipboardFormatW(u"Lumora Reports Object");
     desktop.takenBy({{"text/html", bytes("<b>x</b>")}, {"text/plain;charset=utf-8", bytes("a\nb \xC3\xA9")},
-        {"application/x-lumora-Lumora%20Reports%20Object", bytes(std::string("\0\1\2", 3))},
-        {"application/x-lumora-Lumora%20Reports%20Object%20Descriptor", bytes("d")},
+        {"application/x-lumora-lumora%20reports%20object", bytes(std::string("\0\1\2", 3))},
+        {"application/x-lumora-lumora%20reports%20object%20descriptor", bytes("d")},
         {"application/x-lumora-%zz", bytes("refused")}});
 
     std::vector<uint8_t> read;
@@ -215,7 +215,7 @@ TEST_F(ClipboardBackendTest, AFailedOrOversizedReadGivesNothing)
     };
     const UINT object = RegisterClipboardFormatW(u"Lumora Reports Object");
     for (const Case& c : cases) {
-        desktop.takenBy({{"application/x-lumora-Lumora%20Reports%20Object", bytes("12345678")}});
+        desktop.takenBy({{"application/x-lumora-lumora%20reports%20object", bytes("12345678")}});
         desktop.answer = c.answer;
         ClipboardLimits limits;
         limits.maxBlockBytes = c.limit;

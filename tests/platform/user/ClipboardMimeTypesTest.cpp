@@ -27,22 +27,30 @@ TEST(ClipboardMimeTypesTest, APrivateNameTravelsAsItsOwnTypeAndComesBack)
     struct Case {
         std::u16string name;
         std::string type;
+        // What the type reads back as: the name in small letters.
+        std::u16string read;
     };
     const Case cases[] = {
-        {u"Lumora Reports Object", "application/x-lumora-Lumora%20Reports%20Object"},
-        {u"MultiLumoraObjects", "application/x-lumora-MultiLumoraObjects"},
-        {u"Lumora Repository Object 10.5", "application/x-lumora-Lumora%20Repository%20Object%2010.5"},
-        {u"a-b_c.d", "application/x-lumora-a-b_c.d"},
-        // Characters a MIME type may not hold (the '/', ';', '=', '%' itself) and non-ASCII text go as %XX of UTF-8.
-        {u"x/y;z=1%", "application/x-lumora-x%2Fy%3Bz%3D1%25"},
-        {u"Gr\u00fc\u00dfe \U0001F600", "application/x-lumora-Gr%C3%BC%C3%9Fe%20%F0%9F%98%80"},
+        {u"Lumora Reports Object", "application/x-lumora-lumora%20reports%20object", u"lumora reports object"},
+        {u"MultiLumoraObjects", "application/x-lumora-multilumoraobjects", u"multilumoraobjects"},
+        {u"Lumora Repository Object 10.5", "application/x-lumora-lumora%20repository%20object%2010.5",
+            u"lumora repository object 10.5"},
+        {u"a-b_c.d", "application/x-lumora-a-b_c.d", u"a-b_c.d"},
+        // Characters a MIME type may not hold (the '/', ';', '=', '%' itself) and non-ASCII text go as %xx of UTF-8.
+        {u"x/y;z=1%", "application/x-lumora-x%2fy%3bz%3d1%25", u"x/y;z=1%"},
+        {u"Gr\u00fc\u00dfe \U0001F600", "application/x-lumora-gr%c3%bc%c3%9fe%20%f0%9f%98%80",
+            u"gr\u00fc\u00dfe \U0001F600"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PrivateFormatMimeType(c.name), c.type);
         std::u16string name;
         EXPECT_TRUE(PrivateFormatNameOfMimeType(c.type, name)) << c.type;
-        EXPECT_EQ(name, c.name) << c.type;
+        EXPECT_EQ(name, c.read) << c.type;
     }
+    // A type is read without case, as MIME types compare.
+    std::u16string name;
+    EXPECT_TRUE(PrivateFormatNameOfMimeType("Application/X-Lumora-Gr%C3%BCSSE", name));
+    EXPECT_EQ(name, u"gr\u00fcsse");
     EXPECT_EQ(PrivateFormatMimeType(u""), "");
     EXPECT_EQ(PrivateFormatMimeType(std::u16string(MaxPrivateFormatNameUnits + 1, u'a')), "");
     EXPECT_NE(PrivateFormatMimeType(std::u16string(MaxPrivateFormatNameUnits, u'a')), "");
@@ -52,16 +60,16 @@ TEST(ClipboardMimeTypesTest, ATypeThatNoNameWritesIsRefused)
 {
     const char* refused[] = {
         "application/x-lumora-",
-        "application/x-lumor-Name",
+        "application/x-lumor-name",
         "text/html",
-        "application/x-lumora-Two Words",      // a space is written %20
-        "application/x-lumora-%41",            // a letter is written as itself
-        "application/x-lumora-%2f",            // small hex digits
+        "application/x-lumora-two words",      // a space is written %20
+        "application/x-lumora-%61",            // a letter is written as itself
+        "application/x-lumora-%41",            // a capital letter too, small
         "application/x-lumora-%2",             // cut short
         "application/x-lumora-%",
-        "application/x-lumora-%G0",
-        "application/x-lumora-%FF%FE",         // not UTF-8
-        "application/x-lumora-%ED%A0%80",      // a surrogate
+        "application/x-lumora-%g0",
+        "application/x-lumora-%ff%fe",         // not UTF-8
+        "application/x-lumora-%ed%a0%80",      // a surrogate
         "application/x-lumora-a%00b",          // a terminator inside
     };
     for (const char* type : refused) {
@@ -81,17 +89,18 @@ TEST(ClipboardMimeTypesTest, FormatsAndTypesMapBothWays)
     EXPECT_EQ(ClipboardMimeTypesOfFormat(CF_UNICODETEXT),
         (std::vector<std::string>{"text/plain;charset=utf-8", "text/plain"}));
     EXPECT_EQ(ClipboardMimeTypesOfFormat(object),
-        std::vector<std::string>{"application/x-lumora-Lumora%20Reports%20Object"});
+        std::vector<std::string>{"application/x-lumora-lumora%20reports%20object"});
     for (UINT local : {UINT(CF_TEXT), UINT(CF_DIB), UINT(CF_ENHMETAFILE), UINT(CF_METAFILEPICT), UINT(0xFFF0)})
         EXPECT_TRUE(ClipboardMimeTypesOfFormat(local).empty()) << local;
 
     EXPECT_EQ(ClipboardFormatOfMimeType("text/plain;charset=utf-8"), CF_UNICODETEXT);
     EXPECT_EQ(ClipboardFormatOfMimeType("text/plain"), CF_UNICODETEXT);
-    EXPECT_EQ(ClipboardFormatOfMimeType("application/x-lumora-Lumora%20Reports%20Object"), object);
+    EXPECT_EQ(ClipboardFormatOfMimeType("Text/Plain;Charset=UTF-8"), CF_UNICODETEXT);
+    EXPECT_EQ(ClipboardFormatOfMimeType("application/x-lumora-lumora%20reports%20object"), object);
     // Another process spells a name in its own case; names compare without it.
     EXPECT_EQ(ClipboardFormatOfMimeType("application/x-lumora-LUMORA%20REPORTS%20OBJECT"), object);
     // A name first seen on the desktop is registered, so it can be asked for by name.
-    const UINT seen = ClipboardFormatOfMimeType("application/x-lumora-Seen%20First%20On%20The%20Desktop");
+    const UINT seen = ClipboardFormatOfMimeType("application/x-lumora-seen%20first%20on%20the%20desktop");
     EXPECT_GE(seen, 0xC000u);
     EXPECT_EQ(RegisterClipboardFormatW(u"Seen First On The Desktop"), seen);
 }
