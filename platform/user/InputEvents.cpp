@@ -17,6 +17,11 @@ namespace {
 
 std::atomic<EventSource*> installedSource{nullptr};
 
+constexpr UINT mouseLeaveMessage = 0x02A3; // WM_MOUSELEAVE
+
+// The window the last pointer message went to, which hears when the pointer leaves its top-level window.
+std::atomic<HWND> lastPointerTarget{nullptr};
+
 struct KeyStates {
     std::mutex lock;
     std::array<bool, 256> down{};
@@ -127,8 +132,26 @@ void deliverPointer(const InputEvent& event)
         MapWindowPoints(event.window, target, &point, 1);
     else
         target = windowUnder(event.window, point);
-    if (target)
+    if (target) {
+        lastPointerTarget.store(target);
         PostMessageW(target, message, heldKeys(), packedPoint(point));
+    }
+}
+
+void deliverLeave(HWND top)
+{
+    HWND last = lastPointerTarget.load();
+    if (last && (last == top || IsChild(top, last)) && !GetCapture()) {
+        lastPointerTarget.store(nullptr);
+        PostMessageW(last, mouseLeaveMessage, 0, 0);
+    }
+}
+
+void deliverActivation(HWND top)
+{
+    HWND focus = GetFocus();
+    if (IsWindow(top) && focus != top && !IsChild(top, focus))
+        SetFocus(top);
 }
 
 void deliverKey(const InputEvent& event)
@@ -203,6 +226,12 @@ void DeliverInputEvent(const InputEvent& event)
     case InputEventKind::Size:
         SetWindowPos(event.window, nullptr, 0, 0, event.size.cx, event.size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case InputEventKind::Leave:
+        deliverLeave(event.window);
+        break;
+    case InputEventKind::Activate:
+        deliverActivation(event.window);
         break;
     }
 }

@@ -10,8 +10,6 @@
 
 namespace {
 
-GtkWindow* (*gtkFileChooserOwnerLookup)(HWND owner) = nullptr;
-
 bool gtkChosenPathExists(const std::u16string& path)
 {
     struct stat status;
@@ -79,9 +77,8 @@ void gtkChooserResponded(GtkNativeDialog*, int response, gpointer data)
 }
 
 // Shows the chooser once, modally on the main context; the chosen path, or empty when cancelled.
-std::u16string runGtkChooser(const FileDialogRequest& request)
+std::u16string runGtkChooser(const FileDialogRequest& request, GtkWindow* parent)
 {
-    GtkWindow* parent = gtkFileChooserOwnerLookup && request.owner ? gtkFileChooserOwnerLookup(request.owner) : nullptr;
     const std::string title = ToUtf8(request.title);
     // The native chooser is the one GTK 4.8 has; newer releases keep it, deprecated.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -116,13 +113,18 @@ std::u16string runGtkChooser(const FileDialogRequest& request)
 
 class GtkFileChooserSink : public IHostFileDialogSink {
 public:
+    explicit GtkFileChooserSink(std::function<GtkWindow*(HWND owner)> ownerWindow) : m_ownerWindow(std::move(ownerWindow))
+    {
+    }
+
     bool showFileDialog(const FileDialogRequest& request, std::u16string& chosen) override
     {
         chosen.clear();
         FileDialogRequest shown = request;
+        GtkWindow* parent = m_ownerWindow && request.owner ? m_ownerWindow(request.owner) : nullptr;
         // Shown again, in the folder it was left in, until the path meets the flags or the user cancels.
         for (;;) {
-            std::u16string path = WithDefaultExtension(runGtkChooser(shown), request.defaultExtension);
+            std::u16string path = WithDefaultExtension(runGtkChooser(shown, parent), request.defaultExtension);
             if (path.empty())
                 return false;
             if (CheckChosenFile(path, request.flags, gtkChosenPathExists) == ChosenFileProblem::None) {
@@ -132,33 +134,16 @@ public:
             shown.fileName = path;
         }
     }
-};
 
-GtkFileChooserSink* installedGtkFileChooser = nullptr;
-IHostFileDialogSink* sinkBeforeGtkFileChooser = nullptr;
+private:
+    std::function<GtkWindow*(HWND owner)> m_ownerWindow;
+};
 
 } // namespace
 
-void InstallGtkFileChooser()
+std::unique_ptr<IHostFileDialogSink> MakeGtkFileChooser(std::function<GtkWindow*(HWND owner)> ownerWindow)
 {
-    if (installedGtkFileChooser || !gdk_display_get_default())
-        return;
-    installedGtkFileChooser = new GtkFileChooserSink;
-    sinkBeforeGtkFileChooser = SetHostFileDialogSink(installedGtkFileChooser);
-}
-
-void UninstallGtkFileChooser()
-{
-    if (!installedGtkFileChooser)
-        return;
-    if (GetHostFileDialogSink() == installedGtkFileChooser)
-        SetHostFileDialogSink(sinkBeforeGtkFileChooser);
-    delete installedGtkFileChooser;
-    installedGtkFileChooser = nullptr;
-    sinkBeforeGtkFileChooser = nullptr;
-}
-
-void SetGtkFileChooserOwnerLookup(GtkWindow* (*ownerWindow)(HWND owner))
-{
-    gtkFileChooserOwnerLookup = ownerWindow;
+    if (!gdk_display_get_default())
+        return nullptr;
+    return std::make_unique<GtkFileChooserSink>(std::move(ownerWindow));
 }

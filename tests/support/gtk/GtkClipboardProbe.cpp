@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "gtk_clipboard_probe: no display opens\n");
         return 1;
     }
-    InstallGtkClipboard();
+    std::unique_ptr<ClipboardBackend> desktop = MakeGtkClipboard();
+    SetClipboardBackend(desktop.get());
     const std::string action = argv[1];
     int status = 2;
     if (action == "put")
@@ -174,6 +176,6 @@ int main(int argc, char** argv)
         status = getFromProbeClipboard(probeFormat(argv[2]), argv[3]);
     else if (action == "get-type")
         status = getTypeFromProbeClipboard(argv[2], argv[3]);
-    UninstallGtkClipboard();
+    SetClipboardBackend(nullptr);
     return status;
 }
