@@ -48,20 +48,22 @@ void setGtkStartingPlace(GtkFileChooser* chooser, const FileDialogRequest& reque
     // A name with a folder starts there, whatever the initial folder says.
     const std::string folder = slash != std::string::npos ? name.substr(0, slash + 1) : ToUtf8(request.initialFolder);
     const std::string base = slash != std::string::npos ? name.substr(slash + 1) : name;
+    // Opening with a name selects that file, which shows its folder too;
+    // setting the folder first would cancel that folder's listing half-way.
+    if (!request.saving && !base.empty()) {
+        const std::string path = folder.empty() ? base : folder.back() == '/' ? folder + base : folder + '/' + base;
+        GFile* file = g_file_new_for_path(path.c_str());
+        gtk_file_chooser_set_file(chooser, file, nullptr);
+        g_object_unref(file);
+        return;
+    }
     if (!folder.empty()) {
         GFile* file = g_file_new_for_path(folder.c_str());
         gtk_file_chooser_set_current_folder(chooser, file, nullptr);
         g_object_unref(file);
     }
-    if (base.empty())
-        return;
-    if (request.saving) {
+    if (!base.empty())
         gtk_file_chooser_set_current_name(chooser, base.c_str());
-    } else {
-        GFile* file = g_file_new_for_path((folder.empty() ? base : folder + base).c_str());
-        gtk_file_chooser_set_file(chooser, file, nullptr);
-        g_object_unref(file);
-    }
 }
 
 struct GtkChooserRun {
