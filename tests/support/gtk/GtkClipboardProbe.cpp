@@ -3,12 +3,13 @@
 // backend and serves it until its standard input closes; another, a
 // separate process as a second designer would be, reads it back.
 //
-//   gtk_clipboard_probe put FORMAT FILE         puts FILE's bytes under FORMAT
-//   gtk_clipboard_probe get FORMAT FILE [MS]    writes the block under FORMAT to FILE
-//   gtk_clipboard_probe get-type MIME FILE [MS] writes what the desktop offers under MIME
+//   gtk_clipboard_probe put FORMAT FILE                 puts FILE's bytes under FORMAT
+//   gtk_clipboard_probe get FORMAT FILE [MS [LIMIT]]    writes the block under FORMAT to FILE
+//   gtk_clipboard_probe get-type MIME FILE [MS [LIMIT]] writes what the desktop offers under MIME
 //
 // FORMAT is "text" (CF_UNICODETEXT) or the name of a registered format; a
-// reader waits MS milliseconds (10000 unless given) for the offer.
+// reader waits MS milliseconds (10000 unless given) for the offer and
+// takes a block of at most LIMIT bytes (the clipboard's limit unless given).
 // Exit status: 0 done, 1 failure, 2 usage, 3 nothing offered in time.
 #include "platform/base/AddressSanitizer.h"
 #include "platform/user/Clipboard.h"
@@ -156,12 +157,17 @@ int getTypeFromProbeClipboard(const std::string& type, const char* file)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: gtk_clipboard_probe put|get|get-type FORMAT FILE [MS]\n");
+    if (argc < 4 || argc > 6) {
+        std::fprintf(stderr, "usage: gtk_clipboard_probe put|get|get-type FORMAT FILE [MS [LIMIT]]\n");
         return 2;
     }
-    if (argc == 5)
+    if (argc >= 5)
         probeWaitMilliseconds = static_cast<unsigned>(std::strtoul(argv[4], nullptr, 10));
+    if (argc == 6) {
+        ClipboardLimits limits;
+        limits.maxBlockBytes = std::strtoul(argv[5], nullptr, 10);
+        SetClipboardLimits(limits);
+    }
     if (!gtk_init_check()) {
         std::fprintf(stderr, "gtk_clipboard_probe: no display opens\n");
         return 1;

@@ -61,11 +61,14 @@ protected:
 
     // Runs a second probe that pastes; its exit status and what it pasted.
     int pasteInto(const std::string& action, const std::string& format, std::vector<uint8_t>& pasted,
-        const std::string& waitMilliseconds = "10000")
+        const std::string& waitMilliseconds = "10000", const std::string& limit = "")
     {
         const std::filesystem::path file = m_folder.path() / "pasted";
         std::filesystem::remove(file);
-        desktoptest::ChildProcess reader({m_probe, action, format, file.string(), waitMilliseconds}, m_server.settings());
+        std::vector<std::string> words{m_probe, action, format, file.string(), waitMilliseconds};
+        if (!limit.empty())
+            words.push_back(limit);
+        desktoptest::ChildProcess reader(words, m_server.settings());
         const int status = reader.finish();
         pasted = gtkClipboardFileBytes(file);
         return status;
@@ -89,6 +92,11 @@ TEST_F(GtkClipboardDesktopTest, AReportObjectCopiedInOneProcessPastesInAnother)
     std::vector<uint8_t> pasted;
     // The name in another case: the second process registers it its own way.
     EXPECT_EQ(pasteInto("get", "LUMORA reports OBJECT", pasted), 0);
+    EXPECT_EQ(pasted, archive);
+    // A block past the reader's limit is refused part-way, and nothing is pasted.
+    EXPECT_EQ(pasteInto("get", "Lumora Reports Object", pasted, "10000", "100000"), 1);
+    EXPECT_TRUE(pasted.empty());
+    EXPECT_EQ(pasteInto("get", "Lumora Reports Object", pasted, "10000", "200000"), 0);
     EXPECT_EQ(pasted, archive);
     // A format nobody copied is not offered; the reader says so once its short wait is over.
     EXPECT_EQ(pasteInto("get", "Lumora Reports Object Descriptor", pasted, "500"), 3);
