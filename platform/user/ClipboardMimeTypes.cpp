@@ -25,7 +25,7 @@ bool sameMimeText(std::string_view a, std::string_view b)
 }
 
 // Whether the bytes are well-formed UTF-8 (no surrogates, nothing past U+10FFFF).
-bool wellFormedUtf8(std::string_view text)
+bool mimeNameIsUtf8(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     for (size_t at = 0; at < text.size();) {
@@ -88,7 +88,7 @@ bool PrivateFormatNameOfMimeType(std::string_view mimeType, std::u16string& name
         utf8 += static_cast<char>(decoded);
         at += 2;
     }
-    if (!wellFormedUtf8(utf8))
+    if (!mimeNameIsUtf8(utf8))
         return false;
     std::u16string decoded = FromUtf8(utf8);
     // A registered name ends at its terminator, so it holds none.
