@@ -44,17 +44,7 @@ ClipboardBackend* DisplaySession::setClipboardBackend(ClipboardBackend* backend)
     return SetClipboardBackend(backend);
 }
 
-ClipboardBackend* DisplaySession::clipboardBackend()
-{
-    return GetClipboardBackend();
-}
-
 IHostFileDialogSink* DisplaySession::setFileDialogSink(IHostFileDialogSink* sink)
 {
     return SetHostFileDialogSink(sink);
-}
-
-IHostFileDialogSink* DisplaySession::fileDialogSink()
-{
-    return GetHostFileDialogSink();
 }

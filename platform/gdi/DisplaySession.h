@@ -35,9 +35,7 @@ public:
 
     void displayLost() override { m_events.markLost(); }
     ClipboardBackend* setClipboardBackend(ClipboardBackend* backend) override;
-    ClipboardBackend* clipboardBackend() override;
     IHostFileDialogSink* setFileDialogSink(IHostFileDialogSink* sink) override;
-    IHostFileDialogSink* fileDialogSink() override;
     DisplayRenderer* renderer() { return m_renderer.get(); }
 
 private:

@@ -28,7 +28,7 @@ ClipboardContents& contents()
     return *clipboard;
 }
 
-std::atomic<ClipboardBackend*> installedBackend{nullptr};
+std::atomic<ClipboardBackend*> installedClipboardBackend{nullptr};
 
 // What the blocks look like on the desktop: the formats that travel, each
 // under the first of its MIME types, within the size limit.
@@ -54,7 +54,7 @@ std::vector<ClipboardOffer> clipboardOffersOf(const std::map<UINT, std::vector<u
 // run the display's main context, whose handlers may use the clipboard.
 void publishClipboard()
 {
-    ClipboardBackend* backend = installedBackend.load();
+    ClipboardBackend* backend = installedClipboardBackend.load();
     if (!backend)
         return;
     ClipboardContents& clipboard = contents();
@@ -86,9 +86,9 @@ bool changedClipboard(ClipboardContents& clipboard)
 
 // The backend to ask, or null when the process's own blocks answer: none
 // installed, a change still held open, or the desktop holds what we set.
-ClipboardBackend* desktopToAsk()
+ClipboardBackend* clipboardDesktopToAsk()
 {
-    ClipboardBackend* backend = installedBackend.load();
+    ClipboardBackend* backend = installedClipboardBackend.load();
     if (!backend)
         return nullptr;
     {
@@ -101,7 +101,7 @@ ClipboardBackend* desktopToAsk()
 }
 
 // The formats the desktop offers, each once, in its order.
-std::vector<UINT> desktopFormats(ClipboardBackend& backend)
+std::vector<UINT> clipboardDesktopFormats(ClipboardBackend& backend)
 {
     std::vector<std::string> types = backend.offeredTypes();
     const size_t most = GetClipboardLimits().maxOfferedTypes;
@@ -116,7 +116,7 @@ std::vector<UINT> desktopFormats(ClipboardBackend& backend)
     return formats;
 }
 
-std::vector<UINT> localFormats()
+std::vector<UINT> clipboardLocalFormats()
 {
     ClipboardContents& clipboard = contents();
     std::lock_guard guard(clipboard.lock);
@@ -126,10 +126,10 @@ std::vector<UINT> localFormats()
     return formats;
 }
 
-std::vector<UINT> availableFormats()
+std::vector<UINT> clipboardAvailableFormats()
 {
-    ClipboardBackend* backend = desktopToAsk();
-    return backend ? desktopFormats(*backend) : localFormats();
+    ClipboardBackend* backend = clipboardDesktopToAsk();
+    return backend ? clipboardDesktopFormats(*backend) : clipboardLocalFormats();
 }
 
 } // namespace
@@ -198,7 +198,7 @@ bool SetClipboardBytes(UINT format, const void* bytes, size_t size)
 bool GetClipboardBytes(UINT format, std::vector<uint8_t>& bytes)
 {
     bytes.clear();
-    if (ClipboardBackend* backend = desktopToAsk()) {
+    if (ClipboardBackend* backend = clipboardDesktopToAsk()) {
         std::vector<std::string> types = ClipboardMimeTypesOfFormat(format);
         if (types.empty())
             return false;
@@ -224,18 +224,18 @@ bool GetClipboardBytes(UINT format, std::vector<uint8_t>& bytes)
 
 bool IsClipboardFormatAvailable(UINT format)
 {
-    std::vector<UINT> formats = availableFormats();
+    std::vector<UINT> formats = clipboardAvailableFormats();
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
 UINT CountClipboardFormats()
 {
-    return static_cast<UINT>(availableFormats().size());
+    return static_cast<UINT>(clipboardAvailableFormats().size());
 }
 
 UINT EnumClipboardFormats(UINT format)
 {
-    std::vector<UINT> formats = availableFormats();
+    std::vector<UINT> formats = clipboardAvailableFormats();
     if (format == 0)
         return formats.empty() ? 0 : formats.front();
     auto found = std::find(formats.begin(), formats.end(), format);
@@ -252,12 +252,12 @@ ClipboardBackend* SetClipboardBackend(ClipboardBackend* backend)
         clipboard.blocks.clear();
         clipboard.pending = false;
     }
-    return installedBackend.exchange(backend);
+    return installedClipboardBackend.exchange(backend);
 }
 
 ClipboardBackend* GetClipboardBackend()
 {
-    return installedBackend.load();
+    return installedClipboardBackend.load();
 }
 
 const ClipboardLimits& GetClipboardLimits()

@@ -18,14 +18,14 @@ bool keptInMimeType(unsigned char byte)
         || byte == '.' || byte == '-' || byte == '_';
 }
 
-// A digit of %XX; small letters are refused, so that a name has one spelling.
-int capitalHexValue(char digit)
+bool sameMimeText(std::string_view a, std::string_view b)
 {
-    return digit >= 'a' && digit <= 'f' ? -1 : HexDigitValue(static_cast<char16_t>(digit));
+    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
 // Whether the bytes are well-formed UTF-8 (no surrogates, nothing past U+10FFFF).
-bool wellFormedUtf8(std::string_view text)
+bool mimeNameIsUtf8(std::string_view text)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     for (size_t at = 0; at < text.size();) {
@@ -43,16 +43,15 @@ std::string PrivateFormatMimeType(std::u16string_view name)
 {
     if (name.empty() || name.size() > MaxPrivateFormatNameUnits)
         return std::string();
-    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr char digits[] = "0123456789abcdef";
     std::string type(PrivateFormatMimePrefix);
     for (unsigned char byte : ToUtf8(name)) {
-        if (keptInMimeType(byte)) {
+        if (byte >= 'A' && byte <= 'Z')
+            type += static_cast<char>(byte - 'A' + 'a');
+        else if (keptInMimeType(byte))
             type += static_cast<char>(byte);
-        } else {
-            type += '%';
-            type += digits[byte >> 4];
-            type += digits[byte & 15];
-        }
+        else
+            type += {'%', digits[byte >> 4], digits[byte & 15]};
     }
     return type;
 }
@@ -60,9 +59,14 @@ std::string PrivateFormatMimeType(std::u16string_view name)
 bool PrivateFormatNameOfMimeType(std::string_view mimeType, std::u16string& name)
 {
     name.clear();
-    if (mimeType.size() <= PrivateFormatMimePrefix.size() || mimeType.substr(0, PrivateFormatMimePrefix.size()) != PrivateFormatMimePrefix)
+    if (mimeType.size() <= PrivateFormatMimePrefix.size()
+        || !sameMimeText(mimeType.substr(0, PrivateFormatMimePrefix.size()), PrivateFormatMimePrefix))
         return false;
-    std::string_view encoded = mimeType.substr(PrivateFormatMimePrefix.size());
+    // MIME types compare without case, and a display may hand one back in small letters.
+    std::string encoded(mimeType.substr(PrivateFormatMimePrefix.size()));
+    for (char& c : encoded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     // A name of the most units takes at most three bytes a unit, each written as three characters.
     if (encoded.size() > MaxPrivateFormatNameUnits * MaxUtf8BytesPerUnit * 3)
         return false;
@@ -75,15 +79,16 @@ bool PrivateFormatNameOfMimeType(std::string_view mimeType, std::u16string& name
         }
         if (byte != '%' || at + 2 >= encoded.size())
             return false;
-        const int high = capitalHexValue(encoded[at + 1]);
-        const int low = capitalHexValue(encoded[at + 2]);
+        const int high = HexDigitValue(static_cast<char16_t>(encoded[at + 1]));
+        const int low = HexDigitValue(static_cast<char16_t>(encoded[at + 2]));
         // One spelling per name: only the bytes the encoder writes as %XX.
-        if (high < 0 || low < 0 || keptInMimeType(static_cast<unsigned char>(high * 16 + low)))
+        const auto decoded = static_cast<unsigned char>(high * 16 + low);
+        if (high < 0 || low < 0 || keptInMimeType(decoded))
             return false;
-        utf8 += static_cast<char>(high * 16 + low);
+        utf8 += static_cast<char>(decoded);
         at += 2;
     }
-    if (!wellFormedUtf8(utf8))
+    if (!mimeNameIsUtf8(utf8))
         return false;
     std::u16string decoded = FromUtf8(utf8);
     // A registered name ends at its terminator, so it holds none.
@@ -106,7 +111,7 @@ std::vector<std::string> ClipboardMimeTypesOfFormat(UINT format)
 
 UINT ClipboardFormatOfMimeType(std::string_view mimeType)
 {
-    if (mimeType == ClipboardTextMimeType || mimeType == PlainTextMimeType)
+    if (sameMimeText(mimeType, ClipboardTextMimeType) || sameMimeText(mimeType, PlainTextMimeType))
         return CF_UNICODETEXT;
     std::u16string name;
     if (!PrivateFormatNameOfMimeType(mimeType, name))
@@ -117,7 +122,8 @@ UINT ClipboardFormatOfMimeType(std::string_view mimeType)
 std::string ClipboardTextToDesktop(const std::vector<uint8_t>& block)
 {
     std::u16string units(block.size() / sizeof(char16_t), u'\0');
-    std::memcpy(units.data(), block.data(), units.size() * sizeof(char16_t));
+    if (!units.empty())
+        std::memcpy(units.data(), block.data(), units.size() * sizeof(char16_t));
     units.resize(std::min(units.size(), units.find(u'\0')));
     std::u16string lines;
     lines.reserve(units.size());

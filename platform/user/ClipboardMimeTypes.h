@@ -21,13 +21,15 @@ inline constexpr std::string_view PrivateFormatMimePrefix = "application/x-lumor
 constexpr size_t MaxPrivateFormatNameUnits = 255;
 
 // The MIME type of a private format's name: the prefix, then the name's
-// UTF-8 bytes with each byte that is not a letter, a digit, '.', '-' or
-// '_' written %XX (capital hex). Empty for an empty name or one longer
-// than MaxPrivateFormatNameUnits.
+// UTF-8 bytes, capital ASCII letters written small (names compare without
+// case, and displays fold MIME types to small letters) and each byte that
+// is not a letter, a digit, '.', '-' or '_' written %xx (small hex digits).
+// Empty for an empty name or one longer than MaxPrivateFormatNameUnits.
 std::string PrivateFormatMimeType(std::u16string_view name);
-// The name a private format's MIME type carries; false for a type without
-// the prefix, a bad %XX, a byte that should have been written %XX, text
-// that is not UTF-8, or an empty or too long name.
+// The name a private format's MIME type carries (in small letters), read
+// without case; false for a type without the prefix, a bad %xx, a byte
+// that should not have been written %xx, text that is not UTF-8, or an
+// empty or too long name.
 bool PrivateFormatNameOfMimeType(std::string_view mimeType, std::u16string& name);
 
 // The MIME types a format travels under, the one it is offered under

@@ -53,14 +53,13 @@ public:
     // The connection to the display has closed: the module shows nothing
     // more and hands out no more events. Called on the display's thread.
     virtual void displayLost() = 0;
-    // The layer's seams that the display's services (the desktop's
-    // clipboard, its file chooser) install themselves into, as
-    // SetClipboardBackend and SetHostFileDialogSink do in the layer: the
-    // module holds none of the layer's code.
+    // Installs the display's services (the desktop's clipboard, its file
+    // chooser) in the layer's seams, as SetClipboardBackend and
+    // SetHostFileDialogSink do, and returns what was there (the module
+    // holds none of the layer's code). The module puts back what it
+    // replaced before it frees them.
     virtual ClipboardBackend* setClipboardBackend(ClipboardBackend* backend) = 0;
-    virtual ClipboardBackend* clipboardBackend() = 0;
     virtual IHostFileDialogSink* setFileDialogSink(IHostFileDialogSink* sink) = 0;
-    virtual IHostFileDialogSink* fileDialogSink() = 0;
 };
 
 class DisplayConnection {

@@ -7,7 +7,7 @@
 namespace {
 
 // The entries of a list of parts, read as description and pattern list in turn.
-std::vector<FileDialogFilter> filtersOfParts(const std::vector<std::u16string_view>& parts)
+std::vector<FileDialogFilter> fileDialogFiltersOfParts(const std::vector<std::u16string_view>& parts)
 {
     std::vector<FileDialogFilter> filters;
     for (size_t at = 0; at + 1 < parts.size() && filters.size() < MaxFileDialogFilters; at += 2) {
@@ -35,7 +35,7 @@ char16_t foldFileNameCase(char16_t c)
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
 }
 
-size_t fileNameStart(std::u16string_view path)
+size_t fileDialogNameStart(std::u16string_view path)
 {
     const size_t slash = path.find_last_of(u"/\\");
     return slash == std::u16string_view::npos ? 0 : slash + 1;
@@ -43,18 +43,18 @@ size_t fileNameStart(std::u16string_view path)
 
 // Where the extension after the name's last dot starts; npos for none (a
 // leading dot starts a hidden name, not an extension).
-size_t fileExtensionStart(std::u16string_view path)
+size_t fileDialogExtensionStart(std::u16string_view path)
 {
-    const size_t name = fileNameStart(path);
+    const size_t name = fileDialogNameStart(path);
     const size_t dot = path.rfind(u'.');
     if (dot == std::u16string_view::npos || dot <= name || dot + 1 >= path.size())
         return std::u16string_view::npos;
     return dot + 1;
 }
 
-std::u16string folderOf(const std::u16string& path)
+std::u16string fileDialogFolderOf(const std::u16string& path)
 {
-    const size_t name = fileNameStart(path);
+    const size_t name = fileDialogNameStart(path);
     if (name == 0)
         return u".";
     return name == 1 ? path.substr(0, 1) : path.substr(0, name - 1);
@@ -65,14 +65,15 @@ std::u16string folderOf(const std::u16string& path)
 std::vector<FileDialogFilter> ParseFileDialogFilter(std::u16string_view filter)
 {
     std::vector<std::u16string_view> parts;
+    // An empty part ends the list; a last part without its '|' still counts.
     while (!filter.empty()) {
-        const size_t end = filter.find(u'|');
-        if (end == std::u16string_view::npos || end == 0)
+        const size_t end = std::min(filter.find(u'|'), filter.size());
+        if (end == 0)
             break;
         parts.push_back(filter.substr(0, end));
-        filter.remove_prefix(end + 1);
+        filter.remove_prefix(std::min(end + 1, filter.size()));
     }
-    return filtersOfParts(parts);
+    return fileDialogFiltersOfParts(parts);
 }
 
 std::vector<FileDialogFilter> ParseFileDialogFilterList(LPCWSTR filter)
@@ -83,7 +84,7 @@ std::vector<FileDialogFilter> ParseFileDialogFilterList(LPCWSTR filter)
         parts.push_back(part);
         at += part.size() + 1;
     }
-    return filtersOfParts(parts);
+    return fileDialogFiltersOfParts(parts);
 }
 
 std::u16string FileDialogFilterText(LPCWSTR filter)
@@ -130,8 +131,8 @@ std::u16string WithDefaultExtension(const std::u16string& path, std::u16string_v
 {
     while (!extension.empty() && extension.front() == u'.')
         extension.remove_prefix(1);
-    if (extension.empty() || path.empty() || fileNameStart(path) == path.size()
-        || fileExtensionStart(path) != std::u16string::npos)
+    if (extension.empty() || path.empty() || fileDialogNameStart(path) == path.size()
+        || fileDialogExtensionStart(path) != std::u16string::npos)
         return path;
     std::u16string extended = path;
     if (extended.back() != u'.')
@@ -142,7 +143,7 @@ std::u16string WithDefaultExtension(const std::u16string& path, std::u16string_v
 ChosenFileProblem CheckChosenFile(const std::u16string& path, DWORD flags, bool (*exists)(const std::u16string&))
 {
     // A file that must exist needs its folder too; the folder is told first.
-    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !exists(folderOf(path)))
+    if ((flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !exists(fileDialogFolderOf(path)))
         return ChosenFileProblem::FolderMissing;
     if ((flags & OFN_FILEMUSTEXIST) && !exists(path))
         return ChosenFileProblem::FileMissing;
@@ -161,8 +162,8 @@ bool FillOpenFileName(OPENFILENAMEW& dialog, const std::u16string& path)
     }
     std::copy(path.begin(), path.end(), dialog.lpstrFile);
     dialog.lpstrFile[path.size()] = 0;
-    const size_t name = fileNameStart(path);
-    const size_t extension = fileExtensionStart(path);
+    const size_t name = fileDialogNameStart(path);
+    const size_t extension = fileDialogExtensionStart(path);
     dialog.nFileOffset = static_cast<WORD>(name);
     dialog.nFileExtension = extension == std::u16string::npos ? 0 : static_cast<WORD>(extension);
     if (dialog.lpstrFileTitle && dialog.nMaxFileTitle > 0) {

@@ -24,8 +24,9 @@ constexpr size_t MaxFileDialogFilterPatterns = 64;
 
 // Entries of the framework's form: description and pattern list, each
 // ended by '|', the list ended by an empty part ("Reports|*.rpt||");
-// patterns are separated by ';'. A description without its pattern list
-// and empty patterns are dropped.
+// patterns are separated by ';' (a last part without its '|' still
+// counts). A description without its pattern list and empty patterns are
+// dropped.
 std::vector<FileDialogFilter> ParseFileDialogFilter(std::u16string_view filter);
 // The same from an OPENFILENAMEW filter: the parts ended by NUL, the list
 // by a second NUL. Null gives no entries.

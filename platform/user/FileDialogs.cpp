@@ -10,13 +10,13 @@ namespace {
 std::atomic<IHostFileDialogSink*> hostSink{nullptr};
 thread_local DWORD lastFileDialogError = 0;
 
-std::u16string optionalText(LPCWSTR text)
+std::u16string fileDialogOptionalText(LPCWSTR text)
 {
     return text ? std::u16string(text) : std::u16string();
 }
 
 // The name lpstrFile starts with: up to its terminator, never past nMaxFile.
-std::u16string initialFileName(const OPENFILENAMEW& dialog)
+std::u16string fileDialogInitialName(const OPENFILENAMEW& dialog)
 {
     if (!dialog.lpstrFile)
         return std::u16string();
@@ -32,11 +32,11 @@ BOOL runFileNameDialog(OPENFILENAMEW* dialog, bool saving)
     FileDialogRequest request;
     request.owner = dialog->hwndOwner;
     request.saving = saving;
-    request.title = optionalText(dialog->lpstrTitle);
-    request.fileName = initialFileName(*dialog);
-    request.initialFolder = optionalText(dialog->lpstrInitialDir);
+    request.title = fileDialogOptionalText(dialog->lpstrTitle);
+    request.fileName = fileDialogInitialName(*dialog);
+    request.initialFolder = fileDialogOptionalText(dialog->lpstrInitialDir);
     request.filter = FileDialogFilterText(dialog->lpstrFilter);
-    request.defaultExtension = optionalText(dialog->lpstrDefExt);
+    request.defaultExtension = fileDialogOptionalText(dialog->lpstrDefExt);
     request.flags = dialog->Flags;
     std::u16string chosen;
     if (!GetHostFileDialogSink()->showFileDialog(request, chosen) || chosen.empty())

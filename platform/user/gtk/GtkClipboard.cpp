@@ -178,25 +178,12 @@ private:
     GdkClipboard* m_clipboard;
 };
 
-GtkClipboardBackend* installedGtkClipboard = nullptr;
-
 } // namespace
 
-void InstallGtkClipboard()
+std::unique_ptr<ClipboardBackend> MakeGtkClipboard()
 {
     GdkDisplay* display = gdk_display_get_default();
-    if (!display || installedGtkClipboard)
-        return;
-    installedGtkClipboard = new GtkClipboardBackend(gdk_display_get_clipboard(display));
-    SetClipboardBackend(installedGtkClipboard);
-}
-
-void UninstallGtkClipboard()
-{
-    if (!installedGtkClipboard)
-        return;
-    if (GetClipboardBackend() == installedGtkClipboard)
-        SetClipboardBackend(nullptr);
-    delete installedGtkClipboard;
-    installedGtkClipboard = nullptr;
+    if (!display)
+        return nullptr;
+    return std::make_unique<GtkClipboardBackend>(gdk_display_get_clipboard(display));
 }

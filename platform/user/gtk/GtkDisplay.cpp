@@ -1,8 +1,9 @@
 #include "platform/user/gtk/GtkDisplay.h"
 
+#include "platform/user/ClipboardBackend.h"
+#include "platform/user/FileDialogs.h"
 #include "platform/user/gtk/GtkClipboard.h"
 #include "platform/user/gtk/GtkFileChooser.h"
-#include "platform/user/gtk/GtkLayerSeams.h"
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
@@ -14,14 +15,8 @@
 
 namespace {
 
-// The display whose X connection the process-wide handlers below report
-// on, and whose windows the file chooser keeps its dialogs above.
+// The display whose X connection the process-wide handlers below report on.
 GtkDisplay* gtkDisplayWatched = nullptr;
-
-GtkWindow* gtkWindowOfOwner(HWND owner)
-{
-    return gtkDisplayWatched ? gtkDisplayWatched->gtkWindowOf(owner) : nullptr;
-}
 
 // Xlib calls this when the connection breaks (the server ended). Returning,
 // with the exit handler below, keeps the process alive: the layer cancels
@@ -84,10 +79,13 @@ std::unique_ptr<GtkDisplay> GtkDisplay::open(DisplayHost& host, std::string& err
     }
     g_signal_connect(display, "closed", G_CALLBACK(onDisplayClosed), opened.get());
     // The desktop's clipboard and file chooser serve the layer while the display is open.
-    SetGtkLayerSeamsHost(&host);
-    InstallGtkClipboard();
-    InstallGtkFileChooser();
-    SetGtkFileChooserOwnerLookup(gtkWindowOfOwner);
+    GtkDisplay* made = opened.get();
+    opened->m_clipboard = MakeGtkClipboard();
+    if (opened->m_clipboard)
+        opened->m_clipboardBefore = host.setClipboardBackend(opened->m_clipboard.get());
+    opened->m_fileChooser = MakeGtkFileChooser([made](HWND owner) { return made->gtkWindowOf(owner); });
+    if (opened->m_fileChooser)
+        opened->m_fileChooserBefore = host.setFileDialogSink(opened->m_fileChooser.get());
     return opened;
 }
 
@@ -95,10 +93,10 @@ GtkDisplay::GtkDisplay(DisplayHost& host, GdkDisplay* display) : m_host(host), m
 
 GtkDisplay::~GtkDisplay()
 {
-    SetGtkFileChooserOwnerLookup(nullptr);
-    UninstallGtkFileChooser();
-    UninstallGtkClipboard();
-    SetGtkLayerSeamsHost(nullptr);
+    if (m_fileChooser)
+        m_host.setFileDialogSink(m_fileChooserBefore);
+    if (m_clipboard)
+        m_host.setClipboardBackend(m_clipboardBefore);
     if (gtkDisplayWatched == this)
         gtkDisplayWatched = nullptr;
     for (auto& [key, id] : m_timeouts)

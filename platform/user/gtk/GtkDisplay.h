@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+class ClipboardBackend;
+class IHostFileDialogSink;
 typedef struct _GtkWidget GtkWidget;
 typedef struct _GtkWindow GtkWindow;
 typedef struct _GtkIMContext GtkIMContext;
@@ -92,4 +94,10 @@ private:
     const char* m_cursorName = "default";
     std::string m_lost;
     unsigned long long m_framesDrawn = 0;
+    // The desktop's clipboard and file chooser, installed in the layer
+    // while the display is open, and what they replaced there.
+    std::unique_ptr<ClipboardBackend> m_clipboard;
+    ClipboardBackend* m_clipboardBefore = nullptr;
+    std::unique_ptr<IHostFileDialogSink> m_fileChooser;
+    IHostFileDialogSink* m_fileChooserBefore = nullptr;
 };

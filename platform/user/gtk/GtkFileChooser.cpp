@@ -10,8 +10,6 @@
 
 namespace {
 
-GtkWindow* (*gtkFileChooserOwnerLookup)(HWND owner) = nullptr;
-
 bool gtkChosenPathExists(const std::u16string& path)
 {
     struct stat status;
@@ -50,20 +48,22 @@ void setGtkStartingPlace(GtkFileChooser* chooser, const FileDialogRequest& reque
     // A name with a folder starts there, whatever the initial folder says.
     const std::string folder = slash != std::string::npos ? name.substr(0, slash + 1) : ToUtf8(request.initialFolder);
     const std::string base = slash != std::string::npos ? name.substr(slash + 1) : name;
+    // Opening with a name selects that file, which shows its folder too;
+    // setting the folder first would cancel that folder's listing half-way.
+    if (!request.saving && !base.empty()) {
+        const std::string path = folder.empty() ? base : folder.back() == '/' ? folder + base : folder + '/' + base;
+        GFile* file = g_file_new_for_path(path.c_str());
+        gtk_file_chooser_set_file(chooser, file, nullptr);
+        g_object_unref(file);
+        return;
+    }
     if (!folder.empty()) {
         GFile* file = g_file_new_for_path(folder.c_str());
         gtk_file_chooser_set_current_folder(chooser, file, nullptr);
         g_object_unref(file);
     }
-    if (base.empty())
-        return;
-    if (request.saving) {
+    if (!base.empty())
         gtk_file_chooser_set_current_name(chooser, base.c_str());
-    } else {
-        GFile* file = g_file_new_for_path((folder.empty() ? base : folder + base).c_str());
-        gtk_file_chooser_set_file(chooser, file, nullptr);
-        g_object_unref(file);
-    }
 }
 
 struct GtkChooserRun {
@@ -79,9 +79,8 @@ void gtkChooserResponded(GtkNativeDialog*, int response, gpointer data)
 }
 
 // Shows the chooser once, modally on the main context; the chosen path, or empty when cancelled.
-std::u16string runGtkChooser(const FileDialogRequest& request)
+std::u16string runGtkChooser(const FileDialogRequest& request, GtkWindow* parent)
 {
-    GtkWindow* parent = gtkFileChooserOwnerLookup && request.owner ? gtkFileChooserOwnerLookup(request.owner) : nullptr;
     const std::string title = ToUtf8(request.title);
     // The native chooser is the one GTK 4.8 has; newer releases keep it, deprecated.
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
@@ -116,13 +115,18 @@ std::u16string runGtkChooser(const FileDialogRequest& request)
 
 class GtkFileChooserSink : public IHostFileDialogSink {
 public:
+    explicit GtkFileChooserSink(std::function<GtkWindow*(HWND owner)> ownerWindow) : m_ownerWindow(std::move(ownerWindow))
+    {
+    }
+
     bool showFileDialog(const FileDialogRequest& request, std::u16string& chosen) override
     {
         chosen.clear();
         FileDialogRequest shown = request;
+        GtkWindow* parent = m_ownerWindow && request.owner ? m_ownerWindow(request.owner) : nullptr;
         // Shown again, in the folder it was left in, until the path meets the flags or the user cancels.
         for (;;) {
-            std::u16string path = WithDefaultExtension(runGtkChooser(shown), request.defaultExtension);
+            std::u16string path = WithDefaultExtension(runGtkChooser(shown, parent), request.defaultExtension);
             if (path.empty())
                 return false;
             if (CheckChosenFile(path, request.flags, gtkChosenPathExists) == ChosenFileProblem::None) {
@@ -132,33 +136,16 @@ public:
             shown.fileName = path;
         }
     }
-};
 
-GtkFileChooserSink* installedGtkFileChooser = nullptr;
-IHostFileDialogSink* sinkBeforeGtkFileChooser = nullptr;
+private:
+    std::function<GtkWindow*(HWND owner)> m_ownerWindow;
+};
 
 } // namespace
 
-void InstallGtkFileChooser()
+std::unique_ptr<IHostFileDialogSink> MakeGtkFileChooser(std::function<GtkWindow*(HWND owner)> ownerWindow)
 {
-    if (installedGtkFileChooser || !gdk_display_get_default())
-        return;
-    installedGtkFileChooser = new GtkFileChooserSink;
-    sinkBeforeGtkFileChooser = SetHostFileDialogSink(installedGtkFileChooser);
-}
-
-void UninstallGtkFileChooser()
-{
-    if (!installedGtkFileChooser)
-        return;
-    if (GetHostFileDialogSink() == installedGtkFileChooser)
-        SetHostFileDialogSink(sinkBeforeGtkFileChooser);
-    delete installedGtkFileChooser;
-    installedGtkFileChooser = nullptr;
-    sinkBeforeGtkFileChooser = nullptr;
-}
-
-void SetGtkFileChooserOwnerLookup(GtkWindow* (*ownerWindow)(HWND owner))
-{
-    gtkFileChooserOwnerLookup = ownerWindow;
+    if (!gdk_display_get_default())
+        return nullptr;
+    return std::make_unique<GtkFileChooserSink>(std::move(ownerWindow));
 }

@@ -15,13 +15,16 @@
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/HistoryStepWords.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-const CommandOption DialogOption{"--dialog", "NAME", false, true};
+const CommandOption DialogOption{"--dialog", "NAME"};
+const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
 const CommandOption RenderOption{"--render", "FILE.png"};
@@ -100,8 +103,25 @@ std::unique_ptr<DisplaySession> openDesignDisplay(const CommandArguments& argume
     return nullptr;
 }
 
+// The dialogs, a line each: the name, padded to the longest, then what it is.
+int listDesignDialogs(const CommandArguments& arguments)
+{
+    if (arguments.has(DialogOption.name) || !arguments.operands().empty())
+        return ReportUsageError("--list takes no REPORT and no --dialog");
+    size_t width = 0;
+    for (const DesignDialog& dialog : DesignDialogs())
+        width = std::max(width, std::strlen(dialog.name));
+    for (const DesignDialog& dialog : DesignDialogs())
+        std::printf("%-*s  %s\n", static_cast<int>(width), dialog.name, dialog.description);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int runDesign(const CommandArguments& arguments)
 {
+    if (arguments.has(ListOption.name))
+        return listDesignDialogs(arguments);
+    if (!arguments.has(DialogOption.name))
+        return ReportUsageError("missing --dialog NAME (or --list)");
     const std::string name = arguments.value(DialogOption.name);
     const DesignDialog* dialog = FindDesignDialog(name);
     if (!dialog) {
@@ -204,7 +224,8 @@ const std::string& designDescription()
             text += (first ? "" : "; ") + std::string(dialog.name) + ", " + dialog.description;
             first = false;
         }
-        return text + ". --object names an object of REPORT for a dialog on an object.";
+        return text + ". --object names an object of REPORT for a dialog on an object. --list prints the dialogs, "
+                      "a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -214,7 +235,7 @@ const std::string& designDescription()
 const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption},
+        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

@@ -12,9 +12,7 @@ class DisplaySelectionTestHost : public DisplayHost {
 public:
     void displayLost() override {}
     ClipboardBackend* setClipboardBackend(ClipboardBackend*) override { return nullptr; }
-    ClipboardBackend* clipboardBackend() override { return nullptr; }
     IHostFileDialogSink* setFileDialogSink(IHostFileDialogSink*) override { return nullptr; }
-    IHostFileDialogSink* fileDialogSink() override { return nullptr; }
 };
 
 TEST(DisplaySelectionTest, TheEnvironmentChoosesTheDisplay)
