@@ -6,31 +6,31 @@
 
 namespace {
 
-std::atomic<DisplayConnection*> activeDisplay{nullptr};
-std::atomic<DWORD> activeDisplayThread{0};
+std::atomic<DisplayConnection*> displayConnectionActive{nullptr};
+std::atomic<DWORD> displayConnectionThread{0};
 
 } // namespace
 
 void SetActiveDisplay(DisplayConnection* display, DWORD threadId)
 {
-    activeDisplayThread.store(display ? threadId : 0);
-    activeDisplay.store(display);
+    displayConnectionThread.store(display ? threadId : 0);
+    displayConnectionActive.store(display);
 }
 
 DisplayConnection* GetActiveDisplay()
 {
-    return activeDisplay.load();
+    return displayConnectionActive.load();
 }
 
 DisplayConnection* DisplayOfThisThread()
 {
-    DisplayConnection* display = activeDisplay.load();
-    return display && activeDisplayThread.load() == GetCurrentThreadId() ? display : nullptr;
+    DisplayConnection* display = displayConnectionActive.load();
+    return display && displayConnectionThread.load() == GetCurrentThreadId() ? display : nullptr;
 }
 
 void WakeDisplayOfThread(DWORD threadId)
 {
-    DisplayConnection* display = activeDisplay.load();
-    if (display && activeDisplayThread.load() == threadId)
+    DisplayConnection* display = displayConnectionActive.load();
+    if (display && displayConnectionThread.load() == threadId)
         display->wake();
 }

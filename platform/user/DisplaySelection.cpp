@@ -9,13 +9,13 @@
 
 namespace {
 
-bool environmentNames(const char* name)
+bool displaySelectionNamed(const char* name)
 {
     const char* value = std::getenv(name);
     return value && *value;
 }
 
-std::u16string utf16OfPath(const std::string& path)
+std::u16string displaySelectionPath16(const std::string& path)
 {
     // Paths here are the program's own folders: ASCII is what they hold in
     // practice, and a byte beyond it is carried as its own unit.
@@ -38,7 +38,7 @@ DisplayChoice ChooseDisplay(std::string_view lumoraDisplay, bool displayNamed)
 DisplayChoice ChooseDisplayFromEnvironment()
 {
     const char* asked = std::getenv("LUMORA_DISPLAY");
-    return ChooseDisplay(asked ? asked : "", environmentNames("WAYLAND_DISPLAY") || environmentNames("DISPLAY"));
+    return ChooseDisplay(asked ? asked : "", displaySelectionNamed("WAYLAND_DISPLAY") || displaySelectionNamed("DISPLAY"));
 }
 
 std::unique_ptr<DisplayConnection> OpenDisplayModule(const std::vector<std::string>& folders, DisplayHost& host,
@@ -52,7 +52,7 @@ std::unique_ptr<DisplayConnection> OpenDisplayModule(const std::vector<std::stri
             tried += (tried.empty() ? "" : ", ") + path;
             continue;
         }
-        module = LoadLibraryW(utf16OfPath(path).c_str());
+        module = LoadLibraryW(displaySelectionPath16(path).c_str());
         if (!module) {
             // The loader's own words name what is missing (libgtk-4.so.1 on a machine without libgtk-4-1).
             const char* why = dlerror();
