@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+// The native chooser and its GtkFileChooser interface are what GTK 4.8 has;
+// later releases keep them, deprecated in favour of GtkFileDialog.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 namespace {
 
 bool gtkChosenPathExists(const std::u16string& path)
@@ -82,8 +86,6 @@ void gtkChooserResponded(GtkNativeDialog*, int response, gpointer data)
 std::u16string runGtkChooser(const FileDialogRequest& request, GtkWindow* parent)
 {
     const std::string title = ToUtf8(request.title);
-    // The native chooser is the one GTK 4.8 has; newer releases keep it, deprecated.
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
     GtkFileChooserNative* native = gtk_file_chooser_native_new(title.empty() ? nullptr : title.c_str(), parent,
         request.saving ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(native);
@@ -109,7 +111,6 @@ std::u16string runGtkChooser(const FileDialogRequest& request, GtkWindow* parent
     }
     gtk_native_dialog_destroy(GTK_NATIVE_DIALOG(native));
     g_object_unref(native);
-    G_GNUC_END_IGNORE_DEPRECATIONS
     return chosen;
 }
 
@@ -142,6 +143,8 @@ private:
 };
 
 } // namespace
+
+G_GNUC_END_IGNORE_DEPRECATIONS
 
 std::unique_ptr<IHostFileDialogSink> MakeGtkFileChooser(std::function<GtkWindow*(HWND owner)> ownerWindow)
 {
