@@ -340,6 +340,15 @@ TEST_F(DisplayBackendTest, TopLevelStylesBecomeTheDisplaysWindowProperties)
         EXPECT_FALSE(fake->current.count(shown));
     }
     EnableWindow(owner, TRUE);
+    // A combo box's drop-down list is one of the display's windows without a frame, even with a caption style.
+    HWND dropped = CreateWindowExW(0, u"ComboLBox", u"", WS_POPUP | WS_CAPTION, 50, 60, 150, 200, owner, nullptr,
+                                   nullptr, nullptr);
+    ASSERT_NE(dropped, nullptr);
+    made.push_back(dropped);
+    ShowWindow(dropped, SW_SHOW);
+    EXPECT_EQ(fake->current[dropped].kind, TopLevelKind::DropDownList);
+    EXPECT_FALSE(fake->current[dropped].decorated);
+    EXPECT_EQ(fake->current[dropped].owner, owner);
     // Children are no windows of the display.
     EXPECT_FALSE(fake->current.count(child));
     // A title set later reaches the display with the next paint.
