@@ -5,8 +5,8 @@ set -euo pipefail
 LUMORA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages every build needs; libxlsxwriter-dev is the writer under the
-# XLSX format library.
-LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev unixodbc-dev libxml2-dev libxlsxwriter-dev)
+# XLSX format library, libgtk-4-dev the toolkit of the display module.
+LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g-dev libtidy-dev libcairo2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libcups2-dev fonts-liberation2 fonts-dejavu libpng-dev libjpeg62-turbo-dev libtiff-dev libsqlite3-dev unixodbc-dev libxml2-dev libxlsxwriter-dev libgtk-4-dev)
 # Packages the test build needs in addition; PostgreSQL and its ODBC driver
 # are the private server of the ODBC tests (scripts/private-postgres), clang
 # and its runtime libraries (libFuzzer among them) the clang and fuzz builds,
@@ -25,13 +25,17 @@ LUMORA_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config ccache libicu-dev zlib1g
 # settings, openssl the standard AES that the OLAP connection cipher is
 # checked against, emf2svg the converter that reads the pages' metafiles, and
 # python3-reportlab the PDF library the pages benchmark builds the same
-# pages with, and python3-openpyxl the reader of the XLSX exports.
-LUMORA_TEST_PACKAGES=(googletest poppler-utils libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl python3-openpyxl)
+# pages with, and python3-openpyxl the reader of the XLSX exports;
+# libgtk-4-1, xvfb, xdotool, imagemagick and xclip run the designer's
+# dialogs on a display of the test's own, drive them, take their pictures
+# and read the desktop clipboard.
+LUMORA_TEST_PACKAGES=(googletest poppler-utils libgtest-dev libgmock-dev clang libclang-rt-dev python3-olefile libgsf-bin python3-cryptography strace python3-pil emf2svg dynamite gnumeric postgresql odbc-postgresql unixodbc mold mingw-w64-common python3-networkx sqlite3 python3-convertdate python3-babel python3-reportlab locales-all fonts-noto-core libharfbuzz-bin unicode-data libxml2-utils openssl python3-openpyxl libgtk-4-1 xvfb xdotool imagemagick xclip)
 # Packages the benchmarks need in addition: the peers they
 # are measured against (OpenSSL, Protocol Buffers, Lua, Pango for text
 # layout, valgrind for the instruction counts, pycairo drawing the pages
-# the PDF export draws).
-LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev libpango1.0-dev valgrind python3-cairo)
+# the PDF export draws, and Xvfb and xdotool the display the designer's
+# dialogs are painted and clicked on).
+LUMORA_BENCH_PACKAGES=(libssl-dev libprotobuf-dev protobuf-compiler liblua5.4-dev libpango1.0-dev valgrind python3-cairo xvfb xdotool)
 
 # Installs the named Debian packages that are not installed yet, and only
 # those: a package that is installed is upgraded only where a new one needs

@@ -299,6 +299,9 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         replaceSelection(window, lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : u"");
         return 0;
     case WM_CHAR: {
+        // Control+C, +V and +X come as their control characters, as the keyboard's translation makes them.
+        if (wParam == 0x03 || wParam == 0x16 || wParam == 0x18)
+            return SendMessageW(window, wParam == 0x03 ? WM_COPY : wParam == 0x16 ? WM_PASTE : WM_CUT, 0, 0);
         if (editHasStyle(window, ES_READONLY))
             return 0;
         auto character = static_cast<char16_t>(wParam);

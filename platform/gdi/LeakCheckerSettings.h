@@ -10,9 +10,12 @@
 // Fontconfig loses two small blocks while it parses its configuration (they
 // are never freed, and FcFini would free fonts other layers still hold), so
 // the leak checker of sanitizer builds is told to leave the library alone.
+// So are the display's GL drivers, which GTK loads to learn what a display
+// can do and which keep what they make for the process's life.
 extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:_dri.so\n";
 }
 
 // Left alone knowingly, so a program's standard error carries no list of

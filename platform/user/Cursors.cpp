@@ -1,5 +1,7 @@
 #include "platform/user/Cursors.h"
 
+#include "platform/user/DisplayConnection.h"
+
 namespace {
 
 // A stock cursor's handle is the address of its entry.
@@ -11,6 +13,18 @@ StockCursor stockCursors[] = {{IDC_ARROW},    {IDC_IBEAM},  {IDC_WAIT},   {IDC_S
                                {IDC_SIZENESW}, {IDC_SIZEWE}, {IDC_SIZENS}, {IDC_SIZEALL}};
 
 thread_local HCURSOR shown = nullptr;
+
+// The desktop's cursor of a handle; one the display has no name for shows as the arrow.
+DisplayCursor displayCursorOf(HCURSOR cursor)
+{
+    if (!cursor)
+        return DisplayCursor::Hidden;
+    if (cursor == LoadCursorW(nullptr, IDC_IBEAM))
+        return DisplayCursor::IBeam;
+    if (cursor == LoadCursorW(nullptr, IDC_WAIT))
+        return DisplayCursor::Wait;
+    return DisplayCursor::Arrow;
+}
 
 } // namespace
 
@@ -28,6 +42,8 @@ HCURSOR SetCursor(HCURSOR cursor)
 {
     const HCURSOR previous = shown;
     shown = cursor;
+    if (DisplayConnection* display = DisplayOfThisThread(); display && cursor != previous)
+        display->setCursor(displayCursorOf(cursor));
     return previous;
 }
 

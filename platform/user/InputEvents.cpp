@@ -135,6 +135,22 @@ void deliverPointer(const InputEvent& event)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }
 
+// The pointer went out of the top-level window: a window tracking the
+// mouse's leave hears of it, as when a move goes to another window.
+void deliverLeave(const InputEvent& event)
+{
+    POINT screen = event.point;
+    ClientToScreen(event.window, &screen);
+    NoteMouseEvent(screen, true, nullptr);
+}
+
+void deliverActivation(HWND top)
+{
+    HWND focus = GetFocus();
+    if (IsWindow(top) && focus != top && !IsChild(top, focus))
+        SetFocus(top);
+}
+
 void deliverKey(const InputEvent& event)
 {
     HWND target = GetFocus() ? GetFocus() : event.window;
@@ -207,6 +223,12 @@ void DeliverInputEvent(const InputEvent& event)
     case InputEventKind::Size:
         SetWindowPos(event.window, nullptr, 0, 0, event.size.cx, event.size.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    case InputEventKind::Leave:
+        deliverLeave(event);
+        break;
+    case InputEventKind::Activate:
+        deliverActivation(event.window);
         break;
     }
 }

@@ -48,7 +48,13 @@ constexpr int VK_DELETE = 0x2E;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_F1 = 0x70;
 
-enum class InputEventKind { KeyDown, KeyUp, Character, ButtonDown, ButtonUp, MouseMove, Wheel, Focus, Close, Size };
+enum class InputEventKind {
+    KeyDown, KeyUp, Character, ButtonDown, ButtonUp, MouseMove, Wheel, Focus, Close, Size,
+    // A real display's: the pointer left `window` (WM_MOUSELEAVE to the
+    // window the last move went to), and `window` became the desktop's
+    // active window again (the focus goes back into it unless it is there).
+    Leave, Activate,
+};
 enum class MouseButton { Left, Right, Middle };
 
 struct InputEvent {

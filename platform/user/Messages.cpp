@@ -1,6 +1,7 @@
 #include "platform/user/Messages.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/DisplayConnection.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Timers.h"
@@ -72,6 +73,9 @@ BOOL postTo(DWORD threadId, HWND window, UINT message, WPARAM wParam, LPARAM lPa
         queue->messages.push_back(msg);
     }
     queue->ready.notify_all();
+    // The display's thread waits in the display's loop, not on the condition.
+    if (threadId != GetCurrentThreadId())
+        WakeDisplayOfThread(threadId);
     return TRUE;
 }
 
@@ -96,6 +100,7 @@ void WakeThreadQueue(DWORD threadId)
     // Taken so that the wake cannot fall between a waiter's last look and its wait.
     { std::lock_guard guard(queue->lock); }
     queue->ready.notify_all();
+    WakeDisplayOfThread(threadId);
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam)
@@ -171,6 +176,14 @@ BOOL GetMessageW(MSG* msg, HWND window, UINT first, UINT last)
                         [&](const MSG& waiting) { return inFilter(waiting, window, first, last); }) ||
             (inRange(WM_PAINT, first, last) && TakePaintMessage(window, nullptr)))
             continue;
+        // On the display's thread the display's loop runs instead: its
+        // events, its timeouts for the timers and wakes from other threads
+        // end the wait. A lost display waits as a thread without one.
+        if (DisplayConnection* display = DisplayOfThisThread(); display && display->lostReason().empty()) {
+            guard.unlock();
+            display->waitForEvents();
+            continue;
+        }
         if (ThreadHasTimers())
             queue->ready.wait_for(guard, timerPoll);
         else

@@ -1,6 +1,7 @@
 #include "platform/user/Timers.h"
 
 #include "platform/kernel/Threads.h"
+#include "platform/user/DisplayConnection.h"
 #include "platform/user/Windows.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@ namespace {
 constexpr UINT_PTR firstThreadTimerId = 0x7FFF0000;
 
 struct Timer {
+    // Known to the display by this, when one runs it as a timeout.
+    UINT_PTR displayKey = 0;
     DWORD threadId = 0;
     UINT elapse = 0;
     DWORD due = 0;
@@ -27,7 +30,25 @@ struct TimerTable {
     std::map<std::pair<HWND, UINT_PTR>, Timer> timers;
     TimerClock clock;
     UINT_PTR nextThreadTimerId = firstThreadTimerId;
+    UINT_PTR nextDisplayKey = 1;
 };
+
+// A timer of the display's thread is a timeout of the display's loop too, so that the waiting queue wakes for it.
+void startDisplayTimer(TimerTable& table, Timer& timer)
+{
+    DisplayConnection* display = DisplayOfThisThread();
+    if (!display || timer.threadId != GetCurrentThreadId())
+        return;
+    timer.displayKey = table.nextDisplayKey++;
+    display->startTimer(timer.displayKey, timer.elapse);
+}
+
+void stopDisplayTimer(const Timer& timer)
+{
+    DisplayConnection* display = GetActiveDisplay();
+    if (display && timer.displayKey)
+        display->stopTimer(timer.displayKey);
+}
 
 TimerTable& timerTable()
 {
@@ -66,6 +87,9 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC procedure)
     timer.elapse = std::max(elapse, USER_TIMER_MINIMUM);
     timer.due = timerNow(table) + timer.elapse;
     timer.procedure = procedure;
+    if (auto found = table.timers.find({window, id}); found != table.timers.end())
+        stopDisplayTimer(found->second);
+    startDisplayTimer(table, timer);
     table.timers[{window, id}] = timer;
     return id;
 }
@@ -74,7 +98,12 @@ BOOL KillTimer(HWND window, UINT_PTR id)
 {
     TimerTable& table = timerTable();
     std::lock_guard guard(table.lock);
-    return table.timers.erase({window, id}) ? TRUE : FALSE;
+    auto found = table.timers.find({window, id});
+    if (found == table.timers.end())
+        return FALSE;
+    stopDisplayTimer(found->second);
+    table.timers.erase(found);
+    return TRUE;
 }
 
 TimerClock SetTimerClock(TimerClock clock)
@@ -95,6 +124,7 @@ bool TakeDueTimerMessage(HWND window, MSG* msg, bool remove)
         const auto& [key, timer] = *it;
         // Handles are never reused, so a timer of a window that is gone can go too.
         if (key.first && !IsWindow(key.first)) {
+            stopDisplayTimer(timer);
             it = table.timers.erase(it);
             continue;
         }
@@ -115,8 +145,12 @@ bool TakeDueTimerMessage(HWND window, MSG* msg, bool remove)
         msg->time = now;
     }
     // A timer that fell behind gives one message, not one per missed period.
-    if (remove)
+    // The display's timeout starts again with it, so that it comes when the timer is due.
+    if (remove) {
         first->second.due = now + first->second.elapse;
+        stopDisplayTimer(first->second);
+        startDisplayTimer(table, first->second);
+    }
     return true;
 }
 

@@ -1,24 +1,30 @@
 #include "tools/lumora/design/DesignCommand.h"
 
 #include "foundation/document/CSDoc.h"
+#include "platform/gdi/DisplaySession.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/user/DisplaySelection.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/ScriptFiles.h"
 #include "tools/lumora/host/TerminalText.h"
 #include "tools/lumora/report/HistoryStepWords.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
 namespace {
 
-const CommandOption DialogOption{"--dialog", "NAME", false, true};
+const CommandOption DialogOption{"--dialog", "NAME"};
+const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
 const CommandOption RenderOption{"--render", "FILE.png"};
@@ -71,8 +77,51 @@ int saveDesignedReport(const std::string& file, RDReportDocument& document, bool
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// The display the dialog shows on: none (headless) when it is driven by a
+// script or drawn into a picture, or when no display is chosen or, unasked
+// for by name, none opens. Sets `failed` (after saying why in one line)
+// when the display asked for cannot be used.
+std::unique_ptr<DisplaySession> openDesignDisplay(const CommandArguments& arguments, int& failed)
+{
+    failed = 0;
+    if (arguments.has(ScriptOption.name) || arguments.has(RenderOption.name))
+        return nullptr;
+    const DisplayChoice choice = ChooseDisplayFromEnvironment();
+    if (choice == DisplayChoice::Unknown) {
+        failed = ReportUsageError("LUMORA_DISPLAY must be headless or gtk");
+        return nullptr;
+    }
+    if (choice == DisplayChoice::Headless)
+        return nullptr;
+    auto display = std::make_unique<DisplaySession>(EngineFolders());
+    if (display->opened())
+        return display;
+    if (choice == DisplayChoice::Gtk) {
+        std::fprintf(stderr, "%s\n", DisplayOpenFailureText(display->error()).c_str());
+        failed = 1;
+    }
+    return nullptr;
+}
+
+// The dialogs, a line each: the name, padded to the longest, then what it is.
+int listDesignDialogs(const CommandArguments& arguments)
+{
+    if (arguments.has(DialogOption.name) || !arguments.operands().empty())
+        return ReportUsageError("--list takes no REPORT and no --dialog");
+    size_t width = 0;
+    for (const DesignDialog& dialog : DesignDialogs())
+        width = std::max(width, std::strlen(dialog.name));
+    for (const DesignDialog& dialog : DesignDialogs())
+        std::printf("%-*s  %s\n", static_cast<int>(width), dialog.name, dialog.description);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 int runDesign(const CommandArguments& arguments)
 {
+    if (arguments.has(ListOption.name))
+        return listDesignDialogs(arguments);
+    if (!arguments.has(DialogOption.name))
+        return ReportUsageError("missing --dialog NAME (or --list)");
     const std::string name = arguments.value(DialogOption.name);
     const DesignDialog* dialog = FindDesignDialog(name);
     if (!dialog) {
@@ -118,7 +167,13 @@ int runDesign(const CommandArguments& arguments)
     }
 
     HeadlessDesignSession session;
-    if (dialog->buttonDown)
+    int displayFailed = 0;
+    const std::unique_ptr<DisplaySession> display = openDesignDisplay(arguments, displayFailed);
+    if (displayFailed)
+        return displayFailed;
+    if (dialog->buttonDown && display)
+        display->events().clickFirst(designButtonPoint);
+    else if (dialog->buttonDown)
         session.driver().pressAt(designButtonPoint);
     if (std::string problem; !session.readScript(script, problem)) {
         ReportCommandError("%s: %s", TerminalSafe(arguments.value(ScriptOption.name)).c_str(), problem.c_str());
@@ -127,6 +182,12 @@ int runDesign(const CommandArguments& arguments)
     DesignOutcome outcome;
     if (const int code = dialog->run(context, session, outcome))
         return code;
+    // The open dialogs were cancelled as the display went: nothing they chose is kept.
+    if (display && display->lost()) {
+        ReportCommandError("the display was lost (%s); the dialog was cancelled and nothing was saved",
+            display->lostReason().c_str());
+        return 1;
+    }
     std::printf("%s\n", designResultText(outcome.result).c_str());
     for (const std::string& line : outcome.chosen)
         std::printf("%s\n", line.c_str());
@@ -147,7 +208,10 @@ int runDesign(const CommandArguments& arguments)
 const std::string& designDescription()
 {
     static const std::string description = [] {
-        std::string text = "Opens the designer dialog NAME headless, on REPORT when one is given, runs the steps "
+        std::string text = "Opens the designer dialog NAME, on REPORT when one is given: on the desktop when a "
+                           "display is chosen (LUMORA_DISPLAY=gtk, or unset with DISPLAY or WAYLAND_DISPLAY naming "
+                           "one that opens) and neither --script nor --render is given, else headless. Headless it "
+                           "runs the steps "
                            "of the script FILE on it, one a line (type TEXT, key NAME, tab, shift-tab, click ID, "
                            "click X,Y, pick ID TEXT, press X,Y, move X,Y, release X,Y, close, size W,H; points in "
                            "the dialog's client coordinates), and prints how it ended (IDOK, IDCANCEL or the "
@@ -160,7 +224,8 @@ const std::string& designDescription()
             text += (first ? "" : "; ") + std::string(dialog.name) + ", " + dialog.description;
             first = false;
         }
-        return text + ". --object names an object of REPORT for a dialog on an object.";
+        return text + ". --object names an object of REPORT for a dialog on an object. --list prints the dialogs, "
+                      "a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -170,7 +235,7 @@ const std::string& designDescription()
 const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption},
+        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

@@ -141,6 +141,36 @@ TEST_F(DesignCommandTest, TheMaskSampleTakesTypingBackOnEscapeBeforeEscapeCloses
     }
 }
 
+TEST_F(DesignCommandTest, TheDisplayVariableIsReadOnlyWhenTheDialogWouldShowOnADisplay)
+        const char* lumoraDisplay;
+        bool scripted;
+        int status;
+        const char* error;
+    // No display is named, so none opens unless asked for; a script keeps the dialog headless whatever is asked.
+        {"x11", false, 2, "", "LUMORA_DISPLAY must be headless or gtk"},
+        {"x11", true, 0, "IDOK\nname: Bo\nchoice: none\n", ""},
+        {"gtk", true, 0, "IDOK\nname: Bo\nchoice: none\n", ""},
+        {"headless", false, 0, "IDCANCEL\n", ""},
+    const char* displayBefore = std::getenv("DISPLAY");
+    const std::string display = displayBefore ? displayBefore : "";
+    const char* waylandBefore = std::getenv("WAYLAND_DISPLAY");
+    const std::string wayland = waylandBefore ? waylandBefore : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    const std::string script = file("typed.txt", "type Bo\nkey Enter\n");
+        SCOPED_TRACE(std::string(c.lumoraDisplay) + (c.scripted ? " scripted" : ""));
+        setenv("LUMORA_DISPLAY", c.lumoraDisplay, 1);
+        std::vector<std::string> words = {"--dialog", "sample"};
+        if (c.scripted)
+            words.insert(words.end(), {"--script", script});
+        const CommandLineRun run = design(words);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+    unsetenv("LUMORA_DISPLAY");
+    if (displayBefore)
+        setenv("DISPLAY", display.c_str(), 1);
+    if (waylandBefore)
+        setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 TEST_F(DesignCommandTest, TheUndoListUndoesTheSweptCommandsAndSavesInPlace)
 {
     const std::string steps = file("steps.txt", "margins 1440 720 1440 720\nprint-date none\nreport-kind 1\n");
