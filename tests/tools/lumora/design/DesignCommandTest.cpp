@@ -142,15 +142,21 @@ TEST_F(DesignCommandTest, TheMaskSampleTakesTypingBackOnEscapeBeforeEscapeCloses
 }
 
 TEST_F(DesignCommandTest, TheDisplayVariableIsReadOnlyWhenTheDialogWouldShowOnADisplay)
+{
+    struct Case {
         const char* lumoraDisplay;
         bool scripted;
         int status;
+        const char* output;
         const char* error;
+    };
     // No display is named, so none opens unless asked for; a script keeps the dialog headless whatever is asked.
+    const Case cases[] = {
         {"x11", false, 2, "", "LUMORA_DISPLAY must be headless or gtk"},
         {"x11", true, 0, "IDOK\nname: Bo\nchoice: none\n", ""},
         {"gtk", true, 0, "IDOK\nname: Bo\nchoice: none\n", ""},
         {"headless", false, 0, "IDCANCEL\n", ""},
+    };
     const char* displayBefore = std::getenv("DISPLAY");
     const std::string display = displayBefore ? displayBefore : "";
     const char* waylandBefore = std::getenv("WAYLAND_DISPLAY");
@@ -158,6 +164,7 @@ TEST_F(DesignCommandTest, TheDisplayVariableIsReadOnlyWhenTheDialogWouldShowOnAD
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const std::string script = file("typed.txt", "type Bo\nkey Enter\n");
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lumoraDisplay) + (c.scripted ? " scripted" : ""));
         setenv("LUMORA_DISPLAY", c.lumoraDisplay, 1);
         std::vector<std::string> words = {"--dialog", "sample"};
@@ -165,12 +172,16 @@ TEST_F(DesignCommandTest, TheDisplayVariableIsReadOnlyWhenTheDialogWouldShowOnAD
             words.insert(words.end(), {"--script", script});
         const CommandLineRun run = design(words);
         EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_EQ(run.output, c.output);
         EXPECT_NE(run.errors.find(c.error), std::string::npos) << run.errors;
+    }
     unsetenv("LUMORA_DISPLAY");
     if (displayBefore)
         setenv("DISPLAY", display.c_str(), 1);
     if (waylandBefore)
         setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
 TEST_F(DesignCommandTest, TheUndoListUndoesTheSweptCommandsAndSavesInPlace)
 {
     const std::string steps = file("steps.txt", "margins 1440 720 1440 720\nprint-date none\nreport-kind 1\n");
