@@ -213,6 +213,8 @@ public:
     [[nodiscard]] uint32_t writeValueParts(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t writeLines(CSRecordArchive& archive) override;
     uint8_t computeRecordFlags(bool valuesIncluded) const override;
+    // Record 48's lines: each line of the value stacked in the object.
+    bool addToPageModel(PFPageModelBuilder& builder) override;
 
     PFSharedFieldValue* getFormattedValue() const { return formattedValue; }
     // Replaces the shared value (a use of the new, the old released).
