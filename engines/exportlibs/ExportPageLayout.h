@@ -65,12 +65,11 @@ inline void EpfAddTabUnit(std::vector<EpfTextSegment>& segments, uint16_t mode, 
 }
 
 // A laid-out line placed in its object's `frame`, `top` twips of its text
-// above the frame (an earlier page showed them): it stands and is cut as
-// the page's own drawing places it.
-inline EpfTextLine EpfPlaceLayoutLine(const EpfLayoutLine& from, const EpfRectangle& frame, int32_t top,
-    uint16_t objectAlignment)
+// above the frame (an earlier page showed them), into `line` (whose room
+// is reused): it stands and is cut as the page's own drawing places it.
+inline void EpfPlaceLayoutLine(const EpfLayoutLine& from, const EpfRectangle& frame, int32_t top,
+    uint16_t objectAlignment, EpfTextLine& line)
 {
-    EpfTextLine line;
     line.x = frame.x + from.leftIndent;
     line.width = std::max(0, frame.width - from.leftIndent);
     const int32_t lineTop = frame.y + from.baseline - from.ascent - top;
@@ -78,8 +77,11 @@ inline EpfTextLine EpfPlaceLayoutLine(const EpfLayoutLine& from, const EpfRectan
     // never taller than a page.
     const int32_t height = std::clamp(
         LaidOutLineHeight(from.exactSpacing, from.spacing, from.ascent, from.descent), 0, MaxPageCoordinate);
+    line.top = 0;
+    line.line = 0;
     line.baseline = lineTop + LaidOutLineAscent(from.exactSpacing, from.spacing, from.ascent, from.descent);
     line.baselineKnown = true;
+    line.clip = EpfRectangle();
     if (LaidOutLineShown(lineTop, frame.y + frame.height)) {
         const TextLineClip clip = LaidOutLineClip(frame.x, frame.x + frame.width, lineTop, height);
         line.clip = clip.isEmpty() ? EpfRectangle{clip.left, clip.top, 0, 0}
@@ -87,37 +89,45 @@ inline EpfTextLine EpfPlaceLayoutLine(const EpfLayoutLine& from, const EpfRectan
     }
     line.alignment = from.alignment != EpfAlign::Default ? from.alignment : objectAlignment;
     line.segments = from.segments;
-    return line;
 }
 
 // A value's text broken at its line ends (a carriage return and line feed
 // end one line together), stacked in `frame` from stack line `number` on
 // and cut at the frame; the first `skip` lines are left out (an earlier
 // page showed them), empty lines take a place but give no line. Each line
-// goes to `add`, which answers false to stop.
-template <class Add>
+// is filled into the line `next` gives (whose room is reused), none to
+// stop.
+template <class Next>
 bool EpfStackTextLines(const std::string& text, const EpfRectangle& frame, uint32_t number, uint32_t skip,
-    uint16_t font, uint16_t alignment, Add&& add)
+    uint16_t font, uint16_t alignment, Next&& next)
 {
     size_t start = 0;
     for (uint32_t index = 0; start <= text.size(); ++index) {
         size_t stop = text.find_first_of("\r\n", start);
         if (stop == std::string::npos)
             stop = text.size();
-        if (index >= skip) {
-            EpfTextLine out;
-            out.x = frame.x;
-            out.width = frame.width;
-            out.top = frame.y;
+        if (index >= skip && stop == start) {
+            ++number;
+        } else if (index >= skip) {
+            EpfTextLine* out = next();
+            if (!out)
+                return false;
+            out->x = frame.x;
+            out->width = frame.width;
+            out->top = frame.y;
+            out->baseline = 0;
+            out->baselineKnown = false;
             // Stacked lines have no height of their own on the page.
-            out.clip = frame;
-            out.line = number++;
-            out.alignment = alignment;
-            if (stop > start) {
-                EpfAddTextRun(out.segments, font, text.substr(start, stop - start));
-                if (!add(std::move(out)))
-                    return false;
-            }
+            out->clip = frame;
+            out->line = number++;
+            out->alignment = alignment;
+            out->segments.resize(1);
+            EpfTextSegment& segment = out->segments.front();
+            segment.font = font;
+            segment.text.assign(text, start, stop - start);
+            segment.tabbed = false;
+            segment.tabMode = 0;
+            segment.anchor = 0;
         }
         if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
             ++stop;

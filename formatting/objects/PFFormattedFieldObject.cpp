@@ -788,9 +788,11 @@ bool PFFormattedOtherFieldObject::addToPageModel(PFPageModelBuilder& builder)
     if (getLineCount(noLines) > 0xFFFF)
         return false;
     if (noLines) {
-        const CString first = formattedValue ? formattedValue->getFirstLineText() : CString();
-        return builder.addStackedText(
-            first.GetString(), static_cast<size_t>(first.GetLength()), frame, 0, font, alignment);
+        // The value's main text, which its record carries as its one line.
+        if (!formattedValue)
+            return true;
+        const std::u16string& text = formattedValue->getParts().mainText;
+        return builder.addStackedText(text.data(), text.size(), frame, 0, font, alignment);
     }
     // A string field's definition tells the reader to take one piece.
     const bool onePiece = PFPageModelBuilder::namesStringField(*this);

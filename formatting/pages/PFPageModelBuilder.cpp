@@ -33,7 +33,8 @@ constexpr size_t MostItems = size_t(1) << 20;
 constexpr uint32_t NoColourBits = 0xFF000000u;
 constexpr uint32_t Paper = 0xFFFFFFu;
 
-// Every list of the model emptied, their room kept for the next page.
+// Every list of the model emptied, their room kept for the next page (its
+// text lines are refilled in place: see nextText).
 void emptyModel(EpfPage& model)
 {
     model.pageNumber = 0;
@@ -41,7 +42,6 @@ void emptyModel(EpfPage& model)
     model.fills.clear();
     model.lines.clear();
     model.boxes.clear();
-    model.texts.clear();
     model.pictures.clear();
     model.images.clear();
     model.metafiles.clear();
@@ -86,6 +86,7 @@ uint32_t PFPageModelBuilder::build(PFFormattedPage& page, const PFEncapsulatedPa
         emptyModel(model);
         m_model = &model;
         m_items = 0;
+        m_texts = 0;
         m_pageFonts.clear();
         m_pageBorders.clear();
         // The geometry record: the printable area, the margins and whether
@@ -102,6 +103,7 @@ uint32_t PFPageModelBuilder::build(PFFormattedPage& page, const PFEncapsulatedPa
         m_originX = model.leftMargin;
         m_originY = model.topMargin;
         built = inside && addDrawings(page) && addSections(page);
+        model.texts.resize(m_texts);
         model.fonts = m_fonts;
         model.borders = m_borders;
         m_model = nullptr;
@@ -117,6 +119,16 @@ bool PFPageModelBuilder::counted(size_t more)
 {
     m_items += more;
     return m_items <= MostItems;
+}
+
+exportlibs::EpfTextLine* PFPageModelBuilder::nextText()
+{
+    if (!counted(1))
+        return nullptr;
+    std::vector<exportlibs::EpfTextLine>& texts = m_model->texts;
+    if (m_texts == texts.size())
+        texts.emplace_back();
+    return &texts[m_texts++];
 }
 
 bool PFPageModelBuilder::addDrawings(PFFormattedPage& page)
@@ -272,21 +284,17 @@ bool PFPageModelBuilder::addStackedText(const char16_t* text, size_t units, cons
 {
     if (!PFPageText(text, units, m_text))
         return false;
-    return exportlibs::EpfStackTextLines(m_text, frame, number, 0, font, alignment, [this](exportlibs::EpfTextLine line) {
-        if (!counted(1 + line.segments.size()))
-            return false;
-        m_model->texts.push_back(std::move(line));
-        return true;
-    });
+    return exportlibs::EpfStackTextLines(m_text, frame, number, 0, font, alignment, [this] { return nextText(); });
 }
 
 bool PFPageModelBuilder::addLayoutLines(const std::vector<exportlibs::EpfLayoutLine>& lines, size_t first,
     size_t last, const EpfRectangle& frame, int32_t top, uint16_t alignment)
 {
     for (size_t i = first; i < last && i < lines.size(); ++i) {
-        if (!counted(1))
+        exportlibs::EpfTextLine* line = nextText();
+        if (!line)
             return false;
-        m_model->texts.push_back(exportlibs::EpfPlaceLayoutLine(lines[i], frame, top, alignment));
+        exportlibs::EpfPlaceLayoutLine(lines[i], frame, top, alignment, *line);
     }
     return true;
 }

@@ -97,12 +97,17 @@ private:
     bool addSections(PFFormattedPage& page);
     bool borderOf(const RDAdornmentTypeInstance* border, uint16_t& index);
     bool counted(size_t more);
+    // The model's next text line: one left from an earlier page is filled
+    // again, so that its pieces keep their room; none past the items a
+    // page may hold.
+    exportlibs::EpfTextLine* nextText();
 
     exportlibs::EpfPage* m_model = nullptr;
     // The page's origin and the section being filled, in page twips.
     int32_t m_originX = 0, m_originY = 0;
     int32_t m_sectionX = 0, m_sectionY = 0;
     size_t m_items = 0;
+    size_t m_texts = 0;
     // What tells two fonts and colours apart, as the page's shared list
     // tells them (so that the library draws the same runs together).
     struct FontValues {

@@ -378,12 +378,12 @@ struct EpfPageReader::State {
         return format < formatAlignments.size() ? formatAlignments[format] : EpfAlign::Default;
     }
 
-    bool addLine(EpfTextLine line)
+    // A new text line of the page; none past the page's items.
+    EpfTextLine* nextLine()
     {
         if (!count())
-            return false;
-        page->texts.push_back(std::move(line));
-        return true;
+            return nullptr;
+        return &page->texts.emplace_back();
     }
 
     // The lines of a laid-out text placed in its object: baselines are
@@ -392,9 +392,12 @@ struct EpfPageReader::State {
     bool placeLayout(const std::vector<LayoutLine>& lines, size_t first, size_t last, const EpfRectangle& frame,
         int32_t top, uint16_t objectAlignment)
     {
-        for (size_t i = first; i < last && i < lines.size(); ++i)
-            if (!addLine(exportlibs::EpfPlaceLayoutLine(lines[i], frame, top, objectAlignment)))
+        for (size_t i = first; i < last && i < lines.size(); ++i) {
+            EpfTextLine* line = nextLine();
+            if (!line)
                 return false;
+            exportlibs::EpfPlaceLayoutLine(lines[i], frame, top, objectAlignment, *line);
+        }
         return true;
     }
 
@@ -571,8 +574,7 @@ struct EpfPageReader::State {
     bool addStackedLines(const std::string& text, const EpfRectangle& frame, uint32_t number, uint32_t skip,
         uint16_t font, uint16_t alignment)
     {
-        return exportlibs::EpfStackTextLines(
-            text, frame, number, skip, font, alignment, [this](EpfTextLine line) { return addLine(std::move(line)); });
+        return exportlibs::EpfStackTextLines(text, frame, number, skip, font, alignment, [this] { return nextLine(); });
     }
 
     // Records 49, 59 and 51: the object's header and line numbers (a 59,
