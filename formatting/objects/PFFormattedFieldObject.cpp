@@ -59,6 +59,12 @@ bool PFFieldValueCopy::assign(int32_t valueType, const void* value)
     }
     if (size == 0)
         return true;
+    m_inPlace = size <= SmallValueBytes;
+    if (m_inPlace) {
+        std::memcpy(m_small, value, size);
+        m_present = true;
+        return true;
+    }
     try {
         m_bytes.resize(size);
     } catch (const std::bad_alloc&) {
