@@ -145,7 +145,8 @@ bool PFPageModelBuilder::addDrawings(PFFormattedPage& page)
             || !borderOf(piece->getDesignBorder(), border) || !counted(1))
             return false;
         if (!piece->isBox()) {
-            m_model->lines.push_back({left + m_originX, top + m_originY, right + m_originX, bottom + m_originY, border});
+            m_model->lines.push_back(
+                {left + m_originX, top + m_originY, right + m_originX, bottom + m_originY, border});
             return true;
         }
         exportlibs::EpfBox box;

@@ -378,7 +378,8 @@ uint32_t RDUniscribeRenderer::store(CSRecordArchive& archive, PFFontColourIndexe
     return 0;
 }
 
-uint32_t RDUniscribeRenderer::addPageModelLines(std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts)
+uint32_t RDUniscribeRenderer::addPageModelLines(
+    std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts)
 {
     if (!m_layout)
         return ReportError(Status::NotSupported);

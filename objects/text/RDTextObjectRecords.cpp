@@ -335,7 +335,8 @@ uint32_t RDTextObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDF
     return archive.endRecord();
 }
 
-uint32_t RDTextObject::addPageModelLines(std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) const
+uint32_t RDTextObject::addPageModelLines(
+    std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) const
 {
     return useExportLayout([&](RDTextRenderer& renderer) { return renderer.addPageModelLines(lines, fonts); });
 }

@@ -8,10 +8,12 @@
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 #include "engines/exportlibs/pdf/PdfPageDrawer.h"
 #include "export/supervisor/ExportReportPages.h"
+#include "fields/manager/RDFieldManager.h"
 #include "formatting/adapters/PFReportPages.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "foundation/utilities/RunProgram.h"
+#include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/RDParagraph.h"
 #include "objects/text/RDTextDefinition.h"
 #include "objects/text/RDTextElement.h"
@@ -177,6 +179,22 @@ uint32_t withTab(RDReportDocument& document)
     return 0;
 }
 
+// The page header's title with the page's first country after it: a text
+// with a field in it, laid out anew on every page.
+uint32_t withField(RDReportDocument& document)
+{
+    auto* text = dynamic_cast<RDTextObject*>(FindHistoryObject(document, "Text1"));
+    RDReportDefinition* definition = document.getReportDefinition();
+    auto* fields = definition ? dynamic_cast<RDFieldManager*>(definition->getFieldManager()) : nullptr;
+    const RDTextDefinition* own = text ? text->getTextDefinition() : nullptr;
+    const RDParagraph* paragraph = own && own->getParagraphCount() > 0 ? own->getParagraph(0) : nullptr;
+    RDParagraphElement* element = paragraph && paragraph->getElementCount() > 0 ? paragraph->getElement(0) : nullptr;
+    RDFieldDefinition* country = nullptr;
+    if (!element || !fields || fields->findOrCreateDatabaseFieldByName(u"customers.country", country) || !country)
+        return 1;
+    return text->insertFieldElement(country, element->getFontColour().getFont(), 0, element->getLength());
+}
+
 class PdfPageModelTest : public HistorySampleTest {
 protected:
     // The report at `path` run and each of its pages (at most `most`)
@@ -303,7 +321,8 @@ TEST_F(PdfPageModelTest, EachKindOfObjectIsBuiltAsItsPageIsReadOrLeftToItsEncaps
         {"fields", nullptr, "", nullptr, nullptr, true,
             [](const EpfPage& page) {
                 return std::any_of(page.texts.begin(), page.texts.end(), [](const exportlibs::EpfTextLine& line) {
-                    return !line.baselineKnown && !line.segments.empty() && line.segments[0].text == "Sparkling Lemonade";
+                    return !line.baselineKnown && !line.segments.empty()
+                        && line.segments[0].text == "Sparkling Lemonade";
                 });
             }},
         {"texts", nullptr, "text Text1 Sales by country and customer\n", nullptr, nullptr, true,
@@ -311,6 +330,13 @@ TEST_F(PdfPageModelTest, EachKindOfObjectIsBuiltAsItsPageIsReadOrLeftToItsEncaps
                 return std::any_of(page.texts.begin(), page.texts.end(), [](const exportlibs::EpfTextLine& line) {
                     return line.baselineKnown && !line.segments.empty()
                         && line.segments.back().text.find("customer") != std::string::npos;
+                });
+            }},
+        {"texts with fields", nullptr, "", withField, nullptr, true,
+            [](const EpfPage& page) {
+                return std::any_of(page.texts.begin(), page.texts.end(), [](const exportlibs::EpfTextLine& line) {
+                    return line.baselineKnown && line.segments.size() >= 2
+                        && line.segments.back().text == "Austria";
                 });
             }},
         {"tabs", nullptr, "", withTab, nullptr, true,
