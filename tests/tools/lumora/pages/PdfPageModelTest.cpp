@@ -47,7 +47,7 @@ using exportlibs::EpfPage;
 // Each page of a report as the reader reads its encapsulated form, and as
 // the page export builds it straight (none where it leaves the page to
 // its encapsulated form).
-struct ModelledPage {
+struct PdfModelledPage {
     EpfPage read;
     std::optional<EpfPage> built;
 };
@@ -57,7 +57,7 @@ struct ModelledPage {
 // reader the page's registrations, the builder the export's first use). A
 // piece without text (a tab stop's) draws nothing in its font: its font
 // is left out.
-void canonicalIn(const EpfPage& fontsOf, EpfPage& page, std::vector<exportlibs::EpfFont>& fonts,
+void pdfModelCanonicalIn(const EpfPage& fontsOf, EpfPage& page, std::vector<exportlibs::EpfFont>& fonts,
     std::vector<exportlibs::EpfBorder>& borders)
 {
     const auto indexIn = [](auto& list, const auto& value) {
@@ -80,22 +80,22 @@ void canonicalIn(const EpfPage& fontsOf, EpfPage& page, std::vector<exportlibs::
     for (exportlibs::EpfBox& box : page.boxes)
         box.border = border(box.border);
     for (exportlibs::EpfSubPage& sub : page.subPages)
-        canonicalIn(fontsOf, sub.content, fonts, borders);
+        pdfModelCanonicalIn(fontsOf, sub.content, fonts, borders);
 }
 
-EpfPage canonical(const EpfPage& page)
+EpfPage pdfModelCanonical(const EpfPage& page)
 {
     EpfPage out = page;
     std::vector<exportlibs::EpfFont> fonts;
     std::vector<exportlibs::EpfBorder> borders;
-    canonicalIn(page, out, fonts, borders);
+    pdfModelCanonicalIn(page, out, fonts, borders);
     out.fonts = fonts;
     out.borders = borders;
     return out;
 }
 
 // The first difference of two canonical pages, for the failure's message.
-std::string firstDifference(const EpfPage& a, const EpfPage& b)
+std::string pdfModelFirstDifference(const EpfPage& a, const EpfPage& b)
 {
     if (a.texts.size() != b.texts.size())
         return "texts " + std::to_string(a.texts.size()) + " and " + std::to_string(b.texts.size());
@@ -121,7 +121,7 @@ std::string firstDifference(const EpfPage& a, const EpfPage& b)
     return "geometry";
 }
 
-cairo_status_t collectPdf(void* closure, const unsigned char* data, unsigned int length)
+cairo_status_t pdfModelCollect(void* closure, const unsigned char* data, unsigned int length)
 {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -129,10 +129,10 @@ cairo_status_t collectPdf(void* closure, const unsigned char* data, unsigned int
 
 // The pages drawn as the PDF library draws them, into one document; its
 // creation date, which differs from document to document, left out.
-std::string drawnPdf(const std::vector<const EpfPage*>& pages)
+std::string pdfModelDrawn(const std::vector<const EpfPage*>& pages)
 {
     std::string document;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(collectPdf, &document, 612, 792);
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(pdfModelCollect, &document, 612, 792);
     lmxfpdf::PdfPageDrawer drawer;
     std::string why;
     for (const EpfPage* page : pages)
@@ -143,7 +143,7 @@ std::string drawnPdf(const std::vector<const EpfPage*>& pages)
 }
 
 // What a page holds, for a failure's message.
-std::string summaryOf(const EpfPage& page)
+std::string pdfModelSummaryOf(const EpfPage& page)
 {
     std::string text = std::to_string(page.texts.size()) + " texts, " + std::to_string(page.lines.size())
         + " lines, " + std::to_string(page.boxes.size()) + " boxes, " + std::to_string(page.pictures.size())
@@ -164,7 +164,7 @@ std::string summaryOf(const EpfPage& page)
 
 // The page header's title with a tab between its words, which a tab stop
 // of its paragraph places.
-uint32_t withTab(RDReportDocument& document)
+uint32_t pdfModelWithTab(RDReportDocument& document)
 {
     auto* text = dynamic_cast<RDTextObject*>(FindHistoryObject(document, "Text1"));
     const RDTextDefinition* definition = text ? text->getTextDefinition() : nullptr;
@@ -181,7 +181,7 @@ uint32_t withTab(RDReportDocument& document)
 
 // The page header's title with the page's first country after it: a text
 // with a field in it, laid out anew on every page.
-uint32_t withField(RDReportDocument& document)
+uint32_t pdfModelWithField(RDReportDocument& document)
 {
     auto* text = dynamic_cast<RDTextObject*>(FindHistoryObject(document, "Text1"));
     RDReportDefinition* definition = document.getReportDefinition();
@@ -201,11 +201,11 @@ protected:
     // written and read back, and built as a model.
     // With `drawing`, that line or box of the report is laid out on the
     // pages as the page formatter lays out lines and boxes.
-    std::vector<ModelledPage> modelledPages(const fs::path& path, uint32_t most = 1000,
+    std::vector<PdfModelledPage> modelledPages(const fs::path& path, uint32_t most = 1000,
         uint32_t (*edit)(RDReportDocument&) = nullptr, std::vector<std::string> parameters = {},
         const char* drawing = nullptr)
     {
-        std::vector<ModelledPage> pages;
+        std::vector<PdfModelledPage> pages;
         ReleaseHostEngine();
         std::vector<std::string> words = {"lumora", "run", path.string(), "--dummy"};
         for (const std::string& parameter : parameters) {
@@ -253,7 +253,7 @@ protected:
         };
         lmxfpdf::EpfPageReader reader;
         for (uint32_t number = 1; number <= most && source.hasPage(number); ++number) {
-            ModelledPage page;
+            PdfModelledPage page;
             uint32_t asked = number;
             PFFormattedPage* formatted = nullptr;
             EXPECT_EQ(report.pages->getPage(asked, formatted), 0u);
@@ -279,14 +279,14 @@ protected:
     }
 
     // Every built page is the page read, up to the order of its lists.
-    static void expectSameModels(const std::vector<ModelledPage>& pages)
+    static void expectSameModels(const std::vector<PdfModelledPage>& pages)
     {
         for (size_t i = 0; i < pages.size(); ++i) {
             if (!pages[i].built)
                 continue;
-            const EpfPage read = canonical(pages[i].read);
-            const EpfPage built = canonical(*pages[i].built);
-            EXPECT_TRUE(read == built) << "page " << i + 1 << ": " << firstDifference(read, built);
+            const EpfPage read = pdfModelCanonical(pages[i].read);
+            const EpfPage built = pdfModelCanonical(*pages[i].built);
+            EXPECT_TRUE(read == built) << "page " << i + 1 << ": " << pdfModelFirstDifference(read, built);
         }
     }
 
@@ -332,14 +332,14 @@ TEST_F(PdfPageModelTest, EachKindOfObjectIsBuiltAsItsPageIsReadOrLeftToItsEncaps
                         && line.segments.back().text.find("customer") != std::string::npos;
                 });
             }},
-        {"texts with fields", nullptr, "", withField, nullptr, true,
+        {"texts with fields", nullptr, "", pdfModelWithField, nullptr, true,
             [](const EpfPage& page) {
                 return std::any_of(page.texts.begin(), page.texts.end(), [](const exportlibs::EpfTextLine& line) {
                     return line.baselineKnown && line.segments.size() >= 2
                         && line.segments.back().text == "Austria";
                 });
             }},
-        {"tabs", nullptr, "", withTab, nullptr, true,
+        {"tabs", nullptr, "", pdfModelWithTab, nullptr, true,
             [](const EpfPage& page) {
                 return std::any_of(page.texts.begin(), page.texts.end(), [](const exportlibs::EpfTextLine& line) {
                     return std::any_of(line.segments.begin(), line.segments.end(),
@@ -367,11 +367,11 @@ TEST_F(PdfPageModelTest, EachKindOfObjectIsBuiltAsItsPageIsReadOrLeftToItsEncaps
             const ProgramRun run = runHistoryScript(c.script, report);
             ASSERT_EQ(run.status, 0) << run.output;
         }
-        const std::vector<ModelledPage> pages = modelledPages(report, 2, c.edit, {}, c.drawing);
+        const std::vector<PdfModelledPage> pages = modelledPages(report, 2, c.edit, {}, c.drawing);
         ASSERT_FALSE(pages.empty());
         EXPECT_EQ(pages[0].built.has_value(), c.built);
         const EpfPage& first = pages[0].built ? *pages[0].built : pages[0].read;
-        EXPECT_TRUE(c.holds(first)) << summaryOf(first);
+        EXPECT_TRUE(c.holds(first)) << pdfModelSummaryOf(first);
         expectSameModels(pages);
     }
 }
@@ -385,21 +385,21 @@ TEST_F(PdfPageModelTest, TheSampleReportsDrawTheSamePdfFromEitherModel)
     std::string ordersRead, ordersEither;
     for (const auto& [name, parameters] : reports) {
         SCOPED_TRACE(name);
-        const std::vector<ModelledPage> pages = modelledPages(sample(name), 12, nullptr, parameters);
+        const std::vector<PdfModelledPage> pages = modelledPages(sample(name), 12, nullptr, parameters);
         ASSERT_FALSE(pages.empty());
         expectSameModels(pages);
         std::vector<const EpfPage*> read, either;
-        for (const ModelledPage& page : pages) {
+        for (const PdfModelledPage& page : pages) {
             read.push_back(&page.read);
             either.push_back(page.built ? &*page.built : &page.read);
             builtPages += page.built ? 1 : 0;
         }
-        const std::string fromRead = drawnPdf(read);
-        const std::string fromEither = drawnPdf(either);
+        const std::string fromRead = pdfModelDrawn(read);
+        const std::string fromEither = pdfModelDrawn(either);
         EXPECT_EQ(fromRead.size(), fromEither.size());
         EXPECT_TRUE(fromRead == fromEither);
         if (std::string("orders-by-country.rpt") == name) {
-            EXPECT_TRUE(std::all_of(pages.begin(), pages.end(), [](const ModelledPage& page) { return page.built; }));
+            EXPECT_TRUE(std::all_of(pages.begin(), pages.end(), [](const PdfModelledPage& page) { return page.built; }));
             ordersRead = fromRead;
             ordersEither = fromEither;
         }
