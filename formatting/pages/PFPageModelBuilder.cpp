@@ -322,5 +322,7 @@ const std::vector<exportlibs::EpfLayoutLine>* PFPageModelBuilder::definitionLine
 
 uint32_t PFPageModelBuilder::LayoutFonts::getFontColourIndex(const RDFontColour& fontColour, uint16_t& index)
 {
-    return m_builder.fontOf(&fontColour, index) ? 0 : ReportError(Status::NotSupported);
+    // No error is reported: the page is then written as an encapsulated
+    // page, whose writing reports what is wrong.
+    return m_builder.fontOf(&fontColour, index) ? 0 : Status::NotSupported;
 }

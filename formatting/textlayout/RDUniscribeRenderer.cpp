@@ -382,17 +382,18 @@ uint32_t RDUniscribeRenderer::addPageModelLines(
     std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts)
 {
     if (!m_layout)
-        return ReportError(Status::NotSupported);
+        return Status::NotSupported;
     const RDTextDefinition* definition = m_layout->getTextDefinition();
     const size_t paragraphs = m_layout->paragraphs.size();
     if (m_startParagraph >= paragraphs ||
         (definition && static_cast<size_t>(definition->getParagraphCount()) > paragraphs))
-        return ReportError(Status::NotSupported);
+        return Status::NotSupported;
     if (definition && m_startParagraph >= definition->getParagraphCount())
         return 0;
-    // A value the page could not carry leaves the text to its records.
+    // A value the page could not carry leaves the text to its records,
+    // whose writing reports what is wrong: no error is reported here.
     const auto coordinate = [](int32_t value, int32_t& out) {
-        return PFPageCoordinate(value, out) ? 0u : ReportError(Status::NotSupported);
+        return PFPageCoordinate(value, out) ? 0u : Status::NotSupported;
     };
     const auto range = linesInRange();
     size_t at = 0;
@@ -424,7 +425,7 @@ uint32_t RDUniscribeRenderer::addPageModelLines(
             const bool inside = run.offset >= 0 && run.offset + run.length <= characters.GetLength();
             if (!PFPageText(inside ? characters.GetString() + run.offset : nullptr,
                     inside ? static_cast<size_t>(run.length) : 0, text))
-                return ReportError(Status::NotSupported);
+                return Status::NotSupported;
             exportlibs::EpfAddTextRun(segments, font, text);
             return 0;
         };

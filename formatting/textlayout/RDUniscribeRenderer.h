@@ -41,7 +41,8 @@ public:
     }
 
     // The lines of `store` as a page model's: each paragraph's alignment,
-    // indent and spacing on its lines, each line's metrics and pieces.
+    // indent and spacing on its lines, each line's metrics and pieces. A
+    // failure (14596, or the indexer's) reports no error of its own.
     [[nodiscard]] uint32_t addPageModelLines(
         std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) override;
 
