@@ -4,8 +4,9 @@
 // read once beforehand, so that only drawing and writing the PDF are
 // timed), and ReportLab building the same grouped report into an
 // in-memory PDF (what a user would pick). Ours is the whole export: pages
-// formatted, encapsulated, handed to lmxf_pdf.so, read back by its own
-// reader, drawn and written through the disk destination. The first pass
+// formatted, each built as the page model lmxf_pdf.so draws (or, where a
+// page must, encapsulated and read back by the library's own reader),
+// drawn and written through the disk destination. The first pass
 // is not timed. Everything runs on one core (this process's affinity,
 // which the peer inherits), round after round.
 //

@@ -1,5 +1,6 @@
 #include "export/RXExportDLL.h"
 
+#include "engines/exportlibs/ExportPageModel.h"
 #include "export/ExportStatusCodes.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -148,6 +149,12 @@ uint32_t RXExportFormatDLLW::resolveEntryPoints()
     m_hasProcessMemPage = m_processMemPage ? 1 : 0;
     m_hasProcessRecordEx = m_processRecordEx ? 1 : 0;
     m_hasCallerFreesEncodedOptions = m_callerFreesEncodedOptions ? 1 : 0;
+    // A model is handed over as this engine lays it out, or not at all.
+    XRFGetPageModelVersionFunction modelVersion = nullptr;
+    lookUp(*this, modelVersion, entryName("XRFGetPageModelVersion").c_str());
+    m_processPageModel = nullptr;
+    if (modelVersion && modelVersion() == exportlibs::PageModelVersion)
+        lookUp(*this, m_processPageModel, entryName("XRFProcessPageModel").c_str());
     if (const int32_t result = initialize(m_engineVersion); result != XR_OK) {
         if (result == XR_NOT_IMPLEMENTED)
             return ReportError(Status::DllFailedBefore, 0, m_path);
@@ -273,6 +280,12 @@ int32_t RXExportFormatDLLW::processPage(uint32_t instance, uint32_t a, uint32_t 
 int32_t RXExportFormatDLLW::processMemPage(uint32_t instance, uint32_t a, uint32_t b, uint32_t c, uint32_t d)
 {
     return load() == Status::Ok && m_processMemPage ? m_processMemPage(instance, a, b, c, d) : XR_NOT_IMPLEMENTED;
+}
+
+int32_t RXExportFormatDLLW::processPageModel(uint32_t instance, uint32_t page, uint32_t lastPage, const void* model)
+{
+    return load() == Status::Ok && m_processPageModel ? m_processPageModel(instance, page, lastPage, model)
+                                                       : XR_NOT_IMPLEMENTED;
 }
 
 uint32_t RXExportFormatDLLW::getNPageRanges(uint32_t instance)

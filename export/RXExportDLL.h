@@ -60,6 +60,17 @@ public:
     virtual bool hasProcessMemPage() const = 0;
     virtual bool hasProcessRecordEx() const = 0;
     virtual bool hasCallerFreesEncodedOptions() const = 0;
+    // Whether the library draws page models of the engine's own version
+    // (XRFProcessPageModelW), and the entry: 7 without it.
+    virtual bool hasProcessPageModel() const { return false; }
+    virtual int32_t processPageModel(uint32_t instance, uint32_t page, uint32_t lastPage, const void* model)
+    {
+        (void)instance;
+        (void)page;
+        (void)lastPage;
+        (void)model;
+        return XR_NOT_IMPLEMENTED;
+    }
 };
 
 class RXExportFormatDLLW : public RXExportFormatDLL {
@@ -98,6 +109,8 @@ public:
     bool hasProcessMemPage() const override { return m_hasProcessMemPage != 0; }
     bool hasProcessRecordEx() const override { return m_hasProcessRecordEx != 0; }
     bool hasCallerFreesEncodedOptions() const override { return m_hasCallerFreesEncodedOptions != 0; }
+    bool hasProcessPageModel() const override { return m_processPageModel != nullptr; }
+    int32_t processPageModel(uint32_t instance, uint32_t page, uint32_t lastPage, const void* model) override;
 
 protected:
     // The name an entry point has in this flavour: the wide flavour's ends
@@ -127,6 +140,8 @@ protected:
     XRFCallerFreesEncodedOptionsFunction m_callerFreesEncodedOptions = nullptr;
     XRFConvertFormatOptionsFunction m_a2wFormatOptions = nullptr;
     XRFConvertFormatOptionsFunction m_w2aFormatOptions = nullptr;
+    // Only when the library's model version is the engine's.
+    XRFProcessPageModelFunction m_processPageModel = nullptr;
     uint32_t m_hasProcessMemPage = 0;
     uint32_t m_hasProcessRecordEx = 0;
     uint32_t m_hasCallerFreesEncodedOptions = 0;

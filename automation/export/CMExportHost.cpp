@@ -30,6 +30,11 @@ public:
     {
         return m_source.writePage(page, options, memory, descriptor, written);
     }
+    uint32_t buildPageModel(uint32_t page, const std::map<uint16_t, uint32_t>& options, exportlibs::EpfPage& model,
+        ExportWrittenPage& written, bool& built) override
+    {
+        return m_source.buildPageModel(page, options, model, written, built);
+    }
     bool hasPage(uint32_t page) override { return m_source.hasPage(page); }
     bool firstRecordOfPage(uint32_t page, uint32_t& record) override
     {

@@ -293,6 +293,16 @@ typedef uint32_t (*XRFGetNPageRangesFunction)(uint32_t formatInstance);
 typedef int32_t (*XRFGetNthPageRangeFunction)(uint32_t formatInstance, uint32_t n, uint32_t* first, uint32_t* last);
 typedef int32_t (*XRFProcessPageFunction)(uint32_t formatInstance, uint32_t a, uint32_t b, uint32_t c);
 typedef int32_t (*XRFProcessMemPageFunction)(uint32_t formatInstance, uint32_t a, uint32_t b, uint32_t c, uint32_t d);
+// Optional, between the engine and a page library built with it: the page
+// `page` (`lastPage` non-zero for the report's last) as the page model of
+// ExportPageModel.h, filled by the engine straight from its formatted page
+// instead of written as an encapsulated page for the library to read back.
+// XRFGetPageModelVersionW answers the model's version the library was built
+// with (exportlibs::PageModelVersion); the engine hands models over only
+// when it is its own. `model` is the engine's and lives for the call.
+typedef uint32_t (*XRFGetPageModelVersionFunction)(void);
+typedef int32_t (*XRFProcessPageModelFunction)(uint32_t formatInstance, uint32_t page, uint32_t lastPage,
+    const void* model);
 // The library's text of its last error (UTF-16 wide, UTF-8 narrow), or null.
 typedef const void* (*XRFGetErrorTextFunction)(uint32_t formatInstance);
 // XRFCallerFreesEncodedOptionsW: non-zero when the caller frees the encoded

@@ -56,6 +56,25 @@ uint32_t ExportPageCopies::writePage(uint32_t sheet, const std::map<uint16_t, ui
     return 0;
 }
 
+uint32_t ExportPageCopies::buildPageModel(uint32_t sheet, const std::map<uint16_t, uint32_t>& options,
+    exportlibs::EpfPage& model, ExportWrittenPage& written, bool& built)
+{
+    built = false;
+    if (!hasPage(sheet)) {
+        written.pageNumber = 0;
+        return 0;
+    }
+    const uint32_t page = pageOf(sheet);
+    if (const uint32_t status = m_pages->buildPageModel(page, options, model, written, built))
+        return status;
+    if (!built)
+        return 0;
+    if (written.pageNumber == page)
+        written.pageNumber = sheet;
+    written.isLastPage = sheet == sheetCount();
+    return 0;
+}
+
 bool ExportPageCopies::hasPage(uint32_t sheet)
 {
     return sheet >= 1 && sheet <= sheetCount();

@@ -17,6 +17,8 @@ public:
 
     uint32_t writePage(uint32_t sheet, const std::map<uint16_t, uint32_t>& options, bool memory, int descriptor,
         ExportWrittenPage& written) override;
+    uint32_t buildPageModel(uint32_t sheet, const std::map<uint16_t, uint32_t>& options, exportlibs::EpfPage& model,
+        ExportWrittenPage& written, bool& built) override;
     bool hasPage(uint32_t sheet) override;
     bool firstRecordOfPage(uint32_t sheet, uint32_t& record) override;
 

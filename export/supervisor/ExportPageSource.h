@@ -1,10 +1,15 @@
 #pragma once
 // Where a page export takes its pages: each page of the report written as
-// an encapsulated page, into a file or into a block the caller owns.
+// an encapsulated page, into a file or into a block the caller owns, or,
+// for a library that draws page models, filled straight into one.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace exportlibs {
+struct EpfPage;
+}
 
 struct ExportWrittenPage {
     // The page actually written (the last page when the report has fewer).
@@ -24,6 +29,21 @@ public:
     // (memory). 0 or the writer's failure.
     [[nodiscard]] virtual uint32_t writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options,
         bool memory, int descriptor, ExportWrittenPage& written) = 0;
+    // Page `page` as the page model a page library draws, made straight from
+    // the formatted page when pages asked for with `options` show nothing a
+    // model leaves out: `built` false (and 0) when this page needs its
+    // encapsulated form instead, as a source without models always answers.
+    // `written` tells the page as writePage does. 0 or the failure.
+    [[nodiscard]] virtual uint32_t buildPageModel(uint32_t page, const std::map<uint16_t, uint32_t>& options,
+        exportlibs::EpfPage& model, ExportWrittenPage& written, bool& built)
+    {
+        (void)page;
+        (void)options;
+        (void)model;
+        (void)written;
+        built = false;
+        return 0;
+    }
     // Whether the report has page `page` (formatting up to it).
     virtual bool hasPage(uint32_t page) = 0;
     // The first record of page `page`, false when it is not known.

@@ -1,11 +1,15 @@
 #include "export/supervisor/ExportReportPages.h"
 
+#include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "formatting/adapters/PFReportPages.h"
+#include "formatting/pages/PFPageModelBuilder.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "report/definition/RDDesignerOptions.h"
 #include "report/definition/RDReportDefinition.h"
+
+#include <new>
 
 PFEncapsulatedPageRequest EncapsulatedPageRequestOf(
     const PFReportPages& pages, const RDReportDefinition* definition, uint32_t pageCount)
@@ -43,6 +47,13 @@ PFEncapsulatedPageRequest EncapsulatedPageRequestOf(SIZE size, const PFPageMargi
     return request;
 }
 
+ExportReportPages::ExportReportPages(PFReportPages& pages, const RDReportDefinition* definition)
+    : m_pages(pages), m_definition(definition)
+{
+}
+
+ExportReportPages::~ExportReportPages() = default;
+
 uint32_t ExportReportPages::pageCount()
 {
     if (!m_counted) {
@@ -77,6 +88,33 @@ uint32_t ExportReportPages::writePage(uint32_t page, const std::map<uint16_t, ui
     written.block = std::move(result.block);
     written.size = result.size;
     m_lastSize = result.size;
+    return Status::Ok;
+}
+
+uint32_t ExportReportPages::buildPageModel(uint32_t page, const std::map<uint16_t, uint32_t>& options,
+    exportlibs::EpfPage& model, ExportWrittenPage& written, bool& built)
+{
+    built = false;
+    if (!PFPageModelBuilder::takesOptions(options))
+        return Status::Ok;
+    if (const uint32_t status = pageCount())
+        return status;
+    uint32_t number = page;
+    PFFormattedPage* formatted = nullptr;
+    if (const uint32_t status = m_pages.getPage(number, formatted))
+        return status;
+    if (!formatted)
+        return Status::Ok;
+    if (!m_models) {
+        m_models.reset(new (std::nothrow) PFPageModelBuilder());
+        if (!m_models)
+            return ReportError(Status::MemoryFull);
+    }
+    const PFEncapsulatedPageRequest request = EncapsulatedPageRequestOf(m_pages, m_definition, m_pageCount);
+    if (const uint32_t status = m_models->build(*formatted, request, model, built))
+        return status;
+    written.pageNumber = number;
+    written.isLastPage = number >= m_pageCount;
     return Status::Ok;
 }
 

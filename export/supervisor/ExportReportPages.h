@@ -6,6 +6,7 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "platform/base/WinTypes.h"
 
+class PFPageModelBuilder;
 class PFReportInstanceFormatInfo;
 class PFReportPages;
 class RDReportDefinition;
@@ -25,12 +26,12 @@ PFEncapsulatedPageRequest EncapsulatedPageRequestOf(SIZE pageSize, const PFPageM
 class ExportReportPages : public ExportPageSource {
 public:
     // Neither is owned.
-    ExportReportPages(PFReportPages& pages, const RDReportDefinition* definition)
-        : m_pages(pages), m_definition(definition)
-    {
-    }
+    ExportReportPages(PFReportPages& pages, const RDReportDefinition* definition);
+    ~ExportReportPages() override;
     uint32_t writePage(uint32_t page, const std::map<uint16_t, uint32_t>& options, bool memory, int descriptor,
         ExportWrittenPage& written) override;
+    uint32_t buildPageModel(uint32_t page, const std::map<uint16_t, uint32_t>& options, exportlibs::EpfPage& model,
+        ExportWrittenPage& written, bool& built) override;
     bool hasPage(uint32_t page) override;
     bool firstRecordOfPage(uint32_t page, uint32_t& record) override;
 
@@ -44,4 +45,6 @@ private:
     uint32_t m_pageCount = 0;
     // The size of the page written last in memory.
     uint32_t m_lastSize = 0;
+    // Made at the first page built as a model, kept for the next ones.
+    std::unique_ptr<PFPageModelBuilder> m_models;
 };

@@ -507,6 +507,8 @@ private:
     struct PageRun;
     // Writes and hands over one page; `written` tells what was written.
     [[nodiscard]] uint32_t exportPage(PageRun& run, ExportWrittenPage& written);
+    // What the library answered for the page handed over.
+    [[nodiscard]] uint32_t handOver(PageRun& run, int32_t result);
     [[nodiscard]] uint32_t exportAllPages(PageRun& run, uint32_t from, uint32_t* stopFlag);
     void showPageProgress();
 };

@@ -1,3 +1,4 @@
+#include "engines/exportlibs/ExportPageModel.h"
 #include "engines/exportlibs/ExportReportRecordsApi.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
@@ -38,10 +39,14 @@ std::vector<uint8_t> wideBytes(const std::u16string& text)
 // One run of the page loop: the pages' file (file mode) or nothing
 // (memory mode), and the blocks of the job's table the pages go through.
 // The file is the engine's own, readable by this user only, and goes on
-// every way out.
+// every way out. A library that draws page models is handed each page the
+// source can build as one, in the run's model, whose room the next page
+// reuses.
 struct RFPageExportSupervisor::PageRun {
     RXExportFormatDLL* library = nullptr;
     bool memory = false;
+    bool models = false;
+    exportlibs::EpfPage model;
     std::map<uint16_t, uint32_t> options;
     std::string path;
     int file = -1;
@@ -59,6 +64,18 @@ struct RFPageExportSupervisor::PageRun {
 
 uint32_t RFPageExportSupervisor::exportPage(PageRun& run, ExportWrittenPage& written)
 {
+    if (run.models) {
+        bool built = false;
+        if (const uint32_t status = pageSource->buildPageModel(currentPage, run.options, run.model, written, built))
+            return exportFailure(status);
+        if (built && written.pageNumber != currentPage)
+            return Status::Ok;
+        if (built)
+            return handOver(run,
+                run.library->processPageModel(formatJob, currentPage, written.isLastPage ? 1 : 0, &run.model));
+        // The page goes as an encapsulated page, as to any other library.
+        written = ExportWrittenPage();
+    }
     if (!run.memory && (::ftruncate(run.file, 0) != 0 || ::lseek(run.file, 0, SEEK_SET) != 0))
         return exportFailure(Status::AccessDenied, FromUtf8(run.path));
     // In memory the page is written into the bytes the job's block then
@@ -85,6 +102,11 @@ uint32_t RFPageExportSupervisor::exportPage(PageRun& run, ExportWrittenPage& wri
     } else {
         result = run.library->processPage(formatJob, currentPage, written.isLastPage ? 1 : 0, run.pathBlock);
     }
+    return handOver(run, result);
+}
+
+uint32_t RFPageExportSupervisor::handOver(PageRun& run, int32_t result)
+{
     if (result == XR_CANCELLED)
         return Status::UserCancelled;
     if (result != XR_OK)
@@ -135,6 +157,7 @@ uint32_t RFPageExportSupervisor::exportBody(uint16_t& finished, uint32_t* stopFl
     if (!run.library || !pageSource)
         return exportFailure(Status::NotSupported);
     run.memory = run.library->hasProcessMemPage();
+    run.models = run.library->hasProcessPageModel();
     const uint32_t version = run.library->getVersion() & 0xFFFF;
     run.options = PageExportOptions(version, router->pageExportFlags, router->encapsulationWord);
     run.pageBlock = addJobBlock();

@@ -6,6 +6,7 @@
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/pages/PFFormattedSection.h"
 #include "formatting/pages/PFHyperlinks.h"
+#include "formatting/pages/PFPageModelBuilder.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/values/PortTextSurface.h"
 #include "foundation/drawing/CSPort.h"
@@ -58,6 +59,12 @@ bool PFFieldValueCopy::assign(int32_t valueType, const void* value)
     }
     if (size == 0)
         return true;
+    m_inPlace = size <= SmallValueBytes;
+    if (m_inPlace) {
+        std::memcpy(m_small, value, size);
+        m_present = true;
+        return true;
+    }
     try {
         m_bytes.resize(size);
     } catch (const std::bad_alloc&) {
@@ -770,6 +777,39 @@ uint32_t PFFormattedOtherFieldObject::writeLines(CSRecordArchive& archive)
         if (const uint32_t status = archive.writeString(line.text.c_str()))
             return status;
     return 0;
+}
+
+bool PFFormattedOtherFieldObject::addToPageModel(PFPageModelBuilder& builder)
+{
+    if (!isVisible())
+        return true;
+    exportlibs::EpfRectangle frame;
+    uint16_t font = 0;
+    if (!builder.frameOf(*this, frame) || !builder.fontOf(getFontColour(), font))
+        return false;
+    uint16_t alignment = PFPageModelBuilder::alignmentOf(getObjectFormat());
+    if (alignment == exportlibs::EpfAlign::Default)
+        alignment = (computeRecordFlags(false) & 0x04) ? exportlibs::EpfAlign::Right : exportlibs::EpfAlign::Left;
+    bool noLines = false;
+    if (getLineCount(noLines) > 0xFFFF)
+        return false;
+    if (noLines) {
+        // The value's main text, which its record carries as its one line.
+        if (!formattedValue)
+            return true;
+        const std::u16string& text = formattedValue->getParts().mainText;
+        return builder.addStackedText(text.data(), text.size(), frame, 0, font, alignment);
+    }
+    // A string field's definition tells the reader to take one piece.
+    const bool onePiece = PFPageModelBuilder::namesStringField(*this);
+    uint32_t number = 0;
+    for (const PFFormattedLine& line : formattedValue->getLines()) {
+        if (!builder.addStackedText(line.text.data(), line.text.size(), frame, number++, font, alignment))
+            return false;
+        if (onePiece)
+            break;
+    }
+    return true;
 }
 
 // ---- in a grid ----

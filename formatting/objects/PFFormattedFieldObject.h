@@ -35,10 +35,15 @@ public:
     bool assign(int32_t valueType, const void* value);
     void clear() { m_bytes.clear(), m_present = false; }
     bool isNull() const { return !m_present; }
-    const void* data() const { return m_present ? m_bytes.data() : nullptr; }
+    const void* data() const { return !m_present ? nullptr : m_inPlace ? m_small : m_bytes.data(); }
     int32_t valueType() const { return m_valueType; }
 
 private:
+    // Numbers, dates and short texts are kept in the object itself: a
+    // field object is made for every record it prints.
+    static constexpr size_t SmallValueBytes = 16;
+    alignas(16) uint8_t m_small[SmallValueBytes] = {};
+    bool m_inPlace = false;
     std::vector<uint8_t> m_bytes;
     int32_t m_valueType = -1;
     bool m_present = false;
@@ -213,6 +218,8 @@ public:
     [[nodiscard]] uint32_t writeValueParts(CSRecordArchive& archive) override;
     [[nodiscard]] uint32_t writeLines(CSRecordArchive& archive) override;
     uint8_t computeRecordFlags(bool valuesIncluded) const override;
+    // Record 48's lines: each line of the value stacked in the object.
+    bool addToPageModel(PFPageModelBuilder& builder) override;
 
     PFSharedFieldValue* getFormattedValue() const { return formattedValue; }
     // Replaces the shared value (a use of the new, the old released).

@@ -4,6 +4,7 @@
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/objects/PFSharedText.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFPageModelBuilder.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/textlayout/RDUniscribeFormatter.h"
 #include "formatting/textlayout/RDUniscribeRenderer.h"
@@ -462,6 +463,26 @@ uint32_t PFFormattedStringFieldObject::writeToArchive(CSRecordArchive& archive, 
     if ((options & EPValueFormatType::lmAllowComplexFieldFormatting) && !isUniformInFieldFont())
         return writeComplexRecord(archive, ComplexStringRecord, ComplexStringEndRecord, nullptr, xOffset, yOffset);
     return writeFieldRecord(archive, FieldRecord, nullptr, xOffset, yOffset, true);
+}
+
+bool PFFormattedStringFieldObject::addToPageModel(PFPageModelBuilder& builder)
+{
+    if (!isVisible() || !hasContent())
+        return true;
+    // Its record holds one text, which only a string field's definition
+    // has the reader take whole.
+    exportlibs::EpfRectangle frame;
+    uint16_t font = 0;
+    if (!PFPageModelBuilder::namesStringField(*this) || !builder.frameOf(*this, frame)
+        || !builder.fontOf(getFontColour(), font))
+        return false;
+    uint16_t alignment = PFPageModelBuilder::alignmentOf(getObjectFormat());
+    if (alignment == exportlibs::EpfAlign::Default)
+        alignment = exportlibs::EpfAlign::Left;
+    CString text;
+    if (textLayout && textLayout->getTextDefinition())
+        textLayout->getTextDefinition()->getPlainText(text, true);
+    return builder.addStackedText(text.GetString(), static_cast<size_t>(text.GetLength()), frame, 0, font, alignment);
 }
 
 uint32_t PFFormattedStringFieldObject::writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,

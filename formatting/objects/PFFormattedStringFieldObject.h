@@ -49,6 +49,7 @@ public:
     bool findText(const CString& request, uint32_t& found, uint16_t forward, int32_t, int32_t) override;
     PFFormattedReportObjectBase* clone() const override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
+    bool addToPageModel(PFPageModelBuilder& builder) override;
     [[nodiscard]] uint32_t writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,
         int32_t xOffset, int32_t yOffset) override;
     // With complex formatting allowed, the font colour of every element.

@@ -3,6 +3,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "formatting/objects/PFObjectRecordSettings.h"
 #include "formatting/objects/PFSharedText.h"
+#include "formatting/pages/PFPageModelBuilder.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/textlayout/RDUniscribeFormatter.h"
 #include "formatting/textlayout/RDUniscribeRenderer.h"
@@ -697,6 +698,40 @@ uint32_t PFFormattedTextObject::writeToArchive(CSRecordArchive& archive, int32_t
         || hasFieldText != 0;
     return fields ? writeTextRecord(archive, FieldTextRecord, FieldTextEndRecord, nullptr, xOffset, yOffset)
                   : writeTextRecord(archive, PlainTextRecord, 0, nullptr, xOffset, yOffset);
+}
+
+bool PFFormattedTextObject::addToPageModel(PFPageModelBuilder& builder)
+{
+    if (!isVisible())
+        return true;
+    exportlibs::EpfRectangle frame;
+    if (!builder.frameOf(*this, frame))
+        return false;
+    const RDTextObject* text = getTextObject();
+    const bool fields = (text && text->getTextDefinition() && text->getTextDefinition()->hasFieldElements())
+        || hasFieldText != 0;
+    const int32_t lineIndex = lineNumberOf(startPosition);
+    const int32_t top = lineIndex > 0 ? static_cast<int32_t>(TextPositionLine(startPosition)) : 0;
+    const uint16_t alignment = PFPageModelBuilder::alignmentOf(getObjectFormat());
+    if (fields) {
+        // Record 49 carries this page's lines of the object's own layout.
+        if (!textLayout || lineCount <= 0)
+            return true;
+        std::vector<exportlibs::EpfLayoutLine>& lines = builder.layoutRoom();
+        RDUniscribeRenderer renderer(textLayout, &startPosition, lineCount, 0xFFFFFFFF);
+        return renderer.addPageModelLines(lines, builder.layoutFonts()) == 0
+            && builder.addLayoutLines(lines, 0, lines.size(), frame, top, alignment);
+    }
+    // Record 51 names lines of its definition's layout, which only a plain
+    // text's definition record carries.
+    if (!text || text->hasEmbeddedFields())
+        return true;
+    const std::vector<exportlibs::EpfLayoutLine>* lines = builder.definitionLines(*text);
+    if (!lines)
+        return false;
+    const auto first = static_cast<size_t>(lineIndex);
+    return builder.addLayoutLines(*lines, first, first + static_cast<size_t>(std::max(lineCount, 0)), frame, top,
+        alignment);
 }
 
 uint32_t PFFormattedTextObject::writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,

@@ -83,6 +83,7 @@ public:
         PFPageStartInfo* nextPage, uint16_t mustSplit, CSPort* measuringPort) override;
     bool findText(const CString& request, uint32_t& found, uint16_t forward, int32_t, int32_t) override;
     [[nodiscard]] uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) override;
+    bool addToPageModel(PFPageModelBuilder& builder) override;
     // Record 59 with the row and column, the lines' records and record 60
     // (a section-heading label).
     [[nodiscard]] virtual uint32_t writeInGridRecord(CSRecordArchive& archive, uint32_t row, uint32_t column,

@@ -21,6 +21,7 @@ class CSLog;
 class CSRecordArchive;
 class FormulaDataSource;
 class PFFormattedSection;
+class PFPageModelBuilder;
 class PFPageStartInfo;
 class RDAdornmentTypeInstance;
 class RDReportObjectFormatInstance;
@@ -119,6 +120,14 @@ public:
     virtual bool isTextObjectInSectHead() const { return false; }
     // The object's own record into an encapsulated page; a status.
     [[nodiscard]] virtual uint32_t writeToArchive(CSRecordArchive& archive, int32_t xOffset, int32_t yOffset) = 0;
+    // Adds what writeToArchive's record shows to the builder's page model;
+    // false when only the record carries it (the base: a kind the model
+    // does not hold).
+    virtual bool addToPageModel(PFPageModelBuilder& builder)
+    {
+        (void)builder;
+        return false;
+    }
     // Clears `state`; for an object in a section, a view state for a viewer
     // that opens it, over a copy of the parameters `document` runs with
     // (the caller owns it). 14594 when memory runs out.

@@ -66,7 +66,6 @@ public:
     int32_t bottom;
     uint16_t repeatCopy = 0;
 
-protected:
     bool isHidden() const;
 };
 

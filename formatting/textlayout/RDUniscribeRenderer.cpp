@@ -1,6 +1,7 @@
 #include "formatting/textlayout/RDUniscribeRenderer.h"
 
 #include "engines/exportlibs/TextLineClip.h"
+#include "formatting/pages/PFPageModelValues.h"
 #include "foundation/drawing/CSPort.h"
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
@@ -373,6 +374,91 @@ uint32_t RDUniscribeRenderer::store(CSRecordArchive& archive, PFFontColourIndexe
             return ended;
         if (uint32_t ended = archive.endRecord())
             return ended;
+    }
+    return 0;
+}
+
+uint32_t RDUniscribeRenderer::addPageModelLines(
+    std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts)
+{
+    if (!m_layout)
+        return Status::NotSupported;
+    const RDTextDefinition* definition = m_layout->getTextDefinition();
+    const size_t paragraphs = m_layout->paragraphs.size();
+    if (m_startParagraph >= paragraphs ||
+        (definition && static_cast<size_t>(definition->getParagraphCount()) > paragraphs))
+        return Status::NotSupported;
+    if (definition && m_startParagraph >= definition->getParagraphCount())
+        return 0;
+    // A value the page could not carry leaves the text to its records,
+    // whose writing reports what is wrong: no error is reported here.
+    const auto coordinate = [](int32_t value, int32_t& out) {
+        return PFPageCoordinate(value, out) ? 0u : Status::NotSupported;
+    };
+    const auto range = linesInRange();
+    size_t at = 0;
+    std::string text;
+    for (size_t p = m_startParagraph; p < paragraphs && at < range.size(); ++p) {
+        const RDUniscribeParagraphLayout& paragraph = *m_layout->paragraphs[p];
+        const RDParagraph& format = *paragraph.paragraph;
+        const uint16_t alignment = PFPagePackedWord(static_cast<uint32_t>(format.getHorAlignment()));
+        int32_t indent = 0;
+        if (uint32_t status = coordinate(format.getLeftIndent(), indent))
+            return status;
+        const bool exact = PFPagePackedWord(static_cast<uint32_t>(format.getLineSpacingKind()))
+            == static_cast<uint16_t>(RDParagraph::ExactSpacing);
+        uint32_t spacing = format.getLineSpacing();
+        if (exact)
+            spacing = std::min<uint32_t>(spacing, exportlibs::MaxPageCoordinate);
+        const auto addRun = [&](int32_t r, std::vector<exportlibs::EpfTextSegment>& segments) -> uint32_t {
+            const RDUniscribeRunInfo& run = *paragraph.runs[static_cast<size_t>(r)];
+            const RDParagraphElement& element = *format.getElement(run.element);
+            uint16_t index = 0;
+            if (uint32_t failed = fonts.getFontColourIndex(element.getFontColour(), index))
+                return failed;
+            const uint16_t font = PFPagePackedWord(index);
+            if (run.isTab()) {
+                exportlibs::EpfAddTabRun(segments, font);
+                return 0;
+            }
+            const CString characters = element.getText();
+            const bool inside = run.offset >= 0 && run.offset + run.length <= characters.GetLength();
+            if (!PFPageText(inside ? characters.GetString() + run.offset : nullptr,
+                    inside ? static_cast<size_t>(run.length) : 0, text))
+                return Status::NotSupported;
+            exportlibs::EpfAddTextRun(segments, font, text);
+            return 0;
+        };
+        for (; at < range.size() && range[at].first == static_cast<int32_t>(p); ++at) {
+            const RDUniscribeLineInfo& line = *paragraph.lines[static_cast<size_t>(range[at].second)];
+            exportlibs::EpfLayoutLine out;
+            uint32_t status = coordinate(line.top + line.ascent, out.baseline);
+            status = status ? status : coordinate(line.ascent, out.ascent);
+            status = status ? status : coordinate(line.descent, out.descent);
+            status = status ? status : coordinate(line.width, out.width);
+            out.exactSpacing = exact;
+            out.spacing = spacing;
+            out.alignment = alignment;
+            out.leftIndent = indent;
+            // An empty line names only its font, which no drawing reads.
+            if (!line.tabUnits.empty()) {
+                int32_t next = line.firstRun;
+                for (const auto& unit : line.tabUnits) {
+                    int32_t anchor = 0;
+                    status = status ? status : coordinate(unit->anchor, anchor);
+                    if (!status)
+                        exportlibs::EpfAddTabUnit(
+                            out.segments, PFPagePackedWord(static_cast<uint32_t>(unit->alignment)), anchor);
+                    for (; !status && next <= unit->lastRun; ++next)
+                        status = addRun(next, out.segments);
+                }
+                for (; !status && next <= static_cast<int32_t>(line.lastRun); ++next)
+                    status = addRun(next, out.segments);
+            }
+            if (status)
+                return status;
+            lines.push_back(std::move(out));
+        }
     }
     return 0;
 }

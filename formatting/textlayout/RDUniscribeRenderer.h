@@ -40,6 +40,12 @@ public:
         return store(archive, fonts);
     }
 
+    // The lines of `store` as a page model's: each paragraph's alignment,
+    // indent and spacing on its lines, each line's metrics and pieces. A
+    // failure (14596, or the indexer's) reports no error of its own.
+    [[nodiscard]] uint32_t addPageModelLines(
+        std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) override;
+
     // The lines the range covers, as (paragraph, line) pairs in order.
     std::vector<std::pair<int32_t, int32_t>> linesInRange() const;
 

@@ -8,6 +8,11 @@
 #include "platform/base/WinTypes.h"
 
 #include <cstdint>
+#include <vector>
+
+namespace exportlibs {
+struct EpfLayoutLine;
+}
 
 class CSPort;
 class LogicalFont;
@@ -113,6 +118,10 @@ public:
     [[nodiscard]] virtual uint32_t writeForExport(CSRecordArchive& archive) = 0;
     // The same records with the indexes `fonts` gives.
     [[nodiscard]] virtual uint32_t writeForExport(CSRecordArchive& archive, RDFontColourIndexer& fonts) = 0;
+    // The same lines as a page model's layout lines, with the indexes
+    // `fonts` gives: what the records give their reader. A status.
+    [[nodiscard]] virtual uint32_t addPageModelLines(
+        std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) = 0;
 
 private:
     RDTextDefinition* m_definition;

@@ -13,6 +13,12 @@
 #include "report/objects/RDReportObject.h"
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace exportlibs {
+struct EpfLayoutLine;
+}
 
 class LogicalFont;
 class RDFieldDefinition;
@@ -24,6 +30,7 @@ class RDParagraphElement;
 struct RDParagraphFormat;
 class RDTextDefinition;
 class RDTextLayout;
+class RDTextRenderer;
 struct CSFontDescription;
 struct FormatAttributeSet;
 
@@ -276,6 +283,11 @@ public:
     // indexes from `fonts` (none: in the order they are met).
     [[nodiscard]] uint32_t writeEncapsulatedDefinition(CSRecordArchive& archive,
         RDFontColourIndexer* fonts) const override;
+    // A plain text's lines as that record gives them to its reader, as a
+    // page model's layout lines with the indexes `fonts` gives; 31570 when
+    // the text cannot be laid out.
+    [[nodiscard]] uint32_t addPageModelLines(
+        std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) const;
 
 protected:
     // What a kind writes after the paragraphs and before record 166.
@@ -292,6 +304,9 @@ private:
     void contentsChanged(bool modified);
     void releaseLayout();
     void replaceLayout(RDTextLayout* layout);
+    // Hands `use` the text laid out for the export (the object's own
+    // layout is put back afterwards).
+    [[nodiscard]] uint32_t useExportLayout(const std::function<uint32_t(RDTextRenderer&)>& use) const;
     // Every element, in order; stops when `visit` answers false.
     template <typename Visit> void forEachElement(Visit&& visit) const;
     [[nodiscard]] uint32_t readParagraphs(CSRecordArchive& archive, uint16_t count);

@@ -324,8 +324,28 @@ uint32_t RDTextObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDF
     if (withFields)
         return archive.endRecord();
 
-    // The export lays the text out for itself and puts the object's own
-    // layout back afterwards.
+    if (uint32_t status = useExportLayout([&](RDTextRenderer& renderer) {
+            return fonts ? renderer.writeForExport(archive, *fonts) : renderer.writeForExport(archive);
+        }))
+        return status;
+    if (uint32_t ended = archive.endRecord())
+        return ended;
+    if (uint32_t begun = archive.beginRecord(ExportEndTag, ExportVersion, 0))
+        return begun;
+    return archive.endRecord();
+}
+
+uint32_t RDTextObject::addPageModelLines(
+    std::vector<exportlibs::EpfLayoutLine>& lines, RDFontColourIndexer& fonts) const
+{
+    return useExportLayout([&](RDTextRenderer& renderer) { return renderer.addPageModelLines(lines, fonts); });
+}
+
+uint32_t RDTextObject::useExportLayout(const std::function<uint32_t(RDTextRenderer&)>& use) const
+{
+    // Laying the text out for the export changes caches, not the
+    // definition.
+    auto* self = const_cast<RDTextObject*>(this);
     RDTextLayout* held = m_layout;
     if (held)
         held->addReference();
@@ -339,19 +359,10 @@ uint32_t RDTextObject::writeEncapsulatedDefinition(CSRecordArchive& archive, RDF
         status = ReportError(Status::NoTextLayout);
     } else {
         std::unique_ptr<RDTextRenderer> renderer(CreateTextRenderer(m_layout, nullptr, m_layout->getFittedLines(), 0xFFFFFFFF));
-        if (!renderer)
-            status = ReportError(Status::MemoryFull);
-        else
-            status = fonts ? renderer->writeForExport(archive, *fonts) : renderer->writeForExport(archive);
+        status = renderer ? use(*renderer) : ReportError(Status::MemoryFull);
     }
     self->replaceLayout(held);
-    if (status)
-        return status;
-    if (uint32_t ended = archive.endRecord())
-        return ended;
-    if (uint32_t begun = archive.beginRecord(ExportEndTag, ExportVersion, 0))
-        return begun;
-    return archive.endRecord();
+    return status;
 }
 
 uint32_t CreateTextObjectFromRecord(CSRecordArchive& archive, RDSection* section, RDReportObject*& out)

@@ -1,6 +1,6 @@
 #include "engines/exportlibs/pdf/EpfPageReader.h"
 
-#include "engines/exportlibs/TextLineClip.h"
+#include "engines/exportlibs/ExportPageLayout.h"
 #include "engines/exportlibs/pdf/EpfDibDecoder.h"
 #include "engines/exportlibs/pdf/EpfMetafileRecords.h"
 
@@ -90,30 +90,11 @@ LayoutRole layoutRole(uint16_t tag)
 }
 
 constexpr uint16_t StringValueType = 11;
-// 11,650 inches.
-constexpr int32_t MaxCoordinate = 1 << 24;
+constexpr int32_t MaxCoordinate = exportlibs::MaxPageCoordinate;
 // A paragraph's line spacing kind that gives the lines' height itself.
 constexpr uint16_t ExactSpacing = 1;
 
-EpfRectangle rectangleOf(const exportlibs::TextLineClip& clip)
-{
-    if (clip.isEmpty())
-        return EpfRectangle{clip.left, clip.top, 0, 0};
-    return EpfRectangle{clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top};
-}
-
-struct LayoutLine {
-    int32_t baseline = 0;
-    int32_t ascent = 0;
-    int32_t descent = 0;
-    int32_t width = 0;
-    // The paragraph's line spacing.
-    bool exactSpacing = false;
-    uint32_t spacing = exportlibs::SingleLineSpacing;
-    uint16_t alignment = EpfAlign::Default;
-    int32_t leftIndent = 0;
-    std::vector<EpfTextSegment> segments;
-};
+using LayoutLine = exportlibs::EpfLayoutLine;
 
 struct Definition {
     uint16_t tag = 0;
@@ -397,12 +378,12 @@ struct EpfPageReader::State {
         return format < formatAlignments.size() ? formatAlignments[format] : EpfAlign::Default;
     }
 
-    bool addLine(EpfTextLine line)
+    // A new text line of the page; none past the page's items.
+    EpfTextLine* nextLine()
     {
         if (!count())
-            return false;
-        page->texts.push_back(std::move(line));
-        return true;
+            return nullptr;
+        return &page->texts.emplace_back();
     }
 
     // The lines of a laid-out text placed in its object: baselines are
@@ -412,26 +393,10 @@ struct EpfPageReader::State {
         int32_t top, uint16_t objectAlignment)
     {
         for (size_t i = first; i < last && i < lines.size(); ++i) {
-            const LayoutLine& from = lines[i];
-            EpfTextLine line;
-            line.x = frame.x + from.leftIndent;
-            line.width = std::max(0, frame.width - from.leftIndent);
-            const int32_t lineTop = frame.y + from.baseline - from.ascent - top;
-            // A damaged page's spacing may give any height; a page's lines
-            // are never taller than a page.
-            const int32_t height = std::clamp(
-                exportlibs::LaidOutLineHeight(from.exactSpacing, from.spacing, from.ascent, from.descent), 0,
-                MaxCoordinate);
-            line.baseline = lineTop
-                + exportlibs::LaidOutLineAscent(from.exactSpacing, from.spacing, from.ascent, from.descent);
-            line.baselineKnown = true;
-            if (exportlibs::LaidOutLineShown(lineTop, frame.y + frame.height))
-                line.clip = rectangleOf(
-                    exportlibs::LaidOutLineClip(frame.x, frame.x + frame.width, lineTop, height));
-            line.alignment = from.alignment != EpfAlign::Default ? from.alignment : objectAlignment;
-            line.segments = from.segments;
-            if (!addLine(std::move(line)))
+            EpfTextLine* line = nextLine();
+            if (!line)
                 return false;
+            exportlibs::EpfPlaceLayoutLine(lines[i], frame, top, objectAlignment, *line);
         }
         return true;
     }
@@ -480,29 +445,25 @@ struct EpfPageReader::State {
                 return fail("a text run comes before its line");
             std::vector<EpfTextSegment>& segments = layout->back().segments;
             const uint16_t font = in.packedWord();
-            if (role == LayoutRole::TabRun && !segments.empty() && segments.back().tabMode != 0
-                && segments.back().text.empty() && !segments.back().tabbed) {
-                // The unit just opened starts at this tab: it goes to its stop.
-                segments.back().tabbed = true;
+            if (role == LayoutRole::TabRun) {
+                if (exportlibs::EpfAddTabRun(segments, font) && !count())
+                    return false;
                 break;
             }
-            EpfTextSegment segment;
-            segment.font = font;
-            segment.text = role == LayoutRole::TextRun ? in.string() : std::string(" ");
+            std::string text = in.string();
             if (!count())
                 return false;
-            segments.push_back(std::move(segment));
+            exportlibs::EpfAddTextRun(segments, font, std::move(text));
             break;
         }
         case LayoutRole::TabUnit: {
             if (layout->empty())
                 return fail("a tab unit comes before its line");
-            EpfTextSegment unit;
-            unit.tabMode = in.packedWord();
-            unit.anchor = in.coordinate();
+            const uint16_t mode = in.packedWord();
+            const int32_t anchor = in.coordinate();
             if (!count())
                 return false;
-            layout->back().segments.push_back(std::move(unit));
+            exportlibs::EpfAddTabUnit(layout->back().segments, mode, anchor);
             break;
         }
         case LayoutRole::ParagraphEnd:
@@ -613,30 +574,7 @@ struct EpfPageReader::State {
     bool addStackedLines(const std::string& text, const EpfRectangle& frame, uint32_t number, uint32_t skip,
         uint16_t font, uint16_t alignment)
     {
-        size_t start = 0;
-        for (uint32_t index = 0; start <= text.size(); ++index) {
-            size_t stop = text.find_first_of("\r\n", start);
-            if (stop == std::string::npos)
-                stop = text.size();
-            if (index >= skip) {
-                EpfTextLine out;
-                out.x = frame.x;
-                out.width = frame.width;
-                out.top = frame.y;
-                // Cut at its object, as a value's text is: stacked lines
-                // have no height of their own on the page.
-                out.clip = frame;
-                out.line = number++;
-                out.alignment = alignment;
-                out.segments.push_back({font, text.substr(start, stop - start)});
-                if (!out.segments.back().text.empty() && !addLine(std::move(out)))
-                    return false;
-            }
-            if (stop < text.size() && text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n')
-                ++stop;
-            start = stop + 1;
-        }
-        return true;
+        return exportlibs::EpfStackTextLines(text, frame, number, skip, font, alignment, [this] { return nextLine(); });
     }
 
     // Records 49, 59 and 51: the object's header and line numbers (a 59,

@@ -1,7 +1,9 @@
 // The PDF format (lmxf_pdf.so): a page-based format. The engine hands it
-// each encapsulated page, in a block of memory; the library reads the page
-// with its own reader, draws it onto cairo's PDF surface and writes the
-// document into its one output item through the job's writeItem entry.
+// each encapsulated page, in a block of memory or a file, which the library
+// reads with its own reader, or, where the engine can, the page model it
+// filled straight from the formatted page; either is drawn onto cairo's PDF
+// surface and the document written into its one output item through the
+// job's writeItem entry.
 #include "engines/exportlibs/ExportLibraryText.h"
 #include "engines/exportlibs/ExportRecordBytes.h"
 #include "engines/exportlibs/FormatLibraryState.h"
@@ -80,13 +82,8 @@ cairo_status_t writeDocument(void* closure, const unsigned char* data, unsigned 
     return CAIRO_STATUS_SUCCESS;
 }
 
-int32_t drawPage(PdfInstance& instance, const uint8_t* bytes, size_t size)
+int32_t drawModel(PdfInstance& instance, const lmxfpdf::EpfPage& page)
 {
-    if (!instance.surface)
-        return instance.fail("a page came before the job started");
-    lmxfpdf::EpfPage page;
-    if (!instance.reader.read(bytes, size, page))
-        return instance.fail("page " + std::to_string(instance.pages + 1) + ": " + instance.reader.error());
     std::string why;
     if (!instance.drawer.drawPage(instance.surface, page, why)) {
         if (instance.writeResult == XR_CANCELLED)
@@ -95,6 +92,30 @@ int32_t drawPage(PdfInstance& instance, const uint8_t* bytes, size_t size)
     }
     ++instance.pages;
     return XR_OK;
+}
+
+int32_t drawPage(PdfInstance& instance, const uint8_t* bytes, size_t size)
+{
+    if (!instance.surface)
+        return instance.fail("a page came before the job started");
+    lmxfpdf::EpfPage page;
+    if (!instance.reader.read(bytes, size, page))
+        return instance.fail("page " + std::to_string(instance.pages + 1) + ": " + instance.reader.error());
+    return drawModel(instance, page);
+}
+
+// A model names its pictures' pixels and metafiles by index, as a page
+// read here does; one naming what it lacks is refused, not drawn.
+bool picturesFound(const lmxfpdf::EpfPage& shared, const lmxfpdf::EpfPage& items)
+{
+    for (const lmxfpdf::EpfPicture& picture : items.pictures) {
+        if (picture.image != lmxfpdf::EpfPicture::None && picture.image >= shared.images.size())
+            return false;
+        if (picture.metafile != lmxfpdf::EpfPicture::None && picture.metafile >= shared.metafiles.size())
+            return false;
+    }
+    return std::all_of(items.subPages.begin(), items.subPages.end(),
+        [&](const lmxfpdf::EpfSubPage& sub) { return picturesFound(shared, sub.content); });
 }
 
 // Reads the page file the engine names, bounded like the page itself.
@@ -260,6 +281,30 @@ LMXF_EXPORTED int32_t XRFProcessMemPageW(uint32_t formatInstance, uint32_t, uint
     if (!block || size > block->size)
         return instance->fail("the page's block is missing or shorter than its size");
     return drawPage(*instance, block->bytes, size);
+}
+
+LMXF_EXPORTED uint32_t XRFGetPageModelVersionW(void)
+{
+    return exportlibs::PageModelVersion;
+}
+
+LMXF_EXPORTED int32_t XRFProcessPageModelW(uint32_t formatInstance, uint32_t, uint32_t, const void* model)
+{
+    PdfInstance* instance = instanceOf(formatInstance);
+    if (!instance || !model)
+        return XR_BAD_ARGUMENT;
+    if (!instance->surface)
+        return instance->fail("a page came before the job started");
+    const auto& page = *static_cast<const lmxfpdf::EpfPage*>(model);
+    if (page.printableWidth <= 0 || page.printableHeight <= 0)
+        return instance->fail("page " + std::to_string(instance->pages + 1) + ": the page has no size");
+    if (!picturesFound(page, page))
+        return instance->fail("page " + std::to_string(instance->pages + 1) + ": a picture names no image");
+    try {
+        return drawModel(*instance, page);
+    } catch (const std::bad_alloc&) {
+        return XR_NO_MEMORY;
+    }
 }
 
 LMXF_EXPORTED const void* XRFGetErrorTextW(uint32_t formatInstance)

@@ -1,3 +1,4 @@
+#include "engines/exportlibs/ExportPageModel.h"
 #include "export/ExportStatusCodes.h"
 #include "export/RFExportRouter.h"
 #include "export/RXExportDLL.h"
@@ -1302,12 +1303,29 @@ public:
         }
         return 0;
     }
+    // The pages of `modelled` are built as models holding "model K".
+    uint32_t buildPageModel(uint32_t page, const std::map<uint16_t, uint32_t>&, exportlibs::EpfPage& model,
+        ExportWrittenPage& written, bool& built) override
+    {
+        m_log.push_back("build " + std::to_string(page));
+        built = std::find(modelled.begin(), modelled.end(), page) != modelled.end();
+        if (!built)
+            return 0;
+        written.pageNumber = page;
+        written.isLastPage = page == m_pages;
+        model = exportlibs::EpfPage();
+        model.pageNumber = page;
+        model.texts.emplace_back().segments.push_back({0, "model " + std::to_string(page)});
+        return 0;
+    }
     bool hasPage(uint32_t page) override { return page >= 1 && page <= m_pages; }
     bool firstRecordOfPage(uint32_t page, uint32_t& record) override
     {
         record = 10 * page;
         return hasPage(page);
     }
+
+    std::vector<uint32_t> modelled;
 
 private:
     uint32_t m_pages;
@@ -1353,11 +1371,20 @@ public:
         return pageResult;
     }
     bool hasProcessMemPage() const override { return memory; }
+    bool hasProcessPageModel() const override { return models; }
+    int32_t processPageModel(uint32_t, uint32_t page, uint32_t last, const void* model) override
+    {
+        const auto& drawn = *static_cast<const exportlibs::EpfPage*>(model);
+        calls.push_back("model " + std::to_string(page) + " last " + std::to_string(last) + " '"
+            + drawn.texts.at(0).segments.at(0).text + "'");
+        return pageResult;
+    }
 
     std::vector<std::pair<uint32_t, uint32_t>> ranges;
     int32_t needed = 1;
     int32_t pageResult = 0;
     bool memory = false;
+    bool models = false;
     uint32_t memoryBlock = 0;
     std::vector<std::string> paths;
 };
@@ -1377,7 +1404,9 @@ protected:
         auto supervisor = std::make_unique<RFPageExportSupervisor>(5, &m_router, m_report.document, nullptr);
         EXPECT_EQ(supervisor->initialize(), Status::Ok);
         supervisor->setRecordCursor(std::make_unique<ScriptedCursor>(std::vector<ScriptedRecord>{}, m_pages));
-        supervisor->setPageSource(std::make_unique<ScriptedPages>(pages, m_written));
+        auto source = std::make_unique<ScriptedPages>(pages, m_written);
+        source->modelled = m_modelled;
+        supervisor->setPageSource(std::move(source));
         uint16_t done = 0;
         uint32_t status = Status::Ok;
         for (int i = 0; i < 20 && !done && status == Status::Ok; ++i)
@@ -1392,6 +1421,7 @@ protected:
     RFExportRouter m_router;
     std::vector<uint32_t> m_pages;
     std::vector<std::string> m_written;
+    std::vector<uint32_t> m_modelled;
     const XRObjectTable* m_tableAfter = nullptr;
     std::unique_ptr<RFExportSupervisor> m_supervisorAfter;
 };
@@ -1400,7 +1430,7 @@ std::vector<std::string> pagesOf(const std::vector<std::string>& calls)
 {
     std::vector<std::string> pages;
     for (const std::string& call : calls) {
-        if (call.rfind("page ", 0) == 0 || call.rfind("mempage ", 0) == 0)
+        if (call.rfind("page ", 0) == 0 || call.rfind("mempage ", 0) == 0 || call.rfind("model ", 0) == 0)
             pages.push_back(call);
     }
     return pages;
@@ -1451,6 +1481,46 @@ TEST_F(PageExportTest, MemoryPagesGoRightAfterTheCall)
         (std::vector<std::string>{"mempage 1 last 0 'page 1'", "mempage 2 last 1 'page 2'"}));
     // The block the pages went through holds nothing any more.
     ASSERT_NE(m_library.memoryBlock, 0u);
+}
+
+TEST_F(PageExportTest, ALibraryOfPageModelsTakesEachPageTheSourceBuildsAndTheOthersEncapsulated)
+{
+    struct Case {
+        const char* name;
+        bool models;
+        std::vector<uint32_t> modelled;
+        std::vector<std::string> pages;
+        std::vector<std::string> written;
+    };
+    const Case cases[] = {
+        {"a library of models", true, {1, 3},
+            {"model 1 last 0 'model 1'", "mempage 2 last 0 'page 2'", "model 3 last 1 'model 3'"},
+            {"build 1", "build 2", "write 2 extras 4", "build 3"}},
+        {"no page built", true, {},
+            {"mempage 1 last 0 'page 1'", "mempage 2 last 0 'page 2'", "mempage 3 last 1 'page 3'"},
+            {"build 1", "write 1 extras 4", "build 2", "write 2 extras 4", "build 3", "write 3 extras 4"}},
+        {"a library without models", false, {1, 2, 3},
+            {"mempage 1 last 0 'page 1'", "mempage 2 last 0 'page 2'", "mempage 3 last 1 'page 3'"},
+            {"write 1 extras 4", "write 2 extras 4", "write 3 extras 4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_library.calls.clear();
+        m_written.clear();
+        m_library.memory = true;
+        m_library.models = c.models;
+        m_modelled = c.modelled;
+        ASSERT_EQ(run(3), Status::Ok);
+        EXPECT_EQ(pagesOf(m_library.calls), c.pages);
+        EXPECT_EQ(m_written, c.written);
+    }
+    // A model the library cancels on ends the export as a cancel.
+    m_library.calls.clear();
+    m_library.pageResult = XR_CANCELLED;
+    m_modelled = {1, 2, 3};
+    m_library.models = true;
+    EXPECT_EQ(run(3), Status::UserCancelled);
+    EXPECT_EQ(pagesOf(m_library.calls), std::vector<std::string>{"model 1 last 0 'model 1'"});
 }
 
 TEST_F(PageExportTest, TheRecordPositionOfAPageIsItsFirstRecord)
