@@ -100,6 +100,9 @@ public:
     {
         if (position == m_tracking.highlighted)
             return;
+        // The items carry the highlight too, as GetMenuState and WM_MENUCHAR's handlers read it.
+        markHighlight(m_tracking.highlighted, false);
+        markHighlight(position, true);
         m_tracking.highlighted = position;
         InvalidateRect(m_popup, nullptr, TRUE);
         if (position < 0 || !notifies())
@@ -110,6 +113,16 @@ public:
         UINT item = facts.subMenu ? static_cast<UINT>(position) : facts.id;
         SendMessageW(m_tracking.owner, WM_MENUSELECT, MAKELONG(static_cast<WORD>(item), static_cast<WORD>(flags)),
                      reinterpret_cast<LPARAM>(m_tracking.menu));
+    }
+
+    void markHighlight(int position, bool on)
+    {
+        MENUITEMINFOW info;
+        info.fMask = MIIM_STATE;
+        if (position < 0 || !GetMenuItemInfoW(m_tracking.menu, static_cast<UINT>(position), TRUE, &info))
+            return;
+        info.fState = on ? (info.fState | MFS_HILITE) : (info.fState & ~MFS_HILITE);
+        SetMenuItemInfoW(m_tracking.menu, static_cast<UINT>(position), TRUE, &info);
     }
 
     // The next item the highlight can stand on, `step` 1 down or -1 up, round the ends.
@@ -367,6 +380,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
         [&tracking, popup, owner] { return tracking.ended || !IsWindow(popup) || !IsWindow(owner); });
     if (GetCapture() == popup)
         ReleaseCapture();
+    loop.highlight(-1);
     menuTrackingTrackedPopup.store(nullptr);
     if (IsWindow(popup))
         DestroyWindow(popup);

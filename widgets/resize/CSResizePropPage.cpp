@@ -2,6 +2,7 @@
 
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/dialogs/CDialogTemplate.h"
+#include "platform/user/Painting.h"
 #include "widgets/resize/CSResizeDialog.h"
 #include "widgets/resize/CSResizePropSheet.h"
 
