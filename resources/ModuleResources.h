@@ -17,3 +17,7 @@ void RegisterChartTemplates(HINSTANCE instance);
 // Registers the dialog templates of resources/dialogs as RT_DIALOG
 // resources of the instance ("SampleDialog" and so on).
 void RegisterDialogTemplates(HINSTANCE instance);
+
+// Registers the menu templates of resources/menus as RT_MENU resources of
+// the instance (16927, "MenuSample" and so on).
+void RegisterMenuTemplates(HINSTANCE instance);
