@@ -8,6 +8,7 @@ HINSTANCE ModuleInstanceHandle()
         RegisterChartTemplates(made);
         RegisterDialogTemplates(made);
         RegisterMenuTemplates(made);
+        RegisterBitmaps(made);
         return made;
     }();
     return instance;

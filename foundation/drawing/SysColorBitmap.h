@@ -4,12 +4,13 @@
 // button colours of the system.
 #include "platform/gdi/GdiTypes.h"
 
-// The bitmap resource (a packed DIB) of module as it is; null when the
-// resource is missing or damaged.
+// The bitmap resource (a packed DIB, or a PNG picture) of module as it is;
+// null when the resource is missing or damaged.
 HBITMAP LoadBitmapResource(HINSTANCE module, LPCWSTR resource);
 
-// Loads the bitmap resource (a DIB of up to 16 colour-table entries used
-// for the mapping) of module. Entries of black, dark grey (0x808080), light
+// Loads the bitmap resource of module (its first 16 colour-table entries
+// mapped, or a deeper picture's pixels; platform/mfc/gdi/AfxSysColorBitmap.h).
+// Entries of black, dark grey (0x808080), light
 // grey (0xC0C0C0) and white become button text, button shadow, button face
 // and button highlight; with disabled, the three that would become shadow,
 // face or highlight become white and black stays. The result is a bitmap

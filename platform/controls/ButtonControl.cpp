@@ -18,7 +18,7 @@ namespace {
 struct ButtonState {
     WPARAM check = BST_UNCHECKED;
     bool pressed = false;
-    // Shown pushed in: while the left button is down on it, or by BM_SETSTATE.
+    // The pushed look, while the button is held or BM_SETSTATE asks for it.
     bool pushed = false;
 };
 
@@ -70,7 +70,7 @@ void setPushed(HWND window, bool pushed)
     InvalidateRect(window, nullptr, FALSE);
 }
 
-// An owner-drawn button leaves its whole face to its parent.
+// The parent draws the button, told its state and client rectangle.
 void paintOwnerDrawn(HWND window)
 {
     PAINTSTRUCT paint;
@@ -81,12 +81,11 @@ void paintOwnerDrawn(HWND window)
         item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
         item.itemAction = ODA_DRAWENTIRE;
         item.itemState = (buttonStates().of(window).pushed ? ODS_SELECTED : 0) |
-            (GetFocus() == window ? ODS_FOCUS : 0) | (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+                         (IsWindowEnabled(window) ? 0 : ODS_DISABLED) | (GetFocus() == window ? ODS_FOCUS : 0);
         item.hwndItem = window;
         item.hDC = dc;
         GetClientRect(window, &item.rcItem);
-        if (HWND parent = GetParent(window))
-            SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(GetParent(window), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
     }
     EndPaint(window, &paint);
 }
@@ -151,7 +150,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (type == BS_DEFPUSHBUTTON)
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
+        if (type == BS_PUSHBUTTON)
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return type == BS_GROUPBOX ? DLGC_STATIC : DLGC_BUTTON;
     }
@@ -185,6 +184,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+    case WM_ENABLE:
+        // An owner-drawn button shows its focus and state in its own drawing.
         if (buttonType(window) == BS_OWNERDRAW)
             InvalidateRect(window, nullptr, FALSE);
         return DefWindowProcW(window, message, wParam, lParam);

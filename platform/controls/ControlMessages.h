@@ -22,8 +22,13 @@ constexpr DWORD BS_RADIOBUTTON = 0x00000004;
 constexpr DWORD BS_GROUPBOX = 0x00000007;
 constexpr WPARAM BST_UNCHECKED = 0x0000;
 constexpr WPARAM BST_CHECKED = 0x0001;
-// A button's pushed look (BM_SETSTATE wParam nonzero) and what BM_GETSTATE
-// answers: the check, BST_PUSHED while pushed, BST_FOCUS with the focus.
+// An owner-drawn button: its parent draws it on WM_DRAWITEM (OwnerDraw.h).
+constexpr DWORD BS_OWNERDRAW = 0x0000000B;
+constexpr DWORD BS_ICON = 0x00000040;
+constexpr DWORD BS_BITMAP = 0x00000080;
+constexpr DWORD BS_MULTILINE = 0x00002000;
+// The pushed look (wParam TRUE) shown or taken away, apart from the mouse;
+// BM_GETSTATE answers the check with BST_PUSHED and BST_FOCUS.
 constexpr UINT BM_GETSTATE = 0x00F2;
 constexpr UINT BM_SETSTATE = 0x00F3;
 constexpr WPARAM BST_PUSHED = 0x0004;

@@ -1,13 +1,22 @@
 #include "platform/mfc/controls/CButton.h"
 
 #include "platform/controls/ControlMessages.h"
-#include "platform/user/OwnerDraw.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
-void CButton::SetState(BOOL pushed)
+BOOL CButton::Create(LPCWSTR caption, DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    SendMessage(BM_SETSTATE, static_cast<WPARAM>(pushed));
+    if (!parent || !parent->m_hWnd || m_hWnd)
+        return FALSE;
+    HWND window = CreateWindowExW(0, u"Button", caption, style | WS_CHILD, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, parent->m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+    if (!window)
+        return FALSE;
+    if (SubclassWindow(window))
+        return TRUE;
+    ::DestroyWindow(window);
+    return FALSE;
 }
 
 UINT CButton::GetState() const
@@ -15,23 +24,37 @@ UINT CButton::GetState() const
     return static_cast<UINT>(SendMessage(BM_GETSTATE));
 }
 
-void CButton::SetButtonStyle(UINT style, BOOL redraw)
+void CButton::SetState(BOOL pushed)
 {
-    SendMessage(BM_SETSTYLE, style, redraw);
+    SendMessage(BM_SETSTATE, static_cast<WPARAM>(pushed));
+}
+
+UINT CButton::GetCheck() const
+{
+    return static_cast<UINT>(SendMessage(BM_GETCHECK));
+}
+
+void CButton::SetCheck(int check)
+{
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
 }
 
 UINT CButton::GetButtonStyle() const
 {
-    return static_cast<UINT>(GetStyle() & 0xFFFF);
+    return static_cast<UINT>(GetStyle() & 0xFF);
 }
 
-void CButton::DrawItem(DRAWITEMSTRUCT*) {}
+void CButton::SetButtonStyle(UINT style, BOOL redraw)
+{
+    SendMessage(BM_SETSTYLE, style, static_cast<LPARAM>(redraw));
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_DRAWITEM)
         return CWnd::OnChildNotify(message, wParam, lParam, result);
-    DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    *result = TRUE;
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     return TRUE;
 }

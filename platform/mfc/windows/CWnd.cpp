@@ -4,6 +4,7 @@
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/MessageFilter.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Painting.h"
@@ -93,7 +94,32 @@ BOOL CWnd::SubclassWindow(HWND window)
     m_hWnd = window;
     m_previousProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::subclassProcedure)));
+    installPreTranslateFilter();
     return TRUE;
+}
+
+void CWnd::installPreTranslateFilter()
+{
+    thread_local bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    SetThreadMessageFilter([](int, MSG& msg) { return WalkPreTranslateTree(msg) != FALSE; });
+}
+
+BOOL CWnd::WalkPreTranslateTree(MSG& msg)
+{
+    for (HWND window = msg.hwnd; window; window = ::GetParent(window)) {
+        CWnd* object = FromHandlePermanent(window);
+        if (object && object->PreTranslateMessage(&msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
@@ -304,15 +330,29 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                                                        message - WM_CTLCOLORMSGBOX));
         return TRUE;
     }
-    if (message == WM_DRAWITEM) {
-        // A control's drawing goes back to the control's own object; a menu's stays here.
-        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        CWnd* child = item && item->CtlType != ODT_MENU ? FromHandlePermanent(item->hwndItem) : nullptr;
-        return child && child->OnChildNotify(message, wParam, lParam, result);
-    }
+    if (message == WM_DRAWITEM || message == WM_MEASUREITEM)
+        return reflectOwnerDraw(message, wParam, lParam, result);
     if (message != WM_COMMAND || !OnCommand(wParam, lParam))
         return FALSE;
     *result = 0;
+    return TRUE;
+}
+
+BOOL CWnd::reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    // A control's item goes back to the control's own object; menus' items stay with this window.
+    HWND control = nullptr;
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        control = item && item->CtlType != ODT_MENU ? item->hwndItem : nullptr;
+    } else {
+        const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        control = item && item->CtlType != ODT_MENU ? ::GetDlgItem(m_hWnd, static_cast<int>(item->CtlID)) : nullptr;
+    }
+    CWnd* child = control ? FromHandlePermanent(control) : nullptr;
+    if (!child || !child->OnChildNotify(message, wParam, lParam, result))
+        return FALSE;
+    *result = TRUE;
     return TRUE;
 }
 

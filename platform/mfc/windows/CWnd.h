@@ -2,10 +2,12 @@
 // The framework's window object: a C++ object attached to a window of the
 // layer, which subclasses the window so that its messages reach the
 // object's virtual WindowProc. A control's notifications to its parent
-// (WM_COMMAND) are first offered back to the control's own object
-// (OnChildNotify), so that a control class can handle what it reports.
+// (WM_COMMAND) and its owner-drawing requests (WM_DRAWITEM, WM_MEASUREITEM)
+// are first offered back to the control's own object (OnChildNotify), so
+// that a control class can handle what it reports and draw itself.
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/user/Messages.h"
 #include "platform/user/Windows.h"
 
 // The colour types OnCtlColor is given: WM_CTLCOLORMSGBOX ... WM_CTLCOLORSTATIC less WM_CTLCOLORMSGBOX.
@@ -90,6 +92,13 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
+    // A message of this window or one of its children before a modal loop of
+    // the layer handles it; TRUE takes it. The base takes none.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to the objects of its window and that window's
+    // parents, innermost first, until one takes it.
+    static BOOL WalkPreTranslateTree(MSG& msg);
+
     // Every message of the window: OnWndMsg, and DefWindowProc for what it leaves.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The earlier procedure of the window, or the layer's default handling.
@@ -121,6 +130,10 @@ protected:
 
 private:
     static LRESULT subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Has the thread's modal loops offer their messages to WalkPreTranslateTree.
+    static void installPreTranslateFilter();
+    // WM_DRAWITEM and WM_MEASUREITEM of a control, offered to its object (OnChildNotify).
+    BOOL reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     WNDPROC m_previousProcedure = nullptr;
     // A temporary object of FromHandle: never subclassed, never detaching.
