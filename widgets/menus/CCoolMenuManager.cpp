@@ -1,13 +1,15 @@
 #include "widgets/menus/CCoolMenuManager.h"
 
-#include "foundation/drawing/SysColorBitmap.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawEdge.h"
+#include "platform/gdi/DrawState.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/SystemParameters.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/gdi/AfxSysColorBitmap.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/KeyNames.h"
 #include "platform/user/MenuTracking.h"
@@ -42,18 +44,6 @@ void coolMenuLine(HDC dc, int colour, int x1, int y1, int x2, int y2)
     LineTo(dc, x2, y2);
     SelectObject(dc, previous);
     DeleteObject(pen);
-}
-
-// A one-pixel edge round the rectangle: sunken (shadow at the left and
-// top) or raised (highlight there).
-void coolMenuEdge(HDC dc, const RECT& rect, bool sunken)
-{
-    const int topLeft = sunken ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT;
-    const int bottomRight = sunken ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW;
-    coolMenuLine(dc, topLeft, rect.left, rect.bottom - 1, rect.left, rect.top);
-    coolMenuLine(dc, topLeft, rect.left, rect.top, rect.right - 1, rect.top);
-    coolMenuLine(dc, bottomRight, rect.right - 1, rect.top, rect.right - 1, rect.bottom - 1);
-    coolMenuLine(dc, bottomRight, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
 }
 
 void coolMenuCheckMark(HDC dc, const RECT& box, int colour)
@@ -147,6 +137,12 @@ void CoolMenuImages::draw(HDC dc, int index, POINT at, bool embossed) const
             }
 }
 
+BOOL CCoolMenuManager::drawImageState(HDC dc, LPARAM data, WPARAM index, int32_t, int32_t)
+{
+    reinterpret_cast<const CoolMenuImages*>(data)->draw(dc, static_cast<int>(index), POINT{0, 0}, false);
+    return TRUE;
+}
+
 CCoolMenuManager::~CCoolMenuManager()
 {
     clear();
@@ -178,7 +174,9 @@ void CCoolMenuManager::addImageStrip(UINT bitmapId, LPCWSTR bitmapName, int cx, 
         record.ids.assign(ids, ids + count);
     LPCWSTR resource = !record.bitmapName.empty() ? record.bitmapName.c_str()
                                                   : reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(bitmapId));
-    if (HBITMAP bitmap = LoadSysColorBitmap(AfxGetResourceHandle(), resource, false)) {
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceW(module, resource, RT_BITMAP);
+    if (HBITMAP bitmap = found ? AfxLoadSysColorBitmap(module, found) : nullptr) {
         int next = m_images.count();
         m_images.add(bitmap, cx, cy, GetSysColor(COLOR_BTNFACE));
         DeleteObject(bitmap);
@@ -466,18 +464,47 @@ void CCoolMenuManager::drawButtonBox(HDC dc, const DRAWITEMSTRUCT& item, const C
         if (!disabled) {
             coolMenuFill(dc, box, checked && !selected ? COLOR_3DLIGHT : COLOR_MENU);
             if (selected || checked)
-                coolMenuEdge(dc, box, checked);
+                DrawEdge(dc, &box, checked ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT);
             m_images.draw(dc, data.imageIndex, at, false);
+        } else if (m_disabledByDrawState) {
+            DrawStateW(dc, nullptr, &CCoolMenuManager::drawImageState, reinterpret_cast<LPARAM>(&m_images),
+                       static_cast<WPARAM>(data.imageIndex), at.x, at.y, m_imageSize.cx, m_imageSize.cy,
+                       DST_COMPLEX | DSS_DISABLED);
         } else {
             m_images.draw(dc, data.imageIndex, at, true);
         }
         return;
     }
-    if (!checked)
+    // The item's own check bitmaps, else the check mark when it is checked.
+    MENUITEMINFOW marks;
+    marks.fMask = MIIM_CHECKMARKS;
+    GetMenuItemInfoW(reinterpret_cast<HMENU>(item.hwndItem), item.itemID, FALSE, &marks);
+    HBITMAP own = checked ? marks.hbmpChecked : marks.hbmpUnchecked;
+    if (!checked && !marks.hbmpUnchecked)
         return;
     coolMenuFill(dc, box, selected ? COLOR_MENU : COLOR_3DLIGHT);
-    coolMenuCheckMark(dc, box, disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
-    coolMenuEdge(dc, box, true);
+    SIZE mark{GetSystemMetrics(SM_CXMENUCHECK), GetSystemMetrics(SM_CYMENUCHECK)};
+    BITMAP facts{};
+    if (own && GetObjectW(own, sizeof facts, &facts))
+        mark = SIZE{facts.bmWidth, facts.bmHeight};
+    if (own) {
+        HDC source = CreateCompatibleDC(dc);
+        HGDIOBJ previous = SelectObject(source, own);
+        BitBlt(dc, box.left + (m_boxSize.cx - mark.cx) / 2, box.top + (m_boxSize.cy - mark.cy) / 2, mark.cx, mark.cy,
+               source, 0, 0, SRCCOPY);
+        SelectObject(source, previous);
+        DeleteDC(source);
+    } else {
+        coolMenuCheckMark(dc, box, disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+    }
+    RECT edge = box;
+    if (mark.cx < m_boxSize.cx || mark.cy < m_boxSize.cy) {
+        edge.left -= 1;
+        edge.top -= 1;
+        edge.right += 1;
+        edge.bottom += 1;
+    }
+    DrawEdge(dc, &edge, BDR_SUNKENOUTER, BF_RECT);
 }
 
 void CCoolMenuManager::drawItemText(HDC dc, const DRAWITEMSTRUCT& item, const CoolMenuItemData& data,
@@ -526,9 +553,9 @@ BOOL CCoolMenuManager::onDrawItem(DRAWITEMSTRUCT* item)
     HDC dc = item->hDC;
     if (data.type & MFT_SEPARATOR) {
         // An etched line across the middle.
-        const LONG middle = (item->rcItem.top + item->rcItem.bottom) / 2;
-        coolMenuLine(dc, COLOR_BTNSHADOW, item->rcItem.left, middle - 1, item->rcItem.right, middle - 1);
-        coolMenuLine(dc, COLOR_BTNHIGHLIGHT, item->rcItem.left, middle, item->rcItem.right, middle);
+        RECT line = item->rcItem;
+        line.top += (line.bottom - line.top) / 2;
+        DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
         return TRUE;
     }
     RECT box{};

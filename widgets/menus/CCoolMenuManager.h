@@ -108,6 +108,8 @@ public:
     CoolMenuItemData* m_itemData = nullptr;
 
 private:
+    // Draws an image for DrawStateW: `data` the image list, `index` the image.
+    static BOOL drawImageState(HDC dc, LPARAM data, WPARAM index, int32_t cx, int32_t cy);
     void loadAccelerators(HACCEL table);
     CoolMenuItemData* takeRecord();
     int imageOf(UINT id) const;
