@@ -1,6 +1,7 @@
 #include "platform/user/InputEvents.h"
 
 #include "platform/user/MouseCapture.h"
+#include "platform/user/MouseTracking.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
@@ -127,6 +128,8 @@ void deliverPointer(const InputEvent& event)
         MapWindowPoints(event.window, target, &point, 1);
     else
         target = windowUnder(event.window, point);
+    if (message == WM_MOUSEMOVE)
+        NoteMouseOver(target);
     if (target)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }

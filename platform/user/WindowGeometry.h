@@ -85,3 +85,38 @@ inline BOOL PtInRect(const RECT* rect, POINT point)
 {
     return rect && point.x >= rect->left && point.x < rect->right && point.y >= rect->top && point.y < rect->bottom;
 }
+
+// Grows the rectangle by dx on the left and right and dy on the top and bottom (negative: shrinks it).
+inline BOOL InflateRect(RECT* rect, int32_t dx, int32_t dy)
+{
+    if (!rect)
+        return FALSE;
+    rect->left -= dx;
+    rect->top -= dy;
+    rect->right += dx;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+inline BOOL OffsetRect(RECT* rect, int32_t dx, int32_t dy)
+{
+    if (!rect)
+        return FALSE;
+    rect->left += dx;
+    rect->top += dy;
+    rect->right += dx;
+    rect->bottom += dy;
+    return TRUE;
+}
+
+// TRUE for no rectangle and one with no area.
+inline BOOL IsRectEmpty(const RECT* rect)
+{
+    return !rect || rect->right <= rect->left || rect->bottom <= rect->top;
+}
+
+inline BOOL EqualRect(const RECT* first, const RECT* second)
+{
+    return first && second && first->left == second->left && first->top == second->top &&
+           first->right == second->right && first->bottom == second->bottom;
+}

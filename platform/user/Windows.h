@@ -241,3 +241,5 @@ constexpr DWORD LBS_MULTIPLESEL = 0x0008;
 constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
 constexpr DWORD SS_SUNKEN = 0x00001000;
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+// A thin sunken frame, which an image button's window grows by.
+constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
