@@ -193,6 +193,7 @@ public:
 
     void key(int virtualKey)
     {
+        m_lastKey = virtualKey;
         switch (virtualKey) {
         case VK_DOWN:
             moveHighlight(1);
@@ -231,6 +232,8 @@ public:
 
     void pointer(const MSG& msg)
     {
+        if (msg.message != WM_MOUSEMOVE)
+            m_lastKey = 0;
         POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(msg.lParam))),
                     static_cast<SHORT>(HIWORD(static_cast<DWORD>(msg.lParam)))};
         if (msg.hwnd != m_popup)
@@ -295,8 +298,54 @@ public:
         }
     }
 
+    // Handles the thread's messages until `ended`: the menu takes its keys and pointer
+    // messages before anything else sees them (no message filter), the rest are dispatched.
+    template <class Ended>
+    void run(const Ended& ended)
+    {
+        auto handle = [this](MSG& msg) {
+            if (msg.message == WM_QUIT) {
+                // The thread's own loop must see the quit too.
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                m_tracking.ended = true;
+                return;
+            }
+            if (!filter(msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        };
+        while (!ended()) {
+            MSG msg;
+            // What is posted and what is to be painted before the next input.
+            if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE | PM_QS_PAINT) ||
+                PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                handle(msg);
+                continue;
+            }
+            EventSource* source = GetEventSource();
+            if (!source || source->exhausted())
+                break;
+            // A source fed from elsewhere wakes the queue when it has an event.
+            GetMessageW(&msg, nullptr, 0, 0);
+            handle(msg);
+        }
+    }
+
+    // The release of the key that closed the menu is the menu's too: the
+    // window with the focus never saw it pressed (Enter on a button would click it).
+    void swallowClosingKeyUp()
+    {
+        MSG msg;
+        if (m_lastKey && PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) &&
+            (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && static_cast<int>(msg.wParam) == m_lastKey)
+            PeekMessageW(&msg, nullptr, msg.message, msg.message, PM_REMOVE);
+    }
+
 private:
     PopupMenuTracking& m_tracking;
+    // The last key pressed in the menu; 0 when the pointer came after it.
+    int m_lastKey = 0;
     HWND m_popup;
 };
 
@@ -375,12 +424,11 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
     ShowWindow(popup, SW_SHOWNA);
     SetCapture(popup);
     MenuTrackingPopupLoop loop(tracking, popup);
-    RunDialogMessageLoop(
-        popup, [&loop](MSG& msg) { return loop.filter(msg); },
-        [&tracking, popup, owner] { return tracking.ended || !IsWindow(popup) || !IsWindow(owner); });
+    loop.run([&tracking, popup, owner] { return tracking.ended || !IsWindow(popup) || !IsWindow(owner); });
     if (GetCapture() == popup)
         ReleaseCapture();
     loop.highlight(-1);
+    loop.swallowClosingKeyUp();
     menuTrackingTrackedPopup.store(nullptr);
     if (IsWindow(popup))
         DestroyWindow(popup);
