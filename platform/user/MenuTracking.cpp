@@ -427,11 +427,12 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, const TP
     loop.run([&tracking, popup, owner] { return tracking.ended || !IsWindow(popup) || !IsWindow(owner); });
     if (GetCapture() == popup)
         ReleaseCapture();
-    loop.highlight(-1);
     loop.swallowClosingKeyUp();
     menuTrackingTrackedPopup.store(nullptr);
+    // Gone as last seen, the chosen item still highlighted; then the item loses its mark.
     if (IsWindow(popup))
         DestroyWindow(popup);
+    loop.highlight(-1);
     const UINT chosen = tracking.ended ? tracking.chosen : 0;
     if (notify && IsWindow(owner)) {
         SendMessageW(owner, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);

@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -147,6 +148,14 @@ int runUndoList(const DesignContext& context, HeadlessDesignSession&, DesignOutc
     return 0;
 }
 
+int runMenuSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    MenuSampleOutcome sample = RunMenuSampleDialog();
+    outcome.result = sample.result;
+    outcome.chosen = std::move(sample.chosen);
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -163,6 +172,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "report's undo names, most recent first, opened under a toolbar button with the button down; the "
             "sweep's count is undone on IDOK and the report saved",
             true, false, true, true, runUndoList},
+        {"menu-sample",
+            "the menus' sample: a drop-down button whose arrow opens the report part menu, two flat arrow buttons "
+            "and Commands, which opens the workshop's owner-drawn menu with its images and shortcuts; the first "
+            "command chosen from either menu ends it with IDOK and is printed with its id and text",
+            false, false, false, false, runMenuSample},
     };
     return dialogs;
 }
