@@ -114,27 +114,37 @@ void CoolMenuImages::add(HBITMAP bitmap, int cx, int cy, COLORREF maskColour)
     DeleteDC(dc);
 }
 
-void CoolMenuImages::draw(HDC dc, int index, POINT at, bool embossed) const
+void CoolMenuImages::draw(HDC dc, int index, POINT at, bool embossed, bool inColour) const
 {
     if (index < 0 || index >= count())
         return;
     const std::vector<COLORREF>& pixels = m_images[static_cast<size_t>(index)];
-    // Embossed: the dark pixels of a monochrome copy, in highlight one pixel right and down, then in shadow.
-    auto dark = [](COLORREF colour) {
-        return GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11 < 128 * 100;
-    };
-    for (int pass = embossed ? 0 : 2; pass < 3; ++pass)
+    if (!embossed) {
+        for (int y = 0; y < m_height; ++y)
+            for (int x = 0; x < m_width; ++x)
+                if (COLORREF colour = pixels[static_cast<size_t>(y * m_width + x)]; colour != CLR_INVALID)
+                    SetPixelV(dc, at.x + x, at.y + y, colour);
+        return;
+    }
+    // The image on white (in colour, or monochrome: all but white black) copied with
+    // PSDPxax twice: the highlight brush one pixel right and down, then the shadow in place.
+    constexpr COLORREF white = RGB(255, 255, 255);
+    for (int pass = 0; pass < 2; ++pass) {
+        const COLORREF brush = GetSysColor(pass == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        const int shift = pass == 0 ? 1 : 0;
         for (int y = 0; y < m_height; ++y)
             for (int x = 0; x < m_width; ++x) {
-                COLORREF colour = pixels[static_cast<size_t>(y * m_width + x)];
-                if (colour == CLR_INVALID)
+                COLORREF source = pixels[static_cast<size_t>(y * m_width + x)];
+                if (source == CLR_INVALID)
+                    source = white;
+                if (!inColour)
+                    source = source == white ? white : RGB(0, 0, 0);
+                if (source == white)
                     continue;
-                if (pass == 2 && !embossed)
-                    SetPixelV(dc, at.x + x, at.y + y, colour);
-                else if (pass < 2 && dark(colour))
-                    SetPixelV(dc, at.x + x + (pass == 0 ? 1 : 0), at.y + y + (pass == 0 ? 1 : 0),
-                              GetSysColor(pass == 0 ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+                const COLORREF target = GetPixel(dc, at.x + x + shift, at.y + y + shift);
+                SetPixelV(dc, at.x + x + shift, at.y + y + shift, ((target ^ brush) & source) ^ brush);
             }
+    }
 }
 
 BOOL CCoolMenuManager::drawImageState(HDC dc, LPARAM data, WPARAM index, int32_t, int32_t)
@@ -471,7 +481,7 @@ void CCoolMenuManager::drawButtonBox(HDC dc, const DRAWITEMSTRUCT& item, const C
                        static_cast<WPARAM>(data.imageIndex), at.x, at.y, m_imageSize.cx, m_imageSize.cy,
                        DST_COMPLEX | DSS_DISABLED);
         } else {
-            m_images.draw(dc, data.imageIndex, at, true);
+            m_images.draw(dc, data.imageIndex, at, true, m_disabledInColour != FALSE);
         }
         return;
     }

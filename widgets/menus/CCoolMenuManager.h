@@ -50,8 +50,9 @@ public:
     void add(HBITMAP bitmap, int cx, int cy, COLORREF maskColour);
     int count() const { return static_cast<int>(m_images.size()); }
     // The image at `at`, transparently; embossed in the highlight and
-    // shadow colours when `embossed`.
-    void draw(HDC dc, int index, POINT at, bool embossed) const;
+    // shadow colours when `embossed`, from a monochrome copy of it (every
+    // pixel not white is ink) or, `inColour`, from the colours themselves.
+    void draw(HDC dc, int index, POINT at, bool embossed, bool inColour = false) const;
 
 private:
     int m_width = 0;

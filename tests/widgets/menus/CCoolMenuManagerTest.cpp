@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -241,6 +242,29 @@ TEST_F(CCoolMenuManagerTest, TheOpenMenuShowsTheCheckInASunkenBoxAndTheSeparator
     EXPECT_EQ(separatorTop, GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(separatorBelow, GetSysColor(COLOR_BTNHIGHLIGHT));
     EXPECT_NE(imagePixel, GetSysColor(COLOR_MENU));
+}
+
+TEST_F(CCoolMenuManagerTest, ADisabledCommandShowsItsImageEmbossed)
+{
+    EnableMenuItem(menu, coolMenuTestToggle, MF_BYCOMMAND | MF_GRAYED);
+    std::vector<COLORREF> box;
+    coolMenuTestWhileOpen = [&](HWND popup) {
+        PopupMenuTracking* tracking = PopupMenuTrackingOf(popup);
+        HDC image = renderer.imageOf(popup);
+        const RECT toggle = tracking->itemRects[5];
+        const LONG top = toggle.top + (toggle.bottom - toggle.top - 19) / 2;
+        box.clear();
+        for (LONG y = top; y < top + 19; ++y)
+            for (LONG x = toggle.left; x < toggle.left + 20; ++x)
+                box.push_back(GetPixel(image, x, y));
+    };
+    driver.key(VK_ESCAPE);
+    track();
+    auto has = [&box](COLORREF colour) { return std::find(box.begin(), box.end(), colour) != box.end(); };
+    EXPECT_TRUE(has(GetSysColor(COLOR_BTNSHADOW)));
+    EXPECT_TRUE(has(GetSysColor(COLOR_BTNHIGHLIGHT)));
+    // The image's own black frame is not drawn, only its relief.
+    EXPECT_FALSE(has(RGB(0, 0, 0)));
 }
 
 TEST_F(CCoolMenuManagerTest, AMissingStripLeavesItsCommandsWithoutImages)
