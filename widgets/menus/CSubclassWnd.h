@@ -9,6 +9,7 @@
 #include "platform/mfc/collections/CHashMap.h"
 #include "platform/mfc/core/CObject.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Windows.h"
 
 class CWnd;
 
