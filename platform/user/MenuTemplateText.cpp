@@ -181,6 +181,9 @@ bool ParseMenuTemplateText(std::string_view text, std::vector<NamedMenuTemplate>
         }
         if (item.text.size() > MenuTemplateMaxText)
             return fail("a text past " + std::to_string(MenuTemplateMaxText) + " units");
+        // The template ends a text at its first NUL: one inside would cut the item short.
+        if (item.text.find(u'\0') != std::u16string::npos)
+            return fail("a text holds a NUL character");
         const bool popup = (item.flags & MF_POPUP) != 0;
         open.back()->push_back(std::move(item));
         if (popup)

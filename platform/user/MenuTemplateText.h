@@ -33,7 +33,8 @@ struct NamedMenuTemplate {
 
 // Reads every menu of the text. False, with "line N: what is wrong" in
 // `error`, for a line it does not understand, a menu or pop-up left open,
-// an empty level, nesting past MenuTemplateMaxDepth or a name used twice.
+// an empty level, nesting past MenuTemplateMaxDepth, a text holding a NUL
+// or a name used twice.
 bool ParseMenuTemplateText(std::string_view text, std::vector<NamedMenuTemplate>& menus, std::string& error);
 // The RT_MENU bytes of the items; false for an empty menu.
 bool WriteMenuTemplate(const std::vector<MenuTemplateItem>& items, std::vector<BYTE>& bytes);

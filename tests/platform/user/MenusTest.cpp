@@ -193,6 +193,7 @@ TEST(MenusTest, TheTextFormNamesTheLineOfAFault)
         {"menu M\n  item 1 \"a\"\n", "a menu is left open"},
         {"menu M\n  item 1 \"a\"\nend\nmenu M\n", "line 4: the menu M is there twice"},
         {"menu M\n  wibble\nend\n", "line 2: \"wibble\" is not understood"},
+        {std::string_view("menu M\n  item 1 \"a\0b\"\nend\n", 26), "line 2: a text holds a NUL character"},
     };
     for (const Case& entry : cases) {
         std::vector<NamedMenuTemplate> menus;
