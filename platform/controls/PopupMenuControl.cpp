@@ -22,32 +22,6 @@ namespace {
 constexpr int popupMenuColumnGap = 16;
 constexpr int popupMenuTextInset = 4;
 
-struct PopupMenuPopupItem {
-    UINT id = 0;
-    UINT type = 0;
-    UINT state = 0;
-    DWORD_PTR data = 0;
-    std::u16string text;
-};
-
-PopupMenuPopupItem popupMenuPopupItemAt(HMENU menu, int position)
-{
-    PopupMenuPopupItem item;
-    char16_t text[MenuTemplateMaxText + 1] = {};
-    MENUITEMINFOW info;
-    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = static_cast<UINT>(MenuTemplateMaxText + 1);
-    if (GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) {
-        item.id = info.wID;
-        item.type = info.fType;
-        item.state = info.fState;
-        item.data = info.dwItemData;
-        item.text = text;
-    }
-    return item;
-}
-
 HFONT popupMenuMakeMenuFont()
 {
     NONCLIENTMETRICSW metrics;
@@ -86,7 +60,7 @@ void popupMenuLayOut(HWND window, PopupMenuTracking& tracking)
     int rightColumn = 0;
     int ownerWidth = 0;
     for (int position = 0; position < count; ++position) {
-        PopupMenuPopupItem item = popupMenuPopupItemAt(tracking.menu, position);
+        PopupMenuItem item = PopupMenuItemAt(tracking.menu, position);
         SIZE size{0, itemHeight};
         if (item.type & MFT_OWNERDRAW) {
             MEASUREITEMSTRUCT measure;
@@ -154,24 +128,14 @@ void popupMenuDrawFrame(HDC dc, const RECT& client)
     popupMenuLineIn(dc, COLOR_3DSHADOW, 1, client.bottom - 2, client.right - 1, client.bottom - 2);
 }
 
-void popupMenuDrawCheckMark(HDC dc, const RECT& box, int colour)
-{
-    const int x = box.left + (box.right - box.left) / 2 - 3;
-    const int y = box.top + (box.bottom - box.top) / 2;
-    for (int thickness = 0; thickness < 2; ++thickness) {
-        popupMenuLineIn(dc, colour, x, y - 1 + thickness, x + 2, y + 1 + thickness);
-        popupMenuLineIn(dc, colour, x + 2, y + 1 + thickness, x + 7, y - 4 + thickness);
-    }
-}
-
-void popupMenuDrawStringItem(HDC dc, const PopupMenuPopupItem& item, const RECT& rect, bool highlighted)
+void popupMenuDrawStringItem(HDC dc, const PopupMenuItem& item, const RECT& rect, bool highlighted)
 {
     const bool disabled = (item.state & (MF_GRAYED | MF_DISABLED)) != 0;
     popupMenuFillColour(dc, rect, highlighted ? COLOR_HIGHLIGHT : COLOR_MENU);
     const int textColour = disabled ? COLOR_GRAYTEXT : highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
     const int checkWidth = GetSystemMetrics(SM_CXMENUCHECK);
     if (item.state & MF_CHECKED)
-        popupMenuDrawCheckMark(dc, RECT{rect.left, rect.top, rect.left + checkWidth + popupMenuTextInset, rect.bottom},
+        DrawMenuCheckMark(dc, RECT{rect.left, rect.top, rect.left + checkWidth + popupMenuTextInset, rect.bottom},
                       textColour);
     auto [left, right] = popupMenuColumnsOf(item.text);
     RECT text{rect.left + checkWidth + popupMenuTextInset, rect.top, rect.right - checkWidth, rect.bottom};
@@ -195,7 +159,7 @@ void popupMenuPaintPopup(HWND window, const PopupMenuTracking& tracking)
         HGDIOBJ previous = font ? SelectObject(dc, font) : nullptr;
         for (size_t i = 0; i < tracking.itemRects.size(); ++i) {
             const RECT& rect = tracking.itemRects[i];
-            PopupMenuPopupItem item = popupMenuPopupItemAt(tracking.menu, static_cast<int>(i));
+            PopupMenuItem item = PopupMenuItemAt(tracking.menu, static_cast<int>(i));
             const bool highlighted = static_cast<int>(i) == tracking.highlighted;
             if (item.type & MFT_OWNERDRAW) {
                 DRAWITEMSTRUCT draw;
@@ -227,6 +191,16 @@ void popupMenuPaintPopup(HWND window, const PopupMenuTracking& tracking)
 }
 
 } // namespace
+
+void DrawMenuCheckMark(HDC dc, const RECT& box, int colour)
+{
+    const int x = box.left + (box.right - box.left) / 2 - 3;
+    const int y = box.top + (box.bottom - box.top) / 2;
+    for (int thickness = 0; thickness < 2; ++thickness) {
+        popupMenuLineIn(dc, colour, x, y - 1 + thickness, x + 2, y + 1 + thickness);
+        popupMenuLineIn(dc, colour, x + 2, y + 1 + thickness, x + 7, y - 4 + thickness);
+    }
+}
 
 LRESULT PopupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -10,8 +10,14 @@
 // check box beside what they measured.
 #include "platform/base/WinTypes.h"
 
+struct HDC__;
+using HDC = HDC__*;
+
 // The room around the items, in pixels.
 constexpr int PopupMenuBorder = 3;
+
+// The check mark of a checked item, in the system colour `colour`, centred in the box.
+void DrawMenuCheckMark(HDC dc, const RECT& box, int colour);
 
 LRESULT PopupMenuProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Gives the pop-up menus this procedure (InstallStandardControls does).

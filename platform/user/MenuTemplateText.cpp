@@ -1,6 +1,7 @@
 #include "platform/user/MenuTemplateText.h"
 
 #include "platform/base/Utf.h"
+#include "platform/user/TemplateTextTokens.h"
 #include "platform/user/Menus.h"
 
 #include <charconv>
@@ -15,41 +16,6 @@ struct MenuTemplateFlagName {
 
 constexpr MenuTemplateFlagName menuTemplateFlagNames[] = {
     {"grayed", MF_GRAYED}, {"disabled", MF_DISABLED}, {"checked", MF_CHECKED}};
-
-// Splits a line into words and quoted texts (kept with a leading quote to tell them apart).
-std::optional<std::vector<std::string>> menuTemplateTokens(std::string_view line)
-{
-    std::vector<std::string> tokens;
-    size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] == ' ' || line[at] == '\t' || line[at] == '\r') {
-            ++at;
-            continue;
-        }
-        std::string token;
-        if (line[at] == '"') {
-            token = "\"";
-            for (++at;; ++at) {
-                if (at >= line.size())
-                    return std::nullopt;
-                if (line[at] == '"')
-                    break;
-                if (line[at] == '\\' && at + 1 < line.size()) {
-                    ++at;
-                    token += line[at] == 't' ? '\t' : line[at];
-                    continue;
-                }
-                token += line[at];
-            }
-            ++at;
-        } else {
-            while (at < line.size() && line[at] != ' ' && line[at] != '\t' && line[at] != '\r')
-                token += line[at++];
-        }
-        tokens.push_back(std::move(token));
-    }
-    return tokens;
-}
 
 std::optional<WORD> menuTemplateNumber(const std::string& token)
 {
@@ -124,7 +90,7 @@ bool ParseMenuTemplateText(std::string_view text, std::vector<NamedMenuTemplate>
         std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         ++number;
-        std::optional<std::vector<std::string>> tokens = menuTemplateTokens(line);
+        std::optional<std::vector<std::string>> tokens = TemplateTextTokens(line);
         if (!tokens)
             return fail("a text is not closed");
         if (tokens->empty() || (*tokens)[0][0] == '#')

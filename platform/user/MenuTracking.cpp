@@ -39,53 +39,14 @@ bool menuTrackingRegisterPopupClass()
     return registered;
 }
 
-struct MenuTrackingItemFacts {
-    UINT id = 0;
-    UINT type = 0;
-    UINT state = 0;
-    HMENU subMenu = nullptr;
-    std::u16string text;
-};
-
-MenuTrackingItemFacts menuTrackingFactsOf(HMENU menu, int position)
-{
-    MenuTrackingItemFacts facts;
-    char16_t text[MenuTemplateMaxText + 1] = {};
-    MENUITEMINFOW info;
-    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
-    info.dwTypeData = text;
-    info.cch = static_cast<UINT>(MenuTemplateMaxText + 1);
-    if (GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) {
-        facts.id = info.wID;
-        facts.type = info.fType;
-        facts.state = info.fState;
-        facts.subMenu = info.hSubMenu;
-        facts.text = text;
-    }
-    return facts;
-}
-
-bool menuTrackingSelectable(const MenuTrackingItemFacts& facts)
+bool menuTrackingSelectable(const PopupMenuItem& facts)
 {
     return !(facts.type & MFT_SEPARATOR);
 }
 
-bool menuTrackingChoosable(const MenuTrackingItemFacts& facts)
+bool menuTrackingChoosable(const PopupMenuItem& facts)
 {
     return menuTrackingSelectable(facts) && !facts.subMenu && !(facts.state & (MF_GRAYED | MF_DISABLED));
-}
-
-// The letter after the item's first single & (a doubled one stands for itself), upper-cased; 0 for none.
-char16_t menuTrackingMnemonicOf(const std::u16string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return static_cast<char16_t>(std::towupper(text[i + 1]));
-        ++i;
-    }
-    return 0;
 }
 
 class MenuTrackingPopupLoop {
@@ -107,7 +68,7 @@ public:
         InvalidateRect(m_popup, nullptr, TRUE);
         if (position < 0 || !notifies())
             return;
-        MenuTrackingItemFacts facts = menuTrackingFactsOf(m_tracking.menu, position);
+        PopupMenuItem facts = PopupMenuItemAt(m_tracking.menu, position);
         UINT flags = MF_HILITE | (facts.state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)) |
             (facts.type & MF_OWNERDRAW) | (facts.subMenu ? MF_POPUP : 0);
         UINT item = facts.subMenu ? static_cast<UINT>(position) : facts.id;
@@ -132,7 +93,7 @@ public:
         int position = m_tracking.highlighted;
         for (int tried = 0; tried < items; ++tried) {
             position = position < 0 ? (step > 0 ? 0 : items - 1) : (position + step + items) % items;
-            if (menuTrackingSelectable(menuTrackingFactsOf(m_tracking.menu, position))) {
+            if (menuTrackingSelectable(PopupMenuItemAt(m_tracking.menu, position))) {
                 highlight(position);
                 return;
             }
@@ -143,7 +104,7 @@ public:
     {
         if (position < 0 || position >= count())
             return;
-        MenuTrackingItemFacts facts = menuTrackingFactsOf(m_tracking.menu, position);
+        PopupMenuItem facts = PopupMenuItemAt(m_tracking.menu, position);
         if (!menuTrackingChoosable(facts))
             return;
         m_tracking.chosen = facts.id;
@@ -155,8 +116,8 @@ public:
         const auto wanted = static_cast<char16_t>(std::towupper(typed));
         std::vector<int> matches;
         for (int position = 0; position < count(); ++position) {
-            MenuTrackingItemFacts facts = menuTrackingFactsOf(m_tracking.menu, position);
-            if (!(facts.type & (MFT_OWNERDRAW | MFT_SEPARATOR)) && menuTrackingMnemonicOf(facts.text) == wanted)
+            PopupMenuItem facts = PopupMenuItemAt(m_tracking.menu, position);
+            if (!(facts.type & (MFT_OWNERDRAW | MFT_SEPARATOR)) && MenuMnemonicOf(facts.text) == wanted)
                 matches.push_back(position);
         }
         if (matches.size() == 1) {
@@ -245,7 +206,7 @@ public:
         const bool rightTracks = (m_tracking.flags & TPM_RIGHTBUTTON) != 0;
         switch (msg.message) {
         case WM_MOUSEMOVE:
-            if (item >= 0 && menuTrackingSelectable(menuTrackingFactsOf(m_tracking.menu, item)))
+            if (item >= 0 && menuTrackingSelectable(PopupMenuItemAt(m_tracking.menu, item)))
                 highlight(item);
             break;
         case WM_LBUTTONDOWN:
@@ -253,7 +214,7 @@ public:
         case WM_MBUTTONDOWN:
             if (!inside)
                 m_tracking.ended = true;
-            else if (item >= 0 && menuTrackingSelectable(menuTrackingFactsOf(m_tracking.menu, item)))
+            else if (item >= 0 && menuTrackingSelectable(PopupMenuItemAt(m_tracking.menu, item)))
                 highlight(item);
             break;
         case WM_LBUTTONUP:
@@ -370,6 +331,37 @@ void menuTrackingPlacePopup(HWND popup, UINT flags, int x, int y)
 }
 
 } // namespace
+
+PopupMenuItem PopupMenuItemAt(HMENU menu, int position)
+{
+    PopupMenuItem item;
+    char16_t text[MenuTemplateMaxText + 1] = {};
+    MENUITEMINFOW info;
+    info.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE | MIIM_DATA | MIIM_SUBMENU | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = static_cast<UINT>(MenuTemplateMaxText + 1);
+    if (position >= 0 && GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &info)) {
+        item.id = info.wID;
+        item.type = info.fType;
+        item.state = info.fState;
+        item.data = info.dwItemData;
+        item.subMenu = info.hSubMenu;
+        item.text = text;
+    }
+    return item;
+}
+
+char16_t MenuMnemonicOf(std::u16string_view text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'&')
+            continue;
+        if (text[i + 1] != u'&')
+            return static_cast<char16_t>(std::towupper(text[i + 1]));
+        ++i;
+    }
+    return 0;
+}
 
 WNDPROC SetPopupMenuProcedure(WNDPROC procedure)
 {

@@ -16,6 +16,8 @@
 // for it as the answer. A cascade of pop-ups inside the menu is not opened.
 #include "platform/user/Menus.h"
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 constexpr UINT WM_INITMENU = 0x0116;
@@ -76,6 +78,22 @@ struct PopupMenuTracking {
     bool ended = false;
     UINT chosen = 0;
 };
+
+// One item of a menu as the pop-up reads it: its id, type, state, data,
+// pop-up and text (cut to MenuTemplateMaxText units); all empty for a
+// position that holds no item.
+struct PopupMenuItem {
+    UINT id = 0;
+    UINT type = 0;
+    UINT state = 0;
+    DWORD_PTR data = 0;
+    HMENU subMenu = nullptr;
+    std::u16string text;
+};
+PopupMenuItem PopupMenuItemAt(HMENU menu, int position);
+// The letter after the text's first single & ("&&" stands for itself),
+// upper-cased: the item's mnemonic; 0 for none.
+char16_t MenuMnemonicOf(std::u16string_view text);
 
 // The class of the pop-up's window and its procedure (null: the default
 // handling, which draws nothing); the previous one is returned.

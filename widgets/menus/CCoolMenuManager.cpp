@@ -1,5 +1,6 @@
 #include "widgets/menus/CCoolMenuManager.h"
 
+#include "platform/controls/PopupMenuControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawEdge.h"
 #include "platform/gdi/DrawState.h"
@@ -34,39 +35,6 @@ void coolMenuFill(HDC dc, const RECT& rect, int colour)
     HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
-}
-
-void coolMenuLine(HDC dc, int colour, int x1, int y1, int x2, int y2)
-{
-    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(colour));
-    HGDIOBJ previous = SelectObject(dc, pen);
-    MoveToEx(dc, x1, y1, nullptr);
-    LineTo(dc, x2, y2);
-    SelectObject(dc, previous);
-    DeleteObject(pen);
-}
-
-void coolMenuCheckMark(HDC dc, const RECT& box, int colour)
-{
-    const int x = box.left + (box.right - box.left) / 2 - 3;
-    const int y = box.top + (box.bottom - box.top) / 2;
-    for (int thickness = 0; thickness < 2; ++thickness) {
-        coolMenuLine(dc, colour, x, y - 1 + thickness, x + 2, y + 1 + thickness);
-        coolMenuLine(dc, colour, x + 2, y + 1 + thickness, x + 7, y - 4 + thickness);
-    }
-}
-
-// The letter after the text's first single &, upper-cased; 0 for none.
-char16_t coolMenuMnemonic(const std::u16string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != u'&')
-            continue;
-        if (text[i + 1] != u'&')
-            return static_cast<char16_t>(std::towupper(text[i + 1]));
-        ++i;
-    }
-    return 0;
 }
 
 std::u16string coolMenuKeyName(UINT virtualKey)
@@ -505,7 +473,7 @@ void CCoolMenuManager::drawButtonBox(HDC dc, const DRAWITEMSTRUCT& item, const C
         SelectObject(source, previous);
         DeleteDC(source);
     } else {
-        coolMenuCheckMark(dc, box, disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
+        DrawMenuCheckMark(dc, box, disabled ? COLOR_GRAYTEXT : COLOR_MENUTEXT);
     }
     RECT edge = box;
     if (mark.cx < m_boxSize.cx || mark.cy < m_boxSize.cy) {
@@ -588,7 +556,7 @@ LRESULT CCoolMenuManager::onMenuChar(UINT ch, UINT, HMENU menu)
         if (info.fState & MFS_HILITE)
             highlighted = position;
         if ((info.fType & MFT_OWNERDRAW) && isOwnData(info.dwItemData) &&
-            coolMenuMnemonic(reinterpret_cast<const CoolMenuItemData*>(info.dwItemData)->text) == wanted)
+            MenuMnemonicOf(reinterpret_cast<const CoolMenuItemData*>(info.dwItemData)->text) == wanted)
             matches.push_back(position);
     }
     if (matches.empty())
