@@ -50,18 +50,17 @@ void CSDropDownButton::removeMenuItem(UINT id)
 
 BOOL CSDropDownButton::subclassDlgItem(UINT id, CWnd* parent)
 {
-    HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = FindResourceW(module, m_arrowBitmapName, RT_BITMAP);
-    if (!found) {
-        // Told through the host, as every bitmap the buttons miss is.
-        dropDownButtonReport(parent ? parent->m_hWnd : nullptr, m_arrowBitmapName);
-        return FALSE;
-    }
     if (m_arrowBitmap)
         DeleteObject(m_arrowBitmap);
-    m_arrowBitmap = AfxLoadSysColorBitmap(module, found);
+    HINSTANCE module = AfxGetResourceHandle();
+    HRSRC found = FindResourceW(module, m_arrowBitmapName, RT_BITMAP);
+    m_arrowBitmap = found ? AfxLoadSysColorBitmap(module, found) : nullptr;
     if (!m_arrowBitmap) {
+        // Told through the host, as every bitmap the buttons miss is; the
+        // button is then a plain image button, all of it the main part.
         dropDownButtonReport(parent ? parent->m_hWnd : nullptr, m_arrowBitmapName);
+        m_arrowRect = RECT{};
+        CSImageButton::subclassDlgItem(id, parent);
         return FALSE;
     }
     BITMAP facts{};
@@ -121,7 +120,7 @@ BOOL CSDropDownButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
                       static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
     switch (message) {
     case WM_LBUTTONDOWN:
-        if (point.x >= m_arrowRect.left) {
+        if (m_arrowBitmap && point.x >= m_arrowRect.left) {
             m_pressedOnButton = FALSE;
             openMenu();
             *result = 0;

@@ -34,9 +34,10 @@ public:
     // Takes the command out of the menu's first pop-up, for choices that do not apply.
     void removeMenuItem(UINT id);
 
-    // FALSE, subclassing nothing, when the arrow bitmap is missing (reported
-    // through the host's message box) or cannot be loaded; else the image
-    // button's answer.
+    // The image button's answer; FALSE when the arrow bitmap is missing or
+    // cannot be loaded, which is reported through the host's message box,
+    // and the button is then an image button without an arrow (drawing its
+    // image, or its caption without one), all of it the main part.
     BOOL subclassDlgItem(UINT id, CWnd* parent) override;
     void recalcLayout() override;
     void DrawItem(LPDRAWITEMSTRUCT item) override;

@@ -257,7 +257,7 @@ BOOL CSFlatButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 {
     switch (message) {
     case WM_MOUSEMOVE:
-        if (!m_hot && IsWindowEnabled()) {
+        if (!m_hot) {
             TRACKMOUSEEVENT request;
             request.dwFlags = TME_LEAVE;
             request.hwndTrack = m_hWnd;

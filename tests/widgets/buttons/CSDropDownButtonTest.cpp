@@ -140,16 +140,20 @@ TEST_F(CSDropDownButtonTest, ARemovedChoiceIsNotOffered)
     EXPECT_EQ(menuSampleHeard().notices, (std::vector<std::pair<uint16_t, int32_t>>{{1, 40023}}));
 }
 
-TEST_F(CSDropDownButtonTest, AMissingArrowIsReportedAndNothingIsSubclassed)
+TEST_F(CSDropDownButtonTest, AMissingArrowIsReportedAndTheButtonIsAPlainImageButton)
 {
     HeadlessMessageSink& sink = GetHeadlessMessageSink();
     sink.clear();
     CSDropDownButton other(16927, u"NOSUCHARROW");
     EXPECT_FALSE(other.subclassDlgItem(1202, &dialogObject));
-    EXPECT_EQ(other.m_hWnd, nullptr);
     ASSERT_EQ(sink.shown().size(), 1u);
     EXPECT_EQ(sink.shown()[0].text, u"NOSUCHARROW");
     EXPECT_EQ(sink.shown()[0].caption, u"Could not load bitmap");
+    // Its right edge opens nothing: all of it is the main part.
+    const RECT place = placeOf(1202);
+    driver.clickAt(POINT{place.right - 2, place.top + 3});
+    pump();
+    EXPECT_EQ(menuSampleHeard().notices, (std::vector<std::pair<uint16_t, int32_t>>{{0, -1}}));
 }
 
 } // namespace
