@@ -61,7 +61,7 @@ void click(HWND window)
     NotifyControlParent(window, BN_CLICKED);
 }
 
-void setPushed(HWND window, bool pushed)
+void setButtonPushed(HWND window, bool pushed)
 {
     ButtonState& state = buttonStates().of(window);
     if (state.pushed == pushed)
@@ -71,7 +71,7 @@ void setPushed(HWND window, bool pushed)
 }
 
 // The parent draws the button, told its state and client rectangle.
-void paintOwnerDrawn(HWND window)
+void paintOwnerDrawnButton(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -94,7 +94,7 @@ void paintButton(HWND window)
 {
     DWORD type = buttonType(window);
     if (type == BS_OWNERDRAW) {
-        paintOwnerDrawn(window);
+        paintOwnerDrawnButton(window);
         return;
     }
     MnemonicText shown = StripMnemonicPrefix(ControlText(window));
@@ -131,7 +131,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                                     (GetFocus() == window ? BST_FOCUS : 0));
     }
     case BM_SETSTATE:
-        setPushed(window, wParam != 0);
+        setButtonPushed(window, wParam != 0);
         return 0;
     case BM_CLICK:
         if (IsWindowEnabled(window))
@@ -156,7 +156,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_LBUTTONDOWN:
         buttonStates().of(window).pressed = true;
-        setPushed(window, true);
+        setButtonPushed(window, true);
         SetCapture(window);
         SetFocus(window);
         return 0;
@@ -165,7 +165,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (!state.pressed)
             return 0;
         state.pressed = false;
-        setPushed(window, false);
+        setButtonPushed(window, false);
         ReleaseCapture();
         RECT client;
         GetClientRect(window, &client);

@@ -8,12 +8,12 @@
 
 namespace {
 
-struct BorderColours {
+struct EdgeBorderColours {
     int topLeft = -1; // a system colour; -1 draws nothing
     int bottomRight = -1;
 };
 
-BorderColours outerColours(UINT edge, UINT flags)
+EdgeBorderColours edgeOuterColours(UINT edge, UINT flags)
 {
     if (flags & BF_MONO)
         return {COLOR_WINDOWFRAME, COLOR_WINDOWFRAME};
@@ -26,7 +26,7 @@ BorderColours outerColours(UINT edge, UINT flags)
     return {};
 }
 
-BorderColours innerColours(UINT edge, UINT flags)
+EdgeBorderColours edgeInnerColours(UINT edge, UINT flags)
 {
     if (flags & BF_MONO)
         return {COLOR_WINDOW, COLOR_WINDOW};
@@ -39,7 +39,7 @@ BorderColours innerColours(UINT edge, UINT flags)
     return {};
 }
 
-void fillSpan(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int colour)
+void edgeFillSpan(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, int colour)
 {
     if (colour < 0 || right <= left || bottom <= top)
         return;
@@ -51,22 +51,22 @@ void fillSpan(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, 
 
 // One border on the rectangle's outermost pixels: the top and left in one
 // colour, the bottom and right (with the corners they share) in the other.
-void drawBorder(HDC dc, const RECT& rect, const BorderColours& colours, UINT flags)
+void edgeDrawBorder(HDC dc, const RECT& rect, const EdgeBorderColours& colours, UINT flags)
 {
     if (flags & BF_TOP)
-        fillSpan(dc, rect.left, rect.top, rect.right - 1, rect.top + 1, colours.topLeft);
+        edgeFillSpan(dc, rect.left, rect.top, rect.right - 1, rect.top + 1, colours.topLeft);
     if (flags & BF_LEFT)
-        fillSpan(dc, rect.left, rect.top, rect.left + 1, rect.bottom - 1, colours.topLeft);
+        edgeFillSpan(dc, rect.left, rect.top, rect.left + 1, rect.bottom - 1, colours.topLeft);
     if (flags & BF_BOTTOM)
-        fillSpan(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom, colours.bottomRight);
+        edgeFillSpan(dc, rect.left, rect.bottom - 1, rect.right, rect.bottom, colours.bottomRight);
     if (flags & BF_RIGHT)
-        fillSpan(dc, rect.right - 1, rect.top, rect.right, rect.bottom, colours.bottomRight);
+        edgeFillSpan(dc, rect.right - 1, rect.top, rect.right, rect.bottom, colours.bottomRight);
 }
 
 // A diagonal through the rectangle, light for a line rising to the right
 // and falling to the left, dark for the others, as light from the top left
 // falls on such a slope.
-void drawDiagonal(HDC dc, const RECT& rect, const BorderColours& colours, UINT flags)
+void edgeDrawDiagonal(HDC dc, const RECT& rect, const EdgeBorderColours& colours, UINT flags)
 {
     const bool rising = (flags & BF_DIAGONAL_ENDTOPRIGHT) == BF_DIAGONAL_ENDTOPRIGHT ||
                         (flags & BF_DIAGONAL_ENDBOTTOMLEFT) == BF_DIAGONAL_ENDBOTTOMLEFT;
@@ -87,13 +87,13 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags)
     if (!dc || !rect)
         return FALSE;
     RECT inside = *rect;
-    const BorderColours outer = outerColours(edge, flags);
-    const BorderColours inner = innerColours(edge, flags);
+    const EdgeBorderColours outer = edgeOuterColours(edge, flags);
+    const EdgeBorderColours inner = edgeInnerColours(edge, flags);
     const bool hasOuter = (edge & BDR_OUTER) != 0;
     const bool hasInner = (edge & BDR_INNER) != 0;
     if (flags & BF_DIAGONAL) {
         if (hasOuter)
-            drawDiagonal(dc, inside, outer, flags);
+            edgeDrawDiagonal(dc, inside, outer, flags);
         return TRUE;
     }
     // Each border takes one pixel off the sides it is drawn on.
@@ -104,15 +104,15 @@ BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags)
         area.bottom -= (flags & BF_BOTTOM) ? 1 : 0;
     };
     if (hasOuter) {
-        drawBorder(dc, inside, outer, flags);
+        edgeDrawBorder(dc, inside, outer, flags);
         shrink(inside);
     }
     if (hasInner) {
-        drawBorder(dc, inside, inner, flags);
+        edgeDrawBorder(dc, inside, inner, flags);
         shrink(inside);
     }
     if (flags & BF_MIDDLE)
-        fillSpan(dc, inside.left, inside.top, inside.right, inside.bottom,
+        edgeFillSpan(dc, inside.left, inside.top, inside.right, inside.bottom,
                  (flags & BF_MONO) ? COLOR_WINDOW : COLOR_BTNFACE);
     if (flags & BF_ADJUST)
         *rect = inside;

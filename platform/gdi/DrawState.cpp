@@ -12,28 +12,28 @@
 
 namespace {
 
-constexpr UINT KindMask = 0x000F;
-constexpr UINT StateMask = DSS_UNION | DSS_DISABLED | DSS_MONO;
-constexpr COLORREF ShapeBackground = 0xFFFFFF;
+constexpr UINT drawStateKindMask = 0x000F;
+constexpr UINT drawStateStateMask = DSS_UNION | DSS_DISABLED | DSS_MONO;
+constexpr COLORREF drawStateShapeBackground = 0xFFFFFF;
 
-struct StateText {
+struct DrawStateText {
     std::u16string shown;
     int mnemonic = -1;
 };
 
-StateText textOf(LPARAM data, WPARAM wData, UINT flags)
+DrawStateText drawStateTextOf(LPARAM data, WPARAM wData, UINT flags)
 {
     const auto* text = reinterpret_cast<const char16_t*>(data);
     if (!text)
         return {};
     std::u16string_view whole = wData ? std::u16string_view(text, wData) : std::u16string_view(text);
-    if ((flags & KindMask) != DST_PREFIXTEXT)
+    if ((flags & drawStateKindMask) != DST_PREFIXTEXT)
         return {std::u16string(whole), -1};
     MnemonicText stripped = StripMnemonicPrefix(whole);
     return {stripped.shown, (flags & DSS_HIDEPREFIX) ? -1 : stripped.mnemonic};
 }
 
-void underline(HDC dc, int32_t x, int32_t y, const StateText& text, COLORREF colour)
+void drawStateUnderline(HDC dc, int32_t x, int32_t y, const DrawStateText& text, COLORREF colour)
 {
     if (text.mnemonic < 0 || static_cast<size_t>(text.mnemonic) >= text.shown.size())
         return;
@@ -50,14 +50,14 @@ void underline(HDC dc, int32_t x, int32_t y, const StateText& text, COLORREF col
     DeleteObject(brush);
 }
 
-void drawText(HDC dc, int32_t x, int32_t y, const StateText& text, UINT flags, COLORREF colour)
+void drawStateDrawText(HDC dc, int32_t x, int32_t y, const DrawStateText& text, UINT flags, COLORREF colour)
 {
     if (!(flags & DSS_PREFIXONLY))
         TextOutW(dc, x, y, text.shown.c_str(), static_cast<int32_t>(text.shown.size()));
-    underline(dc, x, y, text, colour);
+    drawStateUnderline(dc, x, y, text, colour);
 }
 
-SIZE bitmapSize(HBITMAP bitmap)
+SIZE drawStateBitmapSize(HBITMAP bitmap)
 {
     BITMAP info{};
     if (!bitmap || GetObjectW(bitmap, sizeof info, &info) == 0)
@@ -65,7 +65,7 @@ SIZE bitmapSize(HBITMAP bitmap)
     return {info.bmWidth, info.bmHeight};
 }
 
-bool blitBitmap(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, HBITMAP bitmap)
+bool drawStateBlitBitmap(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, HBITMAP bitmap)
 {
     HDC memory = CreateCompatibleDC(dc);
     if (!memory)
@@ -79,7 +79,7 @@ bool blitBitmap(HDC dc, int32_t x, int32_t y, int32_t cx, int32_t cy, HBITMAP bi
 
 // The owner's drawing over what the context holds there: copied out,
 // drawn on at its origin, copied back.
-bool drawComplex(HDC dc, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int32_t x, int32_t y, int32_t cx,
+bool drawStateDrawComplex(HDC dc, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int32_t x, int32_t y, int32_t cx,
                  int32_t cy)
 {
     HDC memory = CreateCompatibleDC(dc);
@@ -106,7 +106,7 @@ bool drawComplex(HDC dc, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int32_t 
 
 // The shape in black on white, cx by cy: the text's strokes, the bitmap's
 // pixels, or what the procedure draws.
-HDC shapeContext(HDC dc, HBITMAP& canvas, int32_t cx, int32_t cy)
+HDC drawStateShapeContext(HDC dc, HBITMAP& canvas, int32_t cx, int32_t cy)
 {
     HDC memory = CreateCompatibleDC(dc);
     canvas = memory ? CreateCompatibleBitmap(dc, cx, cy) : nullptr;
@@ -123,7 +123,7 @@ HDC shapeContext(HDC dc, HBITMAP& canvas, int32_t cx, int32_t cy)
     return memory;
 }
 
-COLORREF brushColour(HDC dc, HBRUSH brush)
+COLORREF drawStateBrushColour(HDC dc, HBRUSH brush)
 {
     LOGBRUSH logical{};
     if (brush && GetObjectW(brush, sizeof logical, &logical) == sizeof logical)
@@ -131,11 +131,11 @@ COLORREF brushColour(HDC dc, HBRUSH brush)
     return GetTextColor(dc);
 }
 
-void paintShape(HDC dc, HDC shape, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags, COLORREF colour)
+void drawStatePaintShape(HDC dc, HDC shape, int32_t x, int32_t y, int32_t cx, int32_t cy, UINT flags, COLORREF colour)
 {
     auto covered = [&](int32_t px, int32_t py) {
         COLORREF pixel = GetPixel(shape, px, py);
-        return pixel != CLR_INVALID && pixel != ShapeBackground;
+        return pixel != CLR_INVALID && pixel != drawStateShapeBackground;
     };
     if (flags & DSS_DISABLED) {
         const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
@@ -162,47 +162,47 @@ void paintShape(HDC dc, HDC shape, int32_t x, int32_t y, int32_t cx, int32_t cy,
 BOOL DrawStateW(HDC dc, HBRUSH brush, DRAWSTATEPROC proc, LPARAM data, WPARAM wData, int32_t x, int32_t y,
                 int32_t cx, int32_t cy, UINT flags)
 {
-    const UINT kind = flags & KindMask;
+    const UINT kind = flags & drawStateKindMask;
     if (!dc || kind == DST_ICON || kind > DST_BITMAP)
         return FALSE;
     const bool isText = kind == DST_TEXT || kind == DST_PREFIXTEXT;
-    const StateText text = isText ? textOf(data, wData, flags) : StateText{};
+    const DrawStateText text = isText ? drawStateTextOf(data, wData, flags) : DrawStateText{};
     const auto bitmap = reinterpret_cast<HBITMAP>(data);
     if (cx == 0 || cy == 0) {
         SIZE size{0, 0};
         if (isText)
             GetTextExtentPoint32W(dc, text.shown.c_str(), static_cast<int32_t>(text.shown.size()), &size);
         else if (kind == DST_BITMAP)
-            size = bitmapSize(bitmap);
+            size = drawStateBitmapSize(bitmap);
         cx = cx ? cx : size.cx;
         cy = cy ? cy : size.cy;
     }
     if (cx <= 0 || cy <= 0 || (kind == DST_COMPLEX && !proc))
         return FALSE;
 
-    if (!(flags & StateMask)) {
+    if (!(flags & drawStateStateMask)) {
         if (proc)
-            return drawComplex(dc, proc, data, wData, x, y, cx, cy) ? TRUE : FALSE;
+            return drawStateDrawComplex(dc, proc, data, wData, x, y, cx, cy) ? TRUE : FALSE;
         if (isText) {
-            drawText(dc, x, y, text, flags, GetTextColor(dc));
+            drawStateDrawText(dc, x, y, text, flags, GetTextColor(dc));
             return TRUE;
         }
-        return blitBitmap(dc, x, y, cx, cy, bitmap) ? TRUE : FALSE;
+        return drawStateBlitBitmap(dc, x, y, cx, cy, bitmap) ? TRUE : FALSE;
     }
 
     HBITMAP canvas = nullptr;
-    HDC shape = shapeContext(dc, canvas, cx, cy);
+    HDC shape = drawStateShapeContext(dc, canvas, cx, cy);
     if (!shape)
         return FALSE;
     bool drawn = true;
     if (proc)
         drawn = proc(shape, data, wData, cx, cy) != FALSE;
     else if (isText)
-        drawText(shape, 0, 0, text, flags, RGB(0, 0, 0));
+        drawStateDrawText(shape, 0, 0, text, flags, RGB(0, 0, 0));
     else
-        drawn = blitBitmap(shape, 0, 0, cx, cy, bitmap);
+        drawn = drawStateBlitBitmap(shape, 0, 0, cx, cy, bitmap);
     if (drawn)
-        paintShape(dc, shape, x, y, cx, cy, flags, brushColour(dc, brush));
+        drawStatePaintShape(dc, shape, x, y, cx, cy, flags, drawStateBrushColour(dc, brush));
     DeleteDC(shape);
     DeleteObject(canvas);
     return drawn ? TRUE : FALSE;

@@ -7,7 +7,8 @@ struct StockCursor {
     uintptr_t id;
 };
 
-StockCursor stockCursors[] = {{IDC_ARROW}, {IDC_IBEAM}, {IDC_WAIT}};
+StockCursor stockCursors[] = {{IDC_ARROW},    {IDC_IBEAM},  {IDC_WAIT},   {IDC_SIZENWSE},
+                               {IDC_SIZENESW}, {IDC_SIZEWE}, {IDC_SIZENS}, {IDC_SIZEALL}};
 
 thread_local HCURSOR shown = nullptr;
 

@@ -9,6 +9,14 @@
 constexpr uintptr_t IDC_ARROW = 32512;
 constexpr uintptr_t IDC_IBEAM = 32513;
 constexpr uintptr_t IDC_WAIT = 32514;
+// The sizing and moving arrows: diagonal down, diagonal up, across, up and down, four ways.
+constexpr uintptr_t IDC_SIZENWSE = 32642;
+constexpr uintptr_t IDC_SIZENESW = 32643;
+constexpr uintptr_t IDC_SIZEWE = 32644;
+constexpr uintptr_t IDC_SIZENS = 32645;
+constexpr uintptr_t IDC_SIZEALL = 32646;
+// Where the mouse is asked about (WM_SETCURSOR's hit test): the client area.
+constexpr UINT HTCLIENT = 1;
 
 // The stock cursor of `id` (the instance must be none); none for any other
 // id. Stock cursors are shared and never destroyed.

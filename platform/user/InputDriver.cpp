@@ -119,6 +119,12 @@ void InputDriver::moveTo(POINT point)
     m_steps.push_back(PointerStep{InputEventKind::MouseMove, point});
 }
 
+void InputDriver::rightClickAt(POINT point)
+{
+    m_steps.push_back(PointerStep{InputEventKind::ButtonDown, point, MouseButton::Right});
+    m_steps.push_back(PointerStep{InputEventKind::ButtonUp, point, MouseButton::Right});
+}
+
 HWND InputDriver::activeWindow()
 {
     if (HWND focus = GetFocus())
@@ -245,6 +251,7 @@ void InputDriver::expand(const Step& step)
     } else if (const auto* pointer = std::get_if<PointerStep>(&step)) {
         event.kind = pointer->kind;
         event.point = pointer->point;
+        event.button = pointer->button;
         m_events.push_back(event);
     }
 }
@@ -343,6 +350,12 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
                 : command == "release"               ? InputEventKind::ButtonUp
                                                      : InputEventKind::MouseMove;
             read.push_back(PointerStep{kind, *point});
+        } else if (command == "right-click") {
+            std::optional<POINT> point = driverPair(argument);
+            if (!point)
+                return fail("\"right-click\" needs X,Y");
+            read.push_back(PointerStep{InputEventKind::ButtonDown, *point, MouseButton::Right});
+            read.push_back(PointerStep{InputEventKind::ButtonUp, *point, MouseButton::Right});
         } else if (command == "close" && argument.empty()) {
             read.push_back(CloseStep{});
         } else if (command == "size") {

@@ -42,6 +42,9 @@ public:
     void pressAt(POINT point);
     void releaseAt(POINT point);
     void moveTo(POINT point);
+    // The right button pressed and released at the point (client
+    // coordinates of the active window), as a drag is cancelled with.
+    void rightClickAt(POINT point);
 
     bool nextEvent(InputEvent& event) override;
     bool exhausted() const override { return m_steps.empty() && m_events.empty(); }
@@ -50,7 +53,7 @@ public:
     // name as "Enter", "Escape", "Tab", "Space", "Left" ... "F1" or a single
     // letter or digit, after "Shift+", "Control+" or "Alt+" when held), "tab",
     // "shift-tab", "click ID", "click X,Y", "close", "size W,H", "pick ID
-    // TEXT", "press X,Y", "release X,Y", "move X,Y"; blank lines
+    // TEXT", "press X,Y", "release X,Y", "move X,Y", "right-click X,Y"; blank lines
     // and lines starting with # are skipped. False, with the line's number
     // and what is wrong in `error`, for a line it does not understand, and
     // then no step of the script is added.
@@ -85,6 +88,7 @@ private:
     struct PointerStep {
         InputEventKind kind;
         POINT point;
+        MouseButton button = MouseButton::Left;
     };
     using Step = std::variant<TypeStep, KeyStep, ClickStep, CloseStep, SizeStep, PickStep, PointerStep>;
 

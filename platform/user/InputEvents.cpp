@@ -123,13 +123,14 @@ void deliverPointer(const InputEvent& event)
         : event.kind == InputEventKind::ButtonDown         ? button.down
                                                            : button.up;
     POINT point = event.point;
+    POINT screen = event.point;
+    ClientToScreen(event.window, &screen);
     HWND target = GetCapture();
     if (target)
         MapWindowPoints(event.window, target, &point, 1);
     else
         target = windowUnder(event.window, point);
-    if (message == WM_MOUSEMOVE)
-        NoteMouseOver(target);
+    NoteMouseEvent(screen, message == WM_MOUSEMOVE, target);
     if (target)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }

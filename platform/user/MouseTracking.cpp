@@ -7,14 +7,15 @@
 
 namespace {
 
-struct LeaveTracking {
+struct MouseLeaveTracking {
     std::mutex lock;
     HWND tracked = nullptr;
+    POINT last{0, 0};
 };
 
-LeaveTracking& leaveTracking()
+MouseLeaveTracking& mouseLeaveTracking()
 {
-    static auto* instance = new LeaveTracking;
+    static auto* instance = new MouseLeaveTracking;
     return *instance;
 }
 
@@ -25,7 +26,7 @@ BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request)
     if (!request || request->cbSize != sizeof(TRACKMOUSEEVENT) || !(request->dwFlags & TME_LEAVE) ||
         !IsWindow(request->hwndTrack))
         return FALSE;
-    LeaveTracking& tracking = leaveTracking();
+    MouseLeaveTracking& tracking = mouseLeaveTracking();
     std::lock_guard guard(tracking.lock);
     if (request->dwFlags & TME_CANCEL) {
         if (tracking.tracked == request->hwndTrack)
@@ -36,13 +37,21 @@ BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request)
     return TRUE;
 }
 
-void NoteMouseOver(HWND window)
+DWORD GetMessagePos()
+{
+    MouseLeaveTracking& tracking = mouseLeaveTracking();
+    std::lock_guard guard(tracking.lock);
+    return MAKELONG(static_cast<WORD>(tracking.last.x), static_cast<WORD>(tracking.last.y));
+}
+
+void NoteMouseEvent(POINT screen, bool moved, HWND window)
 {
     HWND left = nullptr;
     {
-        LeaveTracking& tracking = leaveTracking();
+        MouseLeaveTracking& tracking = mouseLeaveTracking();
         std::lock_guard guard(tracking.lock);
-        if (!tracking.tracked || tracking.tracked == window)
+        tracking.last = screen;
+        if (!moved || !tracking.tracked || tracking.tracked == window)
             return;
         left = tracking.tracked;
         tracking.tracked = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Being told when the mouse leaves a window: a window that asks
+// Where the mouse is, and being told when it leaves a window: a window that asks
 // (_TrackMouseEvent with TME_LEAVE) is sent WM_MOUSELEAVE once, posted
 // when the next mouse move the event source delivers goes to another
 // window; it asks again to hear of the next leave.
@@ -20,6 +20,11 @@ struct TRACKMOUSEEVENT {
 // structure of another size, another request or a handle that is no window.
 BOOL _TrackMouseEvent(TRACKMOUSEEVENT* request);
 
-// The input layer's: the mouse moved over `window` (none: over no window of
-// ours); a tracked window it left hears of it.
-void NoteMouseOver(HWND window);
+// The screen position of the last mouse event the event source delivered
+// (x in the low word, y in the high word, each signed); 0 before any.
+DWORD GetMessagePos();
+
+// The input layer's: a mouse event happened at `screen`; for a move, over
+// `window` (none: over no window of ours), and a tracked window it left
+// hears of it.
+void NoteMouseEvent(POINT screen, bool moved, HWND window);

@@ -16,10 +16,10 @@
 namespace {
 
 // Past this a bitmap is taken to be a strip of 16-pixel images.
-constexpr LONG LargestSide = 1024;
-constexpr LONG StripSide = 16;
+constexpr LONG cdc16LargestSide = 1024;
+constexpr LONG cdc16StripSide = 16;
 // The brushed look's raster operation: the brush where the source is black.
-constexpr DWORD BrushWhereBlack = 0x00B8074A;
+constexpr DWORD cdc16BrushWhereBlack = 0x00B8074A;
 
 // Greys of the embossed look's background, which stay undrawn.
 bool cdc16Background(COLORREF colour)
@@ -104,10 +104,10 @@ RECT CDC16::sourceRect(HBITMAP bitmap)
 {
     RECT source;
     getImageRect(bitmap, &source, CDC16CellInBitmap);
-    if (source.right - source.left > LargestSide)
-        source.right = source.left + StripSide;
-    if (source.bottom - source.top > LargestSide)
-        source.bottom = source.top + StripSide;
+    if (source.right - source.left > cdc16LargestSide)
+        source.right = source.left + cdc16StripSide;
+    if (source.bottom - source.top > cdc16LargestSide)
+        source.bottom = source.top + cdc16StripSide;
     return source;
 }
 
@@ -149,8 +149,8 @@ void CDC16::drawImage(const POINT* at, HBITMAP bitmap, UINT kind)
             });
         }
     } else if (kind & CDC16Brushed) {
-        BitBlt(target, at->x + 1, at->y + 1, width, height, memory, source.left, source.top, BrushWhereBlack);
-        BitBlt(target, at->x, at->y, width, height, memory, source.left, source.top, BrushWhereBlack);
+        BitBlt(target, at->x + 1, at->y + 1, width, height, memory, source.left, source.top, cdc16BrushWhereBlack);
+        BitBlt(target, at->x, at->y, width, height, memory, source.left, source.top, cdc16BrushWhereBlack);
     } else if (kind & CDC16Silhouette) {
         if (mapped)
             eachShown([&](int32_t x, int32_t y, COLORREF) { SetPixelV(target, x, y, RGB(0, 0, 0)); });

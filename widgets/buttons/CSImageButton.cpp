@@ -44,7 +44,6 @@ constexpr int CSImageButtonHot = 2;
 constexpr int CSImageButtonPressed = 3;
 constexpr int CSImageButtonDisabled = 4;
 constexpr int CSImageButtonDefault = 5;
-constexpr UINT WM_THEMECHANGED = 0x031A;
 
 bool csImageButtonHasLetter(const CString& letters, char16_t letter)
 {

@@ -13,6 +13,9 @@
 struct HTHEME__;
 using HTHEME = HTHEME__*;
 
+// Sent to windows when the visual styles change: themed controls close their theme handles.
+constexpr UINT WM_THEMECHANGED = 0x031A;
+
 class UxThemeProvider {
 public:
     virtual ~UxThemeProvider() = default;

@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr uint32_t MappedEntries = 16;
+constexpr uint32_t sysColorMappedEntries = 16;
 // Bitmap resources are button pictures and strips of them: no larger.
-constexpr images::DecodeLimits ResourceLimits{4096, 4096, 64u * 1024 * 1024};
+constexpr images::DecodeLimits sysColorResourceLimits{4096, 4096, 64u * 1024 * 1024};
 
 // The colour the grey is drawn in, or `grey` itself when it is none of the four.
-COLORREF mappedColour(COLORREF grey, BitmapResourceColours colours)
+COLORREF sysColorMappedColour(COLORREF grey, BitmapResourceColours colours)
 {
     struct Mapping {
         COLORREF from;
@@ -40,22 +40,22 @@ COLORREF mappedColour(COLORREF grey, BitmapResourceColours colours)
     return grey;
 }
 
-void mapTable(RGBQUAD* table, uint32_t count, BitmapResourceColours colours)
+void sysColorMapTable(RGBQUAD* table, uint32_t count, BitmapResourceColours colours)
 {
-    for (uint32_t i = 0; i < std::min(count, MappedEntries); ++i) {
-        COLORREF colour = mappedColour(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue), colours);
+    for (uint32_t i = 0; i < std::min(count, sysColorMappedEntries); ++i) {
+        COLORREF colour = sysColorMappedColour(RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue), colours);
         table[i] = {GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
     }
 }
 
-void mapPixels(BYTE* bits, const gdi::DibLayout& layout, BitmapResourceColours colours)
+void sysColorMapPixels(BYTE* bits, const gdi::DibLayout& layout, BitmapResourceColours colours)
 {
     const uint32_t step = layout.bitCount / 8;
     for (int32_t y = 0; y < layout.height; ++y) {
         BYTE* row = bits + static_cast<size_t>(y) * layout.rowBytes;
         for (int32_t x = 0; x < layout.width; ++x) {
             BYTE* pixel = row + static_cast<size_t>(x) * step;
-            COLORREF colour = mappedColour(RGB(pixel[2], pixel[1], pixel[0]), colours);
+            COLORREF colour = sysColorMappedColour(RGB(pixel[2], pixel[1], pixel[0]), colours);
             pixel[0] = GetBValue(colour);
             pixel[1] = GetGValue(colour);
             pixel[2] = GetRValue(colour);
@@ -65,11 +65,11 @@ void mapPixels(BYTE* bits, const gdi::DibLayout& layout, BitmapResourceColours c
 
 // The packed DIB of the resource, aligned and writable: the bytes
 // themselves, or the picture they hold decoded.
-bool packedDib(const BYTE* bytes, DWORD size, std::vector<uint32_t>& dib, size_t& dibBytes)
+bool sysColorPackedDib(const BYTE* bytes, DWORD size, std::vector<uint32_t>& dib, size_t& dibBytes)
 {
     if (images::DetectPictureType(bytes, size) == images::PictureType::Png) {
         std::vector<uint8_t> decoded;
-        if (images::DecodePicture(bytes, size, decoded, ResourceLimits) != images::DecodeError::None)
+        if (images::DecodePicture(bytes, size, decoded, sysColorResourceLimits) != images::DecodeError::None)
             return false;
         dibBytes = decoded.size();
         dib.assign((dibBytes + 3) / 4, 0);
@@ -92,7 +92,7 @@ HBITMAP LoadBitmapResourceColours(HINSTANCE module, HRSRC resource, BitmapResour
     DWORD size = SizeofResource(module, resource);
     std::vector<uint32_t> copy;
     size_t dibBytes = 0;
-    if (!bytes || !packedDib(bytes, size, copy, dibBytes) || dibBytes < sizeof(BITMAPINFOHEADER))
+    if (!bytes || !sysColorPackedDib(bytes, size, copy, dibBytes) || dibBytes < sizeof(BITMAPINFOHEADER))
         return nullptr;
     auto* info = reinterpret_cast<BITMAPINFO*>(copy.data());
     gdi::DibLayout layout;
@@ -102,10 +102,10 @@ HBITMAP LoadBitmapResourceColours(HINSTANCE module, HRSRC resource, BitmapResour
     BYTE* bits = reinterpret_cast<BYTE*>(copy.data()) + layout.headerBytes;
     if (colours != BitmapResourceColours::AsStored) {
         if (layout.bitCount <= 8)
-            mapTable(reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(copy.data()) + info->bmiHeader.biSize),
+            sysColorMapTable(reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(copy.data()) + info->bmiHeader.biSize),
                      layout.colorCount, colours);
         else if (layout.compression == BI_RGB && (layout.bitCount == 24 || layout.bitCount == 32))
-            mapPixels(bits, layout, colours);
+            sysColorMapPixels(bits, layout, colours);
     }
 
     HDC screen = GetDC(nullptr);

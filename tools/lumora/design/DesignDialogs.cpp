@@ -6,6 +6,7 @@
 #include "platform/mfc/windows/CPropertySheet.h"
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/host/HostCommand.h"
@@ -172,6 +173,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "report's undo names, most recent first, opened under a toolbar button with the button down; the "
             "sweep's count is undone on IDOK and the report saved",
             true, false, true, true, runUndoList},
+        {"button-sample",
+            "the image buttons in each style of their style strings (formula buttons, captions left, right, above "
+            "and below, edges, a disabled and a plain one) and four chart layouts that latch; on OK it prints the "
+            "layout clicked last",
+            false, false, false, false, RunButtonSample},
         {"menu-sample",
             "the menus' sample: a drop-down button whose arrow opens the report part menu, two flat arrow buttons "
             "and Commands, which opens the workshop's owner-drawn menu with its images and shortcuts; the first "

@@ -30,7 +30,7 @@ SIZE sysColorBitmapSize(HBITMAP bitmap)
     return {info.bmWidth, info.bmHeight};
 }
 
-struct ShippedBitmap {
+struct SysColorShippedBitmap {
     LPCWSTR name;
     int32_t width;
     int32_t height;
@@ -39,13 +39,13 @@ struct ShippedBitmap {
 TEST(AfxSysColorBitmapTest, TheModulesPicturesLoadInTheirCellSizes)
 {
     HINSTANCE module = ModuleInstanceHandle();
-    const ShippedBitmap shipped[] = {
+    const SysColorShippedBitmap shipped[] = {
         {u"FFNEWFORMULA", 16, 15}, {u"FFEDITFORMULA", 16, 15}, {u"FFEDITFORMULAEXPERT", 16, 15},
         {u"FFMIXEDFORMULA", 16, 15}, {u"PASTE", 16, 15}, {u"CHARTLAYOUT", 4 * 40, 32},
         {u"CHARTSUBTYPE5BUTTONS", 3 * 54, 48}, {u"DROPDOWNARROW", 9, 19}, {MAKEINTRESOURCEW(19111), 19, 19},
         {MAKEINTRESOURCEW(19112), 19, 19}, {MAKEINTRESOURCEW(16916), 3 * 16, 15},
     };
-    for (const ShippedBitmap& bitmap : shipped) {
+    for (const SysColorShippedBitmap& bitmap : shipped) {
         HRSRC found = FindResourceW(module, bitmap.name, RT_BITMAP);
         ASSERT_NE(found, nullptr);
         HBITMAP loaded = AfxLoadSysColorBitmap(module, found);
