@@ -24,7 +24,6 @@ namespace {
 // The string of the report of a bitmap that cannot be had.
 constexpr UINT flatButtonCouldNotLoadId = 31950;
 constexpr UINT flatButtonSysColorChange = 0x0015;
-constexpr UINT flatButtonThemeChanged = 0x031A;
 // DSna: the destination where the source is clear, black where it is set.
 constexpr DWORD flatButtonMaskOut = 0x00220326;
 // PSDPxax: the pattern where the source is clear... kept where it is set.
@@ -278,7 +277,7 @@ BOOL CSFlatButton::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
             m_lightColour = GetSysColor(COLOR_BTNHIGHLIGHT);
         }
         break;
-    case flatButtonThemeChanged:
+    case WM_THEMECHANGED:
         if (m_theme) {
             getUxTheme().closeThemeData(m_theme);
             m_theme = nullptr;
