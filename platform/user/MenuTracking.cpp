@@ -175,7 +175,6 @@ public:
             break;
         case VK_ESCAPE:
         case VK_LEFT:
-        case VK_MENU:
             m_tracking.ended = true;
             break;
         default:
@@ -244,6 +243,9 @@ public:
             return true;
         case WM_KEYUP:
         case WM_SYSKEYUP:
+            // Alt pressed and released alone leaves the menu; held for a letter, it does not.
+            if (static_cast<int>(msg.wParam) == VK_MENU && m_lastKey == VK_MENU)
+                m_tracking.ended = true;
             return true;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:

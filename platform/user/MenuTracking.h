@@ -5,12 +5,13 @@
 // drawn by the procedure the drawing layer installs (SetPopupMenuProcedure;
 // InstallStandardControls does), and its input comes from the event source
 // like any other: Up and Down move the highlight (over separators), Home
-// and End go to the ends, Enter chooses, Escape, Left and Alt leave, a
-// character chooses the item it is the mnemonic (&) of, a click chooses,
-// and a click outside leaves. The owner hears WM_ENTERMENULOOP,
-// WM_INITMENUPOPUP, WM_MENUSELECT on each highlight (and with flags 0xFFFF
-// and no menu at the end), WM_MENUCHAR for a character no item is the
-// mnemonic of (and for every character when items are owner-drawn),
+// and End go to the ends, Enter chooses, Escape and Left leave, and so does
+// Alt pressed and released alone; a letter (with Alt held or not) chooses
+// the one item it is the mnemonic (&) of or highlights the next of
+// several, a click chooses, and a click outside leaves. The owner hears
+// WM_ENTERMENULOOP, WM_INITMENUPOPUP, WM_MENUSELECT on each highlight (and
+// with flags 0xFFFF and no menu at the end), WM_MENUCHAR for a letter no
+// item of text is marked with (owner-drawn items have no text here),
 // WM_MEASUREITEM and WM_DRAWITEM for owner-drawn items, WM_EXITMENULOOP,
 // and the chosen command as WM_COMMAND (posted) unless TPM_RETURNCMD asks
 // for it as the answer. A cascade of pop-ups inside the menu is not opened.

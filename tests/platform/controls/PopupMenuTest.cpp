@@ -168,6 +168,15 @@ TEST_F(PopupMenuTest, ALetterOfOneItemChoosesItAndOfTwoHighlightsTheNextOne)
     EXPECT_NE(std::find(messages.begin(), messages.end(), WM_MENUCHAR), messages.end());
 }
 
+TEST_F(PopupMenuTest, AltAloneLeavesAndAltWithALetterChooses)
+{
+    driver.key(VK_MENU);
+    EXPECT_EQ(track(), 0u);
+    EXPECT_TRUE(driver.exhausted());
+    driver.key('C', false, false, true);
+    EXPECT_EQ(track(), 15u);
+}
+
 TEST_F(PopupMenuTest, AClickChoosesAnEnabledItemAndAClickOutsideLeaves)
 {
     driver.clickAt(ownerPointOfItem(4)); // Print, disabled: the menu stays open
