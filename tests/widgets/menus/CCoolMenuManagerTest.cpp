@@ -267,6 +267,39 @@ TEST_F(CCoolMenuManagerTest, ADisabledCommandShowsItsImageEmbossed)
     EXPECT_FALSE(has(RGB(0, 0, 0)));
 }
 
+TEST_F(CCoolMenuManagerTest, ALargerMenuFontLeavesRoomForFewerRecentFilesInTheSecondMenu)
+{
+    struct Case {
+        WORD pointSize;
+        UINT firstRemoved;
+    };
+    // Heights -11, -21 and -31 pixels.
+    const Case cases[] = {{8, 0xE119}, {16, 0xE115}, {23, 0xE111}};
+    const SystemDialogFont before = GetSystemDialogFont();
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.pointSize);
+        HMENU recent = CreatePopupMenu();
+        for (UINT command = 0xE110; command <= 0xE118; ++command)
+            AppendMenuW(recent, MF_STRING, command, u"file");
+        SetSystemDialogFont(u"", entry.pointSize);
+        SendMessageW(frame.m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(recent), MAKELONG(1, FALSE));
+        SetSystemDialogFont(u"", before.pointSize);
+        for (UINT command = 0xE110; command <= 0xE118; ++command)
+            EXPECT_EQ(GetMenuState(recent, command, MF_BYCOMMAND) != static_cast<UINT>(-1), command < entry.firstRemoved)
+                << command;
+        // Only the menu at index 1 is trimmed.
+        SetSystemDialogFont(u"", entry.pointSize);
+        HMENU other = CreatePopupMenu();
+        AppendMenuW(other, MF_STRING, 0xE118, u"file");
+        SendMessageW(frame.m_hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(other), MAKELONG(2, FALSE));
+        SetSystemDialogFont(u"", before.pointSize);
+        EXPECT_EQ(GetMenuItemCount(other), 1);
+        SendMessageW(frame.m_hWnd, WM_MENUSELECT, MAKELONG(0, 0xFFFF), 0);
+        DestroyMenu(recent);
+        DestroyMenu(other);
+    }
+}
+
 TEST_F(CCoolMenuManagerTest, AMissingStripLeavesItsCommandsWithoutImages)
 {
     CCoolMenuManager other;
