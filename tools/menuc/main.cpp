@@ -4,29 +4,12 @@
 //   lumora_menuc OUTPUT.cpp TEMPLATE.mnu ...
 #include "platform/base/Utf.h"
 #include "platform/user/MenuTemplateText.h"
+#include "tools/dialogc/GeneratedResources.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-namespace {
-
-std::string menuResourceName(const NamedMenuTemplate& named)
-{
-    if (named.isId)
-        return "MAKEINTRESOURCEW(" + std::to_string(named.id) + ")";
-    std::string text;
-    for (char16_t unit : named.name) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%04x", static_cast<unsigned>(unit));
-        text += escaped;
-    }
-    return "u\"" + text + "\"";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,38 +32,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::ostringstream out;
-    out << "// Made at build time from resources/menus; do not edit.\n"
-        << "#include \"platform/kernel/BinaryResources.h\"\n#include \"platform/user/Menus.h\"\n"
-        << "#include \"resources/ModuleResources.h\"\n\nnamespace {\n";
-    std::string entries;
-    for (size_t index = 0; index < menus.size(); ++index) {
-        std::vector<BYTE> bytes;
-        if (!WriteMenuTemplate(menus[index].items, bytes)) {
-            std::cerr << "the menu " << ToUtf8(menus[index].name) << " cannot be written\n";
+    std::vector<GeneratedResource> resources;
+    for (const NamedMenuTemplate& named : menus) {
+        GeneratedResource resource{GeneratedResourceName(named.isId, named.id, named.name), {}};
+        if (!WriteMenuTemplate(named.items, resource.bytes)) {
+            std::cerr << "the menu " << ToUtf8(named.name) << " cannot be written\n";
             return 1;
         }
-        out << "const unsigned char MenuTemplate" << index << "[] = {";
-        for (BYTE byte : bytes)
-            out << static_cast<unsigned>(byte) << ",";
-        out << "};\n";
-        entries += "    {" + menuResourceName(menus[index]) + ", MenuTemplate" + std::to_string(index) +
-            ", sizeof MenuTemplate" + std::to_string(index) + "},\n";
+        resources.push_back(std::move(resource));
     }
-    out << "struct MenuEntry {\n    LPCWSTR name;\n    const unsigned char* bytes;\n    unsigned long size;\n};\n"
-        << "const MenuEntry MenuTemplates[] = {\n" << entries << "};\n} // namespace\n\n"
-        << "void RegisterMenuTemplates(HINSTANCE instance)\n{\n    for (const MenuEntry& entry : MenuTemplates)\n"
-        << "        (void)RegisterBinaryResource(instance, RT_MENU, entry.name, entry.bytes, "
-           "static_cast<DWORD>(entry.size));\n}\n";
-    std::string written = out.str();
-    std::ifstream existing(argv[1], std::ios::binary);
-    std::ostringstream before;
-    before << existing.rdbuf();
-    // Left alone when unchanged, so that nothing depending on it is rebuilt.
-    if (existing && before.str() == written)
-        return 0;
-    existing.close();
-    std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-    output << written;
-    return output ? 0 : 1;
+    return WriteGeneratedSource(argv[1], GeneratedResourceSource("resources/menus",
+        "#include \"platform/kernel/BinaryResources.h\"\n#include \"platform/user/Menus.h\"\n"
+        "#include \"resources/ModuleResources.h\"\n", "Menu", "RT_MENU", "RegisterMenuTemplates", resources));
 }
