@@ -7,6 +7,7 @@ HINSTANCE ModuleInstanceHandle()
             ModuleStringTable());
         RegisterChartTemplates(made);
         RegisterDialogTemplates(made);
+        RegisterMenuTemplates(made);
         RegisterBitmaps(made);
         return made;
     }();

@@ -18,6 +18,10 @@ void RegisterChartTemplates(HINSTANCE instance);
 // resources of the instance ("SampleDialog" and so on).
 void RegisterDialogTemplates(HINSTANCE instance);
 
+// Registers the menu templates of resources/menus as RT_MENU resources of
+// the instance (16927, "MenuSample" and so on).
+void RegisterMenuTemplates(HINSTANCE instance);
+
 // Registers the pictures of resources/bitmaps as RT_BITMAP resources of the
 // instance, named after their files ("CHARTLAYOUT", or an integer id such
 // as 19111); their data is PNG, which the bitmap loader decodes.

@@ -1,5 +1,6 @@
 #include "platform/controls/StandardControls.h"
 
+#include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
 
 void InstallStandardControls()
@@ -11,6 +12,7 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
     InstallDialogDrawing();
     RegisterTabControlClass();
+    InstallPopupMenuProcedure();
 }
 
 std::u16string ControlText(HWND control)

@@ -1,6 +1,7 @@
 #include "platform/user/DialogTemplateText.h"
 
 #include "platform/base/Utf.h"
+#include "platform/user/TemplateTextTokens.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/Windows.h"
 
@@ -28,38 +29,6 @@ constexpr TemplateStyleName templateStyleNames[] = {
 
 constexpr std::string_view templateClassNames[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
 constexpr WORD firstClassOrdinal = 0x0080;
-
-// Splits a line into words and quoted texts (kept with a leading quote to tell them apart).
-std::optional<std::vector<std::string>> templateTokens(std::string_view line)
-{
-    std::vector<std::string> tokens;
-    size_t at = 0;
-    while (at < line.size()) {
-        if (line[at] == ' ' || line[at] == '\t') {
-            ++at;
-            continue;
-        }
-        std::string token;
-        if (line[at] == '"') {
-            token = "\"";
-            for (++at;; ++at) {
-                if (at >= line.size())
-                    return std::nullopt;
-                if (line[at] == '"')
-                    break;
-                if (line[at] == '\\' && at + 1 < line.size())
-                    ++at;
-                token += line[at];
-            }
-            ++at;
-        } else {
-            while (at < line.size() && line[at] != ' ' && line[at] != '\t')
-                token += line[at++];
-        }
-        tokens.push_back(std::move(token));
-    }
-    return tokens;
-}
 
 std::optional<long> templateNumber(const std::string& token)
 {
@@ -130,7 +99,7 @@ bool ParseDialogTemplateText(std::string_view text, std::vector<NamedDialogTempl
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        std::optional<std::vector<std::string>> tokens = templateTokens(line);
+        std::optional<std::vector<std::string>> tokens = TemplateTextTokens(line);
         if (!tokens)
             return fail("a text is not closed");
         if (tokens->empty() || (*tokens)[0][0] == '#')

@@ -14,7 +14,8 @@
 //                          or ComboBox, or a registered class's name; every
 //                          control is WS_CHILD and WS_VISIBLE
 //   end                    ends the template
-// Texts are UTF-8 in double quotes, with \" and \\ for a quote and a backslash.
+// Texts are UTF-8 in double quotes, with \" \\ and \t for a quote, a backslash
+// and a tab (TemplateTextTokens.h).
 #include "platform/user/DialogTemplateLayout.h"
 
 #include <string>

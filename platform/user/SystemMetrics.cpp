@@ -42,6 +42,10 @@ int GetSystemMetrics(int index)
         return 32;
     if (index == SM_CXEDGE || index == SM_CYEDGE)
         return 2;
+    if (index == SM_CYMENU)
+        return 19;
+    if (index == SM_CXMENUCHECK || index == SM_CYMENUCHECK)
+        return 13;
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();

@@ -12,11 +12,15 @@ constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CXEDGE = 45;
 constexpr int SM_CYEDGE = 46;
+// A menu item's height and the check mark's box, pinned as the edges are.
+constexpr int SM_CYMENU = 15;
+constexpr int SM_CXMENUCHECK = 71;
+constexpr int SM_CYMENUCHECK = 72;
 
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
-// SM_CXICON and SM_CYICON: 32; SM_CXEDGE and SM_CYEDGE: 2. 0 for every other
-// index.
+// SM_CXICON and SM_CYICON: 32; SM_CXEDGE and SM_CYEDGE: 2; SM_CYMENU: 19;
+// SM_CXMENUCHECK and SM_CYMENUCHECK: 13. 0 for every other index.
 int GetSystemMetrics(int index);
 
 // The face and point size of the font the system lays dialogs out in.

@@ -4,29 +4,12 @@
 //   lumora_dialogc OUTPUT.cpp TEMPLATE.dlg ...
 #include "platform/base/Utf.h"
 #include "platform/user/DialogTemplateText.h"
+#include "tools/dialogc/GeneratedResources.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
-
-namespace {
-
-std::string resourceName(const NamedDialogTemplate& named)
-{
-    if (named.isId)
-        return "MAKEINTRESOURCEW(" + std::to_string(named.id) + ")";
-    std::string text;
-    for (char16_t unit : named.name) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%04x", static_cast<unsigned>(unit));
-        text += escaped;
-    }
-    return "u\"" + text + "\"";
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -49,38 +32,16 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::ostringstream out;
-    out << "// Made at build time from resources/dialogs; do not edit.\n"
-        << "#include \"platform/kernel/BinaryResources.h\"\n#include \"resources/ModuleResources.h\"\n\n"
-        << "namespace {\n";
-    std::string entries;
-    for (size_t index = 0; index < templates.size(); ++index) {
-        std::vector<BYTE> bytes;
-        if (!WriteDialogTemplate(templates[index].description, bytes)) {
-            std::cerr << "the dialog " << ToUtf8(templates[index].name) << " cannot be written\n";
+    std::vector<GeneratedResource> resources;
+    for (const NamedDialogTemplate& named : templates) {
+        GeneratedResource resource{GeneratedResourceName(named.isId, named.id, named.name), {}};
+        if (!WriteDialogTemplate(named.description, resource.bytes)) {
+            std::cerr << "the dialog " << ToUtf8(named.name) << " cannot be written\n";
             return 1;
         }
-        out << "const unsigned char DialogTemplate" << index << "[] = {";
-        for (BYTE byte : bytes)
-            out << static_cast<unsigned>(byte) << ",";
-        out << "};\n";
-        entries += "    {" + resourceName(templates[index]) + ", DialogTemplate" + std::to_string(index) +
-            ", sizeof DialogTemplate" + std::to_string(index) + "},\n";
+        resources.push_back(std::move(resource));
     }
-    out << "struct DialogEntry {\n    LPCWSTR name;\n    const unsigned char* bytes;\n    unsigned long size;\n};\n"
-        << "const DialogEntry DialogTemplates[] = {\n" << entries << "};\n} // namespace\n\n"
-        << "void RegisterDialogTemplates(HINSTANCE instance)\n{\n    for (const DialogEntry& entry : DialogTemplates)\n"
-        << "        (void)RegisterBinaryResource(instance, RT_DIALOG, entry.name, entry.bytes, "
-           "static_cast<DWORD>(entry.size));\n}\n";
-    std::string written = out.str();
-    std::ifstream existing(argv[1], std::ios::binary);
-    std::ostringstream before;
-    before << existing.rdbuf();
-    // Left alone when unchanged, so that nothing depending on it is rebuilt.
-    if (existing && before.str() == written)
-        return 0;
-    existing.close();
-    std::ofstream output(argv[1], std::ios::binary | std::ios::trunc);
-    output << written;
-    return output ? 0 : 1;
+    return WriteGeneratedSource(argv[1], GeneratedResourceSource("resources/dialogs",
+        "#include \"platform/kernel/BinaryResources.h\"\n#include \"resources/ModuleResources.h\"\n", "Dialog",
+        "RT_DIALOG", "RegisterDialogTemplates", resources));
 }

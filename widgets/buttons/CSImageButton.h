@@ -111,6 +111,8 @@ private:
     BOOL onLButtonUp(LPARAM lParam);
     void onMouseMove();
 
+protected:
+    // The layout and look, for buttons that add to the image (the drop-down's arrow).
     BOOL m_hot = FALSE;
     CString m_bitmapName;
     CString m_caption;

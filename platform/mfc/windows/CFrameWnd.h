@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct HACCEL__;
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNAMIC(CFrameWnd)
 public:
@@ -16,6 +18,10 @@ public:
     void BeginModalState();
     void EndModalState();
     BOOL InModalState() const { return m_modalCount > 0; }
+
+    // The frame's accelerator table (not owned), which menus name shortcuts from; null for none.
+    HACCEL__* GetDefaultAccelerator() const { return m_hAccelTable; }
+    HACCEL__* m_hAccelTable = nullptr;
 
 private:
     int m_modalCount = 0;

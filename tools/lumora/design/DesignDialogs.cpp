@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -196,6 +197,14 @@ int runMaskSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& o
     return 0;
 }
 
+int runMenuSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    MenuSampleOutcome sample = RunMenuSampleDialog();
+    outcome.result = sample.result;
+    outcome.chosen = std::move(sample.chosen);
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -221,6 +230,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the masked field sample: a telephone number typed under the mask (000) 000-0000; on OK a value with "
             "every digit is printed, one with an empty position refused with the mask's message",
             false, false, false, false, runMaskSample},
+        {"menu-sample",
+            "the menus' sample: a drop-down button whose arrow opens the report part menu, two flat arrow buttons "
+            "and Commands, which opens the workshop's owner-drawn menu with its images and shortcuts; the first "
+            "command chosen from either menu ends it with IDOK and is printed with its id and text",
+            false, false, false, false, runMenuSample},
     };
     return dialogs;
 }

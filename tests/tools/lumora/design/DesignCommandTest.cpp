@@ -182,6 +182,32 @@ TEST_F(DesignCommandTest, TheDisplayVariableIsReadOnlyWhenTheDialogWouldShowOnAD
         setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
 }
 
+TEST_F(DesignCommandTest, TheMenuSamplePrintsTheCommandChosenFromEitherMenu)
+{
+    struct Case {
+        const char* script;
+        const char* output;
+    };
+    const Case cases[] = {
+        // The drop-down button has the focus first: Down opens its menu, Up goes round to the last choice.
+        {"key Down\nkey Up\nkey Enter\n", "IDOK\ndrop-down 16927: 40024 Preview Report Part\n"},
+        // Two items mark P: the first p highlights Print, the next Properties; Enter chooses it.
+        {"click 1204\ntype pp\nkey Enter\n", "IDOK\nmenu MenuSample: 32107 Properties\n"},
+        // R is Add to Repository's alone: chosen at once.
+        {"click 1204\ntype r\n", "IDOK\nmenu MenuSample: 45540 Add to Repository\n"},
+        // Escape leaves the menu, the second the dialog.
+        {"click 1204\nkey Escape\nkey Escape\n", "IDCANCEL\n"},
+        // Space on the drop-down is a click of its main part, which does not end the dialog.
+        {"key Space\nkey Escape\n", "IDCANCEL\ndrop-down: main part\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const CommandLineRun run = design({"--dialog", "menu-sample", "--script", file("menu.txt", c.script)});
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_EQ(run.output, c.output);
+    }
+}
+
 TEST_F(DesignCommandTest, TheUndoListUndoesTheSweptCommandsAndSavesInPlace)
 {
     const std::string steps = file("steps.txt", "margins 1440 720 1440 720\nprint-date none\nreport-kind 1\n");
