@@ -77,3 +77,21 @@ constexpr UINT LB_SELITEMRANGE = 0x019B;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
 constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+
+// The modified flag, text limit, read-only switch and password character of
+// edits, and the edit part of a combo box that has one (CBS_DROPDOWN, CBS_SIMPLE).
+constexpr UINT EM_SCROLLCARET = 0x00B7;
+constexpr UINT EM_GETMODIFY = 0x00B8;
+constexpr UINT EM_SETMODIFY = 0x00B9;
+constexpr UINT EM_LIMITTEXT = 0x00C5;
+constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
+constexpr UINT EM_SETREADONLY = 0x00CF;
+constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
+constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// Units an edit takes when no limit was given.
+constexpr int EditDefaultTextLimit = 30000;
+constexpr UINT CB_GETEDITSEL = 0x0140;
+constexpr UINT CB_LIMITTEXT = 0x0141;
+constexpr UINT CB_SETEDITSEL = 0x0142;
+// The control id of a combo box's edit part.
+constexpr int ComboBoxEditId = 1001;

@@ -2,9 +2,11 @@
 
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StringItems.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -22,6 +24,10 @@ struct ListBoxState {
     int selected = -1;
     std::vector<bool> marks;
     int top = 0;
+    // The width the lines scroll sideways over (LB_SETHORIZONTALEXTENT), and
+    // the anchor of a range of several selections.
+    int extent = 0;
+    int anchor = 0;
 };
 
 ControlStates<ListBoxState>& listBoxStates()
@@ -224,6 +230,7 @@ void paintList(HWND window, const ListBoxState& state)
     }
     ControlPaintOptions options;
     options.colourMessage = WM_CTLCOLORLISTBOX;
+    options.scrollX = IsScrollBarShown(window, SB_HORZ) ? GetScrollPos(window, SB_HORZ) : 0;
     PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
 }
 
@@ -235,10 +242,72 @@ void keepIntegralHeight(HWND window)
         return;
     RECT client{};
     GetClientRect(window, &client);
+    RECT rect{};
+    GetWindowRect(window, &rect);
     int height = client.bottom - client.top;
     int whole = height / ControlLineHeight * ControlLineHeight;
+    // A shown scroll bar keeps its strip below the rows.
+    int bars = (rect.bottom - rect.top) - height;
     if (whole > 0 && height > whole)
-        SetWindowPos(window, nullptr, 0, 0, client.right - client.left, whole, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, whole + bars,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A list with WS_HSCROLL shows its horizontal bar while the extent is wider
+// than its client area; the range covers the extent, the position stays
+// where the last column of the extent is at the right edge or before.
+void updateHorizontalBar(HWND window, const ListBoxState& state)
+{
+    if (!listHasStyle(window, WS_HSCROLL))
+        return;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const bool needed = state.extent > width;
+    ShowScrollBar(window, SB_HORZ, needed ? TRUE : FALSE);
+    SetScrollRange(window, SB_HORZ, 0, needed ? state.extent - 1 : 0, TRUE);
+    SetScrollPos(window, SB_HORZ, std::min(GetScrollPos(window, SB_HORZ), std::max(0, state.extent - width)), TRUE);
+}
+
+// WM_HSCROLL: a line is 8 pixels, a page the client width.
+void scrollSideways(HWND window, const ListBoxState& state, WPARAM request)
+{
+    if (!IsScrollBarShown(window, SB_HORZ))
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const int before = GetScrollPos(window, SB_HORZ);
+    int position = before;
+    switch (LOWORD(static_cast<DWORD>(request))) {
+    case SB_LINELEFT:
+        position -= 8;
+        break;
+    case SB_LINERIGHT:
+        position += 8;
+        break;
+    case SB_PAGELEFT:
+        position -= width;
+        break;
+    case SB_PAGERIGHT:
+        position += width;
+        break;
+    case SB_LEFT:
+        position = 0;
+        break;
+    case SB_RIGHT:
+        position = state.extent;
+        break;
+    default:
+        break;
+    }
+    position = std::clamp(position, 0, std::max(0, state.extent - width));
+    if (position != before) {
+        SetScrollPos(window, SB_HORZ, position, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+    }
 }
 
 } // namespace
@@ -255,6 +324,40 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return answer;
     }
     switch (message) {
+    case LB_SETHORIZONTALEXTENT: {
+        ListBoxState& state = listBoxStates().of(window);
+        state.extent = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        updateHorizontalBar(window, state);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETHORIZONTALEXTENT:
+        return listBoxStates().of(window).extent;
+    case WM_HSCROLL:
+        scrollSideways(window, listBoxStates().of(window), wParam);
+        return 0;
+    case LB_GETCARETINDEX:
+        return std::max(0, listBoxStates().of(window).selected);
+    case LB_SETCARETINDEX: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(index))
+            return LB_ERR;
+        if (isMultipleSelection(window))
+            state.selected = index;
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETANCHORINDEX:
+        return listBoxStates().of(window).anchor;
+    case LB_SETANCHORINDEX: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(index))
+            return LB_ERR;
+        state.anchor = index;
+        return 0;
+    }
     case LB_GETSEL:
     case LB_GETSELCOUNT:
     case LB_GETSELITEMS:
@@ -306,6 +409,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SIZE:
         keepIntegralHeight(window);
+        updateHorizontalBar(window, listBoxStates().of(window));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -1,6 +1,7 @@
 #include "platform/controls/StandardControls.h"
 
 #include "platform/controls/TabControl.h"
+#include "platform/controls/ToolTipControl.h"
 
 void InstallStandardControls()
 {
@@ -11,6 +12,8 @@ void InstallStandardControls()
     InstallSystemClassProcedure(u"ComboBox", ComboBoxProcedure);
     InstallDialogDrawing();
     RegisterTabControlClass();
+    RegisterToolTipClass();
+    RegisterComboListClass();
 }
 
 std::u16string ControlText(HWND control)

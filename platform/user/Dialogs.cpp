@@ -4,6 +4,7 @@
 #include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/MessagePreTranslation.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowGeometry.h"
@@ -239,6 +240,8 @@ void RunDialogMessageLoop(HWND window, const std::function<bool(MSG&)>& keys, co
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
+        if (PreTranslateThreadMessage(&msg))
+            return true;
         if (!keys(msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);

@@ -42,6 +42,12 @@ int GetSystemMetrics(int index)
         return 32;
     if (index == SM_CXEDGE || index == SM_CYEDGE)
         return 2;
+    if (index == SM_CXVSCROLL || index == SM_CYHSCROLL)
+        return 16;
+    if (index == SM_CXFULLSCREEN)
+        return 1920;
+    if (index == SM_CYFULLSCREEN)
+        return 1080;
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();
