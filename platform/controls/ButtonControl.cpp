@@ -5,6 +5,7 @@
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -17,6 +18,8 @@ namespace {
 struct ButtonState {
     WPARAM check = BST_UNCHECKED;
     bool pressed = false;
+    // Shown pushed in: while the left button is down on it, or by BM_SETSTATE.
+    bool pushed = false;
 };
 
 ControlStates<ButtonState>& buttonStates()
@@ -58,9 +61,43 @@ void click(HWND window)
     NotifyControlParent(window, BN_CLICKED);
 }
 
+void setPushed(HWND window, bool pushed)
+{
+    ButtonState& state = buttonStates().of(window);
+    if (state.pushed == pushed)
+        return;
+    state.pushed = pushed;
+    InvalidateRect(window, nullptr, FALSE);
+}
+
+// An owner-drawn button leaves its whole face to its parent.
+void paintOwnerDrawn(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (dc) {
+        DRAWITEMSTRUCT item;
+        item.CtlType = ODT_BUTTON;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = (buttonStates().of(window).pushed ? ODS_SELECTED : 0) |
+            (GetFocus() == window ? ODS_FOCUS : 0) | (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+        item.hwndItem = window;
+        item.hDC = dc;
+        GetClientRect(window, &item.rcItem);
+        if (HWND parent = GetParent(window))
+            SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+    EndPaint(window, &paint);
+}
+
 void paintButton(HWND window)
 {
     DWORD type = buttonType(window);
+    if (type == BS_OWNERDRAW) {
+        paintOwnerDrawn(window);
+        return;
+    }
     MnemonicText shown = StripMnemonicPrefix(ControlText(window));
     std::u16string text = shown.shown;
     bool checked = buttonStates().of(window).check == BST_CHECKED;
@@ -89,6 +126,14 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETCHECK:
         setCheck(window, wParam);
         return 0;
+    case BM_GETSTATE: {
+        const ButtonState& state = buttonStates().of(window);
+        return static_cast<LRESULT>(state.check | (state.pushed ? BST_PUSHED : 0) |
+                                    (GetFocus() == window ? BST_FOCUS : 0));
+    }
+    case BM_SETSTATE:
+        setPushed(window, wParam != 0);
+        return 0;
     case BM_CLICK:
         if (IsWindowEnabled(window))
             click(window);
@@ -106,12 +151,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (type == BS_DEFPUSHBUTTON)
             return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (type == BS_PUSHBUTTON)
+        if (type == BS_PUSHBUTTON || type == BS_OWNERDRAW)
             return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return type == BS_GROUPBOX ? DLGC_STATIC : DLGC_BUTTON;
     }
     case WM_LBUTTONDOWN:
         buttonStates().of(window).pressed = true;
+        setPushed(window, true);
         SetCapture(window);
         SetFocus(window);
         return 0;
@@ -120,6 +166,7 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (!state.pressed)
             return 0;
         state.pressed = false;
+        setPushed(window, false);
         ReleaseCapture();
         RECT client;
         GetClientRect(window, &client);
@@ -136,6 +183,11 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         paintButton(window);
         return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        if (buttonType(window) == BS_OWNERDRAW)
+            InvalidateRect(window, nullptr, FALSE);
+        return DefWindowProcW(window, message, wParam, lParam);
     case WM_NCDESTROY:
         buttonStates().drop(window);
         return 0;

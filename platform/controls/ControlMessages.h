@@ -22,6 +22,12 @@ constexpr DWORD BS_RADIOBUTTON = 0x00000004;
 constexpr DWORD BS_GROUPBOX = 0x00000007;
 constexpr WPARAM BST_UNCHECKED = 0x0000;
 constexpr WPARAM BST_CHECKED = 0x0001;
+// A button's pushed look (BM_SETSTATE wParam nonzero) and what BM_GETSTATE
+// answers: the check, BST_PUSHED while pushed, BST_FOCUS with the focus.
+constexpr UINT BM_GETSTATE = 0x00F2;
+constexpr UINT BM_SETSTATE = 0x00F3;
+constexpr WPARAM BST_PUSHED = 0x0004;
+constexpr WPARAM BST_FOCUS = 0x0008;
 
 constexpr UINT LB_ADDSTRING = 0x0180;
 constexpr UINT LB_INSERTSTRING = 0x0181;

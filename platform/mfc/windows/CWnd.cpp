@@ -4,6 +4,7 @@
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Painting.h"
 #include "platform/user/WindowState.h"
@@ -302,6 +303,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
                                                        FromHandle(reinterpret_cast<HWND>(lParam)),
                                                        message - WM_CTLCOLORMSGBOX));
         return TRUE;
+    }
+    if (message == WM_DRAWITEM) {
+        // A control's drawing goes back to the control's own object; a menu's stays here.
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        CWnd* child = item && item->CtlType != ODT_MENU ? FromHandlePermanent(item->hwndItem) : nullptr;
+        return child && child->OnChildNotify(message, wParam, lParam, result);
     }
     if (message != WM_COMMAND || !OnCommand(wParam, lParam))
         return FALSE;
