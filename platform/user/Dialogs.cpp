@@ -4,7 +4,7 @@
 #include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
-#include "platform/user/MessagePreTranslation.h"
+#include "platform/user/MessageFilter.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowGeometry.h"
@@ -240,9 +240,7 @@ void RunDialogMessageLoop(HWND window, const std::function<bool(MSG&)>& keys, co
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }
-        if (PreTranslateThreadMessage(&msg))
-            return true;
-        if (!keys(msg)) {
+        if (!CallMsgFilterW(&msg, MSGF_DIALOGBOX) && !keys(msg)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }

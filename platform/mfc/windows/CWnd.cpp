@@ -1,9 +1,11 @@
 #include "platform/mfc/windows/CWnd.h"
 
+#include "platform/controls/Notifications.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/MessageFilter.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/Painting.h"
@@ -93,7 +95,37 @@ BOOL CWnd::SubclassWindow(HWND window)
     m_hWnd = window;
     m_previousProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::subclassProcedure)));
+    installPreTranslateFilter();
     return TRUE;
+}
+
+void CWnd::installPreTranslateFilter()
+{
+    thread_local bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    SetThreadMessageFilter([](int, MSG& msg) { return WalkPreTranslateTree(msg) != FALSE; });
+}
+
+BOOL CWnd::WalkPreTranslateTree(MSG& msg)
+{
+    for (HWND window = msg.hwnd; window; window = ::GetParent(window)) {
+        CWnd* object = FromHandlePermanent(window);
+        if (object && object->PreTranslateMessage(&msg))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CWnd::PreTranslateMessage(MSG*)
+{
+    return FALSE;
+}
+
+INT_PTR CWnd::OnToolHitTest(POINT, TOOLINFOW*)
+{
+    return -1;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
@@ -309,6 +341,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         CWnd* child = item && item->CtlType != ODT_MENU ? FromHandlePermanent(item->hwndItem) : nullptr;
         return child && child->OnChildNotify(message, wParam, lParam, result);
+    }
+    if (message == WM_NOTIFY && lParam) {
+        // A notification is offered back to the object of the window that sent it first.
+        auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        CWnd* child = FromHandlePermanent(header->hwndFrom);
+        return child && child != this && child->OnChildNotify(message, wParam, lParam, result);
     }
     if (message != WM_COMMAND || !OnCommand(wParam, lParam))
         return FALSE;

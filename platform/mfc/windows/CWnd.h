@@ -6,6 +6,7 @@
 // (OnChildNotify), so that a control class can handle what it reports.
 #include "platform/mfc/com/CCmdTarget.h"
 #include "platform/mfc/core/CString.h"
+#include "platform/user/Messages.h"
 #include "platform/user/Windows.h"
 
 // The colour types OnCtlColor is given: WM_CTLCOLORMSGBOX ... WM_CTLCOLORSTATIC less WM_CTLCOLORMSGBOX.
@@ -22,6 +23,7 @@ class CFont;
 class CFrameWnd;
 
 struct WINDOWPLACEMENT;
+struct TOOLINFOW;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -90,6 +92,16 @@ public:
     void SetFont(CFont* font, BOOL redraw = TRUE);
     CFont* GetFont() const;
 
+    // A message of this window or one of its children before a modal loop of
+    // the layer handles it; TRUE takes it. The base takes none.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to the objects of its window and that window's
+    // parents, innermost first, until one takes it.
+    static BOOL WalkPreTranslateTree(MSG& msg);
+    // The tool under the point (client coordinates) for a tool tip this
+    // window drives, filled into `info`; its id, or -1 for none (the base).
+    virtual INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info);
+
     // Every message of the window: OnWndMsg, and DefWindowProc for what it leaves.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The earlier procedure of the window, or the layer's default handling.
@@ -121,6 +133,8 @@ protected:
 
 private:
     static LRESULT subclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Has the thread's modal loops offer their messages to WalkPreTranslateTree.
+    static void installPreTranslateFilter();
 
     WNDPROC m_previousProcedure = nullptr;
     // A temporary object of FromHandle: never subclassed, never detaching.
