@@ -370,6 +370,10 @@ void followItemRequest(HWND window, UINT message, LRESULT answer)
         if (!editable || message == CB_RESETCONTENT)
             showSelection(window);
         break;
+    case CB_ADDSTRING:
+    case CB_INSERTSTRING:
+        InvalidateRect(window, nullptr, TRUE);
+        break;
     default:
         break;
     }
@@ -379,10 +383,7 @@ void followItemRequest(HWND window, UINT message, LRESULT answer)
 
 void RegisterComboListClass()
 {
-    WNDCLASSEXW listClass;
-    listClass.lpfnWndProc = ListBoxProcedure;
-    listClass.lpszClassName = ComboListClassName;
-    RegisterClassExW(&listClass);
+    InstallSystemClassProcedure(ComboListClassName, ListBoxProcedure);
 }
 
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -390,7 +391,6 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     if (std::optional<UINT> listMessage = listMessageOf(message)) {
         LRESULT answer = askList(window, *listMessage, wParam, lParam);
         followItemRequest(window, message, answer);
-        InvalidateRect(window, nullptr, TRUE);
         return answer;
     }
     switch (message) {
@@ -440,7 +440,7 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case CB_SETEDITSEL:
     case CB_GETEDITSEL:
         // Answered by the edit part; a drop list has none.
-        return CB_ERR;
+        return ForwardToComboBoxEdit(window, message, wParam, lParam).value_or(CB_ERR);
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:

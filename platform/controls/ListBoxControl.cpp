@@ -68,6 +68,21 @@ std::optional<ItemRequest> listBoxRequest(UINT message)
     }
 }
 
+bool changesItems(ItemRequest request)
+{
+    switch (request) {
+    case ItemRequest::GetSelection:
+    case ItemRequest::GetText:
+    case ItemRequest::GetTextLength:
+    case ItemRequest::Count:
+    case ItemRequest::Find:
+    case ItemRequest::FindExact:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool listHasStyle(HWND window, DWORD style)
 {
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
@@ -320,13 +335,18 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam, lParam, sorted);
         followItems(state, *request, answer, wParam);
         state.top = boundedTop(window, state, state.top);
-        InvalidateRect(window, nullptr, TRUE);
+        // Reading the items changes nothing to show: a paint that reads them must not ask for another.
+        if (changesItems(*request))
+            InvalidateRect(window, nullptr, TRUE);
         return answer;
     }
     switch (message) {
     case LB_SETHORIZONTALEXTENT: {
         ListBoxState& state = listBoxStates().of(window);
-        state.extent = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        const int extent = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        if (extent == state.extent)
+            return 0;
+        state.extent = extent;
         updateHorizontalBar(window, state);
         InvalidateRect(window, nullptr, TRUE);
         return 0;

@@ -19,7 +19,7 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// The class of a combo box's list ("ComboLBox"), a list box of its own.
+// Gives the system's class of a combo box's list ("ComboLBox") the list box's procedure.
 void RegisterComboListClass();
 
 // The control's text, as WM_GETTEXT gives it.

@@ -230,6 +230,13 @@ LRESULT TAddComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
+BOOL TAddComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_COMMAND && HIWORD(static_cast<DWORD>(wParam)) == CBN_EDITCHANGE)
+        updateAddButton();
+    return TLBComboBox::OnChildNotify(message, wParam, lParam, result);
+}
+
 BOOL TAutoAddComboBox::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_LBUTTONUP)
