@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -147,6 +148,22 @@ int runUndoList(const DesignContext& context, HeadlessDesignSession&, DesignOutc
     return 0;
 }
 
+// The list sample: on OK the field, the colour and the values added.
+int runListSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    ListSampleDialog dialog;
+    outcome.result = dialog.DoModal();
+    if (outcome.result == IDOK) {
+        outcome.chosen.push_back("field: " + TerminalSafe(CString(dialog.m_field).ToUtf8()));
+        outcome.chosen.push_back("colour: " + TerminalSafe(CString(dialog.m_colour).ToUtf8()));
+        std::string values;
+        for (const std::u16string& value : dialog.m_values)
+            values += (values.empty() ? "" : "; ") + TerminalSafe(CString(value).ToUtf8());
+        outcome.chosen.push_back("values: " + values);
+    }
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -163,6 +180,10 @@ const std::vector<DesignDialog>& DesignDialogs()
             "report's undo names, most recent first, opened under a toolbar button with the button down; the "
             "sweep's count is undone on IDOK and the report saved",
             true, false, true, true, runUndoList},
+        {"list-sample",
+            "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
+            "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
+            false, false, false, false, runListSample},
     };
     return dialogs;
 }
