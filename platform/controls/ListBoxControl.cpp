@@ -2,6 +2,7 @@
 
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
+#include "platform/controls/ListBoxOwnerDraw.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StringItems.h"
 #include "platform/user/InputEvents.h"
@@ -28,6 +29,12 @@ struct ListBoxState {
     // the anchor of a range of several selections.
     int extent = 0;
     int anchor = 0;
+    // The height of a row: the lines' height, or what the owner of an
+    // owner-drawn list measured (WM_MEASUREITEM) or LB_SETITEMHEIGHT set.
+    int itemHeight = ControlLineHeight;
+    // LB_SETITEMDATA's value of each item (an owner-drawn list without
+    // LBS_HASSTRINGS keeps what it was added with).
+    std::vector<DWORD_PTR> data;
 };
 
 ControlStates<ListBoxState>& listBoxStates()
@@ -98,7 +105,7 @@ int visibleItems(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    return std::max<int>(1, (client.bottom - client.top) / ControlLineHeight);
+    return std::max<int>(1, (client.bottom - client.top) / listBoxStates().of(window).itemHeight);
 }
 
 // The top index within 0 and the last index that still fills the list.
@@ -120,6 +127,15 @@ void followItems(ListBoxState& state, ItemRequest request, LRESULT answer, WPARA
     else if (request == ItemRequest::Reset)
         state.marks.clear();
     state.marks.resize(static_cast<size_t>(state.items.count()), false);
+    if ((request == ItemRequest::Add || request == ItemRequest::Insert) && answer >= 0 &&
+        static_cast<size_t>(answer) <= state.data.size())
+        state.data.insert(state.data.begin() + static_cast<std::ptrdiff_t>(answer), 0);
+    else if (request == ItemRequest::Delete && answer >= 0 && index >= 0 &&
+             static_cast<size_t>(index) < state.data.size())
+        state.data.erase(state.data.begin() + index);
+    else if (request == ItemRequest::Reset)
+        state.data.clear();
+    state.data.resize(static_cast<size_t>(state.items.count()), 0);
 }
 
 // Marks items first to last (either order) as `select`; a range reaching
@@ -144,7 +160,7 @@ LRESULT itemFromPoint(HWND window, const ListBoxState& state, POINT point)
     WORD outside = PtInRect(&client, point) ? 0 : 1;
     int index = 0;
     if (state.items.count() > 0) {
-        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / ControlLineHeight, 0, visibleItems(window) - 1);
+        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / state.itemHeight, 0, visibleItems(window) - 1);
         index = std::min(state.top + row, state.items.count() - 1);
     }
     return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), outside));
@@ -237,6 +253,14 @@ LRESULT selectionRequest(HWND window, ListBoxState& state, UINT message, WPARAM 
 void paintList(HWND window, const ListBoxState& state)
 {
     bool multiple = isMultipleSelection(window);
+    if (IsOwnerDrawnList(window)) {
+        std::vector<OwnerDrawnRow> rows;
+        for (int i = state.top; i < state.items.count(); ++i)
+            rows.push_back(OwnerDrawnRow{i, state.data[static_cast<size_t>(i)],
+                                         multiple ? state.marks[static_cast<size_t>(i)] : i == state.selected});
+        PaintOwnerDrawnList(window, rows, state.itemHeight, state.selected);
+        return;
+    }
     std::vector<std::u16string> lines;
     std::vector<bool> selected;
     for (int i = state.top; i < state.items.count(); ++i) {
@@ -260,7 +284,8 @@ void keepIntegralHeight(HWND window)
     RECT rect{};
     GetWindowRect(window, &rect);
     int height = client.bottom - client.top;
-    int whole = height / ControlLineHeight * ControlLineHeight;
+    const int row = listBoxStates().of(window).itemHeight;
+    int whole = height / row * row;
     // A shown scroll bar keeps its strip below the rows.
     int bars = (rect.bottom - rect.top) - height;
     if (whole > 0 && height > whole)
@@ -331,6 +356,17 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (std::optional<ItemRequest> request = listBoxRequest(message)) {
         ListBoxState& state = listBoxStates().of(window);
+        if ((*request == ItemRequest::Add || *request == ItemRequest::Insert) && IsOwnerDrawnList(window) &&
+            !listHasStyle(window, LBS_HASSTRINGS)) {
+            // An owner-drawn list without strings keeps the value it is given as the item's data.
+            LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam,
+                                               reinterpret_cast<LPARAM>(u""), false);
+            followItems(state, *request, answer, wParam);
+            if (answer >= 0)
+                state.data[static_cast<size_t>(answer)] = static_cast<DWORD_PTR>(lParam);
+            InvalidateRect(window, nullptr, TRUE);
+            return answer;
+        }
         bool sorted = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & LBS_SORT) != 0;
         LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam, lParam, sorted);
         followItems(state, *request, answer, wParam);
@@ -397,7 +433,30 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case LB_GETITEMHEIGHT:
-        return ControlLineHeight;
+        return listBoxStates().of(window).itemHeight;
+    case LB_SETITEMHEIGHT: {
+        const int height = LOWORD(static_cast<DWORD>(lParam));
+        if (height <= 0 || height > 255)
+            return LB_ERR;
+        listBoxStates().of(window).itemHeight = height;
+        keepIntegralHeight(window);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETITEMDATA: {
+        const ListBoxState& state = listBoxStates().of(window);
+        auto item = static_cast<size_t>(static_cast<INT_PTR>(wParam));
+        return item < state.data.size() ? static_cast<LRESULT>(state.data[item]) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto item = static_cast<size_t>(static_cast<INT_PTR>(wParam));
+        if (item >= state.data.size())
+            return LB_ERR;
+        state.data[item] = static_cast<DWORD_PTR>(lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
     case LB_GETITEMRECT: {
         const ListBoxState& state = listBoxStates().of(window);
         auto item = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -405,8 +464,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return LB_ERR;
         RECT client;
         GetClientRect(window, &client);
-        int top = (item - state.top) * ControlLineHeight;
-        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + ControlLineHeight};
+        int top = (item - state.top) * state.itemHeight;
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + state.itemHeight};
         return 0;
     }
     case LB_ITEMFROMPOINT: {
@@ -425,6 +484,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_CREATE:
+        if (IsOwnerDrawnList(window))
+            listBoxStates().of(window).itemHeight = MeasureOwnerDrawnItem(window, ControlLineHeight);
         keepIntegralHeight(window);
         return 0;
     case WM_SIZE:
@@ -436,7 +497,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONDOWN: {
         SetFocus(window);
         const ListBoxState& state = listBoxStates().of(window);
-        int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / ControlLineHeight;
+        int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / state.itemHeight;
         if (isMultipleSelection(window))
             toggle(window, state.top + row, (wParam & MK_CONTROL) != 0);
         else
