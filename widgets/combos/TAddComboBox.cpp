@@ -172,7 +172,9 @@ void TAddComboBox::onButtonSetup(HWND button)
 
 void TAddComboBox::postEditText(LPCWSTR text)
 {
-    PostMessage(WM_DEFERRED_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : addComboEmptyText));
+    // A copy: the combo item text is fetched again before the message comes.
+    const std::u16string& posted = m_postedTexts.emplace_back(text ? text : addComboEmptyText);
+    PostMessage(WM_DEFERRED_SETTEXT, 0, reinterpret_cast<LPARAM>(posted.c_str()));
 }
 
 void TAddComboBox::setupControl()
@@ -218,10 +220,13 @@ void TAddComboBox::onComboSelChange()
 LRESULT TAddComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_DEFERRED_SETTEXT) {
-        if (wParam > 0)
+        if (wParam > 0) {
             PostMessage(WM_DEFERRED_SETTEXT, wParam - 1, lParam);
-        else
-            setEditText(reinterpret_cast<LPCWSTR>(lParam));
+            return 0;
+        }
+        const auto text = reinterpret_cast<LPCWSTR>(lParam);
+        setEditText(text);
+        m_postedTexts.remove_if([text](const std::u16string& posted) { return posted.c_str() == text; });
         return 0;
     }
     const LRESULT result = TLBComboBox::WindowProc(message, wParam, lParam);

@@ -4,6 +4,9 @@
 // dialog's default button while it has the focus.
 #include "widgets/combos/TLBComboBox.h"
 
+#include <list>
+#include <string>
+
 // Posted to a TAddComboBox itself: wParam the postings still to go before
 // the text in lParam (a wide string that outlives the message) is set.
 constexpr UINT WM_DEFERRED_SETTEXT = 0x47B;
@@ -56,6 +59,9 @@ protected:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
+    // The texts of the settings posted and not yet made: a posted text stays
+    // valid until its message is handled, whatever was fetched since.
+    std::list<std::u16string> m_postedTexts;
     std::unique_ptr<TLBCBButton> m_madeAddButton;
     std::unique_ptr<TLBCBButton> m_madeRemoveButton;
 };
