@@ -3,6 +3,7 @@
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
 #include <gtest/gtest.h>
