@@ -230,6 +230,47 @@ TEST_F(ListAndComboWidgetsTest, KeysMoveTheSelectionOfASingleSelectionDragList)
     }
 }
 
+TEST_F(ListAndComboWidgetsTest, ShiftedKeysExtendTheSelectionOfADragListOfSeveralFromTheCaret)
+{
+    ListAndComboTestDragList list;
+    ASSERT_TRUE(list.SubclassWindow(child(u"ListBox", LBS_EXTENDEDSEL | LBS_NOTIFY, 28, RECT{10, 10, 110, 106})));
+    for (int i = 0; i < 12; ++i)
+        list.AddString((u"row " + std::u16string(1, static_cast<char16_t>(u'a' + i))).c_str());
+    SetFocus(list.m_hWnd);
+    auto selected = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetSel(i) > 0)
+                rows.push_back(i);
+        return rows;
+    };
+    struct Case {
+        int key;
+        bool shift;
+        std::vector<int> rows;
+        size_t notices;
+    };
+    // From a click on row 3: each step of the table after the one before.
+    const Case cases[] = {
+        {VK_DOWN, true, {3, 4}, 1},           {VK_DOWN, true, {3, 4, 5}, 1},
+        {VK_UP, true, {3, 4}, 1},             {VK_NEXT, true, {3, 4, 5, 6, 7, 8, 9}, 1},
+        {VK_HOME, true, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 1}, {VK_DOWN, false, {10}, 1},
+        {VK_END, false, {11}, 1},             {VK_DOWN, true, {11}, 0}, // nothing changed at the end
+        {VK_HOME, false, {0}, 1},             {VK_UP, false, {}, 1},
+    };
+    driver.clickAt(POINT{20, 10 + 3 * ControlLineHeight + 4});
+    pump();
+    ASSERT_EQ(selected(), std::vector<int>{3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.key) + (c.shift ? " with Shift" : ""));
+        parent.codes.clear();
+        driver.key(c.key, c.shift);
+        pump();
+        EXPECT_EQ(selected(), c.rows);
+        EXPECT_EQ(parent.codes.size(), c.notices);
+    }
+}
+
 TEST_F(ListAndComboWidgetsTest, TypingCompletesWithTheFirstMatchingItemAndBackspaceNeverCompletes)
 {
     CSAutoCompleteCombo combo;
