@@ -127,4 +127,18 @@ TEST_F(CSToolTipCtrlTest, ATextWithALineBreakShowsAsTwoLines)
     EXPECT_EQ(tip.SendMessage(TTM_GETMAXTIPWIDTH), CSToolTipMaxWidth) << "set when the text was asked for";
 }
 
+TEST_F(CSToolTipCtrlTest, ANarrowTextRequestIsAnsweredFromTheOwnersWideText)
+{
+    owner.text = u"a narrow tip";
+    NMTTDISPINFOA request;
+    request.hdr.hwndFrom = tip.m_hWnd;
+    request.hdr.idFrom = 4;
+    request.hdr.code = TTN_NEEDTEXTA;
+    owner.SendMessage(WM_NOTIFY, 4, reinterpret_cast<LPARAM>(&request));
+    ASSERT_NE(request.lpszText, nullptr);
+    EXPECT_STREQ(request.lpszText, "a narrow tip");
+    EXPECT_EQ(request.lpszText, tip.m_narrowText.get()) << "the control keeps the converted copy";
+    EXPECT_EQ(tip.SendMessage(TTM_GETMAXTIPWIDTH), CSToolTipMaxWidth);
+}
+
 } // namespace
