@@ -444,11 +444,10 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-        if (HWND edit = comboBoxStates().of(window).edit) {
+        if (comboBoxStates().of(window).edit) {
             if (!isComboPart(window, reinterpret_cast<HWND>(wParam)))
                 NotifyControlParent(window, CBN_SETFOCUS);
             // The edit field hears of the focus from the combo box: it does not tell again.
-            (void)edit;
             return ForwardToComboBoxEdit(window, message, wParam, lParam).value_or(0);
         }
         NotifyControlParent(window, CBN_SETFOCUS);
