@@ -127,9 +127,6 @@ bool isScatterFamily(int32_t family)
     return family == 7 || family == 9 || family == 10 || family == 13;
 }
 
-constexpr int SM_CXFULLSCREEN = 16;
-constexpr int SM_CYFULLSCREEN = 17;
-
 } // namespace
 
 IChartDialogHost* SetChartDialogHost(IChartDialogHost* host)

@@ -6,7 +6,9 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/user/Painting.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
@@ -43,6 +45,45 @@ void underlineCharacter(HDC dc, int x, int y, const std::u16string& text, int in
     LineTo(dc, x + through.cx, baseline);
     SelectObject(dc, previous);
     DeleteObject(pen);
+}
+
+// A button of the scroll bar's width at the right end with a small arrow pointing down.
+void paintDropButton(HDC dc, const RECT& client)
+{
+    const int width = GetSystemMetrics(SM_CXVSCROLL);
+    RECT button{std::max<LONG>(client.left, client.right - width), client.top, client.right, client.bottom};
+    fillWith(dc, button, COLOR_BTNFACE, false);
+    fillWith(dc, button, COLOR_BTNSHADOW, true);
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
+    HGDIOBJ previous = SelectObject(dc, pen);
+    const int middle = (button.left + button.right) / 2;
+    const int top = (button.top + button.bottom) / 2 - 2;
+    for (int row = 0; row < 4; ++row) {
+        MoveToEx(dc, middle - 3 + row, top + row, nullptr);
+        LineTo(dc, middle + 4 - row, top + row);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(pen);
+}
+
+// The strip below the client area with a thumb as wide as the shown part of the range.
+void paintHorizontalBar(HWND window, HDC dc, const RECT& client)
+{
+    RECT strip{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)};
+    fillWith(dc, strip, COLOR_SCROLLBAR, false);
+    int minimum = 0;
+    int maximum = 0;
+    GetScrollRange(window, SB_HORZ, &minimum, &maximum);
+    const int range = maximum - minimum + 1;
+    const int width = client.right - client.left;
+    if (range <= 0 || width <= 0)
+        return;
+    const int thumb = std::max(8, width * width / std::max(range, width));
+    const int travel = std::max(1, range - width);
+    const int left = (width - thumb) * std::clamp(GetScrollPos(window, SB_HORZ) - minimum, 0, travel) / travel;
+    RECT thumbRect{client.left + left, strip.top + 1, client.left + left + thumb, strip.bottom - 1};
+    fillWith(dc, thumbRect, COLOR_BTNFACE, false);
+    fillWith(dc, thumbRect, COLOR_BTNSHADOW, true);
 }
 
 } // namespace
@@ -94,7 +135,7 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
             }
             COLORREF colour = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : lineColour;
             SetTextColor(dc, colour);
-            int left = ControlTextInset;
+            int left = ControlTextInset - options.scrollX;
             if (i == 0 && (options.centreHorizontally || options.centreVertically)) {
                 SIZE extent{};
                 GetTextExtentPoint32W(dc, lines[i].c_str(), static_cast<int32_t>(lines[i].size()), &extent);
@@ -108,6 +149,10 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
                 underlineCharacter(dc, left, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);
         }
+        if (options.dropButton)
+            paintDropButton(dc, client);
+        if (IsScrollBarShown(window, SB_HORZ))
+            paintHorizontalBar(window, dc, client);
         if (framed)
             fillWith(dc, client, COLOR_WINDOWTEXT, true);
         if (previousFont)

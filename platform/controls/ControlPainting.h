@@ -30,6 +30,11 @@ struct ControlPaintOptions {
     // and, for a push button, down its middle too.
     bool centreHorizontally = false;
     bool centreVertically = false;
+    // Lists and combo boxes: the lines drawn this far to the left (a list
+    // scrolled sideways; a shown horizontal scroll bar is drawn below the
+    // client area), and a drop button at the right end (a drop-down combo box).
+    int scrollX = 0;
+    bool dropButton = false;
 };
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,

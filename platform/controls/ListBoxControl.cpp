@@ -2,9 +2,12 @@
 
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
+#include "platform/controls/ListBoxOwnerDraw.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StringItems.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
+#include "platform/user/ScrollBars.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
@@ -22,6 +25,16 @@ struct ListBoxState {
     int selected = -1;
     std::vector<bool> marks;
     int top = 0;
+    // The width the lines scroll sideways over (LB_SETHORIZONTALEXTENT), and
+    // the anchor of a range of several selections.
+    int extent = 0;
+    int anchor = 0;
+    // The height of a row: the lines' height, or what the owner of an
+    // owner-drawn list measured (WM_MEASUREITEM) or LB_SETITEMHEIGHT set.
+    int itemHeight = ControlLineHeight;
+    // LB_SETITEMDATA's value of each item (an owner-drawn list without
+    // LBS_HASSTRINGS keeps what it was added with).
+    std::vector<DWORD_PTR> data;
 };
 
 ControlStates<ListBoxState>& listBoxStates()
@@ -62,6 +75,21 @@ std::optional<ItemRequest> listBoxRequest(UINT message)
     }
 }
 
+bool changesItems(ItemRequest request)
+{
+    switch (request) {
+    case ItemRequest::GetSelection:
+    case ItemRequest::GetText:
+    case ItemRequest::GetTextLength:
+    case ItemRequest::Count:
+    case ItemRequest::Find:
+    case ItemRequest::FindExact:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool listHasStyle(HWND window, DWORD style)
 {
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
@@ -77,7 +105,7 @@ int visibleItems(HWND window)
 {
     RECT client;
     GetClientRect(window, &client);
-    return std::max<int>(1, (client.bottom - client.top) / ControlLineHeight);
+    return std::max<int>(1, (client.bottom - client.top) / listBoxStates().of(window).itemHeight);
 }
 
 // The top index within 0 and the last index that still fills the list.
@@ -99,6 +127,15 @@ void followItems(ListBoxState& state, ItemRequest request, LRESULT answer, WPARA
     else if (request == ItemRequest::Reset)
         state.marks.clear();
     state.marks.resize(static_cast<size_t>(state.items.count()), false);
+    if ((request == ItemRequest::Add || request == ItemRequest::Insert) && answer >= 0 &&
+        static_cast<size_t>(answer) <= state.data.size())
+        state.data.insert(state.data.begin() + static_cast<std::ptrdiff_t>(answer), 0);
+    else if (request == ItemRequest::Delete && answer >= 0 && index >= 0 &&
+             static_cast<size_t>(index) < state.data.size())
+        state.data.erase(state.data.begin() + index);
+    else if (request == ItemRequest::Reset)
+        state.data.clear();
+    state.data.resize(static_cast<size_t>(state.items.count()), 0);
 }
 
 // Marks items first to last (either order) as `select`; a range reaching
@@ -123,7 +160,7 @@ LRESULT itemFromPoint(HWND window, const ListBoxState& state, POINT point)
     WORD outside = PtInRect(&client, point) ? 0 : 1;
     int index = 0;
     if (state.items.count() > 0) {
-        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / ControlLineHeight, 0, visibleItems(window) - 1);
+        int row = std::clamp<int>(point.y < 0 ? 0 : point.y / state.itemHeight, 0, visibleItems(window) - 1);
         index = std::min(state.top + row, state.items.count() - 1);
     }
     return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(index), outside));
@@ -216,6 +253,14 @@ LRESULT selectionRequest(HWND window, ListBoxState& state, UINT message, WPARAM 
 void paintList(HWND window, const ListBoxState& state)
 {
     bool multiple = isMultipleSelection(window);
+    if (IsOwnerDrawnList(window)) {
+        std::vector<OwnerDrawnRow> rows;
+        for (int i = state.top; i < state.items.count(); ++i)
+            rows.push_back(OwnerDrawnRow{i, state.data[static_cast<size_t>(i)],
+                                         multiple ? state.marks[static_cast<size_t>(i)] : i == state.selected});
+        PaintOwnerDrawnList(window, rows, state.itemHeight, state.selected);
+        return;
+    }
     std::vector<std::u16string> lines;
     std::vector<bool> selected;
     for (int i = state.top; i < state.items.count(); ++i) {
@@ -224,6 +269,7 @@ void paintList(HWND window, const ListBoxState& state)
     }
     ControlPaintOptions options;
     options.colourMessage = WM_CTLCOLORLISTBOX;
+    options.scrollX = IsScrollBarShown(window, SB_HORZ) ? GetScrollPos(window, SB_HORZ) : 0;
     PaintControlLines(window, COLOR_WINDOW, lines, selected, true, options);
 }
 
@@ -235,10 +281,73 @@ void keepIntegralHeight(HWND window)
         return;
     RECT client{};
     GetClientRect(window, &client);
+    RECT rect{};
+    GetWindowRect(window, &rect);
     int height = client.bottom - client.top;
-    int whole = height / ControlLineHeight * ControlLineHeight;
+    const int row = listBoxStates().of(window).itemHeight;
+    int whole = height / row * row;
+    // A shown scroll bar keeps its strip below the rows.
+    int bars = (rect.bottom - rect.top) - height;
     if (whole > 0 && height > whole)
-        SetWindowPos(window, nullptr, 0, 0, client.right - client.left, whole, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window, nullptr, 0, 0, rect.right - rect.left, whole + bars,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A list with WS_HSCROLL shows its horizontal bar while the extent is wider
+// than its client area; the range covers the extent, the position stays
+// where the last column of the extent is at the right edge or before.
+void updateHorizontalBar(HWND window, const ListBoxState& state)
+{
+    if (!listHasStyle(window, WS_HSCROLL))
+        return;
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const bool needed = state.extent > width;
+    ShowScrollBar(window, SB_HORZ, needed ? TRUE : FALSE);
+    SetScrollRange(window, SB_HORZ, 0, needed ? state.extent - 1 : 0, TRUE);
+    SetScrollPos(window, SB_HORZ, std::min(GetScrollPos(window, SB_HORZ), std::max(0, state.extent - width)), TRUE);
+}
+
+// WM_HSCROLL: a line is 8 pixels, a page the client width.
+void scrollSideways(HWND window, const ListBoxState& state, WPARAM request)
+{
+    if (!IsScrollBarShown(window, SB_HORZ))
+        return;
+    RECT client{};
+    GetClientRect(window, &client);
+    const int width = client.right - client.left;
+    const int before = GetScrollPos(window, SB_HORZ);
+    int position = before;
+    switch (LOWORD(static_cast<DWORD>(request))) {
+    case SB_LINELEFT:
+        position -= 8;
+        break;
+    case SB_LINERIGHT:
+        position += 8;
+        break;
+    case SB_PAGELEFT:
+        position -= width;
+        break;
+    case SB_PAGERIGHT:
+        position += width;
+        break;
+    case SB_LEFT:
+        position = 0;
+        break;
+    case SB_RIGHT:
+        position = state.extent;
+        break;
+    default:
+        break;
+    }
+    position = std::clamp(position, 0, std::max(0, state.extent - width));
+    if (position != before) {
+        SetScrollPos(window, SB_HORZ, position, TRUE);
+        InvalidateRect(window, nullptr, TRUE);
+    }
 }
 
 } // namespace
@@ -247,14 +356,64 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 {
     if (std::optional<ItemRequest> request = listBoxRequest(message)) {
         ListBoxState& state = listBoxStates().of(window);
+        if ((*request == ItemRequest::Add || *request == ItemRequest::Insert) && IsOwnerDrawnList(window) &&
+            !listHasStyle(window, LBS_HASSTRINGS)) {
+            // An owner-drawn list without strings keeps the value it is given as the item's data.
+            LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam,
+                                               reinterpret_cast<LPARAM>(u""), false);
+            followItems(state, *request, answer, wParam);
+            if (answer >= 0)
+                state.data[static_cast<size_t>(answer)] = static_cast<DWORD_PTR>(lParam);
+            InvalidateRect(window, nullptr, TRUE);
+            return answer;
+        }
         bool sorted = (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & LBS_SORT) != 0;
         LRESULT answer = AnswerItemRequest(state.items, state.selected, *request, wParam, lParam, sorted);
         followItems(state, *request, answer, wParam);
         state.top = boundedTop(window, state, state.top);
-        InvalidateRect(window, nullptr, TRUE);
+        // Reading the items changes nothing to show: a paint that reads them must not ask for another.
+        if (changesItems(*request))
+            InvalidateRect(window, nullptr, TRUE);
         return answer;
     }
     switch (message) {
+    case LB_SETHORIZONTALEXTENT: {
+        ListBoxState& state = listBoxStates().of(window);
+        const int extent = std::max(0, static_cast<int>(static_cast<INT_PTR>(wParam)));
+        if (extent == state.extent)
+            return 0;
+        state.extent = extent;
+        updateHorizontalBar(window, state);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETHORIZONTALEXTENT:
+        return listBoxStates().of(window).extent;
+    case WM_HSCROLL:
+        scrollSideways(window, listBoxStates().of(window), wParam);
+        return 0;
+    case LB_GETCARETINDEX:
+        return std::max(0, listBoxStates().of(window).selected);
+    case LB_SETCARETINDEX: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(index))
+            return LB_ERR;
+        if (isMultipleSelection(window))
+            state.selected = index;
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETANCHORINDEX:
+        return listBoxStates().of(window).anchor;
+    case LB_SETANCHORINDEX: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto index = static_cast<int>(static_cast<INT_PTR>(wParam));
+        if (!state.items.at(index))
+            return LB_ERR;
+        state.anchor = index;
+        return 0;
+    }
     case LB_GETSEL:
     case LB_GETSELCOUNT:
     case LB_GETSELITEMS:
@@ -274,7 +433,30 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case LB_GETITEMHEIGHT:
-        return ControlLineHeight;
+        return listBoxStates().of(window).itemHeight;
+    case LB_SETITEMHEIGHT: {
+        const int height = LOWORD(static_cast<DWORD>(lParam));
+        if (height <= 0 || height > 255)
+            return LB_ERR;
+        listBoxStates().of(window).itemHeight = height;
+        keepIntegralHeight(window);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
+    case LB_GETITEMDATA: {
+        const ListBoxState& state = listBoxStates().of(window);
+        auto item = static_cast<size_t>(static_cast<INT_PTR>(wParam));
+        return item < state.data.size() ? static_cast<LRESULT>(state.data[item]) : LB_ERR;
+    }
+    case LB_SETITEMDATA: {
+        ListBoxState& state = listBoxStates().of(window);
+        auto item = static_cast<size_t>(static_cast<INT_PTR>(wParam));
+        if (item >= state.data.size())
+            return LB_ERR;
+        state.data[item] = static_cast<DWORD_PTR>(lParam);
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    }
     case LB_GETITEMRECT: {
         const ListBoxState& state = listBoxStates().of(window);
         auto item = static_cast<int>(static_cast<INT_PTR>(wParam));
@@ -282,8 +464,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return LB_ERR;
         RECT client;
         GetClientRect(window, &client);
-        int top = (item - state.top) * ControlLineHeight;
-        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + ControlLineHeight};
+        int top = (item - state.top) * state.itemHeight;
+        *reinterpret_cast<RECT*>(lParam) = RECT{0, top, client.right, top + state.itemHeight};
         return 0;
     }
     case LB_ITEMFROMPOINT: {
@@ -302,17 +484,20 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_CREATE:
+        if (IsOwnerDrawnList(window))
+            listBoxStates().of(window).itemHeight = MeasureOwnerDrawnItem(window, ControlLineHeight);
         keepIntegralHeight(window);
         return 0;
     case WM_SIZE:
         keepIntegralHeight(window);
+        updateHorizontalBar(window, listBoxStates().of(window));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_LBUTTONDOWN: {
         SetFocus(window);
         const ListBoxState& state = listBoxStates().of(window);
-        int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / ControlLineHeight;
+        int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / state.itemHeight;
         if (isMultipleSelection(window))
             toggle(window, state.top + row, (wParam & MK_CONTROL) != 0);
         else

@@ -2,6 +2,7 @@
 
 #include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
+#include "platform/controls/ToolTipControl.h"
 
 void InstallStandardControls()
 {
@@ -13,6 +14,8 @@ void InstallStandardControls()
     InstallDialogDrawing();
     RegisterTabControlClass();
     InstallPopupMenuProcedure();
+    RegisterToolTipClass();
+    RegisterComboListClass();
 }
 
 std::u16string ControlText(HWND control)

@@ -19,6 +19,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Gives the system's class of a combo box's list ("ComboLBox") the list box's procedure.
+void RegisterComboListClass();
 
 // The control's text, as WM_GETTEXT gives it.
 std::u16string ControlText(HWND control);

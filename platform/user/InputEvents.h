@@ -48,10 +48,33 @@ constexpr int VK_DELETE = 0x2E;
 constexpr int VK_INSERT = 0x2D;
 constexpr int VK_F1 = 0x70;
 
+// Tool tips, list boxes and combo boxes: the mouse buttons as keys, the
+// double clicks and the non-client mouse messages a tip is told of, and
+// the key that drops a combo box's list.
+constexpr int VK_LBUTTON = 0x01;
+constexpr int VK_RBUTTON = 0x02;
+constexpr int VK_MBUTTON = 0x04;
+constexpr int VK_F4 = 0x73;
+constexpr UINT WM_DEADCHAR = 0x0103;
+constexpr UINT WM_SYSDEADCHAR = 0x0107;
+constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
+constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
+constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+constexpr UINT WM_NCLBUTTONUP = 0x00A2;
+constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
+constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
+constexpr UINT WM_NCRBUTTONUP = 0x00A5;
+constexpr UINT WM_NCRBUTTONDBLCLK = 0x00A6;
+constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
+constexpr UINT WM_NCMBUTTONUP = 0x00A8;
+constexpr UINT WM_NCMBUTTONDBLCLK = 0x00A9;
+
 enum class InputEventKind {
     KeyDown, KeyUp, Character, ButtonDown, ButtonUp, MouseMove, Wheel, Focus, Close, Size,
-    // A real display's: the pointer left `window` (WM_MOUSELEAVE to the
-    // window the last move went to), and `window` became the desktop's
+    // A real display's: the pointer left `window` (WM_MOUSELEAVE to a
+    // window tracking the mouse's leave), and `window` became the desktop's
     // active window again (the focus goes back into it unless it is there).
     Leave, Activate,
 };

@@ -46,6 +46,12 @@ int GetSystemMetrics(int index)
         return 19;
     if (index == SM_CXMENUCHECK || index == SM_CYMENUCHECK)
         return 13;
+    if (index == SM_CXVSCROLL || index == SM_CYHSCROLL)
+        return 16;
+    if (index == SM_CXFULLSCREEN)
+        return 1920;
+    if (index == SM_CYFULLSCREEN)
+        return 1080;
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();

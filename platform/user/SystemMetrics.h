@@ -16,11 +16,19 @@ constexpr int SM_CYEDGE = 46;
 constexpr int SM_CYMENU = 15;
 constexpr int SM_CXMENUCHECK = 71;
 constexpr int SM_CYMENUCHECK = 72;
+// Scroll bar sizes and the screen's working size, pinned as well: bars 16
+// pixels (a list row's height), a full-screen window's client area the
+// display's default 1920 by 1080 pixels.
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYHSCROLL = 3;
+constexpr int SM_CXFULLSCREEN = 16;
+constexpr int SM_CYFULLSCREEN = 17;
 
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
 // SM_CXICON and SM_CYICON: 32; SM_CXEDGE and SM_CYEDGE: 2; SM_CYMENU: 19;
-// SM_CXMENUCHECK and SM_CYMENUCHECK: 13. 0 for every other index.
+// SM_CXMENUCHECK and SM_CYMENUCHECK: 13; SM_CXVSCROLL and SM_CYHSCROLL: 16;
+// SM_CXFULLSCREEN 1920 and SM_CYFULLSCREEN 1080. 0 for every other index.
 int GetSystemMetrics(int index);
 
 // The face and point size of the font the system lays dialogs out in.

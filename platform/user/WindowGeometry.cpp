@@ -1,6 +1,8 @@
 #include "platform/user/WindowGeometry.h"
 
 #include "platform/user/Painting.h"
+#include "platform/user/ScrollBars.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
@@ -133,6 +135,11 @@ BOOL GetClientRect(HWND handle, RECT* rect)
         return FALSE;
     }
     *rect = RECT{0, 0, window->rect.right - window->rect.left, window->rect.bottom - window->rect.top};
+    // Shown scroll bars keep their strips out of the client area.
+    if (window->scrollBars[SB_HORZ].shown)
+        rect->bottom = std::max<LONG>(0, rect->bottom - GetSystemMetrics(SM_CYHSCROLL));
+    if (window->scrollBars[SB_VERT].shown)
+        rect->right = std::max<LONG>(0, rect->right - GetSystemMetrics(SM_CXVSCROLL));
     return TRUE;
 }
 

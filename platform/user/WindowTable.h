@@ -45,6 +45,15 @@ struct Window {
     std::vector<BYTE> extra;
     // What WM_SETFONT left with the default handling.
     HFONT font = nullptr;
+    // The horizontal and the vertical scroll bar (ScrollBars.h): a shown bar
+    // takes its width from the bottom or the right of the client area.
+    struct ScrollBar {
+        int minimum = 0;
+        int maximum = 0;
+        int position = 0;
+        bool shown = false;
+    };
+    ScrollBar scrollBars[2];
 };
 
 class WindowTable {

@@ -1,5 +1,6 @@
 #include "platform/mfc/windows/CWnd.h"
 
+#include "platform/controls/Notifications.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/mfc/windows/CFrameWnd.h"
@@ -120,6 +121,11 @@ BOOL CWnd::WalkPreTranslateTree(MSG& msg)
 BOOL CWnd::PreTranslateMessage(MSG*)
 {
     return FALSE;
+}
+
+INT_PTR CWnd::OnToolHitTest(POINT, TOOLINFOW*)
+{
+    return -1;
 }
 
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
@@ -332,6 +338,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     }
     if (message == WM_DRAWITEM || message == WM_MEASUREITEM)
         return reflectOwnerDraw(message, wParam, lParam, result);
+    if (message == WM_NOTIFY && lParam) {
+        // A notification is offered back to the object of the window that sent it first.
+        auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        CWnd* child = FromHandlePermanent(header->hwndFrom);
+        return child && child != this && child->OnChildNotify(message, wParam, lParam, result);
+    }
     if (message != WM_COMMAND || !OnCommand(wParam, lParam))
         return FALSE;
     *result = 0;

@@ -24,6 +24,7 @@ class CFont;
 class CFrameWnd;
 
 struct WINDOWPLACEMENT;
+struct TOOLINFOW;
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -98,6 +99,9 @@ public:
     // Offers the message to the objects of its window and that window's
     // parents, innermost first, until one takes it.
     static BOOL WalkPreTranslateTree(MSG& msg);
+    // The tool under the point (client coordinates) for a tool tip this
+    // window drives, filled into `info`; its id, or -1 for none (the base).
+    virtual INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info);
 
     // Every message of the window: OnWndMsg, and DefWindowProc for what it leaves.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 #include "platform/user/InputDriver.h"
 
 #include "platform/controls/ControlPainting.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/user/WindowState.h"
 
@@ -94,7 +95,8 @@ TEST_F(InputDriverTest, PickingAComboBoxItemSelectsItAndTellsTheParentOnceItChan
     EXPECT_EQ(GetFocus(), combo);
     runScript("pick 6 blue\npick 6 Purple\n");
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 2);
-    EXPECT_EQ(inputDriverTestNotices, (std::vector<std::pair<int, WORD>>{{6, CBN_SELCHANGE}}));
+    // The combo box tells of the focus it took, then of the one change.
+    EXPECT_EQ(inputDriverTestNotices, (std::vector<std::pair<int, WORD>>{{6, CBN_SETFOCUS}, {6, CBN_SELCHANGE}}));
 }
 
 TEST_F(InputDriverTest, PickAndPointerStepsAreReadFromScripts)

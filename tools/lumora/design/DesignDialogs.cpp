@@ -9,6 +9,7 @@
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
+#include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -205,6 +206,22 @@ int runMenuSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& o
     return 0;
 }
 
+// The list sample: on OK the field, the colour and the values added.
+int runListSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    ListSampleDialog dialog;
+    outcome.result = dialog.DoModal();
+    if (outcome.result == IDOK) {
+        outcome.chosen.push_back("field: " + TerminalSafe(CString(dialog.m_field).ToUtf8()));
+        outcome.chosen.push_back("colour: " + TerminalSafe(CString(dialog.m_colour).ToUtf8()));
+        std::string values;
+        for (const std::u16string& value : dialog.m_values)
+            values += (values.empty() ? "" : "; ") + TerminalSafe(CString(value).ToUtf8());
+        outcome.chosen.push_back("values: " + values);
+    }
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -235,6 +252,10 @@ const std::vector<DesignDialog>& DesignDialogs()
             "and Commands, which opens the workshop's owner-drawn menu with its images and shortcuts; the first "
             "command chosen from either menu ends it with IDOK and is printed with its id and text",
             false, false, false, false, runMenuSample},
+        {"list-sample",
+            "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
+            "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
+            false, false, false, false, runListSample},
     };
     return dialogs;
 }
