@@ -8,9 +8,6 @@
 
 #include <vector>
 
-constexpr UINT ODT_LISTBOX = 2;
-constexpr UINT ODT_COMBOBOX = 3;
-
 struct OwnerDrawnRow {
     int index = 0;
     DWORD_PTR data = 0;
