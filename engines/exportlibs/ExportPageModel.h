@@ -189,7 +189,16 @@ struct EpfSubPage {
     bool operator==(const EpfSubPage&) const = default;
 };
 
-// Out of the class, once its sub-pages' type is whole.
-inline bool EpfPage::operator==(const EpfPage&) const = default;
+// Out of the class, once its sub-pages' type is whole; written out, as
+// clang 14 crashes on a defaulted comparison defined here.
+inline bool EpfPage::operator==(const EpfPage& other) const
+{
+    return pageNumber == other.pageNumber && lastPage == other.lastPage && printableWidth == other.printableWidth &&
+           printableHeight == other.printableHeight && leftMargin == other.leftMargin &&
+           topMargin == other.topMargin && rightMargin == other.rightMargin && bottomMargin == other.bottomMargin &&
+           fonts == other.fonts && borders == other.borders && fills == other.fills && lines == other.lines &&
+           boxes == other.boxes && texts == other.texts && pictures == other.pictures && images == other.images &&
+           metafiles == other.metafiles && subPages == other.subPages;
+}
 
 } // namespace exportlibs
