@@ -1,12 +1,12 @@
 #include "widgets/edits/CSFloatCombo.h"
 
-#include "platform/user/WindowGeometry.h"
+#include "platform/controls/ComboBoxEdit.h"
 
 IMPLEMENT_DYNAMIC(CSFloatCombo, CComboBox)
 
 BOOL CSFloatCombo::subclassEdit()
 {
-    HWND child = GetWindow(m_hWnd, GW_CHILD);
+    HWND child = ComboBoxEditOf(m_hWnd);
     return child && m_edit.SubclassWindow(child);
 }
 

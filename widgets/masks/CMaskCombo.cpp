@@ -1,9 +1,9 @@
 #include "widgets/masks/CMaskCombo.h"
 
+#include "platform/controls/ComboBoxEdit.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Notifications.h"
 #include "platform/user/MessageBox.h"
-#include "platform/user/WindowGeometry.h"
 
 IMPLEMENT_DYNAMIC(CMaskCombo, CComboBox)
 
@@ -19,11 +19,7 @@ void CMaskCombo::setReadOnly(BOOL readOnly)
 
 BOOL CMaskCombo::attachWindow()
 {
-    HWND child = GetWindow(m_hWnd, GW_CHILD);
-    WCHAR className[64] = {};
-    GetClassNameW(child, className, 64);
-    if (CString(className).CompareNoCase(u"Edit") != 0)
-        child = GetWindow(child, GW_HWNDNEXT);
+    HWND child = ComboBoxEditOf(m_hWnd);
     return child && m_edit.SubclassWindow(child);
 }
 
