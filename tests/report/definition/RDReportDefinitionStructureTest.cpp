@@ -136,6 +136,18 @@ protected:
         return raw;
     }
 
+    // Gives the definition a printer no context can be made for, which
+    // counts the contexts asked of it, and its font manager.
+    CountingAbsentPrinter* useAbsentPrinter()
+    {
+        auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
+        CountingAbsentPrinter* raw = absent.get();
+        definition().setFontManager(nullptr);
+        definition().setOwnPrinter(std::move(absent));
+        definition().setFontManager(std::make_unique<FontManager>(raw));
+        return raw;
+    }
+
     std::vector<LPARAM> hints() const
     {
         std::vector<LPARAM> result;
@@ -553,11 +565,7 @@ TEST_F(StructureTest, APrinterIsCheckedOnlyOnceItIsAskedFor)
     };
     for (const auto& [name, ask] : askings) {
         SCOPED_TRACE(name);
-        auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
-        CountingAbsentPrinter* absentRaw = absent.get();
-        definition().setFontManager(nullptr);
-        definition().setOwnPrinter(std::move(absent));
-        definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+        useAbsentPrinter();
         m_contextsAsked = 0;
         ASSERT_EQ(definition().endChangingStructure(0), Status::Ok);
         EXPECT_EQ(m_contextsAsked, 0);
@@ -573,11 +581,7 @@ TEST_F(StructureTest, APrinterIsCheckedOnlyOnceItIsAskedFor)
 
 TEST_F(StructureTest, AFontReadWithTheReportChecksThePrinterWhenFirstMeasured)
 {
-    auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
-    CountingAbsentPrinter* absentRaw = absent.get();
-    definition().setFontManager(nullptr);
-    definition().setOwnPrinter(std::move(absent));
-    definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+    CountingAbsentPrinter* absentRaw = useAbsentPrinter();
     FontManager* fonts = definition().getFontManager();
     LogicalFont* font = fonts->getFontRealizedLater(u"Liberation Sans", FF_SWISS, VARIABLE_PITCH, 200, 0, 0, 0,
                                                     LogicalFont::DefaultWeight);
@@ -599,11 +603,7 @@ TEST_F(StructureTest, AFontReadWithTheReportChecksThePrinterWhenFirstMeasured)
 TEST_F(StructureTest, AFontReadAfterTheStructureChangeStillWaitsForItsFirstMeasurement)
 {
     // As a subreport's fonts are read once its main report is whole.
-    auto absent = std::make_unique<CountingAbsentPrinter>(&m_contextsAsked);
-    CountingAbsentPrinter* absentRaw = absent.get();
-    definition().setFontManager(nullptr);
-    definition().setOwnPrinter(std::move(absent));
-    definition().setFontManager(std::make_unique<FontManager>(absentRaw));
+    CountingAbsentPrinter* absentRaw = useAbsentPrinter();
     m_contextsAsked = 0;
     ASSERT_EQ(definition().endChangingStructure(0), Status::Ok);
 
