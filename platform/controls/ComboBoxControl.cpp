@@ -4,6 +4,7 @@
 #include "platform/controls/ControlPainting.h"
 #include "platform/controls/ControlStates.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"

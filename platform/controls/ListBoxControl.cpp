@@ -4,6 +4,7 @@
 #include "platform/controls/ControlStates.h"
 #include "platform/controls/ListBoxOwnerDraw.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/user/DialogNavigation.h"
 #include "platform/controls/StringItems.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"

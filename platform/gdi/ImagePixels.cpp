@@ -4,6 +4,8 @@
 #include "platform/gdi/DeviceContextObject.h"
 #include "platform/gdi/GdiObject.h"
 
+using namespace gdi;
+
 bool WithImagePixels(HDC handle,
                      const std::function<void(const unsigned char* data, int width, int height, int stride)>& use)
 {

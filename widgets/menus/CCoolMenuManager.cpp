@@ -12,6 +12,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/gdi/AfxSysColorBitmap.h"
 #include "platform/mfc/windows/CFrameWnd.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/KeyNames.h"
 #include "platform/user/MenuTracking.h"
 #include "platform/user/SystemColors.h"
