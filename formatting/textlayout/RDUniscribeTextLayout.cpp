@@ -488,9 +488,13 @@ int32_t RDUniscribeTextLayout::getFirstLineAscent(int32_t& ascent) const
 
 int32_t RDUniscribeTextLayout::getLinesInHeight(int32_t height) const
 {
+    // Counted as a page fits a box that cannot grow (a line more than a
+    // fifth visible counts), so that the lines kept are every line a page
+    // prints of the box: a page's plain text names its lines in the
+    // layout its report definition carries, which is this one cut.
     int32_t count = 0;
     int32_t used = 0;
-    countFittingLines(height, 1, 0, 0, count, used);
+    countFittingLines(height, 0, 0, 0, count, used);
     return count >= getTotalLineCount() ? 0 : count;
 }
 

@@ -85,8 +85,8 @@ public:
     // The first line's ascent; 1.
     virtual int32_t getFirstLineAscent(int32_t& ascent) const = 0;
 
-    // How many lines to keep so that the text fits `height` twips; 0 when
-    // all fit.
+    // How many lines to keep so that the text fits `height` twips, as a
+    // page prints a box of that height that cannot grow; 0 when all fit.
     virtual int32_t getLinesInHeight(int32_t height) const = 0;
     // The first line's baseline from the top; false without a line.
     virtual bool getFirstBaseline(int32_t& baseline) const = 0;

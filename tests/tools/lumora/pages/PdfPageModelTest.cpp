@@ -195,6 +195,20 @@ uint32_t pdfModelWithField(RDReportDocument& document)
     return text->insertFieldElement(country, element->getFontColour().getFont(), 0, element->getLength());
 }
 
+// The page header's title as two paragraphs, spaced so that its box of
+// 360 twips holds the first line and the top half of the second: the page
+// prints a line more than a fifth inside a box that cannot grow.
+uint32_t pdfModelWithTwoParagraphs(RDReportDocument& document)
+{
+    auto* text = dynamic_cast<RDTextObject*>(FindHistoryObject(document, "Text1"));
+    if (!text || text->getBounds().bottom - text->getBounds().top != 360)
+        return 1;
+    if (uint32_t status = text->setPlainText(CString(u"Orders by country\r\nand their customers")))
+        return status;
+    text->setLineSpacing(240, RDParagraph::ExactSpacing);
+    return 0;
+}
+
 class PdfPageModelTest : public HistorySampleTest {
 protected:
     // The report at `path` run and each of its pages (at most `most`)
@@ -338,6 +352,21 @@ TEST_F(PdfPageModelTest, EachKindOfObjectIsBuiltAsItsPageIsReadOrLeftToItsEncaps
                     return line.baselineKnown && line.segments.size() >= 2
                         && line.segments.back().text == "Austria";
                 });
+            }},
+        {"texts of two paragraphs", nullptr, "", pdfModelWithTwoParagraphs, nullptr, true,
+            [](const EpfPage& page) {
+                const auto lineOf = [&page](const char* text) {
+                    return std::find_if(page.texts.begin(), page.texts.end(), [text](const exportlibs::EpfTextLine& line) {
+                        std::string whole;
+                        for (const exportlibs::EpfTextSegment& segment : line.segments)
+                            whole += segment.text;
+                        return line.baselineKnown && whole == text;
+                    });
+                };
+                const auto first = lineOf("Orders by country");
+                const auto second = lineOf("and their customers");
+                return first != page.texts.end() && second != page.texts.end()
+                    && second->baseline - first->baseline == 240 && second->clip.height == 240;
             }},
         {"tabs", nullptr, "", pdfModelWithTab, nullptr, true,
             [](const EpfPage& page) {
