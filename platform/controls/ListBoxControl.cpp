@@ -495,7 +495,10 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_LBUTTONDOWN: {
+    // The second press of a double click picks as the first did, then the
+    // parent hears of the double click on the item.
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
         SetFocus(window);
         const ListBoxState& state = listBoxStates().of(window);
         int row = static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam))) / state.itemHeight;
@@ -503,6 +506,8 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             toggle(window, state.top + row, (wParam & MK_CONTROL) != 0);
         else
             pick(window, state.top + row);
+        if (message == WM_LBUTTONDBLCLK && state.items.at(state.top + row))
+            NotifyControlParent(window, LBN_DBLCLK);
         return 0;
     }
     case WM_KEYDOWN: {

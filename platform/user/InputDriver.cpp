@@ -6,6 +6,7 @@
 #include "platform/user/WindowState.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <optional>
 #include <vector>
@@ -55,6 +56,10 @@ constexpr UINT driverComboGetSelection = 0x0147;
 constexpr UINT driverComboSetSelection = 0x014E;
 constexpr WORD driverComboSelectionChanged = 1;
 
+// The time the next step's events are stamped from, one clock for every
+// driver, so that a press of one never pairs with a press of one before.
+std::atomic<DWORD> driverClock{1};
+
 bool driverClassIs(HWND window, std::u16string_view name)
 {
     char16_t className[16] = {};
@@ -87,6 +92,16 @@ void InputDriver::click(int controlId)
 void InputDriver::clickAt(POINT point)
 {
     m_steps.push_back(ClickStep{0, point, false});
+}
+
+void InputDriver::doubleClick(int controlId)
+{
+    m_steps.push_back(ClickStep{controlId, POINT{}, true, true});
+}
+
+void InputDriver::doubleClickAt(POINT point)
+{
+    m_steps.push_back(ClickStep{0, point, false, true});
 }
 
 void InputDriver::close()
@@ -235,10 +250,12 @@ void InputDriver::expand(const Step& step)
             event.point = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
             ScreenToClient(window, &event.point);
         }
-        event.kind = InputEventKind::ButtonDown;
-        m_events.push_back(event);
-        event.kind = InputEventKind::ButtonUp;
-        m_events.push_back(event);
+        for (int presses = clicked->twice ? 2 : 1; presses > 0; --presses) {
+            event.kind = InputEventKind::ButtonDown;
+            m_events.push_back(event);
+            event.kind = InputEventKind::ButtonUp;
+            m_events.push_back(event);
+        }
     } else if (std::holds_alternative<CloseStep>(step)) {
         event.kind = InputEventKind::Close;
         m_events.push_back(event);
@@ -262,6 +279,11 @@ bool InputDriver::nextEvent(InputEvent& event)
         Step step = m_steps.front();
         m_steps.pop_front();
         expand(step);
+        // A millisecond between a step's events, more than the double-click
+        // time between steps.
+        DWORD time = driverClock.fetch_add(static_cast<DWORD>(m_events.size()) + GetDoubleClickTime() + 1);
+        for (InputEvent& made : m_events)
+            made.time = time++;
     }
     if (m_events.empty())
         return false;
@@ -329,13 +351,14 @@ bool InputDriver::readScript(std::istream& script, std::string& error)
             read.push_back(KeyStep{VK_TAB, false, false});
         } else if (command == "shift-tab" && argument.empty()) {
             read.push_back(KeyStep{VK_TAB, true, false});
-        } else if (command == "click") {
+        } else if (command == "click" || command == "double-click") {
+            const bool twice = command == "double-click";
             if (std::optional<POINT> point = driverPair(argument))
-                read.push_back(ClickStep{0, *point, false});
+                read.push_back(ClickStep{0, *point, false, twice});
             else if (std::optional<int> id = driverNumber(argument))
-                read.push_back(ClickStep{*id, POINT{}, true});
+                read.push_back(ClickStep{*id, POINT{}, true, twice});
             else
-                return fail("\"click\" needs a control id or X,Y");
+                return fail("\"" + std::string(command) + "\" needs a control id or X,Y");
         } else if (command == "pick") {
             size_t gap = argument.find(' ');
             std::optional<int> id = driverNumber(argument.substr(0, gap));

@@ -28,6 +28,11 @@ public:
     // The left button pressed and released at the point, in client
     // coordinates of the active window.
     void clickAt(POINT point);
+    // Two clicks in quick succession, on the control with the id or at the
+    // point: a double click. Presses of separate steps are stamped further
+    // apart than GetDoubleClickTime(), so they never make one.
+    void doubleClick(int controlId);
+    void doubleClickAt(POINT point);
     void close();
     void size(SIZE size);
     // Chooses the item with the whole text (compared without case) of the
@@ -52,7 +57,8 @@ public:
     // Adds the steps of a script, one a line: "type TEXT", "key NAME" (a key
     // name as "Enter", "Escape", "Tab", "Space", "Left" ... "F1" or a single
     // letter or digit, after "Shift+", "Control+" or "Alt+" when held), "tab",
-    // "shift-tab", "click ID", "click X,Y", "close", "size W,H", "pick ID
+    // "shift-tab", "click ID", "click X,Y", "double-click ID", "double-click
+    // X,Y", "close", "size W,H", "pick ID
     // TEXT", "press X,Y", "release X,Y", "move X,Y", "right-click X,Y"; blank lines
     // and lines starting with # are skipped. False, with the line's number
     // and what is wrong in `error`, for a line it does not understand, and
@@ -76,6 +82,7 @@ private:
         int controlId;
         POINT point;
         bool byId;
+        bool twice = false;
     };
     struct CloseStep {};
     struct SizeStep {

@@ -2,12 +2,14 @@
 
 #include "platform/user/MouseCapture.h"
 #include "platform/user/MouseTracking.h"
+#include "platform/user/SystemMetrics.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/WindowTable.h"
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 using windowtable::table;
@@ -96,6 +98,7 @@ HWND windowUnder(HWND top, POINT& point)
 struct ButtonMessages {
     UINT down;
     UINT up;
+    UINT doubleClick;
     int key;
 };
 
@@ -103,13 +106,51 @@ ButtonMessages messagesOf(MouseButton button)
 {
     switch (button) {
     case MouseButton::Right:
-        return {WM_RBUTTONDOWN, WM_RBUTTONUP, 0x02};
+        return {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, 0x02};
     case MouseButton::Middle:
-        return {WM_MBUTTONDOWN, WM_MBUTTONUP, 0x04};
+        return {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, 0x04};
     case MouseButton::Left:
         break;
     }
-    return {WM_LBUTTONDOWN, WM_LBUTTONUP, 0x01};
+    return {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, 0x01};
+}
+
+constexpr UINT standardDoubleClickTime = 500;
+std::atomic<UINT> doubleClickTime{standardDoubleClickTime};
+
+// The press a next one may make a double click with.
+struct LastPress {
+    std::mutex lock;
+    bool counts = false;
+    MouseButton button = MouseButton::Left;
+    HWND target = nullptr;
+    POINT screen;
+    DWORD time = 0;
+};
+
+LastPress& lastPress()
+{
+    static auto* instance = new LastPress;
+    return *instance;
+}
+
+// Whether this press (stamped with its time) makes a double click with the
+// last one; it becomes the last one unless it does, so that a third press
+// starts afresh.
+bool makesDoubleClick(const InputEvent& event, HWND target, POINT screen)
+{
+    LastPress& last = lastPress();
+    std::lock_guard guard(last.lock);
+    const bool near = std::abs(screen.x - last.screen.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                      std::abs(screen.y - last.screen.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    const bool twice = event.time != 0 && last.counts && last.button == event.button && last.target == target &&
+                       event.time - last.time <= GetDoubleClickTime() && near;
+    last.counts = !twice && event.time != 0;
+    last.button = event.button;
+    last.target = target;
+    last.screen = screen;
+    last.time = event.time;
+    return twice;
 }
 
 void deliverPointer(const InputEvent& event)
@@ -131,6 +172,9 @@ void deliverPointer(const InputEvent& event)
     else
         target = windowUnder(event.window, point);
     NoteMouseEvent(screen, message == WM_MOUSEMOVE, target);
+    if (event.kind == InputEventKind::ButtonDown && makesDoubleClick(event, target, screen) && target &&
+        (GetClassLongW(target, GCL_STYLE) & CS_DBLCLKS))
+        message = button.doubleClick;
     if (target)
         PostMessageW(target, message, heldKeys(), packedPoint(point));
 }
@@ -241,6 +285,17 @@ bool DeliverNextInputEvent()
         return false;
     DeliverInputEvent(event);
     return true;
+}
+
+UINT GetDoubleClickTime()
+{
+    return doubleClickTime.load();
+}
+
+BOOL SetDoubleClickTime(UINT milliseconds)
+{
+    doubleClickTime.store(milliseconds ? milliseconds : standardDoubleClickTime);
+    return TRUE;
 }
 
 SHORT GetKeyState(int key)

@@ -96,6 +96,9 @@ struct InputEvent {
     int wheelDelta = 0;
     // The new size of a sized window.
     SIZE size;
+    // When a button was pressed, in milliseconds of the source's clock; 0
+    // for a source that keeps none, whose presses never make double clicks.
+    DWORD time = 0;
 };
 
 class EventSource {
@@ -119,10 +122,19 @@ EventSource* GetEventSource();
 // wheel turns (WM_MOUSEWHEEL) to the focus window, buttons and moves to the
 // window holding the capture or else to the deepest shown child under the
 // point (nothing for a disabled one), WM_CLOSE to a window asked to close;
-// a focus change calls SetFocus and a size change SetWindowPos.
+// a focus change calls SetFocus and a size change SetWindowPos. A press of
+// the button pressed last, on the same window, within GetDoubleClickTime()
+// of it and within SM_CXDOUBLECLK by SM_CYDOUBLECLK around it, is a double
+// click (WM_LBUTTONDBLCLK …) for a window whose class has CS_DBLCLKS; the
+// press after a double click starts afresh.
 void DeliverInputEvent(const InputEvent& event);
 // The queue's: delivers the source's next event; false when it has none.
 bool DeliverNextInputEvent();
+
+// The most milliseconds between the presses of a double click: 500 until
+// SetDoubleClickTime sets another (0 puts back 500).
+UINT GetDoubleClickTime();
+BOOL SetDoubleClickTime(UINT milliseconds);
 
 // Whether the key is down (the high bit of the answer) as the delivered
 // events left it.

@@ -23,12 +23,16 @@ constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
 constexpr int SM_CXFULLSCREEN = 16;
 constexpr int SM_CYFULLSCREEN = 17;
+// The rectangle, centred on a first press, within which a second makes a double click.
+constexpr int SM_CXDOUBLECLK = 36;
+constexpr int SM_CYDOUBLECLK = 37;
 
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
 // SM_CXICON and SM_CYICON: 32; SM_CXEDGE and SM_CYEDGE: 2; SM_CYMENU: 19;
 // SM_CXMENUCHECK and SM_CYMENUCHECK: 13; SM_CXVSCROLL and SM_CYHSCROLL: 16;
-// SM_CXFULLSCREEN 1920 and SM_CYFULLSCREEN 1080. 0 for every other index.
+// SM_CXFULLSCREEN 1920 and SM_CYFULLSCREEN 1080; SM_CXDOUBLECLK and
+// SM_CYDOUBLECLK: 4. 0 for every other index.
 int GetSystemMetrics(int index);
 
 // The face and point size of the font the system lays dialogs out in.

@@ -36,11 +36,16 @@ bool isClassAtom(LPCWSTR name)
 WindowTable::WindowTable()
     : m_nextHandle(firstHandle)
 {
-    for (LPCWSTR name : systemClasses)
-        addClass(name, nullptr, true, std::u16string_view(name) == u"#32770" ? DLGWINDOWEXTRA : 0);
+    for (LPCWSTR name : systemClasses) {
+        const std::u16string_view named = name;
+        // A list box tells a double click on an item (LBN_DBLCLK); the other
+        // controls take a second press as a press.
+        const UINT style = named == u"ListBox" ? CS_DBLCLKS : 0;
+        addClass(name, nullptr, true, named == u"#32770" ? DLGWINDOWEXTRA : 0, style);
+    }
 }
 
-ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes)
+ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes, UINT style)
 {
     ATOM atom = firstClassAtom;
     while (m_classes.count(atom)) {
@@ -48,7 +53,7 @@ ATOM WindowTable::addClass(std::u16string_view name, WNDPROC procedure, bool sys
             return 0;
         ++atom;
     }
-    m_classes[atom] = WindowClass{std::u16string(name), procedure, system, 0, std::max(extraBytes, 0)};
+    m_classes[atom] = WindowClass{std::u16string(name), procedure, system, 0, std::max(extraBytes, 0), style};
     return atom;
 }
 

@@ -17,6 +17,8 @@ struct WindowClass {
     size_t windows = 0;
     // Bytes each window of the class carries for its procedure (cbWndExtra).
     int extraBytes = 0;
+    // CS_DBLCLKS and the other class styles.
+    UINT style = 0;
 };
 
 struct Window {
@@ -64,7 +66,7 @@ public:
     // The window with the keyboard focus; one for the process, as there is one interface thread.
     HWND focus = nullptr;
 
-    ATOM addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes = 0);
+    ATOM addClass(std::u16string_view name, WNDPROC procedure, bool system, int extraBytes = 0, UINT style = 0);
     // The atom of a class given by name or by atom; 0 when there is none.
     ATOM findClass(LPCWSTR name) const;
     WindowClass& classOf(ATOM atom) { return m_classes.at(atom); }

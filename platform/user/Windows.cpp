@@ -86,7 +86,8 @@ ATOM RegisterClassExW(const WNDCLASSEXW* windowClass)
         SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    ATOM atom = windows.addClass(windowClass->lpszClassName, windowClass->lpfnWndProc, false, windowClass->cbWndExtra);
+    ATOM atom = windows.addClass(windowClass->lpszClassName, windowClass->lpfnWndProc, false, windowClass->cbWndExtra,
+                                 windowClass->style);
     if (!atom)
         SetLastError(notEnoughMemory);
     return atom;
@@ -392,6 +393,22 @@ int GetClassNameW(HWND handle, LPWSTR className, int maxCount)
     std::copy_n(name.begin(), copied, className);
     className[copied] = 0;
     return static_cast<int>(copied);
+}
+
+DWORD GetClassLongW(HWND handle, int index)
+{
+    WindowTable& windows = table();
+    std::lock_guard<std::mutex> guard(windows.lock);
+    const Window* window = windows.find(handle);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    if (index != GCL_STYLE) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return 0;
+    }
+    return windows.classOf(window->classAtom).style;
 }
 
 LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)

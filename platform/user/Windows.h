@@ -63,6 +63,11 @@ constexpr DWORD ERROR_CONTROL_ID_NOT_FOUND = 1421;
 // classes every process has from the start.
 inline constexpr LPCWSTR MDICLIENT_CLASS = u"MDICLIENT";
 
+// A class style: the class's windows hear a second press soon after the
+// first, near it, as WM_LBUTTONDBLCLK (WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)
+// in place of its WM_LBUTTONDOWN; windows of other classes hear two presses.
+constexpr UINT CS_DBLCLKS = 0x0008;
+
 struct WNDCLASSEXW {
     UINT cbSize = sizeof(WNDCLASSEXW);
     UINT style = 0;
@@ -159,6 +164,10 @@ int GetDlgCtrlID(HWND window);
 // returns the number of units copied; 0 for a handle that is no window or a
 // buffer of no room.
 int GetClassNameW(HWND window, LPWSTR className, int maxCount);
+// The window's class style (GCL_STYLE, as RegisterClassExW was given it);
+// 0 with ERROR_INVALID_WINDOW_HANDLE, or ERROR_INVALID_INDEX for another index.
+constexpr int GCL_STYLE = -26;
+DWORD GetClassLongW(HWND window, int index);
 // Calls the window's procedure at once and returns its answer; 0 for a
 // handle that is no window.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -194,6 +194,7 @@ void PointerMapper::append(const PointerFacts& facts, HWND window, std::deque<In
         if (facts.button < 1 || facts.button > 3)
             return;
         event.kind = facts.kind == PointerKind::Press ? InputEventKind::ButtonDown : InputEventKind::ButtonUp;
+        event.time = facts.time;
         event.button = facts.button == 1 ? MouseButton::Left : facts.button == 2 ? MouseButton::Middle
                                                                                   : MouseButton::Right;
         break;

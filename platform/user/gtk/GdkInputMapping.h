@@ -56,13 +56,15 @@ struct PointerFacts {
     ScrollDirection direction = ScrollDirection::Up;
     // Smooth scrolling's steps, towards the user positive (GDK's sign).
     double dy = 0;
+    // The event's time in milliseconds (GDK's); 0 when it has none.
+    uint32_t time = 0;
 };
 
 // Turns pointer events into InputEvents. A double click comes as its two
-// presses, as a window class without double clicks gets it (the layer keeps
-// no class styles to ask for more). Entering the window is a move to where
-// the pointer came in. Smooth scrolling is added up until it makes a whole
-// notch.
+// presses with their times, from which the layer makes WM_LBUTTONDBLCLK for
+// a class that asks for double clicks. Entering the window is a move to
+// where the pointer came in. Smooth scrolling is added up until it makes a
+// whole notch.
 class PointerMapper {
 public:
     // Appends the events of `facts` in `window`; buttons other than the

@@ -280,6 +280,9 @@ void GtkDisplay::drawSurface(GtkWidget*, void* context, int, int, void* data)
     auto* cr = static_cast<cairo_t*>(context);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, surface.image, 0, 0);
+    // On a screen of scale 2 each device unit becomes 2 x 2 whole pixels of
+    // its colour, never a blend of its neighbours.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     ++surface.display->m_framesDrawn;
 }
@@ -393,6 +396,7 @@ int GtkDisplay::onPointer(void*, GdkEvent* event, void* data)
     double x = 0;
     double y = 0;
     gdk_event_get_position(event, &x, &y);
+    facts.time = gdk_event_get_time(event);
     double originX = 0;
     double originY = 0;
     gtk_native_get_surface_transform(GTK_NATIVE(surface.window), &originX, &originY);

@@ -47,6 +47,7 @@ protected:
     {
         gdkInputMappingTestSeen.clear();
         WNDCLASSEXW windowClass;
+        windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = gdkInputMappingTestProcedure;
         windowClass.lpszClassName = u"LumoraGdkInputMappingWindow";
         ASSERT_NE(RegisterClassExW(&windowClass), 0);
@@ -274,26 +275,40 @@ TEST_F(GdkInputMappingTest, PointerEventsBecomeMouseMessagesOfTheWindowUnderThem
     }
 }
 
-TEST_F(GdkInputMappingTest, ADoubleClickIsTwoPressesAndADragFollowsTheCapture)
+TEST_F(GdkInputMappingTest, ADoubleClickIsTwoTimedPressesAndADragFollowsTheCapture)
 {
     PointerMapper mapper;
     std::deque<InputEvent> events;
-    auto add = [&](PointerKind kind, double x, double y) {
+    auto add = [&](PointerKind kind, double x, double y, uint32_t time = 0) {
         PointerFacts facts;
         facts.kind = kind;
         facts.x = x;
         facts.y = y;
+        facts.time = time;
         mapper.append(facts, top, events);
     };
+    auto pressesSeen = [] {
+        std::vector<UINT> presses;
+        for (const auto& seen : gdkInputMappingTestSeen)
+            presses.push_back(seen.message);
+        gdkInputMappingTestSeen.clear();
+        return presses;
+    };
+    // The desktop's times make the second press a double click; presses
+    // without times stay two presses.
+    add(PointerKind::Press, 15, 27, 5000);
+    add(PointerKind::Release, 15, 27, 5060);
+    add(PointerKind::Press, 16, 28, 5200);
+    add(PointerKind::Release, 16, 28, 5260);
+    deliver(events);
+    EXPECT_EQ(pressesSeen(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}));
+    events.clear();
     add(PointerKind::Press, 15, 27);
     add(PointerKind::Release, 15, 27);
     add(PointerKind::Press, 15, 27);
     add(PointerKind::Release, 15, 27);
     deliver(events);
-    std::vector<UINT> presses;
-    for (const auto& seen : gdkInputMappingTestSeen)
-        presses.push_back(seen.message);
-    EXPECT_EQ(presses, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_EQ(pressesSeen(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
 
     // A drag started in the child and captured there follows the pointer out of the window.
     gdkInputMappingTestSeen.clear();
