@@ -98,6 +98,13 @@ protected:
     }
     void TearDown() override
     {
+        // The key releases a chosen item left waiting are delivered, so that
+        // no key stays down for the tests after this one.
+        while (DeliverNextInputEvent()) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+        }
         DestroyMenu(menu);
         DestroyWindow(owner);
         UnregisterClassW(u"LumoraPopupMenuTestOwner", nullptr);
