@@ -1,6 +1,7 @@
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 
 #include "formatting/pages/PFFormattedPage.h"
+#include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "formatting/pages/PFPageStartInfo.h"
 #include "formatting/pages/PFPreviewPicture.h"
 #include "formatting/state/PFInstanceDataSource.h"
@@ -14,6 +15,8 @@
 #include "platform/gdi/GdiObjects.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "report/definition/RDReportDefinition.h"
+#include "report/sections/RDArea.h"
+#include "report/sections/RDSection.h"
 #include "report/document/RDReportDocument.h"
 #include "report/sections/RDAreaPair.h"
 #include "report/sections/RDAreaPairCode.h"
@@ -89,7 +92,8 @@ uint32_t PFReportInstanceFormatInfo::initialise()
     auto* first = new (std::nothrow) PFPageStartInfo(1, nullptr, 0, nullptr, nullptr, 1);
     auto pages = std::unique_ptr<PFFormattedPageManager>(new (std::nothrow) PFFormattedPageManager());
     auto override = std::unique_ptr<PFOverrideShowAreasInfo>(new (std::nothrow) PFOverrideShowAreasInfo());
-    if (!starts || !first || !pages || !override) {
+    auto linesAndBoxes = std::unique_ptr<PFLineAndBoxModel>(new (std::nothrow) PFLineAndBoxModel());
+    if (!starts || !first || !pages || !override || !linesAndBoxes) {
         delete first;
         return ReportError(FormatInfoNotMade, ReportError(Status::MemoryFull));
     }
@@ -101,6 +105,12 @@ uint32_t PFReportInstanceFormatInfo::initialise()
     m_pageStarts = std::move(starts);
     m_pages = std::move(pages);
     m_pages->setPreviewPictureTaker(this);
+    m_linesAndBoxes = std::move(linesAndBoxes);
+    m_linesAndBoxes->sectionOrder = [this](const RDSection* section) {
+        auto found = m_sectionOrder.find(section);
+        return found == m_sectionOrder.end() ? int32_t{-1} : found->second;
+    };
+    m_pages->setLineAndBoxModel(m_linesAndBoxes.get());
     m_override = std::move(override);
     // The group drilled down to is a group's level; without a level the
     // override stays off.
@@ -202,14 +212,43 @@ uint32_t PFReportInstanceFormatInfo::getRecordCountThroughLastPage()
     return m_pageStarts ? m_pageStarts->getRecordCountThroughLastPage() : 0;
 }
 
+void PFReportInstanceFormatInfo::refreshLinesAndBoxes()
+{
+    if (!m_linesAndBoxes)
+        return;
+    m_linesAndBoxes->lines.clear();
+    m_linesAndBoxes->boxes.clear();
+    m_sectionOrder.clear();
+    const RDReportDocument* document = getDocument();
+    const RDReportDefinition* definition = document ? document->getReportDefinition() : nullptr;
+    if (!definition)
+        return;
+    const RDSectionList& sections = definition->getSections();
+    for (int32_t s = 0; s < sections.getSize(); ++s) {
+        RDSection* section = sections.section(s);
+        if (!section)
+            continue;
+        m_sectionOrder[section] = s;
+        for (int32_t i = 0; i < section->getObjectCount(); ++i) {
+            RDReportObject* object = section->getObject(i);
+            if (object && object->isLineObject())
+                m_linesAndBoxes->lines.push_back(object);
+            else if (object && object->isBoxObject())
+                m_linesAndBoxes->boxes.push_back(object);
+        }
+    }
+}
+
 uint32_t PFReportInstanceFormatInfo::lookupPage(uint32_t pageNumber, PFFormattedPage*& page)
 {
+    refreshLinesAndBoxes();
     page = m_pages ? m_pages->findPage(pageNumber) : nullptr;
     return 0;
 }
 
 void PFReportInstanceFormatInfo::addFormattedPage(PFFormattedPage* page)
 {
+    refreshLinesAndBoxes();
     if (m_pages)
         m_pages->addPage(page);
 }

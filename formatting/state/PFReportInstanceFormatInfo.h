@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 class PFFormattedPage;
 class PFFormattedPageManager;
@@ -20,6 +21,8 @@ class PFInstanceDataSource;
 class PFPageStartInfo;
 class PFPageStartInfoManager;
 class RDAreaPair;
+class RDSection;
+struct PFLineAndBoxModel;
 
 // Sections of the area pairs at the drilled-down level, and of the level
 // just below it, are shown where drill-down would hide them.
@@ -125,9 +128,16 @@ public:
     void freeEncapsulationBlocks();
 
 private:
+    // The report's lines and boxes and its section order as they are now,
+    // for the pages about to be handed out: an edit may have added or
+    // deleted one since the last page.
+    void refreshLinesAndBoxes();
+
     PFInstanceDataSource* m_dataSource;
     std::unique_ptr<PFPageStartInfoManager> m_pageStarts;
     std::unique_ptr<PFFormattedPageManager> m_pages;
+    std::unique_ptr<PFLineAndBoxModel> m_linesAndBoxes;
+    std::unordered_map<const RDSection*, int32_t> m_sectionOrder;
     std::unique_ptr<PFOverrideShowAreasInfo> m_override;
     PFReportFormatInfo m_reportFormatInfo;
     uint16_t m_newPassOnFirstPage = 1;

@@ -14,6 +14,7 @@
 #include "formatting/pages/PFEncapsulatedPageWriter.h"
 #include "formatting/pages/PFFormattedPage.h"
 #include "formatting/pages/PFFormattedSection.h"
+#include "formatting/pages/PFLineAndBoxFormatter.h"
 #include "formatting/state/PFReportInstanceFormatInfo.h"
 #include "formatting/subreport/PFFormattedInPlaceSubReportObject.h"
 #include "foundation/drawing/CSPort.h"
@@ -169,6 +170,16 @@ void printPage(const PFFormattedPage& page, const std::string& indent)
                 printPage(*subreport->getSubPage(), indent + "    ");
         }
     }
+    // The pieces of the lines and boxes, which may span sections, in the page's coordinates.
+    const auto printDrawing = [&indent](const char* kind, const PFFormattedDrawingObject* drawing) {
+        if (drawing)
+            std::printf("%s%s x %d y %d width %d height %d\n", indent.c_str(), kind, drawing->left, drawing->top,
+                drawing->right - drawing->left, drawing->bottom - drawing->top);
+    };
+    for (int32_t i = 0; i < page.getBoxCount(); ++i)
+        printDrawing("box", page.getBox(i));
+    for (int32_t i = 0; i < page.getLineCount(); ++i)
+        printDrawing("line", page.getLine(i));
 }
 
 int listPages(const CommandArguments& arguments)
@@ -390,7 +401,8 @@ const std::vector<HostCommand>& PageCommands()
             "record, position and size in twips, whether it continues and, for a group or details section, the "
             "group path a drill-down into its record names, and under each section its objects "
             "with their positions, sizes and the texts they show, an in-place subreport's sub-page indented "
-            "under it; with --all every page so. With --saved nothing is read: the pages are formatted from the data "
+            "under it, then the pieces of its boxes and lines (a line or box that spans sections is one piece a "
+            "page); with --all every page so. With --saved nothing is read: the pages are formatted from the data "
             "the report was saved with (lumora run --save), without its database. With --progress the report's "
             "printing status is printed as an automation host reads it: its progress before, and after the pages "
             "the number of pages as the report's printer lays them out, the progress that left and the records "

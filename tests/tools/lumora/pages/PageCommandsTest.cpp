@@ -72,6 +72,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -258,14 +259,20 @@ protected:
     void format(Formatted& formatted, const std::string& year, const fs::path& report = {}, bool count = true,
         const std::function<uint32_t(RDReportDocument&)>& beforePass = {})
     {
+        formatGiving(formatted, year.empty() ? std::string() : "Year=" + year, report, count, beforePass);
+    }
+    // As format, the parameter given as NAME=VALUE (none when empty).
+    void formatGiving(Formatted& formatted, const std::string& parameter, const fs::path& report = {},
+        bool count = true, const std::function<uint32_t(RDReportDocument&)>& beforePass = {})
+    {
         // The engine starts afresh, as a new process's.
         DBConnectionRegistry::instance().clear();
         ReleaseEngineComponent();
         InstallSqliteQueryEngine();
         ReportRunOptions options;
         options.beforePass = beforePass;
-        if (!year.empty())
-            options.parameters.push_back("Year=" + year);
+        if (!parameter.empty())
+            options.parameters.push_back(parameter);
         ASSERT_EQ(formatted.run.run((report.empty() ? m_report : report).string(), options), 0);
         ASSERT_NE(formatted.measuring.port(), nullptr);
         ASSERT_NE(formatted.run.dataSource(), nullptr);
@@ -810,6 +817,70 @@ TEST_F(PageCommandsTest, TheProgramPrintsAndDrawsPagesAndRefusesWhatIsNoPage)
     }
 }
 
+
+TEST_F(PageCommandsTest, TheReportsLinesAndBoxesAreOnItsPagesListedAndDrawn)
+{
+    const SampleReport* sample = FindSampleReport("every-kind.rpt");
+    ASSERT_NE(sample, nullptr);
+    const fs::path report = m_folder.path() / "every-kind.rpt";
+    ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(report.string())), 0u);
+    const ProgramRun listed = RunLumoraSendingErrors(
+        "pages " + Quoted(report.string()) + " --page 1 --param Region=West", "2>&1");
+    ASSERT_EQ(listed.status, 0) << listed.output;
+    // Each details section's box (at 240, 20, 2640 x 160 twips in it) and
+    // its dashed line (at 240, 200, 8760 wide) are pieces in the page's
+    // twips; the group header's vertical line at 120, 40 runs down from it.
+    std::istringstream lines(listed.output);
+    std::vector<int> detailTops;
+    int groupTop = -1;
+    std::set<std::string> drawings;
+    for (std::string line; std::getline(lines, line);) {
+        int record = 0;
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(line.c_str(), "section Da record %d x %d y %d", &record, &x, &y) == 3)
+            detailTops.push_back(y);
+        if (groupTop < 0 && std::sscanf(line.c_str(), "section GH1a record %d x %d y %d", &record, &x, &y) == 3)
+            groupTop = y;
+        if (line.rfind("box ", 0) == 0 || line.rfind("line ", 0) == 0)
+            drawings.insert(line);
+    }
+    ASSERT_GE(detailTops.size(), 2u) << listed.output;
+    ASSERT_GE(groupTop, 0) << listed.output;
+    for (int top : detailTops) {
+        SCOPED_TRACE("the details at y " + std::to_string(top));
+        EXPECT_EQ(drawings.count("box x 240 y " + std::to_string(top + 20) + " width 2640 height 160"), 1u);
+        EXPECT_EQ(drawings.count("line x 240 y " + std::to_string(top + 200) + " width 8760 height 0"), 1u);
+    }
+    const std::string vertical = "line x 120 y " + std::to_string(groupTop + 40) + " width 0 height ";
+    EXPECT_TRUE(std::any_of(drawings.begin(), drawings.end(),
+        [&](const std::string& drawing) { return drawing.rfind(vertical, 0) == 0; })) << listed.output;
+
+    // The drawn page has the first box's top edge in ink, inside the report's margins.
+    Formatted formatted;
+    formatGiving(formatted, "Region=West", report, false);
+    std::array<int32_t, 4> margins{};
+    (void)formatted.run.document()->getReportDefinition()->getPageMargins(margins);
+    const fs::path png = m_folder.path() / "every-kind.png";
+    const ProgramRun drawn = RunLumoraSendingErrors("render " + Quoted(report.string())
+        + " --page 1 --dpi 96 --param Region=West " + Quoted(png.string()), "2>&1");
+    ASSERT_EQ(drawn.status, 0) << drawn.output;
+    cairo_surface_t* picture = cairo_image_surface_create_from_png(png.string().c_str());
+    ASSERT_EQ(cairo_surface_status(picture), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    // Across the middle of the box's top edge, a pixel either side of where it falls.
+    const int x = (margins[0] + 240 + 2640 / 2) * 96 / 1440;
+    const int y = (margins[2] + detailTops[0] + 20) * 96 / 1440;
+    int inked = 0;
+    for (int row = y - 1; row <= y + 1; ++row) {
+        const uint32_t value = *reinterpret_cast<const uint32_t*>(data + row * stride + x * 4);
+        inked += (value & 0xFFFFFF) != 0xFFFFFF;
+    }
+    cairo_surface_destroy(picture);
+    EXPECT_GT(inked, 0) << "no ink at " << x << ", " << y;
+}
 
 TEST_F(PageCommandsTest, AReportOfTextsAndPicturesFromRecordsIsFormatted)
 {
