@@ -52,6 +52,8 @@ int GetSystemMetrics(int index)
         return 1920;
     if (index == SM_CYFULLSCREEN)
         return 1080;
+    if (index == SM_SWAPBUTTON)
+        return MouseButtonsSwappedMetric();
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();

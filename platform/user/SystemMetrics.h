@@ -23,6 +23,8 @@ constexpr int SM_CXVSCROLL = 2;
 constexpr int SM_CYHSCROLL = 3;
 constexpr int SM_CXFULLSCREEN = 16;
 constexpr int SM_CYFULLSCREEN = 17;
+// Nonzero while the left and right mouse buttons are swapped (SwapMouseButton).
+constexpr int SM_SWAPBUTTON = 23;
 
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
@@ -30,6 +32,8 @@ constexpr int SM_CYFULLSCREEN = 17;
 // SM_CXMENUCHECK and SM_CYMENUCHECK: 13; SM_CXVSCROLL and SM_CYHSCROLL: 16;
 // SM_CXFULLSCREEN 1920 and SM_CYFULLSCREEN 1080. 0 for every other index.
 int GetSystemMetrics(int index);
+// The layer's: SM_SWAPBUTTON's answer, kept with the buttons (MouseButtons.cpp).
+int MouseButtonsSwappedMetric();
 
 // The face and point size of the font the system lays dialogs out in.
 struct SystemDialogFont {
