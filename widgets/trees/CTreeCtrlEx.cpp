@@ -2,6 +2,7 @@
 
 #include "platform/user/InputEvents.h"
 #include "platform/user/Painting.h"
+#include "platform/user/WindowState.h"
 #include "widgets/trees/CSTreeNotifications.h"
 
 #include <vector>
