@@ -405,6 +405,29 @@ TEST_F(CSTreeCtrlTest, AnItemsOwnColourIsPaintedOverTheTreesText)
     EXPECT_GT(redPixels(), 0) << "Zone's text in red";
 }
 
+TEST_F(CSTreeCtrlTest, AnEntryWithoutColourOrFlagsPaintsAsThePlainTree)
+{
+    build(FALSE);
+    tree.expandItem(items.z, TRUE);
+    tree.SelectItem(items.y);
+    auto picture = [&] {
+        RedrawWindow(owner.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HDC image = renderer.imageOf(owner.m_hWnd);
+        std::vector<COLORREF> pixels;
+        for (int y = treeTop; y < treeTop + 4 * 18; ++y)
+            for (int x = treeLeft; x < treeLeft + 120; ++x)
+                pixels.push_back(GetPixel(image, x, y));
+        return pixels;
+    };
+    // The owner has the focus, so the selected Yard shows the inactive highlight and no focus frame.
+    owner.SetFocus();
+    const std::vector<COLORREF> plain = picture();
+    tree.setItemUnderline(items.w, FALSE);
+    tree.setItemUnderline(items.y, FALSE);
+    ASSERT_FALSE(tree.m_colorFontMap.IsEmpty());
+    EXPECT_EQ(picture(), plain);
+}
+
 TEST_F(CSTreeCtrlTest, ChecksLiveInTheStateImageOrInTheImages)
 {
     build(FALSE);
