@@ -4,10 +4,12 @@
 
 #include "foundation/containers/CSStringArray.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
+#include "resources/ModuleResources.h"
 
 #include <functional>
 #include <string>
@@ -455,6 +457,18 @@ TEST_F(CSTreeCtrlTest, TheFirstAddedImageIsOneAfterABlankImage)
     EXPECT_EQ(tree.addImage(&bitmap), 1);
     EXPECT_EQ(tree.addImage(&bitmap), 2);
     EXPECT_EQ(tree.GetImageList(TVSIL_STATE), tree.m_imageList.GetSafeHandle());
+}
+
+TEST_F(CSTreeCtrlTest, StateImagesComeFromAStripOfTheModulesBitmaps)
+{
+    build(FALSE);
+    HINSTANCE previousResources = AfxGetResourceHandle();
+    AfxSetResourceHandle(ModuleInstanceHandle());
+    EXPECT_FALSE(tree.loadStateImages(1, 16, 1, RGB(255, 0, 255))) << "no such bitmap";
+    ASSERT_TRUE(tree.loadStateImages(16916, 16, 1, RGB(255, 0, 255)));
+    AfxSetResourceHandle(previousResources);
+    EXPECT_EQ(tree.GetImageList(TVSIL_STATE), tree.m_stateImageList.GetSafeHandle());
+    EXPECT_EQ(tree.m_stateImageList.GetImageCount(), 3) << "a 48-pixel strip of 16-pixel images";
 }
 
 TEST_F(CSTreeCtrlTest, AReadOnlyTreeSwallowsNavigationAndClicksButNotTab)
