@@ -1,10 +1,10 @@
 #include "platform/mfc/controls/CImageList.h"
 
+#include "platform/gdi/GdiObjects.h"
 #include "platform/kernel/BinaryResources.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/gdi/AfxSysColorBitmap.h"
 #include "platform/mfc/gdi/CGdiObject.h"
-#include "platform/gdi/GdiObjects.h"
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
 
@@ -55,8 +55,9 @@ int CImageList::Add(CBitmap* bitmap, COLORREF mask)
 
 int CImageList::Add(CBitmap* bitmap, CBitmap* mask)
 {
-    return bitmap ? ImageList_Add(m_hImageList, static_cast<HBITMAP>(*bitmap), mask ? static_cast<HBITMAP>(*mask) : nullptr)
-                  : -1;
+    if (!bitmap)
+        return -1;
+    return ImageList_Add(m_hImageList, static_cast<HBITMAP>(*bitmap), mask ? static_cast<HBITMAP>(*mask) : nullptr);
 }
 
 int CImageList::GetImageCount() const
