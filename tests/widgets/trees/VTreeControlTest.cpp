@@ -32,8 +32,9 @@ public:
         if (m_levels <= 0)
             return TRUE;
         for (int i = 0; i < m_childCount; ++i) {
-            auto* child = new VTreeTestNode(m_tree, m_text + u"." + CString(std::u16string(1, static_cast<char16_t>(u'1' + i)).c_str()),
-                                            m_childCount, m_levels - 1, m_draggable);
+            const std::u16string number(1, static_cast<char16_t>(u'1' + i));
+            auto* child = new VTreeTestNode(m_tree, m_text + u"." + CString(number.c_str()), m_childCount, m_levels - 1,
+                                            m_draggable);
             if (!child->insert(this))
                 delete child;
         }
