@@ -3,6 +3,7 @@
 #include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
 #include "platform/controls/ToolTipControl.h"
+#include "platform/controls/TreeView.h"
 
 void InstallStandardControls()
 {
@@ -16,6 +17,7 @@ void InstallStandardControls()
     InstallPopupMenuProcedure();
     RegisterToolTipClass();
     RegisterComboListClass();
+    RegisterTreeViewClass();
 }
 
 std::u16string ControlText(HWND control)

@@ -54,6 +54,8 @@ int GetSystemMetrics(int index)
         return 1080;
     if (index == SM_CXDOUBLECLK || index == SM_CYDOUBLECLK)
         return 4;
+    if (index == SM_SWAPBUTTON)
+        return MouseButtonsSwappedMetric();
     if (index != SM_DBCSENABLED)
         return 0;
     UINT codePage = userAnsiCodePage();

@@ -26,6 +26,8 @@ constexpr int SM_CYFULLSCREEN = 17;
 // The rectangle, centred on a first press, within which a second makes a double click.
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+// Nonzero while the left and right mouse buttons are swapped (SwapMouseButton).
+constexpr int SM_SWAPBUTTON = 23;
 
 // SM_DBCSENABLED: non-zero when the ANSI code page of the user's locale
 // (LC_ALL, LC_MESSAGES or LANG) is a double-byte one (932, 936, 949, 950).
@@ -34,6 +36,8 @@ constexpr int SM_CYDOUBLECLK = 37;
 // SM_CXFULLSCREEN 1920 and SM_CYFULLSCREEN 1080; SM_CXDOUBLECLK and
 // SM_CYDOUBLECLK: 4. 0 for every other index.
 int GetSystemMetrics(int index);
+// The layer's: SM_SWAPBUTTON's answer, kept with the buttons (MouseButtons.cpp).
+int MouseButtonsSwappedMetric();
 
 // The face and point size of the font the system lays dialogs out in.
 struct SystemDialogFont {
