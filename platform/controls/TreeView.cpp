@@ -233,6 +233,8 @@ LRESULT treeSelectItem(HWND window, WPARAM code, HTREEITEM item)
 void RegisterTreeViewClass()
 {
     WNDCLASSEXW treeClass;
+    // A double click toggles an item's branch.
+    treeClass.style = CS_DBLCLKS;
     treeClass.lpfnWndProc = TreeViewProcedure;
     treeClass.lpszClassName = WC_TREEVIEWW;
     RegisterClassExW(&treeClass);

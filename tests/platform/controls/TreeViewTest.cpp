@@ -1,11 +1,13 @@
 #include "platform/controls/TreeView.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/user/InputDriver.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/WindowGeometry.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,43 @@ TEST_F(TreeViewTest, ALabelEditTheParentRefusesMakesNoEditControl)
     EXPECT_TRUE(SendMessageW(tree, TVM_ENDEDITLABELNOW, TRUE, 0));
     EXPECT_FALSE(IsWindow(edit));
     EXPECT_EQ(treeViewTestRecord.codes.back(), TVN_ENDLABELEDITW);
+}
+
+TEST_F(TreeViewTest, APersonsDoubleClickOnAnItemTogglesItsBranch)
+{
+    HTREEITEM root = insert(u"Customers", TVI_ROOT, TVI_LAST, 1);
+    insert(u"Orders", root);
+    RECT label;
+    *reinterpret_cast<HTREEITEM*>(&label) = root;
+    ASSERT_TRUE(SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)));
+    const POINT middle{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    InputDriver driver;
+    EventSource* previous = SetEventSource(&driver);
+    const auto play = [&] {
+        while (DeliverNextInputEvent()) {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+        }
+    };
+    const auto expanded = [&] {
+        return (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(root), TVIS_EXPANDED) & TVIS_EXPANDED)
+            != 0;
+    };
+    // Two clicks apart select the item and leave its branch as it was.
+    driver.clickAt(middle);
+    driver.clickAt(middle);
+    play();
+    EXPECT_FALSE(expanded());
+    EXPECT_EQ(std::count(treeViewTestRecord.codes.begin(), treeViewTestRecord.codes.end(), NM_DBLCLK), 0);
+    driver.doubleClickAt(middle);
+    play();
+    EXPECT_TRUE(expanded());
+    EXPECT_EQ(std::count(treeViewTestRecord.codes.begin(), treeViewTestRecord.codes.end(), NM_DBLCLK), 1);
+    driver.doubleClickAt(middle);
+    play();
+    EXPECT_FALSE(expanded());
+    SetEventSource(previous);
 }
 
 } // namespace
