@@ -103,8 +103,10 @@ BOOL CSSECEditLangConfig::addDelimiter(LPCWSTR className, LPCWSTR startToken, LP
     // Every prefix, the whole token too, loses an earlier record; the whole one then takes the new record.
     for (size_t length = 1; length <= start.size(); ++length)
         m_spans[start.substr(0, length)].reset();
-    if (!start.empty())
-        m_spans[start] = std::move(record);
+    if (start.empty())
+        return TRUE;
+    m_spans[start] = std::move(record);
+    m_spanStarts.set(start[0]);
     m_longestSpanToken = std::max(m_longestSpanToken, start.size());
     return TRUE;
 }

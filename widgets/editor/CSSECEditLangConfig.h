@@ -6,7 +6,7 @@
 // (CSEditLangManager) and shared by every editor of that language, so a
 // change made through one editor shows in all of them. `refresh` is where a
 // derived configuration rebuilds itself; the base does nothing there.
-#include "platform/base/WinTypes.h"
+#include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/core/CString.h"
 
 #include <array>
@@ -80,6 +80,8 @@ public:
     const SECEditKeywordInfo* span(const std::u16string& token) const;
     // The longest start token, which bounds how far a scanner reads ahead.
     size_t longestSpanToken() const { return m_longestSpanToken; }
+    // Whether some start token begins with `c`.
+    bool startsSpan(char16_t c) const { return m_spanStarts.test(c); }
     bool isOperator(char16_t c) const { return m_characterSets[0].test(c); }
     bool isDelimiter(char16_t c) const { return m_characterSets[1].test(c); }
     bool inCharacterSet(int set, char16_t c) const { return m_characterSets.at(static_cast<size_t>(set)).test(c); }
@@ -99,6 +101,7 @@ private:
     std::unordered_map<std::u16string, WORD> m_keywordLookup;
     std::unordered_map<std::u16string, std::unique_ptr<SECEditKeywordInfo>> m_spans;
     size_t m_longestSpanToken = 0;
+    std::bitset<65536> m_spanStarts;
     std::array<std::bitset<65536>, 5> m_characterSets;
     CString m_fontFace;
     WORD m_fontSize = 10;
