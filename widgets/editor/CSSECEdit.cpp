@@ -184,9 +184,10 @@ void CSSECEdit::record(Change change)
     m_redo.clear();
     if (change.typed && !m_undo.empty()) {
         Change& last = m_undo.back();
-        // A typed character right after the ones typed before joins their step, up to the next blank.
+        // A word typed character by character is one step.
         if (last.typed && last.removed.empty() && change.removed.empty() && endOf(last.at, last.inserted) == change.at &&
-            change.inserted.find_first_of(u" \t\r\n") == std::u16string::npos) {
+            !last.inserted.empty() && editModelWordCharacter(last.inserted.back()) && change.inserted.size() == 1 &&
+            editModelWordCharacter(change.inserted[0])) {
             last.inserted += change.inserted;
             return;
         }

@@ -110,8 +110,10 @@ bool CSSECEditController::insert(std::u16string_view text, bool typed)
     SECEditPos to;
     selection(&from, &to);
     SECEditPos end;
-    if (!m_window->model()->replaceText(from, to, text, &end) && !(typed && from == to &&
-                                                                  m_window->model()->insertText(from, text, &end, true))) {
+    CSSECEdit& model = *m_window->model();
+    const bool done = typed && from == to ? model.insertText(from, text, &end, true)
+                                          : model.replaceText(from, to, text, &end);
+    if (!done) {
         MessageBeep(0xFFFFFFFF);
         return false;
     }

@@ -13,6 +13,9 @@ constexpr const char16_t* editLangSQLKeywords =
     u"SELECT FROM WHERE AND OR NOT NULL IS IN LIKE BETWEEN CASE WHEN THEN ELSE END CAST AS DISTINCT "
     u"COUNT SUM MIN MAX AVG UPPER LOWER SUBSTRING TRIM COALESCE EXISTS ESCAPE TRUE FALSE";
 
+// Words of a custom function's header and of the Basic loop, which a formula of the default syntax cannot hold.
+constexpr const char16_t* editLangFormulaExcluded = u"function optional loop";
+
 void editLangAppendNames(std::u16string& words, const FLNameRow* table)
 {
     for (const FLNameRow* row = table; row->name; ++row)
@@ -65,7 +68,7 @@ void VFormulaLangConfig::addLanguage()
     (void)addDelimiter(u"String", u"'", u"'", nullptr, 0);
     (void)addDelimiter(u"String", u"\"", u"\"", nullptr, 0);
     (void)addDelimiter(u"Text", u"{", u"}", nullptr, 0);
-    (void)addKeywords(u"Keyword", FormulaSyntaxKeywords().c_str(), nullptr);
+    (void)addKeywords(u"Keyword", FormulaSyntaxKeywords().c_str(), editLangFormulaExcluded);
 }
 
 void VBasicLangConfig::addLanguage()

@@ -59,8 +59,10 @@ protected:
     void addLanguage() override;
 };
 
-// The keywords of the default formula syntax, blank-separated: every
-// built-in function name and the word operators and statement words.
+// The keywords of the two formula syntaxes, blank-separated: the word
+// operators and statement words and every built-in function name, with the
+// Basic syntax's own words in the second (the default syntax's table leaves
+// out the custom-function and Basic loop words these hold).
 std::u16string FormulaSyntaxKeywords();
 std::u16string BasicSyntaxKeywords();
 
