@@ -82,7 +82,7 @@ BOOL CSSECEditCtrlImpl::create(DWORD style, const RECT& rect, CWnd* parent, UINT
 void CSSECEditCtrlImpl::refreshFont()
 {
     const CSSECEditLangConfig* config = m_model ? m_model->languageConfig() : nullptr;
-    const CString face = config && config->fontFace().GetLength() ? config->fontFace() : CString(u"Courier New");
+    const CString face = config && config->fontFace().GetLength() ? config->fontFace() : CString(u"Liberation Mono");
     const int points = config && config->fontSize() ? config->fontSize() : 10;
     if (m_font)
         DeleteObject(m_font);

@@ -19,7 +19,7 @@ struct VEditLangOptions {
     COLORREF stringColour = 0x000080;
     COLORREF selectionTextColour = 0xFFFFFF;
     COLORREF selectionBackColour = 0x800000;
-    CString faceName = u"Courier New";
+    CString faceName = u"Liberation Mono";
     // Twips, as the options hold font sizes.
     int fontSizeTwips = 200;
     WORD tabSize = 4;

@@ -1,11 +1,14 @@
 #include "widgets/editor/CSSECEditCtrl.h"
 
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/HeadlessRenderer.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CFrameWnd.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/user/Accessibility.h"
 #include "platform/user/ClipboardFormats.h"
+#include "platform/user/Painting.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/Menus.h"
 #include "platform/user/MessageBeep.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -451,6 +455,44 @@ TEST_F(CSSECEditCtrlTest, CommandsTheFrameHandsBackRunInTheEditor)
     EXPECT_FALSE(editor.routeCommand(12345, 0, nullptr, nullptr));
     EXPECT_TRUE(CSEditCtrlInterface::isSyntaxEditorAvailable());
     EXPECT_NE(dynamic_cast<CSSECEditCtrl*>(CSEditCtrlInterface::createEditor().get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CSSECEditCtrlTest, PaintedLinesShowEachClassInItsColour)
+{
+    // Glyph edges are blended with the background; their cores keep the colour.
+    auto codeEditorTestNear = [](COLORREF pixel, COLORREF colour) {
+        int distance = 0;
+        for (int shift : {0, 8, 16})
+            distance += std::abs(static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF));
+        return distance < 90;
+    };
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    editor.setText(u"if x // note");
+    editor.moveToStart();
+    HDC image = renderer.imageOf(frame.m_hWnd);
+    ASSERT_NE(image, nullptr);
+    RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const VEditLangOptions& options = EditLangOptions();
+    auto found = [&](int fromColumn, int toColumn, COLORREF colour) {
+        auto* window = static_cast<CSSECEditCtrlImpl*>(editor.getWnd());
+        const int left = window->textOrigin() + window->textWidth(0, fromColumn);
+        const int right = window->textOrigin() + window->textWidth(0, toColumn);
+        for (int x = left; x < right; ++x)
+            for (int y = 0; y < window->lineHeight(); ++y)
+                if (codeEditorTestNear(GetPixel(image, x, y), colour))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(found(0, 2, options.keywordColour));
+    EXPECT_FALSE(found(0, 2, options.commentColour));
+    EXPECT_TRUE(found(5, 12, options.commentColour));
+    EXPECT_FALSE(found(3, 4, options.keywordColour));
+    SetWindowRenderer(previous);
 }
 
 } // namespace
