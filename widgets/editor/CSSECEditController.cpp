@@ -18,13 +18,14 @@
 #include "platform/user/WindowState.h"
 #include "widgets/editor/CSEditCtrlInterface.h"
 #include "widgets/editor/CSSECEditCtrlImpl.h"
-#include "widgets/undo/CSUndoRedoDlg.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
+constexpr UINT editControllerUndoId = 57643;
+constexpr UINT editControllerRedoId = 57644;
 constexpr UINT editControllerCutId = 57635;
 constexpr UINT editControllerCopyId = 57634;
 constexpr UINT editControllerPasteId = 57637;
@@ -37,6 +38,7 @@ constexpr int editControllerMenuOffset = 5;
 constexpr int editControllerTabSlack = 4;
 constexpr int editControllerF2 = 0x71;
 constexpr int editControllerF10 = 0x79;
+constexpr int editControllerAppsKey = 0x5D;
 
 bool editControllerWordCharacter(char16_t c)
 {
@@ -253,9 +255,9 @@ BOOL CSSECEditController::commandEnabled(UINT id) const
 {
     const CSSECEdit& model = *m_window->model();
     switch (id) {
-    case ID_EDIT_UNDO:
+    case editControllerUndoId:
         return model.canUndo() && !model.isReadOnly();
-    case ID_EDIT_REDO:
+    case editControllerRedoId:
         return model.canRedo() && !model.isReadOnly();
     case editControllerCutId:
         return hasSelection() && !model.isReadOnly();
@@ -277,13 +279,13 @@ BOOL CSSECEditController::command(UINT id)
     CSSECEdit& model = *m_window->model();
     SECEditPos caret;
     switch (id) {
-    case ID_EDIT_UNDO:
+    case editControllerUndoId:
         if (model.undo(&caret))
             setCaret(caret);
         else
             MessageBeep(0xFFFFFFFF);
         return TRUE;
-    case ID_EDIT_REDO:
+    case editControllerRedoId:
         if (model.redo(&caret))
             setCaret(caret);
         else
@@ -408,8 +410,9 @@ void CSSECEditController::keyDown(int key)
     case editControllerF2:
         (void)command(control ? CSEditCtrlToggleBookmarkId : editControllerNextBookmarkId);
         return;
+    case editControllerAppsKey:
     case editControllerF10:
-        if (shift)
+        if (shift || key == editControllerAppsKey)
             m_window->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_window->m_hWnd), static_cast<LPARAM>(-1));
         return;
     case VK_INSERT:
@@ -423,7 +426,7 @@ void CSSECEditController::keyDown(int key)
     }
     if (!control)
         return;
-    const std::pair<int, UINT> shortcuts[] = {{'Z', ID_EDIT_UNDO}, {'Y', ID_EDIT_REDO}, {'X', editControllerCutId},
+    const std::pair<int, UINT> shortcuts[] = {{'Z', editControllerUndoId}, {'Y', editControllerRedoId}, {'X', editControllerCutId},
                                               {'C', editControllerCopyId}, {'V', editControllerPasteId},
                                               {'A', editControllerSelectAllId}};
     for (const auto& [letter, id] : shortcuts)
@@ -473,7 +476,7 @@ void CSSECEditController::showContextMenu(POINT screen)
             if (id == 0 || id == static_cast<UINT>(-1))
                 continue;
             const bool enabled = commandEnabled(id) != FALSE;
-            if (enabled || id == ID_EDIT_UNDO || id == ID_EDIT_REDO || id == editControllerCutId ||
+            if (enabled || id == editControllerUndoId || id == editControllerRedoId || id == editControllerCutId ||
                 id == editControllerCopyId || id == editControllerPasteId)
                 EnableMenuItem(popup, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
         }
@@ -656,7 +659,7 @@ BOOL CSSECEditController::onMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         return TRUE;
     }
     case WM_CONTEXTMENU:
-        showContextMenu(contextMenuPoint(lParam == -1 ? POINT{-1, -1} : point));
+        showContextMenu(contextMenuPoint(point));
         return TRUE;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

@@ -2,6 +2,7 @@
 
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/windows/CFrameWnd.h"
@@ -18,7 +19,6 @@
 #include "resources/ModuleResources.h"
 #include "widgets/editor/CSEditLangManager.h"
 #include "widgets/editor/VEditLangConfig.h"
-#include "widgets/undo/CSUndoRedoDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@
 
 namespace {
 
+constexpr UINT codeEditorTestUndoId = 57643;
 constexpr LPCWSTR codeEditorTestFrameClass = u"LumoraCodeEditorTestFrame";
 
 LRESULT codeEditorTestFrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -284,7 +285,7 @@ TEST_F(CSSECEditCtrlTest, TheUndoHistoryKeepsOnlyItsConfiguredCount)
         editor.replaceSel(piece, TRUE);
     EXPECT_EQ(editor.model()->undoCount(), 3u);
     for (int step = 0; step < 3; ++step)
-        ASSERT_TRUE(editor.controller()->command(ID_EDIT_UNDO));
+        ASSERT_TRUE(editor.controller()->command(codeEditorTestUndoId));
     EXPECT_EQ(text(), u"ab");
     EXPECT_FALSE(editor.model()->canUndo());
     EXPECT_EQ(editor.model()->redoCount(), 3u);
@@ -456,10 +457,6 @@ TEST_F(CSSECEditCtrlTest, CommandsTheFrameHandsBackRunInTheEditor)
     EXPECT_TRUE(CSEditCtrlInterface::isSyntaxEditorAvailable());
     EXPECT_NE(dynamic_cast<CSSECEditCtrl*>(CSEditCtrlInterface::createEditor().get()), nullptr);
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(CSSECEditCtrlTest, PaintedLinesShowEachClassInItsColour)
 {
