@@ -10,6 +10,8 @@
 #include "platform/user/Accessibility.h"
 #include "platform/user/ClipboardFormats.h"
 #include "platform/user/Painting.h"
+#include "platform/user/ScrollBars.h"
+#include "platform/controls/ControlMessages.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/Menus.h"
 #include "platform/user/MessageBeep.h"
@@ -456,6 +458,54 @@ TEST_F(CSSECEditCtrlTest, CommandsTheFrameHandsBackRunInTheEditor)
     EXPECT_FALSE(editor.routeCommand(12345, 0, nullptr, nullptr));
     EXPECT_TRUE(CSEditCtrlInterface::isSyntaxEditorAvailable());
     EXPECT_NE(dynamic_cast<CSSECEditCtrl*>(CSEditCtrlInterface::createEditor().get()), nullptr);
+}
+
+TEST_F(CSSECEditCtrlTest, TheViewAndItsScrollBarFollowTheCaret)
+{
+    std::u16string lines;
+    for (int line = 0; line < 100; ++line)
+        lines += u"line " + std::u16string(1, static_cast<char16_t>(u'0' + line % 10)) + u"\r\n";
+    editor.setText(lines.c_str());
+    auto* window = static_cast<CSSECEditCtrlImpl*>(editor.getWnd());
+    const int shown = window->visibleLineCount();
+    run("key Control+Home\n");
+    EXPECT_EQ(window->firstVisibleLine(), 0);
+    EXPECT_EQ(GetScrollPos(window->m_hWnd, SB_VERT), 0);
+    run("key PageDown\n");
+    EXPECT_EQ(editor.controller()->caret().line, shown - 1);
+    run("key Control+End\n");
+    EXPECT_EQ(editor.controller()->caret(), (SECEditPos{100, 0}));
+    EXPECT_EQ(window->firstVisibleLine(), 101 - shown);
+    EXPECT_EQ(GetScrollPos(window->m_hWnd, SB_VERT), 101 - shown);
+    int minimum = -1;
+    int maximum = -1;
+    GetScrollRange(window->m_hWnd, SB_VERT, &minimum, &maximum);
+    EXPECT_EQ(maximum, 101 - shown);
+    window->SendMessage(WM_VSCROLL, SB_LEFT);
+    EXPECT_EQ(window->firstVisibleLine(), 0);
+    // A click lands on the line shown there, not on the text's first lines.
+    window->SendMessage(WM_VSCROLL, SB_PAGERIGHT);
+    const SECEditPos clicked = editor.controller()->positionFromPoint(POINT{20, window->lineHeight() / 2});
+    EXPECT_EQ(clicked.line, window->firstVisibleLine());
+}
+
+TEST_F(CSSECEditCtrlTest, BookmarksAreToggledAndVisitedByKey)
+{
+    editor.setText(u"a\r\nb\r\nc\r\nd");
+    editor.setCaretPos(1, 0);
+    run("key Control+F2\n");
+    editor.setCaretPos(3, 0);
+    run("key Control+F2\nkey F2\n");
+    EXPECT_EQ(editor.controller()->caret().line, 1);
+    run("key F2\n");
+    EXPECT_EQ(editor.controller()->caret().line, 3);
+    EXPECT_TRUE(editor.model()->hasBookmark(1));
+    EXPECT_FALSE(editor.model()->hasBookmark(2));
+    // Lines inserted above move the bookmark with its line.
+    editor.setCaretPos(0, 0);
+    editor.replaceSel(u"new\r\n", TRUE);
+    EXPECT_TRUE(editor.model()->hasBookmark(2));
+    EXPECT_FALSE(editor.model()->hasBookmark(1));
 }
 
 TEST_F(CSSECEditCtrlTest, PaintedLinesShowEachClassInItsColour)

@@ -68,6 +68,9 @@ TEST(EditorKeywordsCheckTest, EveryFormulaKeywordIsAFunctionOrOperatorTheCompile
     const CSSECEditLangConfig* formula = CSEditLangManager::instance().find(VEditLanguageFormula);
     ASSERT_NE(formula, nullptr);
     ASSERT_GT(formula->keywords().size(), 350u);
+    // What a name the compiler does not know gives.
+    const CommandLineRun unknown = RunCommandLineCaptured({"lumora", "formula", "check", "NoSuchFunctionName"});
+    ASSERT_EQ(unknown.output.rfind("29138 0 ", 0), 0u) << unknown.output;
     size_t operators = 0;
     for (const auto& [word, index] : formula->keywords()) {
         const std::string name = CString(word).ToUtf8();
