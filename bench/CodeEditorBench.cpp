@@ -22,7 +22,7 @@ namespace {
 constexpr int lineCount = 10000;
 constexpr int pageLines = 30;
 
-const char16_t* const pieces[] = {
+const char16_t* const fragments[] = {
     u"if {Orders.Amount} > 100 then ", u"ToText ({Orders.Amount}, 2) ", u"else 'small' ",
     u"local numberVar n := 0; ",      u"n := n + Abs (-3) mod 2; ",    u"// a note on the total ",
     u"\"quoted text\" & ",            u"Remainder (7, 3) ",             u"{Customer.Name} startsWith 'A' ",
@@ -31,13 +31,13 @@ const char16_t* const pieces[] = {
 std::vector<std::u16string> makeLines()
 {
     std::mt19937 random(118);
-    std::uniform_int_distribution<int> pieceCount(2, 5);
-    std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> fragmentCount(2, 5);
+    std::uniform_int_distribution<size_t> fragment(0, std::size(fragments) - 1);
     std::vector<std::u16string> lines;
     for (int l = 0; l < lineCount; ++l) {
         std::u16string line;
-        for (int p = pieceCount(random); p > 0; --p)
-            line += pieces[piece(random)];
+        for (int p = fragmentCount(random); p > 0; --p)
+            line += fragments[fragment(random)];
         lines.push_back(line);
     }
     return lines;

@@ -138,13 +138,13 @@ SECEditPos CSSECEdit::rawInsert(SECEditPos at, std::u16string_view text)
     first.erase(static_cast<size_t>(at.column));
     std::vector<std::u16string> added;
     std::u16string current;
-    bool firstPiece = true;
+    bool firstLine = true;
     auto flush = [&] {
-        if (firstPiece)
+        if (firstLine)
             first += current;
         else
             added.push_back(current);
-        firstPiece = false;
+        firstLine = false;
         current.clear();
     };
     for (size_t i = 0; i < text.size(); ++i) {

@@ -459,9 +459,8 @@ void CSSECEditController::showContextMenu(POINT screen)
     if (!menu.LoadMenu(CSEditCtrlContextMenuId))
         return;
     CMenu popup;
-    if (!popup.Attach(menu.GetSubMenu(0))) {
+    if (!popup.Attach(menu.GetSubMenu(0)))
         return;
-    }
     CWnd* frame = m_window->GetParentFrame();
     if (!frame)
         frame = m_window->GetParent();
@@ -635,7 +634,7 @@ BOOL CSSECEditController::onMessage(UINT message, WPARAM wParam, LPARAM lParam, 
                 CSSECEdit& model = *m_window->model();
                 SECEditPos target = at;
                 if (to < at && target.line == to.line)
-                    target.column -= to.column - (from.line == to.line ? from.column : 0);
+                    target.column -= to.column - from.column;
                 if (to < at)
                     target.line -= to.line - from.line;
                 if (!model.deleteText(from, to)) {

@@ -75,8 +75,10 @@ public:
     int columnFromX(int line, int x, bool tabFlag) const;
     // Whether the caret may be put past the end of a line; it may not.
     bool caretBeyondEnd() const { return false; }
-    // Whether the caret is drawn (hidden while the context menu is open).
+    // Whether the caret is drawn (hidden while the context menu is open),
+    // and where: at the drop point while a selection is dragged.
     bool caretShown() const { return m_caretShown; }
+    SECEditPos shownCaret() const { return m_dragging ? m_dropAt : m_caret; }
 
 private:
     void keyDown(int key);

@@ -277,7 +277,7 @@ void CSSECEditCtrlImpl::paint()
     }
     const bool focused = GetFocus() == m_hWnd;
     if (focused && m_controller->caretShown()) {
-        const POINT caret = m_controller->pointFromPosition(m_controller->caret());
+        const POINT caret = m_controller->pointFromPosition(m_controller->shownCaret());
         editWindowFill(dc, RECT{caret.x, caret.y, caret.x + 1, caret.y + m_lineHeight}, textColour);
     }
     if (IsScrollBarShown(m_hWnd, SB_VERT)) {

@@ -283,8 +283,8 @@ TEST_F(CSSECEditCtrlTest, TypedTextUndoesAndAnUnundoableReplacementEmptiesTheHis
 TEST_F(CSSECEditCtrlTest, TheUndoHistoryKeepsOnlyItsConfiguredCount)
 {
     editor.model()->setUndoLimit(3);
-    for (const char16_t* piece : {u"a", u"b", u"c", u"d", u"e"})
-        editor.replaceSel(piece, TRUE);
+    for (const char16_t* added : {u"a", u"b", u"c", u"d", u"e"})
+        editor.replaceSel(added, TRUE);
     EXPECT_EQ(editor.model()->undoCount(), 3u);
     for (int step = 0; step < 3; ++step)
         ASSERT_TRUE(editor.controller()->command(codeEditorTestUndoId));
@@ -432,6 +432,15 @@ TEST_F(CSSECEditCtrlTest, ADraggedSelectionMovesWithinTheText)
         std::to_string(to.x) + y);
     EXPECT_EQ(text(), u" defabc");
     EXPECT_EQ(selection(), (std::pair{4, 7}));
+    // Over lines: the second line's end, taken to the first line's end.
+    editor.setText(u"ab\r\ncd ef\r\ngh");
+    editor.setSel(1, 6);
+    const POINT start = editor.controller()->pointFromPosition(SECEditPos{0, 1});
+    const POINT drop = editor.controller()->pointFromPosition(SECEditPos{1, 5});
+    const std::string down = std::to_string(start.x + 1) + "," + std::to_string(start.y + 2) + "\n";
+    const std::string over = std::to_string(drop.x) + "," + std::to_string(drop.y + 2) + "\n";
+    run("press " + down + "move " + over + "release " + over);
+    EXPECT_EQ(text(), u"a efb\r\ncd\r\ngh");
 }
 
 TEST_F(CSSECEditCtrlTest, AccessibilityGivesTheNameAndNeverTheText)
