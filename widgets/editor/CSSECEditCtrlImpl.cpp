@@ -165,19 +165,50 @@ void CSSECEditCtrlImpl::updateScrollBars()
     if (!m_hWnd || !m_model)
         return;
     const int lines = m_model->lineCount();
-    const bool vertical = (GetStyle() & WS_VSCROLL) != 0;
-    if (vertical) {
+    if (GetStyle() & WS_VSCROLL) {
         const bool needed = lines > visibleLineCount();
         ShowScrollBar(m_hWnd, SB_VERT, needed ? TRUE : FALSE);
         SetScrollRange(m_hWnd, SB_VERT, 0, needed ? lines - visibleLineCount() : 0, FALSE);
         SetScrollPos(m_hWnd, SB_VERT, m_firstLine, FALSE);
     }
+    if (GetStyle() & WS_HSCROLL) {
+        // The widest line in character cells, which the bar's range need not follow to the pixel.
+        int widest = 0;
+        for (int line = 0; line < lines; ++line)
+            widest = std::max(widest, m_model->displayWidth(m_model->lineText(line)));
+        RECT client{};
+        GetClientRect(&client);
+        const int room = client.right - client.left - editWindowMargin;
+        const int extent = (widest + 1) * m_averageWidth;
+        const bool needed = extent > room;
+        ShowScrollBar(m_hWnd, SB_HORZ, needed ? TRUE : FALSE);
+        SetScrollRange(m_hWnd, SB_HORZ, 0, needed ? extent - room : 0, FALSE);
+        SetScrollPos(m_hWnd, SB_HORZ, m_horizontal, FALSE);
+    }
 }
 
 void CSSECEditCtrlImpl::scrolled(int bar, int request)
 {
-    if (bar != SB_VERT)
+    if (bar == SB_HORZ) {
+        RECT client{};
+        GetClientRect(&client);
+        const int page = std::max<int>((client.right - client.left) / 2, m_averageWidth);
+        int minimum = 0;
+        int maximum = 0;
+        GetScrollRange(m_hWnd, SB_HORZ, &minimum, &maximum);
+        const int steps[] = {-m_averageWidth, m_averageWidth, -page, page};
+        int horizontal = m_horizontal;
+        if (request >= static_cast<int>(SB_LINELEFT) && request <= static_cast<int>(SB_PAGERIGHT))
+            horizontal += steps[request];
+        else if (static_cast<WPARAM>(request) == SB_LEFT)
+            horizontal = 0;
+        else if (static_cast<WPARAM>(request) == SB_RIGHT)
+            horizontal = maximum;
+        else
+            return;
+        scrollTo(m_firstLine, std::clamp(horizontal, 0, std::max(maximum, 0)));
         return;
+    }
     const int page = std::max(visibleLineCount() - 1, 1);
     int first = m_firstLine;
     switch (static_cast<WPARAM>(request)) {

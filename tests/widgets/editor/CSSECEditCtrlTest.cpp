@@ -77,7 +77,7 @@ protected:
         RegisterClassExW(&frameClass);
         ASSERT_TRUE(frame.SubclassWindow(CreateWindowExW(0, codeEditorTestFrameClass, u"", WS_POPUP | WS_VISIBLE, 0, 0,
                                                          400, 300, nullptr, nullptr, nullptr, nullptr)));
-        ASSERT_TRUE(editor.create(WS_CHILD | WS_VISIBLE | WS_VSCROLL, RECT{0, 0, 400, 300}, &frame, CSEditCtrlPaneId));
+        ASSERT_TRUE(editor.create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, RECT{0, 0, 400, 300}, &frame, CSEditCtrlPaneId));
         editor.setLanguage(VEditLanguageFormula, nullptr, nullptr);
         editor.setFocus();
         GetHeadlessMessageSink().clear();
@@ -492,6 +492,17 @@ TEST_F(CSSECEditCtrlTest, TheViewAndItsScrollBarFollowTheCaret)
     EXPECT_EQ(maximum, 101 - shown);
     window->SendMessage(WM_VSCROLL, SB_LEFT);
     EXPECT_EQ(window->firstVisibleLine(), 0);
+    // Sideways: a long line scrolls the text origin left, and back.
+    editor.setText((std::u16string(300, u'w') + u"\r\nshort").c_str());
+    window->SendMessage(WM_HSCROLL, SB_RIGHT);
+    int right = -1;
+    GetScrollRange(window->m_hWnd, SB_HORZ, &minimum, &right);
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(GetScrollPos(window->m_hWnd, SB_HORZ), right);
+    EXPECT_LT(window->textOrigin(), 0);
+    window->SendMessage(WM_HSCROLL, SB_LEFT);
+    EXPECT_EQ(GetScrollPos(window->m_hWnd, SB_HORZ), 0);
+    editor.setText(lines.c_str());
     // A click lands on the line shown there, not on the text's first lines.
     window->SendMessage(WM_VSCROLL, SB_PAGERIGHT);
     const SECEditPos clicked = editor.controller()->positionFromPoint(POINT{20, window->lineHeight() / 2});
