@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
+#include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
@@ -256,6 +257,10 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
             "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
             false, false, false, false, runListSample},
+        {"code-editor",
+            "the code editor sample: a formula typed into the colouring editor, its keywords, quoted texts and "
+            "comments each in their colour; on OK it prints the text's lines and the coloured words",
+            false, false, false, false, RunCodeEditorSample},
     };
     return dialogs;
 }
