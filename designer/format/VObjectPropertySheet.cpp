@@ -278,6 +278,11 @@ bool VObjectPropertySheet::createSample()
             const RDFontColour fontColour(font, 0, false);
             made = ReportObjectSample::createForReportObject(*m_targetObject, fontColour);
         }
+        // A text's alignment is its paragraphs', which the sample shows in
+        // its format: the working copy starts from it too, so that it is not
+        // taken for a change.
+        if (made && m_targetObject->isTextObject())
+            m_objectFormat.setHorAlignment(made->getObjectFormat()->getHorAlignment());
     }
     m_sample.reset(made);
     return m_sample != nullptr;
