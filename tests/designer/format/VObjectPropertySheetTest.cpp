@@ -256,6 +256,36 @@ TEST_F(VObjectPropertySheetTest, ADirectChangeRunsACommandThatEmptiesTheHistoryW
     EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
 }
 
+TEST_F(VObjectPropertySheetTest, AGroupFieldsHyperlinkMayNameTheObjectsOfTheNextGroup)
+{
+    RDSection* outer = report.section(RDAreaPairCode::GroupKind, true, 0);
+    RDSection* inner = report.section(RDAreaPairCode::GroupKind, true, 1);
+    RDFieldObject* target = placeField(outer, RECT{0, 0, 1440, 240}, report.report.addFormula(u"Region", u"1"));
+    placeField(inner, RECT{0, 0, 1440, 240}, report.report.addFormula(u"Shown", u"1"));
+    RDFieldObject* hidden = placeField(inner, RECT{1600, 0, 3040, 240}, report.report.addFormula(u"Hidden", u"1"));
+    dynamic_cast<RDReportObjectFormat*>(hidden->getDesignObjectFormat())->setVisible(0);
+    placeLine(inner, RECT{0, 200, 3000, 200});
+
+    VObjectPropertySheet sheet(VObjectPropertySheet::CaptionId, nullptr, target, 0, false);
+    ASSERT_TRUE(sheet.prepare(false));
+    const auto* nodes = sheet.getDrillDownNodes();
+    ASSERT_NE(nodes, nullptr);
+    ASSERT_EQ(nodes->size(), 1u) << "the inner footer holds no object";
+    const ReportPartDrillDownNode& node = *nodes->front();
+    EXPECT_EQ(node.getSectionName(), CString(inner->getName()));
+    ASSERT_EQ(node.getObjectNames().getSize(), 1);
+    EXPECT_EQ(node.getObjectNames().getAt(0), CString(u"Shown1"));
+    EXPECT_EQ(sheet.getHyperlinkPage().getDrillDownNodes(), nodes);
+    EXPECT_TRUE(sheet.getHyperlinkPage().isMainReport());
+
+    // A detail field leads nowhere further.
+    RDFieldObject* detail = numberField(report.detail(), RECT{0, 0, 1440, 240}, u"Line");
+    VObjectPropertySheet detailSheet(VObjectPropertySheet::CaptionId, nullptr, detail, 0, false);
+    ASSERT_TRUE(detailSheet.prepare(false));
+    ASSERT_NE(detailSheet.getDrillDownNodes(), nullptr);
+    EXPECT_TRUE(detailSheet.getDrillDownNodes()->empty());
+}
+
 TEST_F(VObjectPropertySheetTest, TheTextBoxSizeIsTheSmallestWithTurnedObjectsSwapped)
 {
     RDFieldObject* wide = numberField(report.detail(), RECT{0, 0, 2000, 300}, u"Wide");
