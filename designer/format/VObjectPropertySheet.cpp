@@ -15,6 +15,7 @@
 #include "foundation/printers/PrinterFactory.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/NewObjectFonts.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
@@ -278,11 +279,6 @@ bool VObjectPropertySheet::createSample()
             const RDFontColour fontColour(font, 0, false);
             made = ReportObjectSample::createForReportObject(*m_targetObject, fontColour);
         }
-        // A text's alignment is its paragraphs', which the sample shows in
-        // its format: the working copy starts from it too, so that it is not
-        // taken for a change.
-        if (made && m_targetObject->isTextObject())
-            m_objectFormat.setHorAlignment(made->getObjectFormat()->getHorAlignment());
     }
     m_sample.reset(made);
     return m_sample != nullptr;
@@ -380,6 +376,11 @@ void VObjectPropertySheet::setObject(RDReportObject* object)
         m_objectFormat = *format;
     if (const auto* border = dynamic_cast<const RDAdornmentType*>(object->getAdornmentType()))
         m_borderFormat.assign(*border);
+    // A text's alignment is its paragraphs', which the sample shows in its
+    // format: the working copy starts from it too, so that it is not taken
+    // for a change.
+    if (const auto* text = dynamic_cast<const RDTextObject*>(object))
+        m_objectFormat.setHorAlignment(text->getHorAlignment());
     if (m_clearSetFlags)
         clearSetFlags();
 }

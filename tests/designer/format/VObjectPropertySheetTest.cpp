@@ -80,10 +80,12 @@ TEST_F(VObjectPropertySheetTest, ATextObjectNotTouchedGivesNoCommandAndNothingIs
         ASSERT_TRUE(sheet.prepare(false));
         EXPECT_EQ(sheet.createFormatCommand(document, nullptr), nullptr);
     }
-    // Through the window: the pages visited and OK change nothing either.
+    // Through the window: the pages visited and OK change nothing either,
+    // asked for the object or for the sheet's own.
     VObjectPropertySheet sheet(VObjectPropertySheet::CaptionId, nullptr, text, 0, false);
     ASSERT_EQ(runModal(sheet, "click 90,20\nclick 45,20\nkey Enter\n"), IDOK);
     EXPECT_EQ(sheet.createFormatCommand(document, nullptr), nullptr);
+    EXPECT_EQ(sheet.createFormatCommand(document, text), nullptr);
     EXPECT_EQ(document->getCommandHistory().getCommandCount(), 0);
 }
 
