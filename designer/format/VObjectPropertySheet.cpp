@@ -164,8 +164,8 @@ VObjectPropertySheet::VObjectPropertySheet(UINT captionId, CWnd* parent, const s
 
 VObjectPropertySheet::VObjectPropertySheet() : CSPropertySheet(static_cast<UINT>(0), nullptr, 0) {}
 
-// The pages go before the sample they point at, and the made font manager
-// before the printer it measures on.
+// The sample goes while the font its font colour names is still there; the
+// font manager made here goes before the printer it measures on.
 VObjectPropertySheet::~VObjectPropertySheet()
 {
     m_sample.reset();
