@@ -9,7 +9,8 @@ int CSPrintDialogHost::runPrintDialog(HWND parent, HGLOBAL devNames, HGLOBAL dev
 {
     CSPrintDialog dialog(CWnd::FromHandle(parent), devMode, devNames, PrintSettings::fromOptions(options), 1,
         PrintSettings::ToTheEnd);
-    if (dialog.DoModal() != IDOK)
+    m_lastResult = dialog.DoModal() == IDOK ? IDOK : IDCANCEL;
+    if (m_lastResult != IDOK)
         return IDCANCEL;
     dialog.m_settings.toOptions(options);
     return IDOK;
@@ -20,6 +21,7 @@ int CSPrintDialogHost::runPrintSetupDialog(HWND parent, HGLOBAL devNames, HGLOBA
 {
     CSPrintSetupDialog dialog(CWnd::FromHandle(parent), devNames, devMode, noPrinterPreset ? TRUE : FALSE);
     const INT_PTR result = dialog.DoModal();
+    m_lastResult = result == IDOK || result == CSPrintSetupDialog::ResetId ? static_cast<int>(result) : IDCANCEL;
     if (result == CSPrintSetupDialog::ResetId)
         return IDDEFAULTPRINTER;
     if (result != IDOK)

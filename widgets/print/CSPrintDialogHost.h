@@ -17,6 +17,13 @@ public:
     // CSPrintSetupDialog: IDOK with `choice` filled, IDCANCEL, or IDDEFAULTPRINTER.
     int runPrintSetupDialog(HWND parent, HGLOBAL devNames, HGLOBAL devMode, bool noPrinterPreset,
         PrintSetupChoice& choice) override;
+
+    // How the last dialog ended: IDOK, IDCANCEL, or 4146 for the setup's
+    // "&Reset to Default"; 0 before any.
+    int lastResult() const { return m_lastResult; }
+
+private:
+    int m_lastResult = 0;
 };
 
 // Installs a CSPrintDialogHost for its lifetime and puts the previous host back.
@@ -26,6 +33,7 @@ public:
     ~ScopedPrintDialogHost() { SetPrintDialogHost(m_previous); }
     ScopedPrintDialogHost(const ScopedPrintDialogHost&) = delete;
     ScopedPrintDialogHost& operator=(const ScopedPrintDialogHost&) = delete;
+    const CSPrintDialogHost& host() const { return m_host; }
 
 private:
     CSPrintDialogHost m_host;
