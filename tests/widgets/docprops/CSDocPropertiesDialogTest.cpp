@@ -3,6 +3,7 @@
 #include "foundation/document/CSDoc.h"
 #include "foundation/propsets/CSSummaryInfo.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/user/WindowState.h"
 #include "platform/kernel/CurrentUser.h"
 #include "tests/widgets/sheets/SheetsFixture.h"
 

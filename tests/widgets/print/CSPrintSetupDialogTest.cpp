@@ -4,6 +4,7 @@
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/user/WindowState.h"
 #include "platform/mfc/controls/CComboBox.h"
 #include "tests/widgets/print/PrintDialogsFixture.h"
 #include "widgets/print/CSNoPrinterSetupDialog.h"
