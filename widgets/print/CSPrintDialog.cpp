@@ -72,7 +72,7 @@ CString CSPrintDialog::editText(int id) const
 bool CSPrintDialog::readPageEdit(int id, uint16_t& page)
 {
     const CString text = editText(id);
-    if (PrintDialogModel::readPage(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())),
+    if (m_model.readPage(std::u16string_view(text.GetString(), static_cast<size_t>(text.GetLength())),
             page))
         return true;
     CSString message;

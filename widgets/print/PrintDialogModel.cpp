@@ -37,10 +37,10 @@ PrintDialogModel PrintDialogModel::fromSettings(const PrintSettings& settings, u
     return model;
 }
 
-bool PrintDialogModel::readPage(std::u16string_view text, uint16_t& page)
+bool PrintDialogModel::readPage(std::u16string_view text, uint16_t& page) const
 {
     uint32_t value = 0;
-    if (!printDialogNumber(text, value) || value < 1 || value > HighestPage)
+    if (!printDialogNumber(text, value) || value < minPage || value > maxPage)
         return false;
     page = static_cast<uint16_t>(value);
     return true;
@@ -48,7 +48,11 @@ bool PrintDialogModel::readPage(std::u16string_view text, uint16_t& page)
 
 bool PrintDialogModel::readCopies(std::u16string_view text, uint16_t& copies)
 {
-    return readPage(text, copies);
+    uint32_t value = 0;
+    if (!printDialogNumber(text, value) || value < 1 || value > HighestPage)
+        return false;
+    copies = static_cast<uint16_t>(value);
+    return true;
 }
 
 void PrintDialogModel::toSettings(PrintSettings& settings, const DEVMODEW* returned) const

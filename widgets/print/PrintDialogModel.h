@@ -10,7 +10,7 @@
 #include <string_view>
 
 struct PrintDialogModel {
-    // The highest page number the dialog takes.
+    // The highest page number and copy count the dialog takes.
     static constexpr uint32_t HighestPage = 65535;
 
     // "&Pages" rather than "&All".
@@ -25,8 +25,9 @@ struct PrintDialogModel {
     // A range other than 1 to the end opens on "&Pages".
     static PrintDialogModel fromSettings(const PrintSettings& settings, uint16_t minPage, uint16_t maxPage);
 
-    // A typed page number: its value, false when it is not a number from 1 to 65535.
-    static bool readPage(std::u16string_view text, uint16_t& page);
+    // A typed page number: its value, false when it is not a number within
+    // the page bounds (the foundation passes 1 and 65535).
+    bool readPage(std::u16string_view text, uint16_t& page) const;
     // A typed copy count: false when it is not a number from 1 to 65535.
     static bool readCopies(std::u16string_view text, uint16_t& copies);
 

@@ -30,7 +30,7 @@ TEST(PrintDialogModel, OnlyTheWholeRangeOpensOnAll)
     }
 }
 
-TEST(PrintDialogModel, TypedPagesAreNumbersFrom1To65535)
+TEST(PrintDialogModel, TypedPagesAreNumbersWithinTheBounds)
 {
     struct Case {
         const char16_t* text;
@@ -40,13 +40,25 @@ TEST(PrintDialogModel, TypedPagesAreNumbersFrom1To65535)
     const Case cases[] = {{u"1", true, 1}, {u"65535", true, 65535}, {u" 12 ", true, 12}, {u"65536", false, 0},
         {u"70000", false, 0}, {u"0", false, 0}, {u"", false, 0}, {u"1a", false, 0}, {u"-3", false, 0},
         {u"99999999999", false, 0}};
+    const PrintDialogModel model;
     for (const Case& c : cases) {
         uint16_t page = 0;
-        EXPECT_EQ(PrintDialogModel::readPage(c.text, page), c.taken) << CString(c.text).ToUtf8();
+        EXPECT_EQ(model.readPage(c.text, page), c.taken) << CString(c.text).ToUtf8();
         if (c.taken) {
             EXPECT_EQ(page, c.page);
         }
     }
+    PrintDialogModel narrow;
+    narrow.minPage = 2;
+    narrow.maxPage = 9;
+    uint16_t page = 0;
+    EXPECT_FALSE(narrow.readPage(u"1", page));
+    EXPECT_FALSE(narrow.readPage(u"10", page));
+    EXPECT_TRUE(narrow.readPage(u"9", page));
+    uint16_t copies = 0;
+    EXPECT_TRUE(PrintDialogModel::readCopies(u"65535", copies));
+    EXPECT_FALSE(PrintDialogModel::readCopies(u"0", copies));
+    EXPECT_FALSE(PrintDialogModel::readCopies(u"65536", copies));
 }
 
 TEST(PrintDialogModel, OneCopyTakesTheCountTheDriverKeepsInTheDeviceMode)

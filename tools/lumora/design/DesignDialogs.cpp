@@ -268,12 +268,12 @@ const std::vector<DesignDialog>& DesignDialogs()
         {"print",
             "the print dialog of REPORT, asked for as the report is printed with a prompt: the page range, the copies "
             "and collation; on OK the report prints them on its printer (else the default one) and the range, the "
-            "copies and the pages printed are told",
+            "copies and the report's number of pages are told",
             true, false, false, false, RunPrintDialog},
         {"print-setup",
             "the print setup of REPORT's printer: the printer, paper, source and orientation, or no printer with one "
             "of five papers; on OK the report takes the choice and is saved, Reset to Default (4146) takes the "
-            "default printer (with --steps FILE the edit steps of lumora history are run first)",
+            "default printer (--steps FILE: the edit steps of lumora history are run first, as for undo-list)",
             true, false, true, false, RunPrintSetupDialog},
     };
     return dialogs;

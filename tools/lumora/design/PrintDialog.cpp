@@ -114,7 +114,7 @@ int RunPrintDialog(const DesignContext& context, HeadlessDesignSession&, DesignO
         printDesignAbsent(), printDesignAbsent());
     SetPrintDialogHost(previous);
     outcome.result = dialogs.lastResult() == IDOK ? IDOK : IDCANCEL;
-    if (outcome.result != IDOK)
+    if (SUCCEEDED(result) && outcome.result != IDOK)
         return 0;
     uint32_t pageCount = 0;
     if (SUCCEEDED(result))
@@ -126,6 +126,6 @@ int RunPrintDialog(const DesignContext& context, HeadlessDesignSession&, DesignO
     outcome.chosen.push_back(printDesignRange(dialogs.chosen));
     outcome.chosen.push_back("copies: " + std::to_string(dialogs.chosen.values[PrintOptions::CopiesOption]));
     outcome.chosen.push_back(std::string("collate: ") + (dialogs.chosen.values[2] ? "yes" : "no"));
-    outcome.chosen.push_back("printed " + std::to_string(pageCount) + " pages of " + TerminalSafe(file));
+    outcome.chosen.push_back("report pages: " + std::to_string(pageCount));
     return 0;
 }
