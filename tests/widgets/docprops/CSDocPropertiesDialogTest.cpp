@@ -65,7 +65,9 @@ constexpr const char* docPropertiesToTitle = "tab\ntab\ntab\n";
 TEST_F(CSDocPropertiesDialogTest, OkWritesTheTypedTitleAndTheCheckBox)
 {
     DocPropertiesWatchedSheet sheet(&document, nullptr, 1);
-    const std::string steps = std::string(docPropertiesToTitle) + "key End\nkey Shift+Home\ntype New title\ntab\ntab\ntab\nkey Space\nkey Enter\n";
+    // Three more tabs from the title reach the check box.
+    const std::string steps = std::string(docPropertiesToTitle)
+                              + "key End\nkey Shift+Home\ntype New title\ntab\ntab\ntab\nkey Space\nkey Enter\n";
     EXPECT_EQ(runModal(sheet, steps.c_str()), IDOK);
     EXPECT_EQ(docPropertiesText(title()), u"New title");
     EXPECT_EQ(document.getSavePreviewPicture(), 1);

@@ -114,17 +114,18 @@ TEST_F(CSPrintSetupDialogTest, TheInstalledHostAnswersTheEnginesSetup)
     ASSERT_NE(printer, nullptr);
     ScopedPrintDialogHost host;
     int16_t cancelled = 1;
-    std::unique_ptr<Printer> chosen = driven("click 4146\n", [&] { return showPrintSetup(nullptr, *printer, cancelled); });
+    const auto setup = [&] { return showPrintSetup(nullptr, *printer, cancelled); };
+    std::unique_ptr<Printer> chosen = driven("click 4146\n", setup);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(cancelled, 0);
     EXPECT_TRUE(chosen->isDefault());
 
-    chosen = driven("click 4145\npick 1137 A4\nkey Enter\n", [&] { return showPrintSetup(nullptr, *printer, cancelled); });
+    chosen = driven("click 4145\npick 1137 A4\nkey Enter\n", setup);
     ASSERT_NE(chosen, nullptr);
     EXPECT_FALSE(chosen->isSpecific());
     EXPECT_FALSE(chosen->isDefault());
 
-    chosen = driven("key Escape\n", [&] { return showPrintSetup(nullptr, *printer, cancelled); });
+    chosen = driven("key Escape\n", setup);
     EXPECT_EQ(chosen, nullptr);
     EXPECT_EQ(cancelled, 1);
 }

@@ -28,12 +28,12 @@ void describePrintSetup(Printer& printer, std::vector<std::string>& chosen)
                                           : std::string(printer.isDefault() ? "default" : "none")));
     const PaperSize* paper = devMode && (devMode->dmFields & DM_PAPERSIZE) ? FindPaperSize(devMode->dmPaperSize)
                                                                            : nullptr;
-    chosen.push_back("paper: " + (paper ? TerminalSafe(std::u16string_view(paper->name)) : std::string("the printer's")));
+    chosen.push_back("paper: "
+                     + (paper ? TerminalSafe(std::u16string_view(paper->name)) : std::string("the printer's")));
     const bool oriented = devMode && (devMode->dmFields & DM_ORIENTATION);
-    chosen.push_back(std::string("orientation: ")
-                     + (!oriented                                             ? "the printer's"
-                         : devMode->dmOrientation == DMORIENT_LANDSCAPE ? "landscape"
-                                                                          : "portrait"));
+    const char* orientation = !oriented ? "the printer's"
+                              : devMode->dmOrientation == DMORIENT_LANDSCAPE ? "landscape" : "portrait";
+    chosen.push_back(std::string("orientation: ") + orientation);
 }
 
 } // namespace
