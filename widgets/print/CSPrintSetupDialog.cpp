@@ -46,7 +46,7 @@ INT_PTR CSPrintSetupDialog::DoModal()
     const bool named = ReadDevNames(m_devNames, names);
     {
         PrintSetupLockedDevMode given(m_devMode);
-        m_model = PrintSetupModel::open(ListPrinters(), named ? &names : nullptr, given.get(), m_noPrinter != 0);
+        m_model = PrintSetupModel::open(availablePrinters(), named ? &names : nullptr, given.get(), m_noPrinter != 0);
     }
     if (m_model.printers.empty()) {
         m_noPrinter = 1;
@@ -56,6 +56,11 @@ INT_PTR CSPrintSetupDialog::DoModal()
     if (result == IDCANCEL && m_resetRequested)
         return ResetId;
     return result;
+}
+
+std::vector<PrinterModelRef> CSPrintSetupDialog::availablePrinters() const
+{
+    return ListPrinters();
 }
 
 INT_PTR CSPrintSetupDialog::runNoPrinterSetup()

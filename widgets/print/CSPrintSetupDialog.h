@@ -52,6 +52,9 @@ public:
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;
+    // The printers to choose from: the spooler's (ListPrinters). With none
+    // the no-printer setup runs instead.
+    virtual std::vector<PrinterModelRef> availablePrinters() const;
 
 private:
     // The setup without a printer, when there is none to set up.

@@ -66,6 +66,15 @@ public:
     }
 };
 
+// The setup on a computer without printers.
+class PrintSetupWithoutPrinters : public CSPrintSetupDialog {
+public:
+    using CSPrintSetupDialog::CSPrintSetupDialog;
+
+protected:
+    std::vector<PrinterModelRef> availablePrinters() const override { return {}; }
+};
+
 class CSPrintSetupDialogTest : public printdialogstest::PrintDialogsFixture {};
 
 TEST_F(CSPrintSetupDialogTest, WithoutAPrinterTheFivePapersAndOnlyPaperAndOrientation)
@@ -81,6 +90,22 @@ TEST_F(CSPrintSetupDialogTest, WithoutAPrinterTheFivePapersAndOnlyPaperAndOrient
     EXPECT_FALSE(setup.printerEnabled);
     EXPECT_EQ(setup.m_paperSize, 11);
     EXPECT_EQ(setup.m_orientation, DMORIENT_LANDSCAPE);
+}
+
+TEST_F(CSPrintSetupDialogTest, WithoutPrintersOkGivesADeviceModeOfPaperAndOrientationOnly)
+{
+    PrintSetupWithoutPrinters setup(nullptr, nullptr, nullptr, FALSE);
+    EXPECT_EQ(driven("pick 1137 Legal\nclick 1057\nkey Enter\n", [&] { return setup.DoModal(); }), IDOK);
+    EXPECT_EQ(setup.m_noPrinter, 1);
+    ASSERT_NE(setup.m_chosenDevMode, nullptr);
+    EXPECT_EQ(setup.m_chosenDevMode->dmSize, PublicDevModeSize);
+    EXPECT_EQ(setup.m_chosenDevMode->dmFields, DM_ORIENTATION | DM_PAPERSIZE);
+    EXPECT_EQ(setup.m_chosenDevMode->dmPaperSize, 5);
+    EXPECT_EQ(setup.m_chosenDevMode->dmOrientation, DMORIENT_LANDSCAPE);
+
+    PrintSetupWithoutPrinters cancelled(nullptr, nullptr, nullptr, FALSE);
+    EXPECT_EQ(driven("key Escape\n", [&] { return cancelled.DoModal(); }), IDCANCEL);
+    EXPECT_EQ(cancelled.m_chosenDevMode, nullptr);
 }
 
 TEST_F(CSPrintSetupDialogTest, ResetReturns4146)
