@@ -8,9 +8,12 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
+#include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
+#include "tools/lumora/design/PrintDialog.h"
+#include "tools/lumora/design/PrintSetupDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -261,6 +264,22 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the code editor sample: a formula typed into the colouring editor, its keywords, quoted texts and "
             "comments each in their colour; on OK it prints the text's lines and the coloured words",
             false, false, false, false, RunCodeEditorSample},
+        {"document-properties",
+            "the document properties of REPORT: its title, subject, author, keywords, comments and template on the "
+            "Summary page, who saved it last, its revision and dates on the Statistics page; on OK it prints the six "
+            "texts and the preview switch, and saves the report when one changed (with --steps FILE the edit steps of "
+            "lumora history are run first)",
+            true, false, true, false, RunDocumentPropertiesDialog},
+        {"print",
+            "the print dialog of REPORT, asked for as the report is printed with a prompt: the page range, the copies "
+            "and collation; on OK the report prints them on its printer (else the default one) and the range, the "
+            "copies and the report's number of pages are told",
+            true, false, false, false, RunPrintDialog},
+        {"print-setup",
+            "the print setup of REPORT's printer: the printer, paper, source and orientation, or no printer with one "
+            "of five papers; on OK the report takes the choice and is saved, Reset to Default (4146) takes the "
+            "default printer (--steps FILE: the edit steps of lumora history are run first, as for undo-list)",
+            true, false, true, false, RunPrintSetupDialog},
     };
     return dialogs;
 }
