@@ -8,6 +8,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
+#include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
@@ -17,11 +18,9 @@
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/report/HistoryScript.h"
 #include "widgets/masks/CMaskEdit.h"
 #include "widgets/undo/CSUndoRedoDlg.h"
 
-#include <sstream>
 
 namespace {
 
@@ -100,29 +99,6 @@ int runSampleSheet(const DesignContext&, HeadlessDesignSession&, DesignOutcome& 
     return 0;
 }
 
-// The edit steps run first, so that the report's history has commands to list.
-int applyDesignSteps(RDReportDocument& document, const std::string& steps)
-{
-    HistoryScriptRunner runner(document);
-    std::istringstream lines(steps);
-    size_t number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        HistoryStepOutcome stepOutcome;
-        std::string problem;
-        if (const uint32_t status = runner.runLine(line, stepOutcome, problem)) {
-            const std::string where = "--steps line " + std::to_string(number);
-            if (problem.empty())
-                ReportHostFailure(where, status, NothingSaved);
-            else
-                ReportFailureText(where + ": " + TerminalSafe(problem), status, NothingSaved);
-            return 1;
-        }
-    }
-    runner.detach();
-    return 0;
-}
-
 std::string joinedDesignNames(const CSStringArray& names, int32_t count)
 {
     std::string joined;
@@ -134,7 +110,7 @@ std::string joinedDesignNames(const CSStringArray& names, int32_t count)
 int runUndoList(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
 {
     RDReportDocument& document = *context.document;
-    if (!context.steps.empty() && applyDesignSteps(document, context.steps) != 0)
+    if (!context.steps.empty() && ApplyDesignSteps(document, context.steps) != 0)
         return 1;
     CSStringArray names;
     document.getUndoNames(names);
