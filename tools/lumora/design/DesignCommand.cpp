@@ -148,7 +148,8 @@ int runDesign(const CommandArguments& arguments)
     if (!file.empty()) {
         document = MakeHostDocument();
         // Only a dialog that may change the report opens it for writing.
-        const UINT mode = dialog->takesSteps ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
+        const UINT mode =
+            dialog->takesSteps || dialog->changesReport ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
         if (const uint32_t status = document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
             ReportOpenFailure(file, status);
             return 1;

@@ -7,9 +7,11 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
+#include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
+#include "tools/lumora/design/PageMarginsDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -256,6 +258,15 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
             "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
             false, false, false, false, runListSample},
+        {"margins",
+            "the page margins dialog on REPORT: the four margins in the user's unit, each limited by the page, Use "
+            "Default Margins and Adjust Automatically; on OK it prints the margins in twips and the switch, sets "
+            "them as one undoable command and saves the report",
+            true, false, false, false, RunPageMarginsDialog, true},
+        {"css-class",
+            "the CSS class dialog on REPORT: a scope of the report (sections or objects, all or of one kind of "
+            "section) and a class name; on OK it prints both, gives the scope the class and saves the report",
+            true, false, false, false, RunCssClassDialog, true},
     };
     return dialogs;
 }
