@@ -13,9 +13,13 @@ constexpr int32_t TenPoints = 200;
 
 } // namespace
 
-LogicalFont* getFont(RDReportDefinition* definition, int32_t)
+LogicalFont* getFont(RDReportDefinition* definition, int32_t kind)
 {
-    FontManager* manager = definition ? definition->getFontManager() : nullptr;
+    return getFont(definition ? definition->getFontManager() : nullptr, kind);
+}
+
+LogicalFont* getFont(FontManager* manager, int32_t)
+{
     if (!manager)
         return nullptr;
     return manager->getFont(CString(u"Arial"), SwissFamily, VariablePitch, TenPoints, 0, 0, 0, 400);

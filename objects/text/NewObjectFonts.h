@@ -4,6 +4,7 @@
 // kept by this system yet, so every kind starts in its built-in default.
 #include <cstdint>
 
+class FontManager;
 class LogicalFont;
 class RDReportDefinition;
 
@@ -15,6 +16,8 @@ constexpr int32_t FieldHeadingKind = 3;
 
 // The report's font of the kind; none without a font manager.
 LogicalFont* getFont(RDReportDefinition* definition, int32_t kind);
+// The same font from `manager`; none without one.
+LogicalFont* getFont(FontManager* manager, int32_t kind);
 uint32_t getColour(int32_t kind);
 
 } // namespace NewObjectFonts

@@ -1,6 +1,7 @@
 #include "platform/user/SystemColors.h"
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr DWORD rgb(DWORD r, DWORD g, DWORD b)
 }
 
 // The platform's standard light scheme.
-constexpr std::array<DWORD, 31> colours = {
+constexpr std::array<DWORD, 31> standardColours = {
     rgb(200, 200, 200), // scroll bar
     rgb(0, 0, 0),       // desktop
     rgb(153, 180, 209), // active caption
@@ -44,11 +45,45 @@ constexpr std::array<DWORD, 31> colours = {
     rgb(240, 240, 240), // menu bar
 };
 
+// The process's colours, each read and written whole by any thread.
+struct ProcessColours {
+    ProcessColours()
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i].store(standardColours[i], std::memory_order_relaxed);
+    }
+    std::array<std::atomic<DWORD>, standardColours.size()> values;
+};
+
+std::array<std::atomic<DWORD>, standardColours.size()>& colours()
+{
+    static ProcessColours current;
+    return current.values;
+}
+
+bool knownIndex(int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < standardColours.size();
+}
+
 } // namespace
 
 DWORD GetSysColor(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= colours.size())
+    if (!knownIndex(index))
         return 0;
-    return colours[static_cast<size_t>(index)];
+    return colours()[static_cast<size_t>(index)].load(std::memory_order_relaxed);
+}
+
+BOOL SetSysColors(int count, const int* elements, const DWORD* values)
+{
+    if (count <= 0 || !elements || !values)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        if (!knownIndex(elements[i]))
+            return FALSE;
+    }
+    for (int i = 0; i < count; ++i)
+        colours()[static_cast<size_t>(elements[i])].store(values[i] & 0xFFFFFF, std::memory_order_relaxed);
+    return TRUE;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The system colours of window elements. There is no desktop theme: the
-// colours are the platform's standard light scheme, the same for every
-// process.
+// The system colours of window elements. There is no desktop theme: every
+// process starts with the platform's standard light scheme, which the
+// display backend or a test may change for the whole process.
 #include "platform/base/WinTypes.h"
 
 constexpr int COLOR_SCROLLBAR = 0;
@@ -40,3 +40,8 @@ constexpr int COLOR_MENUBAR = 30;
 
 // The colour (0x00bbggrr) of a display element; 0 for an unknown index.
 DWORD GetSysColor(int index);
+// Sets the colours of `count` display elements, `elements[i]` to `colours[i]`
+// (the top byte ignored), for every thread of the process. FALSE, with
+// nothing changed, when a list is missing, the count is not positive or an
+// index is unknown; windows are not repainted.
+BOOL SetSysColors(int count, const int* elements, const DWORD* colours);

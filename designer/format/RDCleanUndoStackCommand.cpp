@@ -1,0 +1,3 @@
+#include "designer/format/RDCleanUndoStackCommand.h"
+
+IMPLEMENT_DYNAMIC(RDCleanUndoStackCommand, RDNotUndoableCommand)

@@ -1,0 +1,3 @@
+#include "designer/format/VHyperlinkFormatPage.h"
+
+IMPLEMENT_DYNAMIC(VHyperlinkFormatPage, VObjectFormatPage)
