@@ -74,6 +74,19 @@ bool isPictureBlank(char16_t unit)
 
 } // namespace
 
+BOOL VPictureFormatPage::LeavingEdit::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const BOOL handled = CSFloatEdit::OnWndMsg(message, wParam, lParam, result);
+    // Nothing is taken over when the focus goes to Cancel.
+    const HWND gaining = reinterpret_cast<HWND>(wParam);
+    if (message == WM_KILLFOCUS && m_hWnd && !(gaining && ::GetDlgCtrlID(gaining) == IDCANCEL)) {
+        const int id = ::GetDlgCtrlID(m_hWnd);
+        ::SendMessageW(::GetParent(m_hWnd), WM_COMMAND, static_cast<WPARAM>(MAKELONG(static_cast<WORD>(id), pictureEditLeft)),
+                       reinterpret_cast<LPARAM>(m_hWnd));
+    }
+    return handled;
+}
+
 VPictureFormatPage::VPictureFormatPage() : CSPropertyPage(TemplateId) {}
 
 void VPictureFormatPage::loadFromObject(RDReportObject& object, ReportObjectSample* sample)

@@ -48,6 +48,16 @@ protected:
 private:
     enum class Group { HorizontalCrop, VerticalCrop, Scale, Size };
 
+    // A decimal edit that tells the page when it loses the focus, as the
+    // standard edit's kill-focus notification would.
+    class LeavingEdit : public CSFloatEdit {
+    public:
+        using CSFloatEdit::CSFloatEdit;
+
+    protected:
+        BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    };
+
     void exchangeCrops(CDataExchange* exchange, bool horizontal);
     void exchangeScales(CDataExchange* exchange);
     void exchangeSizes(CDataExchange* exchange);
@@ -61,14 +71,14 @@ private:
     bool saveGroup(Group group);
     void showGroup(Group group);
 
-    CSFloatEdit m_cropLeftEdit{TRUE, TRUE};
-    CSFloatEdit m_cropRightEdit{TRUE, TRUE};
-    CSFloatEdit m_cropTopEdit{TRUE, TRUE};
-    CSFloatEdit m_cropBottomEdit{TRUE, TRUE};
-    CSFloatEdit m_scaleWidthEdit{FALSE, TRUE};
-    CSFloatEdit m_scaleHeightEdit{FALSE, TRUE};
-    CSFloatEdit m_sizeWidthEdit{FALSE, TRUE};
-    CSFloatEdit m_sizeHeightEdit{FALSE, TRUE};
+    LeavingEdit m_cropLeftEdit{TRUE, TRUE};
+    LeavingEdit m_cropRightEdit{TRUE, TRUE};
+    LeavingEdit m_cropTopEdit{TRUE, TRUE};
+    LeavingEdit m_cropBottomEdit{TRUE, TRUE};
+    LeavingEdit m_scaleWidthEdit{FALSE, TRUE};
+    LeavingEdit m_scaleHeightEdit{FALSE, TRUE};
+    LeavingEdit m_sizeWidthEdit{FALSE, TRUE};
+    LeavingEdit m_sizeHeightEdit{FALSE, TRUE};
     PictureFormatValues m_values;
     ReportObjectSample* m_sample = nullptr;
 };

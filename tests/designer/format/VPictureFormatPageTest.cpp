@@ -65,8 +65,13 @@ TEST_F(VPictureFormatPageTest, CroppingAnInchOnEachSideOfATwoInchPictureIsRefuse
     const std::string steps = ReplaceEditText(VPictureFormatPage::CropLeftId, "1") +
         ReplaceEditText(VPictureFormatPage::CropRightId, "1") + "click 1\nclick 2\n";
     EXPECT_EQ(runPage(page, steps), IDCANCEL);
-    EXPECT_EQ(ShownMessageTexts(), std::vector<std::u16string>{u"Cropping values on left and right sides are too great."});
-    EXPECT_EQ(page.values().cropLeft, 0) << "nothing refused is taken over";
+    // Refused as the right edit is left and again as OK saves the page.
+    const std::vector<std::u16string> shown = ShownMessageTexts();
+    ASSERT_FALSE(shown.empty());
+    for (const std::u16string& text : shown)
+        EXPECT_EQ(text, u"Cropping values on left and right sides are too great.");
+    EXPECT_EQ(page.values().cropLeft, 1440) << "the left inch alone was taken as its edit was left";
+    EXPECT_EQ(page.values().cropRight, 0) << "the refused right inch was not";
 }
 
 TEST_F(VPictureFormatPageTest, AtFiftyPercentThePictureShowsAnInchByHalfAnInch)
@@ -81,6 +86,17 @@ TEST_F(VPictureFormatPageTest, AtFiftyPercentThePictureShowsAnInchByHalfAnInch)
     PictureCropScale read;
     page.getCropScale(read);
     EXPECT_EQ(read, half);
+}
+
+TEST_F(VPictureFormatPageTest, LeavingAScaleShowsTheSizeItGivesAndLeavingASizeTheScale)
+{
+    PictureFormatPageWatched page;
+    const std::string steps = ReplaceEditText(VPictureFormatPage::ScaleWidthId, "50") +
+        ReplaceEditText(VPictureFormatPage::SizeHeightId, "0.25") + "click 16798\nclick 1\n";
+    ASSERT_EQ(runPage(page, steps), IDOK);
+    EXPECT_EQ(page.sizeWidthText, u"1.00");
+    EXPECT_EQ(page.sizeHeightText, u"0.25");
+    EXPECT_DOUBLE_EQ(page.values().scaleHeight, 25.0);
 }
 
 TEST_F(VPictureFormatPageTest, TypedScalesAreTakenAndResetGoesBackToTheOriginalSize)
@@ -108,7 +124,11 @@ TEST_F(VPictureFormatPageTest, AScaleOutsideItsRangeIsRefused)
     PictureFormatPageWatched page;
     const std::string steps = ReplaceEditText(VPictureFormatPage::ScaleWidthId, "6000") + "click 1\nclick 2\n";
     EXPECT_EQ(runPage(page, steps), IDCANCEL);
-    EXPECT_EQ(ShownMessageTexts(), std::vector<std::u16string>{u"Enter a number between 1 and 5000."});
+    const std::vector<std::u16string> shown = ShownMessageTexts();
+    ASSERT_FALSE(shown.empty());
+    for (const std::u16string& text : shown)
+        EXPECT_EQ(text, u"Enter a number between 1 and 5000.");
+    EXPECT_DOUBLE_EQ(page.values().scaleWidth, 100.0);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/design/PageMarginsDialog.h"
+#include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -267,6 +268,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the CSS class dialog on REPORT: a scope of the report (sections or objects, all or of one kind of "
             "section) and a class name; on OK it prints both, gives the scope the class and saves the report",
             true, false, false, false, RunCssClassDialog, true},
+        {"picture",
+            "the Format Editor of the OLE object or picture field --object names in REPORT, on its Picture page: "
+            "the cropping of each side, the scaling in percent, the size and the original size, and Reset; on OK "
+            "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
+            "the object's new size and saves the report",
+            true, true, false, false, RunPictureDialog, true},
     };
     return dialogs;
 }
