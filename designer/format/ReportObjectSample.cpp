@@ -310,7 +310,7 @@ void ReportObjectSample::setBookmark(RDReportPartBookmark* bookmark)
 uint32_t ReportObjectSample::draw(CDC& dc, const RECT& rect, bool smallMargins) const
 {
     CSPort port(&dc);
-    RECT area = port.unmapRect(rect, true);
+    RECT area = port.unmapRect(rect, false);
     if (windowIsDark())
         dc.FillSolidRect(&rect, 0xFFFFFF);
     const int32_t margin = smallMargins ? SmallMargin : Margin;

@@ -22,6 +22,14 @@ uint32_t VCommonFieldFormatPage::applyToObject(RDReportDocument*, RDReportObject
     return object->setName(m_sample->getName()) ? Status::Ok : Status::NotSupported;
 }
 
+BOOL VCommonFieldFormatPage::OnInitDialog()
+{
+    const BOOL result = VObjectFormatPage::OnInitDialog();
+    if (m_sampleBox.SubclassDlgItem(SampleControl, this))
+        m_sampleBox.setSample(m_sample);
+    return result;
+}
+
 void VCommonFieldFormatPage::DoDataExchange(CDataExchange* exchange)
 {
     DDX_Text(exchange, NameControl, m_name);

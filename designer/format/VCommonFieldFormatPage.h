@@ -1,8 +1,9 @@
 #pragma once
 // The format editor's Common page (template 16405): the object's name, which
-// it writes into the sample. The page's options come with the common option
-// editing.
+// it writes into the sample, and the sample drawn. The page's options come
+// with the common option editing.
 #include "designer/format/VObjectFormatPage.h"
+#include "designer/format/VSampleBox.h"
 #include "platform/mfc/core/CString.h"
 
 class RDReportDocument;
@@ -12,6 +13,7 @@ class VCommonFieldFormatPage : public VObjectFormatPage {
 public:
     static constexpr UINT TemplateId = 16405;
     static constexpr int NameControl = 1001;
+    static constexpr int SampleControl = 1002;
 
     VCommonFieldFormatPage() : VObjectFormatPage(TemplateId) {}
     // Loads the name from the sample.
@@ -22,6 +24,10 @@ public:
     CString m_name;
 
 protected:
+    BOOL OnInitDialog() override;
     // The name, written into the sample when it is saved.
     void DoDataExchange(CDataExchange* exchange) override;
+
+private:
+    VSampleBox m_sampleBox;
 };

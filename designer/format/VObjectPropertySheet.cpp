@@ -1,6 +1,6 @@
 #include "designer/format/VObjectPropertySheet.h"
 
-#include "designer/format/RDCleanUndoStackCommand.h"
+#include "report/document/RDCleanUndoStackCommand.h"
 #include "designer/format/ReportObjectSample.h"
 #include "commands/formats/RDFormatMultipleObjectCommand.h"
 #include "commands/formats/RDFormatObjectCommand.h"
@@ -9,6 +9,7 @@
 #include "fields/definitions/RDSpecialVarFieldDefinition.h"
 #include "fields/manager/RDFieldManager.h"
 #include "fields/objects/RDFieldObject.h"
+#include "foundation/drawing/CSPort.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/printers/Printer.h"
 #include "foundation/printers/PrinterFactory.h"

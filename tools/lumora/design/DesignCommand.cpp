@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
+#include "tools/lumora/design/FormatEditorRun.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/OutputFiles.h"
@@ -18,12 +19,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace {
 
 const CommandOption DialogOption{"--dialog", "NAME"};
+const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
@@ -116,72 +119,41 @@ int listDesignDialogs(const CommandArguments& arguments)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-int runDesign(const CommandArguments& arguments)
+// Opens REPORT (read-write when the run may change it) and checks that it
+// is no output's database; 0, or 1 after saying why it cannot be used.
+int openDesignReport(const std::string& file, UINT mode, std::unique_ptr<RDReportDocument>& document)
 {
-    if (arguments.has(ListOption.name))
-        return listDesignDialogs(arguments);
-    if (!arguments.has(DialogOption.name))
-        return ReportUsageError("missing --dialog NAME (or --list)");
-    const std::string name = arguments.value(DialogOption.name);
-    const DesignDialog* dialog = FindDesignDialog(name);
-    if (!dialog) {
-        ReportCommandError("no dialog '%s'; the dialogs: %s", TerminalSafe(name).c_str(),
-            DesignDialogNames().c_str());
-        return 2;
-    }
-    if (const std::string problem = designArgumentProblem(*dialog, arguments); !problem.empty())
-        return ReportUsageError(problem);
-    for (const CommandOption* option : {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption}) {
-        if (arguments.has(option->name) && arguments.value(option->name).empty())
-            return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
-    }
-    std::string script;
-    if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
+    document = MakeHostDocument();
+    if (const uint32_t status = document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
+        ReportOpenFailure(file, status);
         return 1;
-    DesignContext context;
-    if (arguments.has(StepsOption.name) && !ReadScriptFile(arguments.value(StepsOption.name), context.steps))
-        return 1;
-
-    ReportHost host;
-    std::unique_ptr<RDReportDocument> document;
-    const std::string file = arguments.operands().empty() ? std::string() : arguments.operand(0);
-    if (!file.empty()) {
-        document = MakeHostDocument();
-        // Only a dialog that may change the report opens it for writing.
-        const UINT mode =
-            dialog->takesSteps || dialog->changesReport ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
-        if (const uint32_t status = document->openDocument(CString::FromUtf8(file), mode, FALSE)) {
-            ReportOpenFailure(file, status);
-            return 1;
-        }
-        if (!CheckOutputIsNoDatabaseOf(*document))
-            return 1;
-        context.document = document.get();
-        if (arguments.has(ObjectOption.name)) {
-            context.object = FindHistoryObject(*document, arguments.value(ObjectOption.name));
-            if (!context.object) {
-                ReportCommandError("%s: no object '%s'", TerminalSafe(file).c_str(),
-                    TerminalSafe(arguments.value(ObjectOption.name)).c_str());
-                return 1;
-            }
-        }
     }
+    return CheckOutputIsNoDatabaseOf(*document) ? 0 : 1;
+}
 
+using DesignRun = std::function<int(HeadlessDesignSession& session, DesignOutcome& outcome)>;
+
+// Runs a dialog on the display or headless on the script's steps, prints
+// how it ended and what it chose, draws --render's picture, and saves REPORT
+// when the dialog changed it.
+int runOnDesignSession(const CommandArguments& arguments, const std::string& script, bool buttonDown,
+    const std::string& file, RDReportDocument* document, const DesignRun& run)
+{
     HeadlessDesignSession session;
     int displayFailed = 0;
     const std::unique_ptr<DisplaySession> display = openDesignDisplay(arguments, displayFailed);
     if (displayFailed)
         return displayFailed;
-    if (dialog->buttonDown && display)
+    if (buttonDown && display)
         display->events().clickFirst(designButtonPoint);
-    else if (dialog->buttonDown)
+    else if (buttonDown)
         session.driver().pressAt(designButtonPoint);
     if (std::string problem; !session.readScript(script, problem)) {
         ReportCommandError("%s: %s", TerminalSafe(arguments.value(ScriptOption.name)).c_str(), problem.c_str());
         return 1;
     }
     DesignOutcome outcome;
-    if (const int code = dialog->run(context, session, outcome))
+    if (const int code = run(session, outcome))
         return code;
     // The open dialogs were cancelled as the display went: nothing they chose is kept.
     if (display && display->lost()) {
@@ -206,6 +178,95 @@ int runDesign(const CommandArguments& arguments)
     return saveDesignedReport(file, *document, outcome.changed);
 }
 
+// The options that need a value have one; 0, or the usage error's code.
+int checkDesignOptionValues(const CommandArguments& arguments)
+{
+    for (const CommandOption* option : {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption}) {
+        if (arguments.has(option->name) && arguments.value(option->name).empty())
+            return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
+    }
+    return 0;
+}
+
+// The format editor on the object --format names, which saves REPORT when
+// OK ran a command.
+int runFormatDesign(const CommandArguments& arguments)
+{
+    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption}) {
+        if (arguments.has(option->name))
+            return ReportUsageError(std::string("--format takes no ") + option->name);
+    }
+    if (arguments.operands().empty())
+        return ReportUsageError("--format needs a REPORT");
+    if (const int code = checkDesignOptionValues(arguments))
+        return code;
+    std::string script;
+    if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
+        return 1;
+    ReportHost host;
+    const std::string file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document;
+    if (const int code = openDesignReport(file, CSDoc::OpenReadWrite, document))
+        return code;
+    const std::string name = arguments.value(FormatOption.name);
+    RDReportObject* object = FindHistoryObject(*document, name);
+    if (!object) {
+        ReportCommandError("%s: no object '%s'", TerminalSafe(file).c_str(), TerminalSafe(name).c_str());
+        return 1;
+    }
+    return runOnDesignSession(arguments, script, false, file, document.get(),
+        [&](HeadlessDesignSession&, DesignOutcome& outcome) { return RunFormatEditor(*document, *object, outcome); });
+}
+
+int runDesign(const CommandArguments& arguments)
+{
+    if (arguments.has(ListOption.name))
+        return listDesignDialogs(arguments);
+    if (arguments.has(FormatOption.name))
+        return runFormatDesign(arguments);
+    if (!arguments.has(DialogOption.name))
+        return ReportUsageError("missing --dialog NAME (or --list)");
+    const std::string name = arguments.value(DialogOption.name);
+    const DesignDialog* dialog = FindDesignDialog(name);
+    if (!dialog) {
+        ReportCommandError("no dialog '%s'; the dialogs: %s", TerminalSafe(name).c_str(),
+            DesignDialogNames().c_str());
+        return 2;
+    }
+    if (const std::string problem = designArgumentProblem(*dialog, arguments); !problem.empty())
+        return ReportUsageError(problem);
+    if (const int code = checkDesignOptionValues(arguments))
+        return code;
+    std::string script;
+    if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
+        return 1;
+    DesignContext context;
+    if (arguments.has(StepsOption.name) && !ReadScriptFile(arguments.value(StepsOption.name), context.steps))
+        return 1;
+
+    ReportHost host;
+    std::unique_ptr<RDReportDocument> document;
+    const std::string file = arguments.operands().empty() ? std::string() : arguments.operand(0);
+    if (!file.empty()) {
+        // Only a dialog that may change the report opens it for writing.
+        const UINT mode =
+            dialog->takesSteps || dialog->changesReport ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
+        if (const int code = openDesignReport(file, mode, document))
+            return code;
+        context.document = document.get();
+        if (arguments.has(ObjectOption.name)) {
+            context.object = FindHistoryObject(*document, arguments.value(ObjectOption.name));
+            if (!context.object) {
+                ReportCommandError("%s: no object '%s'", TerminalSafe(file).c_str(),
+                    TerminalSafe(arguments.value(ObjectOption.name)).c_str());
+                return 1;
+            }
+        }
+    }
+    return runOnDesignSession(arguments, script, dialog->buttonDown, file, document.get(),
+        [&](HeadlessDesignSession& session, DesignOutcome& outcome) { return dialog->run(context, session, outcome); });
+}
+
 const std::string& designDescription()
 {
     static const std::string description = [] {
@@ -225,8 +286,10 @@ const std::string& designDescription()
             text += (first ? "" : "; ") + std::string(dialog.name) + ", " + dialog.description;
             first = false;
         }
-        return text + ". --object names an object of REPORT for a dialog on an object. --list prints the dialogs, "
-                      "a line each: the name, then what it is.";
+        return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
+                      "--dialog, opens the Format Editor on that object of REPORT (its Common, Border and Hyperlink "
+                      "pages); on OK what changed runs as one undoable command, printed with its name, and REPORT "
+                      "is saved. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -236,7 +299,8 @@ const std::string& designDescription()
 const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
-        {"design", "[REPORT]", {DialogOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
+        {"design", "[REPORT]",
+            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

@@ -1,3 +1,0 @@
-#include "designer/format/RDCleanUndoStackCommand.h"
-
-IMPLEMENT_DYNAMIC(RDCleanUndoStackCommand, RDNotUndoableCommand)
