@@ -6,6 +6,7 @@
 
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
+#include "platform/user/WindowState.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ public:
     using VPageMarginDialog::VPageMarginDialog;
     std::u16string leftText;
     int useDefaultState = -1;
+    bool adjustEnabled = true;
 
     void OnOK() override
     {
@@ -26,6 +28,7 @@ public:
         GetDlgItemTextW(m_hWnd, LeftEditId, text, 64);
         leftText = text;
         useDefaultState = static_cast<int>(SendDlgItemMessageW(m_hWnd, UseDefaultMarginsId, BM_GETCHECK, 0, 0));
+        adjustEnabled = ::IsWindowEnabled(GetDlgItem(AdjustAutomaticallyId)) != FALSE;
         VPageMarginDialog::OnOK();
     }
 };
@@ -80,6 +83,7 @@ TEST_F(VPageMarginDialogTest, TickingUseDefaultMarginsStaysTickedAndShowsTheDefa
     PageMarginDialogWatched dialog(nullptr, 1, {720, 720, 720, 720}, defaults, page);
     ASSERT_EQ(RunFormatDialog(dialog, "click 16516\nclick 1\n"), IDOK);
     EXPECT_EQ(dialog.useDefaultState, static_cast<int>(BST_CHECKED));
+    EXPECT_FALSE(dialog.adjustEnabled);
     EXPECT_EQ(dialog.leftText, u"0.25");
     EXPECT_EQ(dialog.getAdjustAutomatically(), 0);
     std::array<int32_t, 4> margins{};
@@ -94,6 +98,7 @@ TEST_F(VPageMarginDialogTest, TypingIntoAMarginUnticksUseDefaultMargins)
         defaults, page);
     ASSERT_EQ(RunFormatDialog(dialog, ReplaceEditText(VPageMarginDialog::BottomEditId, "1") + "click 1\n"), IDOK);
     EXPECT_EQ(dialog.useDefaultState, static_cast<int>(BST_UNCHECKED));
+    EXPECT_TRUE(dialog.adjustEnabled);
     std::array<int32_t, 4> margins{};
     dialog.getMargins(margins);
     EXPECT_EQ(margins, (std::array<int32_t, 4>{360, 360, 360, 1440}));

@@ -19,12 +19,14 @@ public:
     std::u16string sizeWidthText;
     std::u16string sizeHeightText;
     std::u16string cropLeftText;
+    std::u16string scaleWidthText;
 
     BOOL OnKillActive() override
     {
         sizeWidthText = text(SizeWidthId);
         sizeHeightText = text(SizeHeightId);
         cropLeftText = text(CropLeftId);
+        scaleWidthText = text(ScaleWidthId);
         return VPictureFormatPage::OnKillActive();
     }
 
@@ -97,6 +99,16 @@ TEST_F(VPictureFormatPageTest, LeavingAScaleShowsTheSizeItGivesAndLeavingASizeTh
     EXPECT_EQ(page.sizeWidthText, u"1.00");
     EXPECT_EQ(page.sizeHeightText, u"0.25");
     EXPECT_DOUBLE_EQ(page.values().scaleHeight, 25.0);
+}
+
+TEST_F(VPictureFormatPageTest, AClearedScaleLeftEmptyShowsTheCurrentScaleAgain)
+{
+    PictureFormatPageWatched page;
+    const std::string steps = ReplaceEditText(VPictureFormatPage::ScaleWidthId, "40") + "click 16798\n" +
+        "click 17115\nkey Home\nkey Shift+End\nkey Delete\nclick 16798\nclick 1\n";
+    ASSERT_EQ(runPage(page, steps), IDOK);
+    EXPECT_EQ(page.scaleWidthText, u"40");
+    EXPECT_DOUBLE_EQ(page.values().scaleWidth, 40.0);
 }
 
 TEST_F(VPictureFormatPageTest, TypedScalesAreTakenAndResetGoesBackToTheOriginalSize)
