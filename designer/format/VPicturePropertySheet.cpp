@@ -10,8 +10,6 @@
 #include <memory>
 #include <new>
 
-IMPLEMENT_DYNAMIC(VPicturePropertySheet, VObjectPropertySheet)
-
 namespace {
 
 PictureCropScale cropScaleOf(const RDReportObject* object)

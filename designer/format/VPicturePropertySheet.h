@@ -8,8 +8,9 @@
 #include "designer/format/VPictureFormatPage.h"
 #include "objects/pictures/PictureCropScale.h"
 
+// It keeps the base's run-time class: what asks for a format editor sheet
+// finds this one as such.
 class VPicturePropertySheet : public VObjectPropertySheet {
-    DECLARE_DYNAMIC(VPicturePropertySheet)
 public:
     // Start page 4 opens on the Picture page.
     static constexpr UINT PictureStartPage = 4;
