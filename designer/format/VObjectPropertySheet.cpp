@@ -15,6 +15,7 @@
 #include "foundation/printers/PrinterFactory.h"
 #include "objects/formats/objectformats/RDFontColour.h"
 #include "objects/text/NewObjectFonts.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
@@ -163,8 +164,8 @@ VObjectPropertySheet::VObjectPropertySheet(UINT captionId, CWnd* parent, const s
 
 VObjectPropertySheet::VObjectPropertySheet() : CSPropertySheet(static_cast<UINT>(0), nullptr, 0) {}
 
-// The pages go before the sample they point at, and the made font manager
-// before the printer it measures on.
+// The sample goes while the font its font colour names is still there; the
+// font manager made here goes before the printer it measures on.
 VObjectPropertySheet::~VObjectPropertySheet()
 {
     m_sample.reset();
@@ -375,6 +376,11 @@ void VObjectPropertySheet::setObject(RDReportObject* object)
         m_objectFormat = *format;
     if (const auto* border = dynamic_cast<const RDAdornmentType*>(object->getAdornmentType()))
         m_borderFormat.assign(*border);
+    // A text's alignment is its paragraphs', which the sample shows in its
+    // format: the working copy starts from it too, so that it is not taken
+    // for a change.
+    if (const auto* text = dynamic_cast<const RDTextObject*>(object))
+        m_objectFormat.setHorAlignment(text->getHorAlignment());
     if (m_clearSetFlags)
         clearSetFlags();
 }
