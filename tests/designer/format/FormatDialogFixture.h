@@ -3,6 +3,7 @@
 // controls and the module's templates and strings as the resources, a
 // user locale set for one test, and a dialog run on the steps of a driver
 // script as a person would type and click them.
+#include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/InputDriver.h"
@@ -40,6 +41,22 @@ public:
 
 private:
     std::optional<std::string> m_previous;
+};
+
+// The measurement unit of the default field-format settings for the life
+// of the object.
+class FormatDialogUnit {
+public:
+    explicit FormatDialogUnit(int32_t unit) : m_previous(GetDefaultFieldFormatSettings()->getMeasurementUnit())
+    {
+        GetDefaultFieldFormatSettings()->setMeasurementUnit(unit);
+    }
+    ~FormatDialogUnit() { GetDefaultFieldFormatSettings()->setMeasurementUnit(m_previous); }
+    FormatDialogUnit(const FormatDialogUnit&) = delete;
+    FormatDialogUnit& operator=(const FormatDialogUnit&) = delete;
+
+private:
+    int32_t m_previous;
 };
 
 // The module's resources for the life of the object, and no message box

@@ -19,6 +19,7 @@ class PageMarginDialogWatched : public VPageMarginDialog {
 public:
     using VPageMarginDialog::VPageMarginDialog;
     std::u16string leftText;
+    std::u16string unitText;
     int useDefaultState = -1;
     bool adjustEnabled = true;
 
@@ -27,6 +28,8 @@ public:
         char16_t text[64] = {};
         GetDlgItemTextW(m_hWnd, LeftEditId, text, 64);
         leftText = text;
+        GetDlgItemTextW(m_hWnd, FirstUnitLabelId, text, 64);
+        unitText = text;
         useDefaultState = static_cast<int>(SendDlgItemMessageW(m_hWnd, UseDefaultMarginsId, BM_GETCHECK, 0, 0));
         adjustEnabled = ::IsWindowEnabled(GetDlgItem(AdjustAutomaticallyId)) != FALSE;
         VPageMarginDialog::OnOK();
@@ -102,6 +105,19 @@ TEST_F(VPageMarginDialogTest, TypingIntoAMarginUnticksUseDefaultMargins)
     std::array<int32_t, 4> margins{};
     dialog.getMargins(margins);
     EXPECT_EQ(margins, (std::array<int32_t, 4>{360, 360, 360, 1440}));
+}
+
+TEST_F(VPageMarginDialogTest, InCentimetresTheMarginsAndTheirLabelsFollowTheUnit)
+{
+    FormatDialogLocale locale("de_DE.UTF-8");
+    FormatDialogUnit centimetres(1);
+    PageMarginDialogWatched dialog(nullptr, 0, {567, 720, 720, 720}, defaults, page);
+    ASSERT_EQ(RunFormatDialog(dialog, ReplaceEditText(VPageMarginDialog::RightEditId, "2,5") + "click 1\n"), IDOK);
+    EXPECT_EQ(dialog.leftText, u"1,00");
+    EXPECT_EQ(dialog.unitText, u"cm");
+    std::array<int32_t, 4> margins{};
+    dialog.getMargins(margins);
+    EXPECT_EQ(margins, (std::array<int32_t, 4>{567, 1418, 720, 720}));
 }
 
 } // namespace

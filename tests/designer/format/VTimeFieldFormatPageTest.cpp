@@ -79,4 +79,28 @@ TEST_F(VTimeFieldFormatPageTest, AMixedClockShowsNeitherRadioAndKeepsTheClockMix
     EXPECT_EQ(time.getHourType(), RDTimeFieldFormatInstance::NumericNoLeadingZero);
 }
 
+TEST_F(VTimeFieldFormatPageTest, TickingUseSystemDefaultTakesTheDefaultsAndKeepsTheFormulaBits)
+{
+    common.setUseSystemDefaults(0);
+    time.setHourType(RDTimeFieldFormatInstance::NoPart);
+    time.setSetMask(time.getSetMask() & ~0x40000u);
+    TimeFieldFormatPageWatched page;
+    ASSERT_EQ(runPage(page, "click 16516\nclick 1\n"), IDOK);
+    EXPECT_EQ(page.useDefaultState, static_cast<int>(BST_CHECKED));
+    EXPECT_EQ(common.getUseSystemDefaults(), 1);
+    EXPECT_NE(time.getHourType(), RDTimeFieldFormatInstance::NoPart);
+    EXPECT_EQ(time.getSetMask() & 0x1FFu, 0x1FFu);
+    EXPECT_EQ(time.getSetMask() & 0x40000u, 0u) << "the hour formula stays mixed";
+}
+
+TEST_F(VTimeFieldFormatPageTest, TypingAnAmTextUnticksUseSystemDefaultAndStoresTheText)
+{
+    ASSERT_EQ(common.getUseSystemDefaults(), 1);
+    TimeFieldFormatPageWatched page;
+    ASSERT_EQ(runPage(page, "click 16723\nkey Home\nkey Shift+End\ntype a.m.\nclick 1\n"), IDOK);
+    EXPECT_EQ(page.useDefaultState, static_cast<int>(BST_UNCHECKED));
+    EXPECT_EQ(common.getUseSystemDefaults(), 0);
+    EXPECT_EQ(time.getAmString(), CString(u"a.m."));
+}
+
 } // namespace
