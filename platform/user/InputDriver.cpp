@@ -150,9 +150,36 @@ HWND InputDriver::activeWindow()
     return nullptr;
 }
 
+namespace {
+
+// The control with the id among the window's children, else the first shown
+// descendant with it, as a page of a sheet holds its controls.
+HWND driverControl(HWND window, int controlId)
+{
+    if (HWND control = GetDlgItem(window, controlId))
+        return control;
+    std::vector<HWND> level{window};
+    while (!level.empty()) {
+        std::vector<HWND> next;
+        for (HWND parent : level) {
+            for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (!IsWindowVisible(child))
+                    continue;
+                if (GetDlgCtrlID(child) == controlId)
+                    return child;
+                next.push_back(child);
+            }
+        }
+        level = std::move(next);
+    }
+    return nullptr;
+}
+
+} // namespace
+
 void InputDriver::expandPick(HWND window, const PickStep& step)
 {
-    HWND control = GetDlgItem(window, step.controlId);
+    HWND control = driverControl(window, step.controlId);
     if (!control)
         return;
     auto text = reinterpret_cast<LPARAM>(step.text.c_str());
@@ -244,7 +271,7 @@ void InputDriver::expand(const Step& step)
         event.point = clicked->point;
         if (clicked->byId) {
             RECT rect;
-            HWND control = GetDlgItem(window, clicked->controlId);
+            HWND control = driverControl(window, clicked->controlId);
             if (!control || !GetWindowRect(control, &rect))
                 return;
             event.point = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};

@@ -23,7 +23,9 @@ public:
     void key(int virtualKey, bool shift = false, bool control = false, bool alt = false);
     void tab(bool shift = false) { key(VK_TAB, shift); }
     // The left button pressed and released in the middle of the control
-    // with the id in the active window; a click on no control when none has it.
+    // with the id in the active window (or, when none of its children has
+    // it, a shown descendant such as a sheet's page control); a click on no
+    // control when none has it.
     void click(int controlId);
     // The left button pressed and released at the point, in client
     // coordinates of the active window.

@@ -45,6 +45,11 @@ public:
     // The user's default locale when the settings were made: the locale of
     // the dates' localised Gregorian calendar.
     LCID getUserLocale() const { return m_userLocale; }
+    // The unit the designer's dialogs show lengths in: 2 inches (the
+    // default), any other value centimetres.
+    static constexpr int32_t InchUnit = 2;
+    int32_t getMeasurementUnit() const { return m_measurementUnit; }
+    void setMeasurementUnit(int32_t unit) { m_measurementUnit = unit; }
     // Copies the default sub-format of `valueType` into `format`; nothing
     // for a type without one.
     void applyDefaults(RDFieldFormat& format, int32_t valueType) const;
@@ -62,6 +67,7 @@ private:
     RDFieldFormat m_shortDate;
     RDFieldFormat m_longDate;
     LCID m_userLocale;
+    int32_t m_measurementUnit = InchUnit;
 };
 
 // The process-wide settings, made and read on first use; none only when

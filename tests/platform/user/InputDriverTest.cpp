@@ -125,4 +125,24 @@ TEST_F(InputDriverTest, PickAndPointerStepsAreReadFromScripts)
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
 }
 
+TEST_F(InputDriverTest, AControlInsideAPaneIsPickedByItsIdWhenNoChildHasItAndAHiddenOneIsPassedOver)
+{
+    HWND pane = CreateWindowExW(0, u"LumoraInputDriverTestParent", u"", WS_CHILD | WS_VISIBLE, 0, 100, 300, 90,
+                                parent, reinterpret_cast<HMENU>(static_cast<intptr_t>(7)), nullptr, nullptr);
+    HWND hidden = CreateWindowExW(0, u"ListBox", u"", WS_CHILD, 10, 10, 100, 4 * ControlLineHeight, pane,
+                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(8)), nullptr, nullptr);
+    HWND inner = CreateWindowExW(0, u"ListBox", u"", WS_CHILD | WS_VISIBLE, 10, 10, 100, 4 * ControlLineHeight, pane,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(8)), nullptr, nullptr);
+    for (HWND box : {hidden, inner})
+        for (LPCWSTR text : {u"north", u"south"})
+            SendMessageW(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    runScript("pick 8 south\n");
+    EXPECT_EQ(SendMessageW(inner, LB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(SendMessageW(hidden, LB_GETCURSEL, 0, 0), LB_ERR);
+    EXPECT_EQ(GetFocus(), inner);
+    // A child of the window itself still comes first.
+    runScript("pick 5 item 2\n");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+}
+
 } // namespace

@@ -249,7 +249,8 @@ int runDesign(const CommandArguments& arguments)
     const std::string file = arguments.operands().empty() ? std::string() : arguments.operand(0);
     if (!file.empty()) {
         // Only a dialog that may change the report opens it for writing.
-        const UINT mode = dialog->takesSteps ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
+        const UINT mode =
+            dialog->takesSteps || dialog->changesReport ? CSDoc::OpenReadWrite : CSDoc::OpenReadOnlyDenyWrite;
         if (const int code = openDesignReport(file, mode, document))
             return code;
         context.document = document.get();

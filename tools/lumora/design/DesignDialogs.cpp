@@ -10,11 +10,14 @@
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
+#include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/design/PrintDialog.h"
 #include "tools/lumora/design/PrintSetupDialog.h"
+#include "tools/lumora/design/PageMarginsDialog.h"
+#include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -256,6 +259,21 @@ const std::vector<DesignDialog>& DesignDialogs()
             "of five papers; on OK the report takes the choice and is saved, Reset to Default (4146) takes the "
             "default printer (--steps FILE: the edit steps of lumora history are run first, as for undo-list)",
             true, false, true, false, RunPrintSetupDialog},
+        {"margins",
+            "the page margins dialog on REPORT: the four margins in the user's unit, each limited by the page, Use "
+            "Default Margins and Adjust Automatically; on OK it prints the margins in twips and the switch, sets "
+            "them as one undoable command and saves the report",
+            true, false, false, false, RunPageMarginsDialog, true},
+        {"css-class",
+            "the CSS class dialog on REPORT: a scope of the report (sections or objects, all or of one kind of "
+            "section) and a class name; on OK it prints both, gives the scope the class and saves the report",
+            true, false, false, false, RunCssClassDialog, true},
+        {"picture",
+            "the Format Editor of the OLE object or picture field --object names in REPORT, on its Picture page: "
+            "the cropping of each side, the scaling in percent, the size and the original size, and Reset; on OK "
+            "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
+            "the object's new size and saves the report",
+            true, true, false, false, RunPictureDialog, true},
     };
     return dialogs;
 }

@@ -43,6 +43,9 @@ struct DesignDialog {
     bool buttonDown;
     // Runs the dialog; 0, or 1 after the failure was reported ("lumora: design: ...").
     int (*run)(const DesignContext& context, HeadlessDesignSession& session, DesignOutcome& outcome);
+    // Changes the report itself on OK, which is then opened for writing
+    // (as it is for edit steps).
+    bool changesReport = false;
 };
 
 // Every dialog, in the order the help lists them.
