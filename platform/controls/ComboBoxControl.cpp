@@ -71,6 +71,12 @@ std::optional<UINT> listMessageOf(UINT message)
         return LB_SELECTSTRING;
     case CB_GETITEMHEIGHT:
         return LB_GETITEMHEIGHT;
+    case CB_SETITEMHEIGHT:
+        return LB_SETITEMHEIGHT;
+    case CB_GETITEMDATA:
+        return LB_GETITEMDATA;
+    case CB_SETITEMDATA:
+        return LB_SETITEMDATA;
     case CB_GETTOPINDEX:
         return LB_GETTOPINDEX;
     case CB_SETTOPINDEX:
