@@ -45,6 +45,8 @@ public:
 
 protected:
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // The reflected WM_MEASUREITEM and WM_DRAWITEM of its items.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     // Deletes every item's record and empties the list.

@@ -2,9 +2,10 @@
 // The designer's font dialog: face, style and size of a device's fonts,
 // strike-out and underline, a sample in the chosen font and a line telling
 // the kind of font. The caller's LOGFONT holds its height in twips (-1 for
-// no size) and is read when the dialog opens and written on OK; its width,
-// character set and other fields are left as they are. A face the device
-// lacks stays chosen and is shown with the face that stands in for it.
+// no size) and is read when the dialog opens and written on OK; its width
+// becomes 0 (the face's own), its character set and other fields are left
+// as they are. A face the device lacks stays chosen and is shown with the
+// face that stands in for it.
 #include "platform/mfc/controls/CStatic.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "widgets/dialogs/CSDialog.h"
@@ -62,6 +63,8 @@ private:
     // The face whose styles and sizes are listed: the selected one, or the
     // substitute of a face the device lacks.
     std::u16string listedFace(DWORD& fontType) const;
+    // The choice into the font: face, size (when acceptable), style and effects.
+    void storeChoice();
     void updateDescription();
     void updateSample();
     // Checks the typed size, then refills the sizes and selects it (or the last accepted one) again.
