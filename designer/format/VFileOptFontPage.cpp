@@ -17,10 +17,10 @@ void VFileOptFontPage::loadFromOptions()
     NewObjectOptions* options = NewObjectOptions::getInstance();
     if (!options)
         return;
-    for (int kind = 0; kind < NewObjectOptions::KindCount; ++kind) {
+    for (int kind = 0; kind < FontKindCount; ++kind) {
         const auto index = static_cast<size_t>(kind);
         m_fonts[index] = LOGFONTW{};
-        if (const LOGFONTW* font = options->getFont(kind))
+        if (const LOGFONTW* font = options->getFontRecord(kind))
             m_fonts[index] = *font;
         m_colours[index] = options->getFontColour(kind);
     }
@@ -31,13 +31,12 @@ void VFileOptFontPage::saveToOptions()
     NewObjectOptions* options = NewObjectOptions::getInstance();
     if (!options)
         return;
-    for (int kind = 0; kind < NewObjectOptions::KindCount; ++kind) {
+    for (int kind = 0; kind < FontKindCount; ++kind) {
         const auto index = static_cast<size_t>(kind);
-        if (LOGFONTW* font = options->getFont(kind))
+        if (LOGFONTW* font = options->getFontRecord(kind))
             *font = m_fonts[index];
         options->setFontColour(kind, m_colours[index]);
     }
-    options->store();
 }
 
 CDC* VFileOptFontPage::fontDevice()
@@ -55,7 +54,7 @@ CDC* VFileOptFontPage::fontDevice()
 
 void VFileOptFontPage::editFont(int kind)
 {
-    if (kind < 0 || kind >= NewObjectOptions::KindCount)
+    if (kind < 0 || kind >= FontKindCount)
         return;
     const auto index = static_cast<size_t>(kind);
     CDC* device = m_provider ? nullptr : fontDevice();
@@ -76,7 +75,7 @@ void VFileOptFontPage::editFont(int kind)
 BOOL VFileOptFontPage::OnCmdMsg(UINT id, int code)
 {
     if (code == BN_CLICKED) {
-        for (int kind = 0; kind < NewObjectOptions::KindCount; ++kind) {
+        for (int kind = 0; kind < FontKindCount; ++kind) {
             if (ButtonIds[static_cast<size_t>(kind)] == static_cast<int>(id)) {
                 editFont(kind);
                 return TRUE;

@@ -5,7 +5,7 @@
 // (loadFromOptions, before the sheet runs) and writes them back only when
 // the sheet ends with OK (saveToOptions). The fonts listed are the default
 // printer's (or the screen's when there is no printer).
-#include "designer/format/NewObjectOptions.h"
+#include "automation/shared/DesignerOptionGroups.h"
 #include "widgets/sheets/CSPropertyPage.h"
 
 #include <array>
@@ -18,9 +18,11 @@ class Printer;
 class VFileOptFontPage : public CSPropertyPage {
     DECLARE_DYNAMIC(VFileOptFontPage)
 public:
+    // The kinds of new object, as NewObjectOptions numbers them.
+    static constexpr int FontKindCount = NewObjectOptions::ChartKind + 1;
     static constexpr UINT TemplateId = 16391;
     // The buttons of kinds 0 to 5: fields, text objects, summary fields, field titles, group names, charts.
-    static constexpr std::array<int, NewObjectOptions::KindCount> ButtonIds = {17121, 16672, 17122, 17125, 17123,
+    static constexpr std::array<int, FontKindCount> ButtonIds = {17121, 16672, 17122, 17125, 17123,
                                                                                1025};
 
     VFileOptFontPage();
@@ -29,7 +31,7 @@ public:
     // The six fonts and colours from the options; a kind whose font is
     // missing is left zeroed; nothing without the options.
     void loadFromOptions();
-    // The six fonts and colours into the options, which store them.
+    // The six fonts and colours into the options.
     void saveToOptions();
     // Runs the dialog on a copy of the kind's font; OK takes the copy (its
     // width 0) and the colour; anything else leaves the kind as it was.
@@ -37,8 +39,8 @@ public:
     // Lists the provider's fonts in the dialog in place of the printer's (not owned).
     void setFontProvider(FontProvider* provider) { m_provider = provider; }
 
-    std::array<LOGFONTW, NewObjectOptions::KindCount> m_fonts{};
-    std::array<COLORREF, NewObjectOptions::KindCount> m_colours{};
+    std::array<LOGFONTW, FontKindCount> m_fonts{};
+    std::array<COLORREF, FontKindCount> m_colours{};
 
 protected:
     BOOL OnCmdMsg(UINT id, int code) override;

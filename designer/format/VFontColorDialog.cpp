@@ -1,5 +1,6 @@
 #include "designer/format/VFontColorDialog.h"
 
+#include "foundation/strings/CSString.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/mfc/windows/CDataExchange.h"
@@ -98,10 +99,9 @@ void VFontColorDialog::updateDescription()
     const std::u16string substitute = listedFace(fontType);
     if (substitute.empty())
         return;
-    std::u16string text(fontColourText(SubstitutedMessage).GetString());
-    if (const size_t at = text.find(u"%1s"); at != std::u16string::npos)
-        text.replace(at, 3, substitute);
-    ::SetWindowTextW(description, text.c_str());
+    CSString text;
+    if (text.formatResource(SubstitutedMessage, {substitute.c_str()}))
+        ::SetWindowTextW(description, text.GetString());
 }
 
 void VFontColorDialog::updateSample()

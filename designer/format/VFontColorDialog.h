@@ -34,7 +34,7 @@ public:
     static constexpr int DescriptionId = 4134;
     static constexpr int SampleId = 4135;
     static constexpr int PickerId = 4446;
-    // "This face is not installed: %1s stands in for it."
+    // "This font is not installed." and the face used in its place.
     static constexpr UINT SubstitutedMessage = 4439;
 
     // The fonts of `fontDevice` (a printer's context; not owned).

@@ -23,7 +23,7 @@ constexpr UINT otherText = 4438;
 constexpr UINT substitutedText = 4439;
 constexpr int leastTwips = 20;
 constexpr int mostTwips = 32760;
-constexpr int twipsPerInch = 1440;
+constexpr int fontDialogTwipsPerInch = 1440;
 
 CString fontDialogFaceName(const LOGFONTW& font)
 {
@@ -47,7 +47,7 @@ int fontDialogScreenPixels(int twips)
     const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
     if (screen)
         ReleaseDC(nullptr, screen);
-    return MulDiv(twips, dpi, twipsPerInch);
+    return MulDiv(twips, dpi, fontDialogTwipsPerInch);
 }
 
 } // namespace
