@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
+#include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
@@ -256,6 +257,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
             "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
             false, false, false, false, runListSample},
+        {"font-colour",
+            "the font and colour dialog on the field or text object --object names in REPORT (with --steps FILE "
+            "the edit steps of lumora history are run first): its face, style, size, colour (from the colour "
+            "picker), strikeout and underline, the faces those of the report's printer; on OK it prints the font "
+            "and the colour (RRGGBB) and, when they changed, gives them to the object as one undoable step and "
+            "saves the report",
+            true, true, true, false, RunFontColourDialog},
     };
     return dialogs;
 }

@@ -58,6 +58,7 @@ private:
 
     // Paints the whole of the top-level window as shown and copies its image.
     void keep(HWND window);
+    static HWND shownBelow(HWND leaving);
     void release();
 
     HeadlessRenderer m_renderer;
