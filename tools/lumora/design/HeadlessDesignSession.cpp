@@ -82,15 +82,15 @@ bool HeadlessDesignSession::writeEndImage(const std::string& path) const
     return m_kept.dc && WriteDCToPng(m_kept.dc, path.c_str());
 }
 
-// The topmost shown top-level window but `leaving`: what stays on the screen
-// once a pop-up over a dialog (a list, a picker's grid) goes.
-HWND HeadlessDesignSession::shownBelow(HWND leaving)
+HDC HeadlessDesignSession::EndCapture::beginPaint(HWND window, const RECT& update)
 {
-    for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
-        if (window != leaving && IsWindowVisible(window) && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD))
-            return window;
+    // A dialog painted again after a pop-up over it went (a picker's grid) is what shows once more.
+    if (!m_session.m_shown && !m_session.m_keeping) {
+        HWND root = GetAncestor(window, GA_ROOT);
+        if (root && IsWindowVisible(root))
+            m_session.m_shown = root;
     }
-    return nullptr;
+    return m_session.m_renderer.beginPaint(window, update);
 }
 
 void HeadlessDesignSession::EndCapture::windowChanged(HWND window)
@@ -102,7 +102,7 @@ void HeadlessDesignSession::EndCapture::windowChanged(HWND window)
         m_session.m_shown = window;
     } else if (window == m_session.m_shown) {
         m_session.keep(window);
-        m_session.m_shown = shownBelow(window);
+        m_session.m_shown = nullptr;
     }
 }
 
@@ -110,7 +110,7 @@ void HeadlessDesignSession::EndCapture::windowDestroyed(HWND window)
 {
     if (window == m_session.m_shown && !m_session.m_keeping) {
         m_session.keep(window);
-        m_session.m_shown = shownBelow(window);
+        m_session.m_shown = nullptr;
     }
     m_session.m_renderer.windowDestroyed(window);
 }
