@@ -3,9 +3,12 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/DrawEdge.h"
 #include "platform/gdi/Drawing.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextDrawing.h"
 #include "platform/user/Cursors.h"
+#include "platform/user/DialogNavigation.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
@@ -181,6 +184,27 @@ void CColourPopup::end(UINT message, COLORREF colour)
     }
 }
 
+INT_PTR CColourPopup::OnToolHitTest(POINT point, TOOLINFOW* info)
+{
+    const int index = m_layout ? m_layout->indexOf(m_layout->hitTest(point)) : -1;
+    if (index < 0 || !info)
+        return -1;
+    info->hwnd = m_hWnd;
+    info->uId = static_cast<UINT_PTR>(index);
+    info->rect = m_layout->cellRect(m_layout->cellOf(index));
+    info->lpszText = LPSTR_TEXTCALLBACKW;
+    return index;
+}
+
+BOOL CColourPopup::PreTranslateMessage(MSG* msg)
+{
+    if (!m_toolTip.m_hWnd && m_hWnd && m_toolTip.Create(this))
+        m_toolTip.SetFont(CFont::FromHandle(m_font), FALSE);
+    if (m_toolTip.m_hWnd)
+        m_toolTip.relayEvent(this, msg);
+    return CWnd::PreTranslateMessage(msg);
+}
+
 void CColourPopup::PostNcDestroy()
 {
     delete this;
@@ -308,6 +332,20 @@ BOOL CColourPopup::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_GETDLGCODE:
         *result = DLGC_WANTALLKEYS;
         return TRUE;
+    case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        const auto index = header ? static_cast<int>(header->idFrom) : -1;
+        if (!header || header->code != TTN_NEEDTEXTW || index < 0 || index >= m_colourCount)
+            return CWnd::OnWndMsg(message, wParam, lParam, result);
+        // The names live as long as the popup, longer than the tip that shows one.
+        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText =
+            const_cast<LPWSTR>(m_entries[static_cast<size_t>(index)].name.GetString());
+        return TRUE;
+    }
+    case WM_DESTROY:
+        if (m_toolTip.m_hWnd)
+            m_toolTip.DestroyWindow();
+        return CWnd::OnWndMsg(message, wParam, lParam, result);
     default:
         return CWnd::OnWndMsg(message, wParam, lParam, result);
     }

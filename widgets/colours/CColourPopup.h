@@ -9,6 +9,7 @@
 #include "platform/gdi/GdiTypes.h"
 #include "platform/mfc/windows/CWnd.h"
 #include "widgets/colours/ColourPopupLayout.h"
+#include "widgets/tips/CSToolTipCtrl.h"
 
 #include <array>
 #include <memory>
@@ -56,6 +57,10 @@ public:
     // The hot cell becomes `cell`: both cells redrawn, a colour cell's
     // colour taken, and the picker told (the initial colour for "More...").
     void changeHot(ColourCell cell);
+    // The cell under the point names its colour in the tip; -1 elsewhere.
+    INT_PTR OnToolHitTest(POINT point, TOOLINFOW* info) override;
+    // The tip sees every message first.
+    BOOL PreTranslateMessage(MSG* msg) override;
     // Ends choosing the hot cell's colour (with "More...", the dialog's).
     void choose();
     void cancel();
@@ -77,6 +82,7 @@ private:
     void end(UINT message, COLORREF colour);
 
     std::unique_ptr<ColourPopupLayout> m_layout;
+    CSToolTipCtrl m_toolTip;
     HFONT m_font = nullptr;
     bool m_ending = false;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/ToolTipControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/mfc/core/AfxState.h"
@@ -203,6 +204,18 @@ TEST_F(CColourPickerTest, TheMouseOpensMovesAndChoosesAndAReleaseOutsideCancels)
     const std::string point = std::to_string(cell.left) + "," + std::to_string(cell.top);
     run("move " + point + "\n");
     EXPECT_EQ(popup->m_hot, (ColourCell{0, 2}));
+    // The cell's tip names its colour, asked of the popup when the tip shows.
+    TOOLINFOW tool{};
+    EXPECT_EQ(popup->OnToolHitTest(POINT{cell.left, cell.top}, &tool), 2);
+    EXPECT_EQ(tool.hwnd, popup->m_hWnd);
+    NMTTDISPINFOW request{};
+    request.hdr.hwndFrom = tool.hwnd;
+    request.hdr.idFrom = tool.uId;
+    request.hdr.code = TTN_NEEDTEXTW;
+    popup->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+    ASSERT_NE(request.lpszText, nullptr);
+    EXPECT_EQ(std::u16string(request.lpszText), u"Green");
+    EXPECT_EQ(popup->OnToolHitTest(POINT{1, 1}, &tool), -1);
     run("release " + point + "\n");
     EXPECT_EQ(picker.popup(), nullptr);
     EXPECT_EQ(picker.m_colour, 0x008000u);
