@@ -104,7 +104,41 @@ protected:
     CColourPicker picker;
 };
 
+// What the "More..." button's colour dialog was asked, and its answer.
+COLORREF g_colourPickerTestAsked = 0;
+BOOL g_colourPickerTestAnswer = FALSE;
+
+BOOL colourPickerTestDialog(CWnd*, COLORREF initial, COLORREF& chosen)
+{
+    g_colourPickerTestAsked = initial;
+    chosen = 0x123456;
+    return g_colourPickerTestAnswer;
+}
+
 } // namespace
+
+TEST_F(CColourPickerTest, MoreOpensTheColourDialogAndItsCancelEndsWithTheInitialColourChosen)
+{
+    const CColourPopup::ColourDialogRunner previous = CColourPopup::setColourDialogRunner(colourPickerTestDialog);
+    picker.setColour(0x008080);
+    for (const BOOL answer : {FALSE, TRUE}) {
+        SCOPED_TRACE(answer);
+        g_colourPickerTestAnswer = answer;
+        g_colourPickerTestAsked = 0;
+        ASSERT_NE(openByKey(), nullptr);
+        // Down to Black, Up from the first row to "More...".
+        run("key Down\nkey Up\n");
+        EXPECT_TRUE(picker.popup()->m_hot.isMore());
+        parent.heard.clear();
+        run("key Enter\n");
+        EXPECT_EQ(g_colourPickerTestAsked, 0x008080u);
+        const COLORREF chosen = answer ? 0x123456 : 0x008080;
+        EXPECT_EQ(picker.m_colour, chosen);
+        ASSERT_FALSE(parent.heard.empty());
+        EXPECT_EQ(parent.heard.back(), (ColourPickerTestMessage{WM_COLOUR_SELENDOK, chosen}));
+    }
+    CColourPopup::setColourDialogRunner(previous);
+}
 
 TEST_F(CColourPickerTest, ACustomColourOpensWithNoChosenCellAndANamedOneWithItsCell)
 {
