@@ -360,19 +360,6 @@ void createChildren(HWND window)
     placeChildren(window);
 }
 
-// Typed text selects the item it names whole (without case), or none.
-void followEditText(HWND window)
-{
-    const ComboBoxState& state = comboBoxStates().of(window);
-    const int length = GetWindowTextLengthW(state.edit);
-    std::u16string text(static_cast<size_t>(std::max(0, length)) + 1, u'\0');
-    text.resize(static_cast<size_t>(std::max(0, GetWindowTextW(state.edit, text.data(), length + 1))));
-    const LRESULT found = text.empty() ? CB_ERR
-                                       : askList(window, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
-                                                 reinterpret_cast<LPARAM>(text.c_str()));
-    askList(window, LB_SETCURSEL, static_cast<WPARAM>(found));
-}
-
 // After an item request: what the field shows follows the selection.
 void followItemRequest(HWND window, UINT message, LRESULT answer)
 {
@@ -432,7 +419,6 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         // The edit field's changes are the combo box's, unless it made them itself.
         if (reinterpret_cast<HWND>(lParam) == comboBoxStates().of(window).edit &&
             HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE && !comboBoxStates().of(window).settingText) {
-            followEditText(window);
             NotifyControlParent(window, CBN_EDITUPDATE);
             NotifyControlParent(window, CBN_EDITCHANGE);
         }
