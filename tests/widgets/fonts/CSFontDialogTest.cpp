@@ -202,6 +202,24 @@ TEST_F(CSFontDialogTest, ASizeOutsideOneTo1638PointsOrNoNumberIsRefusedWhenTheLi
         EXPECT_EQ(CSFontDialog::validateSize(twips), refused) << twips;
 }
 
+TEST_F(CSFontDialogTest, OkWithARefusedSizeTellsWhyAndKeepsTheDialogOpen)
+{
+    LOGFONTW font = fontDialogFont(u"Liberation Sans", 240, 400);
+    FontDialogTestWatched dialog(nullptr, &font, &fonts);
+    ASSERT_EQ(run(dialog,
+                  [](InputDriver& driver) {
+                      driver.click(CSFontDialog::SizeComboId);
+                      driver.type(u"\b\b\b9999");
+                      driver.click(IDOK);
+                      driver.type(u"\b\b\b\b14");
+                      driver.click(IDOK);
+                  }),
+              IDOK);
+    ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
+    EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text, fontDialogText(4365));
+    EXPECT_EQ(font.lfHeight, 280);
+}
+
 TEST_F(CSFontDialogTest, CancelLeavesTheCallersFontAsItWas)
 {
     LOGFONTW font = fontDialogFont(u"Liberation Sans", 240, 400);
