@@ -2,6 +2,7 @@
 
 #include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
+#include "platform/controls/ToolbarControl.h"
 #include "platform/controls/ToolTipControl.h"
 
 void InstallStandardControls()
@@ -16,6 +17,7 @@ void InstallStandardControls()
     InstallPopupMenuProcedure();
     RegisterToolTipClass();
     RegisterComboListClass();
+    RegisterToolbarClass();
 }
 
 std::u16string ControlText(HWND control)

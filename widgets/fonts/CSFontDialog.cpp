@@ -117,10 +117,12 @@ void CSFontDialog::DoDataExchange(CDataExchange* exchange)
             exchange->Fail();
         }
         storeChoice();
+        *m_font = m_working;
         return;
     }
-    m_strikeOut = m_font->lfStrikeOut ? TRUE : FALSE;
-    m_underline = m_font->lfUnderline ? TRUE : FALSE;
+    m_working = *m_font;
+    m_strikeOut = m_working.lfStrikeOut ? TRUE : FALSE;
+    m_underline = m_working.lfUnderline ? TRUE : FALSE;
     if (!m_faceCombo.m_hWnd)
         m_faceCombo.SubclassDlgItem(FaceComboId, this);
     if (!m_sizeCombo.m_hWnd)
@@ -132,7 +134,7 @@ void CSFontDialog::DoDataExchange(CDataExchange* exchange)
     SendDlgItemMessageW(m_hWnd, StrikeOutId, BM_SETCHECK, m_strikeOut ? BST_CHECKED : 0, 0);
     SendDlgItemMessageW(m_hWnd, UnderlineId, BM_SETCHECK, m_underline ? BST_CHECKED : 0, 0);
     m_faceCombo.fillFaceNames(*m_provider);
-    const CString face = fontDialogFaceName(*m_font);
+    const CString face = fontDialogFaceName(m_working);
     m_faceCombo.selectFaceName(face.GetString());
     m_missingFace.clear();
     m_substitute.clear();
@@ -144,9 +146,9 @@ void CSFontDialog::DoDataExchange(CDataExchange* exchange)
     DWORD fontType = 0;
     const std::u16string listed = listedFace(fontType);
     m_sizeCombo.fillSizes(*m_provider, listed.c_str());
-    m_sizeCombo.setTwips(m_font->lfHeight);
+    m_sizeCombo.setTwips(m_working.lfHeight);
     m_styleCombo.fillStyles(*m_provider, listed.c_str(), fontType);
-    m_styleCombo.selectStyle(m_font->lfWeight, m_font->lfItalic);
+    m_styleCombo.selectStyle(m_working.lfWeight, m_working.lfItalic);
     updateDescription();
     updateSample();
 }
@@ -154,25 +156,25 @@ void CSFontDialog::DoDataExchange(CDataExchange* exchange)
 void CSFontDialog::storeChoice()
 {
     if (const FontFamilyEntry* face = m_faceCombo.selectedFace()) {
-        std::fill(std::begin(m_font->lfFaceName), std::end(m_font->lfFaceName), u'\0');
+        std::fill(std::begin(m_working.lfFaceName), std::end(m_working.lfFaceName), u'\0');
         const size_t length = std::min<size_t>(face->faceName.size(), LF_FACESIZE - 1);
-        std::copy_n(face->faceName.begin(), length, m_font->lfFaceName);
-        m_font->lfPitchAndFamily = face->pitchAndFamily;
+        std::copy_n(face->faceName.begin(), length, m_working.lfFaceName);
+        m_working.lfPitchAndFamily = face->pitchAndFamily;
     }
     const int twips = m_sizeCombo.getTwips();
     if (!validateSize(twips))
-        m_font->lfHeight = twips;
+        m_working.lfHeight = twips;
     // A width measured for another face or size would squeeze or stretch this one.
-    m_font->lfWidth = 0;
+    m_working.lfWidth = 0;
     LONG weight = FW_NORMAL;
     BOOL italic = FALSE;
     m_styleCombo.getCurStyle(weight, italic);
-    m_font->lfWeight = weight;
-    m_font->lfItalic = italic ? 1 : 0;
+    m_working.lfWeight = weight;
+    m_working.lfItalic = italic ? 1 : 0;
     m_strikeOut = SendDlgItemMessageW(m_hWnd, StrikeOutId, BM_GETCHECK, 0, 0) == BST_CHECKED;
     m_underline = SendDlgItemMessageW(m_hWnd, UnderlineId, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    m_font->lfStrikeOut = m_strikeOut ? 1 : 0;
-    m_font->lfUnderline = m_underline ? 1 : 0;
+    m_working.lfStrikeOut = m_strikeOut ? 1 : 0;
+    m_working.lfUnderline = m_underline ? 1 : 0;
 }
 
 void CSFontDialog::updateDescription()
@@ -193,8 +195,8 @@ void CSFontDialog::updateDescription()
 
 void CSFontDialog::updateSample()
 {
-    LOGFONTW sample = *m_font;
-    sample.lfHeight = -fontDialogScreenPixels(m_font->lfHeight);
+    LOGFONTW sample = m_working;
+    sample.lfHeight = -fontDialogScreenPixels(m_working.lfHeight);
     CFont made;
     if (!made.CreateFontIndirect(&sample))
         return;
@@ -256,7 +258,7 @@ BOOL CSFontDialog::OnCmdMsg(UINT id, int code)
 BOOL CSFontDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_FONTSIZE_CHANGED) {
-        m_font->lfHeight = static_cast<LONG>(static_cast<INT_PTR>(wParam));
+        m_working.lfHeight = static_cast<LONG>(static_cast<INT_PTR>(wParam));
         updateSample();
         *result = 0;
         return TRUE;

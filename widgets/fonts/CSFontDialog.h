@@ -4,8 +4,9 @@
 // the kind of font. The caller's LOGFONT holds its height in twips (-1 for
 // no size) and is read when the dialog opens and written on OK; its width
 // becomes 0 (the face's own), its character set and other fields are left
-// as they are. A face the device lacks stays chosen and is shown with the
-// face that stands in for it.
+// as they are. The dialog works on a copy, so that Cancel leaves the
+// caller's font as it was. A face the device lacks stays chosen and is
+// shown with the face that stands in for it.
 #include "platform/mfc/controls/CStatic.h"
 #include "platform/mfc/gdi/CGdiObject.h"
 #include "widgets/dialogs/CSDialog.h"
@@ -51,6 +52,8 @@ public:
     CString m_deviceText;
     CString m_otherText;
     LOGFONTW* m_font;
+    // What the controls show, the sample's font; copied to m_font on OK.
+    LOGFONTW m_working{};
     CDC* m_device;
     CFont m_sampleFont;
 

@@ -4,6 +4,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/user/Messages.h"
 #include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
 
 IMPLEMENT_DYNAMIC(CSToolbarCombo, CSComboBox)
 
@@ -35,14 +36,25 @@ BOOL CSToolbarCombo::setTextLimit(int limit)
     return TRUE;
 }
 
+BOOL CSToolbarCombo::create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    if (!parent || !parent->m_hWnd)
+        return FALSE;
+    HWND window = CreateWindowExW(0, u"ComboBox", u"", style | WS_CHILD, rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, parent->m_hWnd,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    if (!window)
+        return FALSE;
+    if (!SubclassWindow(window)) {
+        ::DestroyWindow(window);
+        return FALSE;
+    }
+    SetFont(&CSGdiCache::instance().getGuiFont(), FALSE);
+    return TRUE;
+}
+
 BOOL CSToolbarCombo::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_CREATE) {
-        *result = Default();
-        if (*result != -1)
-            SetFont(&CSGdiCache::instance().getGuiFont(), FALSE);
-        return TRUE;
-    }
     if (message == WM_ENABLE && !wParam)
         SetCurSel(-1);
     return CSComboBox::OnWndMsg(message, wParam, lParam, result);

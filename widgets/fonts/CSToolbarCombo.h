@@ -9,6 +9,10 @@ class CSToolbarCombo : public CSComboBox {
 public:
     CSToolbarCombo() = default;
 
+    // Makes the combo box as a child of the parent with the id and attaches
+    // to it, in the default GUI font (set without redrawing); FALSE when it cannot be made.
+    BOOL create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
     // The selected item's text, or the edit text when nothing is selected.
     void getText(CString& text) const;
     // Selects the item with the text (the whole text when `exact`, else the
