@@ -89,6 +89,7 @@ public:
     using VFontColorDialog::VFontColorDialog;
     std::vector<std::string> typedAtOk;
     std::u16string descriptionAtOk;
+    COLORREF sampleColourAtOk = 0xFFFFFFFF;
     bool focusOnSizeAfterOk = false;
 
     void OnOK() override
@@ -99,6 +100,7 @@ public:
         char16_t text[256] = {};
         GetWindowTextW(GetDlgItem(DescriptionId), text, 256);
         descriptionAtOk = text;
+        sampleColourAtOk = m_sample.getTextColour();
         VFontColorDialog::OnOK();
         HWND focus = GetFocus();
         focusOnSizeAfterOk = focus && (focus == m_sizeList.m_hWnd || ::GetParent(focus) == m_sizeList.m_hWnd);
@@ -156,8 +158,10 @@ TEST(VFontColorDialogModelTest, SizesOf1To1638PointsPassAndOthersGiveTheirMessag
 TEST_F(VFontColorDialogTest, BoldAndRedChosenWithTheMouseAndKeysReachTheRecordOnOk)
 {
     LOGFONTW font = fontColourRecord(u"Liberation Sans", 200);
-    VFontColorDialog dialog(nullptr, &font, 0x000000, &provider);
+    FontColourWatch dialog(nullptr, &font, 0x000000, &provider);
     ASSERT_EQ(runDialog(dialog, std::string("pick 4131 Bold\n") + fontColourPickRed + "click 4132\nclick 1\n"), IDOK);
+    // The sample took the colour as it was chosen.
+    EXPECT_EQ(dialog.sampleColourAtOk, 0x0000FFu);
     EXPECT_EQ(font.lfWeight, FW_BOLD);
     EXPECT_EQ(font.lfItalic, 0);
     EXPECT_EQ(font.lfStrikeOut, 1);
