@@ -6,6 +6,7 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextDrawing.h"
+#include "platform/mfc/gdi/CGdiObject.h"
 #include "platform/user/Cursors.h"
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/Dialogs.h"
