@@ -46,8 +46,10 @@ CColourPicker::CColourPicker() : m_colour(GetSysColor(COLOR_WINDOW)), m_textColo
 
 CColourPicker::~CColourPicker()
 {
-    if (m_popup && m_popup->m_hWnd)
+    if (m_popup && m_popup->m_hWnd) {
+        m_popup->m_owner = nullptr;
         m_popup->cancel();
+    }
 }
 
 BOOL CColourPicker::SubclassDlgItem(UINT id, CWnd* parent)
@@ -252,6 +254,15 @@ BOOL CColourPicker::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
         onSelChange(colour);
         *result = 0;
         return TRUE;
+    case WM_DESTROY:
+        // An open popup goes with its picker, telling no one.
+        if (m_popup && m_popup->m_hWnd) {
+            m_popup->m_owner = nullptr;
+            m_popup->cancel();
+        }
+        m_popup = nullptr;
+        m_popupActive = 0;
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         const BOOL handled = CComboBox::OnWndMsg(message, wParam, lParam, result);

@@ -263,3 +263,17 @@ TEST_F(CColourPickerTest, TheMouseOpensMovesAndChoosesAndAReleaseOutsideCancels)
     ASSERT_FALSE(parent.heard.empty());
     EXPECT_EQ(parent.heard.back(), (ColourPickerTestMessage{WM_COLOUR_SELENDCANCEL, 0x008000}));
 }
+
+TEST_F(CColourPickerTest, AnOpenPopupGoesWithItsPickerTellingNoOne)
+{
+    picker.setColour(0x0000FF);
+    CColourPopup* popup = openByKey();
+    ASSERT_NE(popup, nullptr);
+    HWND popupWindow = popup->m_hWnd;
+    parent.heard.clear();
+    DestroyWindow(picker.m_hWnd);
+    EXPECT_FALSE(IsWindow(popupWindow));
+    EXPECT_TRUE(parent.heard.empty());
+    EXPECT_EQ(picker.popup(), nullptr);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
