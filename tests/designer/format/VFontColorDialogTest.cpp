@@ -5,6 +5,7 @@
 #include "platform/controls/StandardControls.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
@@ -284,4 +285,36 @@ TEST_F(VFontColorDialogTest, ThePageTakesTheDialogsFontWithWidth0AndCancelKeepsT
     NewObjectOptions::setFontSource(previous);
     EXPECT_EQ(options->getFontColour(1), 0u);
     EXPECT_EQ(options->getFont(1).lfWeight, FW_NORMAL);
+}
+
+namespace {
+
+// The page with its command handling reachable, as its buttons reach it.
+class FontColourPageCommands : public VFileOptFontPage {
+public:
+    using VFileOptFontPage::OnCmdMsg;
+};
+
+} // namespace
+
+TEST_F(VFontColorDialogTest, EachButtonOfTheFontsPageEditsItsOwnKind)
+{
+    const std::pair<UINT, size_t> buttons[] = {{17121, 0}, {16672, 1}, {17122, 2}, {17125, 3}, {17123, 4}, {1025, 5}};
+    for (const auto& [buttonId, kind] : buttons) {
+        const UINT button = buttonId;
+        SCOPED_TRACE(button);
+        FontColourPageCommands page;
+        page.setFontProvider(&provider);
+        page.loadFromOptions();
+        BOOL handled = FALSE;
+        run(std::string("pick 4131 Bold\n") + fontColourPickRed + "click 1\n", [&] {
+            handled = page.OnCmdMsg(button, BN_CLICKED);
+            return 0;
+        });
+        EXPECT_TRUE(handled);
+        for (size_t other = 0; other < page.m_fonts.size(); ++other) {
+            EXPECT_EQ(page.m_fonts[other].lfWeight, other == kind ? FW_BOLD : FW_NORMAL) << other;
+            EXPECT_EQ(page.m_colours[other], other == kind ? 0x0000FFu : 0u) << other;
+        }
+    }
 }
