@@ -1,18 +1,18 @@
 #include "widgets/fonts/CSFaceNameToolbarCombo.h"
 
+#include "foundation/drawing/SysColorBitmap.h"
 #include "foundation/strings/TextComparison.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
-#include "platform/gdi/SystemBitmaps.h"
 #include "platform/kernel/BinaryResources.h"
+#include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/user/Messages.h"
 #include "platform/user/OwnerDraw.h"
 #include "platform/user/SystemColors.h"
-#include "resources/ModuleResources.h"
 #include "widgets/fonts/DeviceFontProvider.h"
 
 #include <algorithm>
@@ -33,7 +33,7 @@ constexpr int faceLeastItemHeight = 15;
 
 CSFaceNameToolbarCombo::CSFaceNameToolbarCombo()
 {
-    m_glyphs.Attach(LoadBitmapW(ModuleInstanceHandle(), MAKEINTRESOURCEW(faceGlyphsBitmap)));
+    m_glyphs.Attach(LoadBitmapResource(AfxGetResourceHandle(), MAKEINTRESOURCEW(faceGlyphsBitmap)));
 }
 
 CSFaceNameToolbarCombo::~CSFaceNameToolbarCombo()

@@ -4,6 +4,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fonts.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBox.h"

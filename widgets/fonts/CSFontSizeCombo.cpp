@@ -1,7 +1,7 @@
 #include "widgets/fonts/CSFontSizeCombo.h"
 
 #include "foundation/strings/NumberText.h"
-#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/user/Messages.h"
 
 #include <algorithm>

@@ -10,7 +10,13 @@
 #include "platform/com/Variant.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/gdi/Bitmaps.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Drawing.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/OwnerDraw.h"
+#include "platform/user/SystemColors.h"
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/kernel/Module.h"
 #include "platform/mfc/core/AfxState.h"
@@ -24,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -348,6 +355,61 @@ TEST_F(FontChoosersTest, FacesAreListedOnceOutlineFirstWithoutMacintoshOnesAndCa
     faces.fillFaceNames(fonts);
     EXPECT_EQ(items(faces), Styles{u"Courier Fixed"});
     EXPECT_EQ(selected(faces), u"Courier Fixed");
+}
+
+TEST_F(FontChoosersTest, AFaceItemIsDrawnWithItsKindsMarkAndItsNameAfterIt)
+{
+    CSFaceNameCombo faces;
+    ASSERT_TRUE(faces.m_glyphs.GetSafeHandle()) << "the marks' picture loads";
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 200, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    // Dark pixels in a part of the row.
+    auto darkIn = [&](int left, int right) {
+        int dark = 0;
+        for (int x = left; x < right; ++x)
+            for (int y = 0; y < 15; ++y) {
+                const COLORREF pixel = GetPixel(memory, x, y);
+                dark += GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200 ? 1 : 0;
+            }
+        return dark;
+    };
+    struct Case {
+        DWORD fontType;
+        bool selected;
+        bool marked;
+    };
+    for (const Case& c : {Case{TRUETYPE_FONTTYPE, false, true}, Case{DEVICE_FONTTYPE, false, true},
+                          Case{RASTER_FONTTYPE, false, false}, Case{TRUETYPE_FONTTYPE, true, true}}) {
+        SCOPED_TRACE(testing::Message() << c.fontType << " " << c.selected);
+        SetBkColor(memory, RGB(255, 255, 255));
+        FontFamilyEntry record;
+        record.faceName = u"Serif";
+        record.fontType = c.fontType;
+        DRAWITEMSTRUCT draw;
+        draw.hDC = memory;
+        draw.rcItem = RECT{0, 0, 200, 16};
+        draw.itemState = c.selected ? ODS_SELECTED : 0;
+        draw.itemData = reinterpret_cast<ULONG_PTR>(&record);
+        faces.DrawItem(&draw);
+        EXPECT_EQ(GetPixel(memory, 190, 8), c.selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255));
+        EXPECT_EQ(darkIn(0, 16) > 0, c.marked) << "the mark";
+        const COLORREF ground = c.selected ? GetSysColor(COLOR_HIGHLIGHT) : RGB(255, 255, 255);
+        int inked = 0;
+        for (int x = 0; x < 80; ++x)
+            for (int y = 0; y < 16; ++y)
+                inked += GetPixel(memory, x, y) != ground && x >= 22 ? 1 : 0;
+        EXPECT_GT(inked, 0) << "the name, 22 pixels in";
+        EXPECT_EQ(darkIn(16, 22), 0) << "nothing between the mark and the name";
+    }
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    MEASUREITEMSTRUCT measure;
+    faces.MeasureItem(&measure);
+    EXPECT_EQ(measure.itemHeight, static_cast<UINT>(std::max(15, CSFaceNameToolbarCombo::s_itemCharHeight)));
 }
 
 TEST_F(FontChoosersTest, TheDeviceProvidersFacesAreThoseThePrinterListsFor)
