@@ -28,6 +28,8 @@ LOGFONTW defaultNewObjectFont()
     return font;
 }
 
+NewObjectOptions::FontSource g_newObjectFontSource = nullptr;
+
 } // namespace
 
 ReportViewOptions* ReportViewOptions::getInstance()
@@ -87,9 +89,38 @@ NewObjectOptions::~NewObjectOptions() = default;
 
 void NewObjectOptions::load()
 {
+    loadFonts();
+    insertHeadings = profileFlag(u"NewObject", u"InsertHeadings", insertHeadings);
+}
+
+void NewObjectOptions::loadFonts()
+{
     for (LOGFONTW& font : m_fonts)
         font = defaultNewObjectFont();
-    insertHeadings = profileFlag(u"NewObject", u"InsertHeadings", insertHeadings);
+    for (uint32_t& colour : m_fontColours)
+        colour = 0;
+    if (g_newObjectFontSource)
+        g_newObjectFontSource(m_fonts, m_fontColours);
+}
+
+NewObjectOptions::FontSource NewObjectOptions::setFontSource(FontSource source)
+{
+    const FontSource previous = g_newObjectFontSource;
+    g_newObjectFontSource = source;
+    if (NewObjectOptions* options = getInstance())
+        options->loadFonts();
+    return previous;
+}
+
+LOGFONTW* NewObjectOptions::getFontRecord(int32_t kind)
+{
+    return kind >= 0 && kind <= ChartKind ? &m_fonts[kind] : nullptr;
+}
+
+void NewObjectOptions::setFontColour(int32_t kind, uint32_t colour)
+{
+    if (kind >= 0 && kind <= ChartKind)
+        m_fontColours[kind] = colour;
 }
 
 const LOGFONTW& NewObjectOptions::getFont(int32_t kind) const

@@ -67,6 +67,17 @@ public:
     // that of field objects), its height in twips.
     const LOGFONTW& getFont(int32_t kind) const;
     uint32_t getFontColour(int32_t kind) const;
+    // The kind's font record, writable in place; none for a kind outside 0 to 5.
+    LOGFONTW* getFontRecord(int32_t kind);
+    // A kind outside 0 to 5 is ignored.
+    void setFontColour(int32_t kind, uint32_t colour);
+
+    // Fills the stored fonts and colours of the six kinds into the defaults
+    // it is given (ten-point Arial, black).
+    using FontSource = void (*)(LOGFONTW (&fonts)[6], uint32_t (&colours)[6]);
+    // Installs the source (none: the defaults alone) and loads the fonts and
+    // colours of the group again from the defaults and the source; returns the previous one.
+    static FontSource setFontSource(FontSource source);
     // The default object format and border of new objects showing a value
     // of the internal `valueType`, made on first use; none when they
     // cannot be made.
@@ -77,6 +88,7 @@ public:
 
 private:
     void load();
+    void loadFonts();
     LOGFONTW m_fonts[6]{};
     uint32_t m_fontColours[6]{};
     // Every value type starts with the same formats.

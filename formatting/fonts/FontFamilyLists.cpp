@@ -92,13 +92,27 @@ int32_t FontEnumerationContext::addStyle(uint32_t fontType)
     return 0;
 }
 
-std::vector<std::u16string> FontEnumerationContext::takeFaceNames()
+std::vector<FontFamilyEntry> FontEnumerationContext::takeFamilies()
 {
     std::vector<FontFamilyEntry> sorted = std::move(m_families);
     m_families.clear();
     std::stable_sort(sorted.begin(), sorted.end(), [](const FontFamilyEntry& a, const FontFamilyEntry& b) {
         return CompareStrings(a.faceName.c_str(), b.faceName.c_str()) < 0;
     });
+    return sorted;
+}
+
+std::vector<FontFamilyEntry> FontEnumerationContext::collectFamilies()
+{
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    (void)EnumFontFamiliesExW(m_printerDC, &wanted, &familyCallback, reinterpret_cast<LPARAM>(this), 0);
+    return takeFamilies();
+}
+
+std::vector<std::u16string> FontEnumerationContext::takeFaceNames()
+{
+    std::vector<FontFamilyEntry> sorted = takeFamilies();
     std::vector<std::u16string> names;
     names.reserve(sorted.size());
     for (FontFamilyEntry& entry : sorted)
@@ -108,10 +122,9 @@ std::vector<std::u16string> FontEnumerationContext::takeFaceNames()
 
 int16_t FontEnumerationContext::enumerateFontFamilies(VARIANT& out)
 {
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    (void)EnumFontFamiliesExW(m_printerDC, &wanted, &familyCallback, reinterpret_cast<LPARAM>(this), 0);
-    std::vector<std::u16string> names = takeFaceNames();
+    std::vector<std::u16string> names;
+    for (FontFamilyEntry& family : collectFamilies())
+        names.push_back(std::move(family.faceName));
     return names.empty() ? 0 : answerTexts(names, out);
 }
 

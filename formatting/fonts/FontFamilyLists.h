@@ -41,6 +41,12 @@ public:
 
     // The family list sorted by the locale's collation; the list is emptied.
     std::vector<std::u16string> takeFaceNames();
+    // The same with each family's record.
+    std::vector<FontFamilyEntry> takeFamilies();
+    // The printer's families as enumerateFontFamilies finds them, with their records.
+    std::vector<FontFamilyEntry> collectFamilies();
+    // Only fixed-pitch families are kept from now on.
+    void setFixedPitchOnly(bool fixedOnly) { m_fixedPitchOnly = fixedOnly ? 1 : 0; }
     const std::vector<std::u16string>& sizeTexts() const { return m_sizes; }
     LONG pixelsPerInch() const { return m_pixelsPerInch; }
 

@@ -71,6 +71,12 @@ std::optional<UINT> listMessageOf(UINT message)
         return LB_SELECTSTRING;
     case CB_GETITEMHEIGHT:
         return LB_GETITEMHEIGHT;
+    case CB_SETITEMHEIGHT:
+        return LB_SETITEMHEIGHT;
+    case CB_GETITEMDATA:
+        return LB_GETITEMDATA;
+    case CB_SETITEMDATA:
+        return LB_SETITEMDATA;
     case CB_GETTOPINDEX:
         return LB_GETTOPINDEX;
     case CB_SETTOPINDEX:
@@ -410,9 +416,12 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             return *answer;
         return DefWindowProcW(window, message, wParam, lParam);
     case WM_COMMAND:
-        // The edit field's changes are the combo box's, unless it made them itself.
+        // The edit field's changes are the combo box's, unless it made them itself;
+        // typed text is no longer the closed list's selection.
         if (reinterpret_cast<HWND>(lParam) == comboBoxStates().of(window).edit &&
             HIWORD(static_cast<DWORD>(wParam)) == EN_CHANGE && !comboBoxStates().of(window).settingText) {
+            if (!comboBoxStates().of(window).dropped)
+                askList(window, LB_SETCURSEL, static_cast<WPARAM>(-1));
             NotifyControlParent(window, CBN_EDITUPDATE);
             NotifyControlParent(window, CBN_EDITCHANGE);
         }

@@ -2,6 +2,7 @@
 
 #include "platform/controls/PopupMenuControl.h"
 #include "platform/controls/TabControl.h"
+#include "platform/controls/ToolbarControl.h"
 #include "platform/controls/ToolTipControl.h"
 #include "platform/controls/TreeView.h"
 
@@ -18,6 +19,7 @@ void InstallStandardControls()
     RegisterToolTipClass();
     RegisterComboListClass();
     RegisterTreeViewClass();
+    RegisterToolbarClass();
 }
 
 std::u16string ControlText(HWND control)

@@ -11,10 +11,10 @@
 
 namespace {
 
-HBITMAP orientationBitmap(UINT id)
+HBITMAP orientationBitmap(LPCWSTR name)
 {
     HINSTANCE module = AfxGetResourceHandle();
-    HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(id), RT_BITMAP);
+    HRSRC found = FindResourceW(module, name, RT_BITMAP);
     return found ? AfxLoadSysColorBitmap(module, found) : nullptr;
 }
 
@@ -33,7 +33,7 @@ void OrientationPicture::show(HWND dialog, SHORT orientation)
     const bool landscape = orientation == DMORIENT_LANDSCAPE;
     HBITMAP& bitmap = landscape ? m_landscape : m_portrait;
     if (!bitmap)
-        bitmap = orientationBitmap(landscape ? LandscapeBitmapId : PortraitBitmapId);
+        bitmap = orientationBitmap(landscape ? LandscapeBitmapName : PortraitBitmapName);
     SendDlgItemMessageW(dialog, PictureId, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
 }
 

@@ -1,14 +1,16 @@
 #pragma once
-// The picture of the setup dialogs' orientation group: a portrait page
-// (bitmap 4352) or a landscape page (4353), each loaded once, shown in the
-// picture static 1084, and the radios beside it. It owns the bitmaps; the static only shows them.
+// The picture of the setup dialogs' orientation group: a portrait page or a
+// landscape page, each loaded once, shown in the picture static 1084, and
+// the radios beside it. It owns the bitmaps; the static only shows them.
+// The pages are the icons 4352 and 4353, kept here as the bitmaps named
+// below, since the layer has no icons and bitmap 4353 is another picture.
 #include "platform/gdi/GdiTypes.h"
 
 class OrientationPicture {
 public:
     static constexpr int PictureId = 1084;
-    static constexpr UINT PortraitBitmapId = 4352;
-    static constexpr UINT LandscapeBitmapId = 4353;
+    static constexpr const char16_t* PortraitBitmapName = u"ORIENTATIONPORTRAIT";
+    static constexpr const char16_t* LandscapeBitmapName = u"ORIENTATIONLANDSCAPE";
 
     OrientationPicture() = default;
     ~OrientationPicture();

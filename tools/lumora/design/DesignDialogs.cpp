@@ -11,6 +11,7 @@
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
+#include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
@@ -274,6 +275,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
             "the object's new size and saves the report",
             true, true, false, false, RunPictureDialog, true},
+        {"font-colour",
+            "the font and colour dialog on the field or text object --object names in REPORT (with --steps FILE "
+            "the edit steps of lumora history are run first): its face, style, size, colour (from the colour "
+            "picker), strikeout and underline, the faces those of the report's printer; on OK it prints the font "
+            "and the colour (RRGGBB) and, when they changed, gives them to the object as one undoable step and "
+            "saves the report",
+            true, true, true, false, RunFontColourDialog},
     };
     return dialogs;
 }

@@ -82,6 +82,17 @@ bool HeadlessDesignSession::writeEndImage(const std::string& path) const
     return m_kept.dc && WriteDCToPng(m_kept.dc, path.c_str());
 }
 
+HDC HeadlessDesignSession::EndCapture::beginPaint(HWND window, const RECT& update)
+{
+    // A dialog painted again after a pop-up over it went (a picker's grid) is what shows once more.
+    if (!m_session.m_shown && !m_session.m_keeping) {
+        HWND root = GetAncestor(window, GA_ROOT);
+        if (root && IsWindowVisible(root))
+            m_session.m_shown = root;
+    }
+    return m_session.m_renderer.beginPaint(window, update);
+}
+
 void HeadlessDesignSession::EndCapture::windowChanged(HWND window)
 {
     m_session.m_renderer.windowChanged(window);

@@ -4,7 +4,9 @@
 // templates and strings as the framework's resources, a headless renderer
 // and the input driver holding the script's steps. The renderer keeps the
 // last look of a dialog that goes: painted afresh in full as it is hidden
-// (or destroyed while shown), before the window is gone. One session lives
+// (or destroyed while shown), before the window is gone. A pop-up that goes
+// while its dialog stays (a picker's grid) leaves the look to the dialog
+// once that is painted again. One session lives
 // while the dialog runs; it puts back what it replaced when it ends.
 #include "platform/gdi/HeadlessRenderer.h"
 #include "platform/user/InputDriver.h"
@@ -34,10 +36,7 @@ private:
     class EndCapture : public WindowRenderer {
     public:
         explicit EndCapture(HeadlessDesignSession& session) : m_session(session) {}
-        HDC beginPaint(HWND window, const RECT& update) override
-        {
-            return m_session.m_renderer.beginPaint(window, update);
-        }
+        HDC beginPaint(HWND window, const RECT& update) override;
         void endPaint(HWND window, HDC dc) override { m_session.m_renderer.endPaint(window, dc); }
         void eraseBackground(HWND window, HDC dc, const RECT& update) override
         {

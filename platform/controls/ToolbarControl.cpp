@@ -1,0 +1,213 @@
+#include "platform/controls/ToolbarControl.h"
+
+#include "platform/controls/ControlStates.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/DrawEdge.h"
+#include "platform/gdi/Drawing.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/InputEvents.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
+#include "platform/user/Windows.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int toolbarSeparatorWidth = 8;
+constexpr int toolbarArrowWidth = 14;
+
+struct ToolbarButton {
+    TBBUTTON button;
+    // A width set with TB_SETBUTTONINFOW; 0 for the width its style gives.
+    int width = 0;
+};
+
+struct ToolbarState {
+    std::vector<ToolbarButton> buttons;
+    DWORD extendedStyle = 0;
+    int buttonWidth = 23;
+    int buttonHeight = 22;
+};
+
+ControlStates<ToolbarState>& toolbarStates()
+{
+    static auto* instance = new ControlStates<ToolbarState>;
+    return *instance;
+}
+
+int toolbarButtonWidth(const ToolbarState& state, const ToolbarButton& item)
+{
+    if (item.width > 0)
+        return item.width;
+    if (item.button.fsStyle & TBSTYLE_SEP)
+        return item.button.iBitmap > 0 ? item.button.iBitmap : toolbarSeparatorWidth;
+    const bool arrow = (item.button.fsStyle & TBSTYLE_DROPDOWN) && (state.extendedStyle & TBSTYLE_EX_DRAWDDARROWS);
+    return state.buttonWidth + (arrow ? toolbarArrowWidth : 0);
+}
+
+RECT toolbarItemRect(const ToolbarState& state, size_t index)
+{
+    int left = 0;
+    for (size_t i = 0; i < index; ++i)
+        left += toolbarButtonWidth(state, state.buttons[i]);
+    return RECT{left, 0, left + toolbarButtonWidth(state, state.buttons[index]), state.buttonHeight};
+}
+
+int toolbarIndexOfCommand(const ToolbarState& state, int command)
+{
+    for (size_t i = 0; i < state.buttons.size(); ++i)
+        if (state.buttons[i].button.idCommand == command)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void toolbarPaint(HWND window, const ToolbarState& state)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    if (!dc)
+        return;
+    for (size_t i = 0; i < state.buttons.size(); ++i) {
+        const ToolbarButton& item = state.buttons[i];
+        RECT rect = toolbarItemRect(state, i);
+        if (item.button.fsStyle & TBSTYLE_SEP) {
+            RECT line{rect.left + (rect.right - rect.left) / 2 - 1, rect.top + 2, rect.left + (rect.right - rect.left) / 2 + 1,
+                      rect.bottom - 2};
+            DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
+        } else if ((item.button.fsStyle & TBSTYLE_DROPDOWN) && (state.extendedStyle & TBSTYLE_EX_DRAWDDARROWS)) {
+            // The arrow: a small downward triangle of three rows in the arrow part.
+            HBRUSH text = CreateSolidBrush(GetSysColor(COLOR_BTNTEXT));
+            const int x = rect.right - toolbarArrowWidth / 2 - 2;
+            const int y = rect.top + (rect.bottom - rect.top) / 2 - 1;
+            for (int row = 0; row < 3; ++row) {
+                RECT bar{x + row, y + row, x + 5 - row, y + row + 1};
+                FillRect(dc, &bar, text);
+            }
+            DeleteObject(text);
+        }
+    }
+    EndPaint(window, &paint);
+}
+
+} // namespace
+
+HBRUSH ToolbarClassBrush()
+{
+    static HBRUSH brush = CreateSolidBrush(GetSysColor(COLOR_3DFACE));
+    return brush;
+}
+
+void RegisterToolbarClass()
+{
+    WNDCLASSEXW toolbarClass;
+    toolbarClass.lpfnWndProc = ToolbarProcedure;
+    toolbarClass.lpszClassName = TOOLBARCLASSNAMEW;
+    toolbarClass.hbrBackground = ToolbarClassBrush();
+    RegisterClassExW(&toolbarClass);
+}
+
+LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case TB_BUTTONSTRUCTSIZE:
+        return 0;
+    case TB_ADDBUTTONSW: {
+        const auto* buttons = reinterpret_cast<const TBBUTTON*>(lParam);
+        if (!buttons)
+            return FALSE;
+        ToolbarState& state = toolbarStates().of(window);
+        for (WPARAM i = 0; i < wParam; ++i)
+            state.buttons.push_back(ToolbarButton{buttons[i], 0});
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    }
+    case TB_BUTTONCOUNT:
+        return static_cast<LRESULT>(toolbarStates().of(window).buttons.size());
+    case TB_GETBUTTON: {
+        const ToolbarState& state = toolbarStates().of(window);
+        auto* out = reinterpret_cast<TBBUTTON*>(lParam);
+        if (!out || wParam >= state.buttons.size())
+            return FALSE;
+        *out = state.buttons[wParam].button;
+        return TRUE;
+    }
+    case TB_COMMANDTOINDEX:
+        return toolbarIndexOfCommand(toolbarStates().of(window), static_cast<int>(wParam));
+    case TB_GETITEMRECT: {
+        const ToolbarState& state = toolbarStates().of(window);
+        auto* out = reinterpret_cast<RECT*>(lParam);
+        if (!out || wParam >= state.buttons.size())
+            return FALSE;
+        *out = toolbarItemRect(state, wParam);
+        return TRUE;
+    }
+    case TB_SETBUTTONSIZE: {
+        ToolbarState& state = toolbarStates().of(window);
+        state.buttonWidth = LOWORD(static_cast<DWORD>(lParam));
+        state.buttonHeight = HIWORD(static_cast<DWORD>(lParam));
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    }
+    case TB_GETBUTTONINFOW:
+    case TB_SETBUTTONINFOW: {
+        ToolbarState& state = toolbarStates().of(window);
+        auto* info = reinterpret_cast<TBBUTTONINFOW*>(lParam);
+        const int index = toolbarIndexOfCommand(state, static_cast<int>(wParam));
+        if (!info || index < 0)
+            return message == TB_GETBUTTONINFOW ? -1 : FALSE;
+        ToolbarButton& item = state.buttons[static_cast<size_t>(index)];
+        if (message == TB_GETBUTTONINFOW) {
+            if (info->dwMask & TBIF_COMMAND)
+                info->idCommand = item.button.idCommand;
+            if (info->dwMask & TBIF_STYLE)
+                info->fsStyle = item.button.fsStyle;
+            if (info->dwMask & TBIF_SIZE)
+                info->cx = static_cast<WORD>(toolbarButtonWidth(state, item));
+            return index;
+        }
+        if (info->dwMask & TBIF_COMMAND)
+            item.button.idCommand = info->idCommand;
+        if (info->dwMask & TBIF_STYLE)
+            item.button.fsStyle = info->fsStyle;
+        if (info->dwMask & TBIF_SIZE)
+            item.width = info->cx;
+        InvalidateRect(window, nullptr, TRUE);
+        return TRUE;
+    }
+    case TB_SETEXTENDEDSTYLE: {
+        ToolbarState& state = toolbarStates().of(window);
+        const DWORD previous = state.extendedStyle;
+        state.extendedStyle = static_cast<DWORD>(lParam);
+        return static_cast<LRESULT>(previous);
+    }
+    case TB_GETEXTENDEDSTYLE:
+        return static_cast<LRESULT>(toolbarStates().of(window).extendedStyle);
+    case WM_LBUTTONUP: {
+        const ToolbarState& state = toolbarStates().of(window);
+        const POINT point{static_cast<SHORT>(LOWORD(static_cast<DWORD>(lParam))),
+                          static_cast<SHORT>(HIWORD(static_cast<DWORD>(lParam)))};
+        for (size_t i = 0; i < state.buttons.size(); ++i) {
+            const RECT rect = toolbarItemRect(state, i);
+            if (!(state.buttons[i].button.fsStyle & TBSTYLE_SEP) && PtInRect(&rect, point)) {
+                if (HWND parent = GetParent(window))
+                    SendMessageW(parent, WM_COMMAND, static_cast<WPARAM>(state.buttons[i].button.idCommand),
+                                 reinterpret_cast<LPARAM>(window));
+                break;
+            }
+        }
+        return 0;
+    }
+    case WM_PAINT:
+        toolbarPaint(window, toolbarStates().of(window));
+        return 0;
+    case WM_NCDESTROY:
+        toolbarStates().drop(window);
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The toolbar control (class "ToolbarWindow32"): a row of buttons, each with
+// a command id, a style and a state. Buttons run left to right from the
+// control's top-left corner, each as wide as the button size (23 x 22 until
+// TB_SETBUTTONSIZE), a separator as wide as its image index says (8 when
+// that is 0) or as TB_SETBUTTONINFOW's size sets; a drop-down button is 14
+// wider with TBSTYLE_EX_DRAWDDARROWS. The control's class paints its
+// background with the face colour's brush (ToolbarClassBrush); a click on
+// a button sends its command to the parent as WM_COMMAND.
+#include "platform/gdi/GdiTypes.h"
+
+inline constexpr LPCWSTR TOOLBARCLASSNAMEW = u"ToolbarWindow32";
+
+constexpr UINT TB_GETBUTTON = 0x0417;
+constexpr UINT TB_BUTTONCOUNT = 0x0418;
+constexpr UINT TB_COMMANDTOINDEX = 0x0419;
+constexpr UINT TB_GETITEMRECT = 0x041D;
+constexpr UINT TB_BUTTONSTRUCTSIZE = 0x041E;
+constexpr UINT TB_SETBUTTONSIZE = 0x041F;
+constexpr UINT TB_GETBUTTONINFOW = 0x043F;
+constexpr UINT TB_SETBUTTONINFOW = 0x0440;
+constexpr UINT TB_ADDBUTTONSW = 0x0444;
+constexpr UINT TB_SETEXTENDEDSTYLE = 0x0454;
+constexpr UINT TB_GETEXTENDEDSTYLE = 0x0455;
+
+constexpr BYTE TBSTYLE_BUTTON = 0x00;
+constexpr BYTE TBSTYLE_SEP = 0x01;
+constexpr BYTE TBSTYLE_DROPDOWN = 0x08;
+constexpr BYTE TBSTYLE_AUTOSIZE = 0x10;
+constexpr DWORD TBSTYLE_FLAT = 0x0800;
+constexpr DWORD TBSTYLE_LIST = 0x1000;
+constexpr DWORD TBSTYLE_EX_DRAWDDARROWS = 0x00000001;
+constexpr BYTE TBSTATE_ENABLED = 0x04;
+
+constexpr DWORD CCS_NOMOVEY = 0x0002;
+constexpr DWORD CCS_NORESIZE = 0x0004;
+constexpr DWORD CCS_NOPARENTALIGN = 0x0008;
+constexpr DWORD CCS_ADJUSTABLE = 0x0020;
+constexpr DWORD CCS_NODIVIDER = 0x0040;
+
+constexpr DWORD TBIF_STYLE = 0x00000008;
+constexpr DWORD TBIF_COMMAND = 0x00000020;
+constexpr DWORD TBIF_SIZE = 0x00000040;
+
+struct TBBUTTON {
+    int iBitmap = 0;
+    int idCommand = 0;
+    BYTE fsState = TBSTATE_ENABLED;
+    BYTE fsStyle = TBSTYLE_BUTTON;
+    BYTE bReserved[6] = {};
+    DWORD_PTR dwData = 0;
+    INT_PTR iString = 0;
+};
+
+struct TBBUTTONINFOW {
+    UINT cbSize = sizeof(TBBUTTONINFOW);
+    DWORD dwMask = 0;
+    int idCommand = 0;
+    int iImage = 0;
+    BYTE fsState = 0;
+    BYTE fsStyle = 0;
+    WORD cx = 0;
+    DWORD_PTR lParam = 0;
+    LPWSTR pszText = nullptr;
+    int cchText = 0;
+};
+
+void RegisterToolbarClass();
+LRESULT ToolbarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The brush the toolbar class paints its background with.
+HBRUSH ToolbarClassBrush();
