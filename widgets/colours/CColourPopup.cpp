@@ -19,6 +19,7 @@
 #include "platform/user/WindowState.h"
 #include "widgets/colours/CColourPicker.h"
 #include "widgets/colours/StandardColours.h"
+#include "widgets/fonts/CSColourDialog.h"
 
 IMPLEMENT_DYNAMIC(CColourPopup, CWnd)
 
@@ -28,7 +29,7 @@ constexpr LPCWSTR colourPopupClassName = u"LumoraColourPopup";
 // "More...": the text of the button that opens the colour dialog.
 constexpr UINT colourPopupMoreTextId = 24490;
 
-CColourPopup::ColourDialogRunner g_colourDialogRunner = nullptr;
+CColourPopup::ColourDialogRunner g_colourDialogRunner = CColourPopup::runColourDialog;
 
 bool registerColourPopupClass()
 {
@@ -60,8 +61,17 @@ void colourPopupFill(HDC dc, const RECT& rect, COLORREF colour)
 CColourPopup::ColourDialogRunner CColourPopup::setColourDialogRunner(ColourDialogRunner runner)
 {
     ColourDialogRunner previous = g_colourDialogRunner;
-    g_colourDialogRunner = runner;
+    g_colourDialogRunner = runner ? runner : runColourDialog;
     return previous;
+}
+
+BOOL CColourPopup::runColourDialog(CWnd* owner, COLORREF initial, COLORREF& chosen)
+{
+    CSColourDialog dialog(initial, CC_FULLOPEN | CC_ANYCOLOR, owner);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    chosen = dialog.GetColor();
+    return TRUE;
 }
 
 CColourPopup::CColourPopup(CColourPicker* owner, COLORREF colour, BOOL selectCurrent)

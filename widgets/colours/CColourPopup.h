@@ -20,10 +20,13 @@ class CColourPopup : public CWnd {
     DECLARE_DYNAMIC(CColourPopup)
 public:
     // Runs the colour dialog "More..." opens, starting on `initial`; TRUE
-    // with the colour chosen on OK. The library that has the dialog installs it.
+    // with the colour chosen on OK. By default `runColourDialog`.
     using ColourDialogRunner = BOOL (*)(CWnd* owner, COLORREF initial, COLORREF& chosen);
-    // Installs the runner (none: "More..." ends as a cancelled dialog would); returns the previous one.
+    // Installs another runner (a test's; none puts the default back); returns the previous one.
     static ColourDialogRunner setColourDialogRunner(ColourDialogRunner runner);
+    // The colour dialog of the font choosers (CSColourDialog), full open and
+    // offering any colour, starting on `initial` without its marks.
+    static BOOL runColourDialog(CWnd* owner, COLORREF initial, COLORREF& chosen);
 
     // Makes the popup window with its top-left at the picker's window
     // rectangle's bottom-left (or where the screen makes room); the popup

@@ -1,7 +1,6 @@
 #include "tools/lumora/design/FontColourDialog.h"
 
 #include "commands/formats/RDMultipleObjectFontCommand.h"
-#include "designer/format/ColourPickerDialog.h"
 #include "designer/format/VFontColorDialog.h"
 #include "fields/objects/RDFieldObject.h"
 #include "fields/objects/RDFieldObjectFormats.h"
@@ -14,16 +13,15 @@
 #include "platform/mfc/gdi/CDC.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
-#include "tools/lumora/report/HistoryScript.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -100,29 +98,6 @@ std::string colourLine(COLORREF colour)
     return text;
 }
 
-// The edit steps of --steps, run before the dialog opens; 0, or 1 after the failure was reported.
-int runFontColourSteps(RDReportDocument& document, const std::string& steps)
-{
-    HistoryScriptRunner runner(document);
-    std::istringstream lines(steps);
-    size_t number = 0;
-    for (std::string line; std::getline(lines, line);) {
-        ++number;
-        HistoryStepOutcome step;
-        std::string problem;
-        if (const uint32_t status = runner.runLine(line, step, problem)) {
-            const std::string where = "--steps line " + std::to_string(number);
-            if (problem.empty())
-                ReportHostFailure(where, status, NothingSaved);
-            else
-                ReportFailureText(where + ": " + TerminalSafe(problem), status, NothingSaved);
-            return 1;
-        }
-    }
-    runner.detach();
-    return 0;
-}
-
 } // namespace
 
 int RunFontColourDialog(const DesignContext& context, HeadlessDesignSession&, DesignOutcome& outcome)
@@ -132,7 +107,7 @@ int RunFontColourDialog(const DesignContext& context, HeadlessDesignSession&, De
         return 2;
     }
     RDReportDocument& document = *context.document;
-    if (!context.steps.empty() && runFontColourSteps(document, context.steps) != 0)
+    if (!context.steps.empty() && ApplyDesignSteps(document, context.steps) != 0)
         return 1;
     const LogicalFont* font = context.object->getTextFont();
     COLORREF colour = 0;
@@ -152,7 +127,6 @@ int RunFontColourDialog(const DesignContext& context, HeadlessDesignSession&, De
             return 1;
         }
     }
-    InstallColourPickerDialog();
     const LOGFONTW before = logFontOf(*font);
     LOGFONTW chosen = before;
     VFontColorDialog dialog(nullptr, &chosen, colour, &device);

@@ -1,14 +1,13 @@
-#include "designer/format/ColourPickerDialog.h"
+#include "widgets/colours/CColourPopup.h"
 
 #include "platform/user/ColourDialogs.h"
-#include "widgets/colours/CColourPopup.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // A host that answers the colour dialog with a colour of its own.
-class ColourPickerDialogTestSink : public IHostColourDialogSink {
+class ColourPopupDialogTestSink : public IHostColourDialogSink {
 public:
     bool showColourDialog(const ColourDialogRequest& request, DWORD& chosen) override
     {
@@ -21,12 +20,13 @@ public:
 
 } // namespace
 
-TEST(ColourPickerDialogTest, MoreAsksTheHostFullOpenForAnyColourStartingOnTheColourWithoutItsMarks)
+TEST(ColourPopupDialogTest, MoreAsksTheHostFullOpenForAnyColourStartingOnTheColourWithoutItsMarks)
 {
-    InstallColourPickerDialog();
+    // The popup runs the colour dialog unless a test put another runner in.
     const CColourPopup::ColourDialogRunner runner = CColourPopup::setColourDialogRunner(nullptr);
-    ASSERT_NE(runner, nullptr);
-    ColourPickerDialogTestSink sink;
+    EXPECT_EQ(runner, &CColourPopup::runColourDialog);
+    EXPECT_EQ(CColourPopup::setColourDialogRunner(nullptr), &CColourPopup::runColourDialog);
+    ColourPopupDialogTestSink sink;
     IHostColourDialogSink* previous = SetHostColourDialogSink(&sink);
     COLORREF chosen = 0;
     EXPECT_TRUE(runner(nullptr, 0x2FF0000, chosen));
