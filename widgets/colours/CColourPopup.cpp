@@ -11,6 +11,7 @@
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
+#include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"

@@ -17,6 +17,7 @@
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
+#include "tools/lumora/report/HistoryScript.h"
 
 #include <algorithm>
 #include <cstdio>
