@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,7 +67,12 @@ TEST(DesignListTest, ListTakesNothingElseAndADialogIsStillNeededWithoutIt)
     const CommandLineRun help = runDesignList({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.output.find("[--list]"), std::string::npos) << help.output;
-    EXPECT_NE(help.output.find("--list prints the dialogs"), std::string::npos) << help.output;
+    // The help is wrapped to the terminal's width wherever its words fall: its spaces and line breaks are one.
+    std::string words;
+    for (char c : help.output)
+        if (!(std::isspace(static_cast<unsigned char>(c)) && !words.empty() && words.back() == ' '))
+            words += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    EXPECT_NE(words.find("--list prints the dialogs"), std::string::npos) << help.output;
 }
 
 } // namespace
