@@ -196,6 +196,9 @@ void CSFontDialog::updateDescription()
 
 void CSFontDialog::updateSample()
 {
+    // A size the dialog refuses is not drawn: the sample keeps its font.
+    if (validateSize(m_working.lfHeight))
+        return;
     LOGFONTW sample = m_working;
     sample.lfHeight = -fontDialogScreenPixels(m_working.lfHeight);
     CFont made;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,20 @@ public:
     std::u16string styleText;
     std::u16string description;
     std::vector<std::u16string> styles;
+    // The sample font's height after each size the size combo reported, by that size.
+    std::map<int, LONG> sampleHeights;
 
+protected:
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        const BOOL handled = CSFontDialog::OnWndMsg(message, wParam, lParam, result);
+        LOGFONTW sample{};
+        if (message == WM_FONTSIZE_CHANGED && m_sampleFont.GetLogFont(&sample))
+            sampleHeights[static_cast<int>(static_cast<INT_PTR>(wParam))] = sample.lfHeight;
+        return handled;
+    }
+
+public:
     void OnOK() override
     {
         faceText = m_faceCombo.GetWindowText().GetString();
@@ -218,6 +232,11 @@ TEST_F(CSFontDialogTest, OkWithARefusedSizeTellsWhyAndKeepsTheDialogOpen)
     ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text, fontDialogText(4365));
     EXPECT_EQ(font.lfHeight, 280);
+    // 99 and 999 points are drawn; 9999 is not, the sample keeping 999's font.
+    ASSERT_TRUE(dialog.sampleHeights.count(1980) && dialog.sampleHeights.count(19980) &&
+                dialog.sampleHeights.count(199980));
+    EXPECT_LT(dialog.sampleHeights[19980], dialog.sampleHeights[1980]);
+    EXPECT_EQ(dialog.sampleHeights[199980], dialog.sampleHeights[19980]);
 }
 
 TEST_F(CSFontDialogTest, CancelLeavesTheCallersFontAsItWas)
