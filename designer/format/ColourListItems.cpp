@@ -7,6 +7,8 @@
 #include "platform/gdi/Fonts.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/TextDrawing.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
 #include "platform/mfc/core/CString.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
@@ -122,4 +124,51 @@ void DrawColourListItem(const DRAWITEMSTRUCT& item, const ColourListEntry* entry
     TextOutW(dc, item.rcItem.left + colourListTextLeft, item.rcItem.top + 2, entry->name().GetString(),
              entry->name().GetLength());
     RestoreDC(dc, saved);
+}
+
+const ColourItemData ListBoxColourItems{LB_GETCOUNT, LB_GETITEMDATA, LB_SETITEMDATA};
+const ColourItemData ComboBoxColourItems{CB_GETCOUNT, CB_GETITEMDATA, CB_SETITEMDATA};
+
+int ColourItemData::adopt(HWND control, int index, ColourListEntry* entry) const
+{
+    if (index < 0) {
+        delete entry;
+        return index;
+    }
+    SendMessageW(control, setData, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry));
+    return index;
+}
+
+ColourListEntry* ColourItemData::entryAt(HWND control, int index) const
+{
+    if (!control || index < 0 || index >= static_cast<int>(SendMessageW(control, getCount, 0, 0)))
+        return nullptr;
+    const LRESULT data = SendMessageW(control, getData, static_cast<WPARAM>(index), 0);
+    // Both kinds answer -1 (LB_ERR, CB_ERR) for an item they cannot read.
+    return data == -1 ? nullptr : reinterpret_cast<ColourListEntry*>(data);
+}
+
+int ColourItemData::find(HWND control, uint32_t colour) const
+{
+    const int count = control ? static_cast<int>(SendMessageW(control, getCount, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i)
+        if (const ColourListEntry* entry = entryAt(control, i); entry && entry->colour() == colour)
+            return i;
+    return -1;
+}
+
+void ColourItemData::deleteAll(HWND control) const
+{
+    const int count = control ? static_cast<int>(SendMessageW(control, getCount, 0, 0)) : 0;
+    for (int i = 0; i < count; ++i) {
+        delete entryAt(control, i);
+        SendMessageW(control, setData, static_cast<WPARAM>(i), 0);
+    }
+}
+
+int CompareColourListItems(ULONG_PTR firstData, ULONG_PTR secondData)
+{
+    const auto* first = reinterpret_cast<const ColourListEntry*>(firstData);
+    const auto* second = reinterpret_cast<const ColourListEntry*>(secondData);
+    return first && second ? CompareColourListEntries(*first, *second) : 0;
 }

@@ -1,7 +1,6 @@
 #include "designer/format/VColorCombo.h"
 
 #include "designer/format/ColourListItems.h"
-#include "platform/controls/ListMessages.h"
 
 IMPLEMENT_DYNAMIC(VColorCombo, CSComboBox)
 
@@ -13,14 +12,7 @@ int VColorCombo::addColour(uint32_t colour, const CString& name)
 int VColorCombo::addEntry(const ColourListEntry& entry)
 {
     auto* copy = new ColourListEntry(entry);
-    const int index = AddString(copy->name().GetString());
-    if (index < 0) {
-        // The control refused the item: the entry has no item to own it.
-        delete copy;
-        return index;
-    }
-    SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(copy));
-    return index;
+    return ComboBoxColourItems.adopt(m_hWnd, AddString(copy->name().GetString()), copy);
 }
 
 void VColorCombo::addStandardColours()
@@ -31,19 +23,12 @@ void VColorCombo::addStandardColours()
 
 ColourListEntry* VColorCombo::entryAt(int index) const
 {
-    if (!m_hWnd || index < 0 || index >= GetCount())
-        return nullptr;
-    const LRESULT data = SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(index));
-    return data == CB_ERR ? nullptr : reinterpret_cast<ColourListEntry*>(data);
+    return ComboBoxColourItems.entryAt(m_hWnd, index);
 }
 
 int VColorCombo::findColour(uint32_t colour) const
 {
-    const int count = m_hWnd ? GetCount() : 0;
-    for (int i = 0; i < count; ++i)
-        if (const ColourListEntry* entry = entryAt(i); entry && entry->colour() == colour)
-            return i;
-    return -1;
+    return ComboBoxColourItems.find(m_hWnd, colour);
 }
 
 int VColorCombo::selectColour(uint32_t colour)
@@ -67,18 +52,12 @@ void VColorCombo::DrawItem(const DRAWITEMSTRUCT* draw)
 
 int VColorCombo::CompareItem(ULONG_PTR firstData, ULONG_PTR secondData) const
 {
-    const auto* first = reinterpret_cast<const ColourListEntry*>(firstData);
-    const auto* second = reinterpret_cast<const ColourListEntry*>(secondData);
-    return first && second ? CompareColourListEntries(*first, *second) : 0;
+    return CompareColourListItems(firstData, secondData);
 }
 
 void VColorCombo::deleteEntries()
 {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i) {
-        delete entryAt(i);
-        SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(i), 0);
-    }
+    ComboBoxColourItems.deleteAll(m_hWnd);
 }
 
 BOOL VColorCombo::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)

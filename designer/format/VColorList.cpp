@@ -1,21 +1,13 @@
 #include "designer/format/VColorList.h"
 
 #include "designer/format/ColourListItems.h"
-#include "platform/controls/ListMessages.h"
 
 IMPLEMENT_DYNAMIC(VColorList, CListBox)
 
 int VColorList::addColour(uint32_t colour, const CString& name)
 {
     auto* copy = new ColourListEntry(colour, name);
-    const int index = AddString(copy->name().GetString());
-    if (index < 0) {
-        // The control refused the item: the entry has no item to own it.
-        delete copy;
-        return index;
-    }
-    SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(copy));
-    return index;
+    return ListBoxColourItems.adopt(m_hWnd, AddString(copy->name().GetString()), copy);
 }
 
 void VColorList::addStandardColours()
@@ -26,19 +18,12 @@ void VColorList::addStandardColours()
 
 ColourListEntry* VColorList::entryAt(int index) const
 {
-    if (!m_hWnd || index < 0 || index >= GetCount())
-        return nullptr;
-    const LRESULT data = SendMessage(LB_GETITEMDATA, static_cast<WPARAM>(index));
-    return data == LB_ERR ? nullptr : reinterpret_cast<ColourListEntry*>(data);
+    return ListBoxColourItems.entryAt(m_hWnd, index);
 }
 
 int VColorList::findColour(uint32_t colour) const
 {
-    const int count = m_hWnd ? GetCount() : 0;
-    for (int i = 0; i < count; ++i)
-        if (const ColourListEntry* entry = entryAt(i); entry && entry->colour() == colour)
-            return i;
-    return -1;
+    return ListBoxColourItems.find(m_hWnd, colour);
 }
 
 int VColorList::selectColour(uint32_t colour)
@@ -62,18 +47,12 @@ void VColorList::DrawItem(const DRAWITEMSTRUCT* draw)
 
 int VColorList::CompareItem(ULONG_PTR firstData, ULONG_PTR secondData) const
 {
-    const auto* first = reinterpret_cast<const ColourListEntry*>(firstData);
-    const auto* second = reinterpret_cast<const ColourListEntry*>(secondData);
-    return first && second ? CompareColourListEntries(*first, *second) : 0;
+    return CompareColourListItems(firstData, secondData);
 }
 
 void VColorList::deleteEntries()
 {
-    const int count = GetCount();
-    for (int i = 0; i < count; ++i) {
-        delete entryAt(i);
-        SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
-    }
+    ListBoxColourItems.deleteAll(m_hWnd);
 }
 
 BOOL VColorList::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
