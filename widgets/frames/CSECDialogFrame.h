@@ -31,8 +31,6 @@ constexpr DWORD CSECDialogFrameChildStyle = 0x50000000;
 constexpr DWORD CSECDialogFrameTopStyle = 0x00CD0000;
 // The frame's first rectangle.
 constexpr RECT CSECDialogFrameRect{0, 0, 650, 500};
-// A frame with this style is run without idle messages to its owner (kept for the subclass).
-constexpr DWORD DS_NOIDLEMSG = 0x0100;
 // The modal run's flags: the loop is to go on, and the loop is running.
 constexpr UINT WF_MODALLOOP = 0x0008;
 constexpr UINT WF_CONTINUEMODAL = 0x0010;

@@ -4,6 +4,7 @@
 
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/user/DialogNavigation.h"
+#include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"

@@ -6,12 +6,15 @@
 #include "widgets/frames/CSECDialogFrame.h"
 
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/Notifications.h"
 #include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxState.h"
+#include "platform/mfc/core/CException.h"
 #include "platform/mfc/windows/CCmdUI.h"
 #include "platform/mfc/windows/CMenu.h"
 #include "platform/user/Accelerators.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/MenuTracking.h"
 #include "platform/user/Menus.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowGeometry.h"
@@ -230,6 +233,30 @@ TEST_F(CSECDialogFrameTest, TheOwnerIsDisabledWhileTheFrameRuns)
     EXPECT_FALSE(frame.ownerEnabledAtCancel);
     EXPECT_TRUE(IsWindowEnabled(ownerWindow));
     EXPECT_EQ(frame.m_hWndTop, nullptr);
+    owner.DestroyWindow();
+}
+
+// A frame whose client cannot be made for want of memory.
+class DialogFrameTestThrowingFrame : public CSECDialogFrame {
+public:
+    using CSECDialogFrame::CSECDialogFrame;
+
+protected:
+    BOOL onCreateClient() override { AfxThrowMemoryException(); }
+};
+
+TEST_F(CSECDialogFrameTest, AnExceptionDuringTheRunGivesMinusOneAndFreesTheOwner)
+{
+    HWND ownerWindow = CreateWindowExW(0, dialogFrameTestWindowClass, u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100,
+                                       nullptr, nullptr, nullptr, nullptr);
+    CWnd owner;
+    ASSERT_TRUE(owner.SubclassWindow(ownerWindow));
+    DialogFrameTestThrowingFrame frame(&owner);
+    driver.key(VK_ESCAPE);
+    EXPECT_EQ(frame.doModal(), -1);
+    EXPECT_TRUE(IsWindowEnabled(ownerWindow));
+    EXPECT_EQ(frame.m_hWnd, nullptr);
+    EXPECT_EQ(frame.m_nFlags, 0u);
     owner.DestroyWindow();
 }
 
