@@ -10,6 +10,7 @@
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
+#include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -222,6 +223,15 @@ int runListSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& o
     return 0;
 }
 
+// The plain editor: however it ended, the text typed.
+int runPlainEditor(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    PlainEditorOutcome editor = RunPlainEditorDialog();
+    outcome.result = editor.result;
+    outcome.chosen.push_back("text: " + TerminalSafe(editor.text));
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -256,6 +266,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
             "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
             false, false, false, false, runListSample},
+        {"plain-editor",
+            "the editors' plain fallback: the editor frame with Cut and Paste on a toolbar, enabled at idle time "
+            "while there is a selection or text to paste, over the plain edit and its accelerators (Control+A, +X, "
+            "+C, +V, +Z, Delete); Escape or the close box ends it, and the text typed is printed",
+            false, false, false, false, runPlainEditor},
     };
     return dialogs;
 }

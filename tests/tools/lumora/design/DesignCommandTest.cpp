@@ -65,7 +65,7 @@ TEST_F(DesignCommandTest, WhatADialogCannotDoIsRefusedBeforeItOpens)
     const std::vector<Case> cases = {
         {{"--dialog", "colour-wheel"}, 2,
             "no dialog 'colour-wheel'; the dialogs: sample, sample-sheet, undo-list, button-sample, mask-sample, "
-            "menu-sample, list-sample"},
+            "menu-sample, list-sample, plain-editor"},
         {{"--dialog", "undo-list"}, 2, "the dialog undo-list needs a REPORT"},
         {{"--dialog", "sample", "--steps", script}, 2, "the dialog sample takes no --steps"},
         {{report, "--dialog", "sample", "--object", "Text1"}, 2, "the dialog sample takes no --object"},
