@@ -9,6 +9,7 @@ HINSTANCE ModuleInstanceHandle()
         RegisterDialogTemplates(made);
         RegisterMenuTemplates(made);
         RegisterBitmaps(made);
+        RegisterAcceleratorTables(made);
         return made;
     }();
     return instance;

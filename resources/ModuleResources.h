@@ -26,3 +26,7 @@ void RegisterMenuTemplates(HINSTANCE instance);
 // instance, named after their files ("CHARTLAYOUT", or an integer id such
 // as 19111); their data is PNG, which the bitmap loader decodes.
 void RegisterBitmaps(HINSTANCE instance);
+
+// Registers the accelerator tables as RT_ACCELERATOR resources of the
+// instance (4096, the editors' clipboard and undo keys).
+void RegisterAcceleratorTables(HINSTANCE instance);

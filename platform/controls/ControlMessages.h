@@ -99,6 +99,26 @@ constexpr UINT EM_SETPASSWORDCHAR = 0x00CC;
 constexpr UINT EM_SETREADONLY = 0x00CF;
 constexpr UINT EM_GETPASSWORDCHAR = 0x00D2;
 constexpr UINT EM_GETLIMITTEXT = 0x00D5;
+// Several lines of an edit: their count, the offset of a line's first
+// character (wParam -1: the caret's line), the length of the line holding
+// an offset (wParam -1: the caret's line), and the one-step undo (an undo
+// after an undo gives the undone change back). Lines break at "\r\n".
+constexpr UINT EM_GETLINECOUNT = 0x00BA;
+constexpr UINT EM_LINEINDEX = 0x00BB;
+constexpr UINT EM_LINELENGTH = 0x00C1;
+constexpr UINT EM_CANUNDO = 0x00C6;
+constexpr UINT EM_UNDO = 0x00C7;
+constexpr UINT EM_EMPTYUNDOBUFFER = 0x00CD;
+constexpr UINT WM_UNDO = 0x0304;
+// Enter (WM_CHAR '\r') breaks the line of a multi-line edit; with
+// ES_WANTRETURN a dialog hands it Enter rather than pressing its default
+// button. The scrolling and show-selection styles are kept for the
+// window's own use: the edit always shows its caret's line.
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_NOHIDESEL = 0x0100;
+constexpr DWORD ES_WANTRETURN = 0x1000;
 // Units an edit takes when no limit was given.
 constexpr int EditDefaultTextLimit = 30000;
 constexpr UINT CB_GETEDITSEL = 0x0140;

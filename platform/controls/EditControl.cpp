@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +27,12 @@ struct EditState {
     size_t caret = 0;
     // Changed since its text was last set (EM_GETMODIFY).
     bool modified = false;
+    // The one step EM_UNDO takes back: the text and selection before the
+    // last change that could be undone.
+    bool canUndo = false;
+    std::u16string undoText;
+    size_t undoAnchor = 0;
+    size_t undoCaret = 0;
 };
 
 // What a new text leaves as it was: the limit and the password character.
@@ -52,11 +59,16 @@ bool editHasStyle(HWND window, DWORD style)
     return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & style) != 0;
 }
 
-// Replaces the selection with the text and puts the caret after it.
-void replaceSelection(HWND window, std::u16string_view inserted)
+// Replaces the selection with the text and puts the caret after it; a
+// change that cannot be undone empties the undo step.
+void replaceSelection(HWND window, std::u16string_view inserted, bool undoable = true)
 {
     EditState& state = editStates().of(window);
     std::u16string text = ControlText(window);
+    state.canUndo = undoable;
+    state.undoText = undoable ? text : std::u16string();
+    state.undoAnchor = state.anchor;
+    state.undoCaret = state.caret;
     size_t from = std::min({state.anchor, state.caret, text.size()});
     size_t to = std::min(std::max(state.anchor, state.caret), text.size());
     // What passes the limit is left out, never half a surrogate pair.
@@ -72,6 +84,59 @@ void replaceSelection(HWND window, std::u16string_view inserted)
     state.modified = true;
     InvalidateRect(window, nullptr, TRUE);
     NotifyControlParent(window, EN_CHANGE);
+}
+
+// Gives the text and selection of the undo step back, keeping the present
+// ones as the new undo step.
+void undoEdit(HWND window)
+{
+    EditState& state = editStates().of(window);
+    if (!state.canUndo || editHasStyle(window, ES_READONLY))
+        return;
+    std::u16string text = ControlText(window);
+    DefWindowProcW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(state.undoText.c_str()));
+    state.undoText = std::move(text);
+    std::swap(state.anchor, state.undoAnchor);
+    std::swap(state.caret, state.undoCaret);
+    state.modified = true;
+    InvalidateRect(window, nullptr, TRUE);
+    NotifyControlParent(window, EN_CHANGE);
+}
+
+// Where the text's lines start: at 0 and after each "\r\n".
+std::vector<size_t> lineStarts(std::u16string_view text)
+{
+    std::vector<size_t> starts{0};
+    for (size_t at = text.find(u"\r\n"); at != std::u16string_view::npos; at = text.find(u"\r\n", at + 2))
+        starts.push_back(at + 2);
+    return starts;
+}
+
+// The line holding the offset (the last line for one past the text).
+size_t lineOfOffset(const std::vector<size_t>& starts, size_t offset)
+{
+    return static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), offset) - starts.begin()) - 1;
+}
+
+// EM_GETLINECOUNT, EM_LINEINDEX and EM_LINELENGTH; nullopt for another message.
+std::optional<LRESULT> answerEditLines(HWND window, UINT message, WPARAM wParam)
+{
+    if (message != EM_GETLINECOUNT && message != EM_LINEINDEX && message != EM_LINELENGTH)
+        return std::nullopt;
+    const std::u16string text = ControlText(window);
+    const std::vector<size_t> starts = lineStarts(text);
+    if (message == EM_GETLINECOUNT)
+        return static_cast<LRESULT>(starts.size());
+    const size_t caret = std::min(editStates().of(window).caret, text.size());
+    const auto asked = static_cast<INT_PTR>(wParam);
+    size_t line = 0;
+    if (message == EM_LINEINDEX) {
+        line = asked < 0 ? lineOfOffset(starts, caret) : static_cast<size_t>(asked);
+        return line < starts.size() ? static_cast<LRESULT>(starts[line]) : -1;
+    }
+    line = lineOfOffset(starts, asked < 0 ? caret : std::min(static_cast<size_t>(asked), text.size()));
+    const size_t end = line + 1 < starts.size() ? starts[line + 1] - 2 : text.size();
+    return static_cast<LRESULT>(end - starts[line]);
 }
 
 // The caret one character on, a surrogate pair counting as one character.
@@ -106,8 +171,10 @@ void paste(HWND window)
         return;
     std::u16string text(bytes.size() / sizeof(char16_t), u'\0');
     std::copy_n(bytes.data(), text.size() * sizeof(char16_t), reinterpret_cast<uint8_t*>(text.data()));
-    // One line: the text up to its end, its terminator or its first line break.
-    text.resize(std::min(text.size(), text.find_first_of(u"\r\n", 0, 3)));
+    // One line: the text up to its end, its terminator or its first line
+    // break; several lines for a multi-line edit.
+    text.resize(std::min(text.size(), editHasStyle(window, ES_MULTILINE) ? text.find(u'\0')
+                                                                         : text.find_first_of(u"\r\n", 0, 3)));
     replaceSelection(window, text);
 }
 
@@ -197,8 +264,13 @@ void paintEdit(HWND window)
     // A read-only or disabled edit asks for the static colours, as it shows a value it does not take.
     options.colourMessage = editHasStyle(window, ES_READONLY) || !IsWindowEnabled(window) ? WM_CTLCOLORSTATIC
                                                                                             : WM_CTLCOLOREDIT;
-    PaintControl(window, COLOR_WINDOW, {shownText(window, ControlText(window))}, -1, editHasStyle(window, WS_BORDER),
-                 options);
+    std::vector<std::u16string> lines;
+    const std::u16string text = shownText(window, ControlText(window));
+    const std::vector<size_t> starts = lineStarts(text);
+    for (size_t line = 0; line < starts.size(); ++line)
+        lines.push_back(text.substr(starts[line], (line + 1 < starts.size() ? starts[line + 1] - 2 : text.size()) -
+                                                      starts[line]));
+    PaintControl(window, COLOR_WINDOW, lines, -1, editHasStyle(window, WS_BORDER), options);
 }
 
 // The caret place under the x of a mouse message's point.
@@ -262,6 +334,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (std::optional<LRESULT> answer = answerEditOption(window, message, wParam))
         return *answer;
+    if (std::optional<LRESULT> answer = answerEditLines(window, message, wParam))
+        return *answer;
     switch (message) {
     case WM_SETTEXT: {
         LRESULT result = DefWindowProcW(window, message, wParam, lParam);
@@ -296,7 +370,19 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case EM_REPLACESEL:
-        replaceSelection(window, lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : u"");
+        replaceSelection(window, lParam ? std::u16string_view(reinterpret_cast<LPCWSTR>(lParam)) : u"", wParam != 0);
+        return 0;
+    case EM_UNDO:
+    case WM_UNDO: {
+        const bool undone = editStates().of(window).canUndo && !editHasStyle(window, ES_READONLY);
+        undoEdit(window);
+        return undone ? TRUE : FALSE;
+    }
+    case EM_CANUNDO:
+        return editStates().of(window).canUndo ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+        editStates().of(window).canUndo = false;
+        editStates().of(window).undoText.clear();
         return 0;
     case WM_CHAR: {
         // Control+C, +V and +X come as their control characters, as the keyboard's translation makes them.
@@ -310,6 +396,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (state.anchor == state.caret)
                 state.anchor = stepCaret(ControlText(window), state.caret, false);
             replaceSelection(window, u"");
+        } else if (character == u'\r' && editHasStyle(window, ES_MULTILINE)) {
+            replaceSelection(window, u"\r\n");
         } else if (character >= 0x20) {
             replaceSelection(window, std::u16string_view(&character, 1));
         }
@@ -345,6 +433,8 @@ LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             paste(window);
         return 0;
     case WM_GETDLGCODE:
+        if (wParam == VK_RETURN && editHasStyle(window, ES_MULTILINE) && editHasStyle(window, ES_WANTRETURN))
+            return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | DLGC_WANTMESSAGE;
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
         pressEdit(window, wParam, lParam);

@@ -1,5 +1,6 @@
 #include "platform/user/Accelerators.h"
 
+#include "platform/kernel/BinaryResources.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/InputEvents.h"
 
@@ -105,4 +106,26 @@ int TranslateAcceleratorW(HWND window, HACCEL table, MSG* msg)
         return 0;
     SendMessageW(window, WM_COMMAND, MAKELONG(command, 1), 0);
     return 1;
+}
+
+HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name)
+{
+    HRSRC found = FindResourceW(instance, name, RT_ACCELERATOR);
+    if (!found)
+        return nullptr;
+    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(instance, found)));
+    const size_t size = SizeofResource(instance, found);
+    if (!bytes || size == 0 || size % AcceleratorResourceEntrySize != 0)
+        return nullptr;
+    auto word = [bytes](size_t at) { return static_cast<WORD>(bytes[at] | (bytes[at + 1] << 8)); };
+    std::vector<ACCEL> entries;
+    for (size_t at = 0; at < size; at += AcceleratorResourceEntrySize) {
+        const WORD flags = word(at);
+        entries.push_back({static_cast<BYTE>(flags & ~AcceleratorLastEntry), word(at + 2), word(at + 4)});
+        if (flags & AcceleratorLastEntry)
+            return at + AcceleratorResourceEntrySize == size
+                ? CreateAcceleratorTableW(entries.data(), static_cast<int>(entries.size()))
+                : nullptr;
+    }
+    return nullptr;
 }

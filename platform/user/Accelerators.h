@@ -4,6 +4,8 @@
 // entry into the entry's WM_COMMAND (notification code 1) for the window.
 #include "platform/user/Messages.h"
 
+#include <cstddef>
+
 struct HACCEL__;
 using HACCEL = HACCEL__*;
 
@@ -37,3 +39,15 @@ int CopyAcceleratorTableW(HACCEL table, ACCEL* entries, int count);
 // entry, sends `window` WM_COMMAND with MAKELONG(cmd, 1) and answers 1 (the
 // first entry that matches wins); 0 when nothing matches.
 int TranslateAcceleratorW(HWND window, HACCEL table, MSG* msg);
+
+// The resource type of accelerator tables. Its data is a run of 8-byte
+// entries, each fVirt, key and cmd as 16-bit values and 16 bits of padding,
+// the last one with 0x80 in its fVirt.
+inline LPCWSTR const RT_ACCELERATOR = reinterpret_cast<LPCWSTR>(static_cast<uintptr_t>(9));
+constexpr WORD AcceleratorLastEntry = 0x80;
+constexpr size_t AcceleratorResourceEntrySize = 8;
+
+// A table made from the RT_ACCELERATOR resource of the instance; null when
+// there is none or its data is no whole run of entries ending in a last one.
+// The caller destroys it.
+HACCEL LoadAcceleratorsW(HINSTANCE instance, LPCWSTR name);

@@ -19,6 +19,7 @@
 #include "tools/lumora/design/PrintSetupDialog.h"
 #include "tools/lumora/design/PageMarginsDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
+#include "tools/lumora/design/PlainEditorDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -206,6 +207,15 @@ int runListSample(const DesignContext&, HeadlessDesignSession&, DesignOutcome& o
     return 0;
 }
 
+// The plain editor: however it ended, the text typed.
+int runPlainEditor(const DesignContext&, HeadlessDesignSession&, DesignOutcome& outcome)
+{
+    PlainEditorOutcome editor = RunPlainEditorDialog();
+    outcome.result = editor.result;
+    outcome.chosen.push_back("text: " + TerminalSafe(editor.text));
+    return 0;
+}
+
 } // namespace
 
 const std::vector<DesignDialog>& DesignDialogs()
@@ -240,10 +250,22 @@ const std::vector<DesignDialog>& DesignDialogs()
             "the list sample: a list of fields (one too wide for it shows in a tip), a drop list of colours and a value "
             "combo box with its list and Add and Remove buttons; on OK it prints the field, the colour and the values",
             false, false, false, false, runListSample},
+        {"font-colour",
+            "the font and colour dialog on the field or text object --object names in REPORT (with --steps FILE "
+            "the edit steps of lumora history are run first): its face, style, size, colour (from the colour "
+            "picker), strikeout and underline, the faces those of the report's printer; on OK it prints the font "
+            "and the colour (RRGGBB) and, when they changed, gives them to the object as one undoable step and "
+            "saves the report",
+            true, true, true, false, RunFontColourDialog},
         {"code-editor",
             "the code editor sample: a formula typed into the colouring editor, its keywords, quoted texts and "
             "comments each in their colour; on OK it prints the text's lines and the coloured words",
             false, false, false, false, RunCodeEditorSample},
+        {"plain-editor",
+            "the editors' plain fallback: the editor frame with Cut and Paste on a toolbar, enabled at idle time "
+            "while there is a selection or text to paste, over the plain edit and its accelerators (Control+A, +X, "
+            "+C, +V, +Z, Delete); Escape or the close box ends it, and the text typed is printed",
+            false, false, false, false, runPlainEditor},
         {"document-properties",
             "the document properties of REPORT: its title, subject, author, keywords, comments and template on the "
             "Summary page, who saved it last, its revision and dates on the Statistics page; on OK it prints the six "
@@ -275,13 +297,6 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
             "the object's new size and saves the report",
             true, true, false, false, RunPictureDialog, true},
-        {"font-colour",
-            "the font and colour dialog on the field or text object --object names in REPORT (with --steps FILE "
-            "the edit steps of lumora history are run first): its face, style, size, colour (from the colour "
-            "picker), strikeout and underline, the faces those of the report's printer; on OK it prints the font "
-            "and the colour (RRGGBB) and, when they changed, gives them to the object as one undoable step and "
-            "saves the report",
-            true, true, true, false, RunFontColourDialog},
     };
     return dialogs;
 }

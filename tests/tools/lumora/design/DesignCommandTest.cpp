@@ -8,6 +8,7 @@
 #include "tests/support/FileContents.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/tools/lumora/InProcessCommandLine.h"
+#include "tools/lumora/design/DesignDialogs.h"
 #include "tools/reportsamples/DatabaseSamples.h"
 #include "tools/reportsamples/SampleReports.h"
 
@@ -62,10 +63,10 @@ TEST_F(DesignCommandTest, WhatADialogCannotDoIsRefusedBeforeItOpens)
         int status;
         const char* message;
     };
+    // Every dialog is named, in the help's order.
+    const std::string unknownDialog = "no dialog 'colour-wheel'; the dialogs: " + DesignDialogNames();
     const std::vector<Case> cases = {
-        {{"--dialog", "colour-wheel"}, 2,
-            "no dialog 'colour-wheel'; the dialogs: sample, sample-sheet, undo-list, button-sample, mask-sample, "
-            "menu-sample, list-sample"},
+        {{"--dialog", "colour-wheel"}, 2, unknownDialog.c_str()},
         {{"--dialog", "undo-list"}, 2, "the dialog undo-list needs a REPORT"},
         {{"--dialog", "sample", "--steps", script}, 2, "the dialog sample takes no --steps"},
         {{report, "--dialog", "sample", "--object", "Text1"}, 2, "the dialog sample takes no --object"},
