@@ -8,6 +8,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/Notifications.h"
 #include "platform/controls/StandardControls.h"
+#include "platform/controls/TreeView.h"
 #include "platform/mfc/core/AfxState.h"
 #include "platform/mfc/core/CException.h"
 #include "platform/mfc/windows/CCmdUI.h"
@@ -21,6 +22,7 @@
 #include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
 #include "widgets/frames/CSECTreeControlBar.h"
+#include "widgets/trees/CSTreeCtrl.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,57 @@ private:
     bool focused = false;
 };
 
+// A designer tree that takes every label typed into it.
+class DialogFrameTestTree : public CSTreeCtrl {
+protected:
+    BOOL onEndLabelEdit(HTREEITEM, CString) override { return TRUE; }
+};
+
+// A frame whose tree bar holds a designer tree, one item's label being
+// edited once the frame runs; the item's text when it was cancelled.
+class DialogFrameTestTreeFrame : public CSECDialogFrame {
+public:
+    using CSECDialogFrame::CSECDialogFrame;
+
+    void onCancel() override
+    {
+        textAtCancel = tree.getItemText(item);
+        CSECDialogFrame::onCancel();
+    }
+
+    DialogFrameTestTree tree;
+    CSECTreeControlBar treeBar{this, dialogFrameTestTreeBarId, &tree};
+    HTREEITEM item = nullptr;
+    CString textAtCancel;
+
+protected:
+    BOOL onCreateClient() override
+    {
+        if (!treeBar.createBar(u"Fields") ||
+            !tree.create(WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, RECT{0, 0, 10, 10}, &treeBar, 100, FALSE))
+            return FALSE;
+        item = tree.insertItem(u"Vale", 0);
+        treeBar.recalcLayout();
+        dockControlBar(&treeBar, AFX_IDW_DOCKBAR_LEFT);
+        CreateWindowExW(0, u"Edit", u"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, m_hWnd,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(AFX_IDW_PANE_FIRST)), nullptr, nullptr);
+        return TRUE;
+    }
+    LRESULT onKickIdle(WPARAM wParam, LPARAM idleCount) override
+    {
+        if (!editing) {
+            editing = true;
+            tree.SetFocus();
+            if (HWND edit = tree.EditLabel(item))
+                SetWindowTextW(edit, u"");
+        }
+        return CSECDialogFrame::onKickIdle(wParam, idleCount);
+    }
+
+private:
+    bool editing = false;
+};
+
 class CSECDialogFrameTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -209,6 +262,16 @@ TEST_F(CSECDialogFrameTest, EnterReachesTheWindowInATreeBarOnly)
     EXPECT_EQ(other.doModal(), IDCANCEL);
     EXPECT_EQ(dialogFrameTestEnterKeys(), std::vector<UINT>{WM_KEYUP});
     EXPECT_EQ(other.commands, std::vector<UINT>{static_cast<UINT>(IDOK)});
+}
+
+TEST_F(CSECDialogFrameTest, EnterEndsTheLabelEditOfTheTreeInATreeBar)
+{
+    DialogFrameTestTreeFrame frame;
+    driver.type(u"Glen");
+    driver.key(VK_RETURN);
+    driver.key(VK_ESCAPE);
+    EXPECT_EQ(frame.doModal(), IDCANCEL);
+    EXPECT_EQ(frame.textAtCancel, CString(u"Glen"));
 }
 
 TEST_F(CSECDialogFrameTest, TheIdlePassDisablesAToolbarButtonItsHandlerDisables)
