@@ -7,6 +7,7 @@
 #include "platform/user/SystemColors.h"
 
 #include <string>
+#include <vector>
 
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -30,7 +31,22 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             text = shown.shown;
             options.mnemonic = shown.mnemonic;
         }
-        PaintControl(window, COLOR_3DFACE, {text}, -1, false, options);
+        // A line break (CR LF, or CR or LF alone) starts another line, as
+        // the platform's text drawing breaks lines.
+        std::vector<std::u16string> lines(1);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r' || text[i] == u'\n') {
+                if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                lines.emplace_back();
+                continue;
+            }
+            lines.back() += text[i];
+        }
+        // The mnemonic is one of the first line's characters, or none.
+        if (options.mnemonic >= static_cast<int>(lines.front().size()))
+            options.mnemonic = -1;
+        PaintControl(window, COLOR_3DFACE, lines, -1, false, options);
         return 0;
     }
     default:

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,53 @@ TEST(ControlPaintingTest, PushButtonsAndCentredStaticsDrawTheirTextInTheMiddle)
     auto [first, last] = controlPaintingTestInkColumns(image, dialog, plain);
     ASSERT_GE(first, 0);
     EXPECT_LT(first, 6); // left-aligned
+    DestroyWindow(dialog);
+    SetWindowRenderer(previous);
+}
+
+// The rows inside `window` (in `image`) holding a pixel that is not the face colour.
+std::vector<LONG> controlPaintingTestInkRows(HDC image, HWND dialog, HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    std::vector<LONG> rows;
+    for (LONG y = rect.top; y < rect.bottom; ++y)
+        for (LONG x = rect.left; x < rect.right; ++x)
+            if (GetPixel(image, x, y) != GetSysColor(COLOR_3DFACE)) {
+                rows.push_back(y - rect.top);
+                break;
+            }
+    return rows;
+}
+
+TEST(ControlPaintingTest, AStaticStartsALineAtEachLineBreak)
+{
+    InstallStandardControls();
+    HeadlessRenderer renderer;
+    WindowRenderer* previous = SetWindowRenderer(&renderer);
+    HWND dialog = CreateWindowExW(0, u"#32770", u"", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    struct Case {
+        const char16_t* text;
+        size_t lines;
+    };
+    const Case cases[] = {{u"One", 1}, {u"One\rTwo", 2}, {u"One\nTwo", 2}, {u"One\r\nTwo", 2}, {u"A\r\rB", 3}};
+    std::vector<HWND> statics;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        statics.push_back(CreateWindowExW(0, u"Static", cases[i].text, WS_CHILD | WS_VISIBLE, static_cast<int>(i) * 55,
+                                          0, 50, 5 * ControlLineHeight, dialog, nullptr, nullptr, nullptr));
+    std::filesystem::path png = std::filesystem::temp_directory_path() / "lumora-static-lines.png";
+    ASSERT_TRUE(renderer.paintToPng(dialog, png.string().c_str()));
+    std::filesystem::remove(png);
+    HDC image = renderer.imageOf(dialog);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const std::vector<LONG> rows = controlPaintingTestInkRows(image, dialog, statics[i]);
+        ASSERT_FALSE(rows.empty());
+        // The last inked row lies in the band of the last line (an empty line between has no ink).
+        EXPECT_EQ(static_cast<size_t>(rows.back() / ControlLineHeight) + 1, cases[i].lines);
+    }
     DestroyWindow(dialog);
     SetWindowRenderer(previous);
 }
