@@ -266,8 +266,12 @@ void RunDialogMessageLoop(HWND window, const std::function<bool(MSG&)>& keys, co
             continue;
         }
         EventSource* source = GetEventSource();
-        if (!source || source->exhausted())
+        if (!source || source->exhausted()) {
+            // Input that ran out ends the window as Cancel would: hidden before it is destroyed, so that
+            // whoever watches it go sees it whole.
+            ShowWindow(window, SW_HIDE);
             break;
+        }
         // A source fed from elsewhere wakes the queue when it has an event.
         GetMessageW(&msg, nullptr, 0, 0);
         running = handle(msg);

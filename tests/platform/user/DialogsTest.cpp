@@ -281,9 +281,20 @@ public:
     }
     void endPaint(HWND, HDC) override {}
     void eraseBackground(HWND, HDC, const RECT&) override {}
-    void windowChanged(HWND) override {}
+    void windowChanged(HWND window) override
+    {
+        if (GetWindowLongW(window, GWL_STYLE) & WS_CHILD)
+            return;
+        if (IsWindowVisible(window))
+            shown.insert(window);
+        else if (shown.erase(window))
+            hiddenWithControls.push_back(GetWindow(window, GW_CHILD) != nullptr);
+    }
     void windowDestroyed(HWND) override {}
     std::set<HWND> painted;
+    std::set<HWND> shown;
+    // For each top-level window shown and then hidden, whether its controls were still there.
+    std::vector<bool> hiddenWithControls;
 };
 
 class DialogsTestSource : public EventSource {
@@ -318,6 +329,19 @@ TEST_F(DialogsTest, ATestRendererAndEventSourceSeeTheWholeSession)
     EXPECT_EQ(source.handedOut, (std::vector<InputEventKind>{InputEventKind::KeyDown}));
     // The dialog and each shown control were painted before the key ended it.
     EXPECT_EQ(renderer.painted.size(), 8u);
+}
+
+TEST_F(DialogsTest, ADialogWhoseInputRunsOutIsHiddenWholeBeforeItGoes)
+{
+    // Whoever keeps the last picture of a dialog sees it go when it is hidden, as Cancel would hide it.
+    for (const char* steps : {"type abc\n", "key Escape\n"}) {
+        SCOPED_TRACE(steps);
+        DialogsTestRenderer renderer;
+        WindowRenderer* previousRenderer = SetWindowRenderer(&renderer);
+        EXPECT_EQ(run(steps), IDCANCEL);
+        SetWindowRenderer(previousRenderer);
+        EXPECT_EQ(renderer.hiddenWithControls, std::vector<bool>{true});
+    }
 }
 
 } // namespace
