@@ -7,6 +7,7 @@
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/InputEvents.h"
 #include "platform/user/MouseCapture.h"
+#include "platform/user/OwnerDraw.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/SystemMetrics.h"
@@ -207,9 +208,11 @@ void showDropDown(HWND window, bool show)
     ComboBoxState& now = comboBoxStates().of(window);
     RECT rect;
     GetWindowRect(window, &rect);
-    const int rows = std::max(1, (now.droppedHeight - comboFieldHeight) / ControlLineHeight);
+    // Owner-drawn rows are as high as the parent measured them.
+    const int row = std::max(1, static_cast<int>(SendMessageW(now.list, LB_GETITEMHEIGHT, 0, 0)));
+    const int rows = std::max(1, (now.droppedHeight - comboFieldHeight) / row);
     const int count = static_cast<int>(SendMessageW(now.list, LB_GETCOUNT, 0, 0));
-    const int height = std::clamp(count, 1, rows) * ControlLineHeight;
+    const int height = std::clamp(count, 1, rows) * row;
     now.dropped = true;
     SetWindowPos(now.list, HWND_TOP, rect.left, rect.bottom, rect.right - rect.left, height,
                  SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -343,6 +346,10 @@ void createChildren(HWND window)
     DWORD listStyle = LBS_NOTIFY | (style & (WS_HSCROLL | WS_VSCROLL));
     listStyle |= (style & CBS_SORT) ? LBS_SORT : 0;
     listStyle |= (style & CBS_NOINTEGRALHEIGHT) ? LBS_NOINTEGRALHEIGHT : 0;
+    // The list draws the items of an owner-drawn combo box, through the combo box to its parent.
+    listStyle |= (style & CBS_OWNERDRAWFIXED) ? LBS_OWNERDRAWFIXED : 0;
+    listStyle |= (style & CBS_OWNERDRAWVARIABLE) ? LBS_OWNERDRAWVARIABLE : 0;
+    listStyle |= (style & CBS_HASSTRINGS) ? LBS_HASSTRINGS : 0;
     listStyle |= type == CBS_SIMPLE ? WS_CHILD | WS_VISIBLE : WS_POPUP;
     HWND list = CreateWindowExW(0, ComboListClassName, nullptr, listStyle, 0, 0, 0, 0, window,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(ComboListId)), nullptr, nullptr);
@@ -358,6 +365,56 @@ void createChildren(HWND window)
         state.editProcedure = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&comboEditProcedure)));
     placeChildren(window);
+}
+
+bool isOwnerDrawn(HWND window)
+{
+    return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+// The list's requests to measure and draw its items go to the combo box's
+// parent as the combo box's own.
+LRESULT forwardListItem(HWND window, UINT message, LPARAM lParam)
+{
+    HWND parent = GetParent(window);
+    if (!parent || !lParam)
+        return FALSE;
+    const auto id = static_cast<UINT>(GetDlgCtrlID(window));
+    if (message == WM_MEASUREITEM) {
+        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        measure->CtlType = ODT_COMBOBOX;
+        measure->CtlID = id;
+        return SendMessageW(parent, WM_MEASUREITEM, id, lParam);
+    }
+    DRAWITEMSTRUCT item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = id;
+    item.hwndItem = window;
+    return SendMessageW(parent, WM_DRAWITEM, id, reinterpret_cast<LPARAM>(&item));
+}
+
+// The parent draws the selected item in the field, told it is the field's.
+void drawOwnerDrawnField(HWND window, HDC dc, const RECT& field)
+{
+    HWND parent = GetParent(window);
+    if (!parent)
+        return;
+    const auto selected = static_cast<int>(askList(window, LB_GETCURSEL));
+    if (selected < 0)
+        return;
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_COMBOBOX;
+    item.CtlID = static_cast<UINT>(GetDlgCtrlID(window));
+    item.itemID = static_cast<UINT>(selected);
+    item.itemAction = ODA_DRAWENTIRE;
+    const bool focused = GetFocus() == window && !comboBoxStates().of(window).dropped;
+    item.itemState = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) |
+        (IsWindowEnabled(window) ? 0 : ODS_DISABLED);
+    item.hwndItem = window;
+    item.hDC = dc;
+    item.rcItem = field;
+    item.itemData = static_cast<ULONG_PTR>(askList(window, LB_GETITEMDATA, static_cast<WPARAM>(selected)));
+    SendMessageW(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
 }
 
 // After an item request: what the field shows follows the selection.
@@ -483,12 +540,22 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         if (comboKey(window, wParam, message == WM_SYSKEYDOWN))
             return 0;
         return message == WM_KEYDOWN ? 0 : DefWindowProcW(window, message, wParam, lParam);
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        return forwardListItem(window, message, lParam);
     case WM_PAINT: {
         ControlPaintOptions options;
         options.colourMessage = WM_CTLCOLOREDIT;
         options.dropButton = isDropDown(window);
-        PaintControl(window, COLOR_WINDOW, {comboBoxStates().of(window).edit ? std::u16string() : ControlText(window)},
-                     -1, true, options);
+        // Without a selection the field shows the window's text, as a plain combo box does (a face the
+        // machine lacks, named but not listed).
+        const bool drawsField =
+            !comboBoxStates().of(window).edit && isOwnerDrawn(window) && askList(window, LB_GETCURSEL) >= 0;
+        if (drawsField)
+            options.drawField = [window](HDC dc, const RECT& field) { drawOwnerDrawnField(window, dc, field); };
+        PaintControl(window, COLOR_WINDOW,
+                     {comboBoxStates().of(window).edit || drawsField ? std::u16string() : ControlText(window)}, -1,
+                     true, options);
         return 0;
     }
     case WM_DESTROY: {

@@ -149,6 +149,13 @@ void PaintControlLines(HWND window, int backgroundColour, const std::vector<std:
                 underlineCharacter(dc, left, top + 1, lines[i], options.mnemonic, colour);
             SetBkMode(dc, lineMode);
         }
+        if (options.drawField) {
+            RECT field = client;
+            if (options.dropButton)
+                field.right = std::max<LONG>(field.left, field.right - GetSystemMetrics(SM_CXVSCROLL));
+            InflateRect(&field, -1, -1);
+            options.drawField(dc, field);
+        }
         if (options.dropButton)
             paintDropButton(dc, client);
         if (IsScrollBarShown(window, SB_HORZ))

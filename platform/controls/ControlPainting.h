@@ -13,8 +13,12 @@
 // colours.
 #include "platform/base/WinTypes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct HDC__;
+using HDC = HDC__*;
 
 // The height of a line of a control, in pixels.
 constexpr int ControlLineHeight = 16;
@@ -35,6 +39,10 @@ struct ControlPaintOptions {
     // client area), and a drop button at the right end (a drop-down combo box).
     int scrollX = 0;
     bool dropButton = false;
+    // Draws what the field shows in place of the lines (an owner-drawn
+    // combo box's selection), on the paint context, in the rectangle left
+    // of the drop button.
+    std::function<void(HDC, const RECT&)> drawField;
 };
 
 void PaintControl(HWND window, int backgroundColour, const std::vector<std::u16string>& lines, int selectedLine,

@@ -33,6 +33,8 @@ constexpr UINT ODS_HOTLIGHT = 0x0040;
 constexpr UINT ODS_INACTIVE = 0x0080;
 constexpr UINT ODS_NOACCEL = 0x0100;
 constexpr UINT ODS_NOFOCUSRECT = 0x0200;
+// A combo box's selection field, not an item of its list.
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 using ULONG_PTR = uintptr_t;
 
