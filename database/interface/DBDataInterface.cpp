@@ -171,6 +171,7 @@ uint32_t DBDataInterface::addTable(IQETable* table, int32_t index)
         delete made;
         return ReportError(Status::MemoryFull);
     }
+    rebindFieldsOfTable(*made);
     return Status::Ok;
 }
 

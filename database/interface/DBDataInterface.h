@@ -121,8 +121,11 @@ public:
     int32_t getNumberOfTables() const override { return m_tables.getSize(); }
     // Adds a table of `table` at `index` (-1 appends) and into the alias
     // index; 14594 when it cannot be made, 31814 when its alias is in use,
-    // 31868 while the engine's work is waited for.
+    // 31868 while the engine's work is waited for. The report's database
+    // fields of that alias (case ignored) are bound to its columns of
+    // their names; one it lacks keeps what it had.
     [[nodiscard]] uint32_t addTable(IQETable* table, int32_t index = -1);
+    void rebindFieldsOfTable(const DBDatabaseTable& table);
     [[nodiscard]] uint32_t addHiddenTable(IQETable* table);
     // By alias, ignoring case and surrounding blanks; null when none.
     DBDatabaseTable* findTableByAlias(const CString& alias) const;
@@ -139,6 +142,23 @@ public:
     // is, with their links; 31812 for an alias no table has.
     [[nodiscard]] uint32_t removeTableByAlias(const CString& alias);
     [[nodiscard]] uint32_t removeTable(DBDatabaseTable* table);
+    // The designer's removal of a table the report may still use. Every
+    // used field of it is looked up before anything changes: some used
+    // fields and `fieldsMayBeRemoved` 0 give 31817, as does a used field
+    // without its definition or used by more than the objects showing it
+    // (a formula, group or summary naming it); with `askFirst` set it is
+    // cleared and the user asked (17083 under 16711), anything but OK
+    // giving 14597. Only
+    // then the history is cut, the objects showing those fields removed, a
+    // subreport's top-level report told to update its subreport objects,
+    // the table removed (with its links and the parameter information
+    // named like it) and the field definitions re-checked; their status.
+    [[nodiscard]] uint32_t removeTable(DBDatabaseTable* table, int16_t fieldsMayBeRemoved, bool& askFirst);
+    // The number of the report's used database fields of the table.
+    int32_t countFieldsOfTable(const DBDatabaseTable& table) const;
+    // Appends each field of the table that is the source or the destination
+    // of a report link (links last to first); 14594.
+    [[nodiscard]] uint32_t getFieldsOfTableUsedByLinks(const DBDatabaseTable& table, DBDatabaseFieldList& fields) const;
     int32_t countTopLevelTables() const;
     [[nodiscard]] uint32_t collectTopLevelTables(DBDatabaseTableList& tables) const;
     // The field `name` of the table of `alias` (see the single-table
@@ -430,8 +450,8 @@ public:
     // Takes the values (owned from here on) as the group `name`, replacing
     // a group of that name; nothing happens for an empty list.
     void addPromptingVarGroup(const CString& name, DSPromptingVarInfo* values);
-    // The last group whose name equals `name` ignoring case; every group
-    // for an empty name.
+    // Every group whose name equals `name` ignoring case, last first; every
+    // group for an empty name.
     void removePromptingVarGroup(const CString& name);
     void removeAllPromptingVarGroups() override { removePromptingVarGroup(CString()); }
     void renamePromptingVarGroup(const CString& oldName, const CString& newName);

@@ -21,6 +21,7 @@
 #include "fields/definitions/RDDatabaseFieldDefinition.h"
 #include "fields/formulas/SQLExpressionDatabase.h"
 #include "fields/manager/RDFieldDatabase.h"
+#include "fields/manager/RDFieldManager.h"
 #include "fields/parameters/RDPromptingVarFieldDefinition.h"
 #include "foundation/errors/CSErrorInfo.h"
 #include "foundation/errors/ErrorReporting.h"
@@ -255,6 +256,25 @@ CString takeErrorText()
 }
 
 } // namespace
+
+void DBDataInterface::rebindFieldsOfTable(const DBDatabaseTable& table)
+{
+    auto* manager = m_reportDefinition ? dynamic_cast<RDFieldManager*>(m_reportDefinition->getFieldManager()) : nullptr;
+    if (!manager)
+        return;
+    const CString alias = table.getAlias();
+    for (int32_t index = 0; index < manager->getNDatabaseFields(); ++index) {
+        auto* definition = dynamic_cast<RDDatabaseFieldDefinition*>(manager->getDatabaseField(index));
+        if (!definition || definition->getTableName().CompareNoCase(alias) != 0)
+            continue;
+        DBDatabaseField field(this);
+        if (table.getField(definition->getFieldName(), field) != Status::Ok) {
+            ClearCurrentError();
+            continue;
+        }
+        definition->bindColumn(describeColumn(field));
+    }
+}
 
 void DBDataInterface::installFieldMaker()
 {

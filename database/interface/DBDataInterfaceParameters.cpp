@@ -90,7 +90,6 @@ void DBDataInterface::removePromptingVarGroup(const CString& name)
             m_promptingVars.deleteAt(index);
         } else if (groupAt(m_promptingVars, index)->getName().CompareNoCase(name) == 0) {
             m_promptingVars.deleteAt(index);
-            return;
         }
     }
 }

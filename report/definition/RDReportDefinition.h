@@ -710,6 +710,10 @@ public:
     bool getBoxObjects(RDBoxObjectList& boxes) const;
     // Removes every cross-tab using `field` and every object showing it.
     [[nodiscard]] uint32_t removeObjectsUsingField(const RDFieldDefinitionInterface* field);
+    // After the report's database changed: every subreport object drops
+    // the links that no longer hold (RDSubreportObject::removeInvalidLinks);
+    // the first failure, 14596 for an object without its subreport.
+    [[nodiscard]] uint32_t refreshSubreportObjects();
 
     // After `field` was renamed from `oldName`: every field heading whose
     // text is the old name and that heads a field object showing the field

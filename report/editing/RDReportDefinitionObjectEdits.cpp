@@ -342,6 +342,19 @@ uint32_t RDReportDefinition::removeObjectsUsingField(const RDFieldDefinitionInte
     return 0;
 }
 
+uint32_t RDReportDefinition::refreshSubreportObjects()
+{
+    uint32_t first = 0;
+    for (int32_t i = 0; i < m_subreportObjects.getSize(); ++i) {
+        auto* object = static_cast<RDSubreportObject*>(m_subreportObjects.getAt(i));
+        const uint32_t status =
+            object && object->getSubreportDocument() ? object->removeInvalidLinks() : ReportError(Status::NotSupported);
+        if (status && !first)
+            first = status;
+    }
+    return first;
+}
+
 uint32_t RDReportDefinition::setSubreportLink(RDFieldDefinitionInterface* targetField,
     RDFieldDefinitionInterface* mainField, RDFieldDefinitionInterface* subreportField, RDSubreportObject* object)
 {

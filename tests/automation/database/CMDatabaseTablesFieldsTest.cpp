@@ -148,7 +148,8 @@ TEST_F(DatabaseTablesFieldsTest, ATableWhoseFieldsTheReportUsesIsNotDeleted)
     forgetChanges();
 
     EXPECT_EQ(tables->Delete(2), tablesFieldsFailure(31817));
-    EXPECT_EQ(takeDbErrorDescription(), u"The table 'customers' cannot be removed while the report uses its fields.");
+    EXPECT_EQ(takeDbErrorDescription(), u"Unable to remove table 'customers'.\r\rThere are still fields in the report from this table.  "
+                                        u"Please clear them before removing the table.");
     EXPECT_EQ((aliases() == std::vector<std::u16string>{u"orders", u"customers"}), true);
     EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(view.hints.empty());
