@@ -9,7 +9,7 @@
 #include "export/text/RVTextConverter.h"
 #include "widgets/richtext/CSRichEditCtrl.h"
 
-class CSFontDescription;
+struct CSFontDescription;
 class FontManager;
 class RVEmbeddedFieldInfo;
 class RVTextEditSink;
