@@ -9,6 +9,8 @@
 #include "export/text/RVTextConverter.h"
 #include "widgets/richtext/CSRichEditCtrl.h"
 
+#include <functional>
+
 struct CSFontDescription;
 class FontManager;
 class RVEmbeddedFieldInfo;
@@ -24,13 +26,15 @@ public:
     // Not owned; none until the owner attaches one.
     void setSink(RVTextEditSink* sink) { m_sink = sink; }
     RVTextEditSink* getSink() const { return m_sink; }
+    // What Ctrl+V asks for, when the owner pastes itself (none: the control's own paste).
+    void setPasteHandler(std::function<void()> handler) { m_pasteHandler = std::move(handler); }
 
     CString addEmbeddedField(RDFieldDefinition* field, const RDFieldFormat& format,
         const RDFontColour& fontColour) override;
     bool setEmbeddedFieldRange(const CString& key, int32_t start, int32_t end) override;
     bool lookupEmbeddedField(const CString& key, RDFieldDefinition*& field, const RDFieldFormat*& format,
         const RDFontColour*& fontColour) const override;
-    int32_t getEmbeddedFieldCount() const { return m_fields.getCount(); }
+    int32_t getEmbeddedFieldCount() const { return static_cast<int32_t>(m_fields.getCount()); }
     RVEmbeddedFieldInfo* getEmbeddedField(const CString& key) const;
     // The text a field shows under its key.
     static CString embeddedFieldText(const CString& key, const RVEmbeddedFieldInfo& info);
@@ -60,7 +64,6 @@ public:
     void adjustSelectionAfterArrowKey(UINT key, int32_t oldStart, int32_t oldEnd, int32_t newStart, int32_t newEnd);
 
 protected:
-    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void onKeyDown(UINT key) override;
     void onSelectionChanged(int32_t selectionMin, int32_t selectionMax) override;
     void onRequestResize(const RECT& rect) override;
@@ -71,5 +74,7 @@ private:
 
     RVTextEditSink* m_sink = nullptr;
     RVEmbeddedFieldInfoMap m_fields;
+    std::function<void()> m_pasteHandler;
     uint16_t m_keyGuard = 0;
+    bool m_adjusting = false;
 };

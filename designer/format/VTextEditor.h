@@ -56,12 +56,6 @@ public:
     void cut() override;
     int32_t hasText() const override;
     void clear() override;
-    // The file at the selection: HTML when its first 14 bytes are
-    // "<!DOCTYPE HTML" or its first 5 "<HTML" (any case), else the
-    // control's own file paste (RTF or text). A status.
-    uint32_t performInsertFiles(const CString& path);
-    // UTF-8 HTML at the selection in the font there; a status.
-    uint32_t insertHtml(std::string_view html);
 
     // Embedded fields.
     void insertField(RDFieldDefinition* field, const RDFontColour* font, const RDFieldFormat& format) override;
@@ -110,6 +104,17 @@ protected:
     RDReportDocument* getDocument() const override { return m_document; }
 
 private:
+    // The editor's control: while it handles a message the editor stays,
+    // even when the message asks the owner to end editing.
+    class EditorControl : public RVRichEditCtrl {
+    public:
+        explicit EditorControl(VTextEditor& owner) : m_owner(owner) {}
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    private:
+        VTextEditor& m_owner;
+    };
+
     // A scratch control holding the editor's content and selection; none when it cannot be made.
     std::unique_ptr<RVRichEditCtrl> makeScratch();
     // The scratch's selection in place of the editor's, then the fields found again.
@@ -119,7 +124,7 @@ private:
     // The converted description (and, when the selection holds fields, their fonts).
     void afterCharFormatChange(const CSFontDescription& description, uint32_t colour);
 
-    RVRichEditCtrl m_control;
+    EditorControl m_control{*this};
     RDReportDocument* m_document = nullptr;
     RDTextObject* m_object = nullptr;
     HWND m_parent = nullptr;

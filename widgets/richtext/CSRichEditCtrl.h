@@ -11,6 +11,7 @@
 #include "platform/mfc/windows/CWnd.h"
 #include "widgets/richtext/RichTextStory.h"
 
+#include <utility>
 #include <vector>
 
 class CSRichEditCtrl : public CWnd, public RichTextControl {
@@ -26,7 +27,7 @@ public:
     CSRichEditCtrl(const CSRichEditCtrl&) = delete;
     CSRichEditCtrl& operator=(const CSRichEditCtrl&) = delete;
 
-    BOOL create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    BOOL create(DWORD style, const RECT& rect, HWND parent, UINT id);
 
     RichTextDocument* getTextDocument() override { return &m_story; }
     RichTextStory& story() { return m_story; }
@@ -120,6 +121,8 @@ private:
     RichCharFormat m_pendingFormat;
     bool m_hasPending = false;
     std::vector<Line> m_lines;
+    // The fonts made for the formats drawn so far.
+    mutable std::vector<std::pair<RichCharFormat, HFONT>> m_fonts;
     bool m_layoutValid = false;
     int32_t m_zoomNumerator = 1;
     int32_t m_zoomDenominator = 1;
