@@ -111,8 +111,11 @@ void CSRichEditCtrl::storyChanged()
     const int32_t last = getTextLength();
     m_anchor = std::clamp(m_anchor, 0, last);
     m_active = std::clamp(m_active, 0, last);
-    if (m_hWnd)
+    if (m_hWnd) {
         Invalidate(FALSE);
+        // The owner hears the size the content needs after every change.
+        requestResize();
+    }
 }
 
 void CSRichEditCtrl::getSel(int32_t& start, int32_t& end) const
