@@ -383,6 +383,23 @@ TEST_F(VTextEditorTest, ParagraphDescriptionsAndTabStopsGoBothWays)
     stops.deleteAll();
 }
 
+TEST_F(VTextEditorTest, PastedHtmlWithoutAHeaderTakesTheFontAtTheInsertionPoint)
+{
+    RDTextDefinition definition;
+    addText(addParagraph(definition), u"Big", font(u"Liberation Serif", 480), 0);
+    m_editor->loadTextDefinition(definition);
+    caret(3);
+    const std::string html = "<p>tail</p>";
+    ASSERT_TRUE(SetClipboardBytes(RVTextEditor::getHtmlClipboardFormat(), html.data(), html.size()));
+    ASSERT_TRUE(m_editor->canPaste(RVTextEditor::getHtmlClipboardFormat()));
+    m_editor->paste(RVTextEditor::getHtmlClipboardFormat());
+    EXPECT_EQ(shown(), u"Bigtail");
+    RichCharFormat pasted;
+    control().story().getCharFormat(3, 7, pasted);
+    EXPECT_EQ(text(pasted.face), u"Liberation Serif");
+    EXPECT_EQ(pasted.size, 24.0);
+}
+
 TEST_F(VTextEditorTest, OnlyAFileStartingWithItsTagIsPastedAsHtml)
 {
     const TemporaryFolder folder;
