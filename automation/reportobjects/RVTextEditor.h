@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
+class LogicalFont;
 class RDFieldDefinition;
 class RDFontColour;
 class RDFieldFormat;
@@ -96,7 +97,7 @@ public:
     // The HTML format is read from the clipboard and inserted as HTML;
     // any other (0 the ordinary paste) goes to the window's own paste.
     void paste(UINT format);
-    // The file's contents at the selection: a file holding "<!DOCTYPE HTML"
+    // The file's contents at the selection: a file starting "<!DOCTYPE HTML"
     // or "<HTML" (any case) is read as HTML, one starting "{\rtf" as RTF,
     // any other as plain text; nothing for a file that cannot be read whole
     // or passes MaxInsertedFileSize.
@@ -146,6 +147,9 @@ protected:
     virtual void insertParagraphs(const RDTextDefinition& definition) = 0;
     // The report document the editor was made for; none before create.
     virtual RDReportDocument* getDocument() const = 0;
+    // The font inserted HTML takes as its base: the one at the insertion
+    // point; none (the default face) where the editor knows none.
+    virtual LogicalFont* getInsertionFont() const { return nullptr; }
 
 private:
     int32_t m_inputDepth = 0;
