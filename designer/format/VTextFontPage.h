@@ -108,6 +108,8 @@ protected:
     RDFormulaFieldDefinition* formulaOf(int row) const;
     RDFontColour* fontColour() const;
     void updateSample();
+    // Shown with a field manager, enabled when the object is not read-only.
+    virtual void enableFormulaButtons();
 
     TextFontValues m_values;
     CSFontStyleCombo m_styleCombo;
@@ -127,7 +129,6 @@ private:
     void fillStyles();
     void fillSizes();
     void drawFormulaButtons();
-    void enableFormulaButtons();
     void editFormula(int row);
     void effectClicked(int id, uint32_t effect);
     // The size box's text checked; false (told, the focus on the box) when refused.
