@@ -29,6 +29,7 @@ void runTextSheet(RVTextEditor& editor, RDTextObject& object, RDReportDocument& 
     TextFormatSheetRequest request;
     request.mode = mode;
     request.object = &object;
+    request.editor = &editor;
     request.owner = sheetOwner(hWnd);
     TextFormatSheetChanges changes;
     if (GetReportObjectDesignerHost()->runTextFormatSheet(document, request, changes) != IDOK)

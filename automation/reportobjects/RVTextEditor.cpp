@@ -33,11 +33,13 @@ bool htmlHeaderOffset(std::string_view header, std::string_view key, size_t& off
     return std::from_chars(first, last, offset).ec == std::errc();
 }
 
-bool holdsMarker(std::string_view bytes, std::string_view marker)
+// Whether the bytes start with `marker` (upper case), in any letter case:
+// a byte-order mark, white space or a comment first makes no HTML file.
+bool startsWithMarker(std::string_view bytes, std::string_view marker)
 {
-    return std::search(bytes.begin(), bytes.end(), marker.begin(), marker.end(), [](char a, char b) {
-        return std::toupper(static_cast<unsigned char>(a)) == b;
-    }) != bytes.end();
+    return bytes.size() >= marker.size()
+        && std::equal(marker.begin(), marker.end(), bytes.begin(),
+            [](char b, char a) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
 // The whole file, at most `limit` bytes; false when it cannot be read
@@ -123,7 +125,7 @@ void RVTextEditor::insertFile(const CString& path)
     if (!definition)
         return;
     uint32_t status = 0;
-    if (holdsMarker(bytes, "<!DOCTYPE HTML") || holdsMarker(bytes, "<HTML")) {
+    if (startsWithMarker(bytes, "<!DOCTYPE HTML") || startsWithMarker(bytes, "<HTML")) {
         status = ImportHtmlText(bytes, *definition, owner, nullptr);
     } else if (bytes.rfind("{\\rtf", 0) == 0) {
         status = ImportRtfText(bytes, *definition, owner);

@@ -96,7 +96,7 @@ public:
     // The HTML format is read from the clipboard and inserted as HTML;
     // any other (0 the ordinary paste) goes to the window's own paste.
     void paste(UINT format);
-    // The file's contents at the selection: a file holding "<!DOCTYPE HTML"
+    // The file's contents at the selection: a file starting "<!DOCTYPE HTML"
     // or "<HTML" (any case) is read as HTML, one starting "{\rtf" as RTF,
     // any other as plain text; nothing for a file that cannot be read whole
     // or passes MaxInsertedFileSize.

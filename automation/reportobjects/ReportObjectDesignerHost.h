@@ -21,6 +21,7 @@ class RDReportDocument;
 class RDReportObject;
 class RDSubreportObject;
 class RDTextObject;
+class RVTextEditor;
 
 // The Format Editor sheet that opens for an object, by its kind.
 enum class ReportObjectSheet : int32_t {
@@ -63,6 +64,8 @@ enum class TextFormatSheetMode : int32_t {
 struct TextFormatSheetRequest {
     TextFormatSheetMode mode = TextFormatSheetMode::Text;
     RDTextObject* object = nullptr;
+    // The in-place editor whose selection the sheet shows and formats.
+    RVTextEditor* editor = nullptr;
     HWND owner = nullptr;
     // "Text Format".
     int32_t captionId = 17008;

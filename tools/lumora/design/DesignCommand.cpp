@@ -5,10 +5,12 @@
 #include "platform/mfc/core/CString.h"
 #include "platform/user/DisplaySelection.h"
 #include "platform/user/MessageBox.h"
+#include "objects/text/RDTextObject.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/design/FormatEditorRun.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/TextEditRun.h"
 #include "tools/lumora/host/EngineFolders.h"
 #include "tools/lumora/host/OutputFiles.h"
 #include "tools/lumora/host/ReportHost.h"
@@ -26,6 +28,7 @@
 namespace {
 
 const CommandOption DialogOption{"--dialog", "NAME"};
+const CommandOption EditTextOption{"--edit-text", "OBJECT"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
@@ -218,8 +221,42 @@ int runFormatDesign(const CommandArguments& arguments)
         [&](HeadlessDesignSession&, DesignOutcome& outcome) { return RunFormatEditor(*document, *object, outcome); });
 }
 
+// The in-place text editor on the text object --edit-text names, which
+// saves REPORT when editing ended with save.
+int runEditTextDesign(const CommandArguments& arguments)
+{
+    for (const CommandOption* option : {&DialogOption, &FormatOption, &ObjectOption, &StepsOption}) {
+        if (arguments.has(option->name))
+            return ReportUsageError(std::string("--edit-text takes no ") + option->name);
+    }
+    if (arguments.operands().empty())
+        return ReportUsageError("--edit-text needs a REPORT");
+    if (arguments.value(EditTextOption.name).empty())
+        return ReportUsageError("--edit-text needs OBJECT");
+    if (const int code = checkDesignOptionValues(arguments))
+        return code;
+    std::string script;
+    if (arguments.has(ScriptOption.name) && !ReadScriptFile(arguments.value(ScriptOption.name), script))
+        return 1;
+    ReportHost host;
+    const std::string file = arguments.operand(0);
+    std::unique_ptr<RDReportDocument> document;
+    if (const int code = openDesignReport(file, CSDoc::OpenReadWrite, document))
+        return code;
+    const std::string name = arguments.value(EditTextOption.name);
+    auto* object = dynamic_cast<RDTextObject*>(FindHistoryObject(*document, name));
+    if (!object) {
+        ReportCommandError("%s: no text object '%s'", TerminalSafe(file).c_str(), TerminalSafe(name).c_str());
+        return 1;
+    }
+    return runOnDesignSession(arguments, script, false, file, document.get(),
+        [&](HeadlessDesignSession&, DesignOutcome& outcome) { return RunTextEditor(*document, *object, outcome); });
+}
+
 int runDesign(const CommandArguments& arguments)
 {
+    if (arguments.has(EditTextOption.name))
+        return runEditTextDesign(arguments);
     if (arguments.has(ListOption.name))
         return listDesignDialogs(arguments);
     if (arguments.has(FormatOption.name))
@@ -290,7 +327,9 @@ const std::string& designDescription()
         return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
                       "--dialog, opens the Format Editor on that object of REPORT (its Common, Border and Hyperlink "
                       "pages); on OK what changed runs as one undoable command, printed with its name, and REPORT "
-                      "is saved. --list prints the dialogs, a line each: the name, then what it is.";
+                      "is saved. --edit-text OBJECT, in place of --dialog, edits that text object of REPORT in place: "
+                      "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
+                      "out of steps without. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -301,7 +340,8 @@ const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
-            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
+            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
+                EditTextOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

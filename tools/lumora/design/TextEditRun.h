@@ -1,0 +1,12 @@
+#pragma once
+// `lumora design REPORT --edit-text OBJECT`: the in-place text editor over
+// one text object of the report, in a window of the object's size, run on
+// the session's driver. Ctrl+Enter leaves with save: the edited text
+// replaces the object's through one "Edit Text" command. Escape, closing
+// the window or running out of steps leaves without save.
+#include "tools/lumora/design/DesignDialogs.h"
+
+class RDTextObject;
+
+// 0, or 1 after the failure of the command was reported.
+int RunTextEditor(RDReportDocument& document, RDTextObject& object, DesignOutcome& outcome);
