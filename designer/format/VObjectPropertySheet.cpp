@@ -291,6 +291,8 @@ bool VObjectPropertySheet::addFormatPage(VObjectFormatPage& page, UINT startNumb
     if (page.m_hWnd)
         return true;
     AddPage(&page);
+    if (&page == &m_commonPage)
+        m_commonPage.setSeveralObjects(m_multiple != 0);
     page.setTargetObject(firstObject());
     if (!page.setSample(m_sample.get(), m_fieldManager))
         return false;
