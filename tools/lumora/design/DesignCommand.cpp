@@ -349,14 +349,8 @@ const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
-<<<<<<< HEAD
-            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
+            {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
                 EditTextOption},
-||||||| 2c460bfb
-            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
-=======
-            {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
->>>>>>> contract/fieldsheets
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };
