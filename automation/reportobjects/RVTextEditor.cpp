@@ -110,7 +110,7 @@ void RVTextEditor::paste(UINT format)
     std::unique_ptr<RDTextDefinition> definition(new (std::nothrow) RDTextDefinition);
     if (html.empty() || !definition)
         return;
-    if (ImportHtmlText(html, *definition, document ? document->getReportDefinition() : nullptr, nullptr) == 0)
+    if (ImportHtmlText(html, *definition, document ? document->getReportDefinition() : nullptr, getInsertionFont()) == 0)
         insertParagraphs(*definition);
 }
 
@@ -126,7 +126,7 @@ void RVTextEditor::insertFile(const CString& path)
         return;
     uint32_t status = 0;
     if (startsWithMarker(bytes, "<!DOCTYPE HTML") || startsWithMarker(bytes, "<HTML")) {
-        status = ImportHtmlText(bytes, *definition, owner, nullptr);
+        status = ImportHtmlText(bytes, *definition, owner, getInsertionFont());
     } else if (bytes.rfind("{\\rtf", 0) == 0) {
         status = ImportRtfText(bytes, *definition, owner);
     } else {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string_view>
 
+class LogicalFont;
 class RDFieldDefinition;
 class RDFontColour;
 class RDFieldFormat;
@@ -146,6 +147,9 @@ protected:
     virtual void insertParagraphs(const RDTextDefinition& definition) = 0;
     // The report document the editor was made for; none before create.
     virtual RDReportDocument* getDocument() const = 0;
+    // The font inserted HTML takes as its base: the one at the insertion
+    // point; none (the default face) where the editor knows none.
+    virtual LogicalFont* getInsertionFont() const { return nullptr; }
 
 private:
     int32_t m_inputDepth = 0;

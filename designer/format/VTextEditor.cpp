@@ -302,6 +302,13 @@ FontManager* VTextEditor::fontManager() const
     return definition ? definition->getFontManager() : nullptr;
 }
 
+LogicalFont* VTextEditor::getInsertionFont() const
+{
+    CSFontDescription description;
+    FontManager* fonts = fontManager();
+    return fonts && getInsertionFontDesc(description) ? fonts->CreateFontFromDescription(description) : nullptr;
+}
+
 std::unique_ptr<RVRichEditCtrl> VTextEditor::makeScratch()
 {
     std::unique_ptr<RVRichEditCtrl> scratch(new (std::nothrow) RVRichEditCtrl);

@@ -102,6 +102,8 @@ protected:
     void pasteFormat(UINT format) override;
     void insertParagraphs(const RDTextDefinition& definition) override;
     RDReportDocument* getDocument() const override { return m_document; }
+    // The report's font for getInsertionFontDesc.
+    LogicalFont* getInsertionFont() const override;
 
 private:
     // The editor's control: while it handles a message the editor stays,

@@ -314,7 +314,10 @@ void CSRichEditCtrl::layout()
                 if (c != richEditMark && x + advance > right - indent && i > at && c != u' ') {
                     if (lastSpace >= at) {
                         i = lastSpace + 1;
-                        line.x.resize(static_cast<size_t>(i - at));
+                        const auto kept = static_cast<size_t>(i - at);
+                        if (kept < line.x.size())
+                            x = line.x[kept] - indent;
+                        line.x.resize(kept);
                     }
                     break;
                 }
@@ -328,8 +331,7 @@ void CSRichEditCtrl::layout()
                     lastSpace = i;
             }
             line.end = i;
-            const int32_t used = line.x.empty() ? 0 : (i < paragraphEnd ? x : x);
-            line.x.push_back(line.x.empty() ? indent : indent + used);
+            line.x.push_back(indent + x);
             int32_t height = ascent + descent;
             switch (paragraph.lineSpacingRule) {
             case RichText::LineSpace1pt5:

@@ -9,6 +9,7 @@
 #include "objects/text/RDTabStop.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/SystemColors.h"
+#include "platform/user/WindowGeometry.h"
 #include "tests/designer/format/RichTextTestSupport.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -102,6 +103,59 @@ protected:
 // "Sum {1@Total} end": the brace at 4, the field's end at 13.
 constexpr int32_t editorBrace = 4;
 constexpr int32_t editorFieldEnd = 13;
+
+TEST_F(VTextEditorTest, TheControlLiesOnePixelOutsideTheHostsRectangleOnWhite)
+{
+    RECT place{};
+    ASSERT_TRUE(GetWindowRect(control().m_hWnd, &place));
+    POINT topLeft{place.left, place.top};
+    ScreenToClient(m_window.window, &topLeft);
+    EXPECT_EQ(topLeft.x, 9);
+    EXPECT_EQ(topLeft.y, 9);
+    EXPECT_EQ(place.right - place.left, 552);
+    EXPECT_EQ(place.bottom - place.top, 192);
+}
+
+TEST_F(VTextEditorTest, AnInsertedFieldReplacesTheSelectionUnderTheNextKey)
+{
+    loadField(*m_editor, m_total);
+    caret(editorBrace);
+    m_window.key(VK_DELETE);
+    control().setSel(0, 3);
+    ASSERT_EQ(m_editor->insertEmbeddedField(m_name, RDFieldFormat(), nullptr), 0u);
+    EXPECT_EQ(shown(), u"{2@Name}  end") << "the deleted field still counts";
+    EXPECT_EQ(selection(), (std::pair{8, 8}));
+    EXPECT_EQ(readBack(), (std::vector<std::u16string>{u"field @Name", u"  end"}));
+    const RVEmbeddedFieldInfo* info = control().getEmbeddedField(CString(u"2"));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->getFontColour().getFont(), font()) << "the font where it went in";
+}
+
+TEST_F(VTextEditorTest, FormattingTheSelectedFieldChangesItsOwnFormatAndItsText)
+{
+    loadField(*m_editor, m_total);
+    control().setSel(editorBrace, editorFieldEnd);
+    ASSERT_EQ(m_editor->getSelectedField(), m_total);
+    caret(0);
+    m_window.type(u"x");
+    control().setSel(editorBrace + 1, editorFieldEnd + 1);
+    RDFontColour red(font(u"Liberation Serif", 300), 0x0000FF, false);
+    m_editor->formatSelectedField(RDFieldFormat(), red);
+    RDFieldDefinition* field = nullptr;
+    const RDFieldFormat* format = nullptr;
+    const RDFontColour* fontColour = nullptr;
+    ASSERT_TRUE(m_editor->getSelectedFieldFormat(field, format, fontColour));
+    EXPECT_EQ(fontColour->getFont(), font(u"Liberation Serif", 300));
+    EXPECT_EQ(fontColour->getColour(), 0x0000FFu);
+    EXPECT_EQ(m_editor->getSelectionColour(), 0x0000FFu);
+    CSFontDescription shownFont;
+    m_editor->readSelectionFont(shownFont);
+    EXPECT_EQ(text(shownFont.faceName), u"Liberation Serif");
+    int32_t kind = 0;
+    EXPECT_FALSE(m_editor->canUndo(kind));
+    control().setSel(0, 3);
+    EXPECT_EQ(m_editor->getSelectedField(), nullptr) << "not a whole field";
+}
 
 TEST_F(VTextEditorTest, DeleteAndBackspaceTakeTheWholeFieldAndNothingWithControl)
 {
@@ -381,6 +435,23 @@ TEST_F(VTextEditorTest, ParagraphDescriptionsAndTabStopsGoBothWays)
     EXPECT_EQ(readStops.getSize(), 0) << "mask 0 and no stops clears the tabs only";
     EXPECT_EQ(m_editor->getAlignment(), 3);
     stops.deleteAll();
+}
+
+TEST_F(VTextEditorTest, PastedHtmlWithoutAHeaderTakesTheFontAtTheInsertionPoint)
+{
+    RDTextDefinition definition;
+    addText(addParagraph(definition), u"Big", font(u"Liberation Serif", 480), 0);
+    m_editor->loadTextDefinition(definition);
+    caret(3);
+    const std::string html = "<p>tail</p>";
+    ASSERT_TRUE(SetClipboardBytes(RVTextEditor::getHtmlClipboardFormat(), html.data(), html.size()));
+    ASSERT_TRUE(m_editor->canPaste(RVTextEditor::getHtmlClipboardFormat()));
+    m_editor->paste(RVTextEditor::getHtmlClipboardFormat());
+    EXPECT_EQ(shown(), u"Bigtail");
+    RichCharFormat pasted;
+    control().story().getCharFormat(3, 7, pasted);
+    EXPECT_EQ(text(pasted.face), u"Liberation Serif");
+    EXPECT_EQ(pasted.size, 24.0);
 }
 
 TEST_F(VTextEditorTest, OnlyAFileStartingWithItsTagIsPastedAsHtml)

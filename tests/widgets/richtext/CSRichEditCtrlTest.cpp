@@ -135,6 +135,22 @@ TEST_F(CSRichEditCtrlTest, AClickPutsTheCaretAtTheNearestCharacter)
     EXPECT_EQ(selection(), (std::pair{6, 6})) << "past the text: its end";
 }
 
+TEST_F(CSRichEditCtrlTest, LinesBreakAtSpacesWithinTheTargetWidth)
+{
+    m_control.setTargetWidth(720);
+    type(u"alpha beta gamma");
+    const POINT alpha = m_control.posFromChar(0);
+    const POINT beta = m_control.posFromChar(6);
+    EXPECT_GT(beta.y, alpha.y) << "beta starts the next line";
+    EXPECT_EQ(beta.x, alpha.x);
+    m_control.setSel(1, 1);
+    key(VK_DOWN);
+    EXPECT_EQ(m_control.posFromChar(selection().first).y, beta.y) << "Down goes to the next line";
+    m_control.setTargetWidth(14400);
+    type(u"!");
+    EXPECT_EQ(m_control.posFromChar(6).y, alpha.y) << "a wide line holds all of it";
+}
+
 TEST_F(CSRichEditCtrlTest, AFormattedCopyPastesWithItsFormatAndPlainTextReachesOtherWindows)
 {
     type(u"plain bold");
