@@ -66,6 +66,7 @@ public:
     void getResults(FormatAttributeSet& attributes, int32_t& textInterpretation, Formulas& formulas) const;
 
     const ParagraphValues& values() const { return m_values; }
+    const Shown& shownGroups() const { return m_show; }
     bool isShown() const { return m_shown; }
     bool isTakenOver() const { return m_takenOver; }
     void setTakenOver(bool takenOver) { m_takenOver = takenOver; }
