@@ -551,6 +551,25 @@ void CSRichEditCtrl::moveCaret(int32_t position, bool extend)
     setSel(extend ? m_anchor : position, position);
 }
 
+void CSRichEditCtrl::dropSelectionAt(int32_t position)
+{
+    int32_t start = 0;
+    int32_t end = 0;
+    getSel(start, end);
+    if (position >= start && position <= end) {
+        setSel(position, position);
+        return;
+    }
+    const RichTextFragment moved = m_story.copyFragment(start, end);
+    m_story.beginEdit(RichTextStory::UndoDragDrop);
+    (void)m_story.replaceText(start, end, CString(), nullptr);
+    const int32_t target = position > end ? position - (end - start) : position;
+    const int32_t length = m_story.insertFragment(target, target, moved);
+    m_story.breakTyping();
+    setSel(target, target + length);
+    onDragDropDone();
+}
+
 bool CSRichEditCtrl::defaultKeyDown(UINT key)
 {
     const bool shift = keyHeld(VK_SHIFT);
@@ -721,7 +740,12 @@ BOOL CSRichEditCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
                 ++to;
             setSel(from, to);
         } else {
-            moveCaret(position, keyHeld(VK_SHIFT));
+            int32_t start = 0;
+            int32_t end = 0;
+            getSel(start, end);
+            m_movingSelection = start < end && position >= start && position < end && !keyHeld(VK_SHIFT);
+            if (!m_movingSelection)
+                moveCaret(position, keyHeld(VK_SHIFT));
             m_dragging = true;
             SetCapture(m_hWnd);
         }
@@ -729,7 +753,7 @@ BOOL CSRichEditCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         return TRUE;
     }
     case WM_MOUSEMOVE:
-        if (m_dragging) {
+        if (m_dragging && !m_movingSelection) {
             const int32_t position = charFromPos(richEditPoint(lParam));
             if (position != m_active)
                 moveCaret(position, true);
@@ -740,6 +764,10 @@ BOOL CSRichEditCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         if (m_dragging) {
             m_dragging = false;
             ReleaseCapture();
+        }
+        if (m_movingSelection) {
+            m_movingSelection = false;
+            dropSelectionAt(charFromPos(richEditPoint(lParam)));
         }
         *result = 0;
         return TRUE;

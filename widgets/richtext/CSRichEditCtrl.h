@@ -108,6 +108,8 @@ private:
     void storyChanged();
     void typeCharacter(char16_t character);
     void moveCaret(int32_t position, bool extend);
+    // The selected text moved to `position` as one drag-and-drop step.
+    void dropSelectionAt(int32_t position);
     void notifySelection();
     int32_t lineOf(int32_t position) const;
     int32_t pixels(double points) const;
@@ -129,4 +131,6 @@ private:
     int32_t m_targetWidth = 0;
     uint32_t m_background = 0xFFFFFF;
     bool m_dragging = false;
+    // The button went down inside the selection: a release elsewhere moves the selected text there.
+    bool m_movingSelection = false;
 };

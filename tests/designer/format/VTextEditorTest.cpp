@@ -308,6 +308,24 @@ TEST_F(VTextEditorTest, UndoBringsADeletedFieldBackAndTheKindsNameTheEdits)
     EXPECT_EQ(kind, 0) << "a kind outside the table, named \"Editing\"";
 }
 
+TEST_F(VTextEditorTest, AFieldDraggedElsewhereStaysAField)
+{
+    loadField(*m_editor, m_total);
+    control().setSel(editorBrace, editorFieldEnd);
+    const POINT inside = control().posFromChar(editorBrace + 3);
+    const POINT start = control().posFromChar(0);
+    m_window.driver.pressAt(POINT{inside.x + 10 + 1, inside.y + 10 + 2});
+    m_window.driver.moveTo(POINT{start.x + 10, start.y + 10 + 2});
+    m_window.driver.releaseAt(POINT{start.x + 10, start.y + 10 + 2});
+    m_window.pump();
+    EXPECT_EQ(shown(), u"{1@Total}Sum  end");
+    EXPECT_EQ(selection(), (std::pair{0, 9}));
+    int32_t kind = 0;
+    ASSERT_TRUE(m_editor->canUndo(kind));
+    EXPECT_EQ(kind, RVTextEditor::DragUndo);
+    EXPECT_EQ(readBack(), (std::vector<std::u16string>{u"field @Total", u"Sum  end"})) << "found again after the drop";
+}
+
 TEST_F(VTextEditorTest, AFontChangeOverFieldsReachesThemAndEmptiesTheUndoHistory)
 {
     loadField(*m_editor, m_total);
