@@ -6,6 +6,7 @@
 #include "commands/formats/RDFormatFieldObjectCommand.h"
 #include "commands/formats/RDFormatMultipleFieldObjectCommand.h"
 #include "designer/format/VFileOptFieldFormatSheet.h"
+#include "designer/format/ReportObjectSample.h"
 #include "designer/format/VFormatFieldTextSheet.h"
 #include "objects/formats/fieldformats/RDBooleanFieldFormat.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
