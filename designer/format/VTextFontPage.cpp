@@ -14,6 +14,8 @@
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "report/definition/RDReportDefinition.h"
+#include "report/objects/RDReportObject.h"
 #include "widgets/fonts/DeviceFontProvider.h"
 
 #include <string>
@@ -86,6 +88,23 @@ void VTextFontPage::getFontDataNoFormulas(uint32_t& colour, CSFontDescription& d
     colour = m_values.colour;
     description = m_values.description;
     spacing = m_values.spacingTwips();
+}
+
+void VTextFontPage::setFieldFontValues(RDFieldDefinition* field, RDReportObject* object,
+    const FieldFontValues& values)
+{
+    setFieldDefinition(field);
+    setTargetObject(object);
+    RDReportDefinition* definition = object ? object->getReportDefinition() : nullptr;
+    m_fontManager = definition ? definition->getFontManager() : nullptr;
+    m_values.load(values.colour, values.font, values.characterSpacing);
+}
+
+FieldFontValues VTextFontPage::readFieldFontValues() const
+{
+    FieldFontValues values;
+    getFontDataNoFormulas(values.colour, values.font, values.characterSpacing);
+    return values;
 }
 
 int32_t VTextFontPage::getReadOnlyState() const

@@ -5,7 +5,9 @@
 // box, no colour), and a conditional-formula button beside each attribute
 // when the owner gives a field manager. The values and their rules are
 // TextFontValues; the six formulas live in the sample's font colour, and
-// the owner reads everything back with getFontData after OK.
+// the owner reads everything back with getFontData after OK. The field
+// format sheets reach it through FieldFontPageAccess.
+#include "designer/format/FieldTextPages.h"
 #include "designer/format/TextFontValues.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "designer/format/VSampleBox.h"
@@ -22,7 +24,7 @@ class FontManager;
 class FontProvider;
 class RDFontColour;
 
-class VTextFontPage : public VObjectFormatPage {
+class VTextFontPage : public VObjectFormatPage, public FieldFontPageAccess {
     DECLARE_DYNAMIC(VTextFontPage)
 public:
     static constexpr UINT TemplateId = 16505;
@@ -85,6 +87,9 @@ public:
     void getFontData(uint32_t& colour, CSFontDescription& description, int32_t& spacing,
         FontFormulas& formulas) const;
     void getFontDataNoFormulas(uint32_t& colour, CSFontDescription& description, int32_t& spacing) const;
+    // The field sheets' values; the font manager is the object's report's.
+    void setFieldFontValues(RDFieldDefinition* field, RDReportObject* object, const FieldFontValues& values) override;
+    FieldFontValues readFieldFontValues() const override;
     // As the base's, but 2 without a sample.
     int32_t getReadOnlyState() const;
     // Lists the provider's faces in place of the printer's (not owned).

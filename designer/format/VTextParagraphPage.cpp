@@ -87,6 +87,44 @@ void VTextParagraphPage::getResults(FormatAttributeSet& attributes, int32_t& tex
     formulas = m_formulas;
 }
 
+void VTextParagraphPage::setFieldParagraphValues(RDFieldManager* fields, RDReportObject* object,
+    const FieldParagraphValues& values, ReportObjectSample* sample)
+{
+    m_fieldValues = values;
+    setTargetObject(object);
+    FormatAttributeSet attributes = values.attributes;
+    if (values.readingOrder >= 0) {
+        attributes.words[FormatAttributeSet::MaskWord] |= FormatAttributeSet::ReadingOrderGroup;
+        attributes.words[FormatAttributeSet::ReadingOrderWord] = values.readingOrder;
+    }
+    Formulas formulas;
+    formulas.readingOrder = values.readingOrderFormula;
+    formulas.readingOrderUniform = !values.readingOrderFormulaMixed;
+    formulas.interpretation = values.textInterpretationFormula;
+    formulas.interpretationUniform = !values.textInterpretationFormulaMixed;
+    setParagraphData(fields, true, attributes, {false, values.hasTextInterpretation, true}, formulas,
+                     values.textInterpretation, values.maxWidth, sample);
+}
+
+FieldParagraphValues VTextParagraphPage::readFieldParagraphValues() const
+{
+    FieldParagraphValues values = m_fieldValues;
+    int32_t interpretation = 0;
+    Formulas formulas;
+    getResults(values.attributes, interpretation, formulas);
+    values.readingOrder = values.attributes.has(FormatAttributeSet::ReadingOrderGroup)
+        ? values.attributes.words[FormatAttributeSet::ReadingOrderWord]
+        : -1;
+    values.attributes.clearGroup(FormatAttributeSet::ReadingOrderGroup);
+    if (values.hasTextInterpretation)
+        values.textInterpretation = interpretation;
+    values.readingOrderFormula = formulas.readingOrder;
+    values.readingOrderFormulaMixed = !formulas.readingOrderUniform;
+    values.textInterpretationFormula = formulas.interpretation;
+    values.textInterpretationFormulaMixed = !formulas.interpretationUniform;
+    return values;
+}
+
 RECT VTextParagraphPage::childRect(int id) const
 {
     RECT rect{};

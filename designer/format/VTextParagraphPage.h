@@ -5,12 +5,14 @@
 // differ over the selection. The values and their rules are
 // ParagraphValues; the owner hands the page a FormatAttributeSet with
 // setParagraphData and reads one back with getResults after OK. The page
-// writes nothing into the report.
+// writes nothing into the report. The field format sheets reach it through
+// FieldParagraphPageAccess.
+#include "designer/format/FieldTextPages.h"
 #include "designer/format/ParagraphValues.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "widgets/buttons/CSImageButton.h"
 
-class VTextParagraphPage : public VObjectFormatPage {
+class VTextParagraphPage : public VObjectFormatPage, public FieldParagraphPageAccess {
     DECLARE_DYNAMIC(VTextParagraphPage)
 public:
     static constexpr UINT TemplateId = 16772;
@@ -65,6 +67,13 @@ public:
     // stand (not duplicated; the page keeps its uses).
     void getResults(FormatAttributeSet& attributes, int32_t& textInterpretation, Formulas& formulas) const;
 
+    // The field sheets' values: the indent and line spacing groups, the
+    // reading order and, when the field has one, the text interpretation;
+    // the alignment is the Common page's there.
+    void setFieldParagraphValues(RDFieldManager* fields, RDReportObject* object, const FieldParagraphValues& values,
+        ReportObjectSample* sample) override;
+    FieldParagraphValues readFieldParagraphValues() const override;
+
     const ParagraphValues& values() const { return m_values; }
     const Shown& shownGroups() const { return m_show; }
     bool isShown() const { return m_shown; }
@@ -94,4 +103,5 @@ private:
     bool m_editable = true;
     bool m_shown = false;
     bool m_takenOver = false;
+    FieldParagraphValues m_fieldValues;
 };

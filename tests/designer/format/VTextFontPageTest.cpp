@@ -196,4 +196,24 @@ TEST_F(VTextFontPageTest, TheSubreportPageHidesTheSpacingAndShowsOnlyTheColourFo
     EXPECT_TRUE(result.effects & CSFontDescription::EffectUnderline);
 }
 
+TEST_F(VTextFontPageTest, TheFieldSheetsValuesGoInAndComeBack)
+{
+    FontPageWatched<VTextFontPage> page;
+    page.setFontProvider(&provider);
+    FieldFontPageAccess& access = page;
+    FieldFontValues values;
+    values.font = fontPageDescription(CSFontDescription::AllProperties);
+    values.colour = 0x00FF00;
+    values.characterSpacing = 30;
+    access.setFieldFontValues(nullptr, nullptr, values);
+    CSPropertySheet sheet(17006u);
+    sheet.AddPage(&page);
+    ASSERT_EQ(RunFormatDialog(sheet, ReplaceEditText(VTextFontPage::SizeId, "12") + "click 1\n"), IDOK);
+    const FieldFontValues read = access.readFieldFontValues();
+    EXPECT_EQ(read.font.size, 240);
+    EXPECT_EQ(read.font.faceName, CString(u"Liberation Sans"));
+    EXPECT_EQ(read.colour, 0x00FF00u);
+    EXPECT_EQ(read.characterSpacing, 30);
+}
+
 } // namespace

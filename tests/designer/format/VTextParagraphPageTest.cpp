@@ -248,4 +248,29 @@ TEST_F(VTextParagraphPageTest, AFormulaButtonOpensTheWorkshopAndMarksItsFormulaU
     EXPECT_EQ(interpretation, 0);
 }
 
+TEST_F(VTextParagraphPageTest, TheFieldSheetsValuesGoInAndComeBack)
+{
+    FormatDialogLocale scoped("en_US.UTF-8");
+    FieldParagraphValues values;
+    values.attributes = paragraphPageIndents(720);
+    values.hasTextInterpretation = true;
+    values.textInterpretation = 2;
+    values.readingOrder = 1;
+    values.maxWidth = 4 * 1440;
+    ParagraphPageWatched page;
+    FieldParagraphPageAccess& access = page;
+    access.setFieldParagraphValues(nullptr, nullptr, values, nullptr);
+    CSPropertySheet sheet(17006u);
+    sheet.AddPage(&page);
+    ASSERT_EQ(RunFormatDialog(sheet, ReplaceEditText(VTextParagraphPage::RightId, "1") + "click 1\n"), IDOK);
+    EXPECT_FALSE(page.visible[VTextParagraphPage::AlignmentGroupId]) << "the Common page's in the field sheets";
+    EXPECT_TRUE(page.visible[VTextParagraphPage::InterpretationGroupId]);
+    const FieldParagraphValues read = access.readFieldParagraphValues();
+    EXPECT_EQ(read.attributes.words[FormatAttributeSet::LeftIndentWord], 720);
+    EXPECT_EQ(read.attributes.words[FormatAttributeSet::RightIndentWord], 1440);
+    EXPECT_EQ(read.readingOrder, 1);
+    EXPECT_EQ(read.textInterpretation, 2);
+    EXPECT_EQ(read.maxWidth, 4 * 1440);
+}
+
 } // namespace
