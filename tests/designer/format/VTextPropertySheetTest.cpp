@@ -113,6 +113,19 @@ TEST_F(VTextPropertySheetTest, AMixedAlignmentLeftMixedKeepsEachParagraphsOwn)
     EXPECT_EQ(alignmentOf(1), 2);
 }
 
+TEST_F(VTextPropertySheetTest, AppliedDirectlyTheFontAndParagraphsGoStraightIntoTheText)
+{
+    splitIntoTwoAlignments();
+    VTextPropertySheet sheet(nullptr, text, VTextPropertySheet::FontStartPage, false);
+    // Control+Tab goes on from the Font page to the Paragraph page.
+    ASSERT_EQ(RunFormatDialog(sheet, textSheetPickRed + "key Control+Tab\npick 17014 Justified\nclick 1\n"), IDOK);
+    std::unique_ptr<CSCommand> command(sheet.applyToObject(document));
+    EXPECT_NE(command, nullptr) << "the command that empties the history";
+    EXPECT_EQ(colourOf(), textSheetRed);
+    EXPECT_EQ(alignmentOf(0), 4);
+    EXPECT_EQ(alignmentOf(1), 4);
+}
+
 TEST_F(VTextPropertySheetTest, TheRegisteredSheetWritesNothingOnCancel)
 {
     RegisterTextSheetEditors();
