@@ -152,7 +152,6 @@ bool VTextEditor::create(HWND parent, RDReportDocument* document, const RECT& cl
     int16_t magDen, int32_t objectWidth, uint32_t background)
 {
     m_document = document;
-    m_parent = parent;
     m_zoomNumerator = static_cast<uint16_t>(std::max<int16_t>(magNum, 1));
     m_zoomDenominator = static_cast<uint16_t>(std::max<int16_t>(magDen, 1));
     const RECT place{client.left - 1, client.top - 1, client.right + 1, client.bottom + 1};

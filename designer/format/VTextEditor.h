@@ -16,7 +16,6 @@
 
 class CSObjectArray;
 class RDTabStopList;
-class RDTextObject;
 
 class VTextEditor : public RVTextEditor {
 public:
@@ -35,8 +34,6 @@ public:
 
     bool create(HWND parent, RDReportDocument* document, const RECT& client, int16_t magNum, int16_t magDen,
         int32_t objectWidth, uint32_t background) override;
-    // The object being edited (its report's printer and fonts), when known.
-    void setTextObject(RDTextObject* object) { m_object = object; }
     void loadTextDefinition(const RDTextDefinition& definition) override;
     // The converter's status of the last load.
     uint32_t getLoadStatus() const { return m_loadStatus; }
@@ -128,8 +125,6 @@ private:
 
     EditorControl m_control{*this};
     RDReportDocument* m_document = nullptr;
-    RDTextObject* m_object = nullptr;
-    HWND m_parent = nullptr;
     uint16_t m_zoomNumerator = 1;
     uint16_t m_zoomDenominator = 1;
     uint32_t m_loadStatus = 0;

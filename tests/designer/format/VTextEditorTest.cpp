@@ -8,6 +8,7 @@
 #include "foundation/containers/CSObArray.h"
 #include "objects/text/RDTabStop.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/ClipboardFormats.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
 #include "tests/designer/format/RichTextTestSupport.h"
@@ -470,6 +471,51 @@ TEST_F(VTextEditorTest, PastedHtmlWithoutAHeaderTakesTheFontAtTheInsertionPoint)
     control().story().getCharFormat(3, 7, pasted);
     EXPECT_EQ(text(pasted.face), u"Liberation Serif");
     EXPECT_EQ(pasted.size, 24.0);
+}
+
+TEST_F(VTextEditorTest, PastedRtfIsImportedAndWrittenWithItsFormats)
+{
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Liberation Sans;}}\\f0 plain \\b bold\\b0\\par second}";
+    const UINT format = RegisterClipboardFormatW(u"Rich Text Format");
+    ASSERT_TRUE(SetClipboardBytes(format, rtf.data(), rtf.size()));
+    ASSERT_TRUE(m_editor->canPaste(format));
+    m_editor->paste(format);
+    EXPECT_EQ(shown(), u"plain bold\rsecond");
+    RichCharFormat bold;
+    control().story().getCharFormat(6, 10, bold);
+    EXPECT_EQ(bold.weight, 700);
+    int32_t kind = 0;
+    ASSERT_TRUE(m_editor->canUndo(kind));
+    EXPECT_EQ(kind, RVTextEditor::PasteUndo);
+}
+
+TEST_F(VTextEditorTest, TheInsertionFontIsWhatTypingWouldTake)
+{
+    RDTextDefinition definition;
+    RDParagraph& paragraph = addParagraph(definition);
+    addText(paragraph, u"ab", font(u"Liberation Serif", 300), 0);
+    addText(paragraph, u"cd", font(u"Liberation Mono", 200, 700), 0);
+    m_editor->loadTextDefinition(definition);
+    struct Case {
+        const char* name;
+        std::pair<int32_t, int32_t> selection;
+        const char16_t* face;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {"caret after the serif", {2, 2}, u"Liberation Serif", 300},
+        {"a selection's first character", {2, 4}, u"Liberation Mono", 200},
+        {"the caret at the start", {0, 0}, u"Liberation Serif", 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control().setSel(c.selection.first, c.selection.second);
+        CSFontDescription description;
+        ASSERT_TRUE(m_editor->getInsertionFontDesc(description));
+        EXPECT_EQ(description.mask & CSFontDescription::AllProperties, CSFontDescription::AllProperties);
+        EXPECT_EQ(text(description.faceName), c.face);
+        EXPECT_EQ(description.size, c.size);
+    }
 }
 
 TEST_F(VTextEditorTest, OnlyAFileStartingWithItsTagIsPastedAsHtml)

@@ -151,6 +151,18 @@ TEST_F(CSRichEditCtrlTest, LinesBreakAtSpacesWithinTheTargetWidth)
     EXPECT_EQ(m_control.posFromChar(6).y, alpha.y) << "a wide line holds all of it";
 }
 
+TEST_F(CSRichEditCtrlTest, TheZoomScalesTheLayout)
+{
+    type(u"abcdef");
+    const POINT plain = m_control.posFromChar(6);
+    m_control.setZoom(2, 1);
+    const POINT doubled = m_control.posFromChar(6);
+    // Each glyph rounds to whole pixels at its own size: a pixel a character either way.
+    EXPECT_NEAR(doubled.x - 1, 2 * (plain.x - 1), 6);
+    m_control.setZoom(1, 1);
+    EXPECT_EQ(m_control.posFromChar(6).x, plain.x);
+}
+
 TEST_F(CSRichEditCtrlTest, AFormattedCopyPastesWithItsFormatAndPlainTextReachesOtherWindows)
 {
     type(u"plain bold");

@@ -85,7 +85,6 @@ int RunTextEditor(RDReportDocument& document, RDTextObject& object, DesignOutcom
         ReportHostFailure("the text editor", 14594, NothingSaved);
         return 1;
     }
-    editor->setTextObject(&object);
     if (const RDTextDefinition* definition = object.getTextDefinition())
         editor->loadTextDefinition(*definition);
     editor->setSink(&sink);
