@@ -5,6 +5,8 @@
 
 #include "commands/formats/RDFormatFieldObjectCommand.h"
 #include "commands/formats/RDFormatMultipleFieldObjectCommand.h"
+#include "designer/format/ReportObjectSample.h"
+#include "designer/format/VFieldElementFormatSheet.h"
 #include "designer/format/VFileOptFieldFormatSheet.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VFormatFieldTextSheet.h"
@@ -117,6 +119,28 @@ TEST_F(VFieldFormatSheetTest, TheDefaultsSheetShowsNeitherFontNorParagraphAndCop
     EXPECT_NE(fieldFormat.getBooleanFormat().getOutputType(), 3) << "nothing before the copy back";
     sheet.copyBackDefaults();
     EXPECT_EQ(fieldFormat.getBooleanFormat().getOutputType(), 3);
+}
+
+TEST_F(VFieldFormatSheetTest, AFieldElementsSheetShowsOnlyItsValueTypesPageAndHandsTheFormatBack)
+{
+    RDFieldFormat format;
+    {
+        VFieldElementFormatSheet sheet(nullptr, report.report.definition, RDFieldDefinition::StringType, format,
+            VFieldFormatSheetBase::ValueTypeStartPage);
+        ASSERT_TRUE(sheet.prepare(false));
+        EXPECT_EQ(captionsOf(sheet.pageCaptions()), Captions{"Paragraph"});
+        EXPECT_TRUE(sheet.getParagraphAttributes().has(FormatAttributeSet::IndentsGroup));
+    }
+    VFieldElementFormatSheet none(nullptr, report.report.definition, RDFieldDefinition::BlobType, format,
+        VFieldFormatSheetBase::ValueTypeStartPage);
+    EXPECT_FALSE(none.prepare(false)) << "no page to show";
+
+    VFieldElementFormatSheet sheet(nullptr, report.report.definition, RDFieldDefinition::BooleanType, format,
+        VFieldFormatSheetBase::ValueTypeStartPage);
+    ASSERT_EQ(runModal(sheet, "pick 16672 1 or 0\nclick 1\n"), IDOK);
+    EXPECT_NE(format.getBooleanFormat().getOutputType(), 4) << "the caller's until copied back";
+    sheet.copyBack();
+    EXPECT_EQ(format.getBooleanFormat().getOutputType(), 4);
 }
 
 TEST_F(VFieldFormatSheetTest, TheMaskOfEachValueTypeNamesItsSubFormats)
