@@ -30,7 +30,6 @@ protected:
         ASSERT_NE(text, nullptr);
         editor = std::make_unique<VTextEditor>();
         ASSERT_TRUE(editor->create(window.window, document, RECT{10, 10, 560, 200}, 1, 1, 5760, 0xFFFFFFFF));
-        editor->setTextObject(text);
         editor->loadTextDefinition(*text->getTextDefinition());
         selectAll();
     }
