@@ -17,6 +17,9 @@
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/mfc/gdi/CDC.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/nls/CaseFolding.h"
+#include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 IMPLEMENT_DYNAMIC(VObjectPropertySheet, CSPropertySheet)
 
@@ -128,6 +132,26 @@ std::unique_ptr<CSStringArray> drillDownObjectNames(RDSection& section)
     return names;
 }
 
+// A name like `name` that no object of the report has: `name`_1, _2 ...
+CString freeObjectNameLike(const RDReportDefinition* definition, const CString& name)
+{
+    for (int number = 1;; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        const CString candidate = name + CString::FromUtf8(suffix);
+        bool taken = false;
+        const RDSectionList* sections = definition ? &definition->getSections() : nullptr;
+        for (int32_t s = 0; sections && s < sections->getSize() && !taken; ++s) {
+            RDSection* section = sections->section(s);
+            for (int32_t i = 0; section && i < section->getObjectCount() && !taken; ++i) {
+                RDReportObject* object = section->getObject(i);
+                taken = object && NamesEqualIgnoringCase(CString(object->getName()).view(), candidate.view());
+            }
+        }
+        if (!taken)
+            return candidate;
+    }
+}
+
 } // namespace
 
 VObjectPropertySheet::VObjectPropertySheet(UINT captionId, CWnd* parent, RDReportObject* object, UINT startPage,
@@ -201,15 +225,12 @@ CSCommand* VObjectPropertySheet::createFormatCommand(RDReportDocument* document,
 {
     if (!m_sample)
         return nullptr;
-    std::unique_ptr<RDChangeObjectNameCommand> rename;
-    if (object) {
+    std::vector<std::unique_ptr<CSCommand>> renames;
+    if (object)
         setObject(object);
-    } else if (m_targetObject && !m_sample->getName().IsEmpty()
-        && m_sample->getName() != CString(m_targetObject->getName())) {
-        rename.reset(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, m_sample->getName()));
-        if (!rename)
-            return nullptr;
-    }
+    else if (!makeNameCommands(document, renames))
+        return nullptr;
+    const bool rename = !renames.empty();
     bool changed = false;
     if (const RDReportObjectFormat* format = m_sample->getObjectFormat();
         format && objectFormatsDiffer(*format, m_objectFormat)) {
@@ -232,9 +253,30 @@ CSCommand* VObjectPropertySheet::createFormatCommand(RDReportDocument* document,
     if (!command)
         return nullptr;
     // The rename runs and undoes with the formats, as one step.
-    if (rename && !command->addCommand(rename.release()))
-        return nullptr;
+    for (std::unique_ptr<CSCommand>& step : renames) {
+        if (!command->addCommand(step.release()))
+            return nullptr;
+    }
     return command.release();
+}
+
+bool VObjectPropertySheet::makeNameCommands(RDReportDocument* document,
+    std::vector<std::unique_ptr<CSCommand>>& commands) const
+{
+    if (!m_targetObject || !m_sample || m_multiple)
+        return true;
+    const CString wanted = m_sample->getName();
+    const CString current(m_targetObject->getName());
+    if (wanted.IsEmpty() || wanted == current)
+        return true;
+    if (!NamesEqualIgnoringCase(wanted.view(), current.view())) {
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, wanted));
+    } else {
+        const CString step = freeObjectNameLike(m_reportDefinition, wanted);
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, current, step));
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, step, wanted));
+    }
+    return std::all_of(commands.begin(), commands.end(), [](const auto& made) { return made != nullptr; });
 }
 
 bool VObjectPropertySheet::prepare(bool clearSetFlagsFirst)
@@ -289,6 +331,8 @@ bool VObjectPropertySheet::addFormatPage(VObjectFormatPage& page, UINT startNumb
     if (page.m_hWnd)
         return true;
     AddPage(&page);
+    if (&page == &m_commonPage)
+        m_commonPage.setSeveralObjects(m_multiple != 0);
     page.setTargetObject(firstObject());
     if (!page.setSample(m_sample.get(), m_fieldManager))
         return false;
@@ -402,9 +446,46 @@ bool VObjectPropertySheet::clearSampleSetFlags()
 
 INT_PTR VObjectPropertySheet::DoModal()
 {
+    m_startPageMissing = false;
     if (!prepare(false))
         return IDCANCEL;
+    if (!m_startPageCaption.IsEmpty()) {
+        m_openingPage = nullptr;
+        for (int i = 0; i < GetPageCount() && !m_openingPage; ++i) {
+            if (CPropertyPage* page = GetPage(i); page && pageCaption(*page) == m_startPageCaption)
+                m_openingPage = page;
+        }
+        m_startPageMissing = m_openingPage == nullptr;
+        if (m_startPageMissing)
+            return IDCANCEL;
+    }
+    if (m_openingPage && GetPageIndex(m_openingPage) >= 0) {
+        m_startPageId = 0;
+        SetActivePage(m_openingPage);
+    }
     return CSPropertySheet::DoModal();
+}
+
+std::vector<CString> VObjectPropertySheet::pageCaptions() const
+{
+    std::vector<CString> captions;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (const CPropertyPage* page = GetPage(i))
+            captions.push_back(pageCaption(*page));
+    }
+    return captions;
+}
+
+CString VObjectPropertySheet::pageCaption(const CPropertyPage& page)
+{
+    if (!page.m_strCaption.IsEmpty())
+        return page.m_strCaption;
+    HRSRC found = FindResourceW(page.m_psp.hInstance, page.m_psp.pszTemplate, RT_DIALOG);
+    const void* data = found ? LockResource(LoadResource(page.m_psp.hInstance, found)) : nullptr;
+    DialogTemplateDescription description;
+    if (!data || !ReadDialogTemplate(data, SizeofResource(page.m_psp.hInstance, found), description))
+        return CString();
+    return CString(description.title);
 }
 
 bool VObjectPropertySheet::hasObjectInGridCell() const

@@ -1,0 +1,14 @@
+#include "designer/format/DesignerEditors.h"
+
+#include "designer/format/FormatSheetEditors.h"
+#include "designer/format/TextSheetEditors.h"
+#include "designer/format/VDesignerEditorFactory.h"
+
+void InstallDesignerEditors()
+{
+    RegisterFormatSheetEditors();
+    RegisterTextSheetEditors();
+    VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
+    SetDesignerEditorFactory(&factory);
+    SetReportObjectDesignerHost(&factory);
+}
