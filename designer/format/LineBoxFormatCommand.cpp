@@ -11,13 +11,17 @@
 
 namespace {
 
-// Same set bits and, for each, the same value.
+constexpr uint32_t lineBoxSideBits = RDAdornmentTypeInstance::LeftLineStyleBit
+    | RDAdornmentTypeInstance::RightLineStyleBit | RDAdornmentTypeInstance::TopLineStyleBit
+    | RDAdornmentTypeInstance::BottomLineStyleBit;
+
+// Same set bits and, for each, the same value, among `bits`.
 bool lineBoxSameOptions(const RDFormatOptionsBase& a, const RDFormatOptionsBase& b, uint32_t bits)
 {
-    if (a.getSetMask() != b.getSetMask())
+    if ((a.getSetMask() & bits) != (b.getSetMask() & bits))
         return false;
     for (uint32_t bit = 1; bit && bit <= bits; bit <<= 1) {
-        if ((a.getSetMask() & bit) && a.isOptionDifferent(bit, b))
+        if ((bits & bit) && (a.getSetMask() & bit) && a.isOptionDifferent(bit, b))
             return false;
     }
     return true;
@@ -52,8 +56,13 @@ std::unique_ptr<RDReportCommand> MakeLineBoxCommand(RDReportDocument* document,
     } else {
         values.applyTo(*newFormat, *newBorder, extend);
     }
+    // A line draws one side only, the page writes all four: its style counts
+    // as unchanged while the list shows what it showed.
+    const uint32_t borderBits = values.isBox() ? RDAdornmentTypeInstance::AllOptionBits
+                                               : RDAdornmentTypeInstance::AllOptionBits & ~lineBoxSideBits;
+    const bool sameStyle = values.isBox() || values.styleIndex == values.loadedStyleIndex;
     const bool unchanged = lineBoxSameOptions(*newFormat, format, RDReportObjectFormatInstance::OptionBits)
-        && lineBoxSameOptions(*newBorder, border, RDAdornmentTypeInstance::AllOptionBits)
+        && lineBoxSameOptions(*newBorder, border, borderBits) && sameStyle
         && lineBoxFlagKept(extend, values.loadedExtend)
         && (!values.isBox() || lineBoxFlagKept(closeBorder, values.loadedCloseBorder));
     if (unchanged)

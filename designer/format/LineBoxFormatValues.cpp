@@ -130,7 +130,7 @@ void LineBoxFormatValues::loadFromLine(const RDLineObject& line)
 {
     loadOwn(line);
     orientation = line.isHorizontal() ? Horizontal : Vertical;
-    styleIndex = styleIndexOf(lineStyleOfLine(line));
+    loadedStyleIndex = styleIndex = styleIndexOf(lineStyleOfLine(line));
 }
 
 void LineBoxFormatValues::loadFromLines(const std::vector<RDReportObject*>& lines, const RDReportObjectFormat& format,
@@ -154,6 +154,7 @@ void LineBoxFormatValues::loadFromLines(const std::vector<RDReportObject*>& line
             break;
         }
     }
+    loadedStyleIndex = styleIndex;
 }
 
 void LineBoxFormatValues::loadFromBox(const RDBoxObject& box)

@@ -95,6 +95,7 @@ public:
     uint32_t lineColour = ColourNotSet;
     uint32_t fillColour = ColourNotSet;
     int32_t lineWidth = WidthNotSet;
+    int32_t loadedStyleIndex = -1;
     uint16_t loadedExtend = Clear;
     uint16_t orientation = Horizontal;
     uint16_t loadedCloseBorder = Clear;
