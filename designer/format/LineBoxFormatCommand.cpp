@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t lineBoxSideBits = RDAdornmentTypeInstance::LeftLineStyleBit
+constexpr uint32_t lineBoxCommandSideBits = RDAdornmentTypeInstance::LeftLineStyleBit
     | RDAdornmentTypeInstance::RightLineStyleBit | RDAdornmentTypeInstance::TopLineStyleBit
     | RDAdornmentTypeInstance::BottomLineStyleBit;
 
@@ -59,7 +59,7 @@ std::unique_ptr<RDReportCommand> MakeLineBoxCommand(RDReportDocument* document,
     // A line draws one side only, the page writes all four: its style counts
     // as unchanged while the list shows what it showed.
     const uint32_t borderBits = values.isBox() ? RDAdornmentTypeInstance::AllOptionBits
-                                               : RDAdornmentTypeInstance::AllOptionBits & ~lineBoxSideBits;
+                                               : RDAdornmentTypeInstance::AllOptionBits & ~lineBoxCommandSideBits;
     const bool sameStyle = values.isBox() || values.styleIndex == values.loadedStyleIndex;
     const bool unchanged = lineBoxSameOptions(*newFormat, format, RDReportObjectFormatInstance::OptionBits)
         && lineBoxSameOptions(*newBorder, border, borderBits) && sameStyle
