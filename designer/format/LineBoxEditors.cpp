@@ -1,6 +1,7 @@
 #include "designer/format/LineBoxEditors.h"
 
 #include "commands/framework/RDReportCommand.h"
+#include "designer/format/VCrossTabStyleExpert.h"
 #include "designer/format/VDesignerEditorFactory.h"
 #include "designer/format/VFormatBoxSheet.h"
 #include "designer/format/VFormatLinePage.h"
@@ -113,4 +114,5 @@ void RegisterLineBoxEditors()
     factory.registerObjectSheet(ReportObjectSheet::Box, runBoxSheet);
     for (FormatEditorKind kind : {FormatEditorKind::Line, FormatEditorKind::Box, FormatEditorKind::LineAndBox})
         factory.registerFormatEditor(kind, runSelection);
+    RegisterCrossTabStyleEditors();
 }

@@ -13,6 +13,7 @@
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
+#include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
@@ -304,6 +305,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "a preview where a click picks a line; on OK it prints the switch and the twenty lines, gives them to "
             "the cross-tab as one undoable step and saves the report",
             true, true, false, false, RunGridLinesDialog, true},
+        {"grid-style",
+            "the cross-tab expert of the cross-tab --object names in REPORT on its Style tab: the eighteen built-in "
+            "styles and Custom; on OK it prints the style, gives it to the cross-tab (options, colours, lines and "
+            "the formats of its labels and cells) as one undoable step and saves the report",
+            true, true, false, false, RunGridStyleDialog, true},
     };
     return dialogs;
 }
