@@ -129,3 +129,42 @@ std::unique_ptr<RDGroupOptions> CrossTabDescription::buildGroupOptions(const Gro
 {
     return std::unique_ptr<RDGroupOptions>(new (std::nothrow) RDGroupOptions(entry.options));
 }
+
+void CrossTabDescription::setRowColour(uint16_t index, uint32_t colour)
+{
+    if (index < rowGroups.size())
+        rowGroups[index]->colour = colour;
+}
+
+void CrossTabDescription::setColumnColour(uint16_t index, uint32_t colour)
+{
+    if (index < columnGroups.size())
+        columnGroups[index]->colour = colour;
+}
+
+uint32_t CrossTabDescription::setRowLabelFormats(const TextAndFieldLabelInGridFmtArray& formats)
+{
+    rowStylesEnabled = 1;
+    return copyEntries(rowStyles, formats);
+}
+
+uint32_t CrossTabDescription::setColumnLabelFormats(const TextAndFieldLabelInGridFmtArray& formats)
+{
+    columnStylesEnabled = 1;
+    return copyEntries(columnStyles, formats);
+}
+
+uint32_t CrossTabDescription::setCellFormats(const ObjectInGridFmtOptionsArray& formats)
+{
+    cellStylesEnabled = 1;
+    return copyEntries(cellStyles, formats);
+}
+
+void CrossTabDescription::setGridLine(uint16_t line, uint16_t draw, uint32_t colour, int32_t width, int32_t style)
+{
+    if (line >= RDGridObjectFormattingOptions::LineCount)
+        return;
+    RDGridObjectFormattingOptions options(formattingOptions);
+    options.setGridLine(line, draw != 0, colour, width, static_cast<uint32_t>(style));
+    formattingOptions = options;
+}

@@ -7,6 +7,7 @@
 // keeps one filled before a change to undo it the same way.
 #include "analysis/grid/RDGridFormats.h"
 #include "analysis/grid/RDGridObjectFormattingOptions.h"
+#include "analysis/grid/RDGridStyleOperations.h"
 #include "platform/mfc/core/CString.h"
 #include "report/sections/RDGroupOptions.h"
 
@@ -17,7 +18,7 @@
 class RDFieldDefinition;
 class RDFieldFormat;
 
-class CrossTabDescription {
+class CrossTabDescription : public RDGridStyleOperations {
 public:
     struct GroupEntry {
         RDGroupOptions options;
@@ -40,6 +41,27 @@ public:
     CrossTabDescription() = default;
     CrossTabDescription(const CrossTabDescription&) = delete;
     CrossTabDescription& operator=(const CrossTabDescription&) = delete;
+    virtual ~CrossTabDescription() = default;
+
+    // What a grid style writes. The label and cell formats are copied in and
+    // enabled, so the grid's objects take them when the description is
+    // applied.
+    void setShowCellMargins(uint16_t value) override { showCellMargins = value; }
+    void setColumnTotalsOnTop(uint16_t value) override { columnTotalsOnTop = value; }
+    void setRowTotalsOnLeft(uint16_t value) override { rowTotalsOnLeft = value; }
+    void setIndentRowLabels(uint16_t value) override { indentRowLabels = value; }
+    void setRowLabelIndent(uint32_t twips) override { rowLabelIndent = static_cast<int32_t>(twips); }
+    void setShowGridLines(uint16_t value) override { showGrid = value; }
+    uint16_t getRowCount() const override { return static_cast<uint16_t>(rowGroups.size()); }
+    uint16_t getColumnCount() const override { return static_cast<uint16_t>(columnGroups.size()); }
+    void setRowColour(uint16_t index, uint32_t colour) override;
+    void setColumnColour(uint16_t index, uint32_t colour) override;
+    void setColumnGrandTotalColour(uint32_t colour) override { columnGrandTotalColour = colour; }
+    void setRowGrandTotalColour(uint32_t colour) override { rowGrandTotalColour = colour; }
+    [[nodiscard]] uint32_t setRowLabelFormats(const TextAndFieldLabelInGridFmtArray& formats) override;
+    [[nodiscard]] uint32_t setColumnLabelFormats(const TextAndFieldLabelInGridFmtArray& formats) override;
+    [[nodiscard]] uint32_t setCellFormats(const ObjectInGridFmtOptionsArray& formats) override;
+    void setGridLine(uint16_t line, uint16_t draw, uint32_t colour, int32_t width, int32_t style) override;
 
     // Empties every list; the options keep their values.
     void clear();

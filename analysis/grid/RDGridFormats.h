@@ -6,9 +6,9 @@
 // indexes them; their owner (the grid object) turns them into objects, and
 // a grid style's format brings the objects already there into line with
 // them.
+#include "foundation/fonts/CSFontDescription.h"
 #include "foundation/object/CSObject.h"
 #include "objects/formats/objectformats/RDAdornmentTypeInstance.h"
-#include "platform/mfc/core/CString.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +18,30 @@ class ObjectInGridFmtOptions : public CSObject {
 public:
     ObjectInGridFmtOptions() = default;
     ObjectInGridFmtOptions(const ObjectInGridFmtOptions& other)
-        : CSObject(), fontName(other.fontName), fontSize(other.fontSize), colour(other.colour),
-          horizontalAlignment(other.horizontalAlignment), border(other.border)
+        : CSObject(), font(other.font), colour(other.colour), horizontalAlignment(other.horizontalAlignment),
+          border(other.border)
     {
     }
     ObjectInGridFmtOptions& operator=(const ObjectInGridFmtOptions&) = delete;
 
-    CString fontName;
-    // Twips.
-    int32_t fontSize = 0;
+    void assign(const ObjectInGridFmtOptions& other)
+    {
+        font = other.font;
+        colour = other.colour;
+        horizontalAlignment = other.horizontalAlignment;
+        border = other.border;
+    }
+    const BorderAttributes& getBorder() const { return border; }
+    void setBorder(const BorderAttributes& value) { border = value; }
+    uint32_t getColour() const { return colour; }
+    void setColour(uint32_t value) { colour = value; }
+    const CSFontDescription& getFont() const { return font; }
+    void setFont(const CSFontDescription& value) { font = value; }
+    int32_t getHorAlignment() const { return horizontalAlignment; }
+    void setHorAlignment(int32_t value) { horizontalAlignment = value; }
+
+    // No face: the object keeps its own font.
+    CSFontDescription font;
     uint32_t colour = 0;
     int32_t horizontalAlignment = 0;
     // The fourteen border values; a style leaves an object its own gap,
@@ -43,6 +58,14 @@ public:
     {
     }
     TextAndFieldLabelInGridFmt& operator=(const TextAndFieldLabelInGridFmt&) = delete;
+
+    void assign(const TextAndFieldLabelInGridFmt& other)
+    {
+        textPart.assign(other.textPart);
+        fieldPart.assign(other.fieldPart);
+        textPartFlag = other.textPartFlag;
+        fieldPartFlag = other.fieldPartFlag;
+    }
 
     ObjectInGridFmtOptions textPart;
     ObjectInGridFmtOptions fieldPart;

@@ -103,6 +103,21 @@ void RDGridObjectFormattingOptions::setLine(int32_t index, const RDLineInGridObj
         m_lines[related].setWidth(line.width);
 }
 
+void RDGridObjectFormattingOptions::setGridLine(int32_t index, bool draw, uint32_t colour, int32_t width,
+    uint32_t style)
+{
+    setShown(index, draw);
+    setColour(index, colour);
+    setWidth(index, width);
+    setStyle(index, style);
+}
+
+void RDGridObjectFormattingOptions::setAllGridLines(bool draw, uint32_t colour, int32_t width, uint32_t style)
+{
+    for (int32_t line = 0; line < LineCount; ++line)
+        setGridLine(line, draw, colour, width, style);
+}
+
 int32_t RDGridObjectFormattingOptions::getEffectiveWidth(int32_t index) const
 {
     bool shown = isShown(index);

@@ -62,6 +62,10 @@ public:
     // A style that clears the line's thickness clears its related lines'.
     void setStyle(int32_t index, uint32_t style);
     void setLine(int32_t index, const RDLineInGridObjectInfo& line);
+    // What a grid style writes: the draw flag, the colour, the width and the
+    // style in this order, each passed on as its setter passes it.
+    void setGridLine(int32_t index, bool draw, uint32_t colour, int32_t width, uint32_t style);
+    void setAllGridLines(bool draw, uint32_t colour, int32_t width, uint32_t style);
     // The width when the line or a related one is shown, else 0.
     int32_t getEffectiveWidth(int32_t index) const;
     // Hands every shown line, in index order, to the page's list of

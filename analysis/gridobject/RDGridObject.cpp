@@ -44,8 +44,10 @@ constexpr int32_t ShownCellMargin = 100;
 TextObjectInGridFormat textFormatOf(const ObjectInGridFmtOptions& options)
 {
     TextObjectInGridFormat format;
-    format.fontName = options.fontName;
-    format.fontSize = options.fontSize;
+    format.fontName = options.font.faceName;
+    format.fontSize = options.font.size;
+    if (options.font.has(CSFontDescription::Weight))
+        format.fontWeight = static_cast<uint16_t>(options.font.weight);
     format.colour = options.colour;
     format.alignment = options.horizontalAlignment;
     return format;
@@ -841,7 +843,10 @@ uint32_t RDGridObject::makeFieldObject(RDFieldDefinition* field, const ObjectInG
     LogicalFont* font = nullptr;
     uint32_t colour = NewObjectFonts::getColour(NewObjectFonts::FieldKind);
     if (format && report->getFontManager()) {
-        font = report->getFontManager()->getFont(format->fontName, 0x20, 2, format->fontSize, 0, 0, 0, 400);
+        const CSFontDescription& wanted = format->font;
+        const uint16_t italic = (wanted.effects & CSFontDescription::EffectItalic) ? 1 : 0;
+        const uint16_t weight = wanted.has(CSFontDescription::Weight) ? static_cast<uint16_t>(wanted.weight) : 400;
+        font = report->getFontManager()->getFont(wanted.faceName, 0x20, 2, wanted.size, italic, 0, 0, weight);
         colour = format->colour;
     }
     if (!font)

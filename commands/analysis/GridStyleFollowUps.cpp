@@ -58,21 +58,25 @@ bool borderBlocks(const RDReportObject& object, const ObjectInGridFmtOptions& op
     return true;
 }
 
-// The options' font: its face and size when it names a face, else nothing.
+// The options' font when it names a face, else nothing.
 CSFontDescription fontOf(const ObjectInGridFmtOptions& options)
 {
-    CSFontDescription font;
-    if (!options.fontName.IsEmpty()) {
-        font.mask = CSFontDescription::Face | CSFontDescription::Size;
-        font.faceName = options.fontName;
-        font.size = options.fontSize;
-    }
-    return font;
+    return options.font.faceName.IsEmpty() ? CSFontDescription() : options.font;
 }
 
-bool fontDiffers(const CString& face, int32_t size, const ObjectInGridFmtOptions& options)
+// Only what the options' font holds counts: a face-only entry leaves weight
+// and slant as the object has them.
+bool fontDiffers(const CSFontDescription& current, const ObjectInGridFmtOptions& options)
 {
-    return !options.fontName.IsEmpty() && (face.CompareNoCase(options.fontName) != 0 || size != options.fontSize);
+    const CSFontDescription& wanted = options.font;
+    if (wanted.faceName.IsEmpty())
+        return false;
+    if (current.faceName.CompareNoCase(wanted.faceName) != 0 || current.size != wanted.size)
+        return true;
+    if (wanted.has(CSFontDescription::Weight) && current.weight != wanted.weight)
+        return true;
+    const uint32_t italic = CSFontDescription::EffectItalic;
+    return wanted.has(CSFontDescription::Italic) && (current.effects & italic) != (wanted.effects & italic);
 }
 
 bool colourDiffers(uint32_t colour, const ObjectInGridFmtOptions& options)
@@ -196,7 +200,8 @@ uint32_t addFieldStyleCommands(RDMultipleCommandCommand& composite, RDFieldObjec
     if (!fontColour)
         return 0;
     const LogicalFont* font = fontColour->getFont();
-    const bool otherFont = font && font->getFace() && fontDiffers(font->getFace()->getName(), font->getSize(), options);
+    CSFontDescription current;
+    const bool otherFont = font && font->getFontDescription(current) && fontDiffers(current, options);
     if (!otherFont && !colourDiffers(fontColour->getColour(), options))
         return 0;
     return append(composite, new (std::nothrow) RDChangeFieldFontColourCommand(documentOf(composite), &object,
@@ -212,7 +217,7 @@ uint32_t addTextStyleCommands(RDMultipleCommandCommand& composite, RDTextObject&
     BorderAttributes current;
     BorderAttributes target;
     const bool hasBorder = borderBlocks(object, options, current, target);
-    const bool otherFont = hasFont && fontDiffers(font.faceName, font.size, options);
+    const bool otherFont = hasFont && fontDiffers(font, options);
     if (!otherFont && !colourDiffers(object.getTextColour(), options) && object.getHorAlignment() == alignment
         && (!hasBorder || sameBorder(current, target)))
         return 0;

@@ -1,6 +1,7 @@
 #include "designer/format/DesignerEditors.h"
 
 #include "designer/format/FormatSheetEditors.h"
+#include "designer/format/LineBoxEditors.h"
 #include "designer/format/TextSheetEditors.h"
 #include "designer/format/VDesignerEditorFactory.h"
 
@@ -8,6 +9,7 @@ void InstallDesignerEditors()
 {
     RegisterFormatSheetEditors();
     RegisterTextSheetEditors();
+    RegisterLineBoxEditors();
     VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
     SetDesignerEditorFactory(&factory);
     SetReportObjectDesignerHost(&factory);

@@ -1,3 +1,196 @@
 #include "designer/format/VHyperlinkFormatPage.h"
 
+#include "designer/format/ReportObjectSample.h"
+#include "fields/definitions/RDFieldDefinition.h"
+#include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "platform/user/Dialogs.h"
+#include "platform/user/FileDialogs.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "report/objects/RDReportObject.h"
+#include "report/objects/RDReportPartBookmark.h"
+
+#include <array>
+
 IMPLEMENT_DYNAMIC(VHyperlinkFormatPage, VObjectFormatPage)
+
+namespace {
+
+constexpr size_t hyperlinkPathLimit = 1024;
+
+CString hyperlinkEditText(HWND edit)
+{
+    if (!edit)
+        return CString();
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+    return CString(text.c_str());
+}
+
+} // namespace
+
+HyperlinkFormatValues::Target VHyperlinkFormatPage::target() const
+{
+    HyperlinkFormatValues::Target target;
+    target.fieldObject = m_targetObject && m_targetObject->isFieldObject();
+    target.reportPartsRefused = m_gridTarget != 0;
+    // The report parts' link dialogs are not part of this system.
+    target.reportPartsAllowed = false;
+    target.editable = getReadOnlyState() != 1;
+    target.hasReportDefinition = m_fieldManager != nullptr;
+    target.drillDownCandidates = m_drillDownNodes ? static_cast<int32_t>(m_drillDownNodes->size()) : 0;
+    const RDReportPartBookmark* bookmark = m_sample ? m_sample->getBookmark() : nullptr;
+    target.hasReportPartBookmark = bookmark != nullptr;
+    target.severalObjects = m_targetObject == nullptr;
+    if (m_fieldDefinition)
+        target.fieldName = m_fieldDefinition->getFormulaForm();
+    return target;
+}
+
+BOOL VHyperlinkFormatPage::OnInitDialog()
+{
+    if (const RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr)
+        m_values.open(*format, target());
+    const BOOL result = VObjectFormatPage::OnInitDialog();
+    updateControlsForType();
+    return result;
+}
+
+BOOL VHyperlinkFormatPage::OnSetActive()
+{
+    const BOOL result = VObjectFormatPage::OnSetActive();
+    updateControlsForType();
+    return result;
+}
+
+void VHyperlinkFormatPage::updateControlsForType()
+{
+    if (!m_hWnd)
+        return;
+    const int32_t checked = m_values.checkedType();
+    for (int32_t type = 0; type < 9; ++type) {
+        if (const int id = TypeRadioIds[type])
+            SendDlgItemMessageW(m_hWnd, id, BM_SETCHECK, type == checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    auto enable = [this](int id, bool enabled) {
+        if (HWND control = GetDlgItem(id))
+            ::EnableWindow(control, enabled ? TRUE : FALSE);
+    };
+    auto show = [this](int id, bool shown) {
+        if (HWND control = GetDlgItem(id))
+            ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+    };
+    enable(TypeRadioIds[HyperlinkFormatValues::WebsiteField], m_values.fieldValueTypesEnabled());
+    enable(TypeRadioIds[HyperlinkFormatValues::EmailField], m_values.fieldValueTypesEnabled());
+    enable(TypeRadioIds[HyperlinkFormatValues::ReportPartDrillDown], m_values.drillDownEnabled());
+    enable(TypeRadioIds[HyperlinkFormatValues::ReportObject], m_values.reportObjectEnabled());
+    const uint32_t label = m_values.labelId();
+    show(LabelId, label != 0);
+    if (label) {
+        CString text;
+        text.LoadString(label);
+        ::SetWindowTextW(GetDlgItem(LabelId), text.GetString());
+    }
+    if (HWND edit = GetDlgItem(TextEditId)) {
+        ::SetWindowTextW(edit, m_values.text().GetString());
+        ::SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(m_values.text().GetLength()), m_values.text().GetLength());
+    }
+    show(TextEditId, label != 0);
+    enable(TextEditId, m_values.textEnabled());
+    enable(FormulaButtonId, m_values.formulaButtonEnabled());
+    enable(BrowseId, m_values.browseEnabled());
+    show(IconId, m_values.iconId() != 0);
+    CString hint;
+    if (m_values.hintId())
+        hint.LoadString(m_values.hintId());
+    ::SetWindowTextW(GetDlgItem(HintId), hint.GetString());
+}
+
+void VHyperlinkFormatPage::readText()
+{
+    if (m_values.textEnabled())
+        m_values.setText(hyperlinkEditText(GetDlgItem(TextEditId)));
+}
+
+void VHyperlinkFormatPage::browseForFile()
+{
+    std::array<char16_t, hyperlinkPathLimit> path{};
+    CString filter;
+    filter.LoadString(BrowseFilterId);
+    std::u16string pairs(filter.GetString());
+    for (char16_t& unit : pairs) {
+        if (unit == u'|')
+            unit = u'\0';
+    }
+    OPENFILENAMEW dialog;
+    dialog.hwndOwner = m_hWnd;
+    dialog.lpstrFilter = pairs.c_str();
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    if (!GetOpenFileNameW(&dialog))
+        return;
+    CString chosen(path.data());
+    if (!m_reportFileName.IsEmpty())
+        chosen = HyperlinkFormatValues::makeRelativePath(m_reportFileName, chosen);
+    m_values.setText(chosen);
+    if (HWND edit = GetDlgItem(TextEditId)) {
+        ::SetWindowTextW(edit, chosen.GetString());
+        ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    }
+}
+
+void VHyperlinkFormatPage::editFormula()
+{
+    RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
+    if (!format)
+        return;
+    auto* formula = dynamic_cast<RDFormulaFieldDefinition*>(format->getHyperlinkConditionFormula());
+    editConditionFormula(formula, FormulaValueKind, HyperlinkAttributeId);
+    format->setSetMask(format->getSetMask() | HyperlinkFormatValues::HyperlinkFormulaBit);
+    format->setHyperlinkConditionFormula(formula);
+}
+
+BOOL VHyperlinkFormatPage::OnCmdMsg(UINT id, int code)
+{
+    if (code == BN_CLICKED) {
+        for (uint32_t type = 0; type < 9; ++type) {
+            if (TypeRadioIds[type] != 0 && static_cast<int>(id) == TypeRadioIds[type]) {
+                m_values.chooseType(type);
+                updateControlsForType();
+                return TRUE;
+            }
+        }
+        if (id == BrowseId) {
+            browseForFile();
+            return TRUE;
+        }
+        if (id == FormulaButtonId) {
+            editFormula();
+            return TRUE;
+        }
+    }
+    return VObjectFormatPage::OnCmdMsg(id, code);
+}
+
+BOOL VHyperlinkFormatPage::OnApply()
+{
+    RDReportObjectFormat* format = m_sample ? m_sample->getObjectFormat() : nullptr;
+    if (format && m_hWnd) {
+        readText();
+        m_values.applyTo(*format);
+        const bool linkKept = m_values.type() == HyperlinkFormatValues::NonUniform;
+        if (RDReportPartBookmark* bookmark = m_sample->getBookmark(); bookmark && !linkKept) {
+            // A link of the page's own types replaces a report-part link.
+            if (!bookmark->getReportURI().IsEmpty() || !bookmark->getReportObjectName().IsEmpty()
+                || !bookmark->getDataContext().IsEmpty()) {
+                bookmark->clear();
+                m_sample->setBookmarkChanged(true);
+            }
+            if (!m_targetObject)
+                m_sample->setBookmarkChanged(true);
+        }
+    }
+    return VObjectFormatPage::OnApply();
+}

@@ -1,7 +1,11 @@
 #pragma once
-// The format editor's Hyperlink page (template 22745). It is handed what a
-// report-part hyperlink may lead to; its controls come with the hyperlink
-// editing, and until then it shows its tab and changes nothing.
+// The format editor's Hyperlink page (template 22745): the hyperlink type
+// of the formatted objects, its text or the field whose values make it,
+// the condition formula, Browse for a file link and the type's hint. Its
+// rules and the writing back are HyperlinkFormatValues'; the page changes
+// the sample's object format, which the sheet turns into the command. It
+// stores links and never opens one.
+#include "designer/format/HyperlinkFormatValues.h"
 #include "designer/format/ReportPartDrillDownNode.h"
 #include "designer/format/VObjectFormatPage.h"
 #include "platform/mfc/core/CString.h"
@@ -13,6 +17,21 @@ class VHyperlinkFormatPage : public VObjectFormatPage {
     DECLARE_DYNAMIC(VHyperlinkFormatPage)
 public:
     static constexpr UINT TemplateId = 22745;
+    static constexpr int BrowseId = 17125;
+    static constexpr int TextEditId = 1010;
+    static constexpr int FormulaButtonId = 17659;
+    static constexpr int LabelId = 1017;
+    static constexpr int HintId = 1012;
+    static constexpr int IconId = 17692;
+    static constexpr int InformationGroupId = 1089;
+    static constexpr int HintGroupId = 1090;
+    // The radio of each type 0 to 8 (none for 3).
+    static constexpr int TypeRadioIds[9] = {1005, 1006, 1007, 0, 1009, 17273, 17700, 17860, 17854};
+    static constexpr UINT BrowseFilterId = 24384;
+    // The formula workshop's group of hyperlink formulas and the option's
+    // attribute.
+    static constexpr int32_t FormulaValueKind = 23;
+    static constexpr int32_t HyperlinkAttributeId = 76;
     using DrillDownNodes = std::vector<std::unique_ptr<ReportPartDrillDownNode>>;
 
     VHyperlinkFormatPage() : VObjectFormatPage(TemplateId) {}
@@ -27,10 +46,27 @@ public:
     bool isMainReport() const { return m_mainReport != 0; }
     bool isGridTarget() const { return m_gridTarget != 0; }
     const DrillDownNodes* getDrillDownNodes() const { return m_drillDownNodes; }
+    const HyperlinkFormatValues& values() const { return m_values; }
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnApply() override;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
 
 private:
+    HyperlinkFormatValues::Target target() const;
+    // The controls of the values' type: radios, label, text, hint and the
+    // enabled buttons.
+    void updateControlsForType();
+    void readText();
+    void browseForFile();
+    void editFormula();
+
     CString m_reportFileName;
     int16_t m_mainReport = 0;
     int16_t m_gridTarget = 0;
     const DrillDownNodes* m_drillDownNodes = nullptr;
+    HyperlinkFormatValues m_values;
 };

@@ -12,6 +12,8 @@
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
+#include "tools/lumora/design/GridLinesDialog.h"
+#include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
@@ -297,6 +299,17 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
             "the object's new size and saves the report",
             true, true, false, false, RunPictureDialog, true},
+        {"grid-lines",
+            "the grid lines dialog of the cross-tab --object names in REPORT: the sixteen line kinds with their "
+            "draw flag, colour, style and width, Show Grid Lines and the grand-total-only choice of four lines, in "
+            "a preview where a click picks a line; on OK it prints the switch and the twenty lines, gives them to "
+            "the cross-tab as one undoable step and saves the report",
+            true, true, false, false, RunGridLinesDialog, true},
+        {"grid-style",
+            "the cross-tab expert of the cross-tab --object names in REPORT on its Style tab: the eighteen built-in "
+            "styles and Custom; on OK it prints the style, gives it to the cross-tab (options, colours, lines and "
+            "the formats of its labels and cells) as one undoable step and saves the report",
+            true, true, false, false, RunGridStyleDialog, true},
     };
     return dialogs;
 }

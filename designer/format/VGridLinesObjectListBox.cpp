@@ -1,0 +1,3 @@
+#include "designer/format/VGridLinesObjectListBox.h"
+
+IMPLEMENT_DYNAMIC(VGridLinesObjectListBox, CSListBox)

@@ -1,0 +1,3 @@
+#include "designer/format/VWizardPageDialog.h"
+
+IMPLEMENT_DYNAMIC(VWizardPageDialog, CSModelessDialog)
