@@ -46,6 +46,15 @@ bool RVSectionInfo::isAreaReadOnly() const
     return m_options->isAreaReadOnly();
 }
 
+void RVSectionInfo::deleteOwnedSection()
+{
+    if (!m_ownsSection)
+        return;
+    delete m_section;
+    m_section = nullptr;
+    m_ownsSection = 0;
+}
+
 void RVSectionInfo::setOptions(RDSectionOptions* options)
 {
     if (options == m_options)

@@ -53,6 +53,8 @@ public:
     bool ownsSection() const { return m_ownsSection != 0; }
     // The entry lets go of its section without deleting it.
     void releaseSection() { m_ownsSection = 0; }
+    // Deletes a section the entry owns; the entry then names none.
+    void deleteOwnedSection();
 
 private:
     RDArea* m_area;

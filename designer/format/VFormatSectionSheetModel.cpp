@@ -433,3 +433,10 @@ void VFormatSectionSheetModel::collectChanges(SectionExpertChanges& changes) con
     changes.multipleColumns = m_multipleColumns != 0;
     changes.multiColumnInfo = m_layout;
 }
+
+void VFormatSectionSheetModel::deleteMadeSections()
+{
+    for (int32_t i = 0; i < m_entries.getSize(); ++i)
+        m_entries.entry(i)->deleteOwnedSection();
+    followFirstSections();
+}

@@ -77,6 +77,10 @@ public:
     // then the entries' working options (still this model's) by their final
     // place, the multiple-columns flag and the layout.
     void collectChanges(SectionExpertChanges& changes) const;
+    // Deletes the sections the inserts made, which the changes do not
+    // need, while their report is still there; the list is then only the
+    // changes' options.
+    void deleteMadeSections();
 
 private:
     // The area's section count as the buttons count it from an entry.

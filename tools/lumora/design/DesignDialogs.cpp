@@ -20,6 +20,7 @@
 #include "tools/lumora/design/PageMarginsDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
+#include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -297,6 +298,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
             "the object's new size and saves the report",
             true, true, false, false, RunPictureDialog, true},
+        {"section-expert",
+            "the section expert on REPORT: its areas and sections in a list (Insert, Delete, Merge and the two "
+            "arrows change it) beside the Common page of the chosen entry's options, the Color page of a section's "
+            "background and the Layout page of the details in multiple columns; on OK it prints the list edits and "
+            "the entries changed, runs them as one undoable command and saves the report",
+            true, false, false, false, RunSectionExpertDialog, true},
     };
     return dialogs;
 }
