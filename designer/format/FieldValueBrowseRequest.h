@@ -29,6 +29,8 @@ struct FieldValueBrowseRequest {
     int32_t chosenValueType = 255;
     std::vector<uint8_t> chosenValue;
     CString chosenText;
+    // Why no values could be shown: the reading's failure; 0 otherwise.
+    uint32_t status = 0;
 };
 
 // Runs the browser on the request; nonzero when a value was chosen.

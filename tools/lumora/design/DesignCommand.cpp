@@ -1,5 +1,6 @@
 #include "tools/lumora/design/DesignCommand.h"
 
+#include "designer/experts/DesignerExperts.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/gdi/DisplaySession.h"
 #include "platform/mfc/core/CString.h"
@@ -26,6 +27,7 @@
 namespace {
 
 const CommandOption DialogOption{"--dialog", "NAME"};
+const CommandOption FieldOption{"--field", "NAME"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
@@ -56,6 +58,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --object";
     if (arguments.has(ObjectOption.name) && !report)
         return "--object needs a REPORT";
+    // Only the field value list is opened on a field.
+    if (arguments.has(FieldOption.name) && std::strcmp(dialog.name, "field-values") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
     return std::string();
@@ -181,7 +186,8 @@ int runOnDesignSession(const CommandArguments& arguments, const std::string& scr
 // The options that need a value have one; 0, or the usage error's code.
 int checkDesignOptionValues(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption}) {
+    for (const CommandOption* option :
+        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &FieldOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -192,7 +198,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 // OK ran a command.
 int runFormatDesign(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption}) {
+    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -220,6 +226,7 @@ int runFormatDesign(const CommandArguments& arguments)
 
 int runDesign(const CommandArguments& arguments)
 {
+    InstallDesignerExperts();
     if (arguments.has(ListOption.name))
         return listDesignDialogs(arguments);
     if (arguments.has(FormatOption.name))
@@ -243,6 +250,8 @@ int runDesign(const CommandArguments& arguments)
     DesignContext context;
     if (arguments.has(StepsOption.name) && !ReadScriptFile(arguments.value(StepsOption.name), context.steps))
         return 1;
+    if (arguments.has(FieldOption.name))
+        context.field = arguments.value(FieldOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -290,7 +299,8 @@ const std::string& designDescription()
         return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
                       "--dialog, opens the Format Editor on that object of REPORT (its Common, Border and Hyperlink "
                       "pages); on OK what changed runs as one undoable command, printed with its name, and REPORT "
-                      "is saved. --list prints the dialogs, a line each: the name, then what it is.";
+                      "is saved. --field NAME names the field of REPORT (\"{customers.country}\") for a dialog on a field's "
+                      "values. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -301,7 +311,8 @@ const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
-            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
+            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
+                FieldOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };
