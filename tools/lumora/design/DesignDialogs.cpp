@@ -10,6 +10,7 @@
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
+#include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
@@ -298,6 +299,11 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints the cropping and scaling, runs what changed as one undoable command, prints its name and "
             "the object's new size and saves the report",
             true, true, false, false, RunPictureDialog, true},
+        {"field-values",
+            "the field value list on the field --field NAME names in REPORT (\"{customers.country}\"): its "
+            "distinct values read from the report's database under a label naming its value type, with Paste "
+            "Data and Close; it prints the number of values and each value, and on Paste Data the one picked",
+            true, false, false, false, RunFieldValuesDialog},
         {"section-expert",
             "the section expert on REPORT: its areas and sections in a list (Insert, Delete, Merge and the two "
             "arrows change it) beside the Common page of the chosen entry's options, the Color page of a section's "
