@@ -1,11 +1,13 @@
 #include "designer/format/DesignerEditors.h"
 
 #include "designer/format/FormatSheetEditors.h"
+#include "designer/format/SectionExpertEditors.h"
 #include "designer/format/VDesignerEditorFactory.h"
 
 void InstallDesignerEditors()
 {
     RegisterFormatSheetEditors();
+    RegisterSectionExpertEditors();
     VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
     SetDesignerEditorFactory(&factory);
     SetReportObjectDesignerHost(&factory);

@@ -106,7 +106,11 @@ std::vector<RDFieldDefinitionInterface*> HighlightingDialogModel::otherFieldCand
              RDFieldDefinitionInterface::RunningTotalKind, RDFieldDefinitionInterface::SQLExpressionKind}) {
         for (int32_t i = 0; i < manager->getNFields(kind); ++i) {
             RDFieldDefinition* field = manager->getField(kind, i);
-            if (field && passesSubjectFilter(*field))
+            // The formulas the report makes for itself (group orders, the
+            // selections) are no subjects.
+            const bool own = field && field->getUseKind() == RDFieldDefinitionInterface::ReportFormula
+                && !field->getFormulaName().IsEmpty() && field->getFormulaName() != CString(u"@");
+            if (own && passesSubjectFilter(*field))
                 fields.push_back(field);
         }
     }
@@ -138,13 +142,12 @@ const RDGridObjectDefinition* HighlightingDialogModel::findGrid(RDReportDefiniti
                 level = i;
                 return gridDefinition;
             }
-        for (int32_t r = 0; r <= gridDefinition->getRowGroupingCount(); ++r)
-            for (int32_t c = 0; c <= gridDefinition->getColumnGroupingCount(); ++c)
-                if (const RDGridCell* cell = gridDefinition->getCell(r, c); cell && cell->containsSummaryObject(&m_object)) {
-                    role = 0;
-                    level = 0;
-                    return gridDefinition;
-                }
+        for (int32_t i = 0; i < gridDefinition->getCellCount(); ++i)
+            if (const RDGridCell* cell = gridDefinition->getCellAt(i); cell && cell->containsSummaryObject(&m_object)) {
+                role = 0;
+                level = 0;
+                return gridDefinition;
+            }
     }
     return nullptr;
 }

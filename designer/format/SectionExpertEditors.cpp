@@ -1,7 +1,11 @@
 #include "designer/format/SectionExpertEditors.h"
 
 #include "automation/designer/DesignerEditorFactory.h"
+#include "designer/format/HighlightingDialog.h"
+#include "designer/format/VDesignerEditorFactory.h"
+#include "designer/format/VDesignerHost.h"
 #include "designer/format/VFormatSectionSheet.h"
+#include "fields/objects/RDFieldObject.h"
 #include "fields/manager/RDFieldManager.h"
 #include "foundation/errors/StatusCodes.h"
 #include "platform/user/MessageBox.h"
@@ -62,4 +66,20 @@ int32_t RunSectionExpert(RDReportDocument& document, SectionExpertChanges& chang
     prepared.sheet->model().collectChanges(changes);
     prepared.sheet->model().deleteMadeSections();
     return IDOK;
+}
+
+void RegisterSectionExpertEditors()
+{
+    VDesignerEditorFactory::instance().registerSectionExpert(InitSectionExpert, RunSectionExpert);
+    VDesignerHost::instance().registerHighlightingDialog(
+        [](RDReportObject& object, const HighlightingItemList& items, HighlightingItemList*& edited) {
+            auto* field = dynamic_cast<RDFieldObject*>(&object);
+            if (!field)
+                return static_cast<int>(IDCANCEL);
+            HighlightingDialog dialog(*field, items, nullptr);
+            if (dialog.DoModal() != IDOK)
+                return static_cast<int>(IDCANCEL);
+            edited = dialog.takeResult();
+            return edited ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+        });
 }

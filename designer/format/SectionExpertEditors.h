@@ -2,7 +2,8 @@
 // The section expert as the designer interface opens it: prepared on a
 // report with the section to show first, then run modally; on OK the
 // changes it collected, whose option records stay here until the expert is
-// prepared again.
+// prepared again. With it the highlighting expert, which the report
+// document asks its designer host for.
 #include <cstdint>
 
 class RDReportDocument;
@@ -17,3 +18,7 @@ int32_t RunSectionExpert(RDReportDocument& document, SectionExpertChanges& chang
 // Lets the expert go with the sections it made; its changes are then no
 // longer to be read. Due before the report it was prepared on is closed.
 void ReleaseSectionExpert();
+
+// Registers the section expert on the designer's editor factory and the
+// highlighting expert on the designer's host.
+void RegisterSectionExpertEditors();

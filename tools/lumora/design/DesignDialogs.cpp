@@ -14,6 +14,7 @@
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/HighlightingExpertDialog.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/design/PrintDialog.h"
@@ -310,6 +311,13 @@ const std::vector<DesignDialog>& DesignDialogs()
             "background and the Layout page of the details in multiple columns; on OK it prints the list edits and "
             "the entries changed, runs them as one undoable command and saves the report",
             true, false, false, false, RunSectionExpertDialog, true},
+        {"highlighting",
+            "the highlighting expert on the field object --object names in REPORT: its conditions in priority "
+            "order, New and Remove, the raise and lower buttons and the editor of the selected condition (what "
+            "\"Value of:\" compares, the comparison, its values, font style, font colour, background and border); "
+            "it prints what \"Value of:\" offered and on OK the conditions, runs them as one undoable command and "
+            "saves the report",
+            true, true, false, false, RunHighlightingExpertDialog, true},
     };
     return dialogs;
 }
