@@ -30,6 +30,16 @@ bool isMemoField(const RDFieldDefinitionInterface* field)
     return type == RDFieldDefinitionInterface::TransientMemoType || type == RDFieldDefinitionInterface::PersistentMemoType;
 }
 
+// A group's alias; as the grid reads a group without one, its field's
+// formula name stands in.
+CString gridGroupAlias(const RDGridGroup& group)
+{
+    if (!group.getAlias().IsEmpty())
+        return group.getAlias();
+    const RDGridGroupCondition* condition = group.getCondition();
+    return condition && condition->getField() ? condition->getField()->getFormulaName() : CString();
+}
+
 // The attributes and copies of the values of `from`.
 void copyHighlightingAttributes(HighlightingItem& to, const HighlightingItem& from)
 {
@@ -164,9 +174,9 @@ uint32_t HighlightingDialogModel::fillSubjects(RDReportDefinition* definition)
         if (role == 0 && !isMemoField(own))
             addSubject(Subject::ThisField, thisField, nullptr);
         auto addGroup = [this](RDGridGroup* group) {
-            if (!group->getAlias().IsEmpty())
-                addSubject(Subject::Group, group->getAlias(),
-                    group->getCondition() ? group->getCondition()->getField() : nullptr);
+            const CString alias = gridGroupAlias(*group);
+            if (!alias.IsEmpty())
+                addSubject(Subject::Group, alias, group->getCondition() ? group->getCondition()->getField() : nullptr);
         };
         if (role != 2)
             for (int32_t i = 0; i < m_grid->getRowGroupingCount() && (role == 0 || i <= level); ++i)
@@ -175,7 +185,9 @@ uint32_t HighlightingDialogModel::fillSubjects(RDReportDefinition* definition)
             for (int32_t i = 0; i < m_grid->getColumnGroupingCount() && (role == 0 || i <= level); ++i)
                 addGroup(m_grid->getColumnGrouping(i));
         if (role != 0) {
-            const CString& alias = role == 1 ? m_grid->getRowName(level) : m_grid->getColumnName(level);
+            const RDGridGroup* own = role == 1 ? static_cast<const RDGridGroup*>(m_grid->getRowGrouping(level))
+                                               : static_cast<const RDGridGroup*>(m_grid->getColumnGrouping(level));
+            const CString alias = gridGroupAlias(*own);
             for (int32_t i = 0; i < getCount(); ++i)
                 if (m_subjects[static_cast<size_t>(i)].text == alias)
                     m_defaultSubject = i;
