@@ -9,6 +9,7 @@
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
 #include "report/objects/RDAdornmentTypeInterface.h"
+#include "fields/objects/RDFieldObjectFormats.h"
 #include "report/objects/RDFontColourInterface.h"
 #include "widgets/fonts/CSColourDialog.h"
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t chartBooleanType = 8;
 constexpr int32_t chartStringType = 11;
 
 // The bounds the whole-number types take when typed.

@@ -7,6 +7,7 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
+#include "tools/lumora/design/ChartColoursDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
@@ -318,6 +319,12 @@ const std::vector<DesignDialog>& DesignDialogs()
             "it prints what \"Value of:\" offered and on OK the conditions, runs them as one undoable command and "
             "saves the report",
             true, true, false, false, RunHighlightingExpertDialog, true},
+        {"chart-colours",
+            "the chart colour format dialog on the chart --object names in REPORT: its colour conditions in "
+            "priority order, New and Remove, the raise and lower buttons and the editor of the selected condition "
+            "(the chart field of its value grid, the comparison, its values, the riser colour); it prints the "
+            "fields \"Value of:\" offered and on OK the chart's conditions, and saves the report",
+            true, true, false, false, RunChartColoursDialog, true},
     };
     return dialogs;
 }
