@@ -206,6 +206,14 @@ void HighlightingDialog::OnOK()
 BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
 {
     const bool clicked = code == BN_CLICKED;
+    // New and the priority moves leave the row: its typed values are read first.
+    if (clicked && (id == NewButton || id == RaiseButton || id == LowerButton)) {
+        bool second = false;
+        if (!m_model.resolvePendingValues(second)) {
+            (void)checkValue(second);
+            return TRUE;
+        }
+    }
     if (clicked && id == NewButton) {
         // The new condition takes the lists' first entries, the object's own colours.
         const ColourListEntry* font = m_fontColours.entryAt(0);

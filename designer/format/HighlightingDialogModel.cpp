@@ -489,12 +489,7 @@ bool HighlightingDialogModel::validateValue(bool second)
     return true;
 }
 
-CString HighlightingDialogModel::getValueMessage() const
-{
-    return ValueEntryMessageText(m_valueType);
-}
-
-bool HighlightingDialogModel::accept(bool& invalidSecond)
+bool HighlightingDialogModel::resolvePendingValues(bool& invalidSecond)
 {
     for (const bool second : {false, true}) {
         if (!isValueValid(second) && !validateValue(second)) {
@@ -502,6 +497,18 @@ bool HighlightingDialogModel::accept(bool& invalidSecond)
             return false;
         }
     }
+    return true;
+}
+
+CString HighlightingDialogModel::getValueMessage() const
+{
+    return ValueEntryMessageText(m_valueType);
+}
+
+bool HighlightingDialogModel::accept(bool& invalidSecond)
+{
+    if (!resolvePendingValues(invalidSecond))
+        return false;
     deleteResult();
     auto* list = new (std::nothrow) HighlightingItemList();
     if (!list)

@@ -112,6 +112,10 @@ public:
     bool validateValue(bool second);
     bool isValueValid(bool second) const { return second ? m_secondValid : m_firstValid; }
     const CString& getTypedText(bool second) const { return second ? m_secondText : m_firstText; }
+    // Reads the values still typed and unread; false, with the first that
+    // does not read (`invalidSecond`), when one does not. Due before the
+    // row is left by New or a priority move, as leaving the field would.
+    bool resolvePendingValues(bool& invalidSecond);
     // The message for a value that does not read, by the subject type.
     CString getValueMessage() const;
 
