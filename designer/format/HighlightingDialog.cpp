@@ -260,7 +260,8 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         HWND list = GetDlgItem(ConditionList);
         const CString text = m_model.getRowText(selected);
         ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.GetString()));
+        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected),
+            reinterpret_cast<LPARAM>(text.GetString()));
         ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
         return TRUE;
     }

@@ -27,7 +27,8 @@ constexpr int32_t highlightingDateTimeType = 15;
 bool isMemoField(const RDFieldDefinitionInterface* field)
 {
     const int32_t type = field ? field->getValueType() : -1;
-    return type == RDFieldDefinitionInterface::TransientMemoType || type == RDFieldDefinitionInterface::PersistentMemoType;
+    return type == RDFieldDefinitionInterface::TransientMemoType
+        || type == RDFieldDefinitionInterface::PersistentMemoType;
 }
 
 // A group's alias; as the grid reads a group without one, its field's
@@ -99,7 +100,8 @@ void HighlightingDialogModel::addSubject(Subject::Kind kind, const CString& text
 bool HighlightingDialogModel::passesSubjectFilter(const RDFieldDefinitionInterface& field)
 {
     if (const RDFieldDefinition* definition = const_cast<RDFieldDefinitionInterface&>(field).asFieldDefinition();
-        definition && field.isParameterField() && (definition->allowsMultipleValues() || definition->allowsRangeValues()))
+        definition && field.isParameterField()
+        && (definition->allowsMultipleValues() || definition->allowsRangeValues()))
         return false;
     const int32_t type = field.getValueType();
     return (type >= 0 && type <= 7) || type == highlightingBooleanType || type == 9 || type == 10

@@ -50,10 +50,11 @@ void VBGColourPage::showValues()
         m_picker.setColour(m_model.getPickerColour());
     ::EnableWindow(GetDlgItem(VBGColourPageModel::ColourPicker), m_model.isPickerEnabled());
     ::EnableWindow(GetDlgItem(VBGColourPageModel::FormulaButton), m_model.isEnabled());
-    if (m_entry && m_formulaButton.m_hWnd)
-        (void)SetFormulaButtonBitmap(dynamic_cast<const RDFormulaFieldDefinition*>(
-                                         m_entry->getOptions().getConditionFormula(RDSectionOptions::BackColourFormula)),
-            m_formulaButton, false);
+    if (m_entry && m_formulaButton.m_hWnd) {
+        const RDFieldDefinitionInterface* formula =
+            m_entry->getOptions().getConditionFormula(RDSectionOptions::BackColourFormula);
+        (void)SetFormulaButtonBitmap(dynamic_cast<const RDFormulaFieldDefinition*>(formula), m_formulaButton, false);
+    }
 }
 
 BOOL VBGColourPage::OnCmdMsg(UINT id, int code)

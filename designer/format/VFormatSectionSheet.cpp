@@ -141,7 +141,8 @@ void VFormatSectionSheet::makeListControls()
         left += widths[i] + 4;
     }
     for (const auto& [id, caption] : {std::pair{UpButton, u"\u2191"}, std::pair{DownButton, u"\u2193"}}) {
-        HWND arrow = make(u"Button", 0, WS_TABSTOP | BS_PUSHBUTTON, id, RECT{left, buttonTop, left + arrowWidth, bottom});
+        HWND arrow =
+            make(u"Button", 0, WS_TABSTOP | BS_PUSHBUTTON, id, RECT{left, buttonTop, left + arrowWidth, bottom});
         if (arrow)
             ::SetWindowTextW(arrow, caption);
         left += arrowWidth + 4;

@@ -134,13 +134,14 @@ BOOL VMultiColumnLayoutPage::OnCmdMsg(UINT id, int code)
             }
     }
     if (code == BN_CLICKED) {
-        if (id == VMultiColumnLayoutPageModel::AcrossThenDownRadio || id == VMultiColumnLayoutPageModel::DownThenAcrossRadio) {
+        if (id == VMultiColumnLayoutPageModel::AcrossThenDownRadio
+            || id == VMultiColumnLayoutPageModel::DownThenAcrossRadio) {
             m_model->setPrintingDirection(id == VMultiColumnLayoutPageModel::AcrossThenDownRadio ? 0 : 1);
             return TRUE;
         }
         if (id == VMultiColumnLayoutPageModel::FormatGroupsBox) {
-            m_model->setFormatGroups(
-                ::SendMessageW(GetDlgItem(VMultiColumnLayoutPageModel::FormatGroupsBox), BM_GETCHECK, 0, 0) == BST_CHECKED);
+            HWND box = GetDlgItem(VMultiColumnLayoutPageModel::FormatGroupsBox);
+            m_model->setFormatGroups(::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED);
             return TRUE;
         }
     }

@@ -124,5 +124,6 @@ bool VMultiColumnLayoutPageModel::isOkAllowed(bool multipleColumns, bool fixedCo
 
 bool VMultiColumnLayoutPageModel::isWidthInRange() const
 {
-    return m_layout.detailWidth >= 0 && static_cast<int64_t>(m_layout.detailWidth) <= int64_t{LargestWidth} * twipsPerUnit();
+    return m_layout.detailWidth >= 0
+        && static_cast<int64_t>(m_layout.detailWidth) <= int64_t{LargestWidth} * twipsPerUnit();
 }

@@ -30,8 +30,9 @@ protected:
     {
         SectionExpertChanges changes;
         sheet.model().collectChanges(changes);
-        return document->executeCommand(new RDFormatSectionCommand(document, RDFormatSectionCommand::FormatSectionNameId,
-            &changes.optionChanges, &changes.structuralEdits, changes.multipleColumns, changes.multiColumnInfo));
+        return document->executeCommand(new RDFormatSectionCommand(document,
+            RDFormatSectionCommand::FormatSectionNameId, &changes.optionChanges, &changes.structuralEdits,
+            changes.multipleColumns, changes.multiColumnInfo));
     }
 };
 

@@ -36,8 +36,8 @@ int RunChartColoursDialog(const DesignContext& context, HeadlessDesignSession&, 
         const uint32_t riser = conditions.item(i)->riserColour;
         colour << std::hex << std::uppercase << std::setfill('0') << std::setw(2) << (riser & 0xFF) << std::setw(2)
                << ((riser >> 8) & 0xFF) << std::setw(2) << ((riser >> 16) & 0xFF);
-        outcome.chosen.push_back(
-            "condition: " + TerminalSafe(HighlightingListText(*conditions.item(i)).ToUtf8()) + ", colour " + colour.str());
+        outcome.chosen.push_back("condition: " + TerminalSafe(HighlightingListText(*conditions.item(i)).ToUtf8()) +
+            ", colour " + colour.str());
     }
     // The chart took its conditions directly, as its expert does.
     context.document->setModified(TRUE, FALSE);
