@@ -104,6 +104,9 @@ uint32_t RDFormatSectionCommand::applyStructuralEdits()
             status = run(new (std::nothrow)
                     RDInsertSectionCommand(document, edit.area, static_cast<uint16_t>(edit.indexInArea + 1)));
             break;
+        case RDSectionStructureEdit::InsertFirst:
+            status = run(new (std::nothrow) RDInsertSectionCommand(document, edit.area, 0));
+            break;
         case RDSectionStructureEdit::MergeBelow:
             status = section ? run(new (std::nothrow) RDMergeSectionCommand(document, section, false,
                                    section->getSectionOptions().freeFormPlacement == 0))

@@ -1,6 +1,7 @@
 #pragma once
 // What the section expert applies in one step: its structural edits
-// (delete, insert below, merge with the section below, move up, move down),
+// (delete, insert below, merge with the section below, move up, move down,
+// insert first in the area),
 // then its changes of section and area options, then the report's
 // multi-column layout. Each becomes a sub-command, performed once and kept
 // for undo and redo.
@@ -14,7 +15,7 @@ class RDArea;
 class RDSectionOptions;
 
 struct RDSectionStructureEdit {
-    enum Kind : uint16_t { Delete = 0, InsertBelow = 1, MergeBelow = 2, MoveUp = 3, MoveDown = 4 };
+    enum Kind : uint16_t { Delete = 0, InsertBelow = 1, MergeBelow = 2, MoveUp = 3, MoveDown = 4, InsertFirst = 5 };
     uint16_t kind = Delete;
     RDArea* area = nullptr;
     uint16_t indexInArea = 0;

@@ -87,7 +87,7 @@ uint32_t VDBTableItem::expand(CSObArray& list, int32_t& count, int32_t index, ui
 
 VDBFieldItem::VDBFieldItem(RDFieldManager* owner, const CString& tableAlias, const CString& fieldName,
     int32_t valueType, int32_t indentLevel)
-    : VDatabaseItem(owner, fieldName, 0, indentLevel), m_tableAlias(tableAlias), m_valueType(valueType)
+    : VDatabaseItem(owner, fieldName, 0, indentLevel, true), m_tableAlias(tableAlias), m_valueType(valueType)
 {
 }
 

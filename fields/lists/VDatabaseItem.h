@@ -9,8 +9,10 @@ class RDFieldManager;
 class VDatabaseItem : public VFieldListItem {
     DECLARE_DYNAMIC(VDatabaseItem)
 public:
-    VDatabaseItem(RDFieldManager* owner, const CString& text, int32_t flag, int32_t indentLevel)
-        : VFieldListItem(text, flag), m_owner(owner), m_indentLevel(indentLevel)
+    // Only a field of a table is choosable.
+    VDatabaseItem(RDFieldManager* owner, const CString& text, int32_t flag, int32_t indentLevel,
+        bool wantChoosable = false)
+        : VFieldListItem(text, flag, wantChoosable), m_owner(owner), m_indentLevel(indentLevel)
     {
     }
 
@@ -30,7 +32,7 @@ class VDBSourceItem : public VDatabaseItem {
 public:
     VDBSourceItem(RDFieldManager* owner, const CString& text) : VDatabaseItem(owner, text, 0, 0) {}
 
-    bool isSourceItem() const override { return true; }
+    bool isDataSourceItem() const override { return true; }
 };
 
 // One table, at indent level 1 until the tree nests it deeper. The table
@@ -76,6 +78,7 @@ public:
     }
 
     uint32_t getValue() const { return m_value; }
+    bool isOlapTableItem() const override { return true; }
     bool isMarked() const { return m_marked; }
     void setMarked(bool marked) { m_marked = marked; }
 
@@ -96,7 +99,8 @@ public:
     VDBFieldItem& operator=(const VDBFieldItem&) = delete;
 
     const CString& getTableAlias() const { return m_tableAlias; }
-    int32_t getValueType() const { return m_valueType; }
+    int32_t getValueType() const override { return m_valueType; }
+    bool isDatabaseFieldItem() const override { return true; }
 
     // The held definition; without one, none unless `create`, in which
     // case the owner finds or makes the database field (none when it

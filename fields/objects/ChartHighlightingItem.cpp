@@ -6,6 +6,7 @@
 #include "foundation/errors/ErrorReporting.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/object/CSArchive.h"
+#include "foundation/object/CSFileBase.h"
 #include "foundation/records/CSRecordArchive.h"
 #include "report/fields/RDFieldManagerInterface.h"
 #include "report/records/RecordFormat.h"

@@ -31,7 +31,7 @@ std::string describe(const CSObject* object)
     std::string line;
     if (item->isDatabaseItem())
         line.append(2 * static_cast<const VDatabaseItem*>(item)->getIndentLevel(), ' ');
-    if (item->isSourceItem())
+    if (item->isDataSourceItem())
         line += "[c] ";
     else if (item->isTableItem())
         line += "[t] ";

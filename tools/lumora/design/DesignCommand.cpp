@@ -1,5 +1,6 @@
 #include "tools/lumora/design/DesignCommand.h"
 
+#include "designer/experts/DesignerExperts.h"
 #include "designer/format/DesignerEditors.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/gdi/DisplaySession.h"
@@ -30,6 +31,7 @@ namespace {
 
 const CommandOption DialogOption{"--dialog", "NAME"};
 const CommandOption EditTextOption{"--edit-text", "OBJECT"};
+const CommandOption FieldOption{"--field", "NAME"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
@@ -61,6 +63,9 @@ std::string designArgumentProblem(const DesignDialog& dialog, const CommandArgum
         return std::string("the dialog ") + dialog.name + " takes no --object";
     if (arguments.has(ObjectOption.name) && !report)
         return "--object needs a REPORT";
+    // Only the field value list is opened on a field.
+    if (arguments.has(FieldOption.name) && std::strcmp(dialog.name, "field-values") != 0)
+        return std::string("the dialog ") + dialog.name + " takes no --field";
     if (arguments.has(StepsOption.name) && !dialog.takesSteps)
         return std::string("the dialog ") + dialog.name + " takes no --steps";
     return std::string();
@@ -187,7 +192,7 @@ int runOnDesignSession(const CommandArguments& arguments, const std::string& scr
 int checkDesignOptionValues(const CommandArguments& arguments)
 {
     for (const CommandOption* option :
-        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption}) {
+        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption, &FieldOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -198,7 +203,7 @@ int checkDesignOptionValues(const CommandArguments& arguments)
 // OK ran a command.
 int runFormatDesign(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption}) {
+    for (const CommandOption* option : {&DialogOption, &ObjectOption, &StepsOption, &FieldOption}) {
         if (arguments.has(option->name))
             return ReportUsageError(std::string("--format takes no ") + option->name);
     }
@@ -262,6 +267,7 @@ int runEditTextDesign(const CommandArguments& arguments)
 int runDesign(const CommandArguments& arguments)
 {
     InstallDesignerEditors();
+    InstallDesignerExperts();
     if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name))
         return ReportUsageError("--page goes with --format");
     if (arguments.has(EditTextOption.name))
@@ -289,6 +295,8 @@ int runDesign(const CommandArguments& arguments)
     DesignContext context;
     if (arguments.has(StepsOption.name) && !ReadScriptFile(arguments.value(StepsOption.name), context.steps))
         return 1;
+    if (arguments.has(FieldOption.name))
+        context.field = arguments.value(FieldOption.name);
 
     ReportHost host;
     std::unique_ptr<RDReportDocument> document;
@@ -335,10 +343,12 @@ const std::string& designDescription()
         }
         return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
                       "--dialog, opens the Format Editor of that object's kind on it (for a field its Common, Border, "
-                      "Font, value type and Hyperlink pages), with --page NAME on the page of that caption; on OK what changed runs as one undoable command, printed with its name, and REPORT "
-                      "is saved. --edit-text OBJECT, in place of --dialog, edits that text object of REPORT in place: "
+                      "Font, value type and Hyperlink pages), with --page NAME on the page of that caption; on OK "
+                      "what changed runs as one undoable command, printed with its name, and REPORT is saved. "
+                      "--edit-text OBJECT, in place of --dialog, edits that text object of REPORT in place: "
                       "Ctrl+Enter leaves with save (one \"Edit Text\" command, REPORT saved), Escape or running "
-                      "out of steps without. --list prints the dialogs, a line each: the name, then what it is.";
+                      "out of steps without. --field NAME names the field of REPORT (\"{customers.country}\") for a "
+                      "dialog on a field's values. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
 }
@@ -350,7 +360,7 @@ const std::vector<HostCommand>& DesignCommands()
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
             {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption,
-                EditTextOption},
+                EditTextOption, FieldOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

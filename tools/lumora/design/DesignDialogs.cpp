@@ -7,14 +7,17 @@
 #include "platform/user/MessageBox.h"
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/ButtonSampleDialog.h"
+#include "tools/lumora/design/ChartColoursDialog.h"
 #include "tools/lumora/design/CodeEditorDialog.h"
 #include "tools/lumora/design/DesignSteps.h"
 #include "tools/lumora/design/DocumentPropertiesDialog.h"
+#include "tools/lumora/design/FieldValuesDialog.h"
 #include "tools/lumora/design/CssClassDialog.h"
 #include "tools/lumora/design/FontColourDialog.h"
 #include "tools/lumora/design/GridLinesDialog.h"
 #include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
+#include "tools/lumora/design/HighlightingExpertDialog.h"
 #include "tools/lumora/design/MenuSampleDialog.h"
 #include "tools/lumora/design/ListSampleDialog.h"
 #include "tools/lumora/design/PrintDialog.h"
@@ -22,6 +25,7 @@
 #include "tools/lumora/design/PageMarginsDialog.h"
 #include "tools/lumora/design/PictureDialog.h"
 #include "tools/lumora/design/PlainEditorDialog.h"
+#include "tools/lumora/design/SectionExpertDialog.h"
 #include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
@@ -310,6 +314,30 @@ const std::vector<DesignDialog>& DesignDialogs()
             "styles and Custom; on OK it prints the style, gives it to the cross-tab (options, colours, lines and "
             "the formats of its labels and cells) as one undoable step and saves the report",
             true, true, false, false, RunGridStyleDialog, true},
+        {"field-values",
+            "the field value list on the field --field NAME names in REPORT (\"{customers.country}\"): its "
+            "distinct values read from the report's database under a label naming its value type, with Paste "
+            "Data and Close; it prints the number of values and each value, and on Paste Data the one picked",
+            true, false, false, false, RunFieldValuesDialog},
+        {"section-expert",
+            "the section expert on REPORT: its areas and sections in a list (Insert, Delete, Merge and the two "
+            "arrows change it) beside the Common page of the chosen entry's options, the Color page of a section's "
+            "background and the Layout page of the details in multiple columns; on OK it prints the list edits and "
+            "the entries changed, runs them as one undoable command and saves the report",
+            true, false, false, false, RunSectionExpertDialog, true},
+        {"highlighting",
+            "the highlighting expert on the field object --object names in REPORT: its conditions in priority "
+            "order, New and Remove, the raise and lower buttons and the editor of the selected condition (what "
+            "\"Value of:\" compares, the comparison, its values, font style, font colour, background and border); "
+            "it prints what \"Value of:\" offered and on OK the conditions, runs them as one undoable command and "
+            "saves the report",
+            true, true, false, false, RunHighlightingExpertDialog, true},
+        {"chart-colours",
+            "the chart colour format dialog on the chart --object names in REPORT: its colour conditions in "
+            "priority order, New and Remove, the raise and lower buttons and the editor of the selected condition "
+            "(the chart field of its value grid, the comparison, its values, the riser colour); it prints the "
+            "fields \"Value of:\" offered and on OK the chart's conditions, and saves the report",
+            true, true, false, false, RunChartColoursDialog, true},
     };
     return dialogs;
 }

@@ -20,6 +20,8 @@ struct DesignContext {
     RDReportObject* object = nullptr;
     // The edit steps --steps names (the `lumora history` form), read whole.
     std::string steps;
+    // The field --field names for a dialog on a field's values; empty when not given.
+    std::string field;
 };
 
 struct DesignOutcome {

@@ -1,0 +1,9 @@
+#include "designer/experts/DesignerExperts.h"
+
+#include "designer/experts/BrowseFieldValues.h"
+#include "designer/format/FieldValueBrowseRequest.h"
+
+void InstallDesignerExperts()
+{
+    SetFieldValueBrowser(BrowseFieldValues);
+}

@@ -1,0 +1,296 @@
+#include "designer/format/HighlightingDialog.h"
+
+#include "designer/format/HighlightingListText.h"
+#include "fields/objects/RDFieldObject.h"
+#include "platform/controls/ControlMessages.h"
+#include "platform/controls/ListMessages.h"
+#include "platform/user/MessageBox.h"
+#include "platform/user/SystemColors.h"
+#include "platform/user/WindowState.h"
+#include "platform/user/Windows.h"
+#include "report/objects/RDAdornmentTypeInterface.h"
+#include "fields/objects/RDFieldObjectFormats.h"
+#include "report/objects/RDFontColourInterface.h"
+#include "widgets/fonts/CSColourDialog.h"
+
+#include <string>
+
+IMPLEMENT_DYNAMIC(HighlightingDialog, CSDialog)
+
+namespace {
+
+constexpr UINT highlightingCustomText = 17005;
+constexpr UINT highlightingDefaultColourText = 17363;
+constexpr UINT highlightingNoColourText = 17364;
+constexpr UINT highlightingFirstBorderText = 17354;
+constexpr int highlightingBorderCount = 9;
+constexpr std::array<UINT, 5> highlightingFontStyleTexts = {21387, 21383, 21385, 21384, 21386};
+
+CString highlightingWindowText(HWND window)
+{
+    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return CString(text.c_str());
+}
+
+void addComboText(HWND combo, UINT textId)
+{
+    CString text;
+    text.LoadString(textId);
+    ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+}
+
+int comboSelection(HWND combo)
+{
+    return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+} // namespace
+
+HighlightingDialog::HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent)
+    : CSDialog(TemplateId, parent), m_object(object), m_model(object, conditions)
+{
+}
+
+BOOL HighlightingDialog::OnInitDialog()
+{
+    const BOOL focus = CSDialog::OnInitDialog();
+    if (m_model.start(m_object.getReportDefinition())) {
+        EndDialog(IDCANCEL);
+        return focus;
+    }
+    m_fontColours.SubclassDlgItem(FontColourList, this);
+    m_backgrounds.SubclassDlgItem(BackgroundList, this);
+    CString name;
+    const RDFontColourInterface* font = m_object.getFontColour();
+    name.LoadString(highlightingDefaultColourText);
+    m_fontColours.addColour((font ? font->getColour() & 0xFFFFFF : 0) | HighlightingItem::DefaultColour, name);
+    m_fontColours.addStandardColours();
+    const RDAdornmentTypeInterface* border = m_object.getAdornmentType();
+    const uint32_t window = GetSysColor(COLOR_WINDOW) & 0xFFFFFF;
+    const uint32_t background = border && border->getBackgroundColour() != 0xFFFFFFFF
+        ? border->getBackgroundColour() & 0xFFFFFF
+        : window;
+    m_backgrounds.addColour(background | HighlightingItem::DefaultColour, name);
+    name.LoadString(highlightingNoColourText);
+    m_backgrounds.addColour(window | HighlightingItem::NoColour, name);
+    m_backgrounds.addStandardColours();
+    m_fontColours.SetCurSel(0);
+    m_backgrounds.SetCurSel(0);
+    HWND subjects = GetDlgItem(SubjectList);
+    for (int32_t i = 0; i < m_model.getCount(); ++i)
+        ::SendMessageW(subjects, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_model.getText(i).GetString()));
+    for (UINT text : highlightingFontStyleTexts)
+        addComboText(GetDlgItem(FontStyleList), text);
+    for (int i = 0; i < highlightingBorderCount; ++i)
+        addComboText(GetDlgItem(BorderList), highlightingFirstBorderText + static_cast<UINT>(i));
+    fillRows();
+    showCondition();
+    return focus;
+}
+
+void HighlightingDialog::fillRows()
+{
+    HWND list = GetDlgItem(ConditionList);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.getRowCount(); ++i) {
+        const CString text = m_model.getRowText(i);
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    }
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(m_model.getSelected()), 0);
+}
+
+void HighlightingDialog::fillComparisons()
+{
+    HWND comparisons = GetDlgItem(ComparisonList);
+    ::SendMessageW(comparisons, CB_RESETCONTENT, 0, 0);
+    for (int32_t i = 0; i < m_model.getOperatorCount(); ++i)
+        addComboText(comparisons, HighlightingOperatorNames[static_cast<size_t>(i)]);
+}
+
+void HighlightingDialog::selectColour(VColorCombo& list, uint32_t colour)
+{
+    if (list.selectColour(colour) >= 0)
+        return;
+    // A colour no entry carries goes into "Custom".
+    for (int i = 0; i < list.GetCount(); ++i) {
+        ColourListEntry* entry = list.entryAt(i);
+        CString custom;
+        custom.LoadString(highlightingCustomText);
+        if (entry && entry->name() == custom) {
+            entry->setColour(colour);
+            list.SetCurSel(i);
+            list.Invalidate();
+            return;
+        }
+    }
+}
+
+void HighlightingDialog::showCondition()
+{
+    m_showing = true;
+    fillComparisons();
+    const HighlightingItem* row = m_model.getSelectedRow();
+    const int32_t subject = row ? m_model.getSubjectIndex() : m_model.getDefaultSubject();
+    ::SendMessageW(GetDlgItem(SubjectList), CB_SETCURSEL, static_cast<WPARAM>(subject), 0);
+    ::SendMessageW(GetDlgItem(ComparisonList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->operatorCode : 0), 0);
+    ::SetWindowTextW(GetDlgItem(FirstValueEdit), row ? m_model.getTypedText(false).GetString() : u"");
+    ::SetWindowTextW(GetDlgItem(SecondValueEdit), row ? m_model.getTypedText(true).GetString() : u"");
+    ::SendMessageW(GetDlgItem(FontStyleList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->fontStyle : 0), 0);
+    ::SendMessageW(GetDlgItem(BorderList), CB_SETCURSEL, static_cast<WPARAM>(row ? row->borderKind : 0), 0);
+    if (row) {
+        selectColour(m_fontColours, row->fontColour);
+        selectColour(m_backgrounds, row->backgroundColour);
+    } else {
+        m_fontColours.SetCurSel(0);
+        m_backgrounds.SetCurSel(0);
+    }
+    const int range = m_model.isRangeOperator() ? SW_SHOW : SW_HIDE;
+    ::ShowWindow(GetDlgItem(SecondValueEdit), range);
+    ::ShowWindow(GetDlgItem(AndLabel), range);
+    m_showing = false;
+    enableControls();
+}
+
+void HighlightingDialog::enableControls()
+{
+    const BOOL rows = m_model.isEditorEnabled() ? TRUE : FALSE;
+    for (int id : {SubjectList, ComparisonList, FirstValueEdit, SecondValueEdit, FontStyleList, FontColourList,
+             BackgroundList, BorderList, RemoveButton})
+        ::EnableWindow(GetDlgItem(id), rows);
+    ::EnableWindow(GetDlgItem(NewButton), m_model.isNewEnabled() ? TRUE : FALSE);
+    ::EnableWindow(GetDlgItem(RaiseButton), m_model.canRaise() ? TRUE : FALSE);
+    ::EnableWindow(GetDlgItem(LowerButton), m_model.canLower() ? TRUE : FALSE);
+}
+
+uint32_t HighlightingDialog::chosenColour(VColorCombo& list)
+{
+    const int index = list.GetCurSel();
+    ColourListEntry* entry = list.entryAt(index);
+    if (!entry)
+        return HighlightingItem::DefaultColour;
+    CString custom;
+    custom.LoadString(highlightingCustomText);
+    if (entry->name() == custom) {
+        CSColourDialog colours(entry->colour() & 0xFFFFFF, 0, this);
+        if (colours.DoModal() == IDOK) {
+            entry->setColour(colours.GetColor());
+            list.Invalidate();
+        }
+    }
+    return entry->colour();
+}
+
+bool HighlightingDialog::checkValue(bool second)
+{
+    if (m_model.isValueValid(second) || m_model.validateValue(second))
+        return true;
+    const CString title = highlightingWindowText(m_hWnd);
+    MessageBoxW(m_hWnd, m_model.getValueMessage().GetString(), title.GetString(), MB_OK | MB_ICONEXCLAMATION);
+    HWND edit = GetDlgItem(second ? SecondValueEdit : FirstValueEdit);
+    ::SetFocus(edit);
+    ::SendMessageW(edit, EM_SETSEL, 0, -1);
+    return false;
+}
+
+void HighlightingDialog::OnOK()
+{
+    bool second = false;
+    if (!m_model.accept(second)) {
+        (void)checkValue(second);
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
+{
+    const bool clicked = code == BN_CLICKED;
+    // New and the priority moves leave the row: its typed values are read first.
+    if (clicked && (id == NewButton || id == RaiseButton || id == LowerButton)) {
+        bool second = false;
+        if (!m_model.resolvePendingValues(second)) {
+            (void)checkValue(second);
+            return TRUE;
+        }
+    }
+    if (clicked && id == NewButton) {
+        // The new condition takes the lists' first entries, the object's own colours.
+        const ColourListEntry* font = m_fontColours.entryAt(0);
+        const ColourListEntry* background = m_backgrounds.entryAt(0);
+        const bool made = m_model.newCondition(font ? font->colour() : HighlightingItem::DefaultColour,
+            background ? background->colour() : HighlightingItem::DefaultColour, nullptr);
+        if (made) {
+            fillRows();
+            showCondition();
+            HWND first = GetDlgItem(FirstValueEdit);
+            ::SetFocus(first);
+            ::SendMessageW(first, EM_SETSEL, 0, -1);
+        }
+        return TRUE;
+    }
+    if (clicked && id == RemoveButton) {
+        m_model.removeCondition();
+        fillRows();
+        showCondition();
+        return TRUE;
+    }
+    if (clicked && (id == RaiseButton || id == LowerButton)) {
+        if (id == RaiseButton ? m_model.raise() : m_model.lower()) {
+            fillRows();
+            showCondition();
+            if (!::IsWindowEnabled(GetDlgItem(static_cast<int>(id))))
+                ::SetFocus(GetDlgItem(id == RaiseButton ? LowerButton : RaiseButton));
+        }
+        return TRUE;
+    }
+    if (id == ConditionList && code == LBN_SELCHANGE) {
+        const auto index = static_cast<int32_t>(::SendMessageW(GetDlgItem(ConditionList), LB_GETCURSEL, 0, 0));
+        (void)m_model.selectRow(index);
+        fillRows();
+        showCondition();
+        return TRUE;
+    }
+    if (m_showing)
+        return CSDialog::OnCmdMsg(id, code);
+    if (code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit)) {
+        const bool second = id == SecondValueEdit;
+        m_model.typeValue(second, highlightingWindowText(GetDlgItem(static_cast<int>(id))));
+        const int32_t selected = m_model.getSelected();
+        HWND list = GetDlgItem(ConditionList);
+        const CString text = m_model.getRowText(selected);
+        ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+        ::SendMessageW(list, LB_INSERTSTRING, static_cast<WPARAM>(selected),
+            reinterpret_cast<LPARAM>(text.GetString()));
+        ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE) {
+        switch (id) {
+        case SubjectList:
+            (void)m_model.chooseSubject(comboSelection(GetDlgItem(SubjectList)), nullptr);
+            break;
+        case ComparisonList:
+            m_model.setOperator(comboSelection(GetDlgItem(ComparisonList)));
+            break;
+        case FontStyleList:
+            m_model.setFontStyle(comboSelection(GetDlgItem(FontStyleList)));
+            break;
+        case BorderList:
+            m_model.setBorder(comboSelection(GetDlgItem(BorderList)));
+            break;
+        case FontColourList:
+            m_model.setFontColour(chosenColour(m_fontColours));
+            break;
+        case BackgroundList:
+            m_model.setBackground(chosenColour(m_backgrounds));
+            break;
+        default:
+            return CSDialog::OnCmdMsg(id, code);
+        }
+        fillRows();
+        showCondition();
+        return TRUE;
+    }
+    return CSDialog::OnCmdMsg(id, code);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The "Highlighting Expert" (template 16726): the conditions of one field
+// object in priority order, New and Remove, the raise and lower buttons,
+// and the editor of the selected condition (its subject, comparison,
+// values, font style, font colour, background and border). It works on
+// copies; after IDOK the caller takes the new list.
+#include "designer/format/HighlightingDialogModel.h"
+#include "designer/format/VColorCombo.h"
+#include "widgets/dialogs/CSDialog.h"
+
+class HighlightingDialog : public CSDialog {
+    DECLARE_DYNAMIC(HighlightingDialog)
+public:
+    static constexpr UINT TemplateId = 16726;
+    static constexpr int ConditionList = 17363;
+    static constexpr int RaiseButton = 17371;
+    static constexpr int LowerButton = 17370;
+    static constexpr int NewButton = 16977;
+    static constexpr int RemoveButton = 17364;
+    static constexpr int SubjectList = 17747;
+    static constexpr int ComparisonList = 17356;
+    static constexpr int FirstValueEdit = 17360;
+    static constexpr int SecondValueEdit = 17359;
+    static constexpr int AndLabel = 17366;
+    static constexpr int FontStyleList = 4131;
+    static constexpr int FontColourList = 17362;
+    static constexpr int BackgroundList = 17361;
+    static constexpr int BorderList = 17357;
+
+    HighlightingDialog(RDFieldObject& object, const HighlightingItemList& conditions, CWnd* parent);
+
+    HighlightingDialogModel& model() { return m_model; }
+    // After IDOK: the new conditions, now the caller's.
+    HighlightingItemList* takeResult() { return m_model.takeResult(); }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    void fillRows();
+    void fillComparisons();
+    // The editor shows the selected condition.
+    void showCondition();
+    void enableControls();
+    // The colour of the entry chosen in a colour list ("Custom" asks the
+    // colour dialog first).
+    uint32_t chosenColour(VColorCombo& list);
+    void selectColour(VColorCombo& list, uint32_t colour);
+    // The value field's text read; the message and the focus when it does not.
+    bool checkValue(bool second);
+
+    RDFieldObject& m_object;
+    HighlightingDialogModel m_model;
+    VColorCombo m_fontColours;
+    VColorCombo m_backgrounds;
+    bool m_showing = false;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The "Chart Color Format Expert" (template 16395): the colour conditions
+// of one chart in priority order, New and Remove, the raise and lower
+// buttons, and the editor of the selected condition (the chart field, the
+// comparison, its values and the riser colour). OK gives the chart copies
+// of the conditions; Cancel changes nothing.
+#include "designer/format/VChtColorFmtDialogModel.h"
+#include "designer/format/VColorList.h"
+#include "widgets/dialogs/CSDialog.h"
+
+class CWnd;
+
+class VChtColorFmtDialog : public CSDialog {
+    DECLARE_DYNAMIC(VChtColorFmtDialog)
+public:
+    static constexpr UINT TemplateId = 16395;
+    static constexpr int ConditionList = 17363;
+    static constexpr int RaiseButton = 17069;
+    static constexpr int LowerButton = 17070;
+    static constexpr int NewButton = 16977;
+    static constexpr int RemoveButton = 17364;
+    static constexpr int FieldList = 17747;
+    static constexpr int ComparisonList = 17356;
+    static constexpr int FirstValueEdit = 17360;
+    static constexpr int SecondValueEdit = 17359;
+    static constexpr int AndLabel = 17366;
+    static constexpr int ColourList = 16978;
+
+    VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent);
+
+    VChtColorFmtDialogModel& model() { return m_model; }
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    BOOL OnCmdMsg(UINT id, int code) override;
+
+private:
+    void fillRows();
+    void showCondition();
+    void enableControls();
+    uint32_t chosenColour();
+    void tell(const CString& message);
+    CString editText(int id) const;
+
+    VChtColorFmtDialogModel m_model;
+    VColorList m_colours;
+    bool m_showing = false;
+};
+
+// Runs the dialog on the chart; true when it ended with OK.
+bool RunChartColorFormatDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent);

@@ -1,0 +1,110 @@
+#pragma once
+// What the chart colour format dialog edits, apart from its window: the
+// chart fields its "Value of:" list offers (from the chart's value grid),
+// copies of the chart's colour conditions on those fields in priority
+// order, typed values with the whole-number checks of their field's type,
+// the priority moves, and OK, which checks every row before it gives the
+// chart copies of them.
+#include "fields/objects/ChartHighlightingItem.h"
+#include "platform/mfc/core/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class RDChartStyle;
+class RDFieldDefinition;
+class RDReportDefinition;
+class RDValueGridDefinitionBase;
+
+class VChtColorFmtDialogModel : public HighlightingSubjectList {
+public:
+    static constexpr UINT EnterIntegerMessage = 61712;
+    static constexpr UINT EnterIntegerBetweenMessage = 61716;
+    static constexpr UINT EnterPositiveIntegerMessage = 61719;
+    static constexpr int32_t NoValueType = 255;
+
+    // `valueGrid` describes the chart's data as its expert has it; none
+    // offers no field.
+    VChtColorFmtDialogModel(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid);
+    ~VChtColorFmtDialogModel() override;
+    VChtColorFmtDialogModel(const VChtColorFmtDialogModel&) = delete;
+    VChtColorFmtDialogModel& operator=(const VChtColorFmtDialogModel&) = delete;
+
+    // Fills the fields and copies the chart's conditions on them, the last
+    // one selected; 14594 when a copy cannot be made.
+    [[nodiscard]] uint32_t start();
+
+    // ---- the "Value of:" list ----
+    int32_t getCount() const override { return static_cast<int32_t>(m_fields.size()); }
+    CString getText(int32_t index) const override;
+    RDFieldDefinitionInterface* getField(int32_t index) const override;
+    // The grid is a cross-tab or OLAP grid: no field is offered.
+    bool isGridWithoutFields() const { return m_gridWithoutFields; }
+
+    // ---- rows ----
+    int32_t getRowCount() const { return static_cast<int32_t>(m_rows.size()); }
+    ChartHighlightingItem* getRow(int32_t index) const;
+    ChartHighlightingItem* getSelectedRow() const { return getRow(m_selected); }
+    int32_t getSelected() const { return m_selected; }
+    void selectRow(int32_t index);
+    CString getRowText(int32_t index) const;
+    bool isEditorEnabled() const { return !m_rows.empty(); }
+    bool isNewEnabled() const { return !m_fields.empty(); }
+    bool canRaise() const { return m_selected > 0 && m_selected < getRowCount(); }
+    bool canLower() const { return m_selected >= 0 && m_selected + 1 < getRowCount(); }
+    bool raise();
+    bool lower();
+    bool drop(int32_t from, int32_t to);
+
+    // ---- the editor ----
+    int32_t getFieldIndex() const { return m_fieldIndex; }
+    int32_t getValueType() const { return m_valueType; }
+    // 2 for a boolean field, else 8.
+    int32_t getOperatorCount() const { return m_valueType == 8 ? 2 : 8; }
+    // The field chosen in "Value of:"; with a row selected its condition
+    // takes it, operator 0, the first value read from `firstText` and no
+    // second value. False (the message in `message`) when that text does
+    // not read.
+    bool chooseField(int32_t index, const CString& firstText, CString& message);
+    void setOperator(int32_t operatorCode);
+    void setColour(uint32_t colour);
+    // A condition of field 0 with `colour`, its first value read from
+    // `firstText`, added last and selected; false (the message set) when
+    // the text does not read, and then nothing is added.
+    bool newCondition(const CString& firstText, uint32_t colour, CString& message);
+    void removeCondition();
+
+    // ---- values ----
+    // The typed text without the characters the field's type cannot hold
+    // (value types 2 to 6: digits, "-" for the signed types and the
+    // number, the user's decimal separator for the number).
+    static CString filterTypedNumber(int32_t valueType, const CString& text);
+    // The whole-number check of value types 2 to 5: "Enter an integer.",
+    // "Enter a positive integer." or the range message; empty when the
+    // text passes (and for the other types).
+    static CString checkTypedNumber(int32_t valueType, const CString& text);
+    // A typed value for the selected condition: filtered, checked and
+    // read; false with the message when it does not pass, the condition
+    // keeping its value.
+    bool typeValue(bool second, const CString& text, CString& message);
+
+    // OK: every row is copied first (a range given in order); only when
+    // all are made does the chart take them. A chart on a cross-tab or
+    // OLAP grid keeps its conditions. False when a copy cannot be made.
+    bool commit();
+
+private:
+    void addField(RDFieldDefinition* field);
+    bool readValue(const CString& text, std::unique_ptr<HighlightingValue>& value, CString& message) const;
+    void showRow();
+
+    RDChartStyle& m_chart;
+    const RDValueGridDefinitionBase* m_valueGrid;
+    bool m_gridWithoutFields = false;
+    std::vector<RDFieldDefinition*> m_fields;
+    std::vector<std::unique_ptr<ChartHighlightingItem>> m_rows;
+    int32_t m_selected = -1;
+    int32_t m_fieldIndex = -1;
+    int32_t m_valueType = NoValueType;
+};

@@ -1,0 +1,3 @@
+#include "fields/lists/VFormulaExampleListItem.h"
+
+IMPLEMENT_DYNAMIC(VFormulaExampleListItem, VDialogListItem)
