@@ -1,5 +1,7 @@
 #include "designer/format/VNumberCustomStyleSheet.h"
 
+#include "platform/user/MessageBox.h"
+
 #include "designer/format/NumericStyleInfo.h"
 #include "designer/format/ReportObjectSample.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
