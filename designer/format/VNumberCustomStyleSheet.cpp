@@ -1,10 +1,9 @@
 #include "designer/format/VNumberCustomStyleSheet.h"
 
-#include "platform/user/MessageBox.h"
-
 #include "designer/format/NumericStyleInfo.h"
 #include "designer/format/ReportObjectSample.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "platform/user/MessageBox.h"
 
 IMPLEMENT_DYNAMIC(VNumberCustomStyleSheet, CSPropertySheet)
 
