@@ -32,6 +32,8 @@ const VObjectPropertySheet* owningSheet(const CWnd* page)
 
 VObjectFormatPage::VObjectFormatPage(UINT templateId) : CSPropertyPage(templateId) {}
 
+VObjectFormatPage::VObjectFormatPage(UINT templateId, UINT captionId) : CSPropertyPage(templateId, captionId) {}
+
 VObjectFormatPage::~VObjectFormatPage() = default;
 
 bool VObjectFormatPage::setSample(ReportObjectSample* sample, RDFieldManager* fieldManager)

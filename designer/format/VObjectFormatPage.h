@@ -18,6 +18,8 @@ class VObjectFormatPage : public CSPropertyPage {
 public:
     // No caption: the template's title names the tab.
     explicit VObjectFormatPage(UINT templateId);
+    // The caption's string names the tab.
+    VObjectFormatPage(UINT templateId, UINT captionId);
     ~VObjectFormatPage() override;
 
     // Stores both and answers true; pages load their controls from the sample.

@@ -17,6 +17,8 @@
 #include "objects/text/NewObjectFonts.h"
 #include "objects/text/RDTextObject.h"
 #include "platform/mfc/gdi/CDC.h"
+#include "platform/kernel/BinaryResources.h"
+#include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -289,6 +291,8 @@ bool VObjectPropertySheet::addFormatPage(VObjectFormatPage& page, UINT startNumb
     if (page.m_hWnd)
         return true;
     AddPage(&page);
+    if (&page == &m_commonPage)
+        m_commonPage.setSeveralObjects(m_multiple != 0);
     page.setTargetObject(firstObject());
     if (!page.setSample(m_sample.get(), m_fieldManager))
         return false;
@@ -402,9 +406,46 @@ bool VObjectPropertySheet::clearSampleSetFlags()
 
 INT_PTR VObjectPropertySheet::DoModal()
 {
+    m_startPageMissing = false;
     if (!prepare(false))
         return IDCANCEL;
+    if (!m_startPageCaption.IsEmpty()) {
+        m_openingPage = nullptr;
+        for (int i = 0; i < GetPageCount() && !m_openingPage; ++i) {
+            if (CPropertyPage* page = GetPage(i); page && pageCaption(*page) == m_startPageCaption)
+                m_openingPage = page;
+        }
+        m_startPageMissing = m_openingPage == nullptr;
+        if (m_startPageMissing)
+            return IDCANCEL;
+    }
+    if (m_openingPage && GetPageIndex(m_openingPage) >= 0) {
+        m_startPageId = 0;
+        SetActivePage(m_openingPage);
+    }
     return CSPropertySheet::DoModal();
+}
+
+std::vector<CString> VObjectPropertySheet::pageCaptions() const
+{
+    std::vector<CString> captions;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (const CPropertyPage* page = GetPage(i))
+            captions.push_back(pageCaption(*page));
+    }
+    return captions;
+}
+
+CString VObjectPropertySheet::pageCaption(const CPropertyPage& page)
+{
+    if (!page.m_strCaption.IsEmpty())
+        return page.m_strCaption;
+    HRSRC found = FindResourceW(page.m_psp.hInstance, page.m_psp.pszTemplate, RT_DIALOG);
+    const void* data = found ? LockResource(LoadResource(page.m_psp.hInstance, found)) : nullptr;
+    DialogTemplateDescription description;
+    if (!data || !ReadDialogTemplate(data, SizeofResource(page.m_psp.hInstance, found), description))
+        return CString();
+    return CString(description.title);
 }
 
 bool VObjectPropertySheet::hasObjectInGridCell() const

@@ -83,8 +83,17 @@ public:
     // The same in the sample's; false without a sample.
     virtual bool clearSampleSetFlags();
 
-    // prepare(false); IDCANCEL without showing anything when it fails.
+    // prepare(false); IDCANCEL without showing anything when it fails, or
+    // when a start page caption is set and no page has it.
     INT_PTR DoModal() override;
+
+    // The page to open on, by its tab's caption (empty: by start page code).
+    void setStartPageCaption(const CString& caption) { m_startPageCaption = caption; }
+    bool isStartPageMissing() const { return m_startPageMissing; }
+    // The captions of the sheet's pages, in tab order.
+    std::vector<CString> pageCaptions() const;
+    // A page's caption: its own, else its template's title.
+    static CString pageCaption(const CPropertyPage& page);
 
     // Some object is a field or text in a cross-tab, lies in an OLAP grid
     // heading, or is such a heading.
@@ -126,6 +135,8 @@ protected:
     // The sample's bookmark, the drill-down nodes and the Hyperlink page's
     // values, then that page's sample.
     bool prepareHyperlinkPage();
+    // Opens the sheet on `page` (pages of one template told apart).
+    void openOn(CPropertyPage& page) { m_openingPage = &page; }
 
     RDReportObject* m_targetObject = nullptr;
     std::vector<RDReportObject*> m_selection;
@@ -148,6 +159,9 @@ protected:
     UINT m_startPage = 0;
 
 private:
+    CString m_startPageCaption;
+    bool m_startPageMissing = false;
+    CPropertyPage* m_openingPage = nullptr;
     std::unique_ptr<Printer> m_madePrinter;
     std::unique_ptr<FontManager> m_madeFontManager;
 };

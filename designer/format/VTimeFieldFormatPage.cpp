@@ -4,6 +4,7 @@
 #include "designer/format/ReportObjectSample.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
@@ -57,10 +58,19 @@ CString timeComboItem(HWND combo, int index)
 
 VTimeFieldFormatPage::VTimeFieldFormatPage() : VObjectFormatPage(TemplateId) {}
 
+bool VTimeFieldFormatPage::setSample(ReportObjectSample* sample, RDFieldManager* fieldManager)
+{
+    RDFieldFormat* format = sample ? sample->getFieldFormat() : nullptr;
+    if (!format)
+        return VObjectFormatPage::setSample(sample, fieldManager);
+    return setTimeSample(sample, fieldManager, sample->getValueType(), &format->getCommonFormat(),
+        &format->getTimeFormat());
+}
+
 bool VTimeFieldFormatPage::setTimeSample(ReportObjectSample* sample, RDFieldManager* fieldManager,
     int32_t valueType, RDCommonFieldFormat* common, RDTimeFieldFormat* time)
 {
-    if (!setSample(sample, fieldManager) || !common || !time)
+    if (!VObjectFormatPage::setSample(sample, fieldManager) || !common || !time)
         return false;
     m_valueType = valueType;
     m_common = common;

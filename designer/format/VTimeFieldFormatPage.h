@@ -38,6 +38,9 @@ public:
 
     VTimeFieldFormatPage();
 
+    // The sample's own field format: its common and time parts, and the
+    // sample's value type.
+    bool setSample(ReportObjectSample* sample, RDFieldManager* fieldManager) override;
     // The base's setSample, then the formats the page writes into (kept by
     // the caller while the page lives) and the value type of the field.
     bool setTimeSample(ReportObjectSample* sample, RDFieldManager* fieldManager, int32_t valueType,

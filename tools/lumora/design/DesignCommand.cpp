@@ -1,5 +1,6 @@
 #include "tools/lumora/design/DesignCommand.h"
 
+#include "designer/format/DesignerEditors.h"
 #include "foundation/document/CSDoc.h"
 #include "platform/gdi/DisplaySession.h"
 #include "platform/mfc/core/CString.h"
@@ -29,6 +30,7 @@ const CommandOption DialogOption{"--dialog", "NAME"};
 const CommandOption FormatOption{"--format", "OBJECT"};
 const CommandOption ListOption{"--list"};
 const CommandOption ObjectOption{"--object", "NAME"};
+const CommandOption PageOption{"--page", "NAME"};
 const CommandOption ScriptOption{"--script", "FILE"};
 const CommandOption RenderOption{"--render", "FILE.png"};
 const CommandOption StepsOption{"--steps", "FILE"};
@@ -181,7 +183,8 @@ int runOnDesignSession(const CommandArguments& arguments, const std::string& scr
 // The options that need a value have one; 0, or the usage error's code.
 int checkDesignOptionValues(const CommandArguments& arguments)
 {
-    for (const CommandOption* option : {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption}) {
+    for (const CommandOption* option :
+        {&ScriptOption, &RenderOption, &StepsOption, &ObjectOption, &FormatOption, &PageOption}) {
         if (arguments.has(option->name) && arguments.value(option->name).empty())
             return ReportUsageError(std::string(option->name) + " needs " + option->valueName);
     }
@@ -214,12 +217,18 @@ int runFormatDesign(const CommandArguments& arguments)
         ReportCommandError("%s: no object '%s'", TerminalSafe(file).c_str(), TerminalSafe(name).c_str());
         return 1;
     }
+    const std::string page = arguments.has(PageOption.name) ? arguments.value(PageOption.name) : std::string();
     return runOnDesignSession(arguments, script, false, file, document.get(),
-        [&](HeadlessDesignSession&, DesignOutcome& outcome) { return RunFormatEditor(*document, *object, outcome); });
+        [&](HeadlessDesignSession&, DesignOutcome& outcome) {
+            return RunFormatEditor(*document, *object, page, outcome);
+        });
 }
 
 int runDesign(const CommandArguments& arguments)
 {
+    InstallDesignerEditors();
+    if (arguments.has(PageOption.name) && !arguments.has(FormatOption.name))
+        return ReportUsageError("--page goes with --format");
     if (arguments.has(ListOption.name))
         return listDesignDialogs(arguments);
     if (arguments.has(FormatOption.name))
@@ -288,8 +297,8 @@ const std::string& designDescription()
             first = false;
         }
         return text + ". --object names an object of REPORT for a dialog on an object. --format OBJECT, in place of "
-                      "--dialog, opens the Format Editor on that object of REPORT (its Common, Border and Hyperlink "
-                      "pages); on OK what changed runs as one undoable command, printed with its name, and REPORT "
+                      "--dialog, opens the Format Editor of that object's kind on it (for a field its Common, Border, "
+                      "Font, value type and Hyperlink pages), with --page NAME on the page of that caption; on OK what changed runs as one undoable command, printed with its name, and REPORT "
                       "is saved. --list prints the dialogs, a line each: the name, then what it is.";
     }();
     return description;
@@ -301,7 +310,7 @@ const std::vector<HostCommand>& DesignCommands()
 {
     static const std::vector<HostCommand> commands = {
         {"design", "[REPORT]",
-            {DialogOption, FormatOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
+            {DialogOption, FormatOption, PageOption, ObjectOption, ScriptOption, RenderOption, StepsOption, ListOption},
             designDescription().c_str(), runDesign,
             CommandOutput{.option = "--render", .inputs = {0}, .inputOptions = {"--script", "--steps"}}},
     };

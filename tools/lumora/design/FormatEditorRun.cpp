@@ -1,19 +1,45 @@
 #include "tools/lumora/design/FormatEditorRun.h"
 
-#include "designer/format/VObjectPropertySheet.h"
+#include "designer/format/VDesignerEditorFactory.h"
 #include "foundation/commands/CSCommand.h"
 #include "report/document/RDReportDocument.h"
+#include "tools/lumora/host/HostCommand.h"
 #include "tools/lumora/host/ReportHost.h"
 #include "tools/lumora/host/TerminalText.h"
 
-int RunFormatEditor(RDReportDocument& document, RDReportObject& object, DesignOutcome& outcome)
+namespace {
+
+std::string joinedCaptions(const std::vector<CString>& captions)
 {
-    VObjectPropertySheet sheet(VObjectPropertySheet::CaptionId, nullptr, &object, VObjectPropertySheet::CommonStartPage,
-        false);
-    outcome.result = sheet.DoModal();
+    std::string text;
+    for (const CString& caption : captions)
+        text += (text.empty() ? "" : ", ") + TerminalSafe(caption.ToUtf8());
+    return text;
+}
+
+} // namespace
+
+int RunFormatEditor(RDReportDocument& document, RDReportObject& object, const std::string& page,
+    DesignOutcome& outcome)
+{
+    VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
+    ObjectSheetRun run;
+    run.request = ObjectSheetRequestFor(object);
+    if (!factory.hasObjectSheet(run.request.sheet))
+        run.request.sheet = ReportObjectSheet::Object;
+    // The sheet opens on its first page unless a page is named.
+    run.request.fieldPage = 255;
+    run.startPageCaption = CString::FromUtf8(page);
+    CSCommand* command = nullptr;
+    outcome.result = factory.runObjectSheet(document, run, command);
+    if (run.startPageMissing) {
+        ReportCommandError("the Format Editor of '%s' has no page '%s'; its pages: %s",
+            TerminalSafe(CString(object.getName()).ToUtf8()).c_str(), TerminalSafe(page).c_str(),
+            joinedCaptions(run.pageCaptions).c_str());
+        return 1;
+    }
     if (outcome.result != IDOK)
         return 0;
-    CSCommand* command = sheet.createFormatCommand(&document, nullptr);
     if (!command) {
         outcome.chosen.push_back("nothing changed");
         return 0;
