@@ -39,7 +39,7 @@ VCurrencyFieldFormatPage::VCurrencyFieldFormatPage() : VObjectFormatPage(Templat
 bool VCurrencyFieldFormatPage::setupCurrencyPage(ReportObjectSample* sample, RDFieldManager* fieldManager,
     int32_t valueType)
 {
-    if (!setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
+    if (!VObjectFormatPage::setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
         return false;
     m_valueType = valueType;
     m_common = &sample->getFieldFormat()->getCommonFormat();

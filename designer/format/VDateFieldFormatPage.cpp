@@ -76,7 +76,7 @@ VDateFieldFormatPage::VDateFieldFormatPage() : VObjectFormatPage(TemplateId) {}
 bool VDateFieldFormatPage::initPage(ReportObjectSample* sample, RDFieldManager* fieldManager, int32_t valueType,
     RDCommonFieldFormat* common, RDDateFieldFormat* date)
 {
-    (void)setSample(sample, fieldManager);
+    (void)VObjectFormatPage::setSample(sample, fieldManager);
     m_valueType = valueType;
     m_common = common;
     m_date = date;

@@ -32,17 +32,24 @@ UINT dateStylePageCaption(int32_t valueType)
 
 } // namespace
 
-VDateTimeFieldFormatStylePage::VDateTimeFieldFormatStylePage()
-    : VObjectFormatPage(TemplateId), m_choice(std::make_unique<DateTimeStyleChoice>(GetDefaultFieldFormatSettings()))
+VDateTimeFieldFormatStylePage::VDateTimeFieldFormatStylePage(UINT captionId)
+    : VObjectFormatPage(TemplateId, captionId), m_choice(std::make_unique<DateTimeStyleChoice>(GetDefaultFieldFormatSettings()))
 {
 }
 
 VDateTimeFieldFormatStylePage::~VDateTimeFieldFormatStylePage() = default;
 
+bool VDateTimeFieldFormatStylePage::setSample(ReportObjectSample* sample, RDFieldManager* fieldManager)
+{
+    if (!sample)
+        return VObjectFormatPage::setSample(sample, fieldManager);
+    return initPage(sample, fieldManager, m_targetObject, sample->getValueType(), m_mode);
+}
+
 bool VDateTimeFieldFormatStylePage::initPage(ReportObjectSample* sample, RDFieldManager* fieldManager,
     RDReportObject* object, int32_t valueType, int32_t mode)
 {
-    (void)setSample(sample, fieldManager);
+    (void)VObjectFormatPage::setSample(sample, fieldManager);
     setTargetObject(object);
     m_valueType = valueType;
     m_mode = mode;

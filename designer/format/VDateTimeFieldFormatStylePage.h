@@ -21,8 +21,13 @@ public:
     static constexpr int CustomizeId = 1001;
     static constexpr int SampleId = 17367;
 
-    VDateTimeFieldFormatStylePage();
+    // The caption's string names the tab ("Date", "Time" or "Date and Time").
+    explicit VDateTimeFieldFormatStylePage(UINT captionId = 0);
     ~VDateTimeFieldFormatStylePage() override;
+
+    // initPage on the sample's value type, with the object the sheet gave
+    // first.
+    bool setSample(ReportObjectSample* sample, RDFieldManager* fieldManager) override;
 
     // The sample and field manager, the formatted object, the value type
     // (9, 10 or 15) and the sheet's mode, kept unused; always true.

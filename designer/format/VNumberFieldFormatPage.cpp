@@ -68,7 +68,7 @@ VNumberFieldFormatPage::VNumberFieldFormatPage() : VObjectFormatPage(TemplateId)
 bool VNumberFieldFormatPage::setupNumberPage(ReportObjectSample* sample, RDFieldManager* fieldManager,
     int32_t valueType)
 {
-    if (!setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
+    if (!VObjectFormatPage::setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
         return false;
     m_valueType = valueType;
     m_common = &sample->getFieldFormat()->getCommonFormat();

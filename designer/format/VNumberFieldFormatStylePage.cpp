@@ -29,17 +29,24 @@ CString numberStylePageText(UINT id)
 
 } // namespace
 
-VNumberFieldFormatStylePage::VNumberFieldFormatStylePage()
-    : VObjectFormatPage(TemplateId), m_choice(std::make_unique<NumberStyleChoice>(GetDefaultFieldFormatSettings()))
+VNumberFieldFormatStylePage::VNumberFieldFormatStylePage(UINT captionId)
+    : VObjectFormatPage(TemplateId, captionId), m_choice(std::make_unique<NumberStyleChoice>(GetDefaultFieldFormatSettings()))
 {
 }
 
 VNumberFieldFormatStylePage::~VNumberFieldFormatStylePage() = default;
 
+bool VNumberFieldFormatStylePage::setSample(ReportObjectSample* sample, RDFieldManager* fieldManager)
+{
+    if (!sample)
+        return VObjectFormatPage::setSample(sample, fieldManager);
+    return setupStylePage(sample, fieldManager, m_targetObject, sample->getValueType(), m_startPage);
+}
+
 bool VNumberFieldFormatStylePage::setupStylePage(ReportObjectSample* sample, RDFieldManager* fieldManager,
     RDReportObject* object, int32_t valueType, int32_t startPage)
 {
-    if (!setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
+    if (!VObjectFormatPage::setSample(sample, fieldManager) || !sample || !sample->getFieldFormat())
         return false;
     setTargetObject(object);
     m_valueType = valueType;

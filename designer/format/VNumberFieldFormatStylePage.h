@@ -31,8 +31,13 @@ public:
     static constexpr int SuffixLabelId = 1115;
     static constexpr int SampleId = 17367;
 
-    VNumberFieldFormatStylePage();
+    // The caption's string names the tab ("Number" or "Currency").
+    explicit VNumberFieldFormatStylePage(UINT captionId = 0);
     ~VNumberFieldFormatStylePage() override;
+
+    // setupStylePage on the sample's value type, with the object the sheet
+    // gave first.
+    bool setSample(ReportObjectSample* sample, RDFieldManager* fieldManager) override;
 
     // The sample and field manager, the edited object (the first of a
     // selection), the value type and the sheet's start-page code.
