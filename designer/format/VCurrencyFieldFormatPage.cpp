@@ -92,18 +92,23 @@ void VCurrencyFieldFormatPage::DoDataExchange(CDataExchange* exchange)
     }
     int useDefault = m_values.useSystemDefault;
     int enable = m_values.enableCheck;
-    int radio = m_values.radio;
     int perPage = m_values.onePerPage;
     DDX_Check(exchange, UseSystemDefaultId, useDefault);
     DDX_Check(exchange, EnableSymbolId, enable);
-    DDX_Radio(exchange, FixedId, radio);
     DDX_Check(exchange, OnePerPageId, perPage);
-    if (!exchange->m_bSaveAndValidate)
+    // The radios by hand: either may be disabled, which the group walk skips.
+    if (!exchange->m_bSaveAndValidate) {
+        SendDlgItemMessageW(m_hWnd, FixedId, BM_SETCHECK, m_values.radio == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendDlgItemMessageW(m_hWnd, FloatingId, BM_SETCHECK, m_values.radio == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
         return;
+    }
     m_values.useSystemDefault = useDefault;
     m_values.enableCheck = enable;
-    m_values.radio = radio;
     m_values.onePerPage = perPage;
+    if (SendDlgItemMessageW(m_hWnd, FixedId, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        m_values.radio = 0;
+    else if (SendDlgItemMessageW(m_hWnd, FloatingId, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        m_values.radio = 1;
 }
 
 void VCurrencyFieldFormatPage::readControls()
