@@ -7,8 +7,7 @@ IMPLEMENT_DYNAMIC(VDateTimeCustomStyleSheet, CSPropertySheet)
 VDateTimeCustomStyleSheet::VDateTimeCustomStyleSheet(CWnd* parent, RDReportObject* object, RDFieldDefinition* field,
     ReportObjectSample* sample, RDFieldManager* fieldManager, int32_t valueType, RDCommonFieldFormat* common,
     RDDateTimeFieldFormat* dateTime, RDDateFieldFormat* date, RDTimeFieldFormat* time)
-    : CSPropertySheet(CaptionId, parent), m_valueType(valueType), m_common(common), m_dateTime(dateTime),
-      m_date(date), m_time(time)
+    : CSPropertySheet(CaptionId, parent), m_common(common), m_dateTime(dateTime), m_date(date), m_time(time)
 {
     if (common && dateTime && date && time) {
         m_savedCommon = *common;

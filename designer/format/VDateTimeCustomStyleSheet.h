@@ -45,7 +45,6 @@ private:
     VDateFieldFormatPage m_datePage;
     VDateTimeFieldFormatPage m_dateTimePage;
     VTimeFieldFormatPage m_timePage;
-    int32_t m_valueType;
     RDCommonFieldFormat* m_common;
     RDDateTimeFieldFormat* m_dateTime;
     RDDateFieldFormat* m_date;

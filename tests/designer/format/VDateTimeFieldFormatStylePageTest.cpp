@@ -5,13 +5,17 @@
 // sheet behind Customize with its tabs and its Cancel.
 #include "designer/format/VDateTimeFieldFormatStylePage.h"
 
+#include "designer/format/ReportObjectSample.h"
+#include "designer/format/VDateTimeCustomStyleSheet.h"
 #include "designer/format/VFieldFormatSheet.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "foundation/commands/CSCommand.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
+#include "platform/user/WindowState.h"
 #include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -179,6 +183,67 @@ TEST_F(VDateTimeFieldFormatStylePageTest, OkInTheCustomSheetOfADateTimeKeepsTheE
     EXPECT_EQ(after.getDateFormat().getYearType(), RDDateFieldFormatInstance::NoYear);
     EXPECT_EQ(after.getTimeFormat().getTimeBase(), RDTimeFieldFormatInstance::TwentyFourHour);
     EXPECT_TRUE(commandBuilt);
+}
+
+// The Date tab's day-of-week controls as the sheet's OK found them.
+class DateStyleSheetWatched : public VDateTimeCustomStyleSheet {
+public:
+    using VDateTimeCustomStyleSheet::VDateTimeCustomStyleSheet;
+    bool separatorEnabled = true;
+    bool enclosureEnabled = true;
+    bool positionEnabled = true;
+
+    BOOL OnCmdMsg(UINT id, int code) override
+    {
+        if (HWND date = datePage().m_hWnd; date && (id == IDOK || id == IDCANCEL)) {
+            separatorEnabled = ::IsWindowEnabled(::GetDlgItem(date, VDateFieldFormatPage::DayOfWeekSeparatorId));
+            enclosureEnabled = ::IsWindowEnabled(::GetDlgItem(date, VDateFieldFormatPage::EnclosureId));
+            positionEnabled = ::IsWindowEnabled(::GetDlgItem(date, VDateFieldFormatPage::DayOfWeekPositionId));
+        }
+        return VDateTimeCustomStyleSheet::OnCmdMsg(id, code);
+    }
+};
+
+TEST_F(VDateTimeFieldFormatStylePageTest, TheCustomSheetsTabsFollowTheValueType)
+{
+    struct Case {
+        int32_t valueType;
+        int pages;
+        UINT start;
+    };
+    for (const Case& c : {Case{9, 1, VDateFieldFormatPage::TemplateId}, Case{10, 1, VTimeFieldFormatPage::TemplateId},
+             Case{15, 3, VDateTimeFieldFormatPage::TemplateId}}) {
+        RDFieldObject* field = dateStyleField(c.valueType);
+        std::unique_ptr<ReportObjectSample> sample(ReportObjectSample::createForFieldReportObject(*field));
+        RDFieldFormat& format = *sample->getFieldFormat();
+        VDateTimeCustomStyleSheet sheet(nullptr, nullptr, nullptr, sample.get(), report.report.fields, c.valueType,
+            &format.getCommonFormat(), &format.getDateTimeFormat(), &format.getDateFormat(), &format.getTimeFormat());
+        EXPECT_EQ(sheet.GetPageCount(), c.pages) << c.valueType;
+        EXPECT_EQ(sheet.m_startPageId, c.start) << c.valueType;
+    }
+}
+
+TEST_F(VDateTimeFieldFormatStylePageTest, DayOfWeekNoneDisablesItsSeparatorEnclosureAndPosition)
+{
+    RDFieldObject* field = dateStyleField(9);
+    std::unique_ptr<ReportObjectSample> sample(ReportObjectSample::createForFieldReportObject(*field));
+    RDFieldFormat& format = *sample->getFieldFormat();
+    {
+        DateStyleSheetWatched sheet(nullptr, nullptr, nullptr, sample.get(), report.report.fields, 9,
+            &format.getCommonFormat(), &format.getDateTimeFormat(), &format.getDateFormat(), &format.getTimeFormat());
+        ASSERT_EQ(runModal(sheet, "pick 16812 Long\nclick 1\n"), IDOK);
+        EXPECT_TRUE(sheet.separatorEnabled);
+        EXPECT_TRUE(sheet.enclosureEnabled);
+        EXPECT_TRUE(sheet.positionEnabled);
+    }
+    EXPECT_EQ(format.getDateFormat().getDayOfWeekType(), RDDateFieldFormatInstance::LongDayOfWeek);
+    DateStyleSheetWatched sheet(nullptr, nullptr, nullptr, sample.get(), report.report.fields, 9,
+        &format.getCommonFormat(), &format.getDateTimeFormat(), &format.getDateFormat(), &format.getTimeFormat());
+    ASSERT_EQ(runModal(sheet, "pick 16812 None\nclick 1\n"), IDOK);
+    EXPECT_FALSE(sheet.separatorEnabled);
+    EXPECT_FALSE(sheet.enclosureEnabled);
+    EXPECT_FALSE(sheet.positionEnabled);
+    EXPECT_EQ(format.getDateFormat().getDayOfWeekType(), RDDateFieldFormatInstance::NoDayOfWeek);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/controls/ListMessages.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
+#include "tests/designer/format/FormatDialogFixture.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <memory>
