@@ -30,6 +30,8 @@ public:
     void setup(RDCommonFieldFormat* common, RDDateTimeFieldFormat* dateTime, RDDateFieldFormat* date,
         RDTimeFieldFormat* time, int32_t valueType);
 
+    // Whether setup was given the formats.
+    bool ready() const { return m_common && m_dateTime && m_date && m_time; }
     void fillStyleList();
     // The listed style equal to the formats, or "Custom Style" (added once).
     void selectMatchingStyle();

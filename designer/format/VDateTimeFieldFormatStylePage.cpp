@@ -77,7 +77,7 @@ BOOL VDateTimeFieldFormatStylePage::OnSetActive()
 
 void VDateTimeFieldFormatStylePage::fillStyleList()
 {
-    if (!m_sample)
+    if (!m_choice->ready())
         return;
     m_choice->fillStyleList();
     HWND list = GetDlgItem(StyleListId);
@@ -88,7 +88,7 @@ void VDateTimeFieldFormatStylePage::fillStyleList()
 
 void VDateTimeFieldFormatStylePage::selectMatchingStyle()
 {
-    if (!m_sample || !m_hWnd)
+    if (!m_choice->ready() || !m_hWnd)
         return;
     const bool listed = m_choice->customListed();
     m_choice->selectMatchingStyle();
@@ -132,11 +132,11 @@ BOOL VDateTimeFieldFormatStylePage::OnApply()
 BOOL VDateTimeFieldFormatStylePage::OnCmdMsg(UINT id, int code)
 {
     const int control = static_cast<int>(id);
-    if (m_sample && control == StyleListId && code == LBN_SELCHANGE) {
+    if (m_choice->ready() && control == StyleListId && code == LBN_SELCHANGE) {
         onStyleChanged();
         return TRUE;
     }
-    if (m_sample && control == CustomizeId && code == BN_CLICKED) {
+    if (m_choice->ready() && control == CustomizeId && code == BN_CLICKED) {
         onCustomize();
         return TRUE;
     }

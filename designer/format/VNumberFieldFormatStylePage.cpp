@@ -6,7 +6,6 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
-#include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
@@ -187,11 +186,6 @@ BOOL VNumberFieldFormatStylePage::OnApply()
         m_choice->storeHorizontalPageOptions(m_pageNumberShown, suppress, editText(PrefixId), editText(SuffixId));
     }
     return VObjectFormatPage::OnApply();
-}
-
-void VNumberFieldFormatStylePage::DoDataExchange(CDataExchange* exchange)
-{
-    VObjectFormatPage::DoDataExchange(exchange);
 }
 
 BOOL VNumberFieldFormatStylePage::OnCmdMsg(UINT id, int code)

@@ -52,7 +52,6 @@ public:
     BOOL OnApply() override;
 
 protected:
-    void DoDataExchange(CDataExchange* exchange) override;
     BOOL OnCmdMsg(UINT id, int code) override;
 
 private:
