@@ -6,7 +6,9 @@
 // hidden without a report.
 #include "designer/format/VNumberCustomStyleSheet.h"
 
+#include "designer/format/FormulaWorkshopRequest.h"
 #include "designer/format/ReportObjectSample.h"
+#include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
@@ -179,6 +181,43 @@ TEST_F(VNumberCustomStyleSheetTest, WithoutAReportNoFormulaButtonIsShown)
     CustomSheetNumberWatched sheet(nullptr, nullptr, nullptr, sample.get(), nullptr, 6);
     ASSERT_EQ(runModal(sheet, "click 1\n"), IDOK);
     EXPECT_FALSE(sheet.formulaButtonShown);
+}
+
+// The workshop of the formula buttons: what it was asked for, and the
+// formula it answers with (none: Cancel).
+struct CustomSheetWorkshop {
+    static inline RDFormulaFieldDefinition* answer = nullptr;
+    static inline int32_t askedAttribute = 0;
+    static inline int32_t askedKind = 0;
+    static int run(FormulaWorkshopRequest& request)
+    {
+        askedAttribute = request.attributeId;
+        askedKind = request.valueKind;
+        if (!answer)
+            return 0;
+        request.formula = answer;
+        return 1;
+    }
+};
+
+TEST_F(VNumberCustomStyleSheetTest, ACancelledWorkshopLeavesTheFormulaBitAndAnAnswerSetsIt)
+{
+    makeSample(6);
+    const FormulaWorkshopRunner previous = SetFormulaWorkshopRunner(&CustomSheetWorkshop::run);
+    number(6).setSetMask(number(6).getSetMask() & ~0x20000u);
+    CustomSheetWorkshop::answer = nullptr;
+    ASSERT_EQ(runCustomSheet(6, "click 16813\nclick 1\n", report.report.fields), IDOK);
+    EXPECT_EQ(CustomSheetWorkshop::askedAttribute, 3) << "the negatives' formula";
+    EXPECT_EQ(CustomSheetWorkshop::askedKind, 18);
+    EXPECT_FALSE(number(6).carries(0x20000u)) << "Cancel leaves the formula mixed";
+    RDFormulaFieldDefinition* made = nullptr;
+    ASSERT_EQ(CreateConditionFormulaField(report.report.fields, CString(u"3"), 18, 3, nullptr, made), 0u);
+    CustomSheetWorkshop::answer = made;
+    ASSERT_EQ(runCustomSheet(6, "click 16813\nclick 1\n", report.report.fields), IDOK);
+    EXPECT_TRUE(number(6).carries(0x20000u));
+    EXPECT_EQ(number(6).getConditionFormula(3), made);
+    CustomSheetWorkshop::answer = nullptr;
+    SetFormulaWorkshopRunner(previous);
 }
 
 } // namespace
