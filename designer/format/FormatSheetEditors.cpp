@@ -3,6 +3,7 @@
 #include "automation/designer/SelectionCommonValues.h"
 #include "designer/format/VCssClassDialog.h"
 #include "designer/format/VDesignerEditorFactory.h"
+#include "designer/format/VFieldElementFormatSheet.h"
 #include "designer/format/VFieldFormatSheet.h"
 #include "designer/format/VPicturePropertySheet.h"
 #include "fields/definitions/RDFieldDefinition.h"
@@ -130,6 +131,16 @@ int32_t runCssClass(RDReportDocument& document, HWND, int32_t& kind, CString& cl
     return IDOK;
 }
 
+int runFieldElementSheet(HWND, RDReportDefinition& definition, int32_t valueType, RDFieldFormat& format)
+{
+    VFieldElementFormatSheet sheet(nullptr, &definition, valueType, format,
+        VFieldFormatSheetBase::ValueTypeStartPage);
+    if (sheet.DoModal() != IDOK)
+        return IDCANCEL;
+    sheet.copyBack();
+    return IDOK;
+}
+
 } // namespace
 
 void RegisterFormatSheetEditors()
@@ -141,4 +152,5 @@ void RegisterFormatSheetEditors()
     factory.registerFormatEditor(FormatEditorKind::FieldFormat, runFieldSelectionSheet);
     factory.registerFormatEditor(FormatEditorKind::Object, runObjectSelectionSheet);
     factory.registerCssClassDialog(runCssClass);
+    factory.registerFieldElementSheet(runFieldElementSheet);
 }

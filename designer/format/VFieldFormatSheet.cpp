@@ -274,6 +274,15 @@ CSCommand* VFieldFormatSheet::buildFieldCommand(RDReportDocument* document, RDRe
         RDFieldFormat edited(*sampleFieldFormat);
         if (target)
             edited.setSetMask(fieldFormatMaskForValueType(m_valueType));
+        // The command takes only the options that are set: a line limit the
+        // page took away goes as the limit 0, none, or the object's limit
+        // would stay.
+        RDStringFieldFormat& lines = edited.getStringFormat();
+        if (!m_multiple && !lines.carries(RDStringFieldFormat::MaxNumberOfLinesBit)
+            && m_fieldFormat.getStringFormat().carries(RDStringFieldFormat::MaxNumberOfLinesBit)) {
+            lines.setMaxNumberOfLines(0);
+            lines.setSetMask(lines.getSetMask() | RDStringFieldFormat::MaxNumberOfLinesBit);
+        }
         if (fieldFormatsDiffer(edited, m_fieldFormat)) {
             m_fieldFormat = edited;
             changed = true;

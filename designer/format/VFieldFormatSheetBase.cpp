@@ -4,6 +4,7 @@
 #include "designer/format/ValueTypePages.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "report/objects/RDReportObject.h"
 

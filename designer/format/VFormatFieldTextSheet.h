@@ -31,6 +31,8 @@ public:
     // to 13); text objects do not count.
     bool areAllFieldsStrings() const { return m_allFieldsStrings; }
     const FormatAttributeSet& getParagraphAttributes() const { return m_paragraph; }
+    // The fields' representative value type.
+    int32_t getValueType() const { return m_valueType; }
 
 private:
     int32_t m_valueType;

@@ -137,9 +137,9 @@ void RDReportObject::forgetBaseNamingConvention()
 
 bool RDReportObject::setName(const CString& name)
 {
-    // The object's own name in another case: the rename keeps it as it is.
+    // The object's own name in another case: that spelling is taken.
     if (hasName(name))
-        return CSObjectName::setName(name);
+        return respellName(name);
     BSTR text = SysAllocString(name.GetString());
     if (!text)
         return false;
