@@ -106,13 +106,20 @@ void VDateTimeFieldFormatStylePage::onStyleChanged()
         m_sampleBox.redraw();
 }
 
+CWnd* VDateTimeFieldFormatStylePage::customSheetOwner()
+{
+    CWnd* sheet = GetParent();
+    return sheet ? sheet : this;
+}
+
 void VDateTimeFieldFormatStylePage::onCustomize()
 {
     RDFieldFormat* format = m_sample ? m_sample->getFieldFormat() : nullptr;
     if (!format)
         return;
-    VDateTimeCustomStyleSheet sheet(this, m_targetObject, m_fieldDefinition, m_sample, m_fieldManager, m_valueType,
-        &format->getCommonFormat(), &format->getDateTimeFormat(), &format->getDateFormat(), &format->getTimeFormat());
+    VDateTimeCustomStyleSheet sheet(customSheetOwner(), m_targetObject, m_fieldDefinition, m_sample, m_fieldManager,
+        m_valueType, &format->getCommonFormat(), &format->getDateTimeFormat(), &format->getDateFormat(),
+        &format->getTimeFormat());
     (void)sheet.DoModal();
     selectMatchingStyle();
     onStyleChanged();

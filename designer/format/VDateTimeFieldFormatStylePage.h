@@ -48,6 +48,9 @@ private:
     void selectMatchingStyle();
     void onStyleChanged();
     void onCustomize();
+    // The Format Editor owns the custom sheet, so that the formula workshop
+    // its pages open knows whether several objects are edited.
+    CWnd* customSheetOwner();
 
     std::unique_ptr<DateTimeStyleChoice> m_choice;
     int32_t m_valueType = 9;

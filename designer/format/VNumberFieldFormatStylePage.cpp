@@ -165,9 +165,16 @@ void VNumberFieldFormatStylePage::radioClicked(int id)
     redrawSample();
 }
 
+CWnd* VNumberFieldFormatStylePage::customSheetOwner()
+{
+    CWnd* sheet = GetParent();
+    return sheet ? sheet : this;
+}
+
 void VNumberFieldFormatStylePage::onCustomize()
 {
-    VNumberCustomStyleSheet sheet(this, m_targetObject, m_fieldDefinition, m_sample, m_fieldManager, m_valueType);
+    VNumberCustomStyleSheet sheet(customSheetOwner(), m_targetObject, m_fieldDefinition, m_sample, m_fieldManager,
+        m_valueType);
     (void)sheet.DoModal();
     selectMatchingStyle();
     applySelectedStyle();

@@ -62,6 +62,9 @@ private:
     void displaySymbolClicked();
     void radioClicked(int id);
     void onCustomize();
+    // The Format Editor owns the custom sheet, so that the formula workshop
+    // its pages open knows whether several objects are edited.
+    CWnd* customSheetOwner();
     void redrawSample();
     CString editText(int id) const;
 

@@ -5,6 +5,7 @@
 // and the custom style sheet behind Customize.
 #include "designer/format/VNumberFieldFormatStylePage.h"
 
+#include "designer/format/FormulaWorkshopRequest.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VDateTimeFieldFormatStylePage.h"
 #include "designer/format/VFieldFormatSheet.h"
@@ -16,6 +17,7 @@
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/WindowState.h"
 #include "tests/designer/format/FormatDialogFixture.h"
+#include "tests/designer/format/FieldSheetTestSupport.h"
 #include "tests/designer/format/FormatEditorTestSupport.h"
 
 #include <memory>
@@ -192,6 +194,35 @@ TEST_F(VNumberFieldFormatStylePageTest, OkInTheCustomStyleSheetKeepsItsEditsAndT
         EXPECT_EQ(after.getDecimalSymbol(), CString(u",")) << locale;
         EXPECT_EQ(shownEntries.back(), CString(u"Custom Style")) << locale;
     }
+}
+
+// Whether the workshop heard of a selection of several objects.
+struct NumberPageWorkshop {
+    static inline int runs = 0;
+    static inline bool multiple = false;
+    static int run(FormulaWorkshopRequest& request)
+    {
+        ++runs;
+        multiple = request.multiple;
+        return 0;
+    }
+};
+
+TEST_F(VNumberFieldFormatStylePageTest, TheCustomSheetsFormulaButtonsKnowASelectionOfSeveralObjects)
+{
+    using namespace fieldsheettest;
+    RDFieldObject* first = numberPageField(6);
+    RDFieldObject* second = placeField(groupHeader(), RECT{0, 300, 1440, 540},
+        report.report.addDatabaseField(u"order_lines", u"Weight", RDFieldDefinition::NumberType));
+    VFieldFormatSheet sheet(nullptr, std::vector<RDReportObject*>{first, second}, 1, RDFieldDefinition::NumberType, 0,
+        objectFormatOf(first), borderOf(first), fieldFormatOf(first), fontColourOf(first), CSFontDescription(),
+        VFieldFormatSheetBase::NotSetColour);
+    const FormulaWorkshopRunner previous = SetFormulaWorkshopRunner(&NumberPageWorkshop::run);
+    NumberPageWorkshop::runs = 0;
+    EXPECT_EQ(runModal(sheet, "click 1001\nclick 16813\nclick 1\nkey Escape\n"), IDCANCEL);
+    SetFormulaWorkshopRunner(previous);
+    EXPECT_EQ(NumberPageWorkshop::runs, 1);
+    EXPECT_TRUE(NumberPageWorkshop::multiple);
 }
 
 } // namespace
