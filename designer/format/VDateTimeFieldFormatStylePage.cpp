@@ -33,7 +33,8 @@ UINT dateStylePageCaption(int32_t valueType)
 } // namespace
 
 VDateTimeFieldFormatStylePage::VDateTimeFieldFormatStylePage(UINT captionId)
-    : VObjectFormatPage(TemplateId, captionId), m_choice(std::make_unique<DateTimeStyleChoice>(GetDefaultFieldFormatSettings()))
+    : VObjectFormatPage(TemplateId, captionId),
+      m_choice(std::make_unique<DateTimeStyleChoice>(GetDefaultFieldFormatSettings()))
 {
 }
 

@@ -29,7 +29,8 @@ CString numberStylePageText(UINT id)
 } // namespace
 
 VNumberFieldFormatStylePage::VNumberFieldFormatStylePage(UINT captionId)
-    : VObjectFormatPage(TemplateId, captionId), m_choice(std::make_unique<NumberStyleChoice>(GetDefaultFieldFormatSettings()))
+    : VObjectFormatPage(TemplateId, captionId),
+      m_choice(std::make_unique<NumberStyleChoice>(GetDefaultFieldFormatSettings()))
 {
 }
 
