@@ -246,4 +246,32 @@ TEST_F(VDateTimeFieldFormatStylePageTest, DayOfWeekNoneDisablesItsSeparatorEnclo
     EXPECT_EQ(format.getDateFormat().getDayOfWeekType(), RDDateFieldFormatInstance::NoDayOfWeek);
 }
 
+TEST_F(VDateTimeFieldFormatStylePageTest, WindowsDefaultShortFillsEveryOptionAndALaterEditTurnsCustom)
+{
+    RDFieldObject* field = dateStyleField(9);
+    std::unique_ptr<ReportObjectSample> sample(ReportObjectSample::createForFieldReportObject(*field));
+    RDFieldFormat& format = *sample->getFieldFormat();
+    RDDateFieldFormat& date = format.getDateFormat();
+    date.setWindowsDefaultType(RDDateFieldFormatInstance::NotUsingWindowsDefaults);
+    date.setYearType(RDDateFieldFormatInstance::NoYear);
+    date.setSetMask(date.getSetMask() & ~RDDateFieldFormatInstance::EraTypeBit);
+    const RDDateFieldFormat& shortDate = GetDefaultFieldFormatSettings()->getShortDateFormat().getDateFormat();
+    {
+        VDateTimeCustomStyleSheet sheet(nullptr, nullptr, nullptr, sample.get(), report.report.fields, 9,
+            &format.getCommonFormat(), &format.getDateTimeFormat(), &date, &format.getTimeFormat());
+        ASSERT_EQ(runModal(sheet, "pick 16820 Windows Default Short\nclick 1\n"), IDOK);
+    }
+    EXPECT_EQ(date.getSetMask() & 0x7FFFu, 0x7FFFu);
+    EXPECT_EQ(date.getWindowsDefaultType(), RDDateFieldFormatInstance::UseWindowsShortDate);
+    EXPECT_EQ(date.getYearType(), shortDate.getYearType());
+    EXPECT_EQ(format.getCommonFormat().getUseSystemDefaults(), 1);
+    VDateTimeCustomStyleSheet sheet(nullptr, nullptr, nullptr, sample.get(), report.report.fields, 9,
+        &format.getCommonFormat(), &format.getDateTimeFormat(), &date, &format.getTimeFormat());
+    ASSERT_NE(date.getDayType(), RDDateFieldFormatInstance::NoDay);
+    ASSERT_EQ(runModal(sheet, "pick 16669 None\nclick 1\n"), IDOK);
+    EXPECT_EQ(date.getWindowsDefaultType(), RDDateFieldFormatInstance::NotUsingWindowsDefaults);
+    EXPECT_EQ(date.getDayType(), RDDateFieldFormatInstance::NoDay);
+    EXPECT_EQ(format.getCommonFormat().getUseSystemDefaults(), 0);
+}
+
 } // namespace
