@@ -16,6 +16,12 @@ RDChangeObjectNameCommand::RDChangeObjectNameCommand(RDReportDocument* document,
         m_oldName = CString(object->getName());
 }
 
+RDChangeObjectNameCommand::RDChangeObjectNameCommand(RDReportDocument* document, RDReportObject* object,
+    const CString& oldName, const CString& newName)
+    : RDChangeObjectCommand(document, ChangeObjectFormatNameId, object), m_newName(newName), m_oldName(oldName)
+{
+}
+
 uint32_t RDChangeObjectNameCommand::rename(const CString& from, const CString& to)
 {
     RDReportDefinition* definition = getReportDefinition();

@@ -9,6 +9,10 @@ public:
     static constexpr int32_t ChangeObjectFormatNameId = 17201;
 
     RDChangeObjectNameCommand(RDReportDocument* document, RDReportObject* object, const CString& newName);
+    // The rename from `oldName`, the name the object will have when the
+    // command runs (a step after another rename).
+    RDChangeObjectNameCommand(RDReportDocument* document, RDReportObject* object, const CString& oldName,
+        const CString& newName);
     BOOL isUndoable() const override { return TRUE; }
     // 14596 when the object is gone or the name is refused.
     [[nodiscard]] uint32_t perform() override;

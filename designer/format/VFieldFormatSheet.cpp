@@ -2,10 +2,10 @@
 
 #include "commands/formats/RDFormatFieldObjectCommand.h"
 #include "commands/formats/RDFormatMultipleFieldObjectCommand.h"
-#include "commands/objects/RDChangeObjectNameCommand.h"
 #include "designer/format/ReportObjectSample.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/objects/RDFieldObject.h"
+#include "foundation/commands/CSCommand.h"
 #include "foundation/errors/StatusCodes.h"
 #include "foundation/fonts/FontManager.h"
 #include "foundation/fonts/LogicalFont.h"
@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(VFieldFormatSheet, VFieldFormatSheetBase)
 
@@ -144,6 +145,10 @@ bool VFieldFormatSheet::createSample()
 
 bool VFieldFormatSheet::addPages()
 {
+    // The field goes with every condition formula the pages hand the workshop.
+    for (VObjectFormatPage* page : {static_cast<VObjectFormatPage*>(&m_commonPage),
+             static_cast<VObjectFormatPage*>(&m_borderPage), static_cast<VObjectFormatPage*>(&m_hyperlinkPage)})
+        page->setFieldDefinition(editedField());
     if (!addFormatPage(m_commonPage, CommonStartPage) || !addFormatPage(m_borderPage, BorderStartPage))
         return false;
     if (m_fontPage) {
@@ -195,18 +200,14 @@ CSCommand* VFieldFormatSheet::buildFieldCommand(RDReportDocument* document, RDRe
     if (!m_sample)
         return nullptr;
     bool changed = false;
-    std::unique_ptr<RDChangeObjectNameCommand> rename;
+    std::vector<std::unique_ptr<CSCommand>> renames;
     if (target) {
         setObject(target);
-    } else if (!m_multiple && m_targetObject && !m_sample->getName().IsEmpty()
-        && m_sample->getName() != CString(m_targetObject->getName())) {
-        rename.reset(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, m_sample->getName()));
-        if (!rename) {
-            m_commandStatus = Status::MemoryFull;
-            return nullptr;
-        }
-        changed = true;
+    } else if (!makeNameCommands(document, renames)) {
+        m_commandStatus = Status::MemoryFull;
+        return nullptr;
     }
+    changed = !renames.empty();
 
     uint32_t colour = NotSetColour;
     CSFontDescription font;
@@ -322,9 +323,11 @@ CSCommand* VFieldFormatSheet::buildFieldCommand(RDReportDocument* document, RDRe
         auto* single = new (std::nothrow) RDFormatFieldObjectCommand(document, field, m_objectFormat, m_borderFormat,
             m_fieldFormat, m_fontColour, bookmark);
         // The rename runs and undoes with the formats, as one step.
-        if (single && rename && !single->addCommand(rename.release())) {
-            delete single;
-            single = nullptr;
+        for (std::unique_ptr<CSCommand>& step : renames) {
+            if (single && !single->addCommand(step.release())) {
+                delete single;
+                single = nullptr;
+            }
         }
         command = single;
     }

@@ -18,6 +18,7 @@
 #include "objects/text/RDTextObject.h"
 #include "platform/mfc/gdi/CDC.h"
 #include "platform/kernel/BinaryResources.h"
+#include "platform/nls/CaseFolding.h"
 #include "platform/user/DialogTemplateLayout.h"
 #include "platform/user/MessageBox.h"
 #include "report/definition/RDReportDefinition.h"
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 IMPLEMENT_DYNAMIC(VObjectPropertySheet, CSPropertySheet)
 
@@ -130,6 +132,26 @@ std::unique_ptr<CSStringArray> drillDownObjectNames(RDSection& section)
     return names;
 }
 
+// A name like `name` that no object of the report has: `name`_1, _2 ...
+CString freeObjectNameLike(const RDReportDefinition* definition, const CString& name)
+{
+    for (int number = 1;; ++number) {
+        const std::string suffix = "_" + std::to_string(number);
+        const CString candidate = name + CString::FromUtf8(suffix);
+        bool taken = false;
+        const RDSectionList* sections = definition ? &definition->getSections() : nullptr;
+        for (int32_t s = 0; sections && s < sections->getSize() && !taken; ++s) {
+            RDSection* section = sections->section(s);
+            for (int32_t i = 0; section && i < section->getObjectCount() && !taken; ++i) {
+                RDReportObject* object = section->getObject(i);
+                taken = object && NamesEqualIgnoringCase(CString(object->getName()).view(), candidate.view());
+            }
+        }
+        if (!taken)
+            return candidate;
+    }
+}
+
 } // namespace
 
 VObjectPropertySheet::VObjectPropertySheet(UINT captionId, CWnd* parent, RDReportObject* object, UINT startPage,
@@ -203,15 +225,12 @@ CSCommand* VObjectPropertySheet::createFormatCommand(RDReportDocument* document,
 {
     if (!m_sample)
         return nullptr;
-    std::unique_ptr<RDChangeObjectNameCommand> rename;
-    if (object) {
+    std::vector<std::unique_ptr<CSCommand>> renames;
+    if (object)
         setObject(object);
-    } else if (m_targetObject && !m_sample->getName().IsEmpty()
-        && m_sample->getName() != CString(m_targetObject->getName())) {
-        rename.reset(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, m_sample->getName()));
-        if (!rename)
-            return nullptr;
-    }
+    else if (!makeNameCommands(document, renames))
+        return nullptr;
+    const bool rename = !renames.empty();
     bool changed = false;
     if (const RDReportObjectFormat* format = m_sample->getObjectFormat();
         format && objectFormatsDiffer(*format, m_objectFormat)) {
@@ -234,9 +253,30 @@ CSCommand* VObjectPropertySheet::createFormatCommand(RDReportDocument* document,
     if (!command)
         return nullptr;
     // The rename runs and undoes with the formats, as one step.
-    if (rename && !command->addCommand(rename.release()))
-        return nullptr;
+    for (std::unique_ptr<CSCommand>& step : renames) {
+        if (!command->addCommand(step.release()))
+            return nullptr;
+    }
     return command.release();
+}
+
+bool VObjectPropertySheet::makeNameCommands(RDReportDocument* document,
+    std::vector<std::unique_ptr<CSCommand>>& commands) const
+{
+    if (!m_targetObject || !m_sample || m_multiple)
+        return true;
+    const CString wanted = m_sample->getName();
+    const CString current(m_targetObject->getName());
+    if (wanted.IsEmpty() || wanted == current)
+        return true;
+    if (!NamesEqualIgnoringCase(wanted.view(), current.view())) {
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, wanted));
+    } else {
+        const CString step = freeObjectNameLike(m_reportDefinition, wanted);
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, current, step));
+        commands.emplace_back(new (std::nothrow) RDChangeObjectNameCommand(document, m_targetObject, step, wanted));
+    }
+    return std::all_of(commands.begin(), commands.end(), [](const auto& made) { return made != nullptr; });
 }
 
 bool VObjectPropertySheet::prepare(bool clearSetFlagsFirst)

@@ -135,6 +135,11 @@ protected:
     // The sample's bookmark, the drill-down nodes and the Hyperlink page's
     // values, then that page's sample.
     bool prepareHyperlinkPage();
+    // The renames that give the target the sample's name (none when it is
+    // empty or the same). Another letter case of the object's own name,
+    // which the object would keep as it is spelled, goes through a free name
+    // first. False when a command cannot be made.
+    bool makeNameCommands(RDReportDocument* document, std::vector<std::unique_ptr<CSCommand>>& commands) const;
     // Opens the sheet on `page` (pages of one template told apart).
     void openOn(CPropertyPage& page) { m_openingPage = &page; }
 

@@ -212,17 +212,6 @@ bool CSObjectName::clearName()
     return true;
 }
 
-bool CSObjectName::respellName(const CString& name)
-{
-    if (!hasName(name))
-        return false;
-    CSString spelled;
-    if (!CSRunArrayOperation([&] { spelled = name; }))
-        return false;
-    m_name = std::move(spelled);
-    return true;
-}
-
 bool CSObjectName::setNameUnchecked(const CString& name)
 {
     unregister();

@@ -73,10 +73,6 @@ public:
     // with name and registration as they were, when it is not valid or
     // memory cannot be had.
     bool setName(const CString& name);
-    // Another letter case of the current name: that spelling is stored and
-    // the registration, which goes by the lower form, stays. False when the
-    // name is not the current one ignoring case or memory cannot be had.
-    bool respellName(const CString& name);
     // Enters the current name in `registry`, or in the owner's registry when
     // none is given and none is known. False when another object holds the
     // name or memory cannot be had; true for an empty name or no registry.

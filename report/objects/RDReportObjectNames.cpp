@@ -137,9 +137,9 @@ void RDReportObject::forgetBaseNamingConvention()
 
 bool RDReportObject::setName(const CString& name)
 {
-    // The object's own name in another case: that spelling is taken.
+    // The object's own name in another case: the rename keeps it as it is.
     if (hasName(name))
-        return respellName(name);
+        return CSObjectName::setName(name);
     BSTR text = SysAllocString(name.GetString());
     if (!text)
         return false;

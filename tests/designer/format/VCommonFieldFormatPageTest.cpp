@@ -129,6 +129,10 @@ TEST_F(VCommonFieldFormatPageTest, AnotherLetterCaseOfTheNameIsApplied)
     ASSERT_NE(command, nullptr);
     ASSERT_EQ(document->executeCommand(command), Status::Ok);
     EXPECT_EQ(CString(field->getName()), CString(u"Total"));
+    ASSERT_EQ(document->undoCommand(), Status::Ok);
+    EXPECT_EQ(CString(field->getName()), CString(u"total"));
+    ASSERT_EQ(document->redoCommand(), Status::Ok);
+    EXPECT_EQ(CString(field->getName()), CString(u"Total"));
 }
 
 TEST_F(VCommonFieldFormatPageTest, TurningTheTextTurnsCanGrowOffAndUprightGivesItBack)
@@ -195,6 +199,8 @@ TEST_F(VCommonFieldFormatPageTest, ADisplayStringTakesTheNumberTabAwayAndClearin
         EXPECT_EQ(sheet->seen.pages, (std::vector<std::string>{"Common", "Border", "Font", "Hyperlink"}));
         EXPECT_EQ(FieldSheetWorkshop::seen.attributeId, 89);
         EXPECT_EQ(FieldSheetWorkshop::seen.valueKind, 23);
+        EXPECT_EQ(FieldSheetWorkshop::seen.field, field->getField());
+        EXPECT_EQ(FieldSheetWorkshop::seen.object, field);
         ASSERT_EQ(document->executeCommand(sheet->buildFieldCommand(document, nullptr)), Status::Ok);
     }
     FieldSheetWorkshopInstalled emptied(report.report.fields, u"");
