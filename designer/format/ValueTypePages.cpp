@@ -1,8 +1,8 @@
 #include "designer/format/ValueTypePages.h"
 
 #include "designer/format/VBooleanFieldFormatPage.h"
-#include "designer/format/VFieldSheetPlaceholderPage.h"
-#include "designer/format/VTimeFieldFormatPage.h"
+#include "designer/format/VDateTimeFieldFormatStylePage.h"
+#include "designer/format/VNumberFieldFormatStylePage.h"
 
 #include <new>
 
@@ -11,11 +11,17 @@ namespace {
 constexpr UINT NumberCaption = 20559;
 constexpr UINT CurrencyCaption = 20556;
 constexpr UINT DateCaption = 16700;
+constexpr UINT TimeCaption = 16699;
 constexpr UINT DateTimeCaption = 22405;
 
-std::unique_ptr<VObjectFormatPage> placeholderPage(UINT captionId)
+std::unique_ptr<VObjectFormatPage> numberStylePage(UINT captionId)
 {
-    return std::unique_ptr<VObjectFormatPage>(new (std::nothrow) VFieldSheetPlaceholderPage(captionId));
+    return std::unique_ptr<VObjectFormatPage>(new (std::nothrow) VNumberFieldFormatStylePage(captionId));
+}
+
+std::unique_ptr<VObjectFormatPage> dateTimeStylePage(UINT captionId)
+{
+    return std::unique_ptr<VObjectFormatPage>(new (std::nothrow) VDateTimeFieldFormatStylePage(captionId));
 }
 
 } // namespace
@@ -25,17 +31,17 @@ std::unique_ptr<VObjectFormatPage> MakeValueTypePage(int32_t valueType)
     switch (valueType) {
     case 4:
     case 6:
-        return placeholderPage(NumberCaption);
+        return numberStylePage(NumberCaption);
     case 7:
-        return placeholderPage(CurrencyCaption);
+        return numberStylePage(CurrencyCaption);
     case 8:
         return std::unique_ptr<VObjectFormatPage>(new (std::nothrow) VBooleanFieldFormatPage);
     case 9:
-        return placeholderPage(DateCaption);
+        return dateTimeStylePage(DateCaption);
     case 10:
-        return std::unique_ptr<VObjectFormatPage>(new (std::nothrow) VTimeFieldFormatPage);
+        return dateTimeStylePage(TimeCaption);
     case 15:
-        return placeholderPage(DateTimeCaption);
+        return dateTimeStylePage(DateTimeCaption);
     default:
         return nullptr;
     }

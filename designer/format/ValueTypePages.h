@@ -8,7 +8,8 @@
 #include <cstdint>
 #include <memory>
 
-// The page of the value type: number style for 4, 6 and 7, Boolean for 8,
-// Date for 9, Time for 10, Date and Time for 15; none for the other value
+// The page of the value type: the number style page for 4 and 6 ("Number")
+// and 7 ("Currency"), Boolean for 8, the date and time style page for 9
+// ("Date"), 10 ("Time") and 15 ("Date and Time"); none for the other value
 // types (the string types show the Paragraph page instead).
 std::unique_ptr<VObjectFormatPage> MakeValueTypePage(int32_t valueType);

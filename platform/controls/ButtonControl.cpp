@@ -38,6 +38,10 @@ bool isRadio(DWORD type)
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
+// The three-state check boxes: the mixed state 2 beside checked and cleared.
+constexpr DWORD buttonThreeState = 0x00000005;
+constexpr DWORD buttonAutoThreeState = 0x00000006;
+
 void setCheck(HWND window, WPARAM check)
 {
     buttonStates().of(window).check = check;
@@ -50,6 +54,9 @@ void click(HWND window)
     DWORD type = buttonType(window);
     if (type == BS_AUTOCHECKBOX)
         setCheck(window, buttonStates().of(window).check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+    // Cleared, checked, indeterminate, and round again.
+    if (type == buttonAutoThreeState)
+        setCheck(window, (buttonStates().of(window).check + 1) % 3);
     if (type == BS_AUTORADIOBUTTON) {
         HWND parent = GetParent(window);
         for (HWND other = GetNextDlgGroupItem(parent, window, FALSE); other && other != window;
@@ -105,6 +112,8 @@ void paintButton(HWND window)
         mark = checked ? u"(o) " : u"( ) ";
     else if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX)
         mark = checked ? u"[x] " : u"[ ] ";
+    else if (type == buttonThreeState || type == buttonAutoThreeState)
+        mark = checked ? u"[x] " : buttonStates().of(window).check == 2 ? u"[-] " : u"[ ] ";
     const bool push = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
     ControlPaintOptions options;
     // Push buttons ask for the button colours, the others (drawn on their parent) for the static ones.

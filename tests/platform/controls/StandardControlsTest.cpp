@@ -168,6 +168,18 @@ TEST_F(StandardControlsTest, ButtonsTellTheirParentAndAutomaticOnesCheckThemselv
     EXPECT_EQ(controlsTestCommands.size(), 4u);
 }
 
+TEST_F(StandardControlsTest, AnAutomaticThreeStateBoxGoesFromMixedToClearedThenChecked)
+{
+    HWND box = make(u"Button", 0x0006, 35); // BS_AUTO3STATE
+    SendMessageW(box, BM_SETCHECK, 2, 0);
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_UNCHECKED));
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), static_cast<LRESULT>(BST_CHECKED));
+    SendMessageW(box, BM_CLICK, 0, 0);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0), LRESULT{2});
+}
+
 // Puts the focus on the first control, ends on OK and Cancel, keeping the name typed.
 std::u16string controlsTestTypedName;
 INT_PTR controlsTestDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM)
