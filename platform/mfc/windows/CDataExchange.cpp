@@ -5,6 +5,7 @@
 #include "platform/mfc/core/CException.h"
 #include "platform/user/DialogNavigation.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowGeometry.h"
 #include "platform/user/WindowState.h"
 
 #include <charconv>
@@ -93,21 +94,24 @@ void DDX_Check(CDataExchange* exchange, int id, int& value)
 void DDX_Radio(CDataExchange* exchange, int id, int& value)
 {
     HWND first = exchange->PrepareCtrl(id);
-    HWND dialog = exchange->m_pDlgWnd->m_hWnd;
     if (exchange->m_bSaveAndValidate)
         value = -1;
+    // The group's radio buttons in order, shown or not, enabled or not: up
+    // to the next control that starts a group.
     int index = 0;
     HWND button = first;
     do {
-        if (exchange->m_bSaveAndValidate) {
-            if (SendMessageW(button, BM_GETCHECK, 0, 0))
-                value = index;
-        } else {
-            SendMessageW(button, BM_SETCHECK, index == value, 0);
+        if (SendMessageW(button, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) {
+            if (exchange->m_bSaveAndValidate) {
+                if (SendMessageW(button, BM_GETCHECK, 0, 0))
+                    value = index;
+            } else {
+                SendMessageW(button, BM_SETCHECK, index == value, 0);
+            }
+            ++index;
         }
-        ++index;
-        button = GetNextDlgGroupItem(dialog, button, FALSE);
-    } while (button && button != first);
+        button = GetWindow(button, GW_HWNDNEXT);
+    } while (button && !(static_cast<DWORD>(GetWindowLongW(button, GWL_STYLE)) & WS_GROUP));
 }
 
 void DDX_LBIndex(CDataExchange* exchange, int id, int& index)

@@ -4,6 +4,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/InputDriver.h"
 #include "platform/user/MessageBox.h"
+#include "platform/user/WindowState.h"
 #include "resources/ModuleResources.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,27 @@ TEST_F(CDialogTest, ARefusedValueKeepsTheDialogOpenAndTellsWhy)
     EXPECT_EQ(std::u16string(dialog.m_name.GetString()), u"Zedabc"); // saved before the check refused it
     ASSERT_EQ(GetHeadlessMessageSink().shown().size(), 1u);
     EXPECT_EQ(GetHeadlessMessageSink().shown()[0].text, u"Enter no more than 5 characters.");
+}
+
+// The sample with its first choice disabled before its values are shown.
+class CDialogTestFirstChoiceOff : public CDialogTestSample {
+public:
+    BOOL OnInitDialog() override
+    {
+        ::EnableWindow(::GetDlgItem(m_hWnd, 1001), FALSE);
+        return CDialogTestSample::OnInitDialog();
+    }
+};
+
+TEST_F(CDialogTest, RadioButtonsExchangeTheirIndexWhateverIsDisabled)
+{
+    for (int choice : {0, 1}) {
+        SCOPED_TRACE(choice);
+        CDialogTestFirstChoiceOff dialog;
+        dialog.m_choice = choice;
+        EXPECT_EQ(runOn(dialog, "key Enter\n"), IDOK);
+        EXPECT_EQ(dialog.m_choice, choice) << "the disabled first button still counts as the first";
+    }
 }
 
 // A button object that handles the clicks it reports to its parent.
