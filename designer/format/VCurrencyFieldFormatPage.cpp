@@ -96,7 +96,7 @@ void VCurrencyFieldFormatPage::DoDataExchange(CDataExchange* exchange)
     DDX_Check(exchange, UseSystemDefaultId, useDefault);
     DDX_Check(exchange, EnableSymbolId, enable);
     DDX_Check(exchange, OnePerPageId, perPage);
-    // The radios by hand: either may be disabled, which the group walk skips.
+    // The radios by hand: with neither checked (a mixed selection) the loaded choice stays.
     if (!exchange->m_bSaveAndValidate) {
         SendDlgItemMessageW(m_hWnd, FixedId, BM_SETCHECK, m_values.radio == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
         SendDlgItemMessageW(m_hWnd, FloatingId, BM_SETCHECK, m_values.radio == 1 ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -215,15 +215,8 @@ void VTextParagraphPage::DoDataExchange(CDataExchange* exchange)
     DDX_CBIndex(exchange, LineSpacingTypeId, spacingType);
     DDX_CBIndex(exchange, AlignmentId, alignment);
     DDX_CBIndex(exchange, InterpretationId, interpretation);
-    // The two buttons by hand: the group exchange walks only buttons that can
-    // take the focus, and these are hidden or disabled on some sheets.
-    if (exchange->m_bSaveAndValidate) {
-        readingOrder = SendDlgItemMessageW(m_hWnd, RightToLeftId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1
-            : SendDlgItemMessageW(m_hWnd, LeftToRightId, BM_GETCHECK, 0, 0) == BST_CHECKED            ? 0
-                                                                                                     : -1;
-    } else {
-        SendDlgItemMessageW(m_hWnd, LeftToRightId, BM_SETCHECK, readingOrder == 0 ? BST_CHECKED : BST_UNCHECKED, 0);
-        SendDlgItemMessageW(m_hWnd, RightToLeftId, BM_SETCHECK, readingOrder == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
+    DDX_Radio(exchange, LeftToRightId, readingOrder);
+    if (!exchange->m_bSaveAndValidate) {
         for (int which = 0; which < 3; ++which)
             ::SetWindowTextW(exchange->PrepareCtrl(paragraphIndentIds[which]),
                              m_values.indentText(which, separator).GetString());
