@@ -432,7 +432,8 @@ void VCommonFieldFormatPage::editCommonFormula(const FormulaButton& button)
         const RDFormulaFieldDefinition* after = formulaOf(button);
         const bool displayStringAfter = after && !after->getFormulaText().IsEmpty();
         CWnd* parent = m_hWnd ? GetParent() : nullptr;
-        if (auto* sheet = dynamic_cast<VFieldFormatSheetBase*>(parent); sheet && displayStringAfter != displayStringBefore) {
+        auto* sheet = dynamic_cast<VFieldFormatSheetBase*>(parent);
+        if (sheet && displayStringAfter != displayStringBefore) {
             if (displayStringAfter)
                 (void)sheet->removeValueTypePage();
             else
