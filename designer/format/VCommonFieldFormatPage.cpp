@@ -5,12 +5,14 @@
 #include "designer/format/VFieldFormatSheetBase.h"
 #include "designer/format/VObjectPropertySheet.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
+#include "fields/objects/RDFieldObject.h"
 #include "foundation/errors/ResourceMessageBox.h"
 #include "foundation/errors/StatusCodes.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "objects/text/RDTextObject.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
 #include "platform/mfc/windows/CDataExchange.h"
@@ -430,7 +432,8 @@ void VCommonFieldFormatPage::editCommonFormula(const FormulaButton& button)
         const RDFormulaFieldDefinition* after = formulaOf(button);
         const bool displayStringAfter = after && !after->getFormulaText().IsEmpty();
         CWnd* parent = m_hWnd ? GetParent() : nullptr;
-        if (auto* sheet = dynamic_cast<VFieldFormatSheetBase*>(parent); sheet && displayStringAfter != displayStringBefore) {
+        auto* sheet = dynamic_cast<VFieldFormatSheetBase*>(parent);
+        if (sheet && displayStringAfter != displayStringBefore) {
             if (displayStringAfter)
                 (void)sheet->removeValueTypePage();
             else
@@ -705,6 +708,24 @@ uint32_t VCommonFieldFormatPage::applyToObject(RDReportDocument*, RDReportObject
     if (const Format* format = objectFormat()) {
         if (const uint32_t status = object->setObjectFormat(*format))
             return status;
+    }
+    auto* field = dynamic_cast<RDFieldObject*>(object);
+    const auto* own = field ? dynamic_cast<const RDFieldFormat*>(field->getFieldFormat()) : nullptr;
+    if (own && isStringField()) {
+        RDFieldFormat lines(*own);
+        RDStringFieldFormat& string = lines.getStringFormat();
+        string.setMaxNumberOfLines(m_sample->getMaxNumberOfLines());
+        string.setSetMask(string.getSetMask() | RDStringFieldFormat::MaxNumberOfLinesBit);
+        if (const uint32_t status = field->setFieldFormat(lines))
+            return status;
+    }
+    if (auto* text = dynamic_cast<RDTextObject*>(object); text && m_textObject) {
+        RDTextObject::TextFormatOptions options;
+        text->getTextFormatOptions(options);
+        options.maxNumberOfLines = m_sample->getMaxNumberOfLines();
+        options.suppressIfDuplicated = m_sample->getSuppressIfDuplicated();
+        options.suppressBlankLines = m_sample->getSuppressEmbeddedFieldBlankLines();
+        text->setTextFormatOptions(options);
     }
     if (m_sample->getName().IsEmpty() || m_sample->getName() == CString(object->getName()))
         return Status::Ok;

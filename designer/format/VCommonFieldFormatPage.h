@@ -82,8 +82,9 @@ public:
     void setTextMode(bool on) { m_textMode = on; }
     void setAlignmentAllowed(bool allowed) { m_alignmentAllowed = allowed; }
 
-    // The sample's name and object format (and for a string field its line
-    // limit) straight onto the object; 0, or 14596 when the name is refused.
+    // The sample's name and object format straight onto the object, and a
+    // string field's line limit or a text object's text options; 0, or the
+    // status of what the object refused (14596 for the name).
     [[nodiscard]] uint32_t applyToObject(RDReportDocument* document, RDReportObject* object);
 
     // A name as an object's name may be: a letter, then letters, digits

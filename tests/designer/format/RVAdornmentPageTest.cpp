@@ -27,7 +27,8 @@ struct BorderPageSeen {
 BorderPageSeen borderPageSeen(const RVAdornmentPage& page)
 {
     BorderPageSeen seen;
-    seen.leftIndex = static_cast<int>(SendDlgItemMessageW(page.m_hWnd, RVAdornmentPage::LeftControl, CB_GETCURSEL, 0, 0));
+    seen.leftIndex =
+        static_cast<int>(SendDlgItemMessageW(page.m_hWnd, RVAdornmentPage::LeftControl, CB_GETCURSEL, 0, 0));
     seen.tightEnabled = ::IsWindowEnabled(::GetDlgItem(page.m_hWnd, RVAdornmentPage::TightHorizontalControl)) != FALSE;
     for (int id : {RVAdornmentPage::LeftFormula, RVAdornmentPage::RightFormula, RVAdornmentPage::TopFormula,
              RVAdornmentPage::BottomFormula, RVAdornmentPage::TightHorizontalFormula, RVAdornmentPage::DropShadowFormula,

@@ -7,6 +7,8 @@
 #include "commands/objects/RDChangeObjectNameCommand.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VFieldFormatSheet.h"
+#include "foundation/commands/CSCommand.h"
+#include "objects/text/RDTextObject.h"
 #include "objects/formats/fieldformats/RDStringFieldFormat.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/user/Dialogs.h"
@@ -207,6 +209,17 @@ TEST_F(VCommonFieldFormatPageTest, ADisplayStringTakesTheNumberTabAwayAndClearin
     auto sheet = sheetOn(field);
     ASSERT_EQ(runModal(*sheet, "click 16840\nclick 1\n"), IDOK);
     EXPECT_EQ(sheet->seen.pages, (std::vector<std::string>{"Common", "Border", "Font", "Number", "Hyperlink"}));
+}
+
+TEST_F(VCommonFieldFormatPageTest, ATextObjectsOptionsGoStraightOntoItWithoutUndo)
+{
+    RDTextObject* text = placeText(report.detail(), RECT{0, 0, 1440, 240}, u"Heading");
+    ASSERT_FALSE(text->getSuppressIfDuplicated());
+    VObjectPropertySheet sheet(VObjectPropertySheet::CaptionId, nullptr, text, 0, false);
+    ASSERT_EQ(runModal(sheet, "click 16517\nclick 17168\nclick 1\n"), IDOK);
+    delete sheet.applyToObject(document);
+    EXPECT_TRUE(text->getSuppressIfDuplicated());
+    EXPECT_TRUE(text->getSuppressBlankEmbeddedFieldLines());
 }
 
 } // namespace

@@ -56,7 +56,8 @@ TEST_F(VDesignerEditorFactoryTest, InstallingMakesTheFactoryTheAutomationLayersA
     VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
     EXPECT_EQ(&GetDesignerEditorFactory(), &factory);
     EXPECT_EQ(GetReportObjectDesignerHost(), &factory);
-    for (ReportObjectSheet kind : {ReportObjectSheet::FieldFormat, ReportObjectSheet::Object, ReportObjectSheet::Picture})
+    for (ReportObjectSheet kind :
+        {ReportObjectSheet::FieldFormat, ReportObjectSheet::Object, ReportObjectSheet::Picture})
         EXPECT_TRUE(factory.hasObjectSheet(kind)) << static_cast<int>(kind);
     EXPECT_TRUE(factory.hasFormatEditor(FormatEditorKind::FieldFormat));
     EXPECT_TRUE(factory.hasFormatEditor(FormatEditorKind::Object));
