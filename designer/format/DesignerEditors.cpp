@@ -2,9 +2,10 @@
 
 #include "designer/format/FormatSheetEditors.h"
 #include "designer/format/LineBoxEditors.h"
-#include "designer/format/TextSheetEditors.h"
 #include "designer/format/SectionExpertEditors.h"
+#include "designer/format/TextSheetEditors.h"
 #include "designer/format/VDesignerEditorFactory.h"
+#include "designer/format/VTextEditor.h"
 
 void InstallDesignerEditors()
 {
@@ -12,6 +13,8 @@ void InstallDesignerEditors()
     RegisterTextSheetEditors();
     RegisterLineBoxEditors();
     RegisterSectionExpertEditors();
+    // Text objects are edited in place by the designer's own editor.
+    VTextEditor::install();
     VDesignerEditorFactory& factory = VDesignerEditorFactory::instance();
     SetDesignerEditorFactory(&factory);
     SetReportObjectDesignerHost(&factory);

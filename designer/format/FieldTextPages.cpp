@@ -1,22 +1,16 @@
 #include "designer/format/FieldTextPages.h"
 
-#include "designer/format/VFieldSheetPlaceholderPage.h"
+#include "designer/format/VTextFontPage.h"
+#include "designer/format/VTextParagraphPage.h"
 
 #include <new>
 
-namespace {
-
-constexpr UINT FontCaption = 29991;
-constexpr UINT ParagraphCaption = 29992;
-
-} // namespace
-
 std::unique_ptr<CSPropertyPage> MakeFieldFontPage()
 {
-    return std::unique_ptr<CSPropertyPage>(new (std::nothrow) VFieldSheetPlaceholderPage(FontCaption));
+    return std::unique_ptr<CSPropertyPage>(new (std::nothrow) VTextFontPage);
 }
 
 std::unique_ptr<CSPropertyPage> MakeFieldParagraphPage()
 {
-    return std::unique_ptr<CSPropertyPage>(new (std::nothrow) VFieldSheetPlaceholderPage(ParagraphCaption));
+    return std::unique_ptr<CSPropertyPage>(new (std::nothrow) VTextParagraphPage);
 }
