@@ -203,4 +203,18 @@ TEST_F(ListDialogTest, ADoubleClickOnAnEntryThatCannotBeChosenLeavesTheListOpen)
     EXPECT_EQ(index, -1);
 }
 
+TEST_F(ListDialogTest, WithoutATemplateTheListHasOkCancelAndHelp)
+{
+    countries();
+    int16_t index = 2;
+    ListDialog dialog(nullptr, *field(11, 62), m_items, &index, 0);
+    EXPECT_EQ(dialog.getModel().getTemplateId(), ListDialogModel::DefaultTemplateId);
+    EXPECT_EQ(RunFormatDialog(dialog, "click 1\npick 1410 France\nclick 2\n"), IDCANCEL)
+        << "OK is disabled on the entry that cannot be chosen";
+    EXPECT_EQ(index, 2) << "Cancel writes nothing";
+    ListDialog chosen(nullptr, *field(11, 62), m_items, &index, 0);
+    EXPECT_EQ(RunFormatDialog(chosen, "pick 1410 France\nclick 1\n"), IDOK);
+    EXPECT_EQ(index, 0);
+}
+
 } // namespace
