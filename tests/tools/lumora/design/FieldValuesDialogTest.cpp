@@ -119,7 +119,10 @@ TEST_F(FieldValuesDialogTest, FieldsItCannotBrowseAreRefusedAndTheReportStaysAsI
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_EQ(run.output, "");
     }
+    ReleaseHostEngine();
     const CommandLineRun sample = RunCommandLineCaptured({"lumora", "design", "--dialog", "sample", "--field", "x"});
+    ReleaseHostEngine();
+    InstallSqliteQueryEngine();
     EXPECT_EQ(sample.status, 2);
     EXPECT_NE(sample.errors.find("the dialog sample takes no --field"), std::string::npos) << sample.errors;
     EXPECT_EQ(contentsOf(m_report).value_or(""), before);

@@ -78,8 +78,13 @@ protected:
         ASSERT_NE(sample, nullptr);
         const std::string path = (m_folder.path() / "orders-by-country.rpt").string();
         ASSERT_EQ(WriteSampleReport(*sample, CString::FromUtf8(path)), 0u);
-        // The engine as the host installs it, which the run leaves installed.
-        ASSERT_EQ(RunCommandLineCaptured({"lumora", "fields", path}).status, 0);
+        // The engine as the host installs it, which the run leaves installed;
+        // the host's own engine goes again, as after every in-process run.
+        ReleaseHostEngine();
+        const int status = RunCommandLineCaptured({"lumora", "fields", path}).status;
+        ReleaseHostEngine();
+        InstallSqliteQueryEngine();
+        ASSERT_EQ(status, 0);
         m_document = std::make_unique<RDReportDocument>();
         ASSERT_EQ(m_document->openDocument(CString::FromUtf8(path), CSDoc::OpenReadOnlyDenyWrite, FALSE), 0u);
         RDFieldManagerInterface* manager = m_document->getReportDefinition()->getFieldManager();
