@@ -1,24 +1,28 @@
 #pragma once
-// One restriction of one field: the field, an operator (1 to 27) and its
+// One condition on one field: the field, a condition code (0 to 27) and its
 // values. The selection formula's comparisons become ranges
 // (FieldRangeFromParseNode), ranges of one field combine under "and" by
 // intersection and under "or" by union, and the database's conditions are
-// made from them (FieldRangeTree.h).
+// made from them (FieldRangeTree.h). The select expert edits the same
+// conditions and writes them as formula text (designer/experts).
 //
-// Operators and their values:
+// Codes and their values:
+//   0 any value (no values)
 //   1 equal to one value        2 not equal to one value
 //   3 less than                 4 greater than
-//   5 greater or equal          6 less or equal         (one value each)
+//   5 less or equal             6 greater or equal      (one value each)
 //   7 between one pair          8 not between one pair
 //   9 one of a list            10 none of a list
 //  11 within one of the pairs  12 within none of the pairs
-//  17 starts with one text     18 does not start with one text
-//  19 starts with one of       20 starts with none of
-//  21 like one pattern         22 not like one pattern
-//  23 like one of              24 like none of
+//  13 in a period              14 not in a period       (the period's name)
+//  15 true                     16 false                 (no values)
+//  17 like one pattern         18 not like one pattern
+//  19 like one of              20 like none of
+//  21 starts with one text     22 does not start with one text
+//  23 starts with one of       24 starts with none of
+//  25 a condition only formula text expresses (no values)
 //  26 is null                  27 is not null           (no values)
-// Codes 13 to 16 and 25 are not made by this engine; a range of them
-// restricts nothing that intersect or union could know of.
+// The database is sent no condition for 0 and 13 to 16 and 25.
 // The between-style operators (7, 8, 11, 12, 17 to 24) hold their values
 // in pairs (start, end); the pattern operators hold each text as the pair
 // (text, text). A value may be an open end (no value), a constant, or the
@@ -37,26 +41,32 @@ class FLParseTreeNode;
 class RDFieldDefinitionInterface;
 
 namespace FieldRangeOperator {
+constexpr int32_t AnyValue = 0;
 constexpr int32_t EqualTo = 1;
 constexpr int32_t NotEqualTo = 2;
 constexpr int32_t LessThan = 3;
 constexpr int32_t GreaterThan = 4;
-constexpr int32_t GreaterOrEqual = 5;
-constexpr int32_t LessOrEqual = 6;
+constexpr int32_t LessOrEqual = 5;
+constexpr int32_t GreaterOrEqual = 6;
 constexpr int32_t Between = 7;
 constexpr int32_t NotBetween = 8;
 constexpr int32_t OneOf = 9;
 constexpr int32_t NoneOf = 10;
 constexpr int32_t InRanges = 11;
 constexpr int32_t NotInRanges = 12;
-constexpr int32_t StartsWith = 17;
-constexpr int32_t NotStartsWith = 18;
-constexpr int32_t StartsWithOneOf = 19;
-constexpr int32_t StartsWithNoneOf = 20;
-constexpr int32_t Like = 21;
-constexpr int32_t NotLike = 22;
-constexpr int32_t LikeOneOf = 23;
-constexpr int32_t LikeNoneOf = 24;
+constexpr int32_t InPeriod = 13;
+constexpr int32_t NotInPeriod = 14;
+constexpr int32_t IsTrue = 15;
+constexpr int32_t IsFalse = 16;
+constexpr int32_t Like = 17;
+constexpr int32_t NotLike = 18;
+constexpr int32_t LikeOneOf = 19;
+constexpr int32_t LikeNoneOf = 20;
+constexpr int32_t StartsWith = 21;
+constexpr int32_t NotStartsWith = 22;
+constexpr int32_t StartsWithOneOf = 23;
+constexpr int32_t StartsWithNoneOf = 24;
+constexpr int32_t Formula = 25;
 constexpr int32_t IsNull = 26;
 constexpr int32_t IsNotNull = 27;
 constexpr int32_t Last = 27;
