@@ -91,6 +91,9 @@ struct FieldRangeValue {
     // The other field (kind Field); not held.
     RDFieldDefinitionInterface* field = nullptr;
     bool inclusive = true;
+    // A text written unchanged into formula text (a parameter reference
+    // "{?name}"), not a constant.
+    bool rawText = false;
 
     static FieldRangeValue open(bool inclusive = false);
     static FieldRangeValue ofNumber(double number, bool inclusive = true);
@@ -108,7 +111,13 @@ struct FieldRangeValue {
     {
         return sameValue(other) && inclusive == other.inclusive;
     }
+    // A constant is less than another field; constants of one kind by
+    // their order; values of different kinds never.
+    bool isLessThan(const FieldRangeValue& other) const;
 };
+// The select expert's names of a condition's value and its list.
+using FieldValue = FieldRangeValue;
+using FieldValueList = std::vector<FieldRangeValue>;
 
 // -1, 0 or 1 for two constants of one kind (strings by their UTF-16 code
 // units, as the database's binary collation orders them); false, with
@@ -159,6 +168,57 @@ public:
     {
         return m_field == other.m_field && m_operator == other.m_operator && m_values == other.m_values;
     }
+
+    // ---- the algebra of conditions (FieldRangeAlgebra.cpp) ----
+    //
+    // Conditions on one field as sets of its values: 1 to 12 are intervals
+    // (1 the point (v, v), 3 (open, v), 4 (v, open), 7 one pair, 11 several,
+    // 2, 8, 10 and 12 their complements); the pattern codes combine only as
+    // lists of patterns. A result that no code can hold exactly is code 25.
+
+    void setField(RDFieldDefinitionInterface* field) { m_field = field; }
+    void setOperator(int32_t op) { m_operator = op; }
+    FieldValueList& values() { return m_values; }
+    // Deletes every value and sets the code to 0.
+    void clearValues();
+    // Moves the other's values to the end of these; the other's code becomes 0.
+    void takeValues(FieldRange& other);
+
+    // Codes 1 to 12.
+    bool isRangeLike() const;
+    // False for the negative codes 2, 8, 10, 12, 18, 20, 22, 24 and 27.
+    bool isPositive() const;
+    // Replaces the condition by its negation (1 and 2 ... 23 and 24 swap, 3
+    // and 6, 4 and 5 swap with the bound's inclusion inverted); any other
+    // code becomes 25.
+    void negate();
+    // this := this and other, on the same field (a condition without a field
+    // takes the other's). `check` settles the usual pairs by keeping the
+    // more selective positive side; `mayFail` leaves this unchanged with
+    // `ok` false where the exact result is no condition, else the code
+    // becomes 25. The other's values are moved.
+    void andWith(FieldRange& other, bool check, bool mayFail, bool& ok);
+    // this := this or other, as andWith.
+    void orWith(FieldRange& other, bool mayFail, bool& ok);
+    // A copy of value `index`: an open end of a pair, the true of 15, the
+    // false of 16; false when the code has no such value.
+    bool getValue(size_t index, FieldRangeValue& value) const;
+    // The `index`-th interval: both sides value i for 1, 2, 9, 10, the
+    // patterns, 26 and 27; one side for 3 to 6; entries 2i and 2i + 1 for
+    // the pair codes; entry 0 for 15 and 16.
+    bool getInterval(size_t index, FieldRangeValue& lower, FieldRangeValue& upper) const;
+    // Sorts the values of 9 and 10 and the pairs of 11, 12 and the pattern
+    // lists by their lower ends (an open end first).
+    void sortValues();
+    // Swaps the ends of every backwards pair of 7, 8, 11 and 12 (not on a
+    // time field, where such a pair runs across midnight).
+    void fixReversedPairs();
+    // Date intervals made half-open: an excluded lower day d becomes d + 1
+    // included, an included upper day d becomes d + 1 excluded.
+    void normaliseDateBounds();
+    // 1, 2, 3 to 6 and 9, 10 written as pairs (7, 8, 11, 12); false for any
+    // other code.
+    bool toRangeForm();
 
 private:
     RDFieldDefinitionInterface* m_field = nullptr;
