@@ -67,7 +67,7 @@ std::vector<CommandOption> selectOptions()
         else
             options.push_back({condition.name, condition.valueName, true, false, condition.values != 1});
     }
-    options.push_back({OutputOption, "FILE"});
+    options.push_back({OutputOption, "FILE", false, true});
     return options;
 }
 
@@ -195,7 +195,7 @@ void reportRefusal(uint32_t status)
 int runSelect(const CommandArguments& arguments)
 {
     const std::string& reportFile = arguments.operand(0);
-    const std::string output = arguments.has(OutputOption) ? arguments.value(OutputOption) : reportFile;
+    const std::string output = arguments.value(OutputOption);
     ReportHost host;
     std::unique_ptr<RDReportDocument> document = MakeHostDocument();
     if (const uint32_t status = document->openDocument(CString::FromUtf8(reportFile), CSDoc::OpenReadOnlyDenyWrite,
@@ -289,8 +289,8 @@ const std::vector<HostCommand>& SelectCommands()
             "--not-in-period NAME, --true, --false, --like, --not-like PATTERN..., --starts-with and "
             "--not-starts-with TEXT.... A value is read as the field's type, or is a parameter reference "
             "\"{?name}\" of a parameter the report has; any other value is refused. The change is one edit of the "
-            "report's history; the report is saved as FILE (--output), else in place.",
-            runSelect, CommandOutput{.operand = 0, .option = OutputOption, .inputs = {0}}},
+            "report's history; the edited report is written as FILE, never to REPORT.",
+            runSelect, CommandOutput{.option = OutputOption, .inputs = {0}}},
     };
     return commands;
 }
