@@ -131,7 +131,8 @@ bool conditionOf(const CommandArguments& arguments, RDFieldDefinition& field, Fi
                 ReportFailureText(TerminalSafe(text) + " names no parameter of the report", Status::NotSupported);
                 return false;
             case ConditionValueTextResult::NotParsed:
-                ReportFailureText(TerminalSafe(text) + " is no value of " + TerminalSafe(field.getFormulaForm().ToUtf8()),
+                ReportFailureText(
+                    TerminalSafe(text) + " is no value of " + TerminalSafe(field.getFormulaForm().ToUtf8()),
                     Status::NotSupported);
                 return false;
             }

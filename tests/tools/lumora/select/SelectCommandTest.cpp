@@ -96,8 +96,9 @@ TEST_F(SelectCommandTest, TheConditionReachesTheDatabaseFromTheSavedCopy)
             std::getline(columns, column, '\t');
         orders.insert(column);
     }
-    EXPECT_EQ(orders.size(), selectCountOf("SELECT count(*) FROM orders WHERE freight BETWEEN 10 AND 20 AND "
-                                           "order_date LIKE '2021%' AND order_id IN (SELECT order_id FROM order_lines)"));
+    EXPECT_EQ(orders.size(),
+        selectCountOf("SELECT count(*) FROM orders WHERE freight BETWEEN 10 AND 20 AND order_date LIKE '2021%' "
+                      "AND order_id IN (SELECT order_id FROM order_lines)"));
     EXPECT_GT(orders.size(), 0u);
 }
 
