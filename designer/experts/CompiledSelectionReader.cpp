@@ -387,7 +387,7 @@ uint32_t RangesFromCompiledFormula(RDFieldDefinitionInterface* formula, Selectio
         return Status::Ok;
     }
     FieldRangeTree working(destination.getMode());
-    CompiledSelectionSource source{formula, parameters, keepFormulaFields};
+    const CompiledSelectionSource source = CompiledSelectionSource::of(formula, parameters, keepFormulaFields);
     if (const uint32_t status = ReadCompiledSelection(block.getBytes(), working, source, ok))
         return status;
     if (!ok)

@@ -183,6 +183,17 @@ bool isKnownValueType(int32_t type)
 
 } // namespace
 
+CompiledSelectionSource CompiledSelectionSource::of(RDFieldDefinitionInterface* formula,
+    SelectionParameterValues* parameters, bool keepFormulaFields)
+{
+    CompiledSelectionSource source;
+    source.parameters = parameters;
+    source.keepFormulaFields = keepFormulaFields;
+    for (int32_t at = 0; formula && at < formula->getNReferencedFields(); ++at)
+        source.fields.push_back(formula->getReferencedField(at));
+    return source;
+}
+
 SymbolicValue SymbolicValue::of(int32_t kind)
 {
     SymbolicValue value;
@@ -271,12 +282,9 @@ bool SymbolicStack::fieldValue(uint64_t reference, SymbolicValue& value)
     // Only a field the formula refers to: the code's operand is an address
     // that is never followed unless it is one of those fields.
     RDFieldDefinitionInterface* field = nullptr;
-    RDFieldDefinitionInterface* formula = m_source.formula;
-    for (int32_t at = 0; formula && at < formula->getNReferencedFields() && !field; ++at) {
-        RDFieldDefinitionInterface* referenced = formula->getReferencedField(at);
-        if (referenced && reinterpret_cast<uint64_t>(referenced) == reference)
-            field = referenced;
-    }
+    for (RDFieldDefinitionInterface* known : m_source.fields)
+        if (known && reinterpret_cast<uint64_t>(known) == reference)
+            field = known;
     if (!field || !isKnownValueType(field->getValueType()))
         return true;
     if (field->isDatabaseField() || field->isSQLExpressionField()) {
@@ -329,8 +337,8 @@ bool SymbolicStack::fieldValue(uint64_t reference, SymbolicValue& value)
     FLCodeBlock block;
     if (!written || ReadCodeBlock(*written, block) != 0)
         return true;
-    CompiledSelectionSource inner = m_source;
-    inner.formula = field;
+    const CompiledSelectionSource inner
+        = CompiledSelectionSource::of(field, m_source.parameters, m_source.keepFormulaFields);
     SymbolicStack nested(inner, m_nesting + 1);
     SymbolicValue result;
     // A formula field the reader cannot follow restricts nothing.

@@ -95,11 +95,15 @@ bool NegateSymbolicValue(SymbolicValue& value);
 
 // What reading a formula's code needs of its surroundings.
 struct CompiledSelectionSource {
-    // The formula whose code is read: its referenced fields are the only
-    // fields the code may name.
-    RDFieldDefinitionInterface* formula = nullptr;
+    // The fields the code may name (a formula's referenced fields): any
+    // other address in the code is never followed.
+    std::vector<RDFieldDefinitionInterface*> fields;
     SelectionParameterValues* parameters = nullptr;
     bool keepFormulaFields = false;
+
+    // The source of `formula`'s own code.
+    static CompiledSelectionSource of(RDFieldDefinitionInterface* formula, SelectionParameterValues* parameters,
+        bool keepFormulaFields);
 };
 
 class SymbolicStack {

@@ -129,7 +129,7 @@ TEST_F(CompiledSelectionReaderTest, TrueIsReadAsTrue)
     ASSERT_EQ(SetFormulaTextAndCompile(m_selection, u"True", 0), 0u);
     FLCodeBlock block;
     ASSERT_EQ(ReadCodeBlock(*m_selection->getCode(), block), 0u);
-    CompiledSelectionSource source{m_selection, nullptr, false};
+    const CompiledSelectionSource source = CompiledSelectionSource::of(m_selection, nullptr, false);
     SymbolicStack stack(source);
     SymbolicValue result;
     ASSERT_TRUE(stack.read(block.getBytes(), result));
