@@ -75,6 +75,7 @@
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/SectionsCommand.h"
 #include "tools/lumora/select/SelectCommand.h"
+#include "designer/experts/CompiledSelectionReader.h"
 #include "tools/lumora/report/TextCommands.h"
 #include "tools/lumora/report/ValueCommands.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -227,6 +228,7 @@ void installEngine()
     installOlapGridObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
+    InstallCompiledSelectionReader();
     InstallFormattingValueFormatter();
     (void)InstallReportInstanceFormatInfos();
     InstallTotallerInfoProvider();
