@@ -1,7 +1,7 @@
 #include "tools/lumora/select/SelectCommand.h"
 
-#include "commands/formulas/RDChangeFormulaTextCommand.h"
 #include "designer/experts/ConditionValueText.h"
+#include "designer/experts/SelectExpertRun.h"
 #include "designer/experts/SelectionFormulaContext.h"
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -18,7 +18,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -218,8 +217,12 @@ int runSelect(const CommandArguments& arguments)
         ReportFailureText("the report's record selection cannot be made", Status::MemoryFull);
         return 1;
     }
-    SelectionFormulaContext context;
-    context.formula = formula;
+    SelectExpertRun run(*document);
+    if (const uint32_t status = run.start()) {
+        reportRefusal(status);
+        return 1;
+    }
+    SelectionFormulaContext& context = run.context(SelectExpertRun::RecordFormula);
     context.showErrors = false;
     if (!IsSelectableFieldFor(context, field)) {
         ReportFailureText(TerminalSafe(field->getFormulaForm().ToUtf8()) + " cannot have a record selection condition",
@@ -229,12 +232,6 @@ int runSelect(const CommandArguments& arguments)
     FieldRange condition;
     if (!conditionOf(arguments, *field, condition))
         return 1;
-    if (const uint32_t status = ParseSelectionFormula(formula, context.tree)) {
-        reportRefusal(status);
-        return 1;
-    }
-    const CString keptText = formula->getFormulaText();
-    const uint32_t keptSyntax = formula->getSyntax();
     FieldRange current;
     bool only = true;
     ConditionForField(context, field, current, only);
@@ -249,20 +246,10 @@ int runSelect(const CommandArguments& arguments)
         return 1;
     }
     // The change reaches the report through its history, as the expert's OK.
-    const CString newText = formula->getFormulaText();
-    const uint32_t newSyntax = formula->getSyntax();
-    if (SetFormulaTextAndCompile(formula, keptText, keptSyntax) != 0)
-        ClearCurrentError();
-    if (newText != keptText || newSyntax != keptSyntax) {
-        auto* command = new (std::nothrow) RDChangeFormulaTextCommand(document.get(), formula, newText, newSyntax);
-        if (!command) {
-            reportRefusal(ReportError(Status::MemoryFull));
-            return 1;
-        }
-        if (const uint32_t status = document->executeCommand(command)) {
-            reportRefusal(status);
-            return 1;
-        }
+    int commands = 0;
+    if (const uint32_t status = run.commit(commands)) {
+        reportRefusal(status);
+        return 1;
     }
     if (!document->OnSaveDocument(CString::FromUtf8(output))) {
         ReportWriteFailure(output, document->getLastOpenOrSaveStatus());
