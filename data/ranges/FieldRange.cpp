@@ -358,14 +358,14 @@ FieldRange rangeOfNegated(RDFieldDefinitionInterface* field, const IntervalSet& 
 
 // ---- pattern operators ----
 
-// The family of a pattern operator (17 starts with, 21 like) and whether
+// The family of a pattern operator (17 like, 21 starts with) and whether
 // it is negated; 0 for another operator.
 int32_t patternFamily(int32_t op, bool& negated)
 {
-    if (op < Op::StartsWith || op > Op::LikeNoneOf)
+    if (op < Op::Like || op > Op::StartsWithNoneOf)
         return 0;
     negated = op % 2 == 0;
-    return op <= Op::StartsWithNoneOf ? Op::StartsWith : Op::Like;
+    return op <= Op::LikeNoneOf ? Op::Like : Op::StartsWith;
 }
 
 // The pairs of `a` followed by those of `b` not in `a`.

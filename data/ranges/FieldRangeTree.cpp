@@ -449,7 +449,7 @@ std::string DescribeFieldRange(const FieldRange& range)
     // Between-style pairs are written as intervals; a pattern is held as the
     // pair (text, text) and written once.
     const int32_t op = range.getOperator();
-    const bool intervals = Op::takesPairs(op) && op < Op::StartsWith;
+    const bool intervals = Op::takesPairs(op) && op < Op::Like;
     const size_t step = Op::takesPairs(op) ? 2 : 1;
     const auto bracket = [](const FieldRangeValue& end, const char* included, const char* excluded) {
         return !end.isOpen() && end.inclusive ? included : excluded;
@@ -464,7 +464,7 @@ std::string DescribeFieldRange(const FieldRange& range)
         else
             list += valueText(values[at]);
     }
-    const bool single = range.getCount() == 1 && (op <= Op::LessOrEqual || op >= Op::StartsWith);
+    const bool single = range.getCount() == 1 && (op <= Op::GreaterOrEqual || op >= Op::Like);
     return text + " " + (single ? list : "{" + list + "}");
 }
 
@@ -504,39 +504,39 @@ void describeNode(const FieldRangeNode& node, std::string& out)
 int32_t EngineOperatorOf(int32_t rangeOperator)
 {
     switch (rangeOperator) {
-    case 1:
-    case 7:
-    case 9:
-    case 11:
+    case Op::EqualTo:
+    case Op::Between:
+    case Op::OneOf:
+    case Op::InRanges:
         return 1;
-    case 2:
-    case 8:
-    case 10:
-    case 12:
+    case Op::NotEqualTo:
+    case Op::NotBetween:
+    case Op::NoneOf:
+    case Op::NotInRanges:
         return 2;
-    case 3:
+    case Op::LessThan:
         return 3;
-    case 4:
+    case Op::GreaterThan:
         return 5;
-    case 5:
+    case Op::GreaterOrEqual:
         return 6;
-    case 6:
+    case Op::LessOrEqual:
         return 4;
-    case 17:
-    case 19:
+    case Op::StartsWith:
+    case Op::StartsWithOneOf:
         return 7;
-    case 18:
-    case 20:
+    case Op::NotStartsWith:
+    case Op::StartsWithNoneOf:
         return 8;
-    case 21:
-    case 23:
+    case Op::Like:
+    case Op::LikeOneOf:
         return 9;
-    case 22:
-    case 24:
+    case Op::NotLike:
+    case Op::LikeNoneOf:
         return 10;
-    case 26:
+    case Op::IsNull:
         return 11;
-    case 27:
+    case Op::IsNotNull:
         return 12;
     default:
         return 1;

@@ -74,6 +74,8 @@
 #include "tools/lumora/report/ImportCommands.h"
 #include "tools/lumora/report/ReportCommands.h"
 #include "tools/lumora/report/SectionsCommand.h"
+#include "tools/lumora/select/SelectCommand.h"
+#include "designer/experts/CompiledSelectionReader.h"
 #include "tools/lumora/report/TextCommands.h"
 #include "tools/lumora/report/ValueCommands.h"
 #include "totals/tree/DSDataSourceTotallerAdapter.h"
@@ -107,7 +109,7 @@ std::vector<const HostCommand*> HostCommands()
             &AreasCommands(), &SectionsCommands(), &AutomationCommands(), &AddObjectCommands(), &ChartDataCommands(),
             &ReportExportCommands(), &RowsCommands(), &CrossTabCommands(), &OlapGridCommands(), &DrillCommands(),
             &PageCommands(), &HitCommands(), &PrintCommands(), &FontsCommands(), &HtmlPageCommands(),
-            &DesignCommands()}) {
+            &DesignCommands(), &SelectCommands()}) {
         for (const HostCommand& command : *group)
             commands.push_back(&command);
     }
@@ -226,6 +228,7 @@ void installEngine()
     installOlapGridObjectKind();
     installColumnAlignment();
     installFormulaLanguage();
+    InstallCompiledSelectionReader();
     InstallFormattingValueFormatter();
     (void)InstallReportInstanceFormatInfos();
     InstallTotallerInfoProvider();

@@ -6,6 +6,7 @@
 #include "data/sources/source/DSDataSource.h"
 
 #include "data/older/DSOldSavedData.h"
+#include "data/parameters/DSDataSourceParameters.h"
 #include "data/records/DSMemoValue.h"
 #include "data/saved/SRRecordStore.h"
 #include "data/saved/SRSavedRecords.h"

@@ -375,7 +375,7 @@ public:
         case 6: {
             std::string sql;
             values.push_back(one(true, sql));
-            static const char* const compare[] = {"", "=", "=", "<", ">", ">=", "<="};
+            static const char* const compare[] = {"", "=", "=", "<", ">", "<=", ">="};
             positive = column + " " + compare[op] + " " + sql;
             break;
         }

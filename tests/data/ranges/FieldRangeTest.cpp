@@ -187,10 +187,10 @@ TEST_F(FieldRangeTest, EachRangeOperatorHasItsEngineOperatorAndValueShape)
         int32_t engineOp;
         Shape shape;
     } table[] = {{1, 1, Shape::Singles}, {2, 2, Shape::Singles}, {3, 3, Shape::Singles}, {4, 5, Shape::Singles},
-        {5, 6, Shape::Singles}, {6, 4, Shape::Singles}, {7, 1, Shape::Ranges}, {8, 2, Shape::Ranges},
+        {5, 4, Shape::Singles}, {6, 6, Shape::Singles}, {7, 1, Shape::Ranges}, {8, 2, Shape::Ranges},
         {9, 1, Shape::Singles}, {10, 2, Shape::Singles}, {11, 1, Shape::Ranges}, {12, 2, Shape::Ranges},
-        {17, 7, Shape::Ranges}, {19, 7, Shape::Ranges}, {18, 8, Shape::Ranges}, {20, 8, Shape::Ranges},
-        {21, 9, Shape::Ranges}, {23, 9, Shape::Ranges}, {22, 10, Shape::Ranges}, {24, 10, Shape::Ranges},
+        {21, 7, Shape::Ranges}, {23, 7, Shape::Ranges}, {22, 8, Shape::Ranges}, {24, 8, Shape::Ranges},
+        {17, 9, Shape::Ranges}, {19, 9, Shape::Ranges}, {18, 10, Shape::Ranges}, {20, 10, Shape::Ranges},
         {26, 11, Shape::None}, {27, 12, Shape::None}, {13, 1, Shape::None}, {25, 1, Shape::None}};
     for (const auto& row : table) {
         EXPECT_EQ(EngineOperatorOf(row.rangeOp), row.engineOp) << row.rangeOp;

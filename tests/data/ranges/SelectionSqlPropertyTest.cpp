@@ -376,3 +376,59 @@ TEST_F(SelectionSqlPropertyTest, AGroupedReportReadsOneRecordPerGroupFromTheServ
 }
 
 } // namespace
+
+// Every operator of a range as the SQL the driver is sent for it: the
+// statement's text pinned, so that the operators' numbering may change
+// while what reaches the database does not.
+TEST_F(SelectionSqlPropertyTest, EachOperatorSendsItsOwnSql)
+{
+    namespace Op = FieldRangeOperator;
+    using V = FieldRangeValue;
+    const auto num = [](double n, bool inclusive = true) { return V::ofNumber(n, inclusive); };
+    const auto text = [](const char16_t* t) { return V::ofString(CString(t)); };
+    const struct {
+        FieldRange range;
+        const char* where;
+        size_t rows;
+    } cases[] = {
+        {FieldRange(a, Op::EqualTo, {num(4)}), R"("orders"."a" = ?1)", 21},
+        {FieldRange(a, Op::NotEqualTo, {num(4)}), R"(NOT ("orders"."a" = ?1))", 192},
+        {FieldRange(a, Op::LessThan, {num(4)}), R"("orders"."a" < ?1)", 80},
+        {FieldRange(a, Op::GreaterThan, {num(4)}), R"("orders"."a" > ?1)", 112},
+        {FieldRange(a, Op::GreaterOrEqual, {num(4)}), R"("orders"."a" >= ?1)", 133},
+        {FieldRange(a, Op::LessOrEqual, {num(4)}), R"("orders"."a" <= ?1)", 101},
+        {FieldRange(a, Op::Between, {num(2), num(5, false)}), R"(("orders"."a" >= ?1 AND "orders"."a" < ?2))", 62},
+        {FieldRange(a, Op::NotBetween, {num(2), num(5)}), R"(NOT (("orders"."a" >= ?1 AND "orders"."a" <= ?2)))", 126},
+        {FieldRange(a, Op::OneOf, {num(1), num(3)}), R"("orders"."a" IN (?1, ?2))", 38},
+        {FieldRange(a, Op::NoneOf, {num(1), num(3)}), R"(NOT ("orders"."a" IN (?1, ?2)))", 175},
+        {FieldRange(a, Op::InRanges, {num(1), num(2), num(4, false), num(6)}),
+            R"((("orders"."a" >= ?1 AND "orders"."a" <= ?2) OR ("orders"."a" > ?3 AND "orders"."a" <= ?4)))", 81},
+        {FieldRange(a, Op::NotInRanges, {num(1), num(2), num(4), num(6, false)}),
+            R"(NOT ((("orders"."a" >= ?1 AND "orders"."a" <= ?2) OR ("orders"."a" >= ?3 AND "orders"."a" < ?4))))", 130},
+        {FieldRange(s, Op::StartsWith, {text(u"ab"), text(u"ab")}), R"("orders"."s" LIKE ?1 ESCAPE '!')", 57},
+        {FieldRange(s, Op::NotStartsWith, {text(u"ab"), text(u"ab")}), R"(NOT ("orders"."s" LIKE ?1 ESCAPE '!'))", 157},
+        {FieldRange(s, Op::StartsWithOneOf, {text(u"a"), text(u"a"), text(u"b"), text(u"b")}),
+            R"(("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!'))", 196},
+        {FieldRange(s, Op::StartsWithNoneOf, {text(u"a"), text(u"a"), text(u"b"), text(u"b")}),
+            R"(NOT (("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!')))", 18},
+        {FieldRange(s, Op::Like, {text(u"a*c"), text(u"a*c")}), R"("orders"."s" LIKE ?1 ESCAPE '!')", 89},
+        {FieldRange(s, Op::NotLike, {text(u"a?"), text(u"a?")}), R"(NOT ("orders"."s" LIKE ?1 ESCAPE '!'))", 183},
+        {FieldRange(s, Op::LikeOneOf, {text(u"a*"), text(u"a*"), text(u"?b"), text(u"?b")}),
+            R"(("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!'))", 151},
+        {FieldRange(s, Op::LikeNoneOf, {text(u"a*"), text(u"a*"), text(u"?b"), text(u"?b")}),
+            R"(NOT (("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!')))", 63},
+        {FieldRange(a, Op::IsNull), R"("orders"."a" IS NULL)", 27},
+        {FieldRange(a, Op::IsNotNull), R"("orders"."a" IS NOT NULL)", 213},
+        {FieldRange(a, Op::EqualTo, {V::ofField(b)}), R"("orders"."a" = "orders"."b")", 24},
+    };
+    for (const auto& example : cases) {
+        FieldRangeTree tree;
+        ASSERT_EQ(tree.addRange(example.range), Status::Ok);
+        std::string sql;
+        const size_t rows = throughEngine(tree, sql).size();
+        const std::string select = "SELECT \"orders\".\"id\" FROM \"orders\" AS \"orders\" WHERE ";
+        ASSERT_TRUE(sql.starts_with(select)) << sql;
+        EXPECT_EQ(sql.substr(select.size()), example.where) << DescribeFieldRange(example.range);
+        EXPECT_EQ(rows, example.rows) << DescribeFieldRange(example.range);
+    }
+}

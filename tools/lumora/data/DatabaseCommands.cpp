@@ -562,8 +562,9 @@ const std::vector<HostCommand>& DatabaseCommands()
             "it, the parameters' values (each --param as lumora run takes it, the others their remembered or "
             "default values) bound as its values are, as are the ranges of dates a condition on a date's year or "
             "month holds. --explain first prints the grouping analysis (its log lines, each rule that raised the "
-            "level with its reason, the data-set and formatting ranges) and the selection's field-range tree, then "
-            "the SQL with its bound values written in. Each value is printed in its type's own text: integers with "
+            "level with its reason, the data-set and formatting ranges) and the selection's field-range tree (and "
+            "the tree its compiled form gives, unless it names parameters), then the SQL with its bound values "
+            "written in. Each value is printed in its type's own text: integers with "
             "every digit, currency with two decimals (up to four when it has them), dates as YYYY-MM-DD (and "
             "hh:mm:ss), other numbers to 15 digits. A selection (FORMULA, or the report's own) that does not "
             "compile fails with the compiler's message.",

@@ -2,6 +2,7 @@
 
 #include "data/grouping/DSGroupByAnalysis.h"
 #include "data/query/DSQuerySetUp.h"
+#include "data/ranges/CompiledSelectionRanges.h"
 #include "data/ranges/DataInterfaceSelections.h"
 #include "database/interface/DBDataInterface.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -96,6 +97,36 @@ void appendLines(const std::string& text, const std::string& indent, std::vector
 
 } // namespace
 
+namespace {
+
+// The ranges the record selection's compiled form gives, beside the
+// server's tree made from its text. A formula naming parameters is not
+// read: the compiled reader would see them without their values here.
+uint32_t explainCompiledRanges(RDReportDefinition& definition, std::vector<std::string>& lines)
+{
+    CompiledSelectionRanges* reader = GetCompiledSelectionRanges();
+    RDFieldDefinitionInterface* selection = definition.getSelectionFormula(RDFieldDefinitionInterface::RecordSelection);
+    if (!reader || !selection || selection->getFormulaText().IsEmpty())
+        return Status::Ok;
+    for (int32_t at = 0; at < selection->getNReferencedFields(); ++at) {
+        const RDFieldDefinitionInterface* field = selection->getReferencedField(at);
+        if (field && field->isParameterField()) {
+            lines.push_back("from the compiled selection: not read (it names parameters)");
+            return Status::Ok;
+        }
+    }
+    DatabaseFieldRangeTree compiled;
+    bool ok = false;
+    if (const uint32_t status = reader->rangesFromCompiledFormula(selection, nullptr, compiled, ok, false))
+        return status;
+    const std::string described = compiled.describe();
+    lines.push_back("from the compiled selection: "
+        + (!ok ? std::string("not read") : described.empty() ? std::string("none") : described));
+    return Status::Ok;
+}
+
+} // namespace
+
 uint32_t GiveReportSelection(RDReportDefinition& definition, const std::string* selection)
 {
     if (selection)
@@ -139,5 +170,5 @@ uint32_t ExplainReportQuery(RDReportDefinition& definition, DBDataInterface& dat
         lines.push_back("  no record passes the selection");
     else if (setUp.isSelectionIncomplete())
         lines.push_back("  the selection is not complete there: the server's records are a superset");
-    return Status::Ok;
+    return explainCompiledRanges(definition, lines);
 }

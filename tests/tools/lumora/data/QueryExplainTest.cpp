@@ -150,3 +150,29 @@ TEST_F(QueryExplainTest, ASelectionThatDoesNotCompileFailsWithTheCompilersMessag
 }
 
 } // namespace
+
+namespace {
+
+// The tree the record selection's compiled form gives is printed beside
+// the server's: for these selections the two hold the same ranges.
+TEST_F(QueryExplainTest, TheCompiledSelectionsTreeIsShownBesideTheServers)
+{
+    const struct {
+        const char* selection;
+        const char* compiled;
+    } cases[] = {
+        {"{orders.freight} > 10 and {orders.freight} <= 20", "{orders.freight} in {(10 to 20]}"},
+        {"not ({orders.order_id} >= 30)", "{orders.order_id} < 30"},
+        {"{orders.freight} * 2 > 3", "none"},
+    };
+    for (const auto& example : cases) {
+        const ProgramRun run = RunLumoraOutputOnly("query " + Quoted(m_report) + " --explain --selection "
+            + Quoted(example.selection));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> lines = linesOf(run.output);
+        const std::string expected = std::string("from the compiled selection: ") + example.compiled;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << run.output;
+    }
+}
+
+} // namespace
