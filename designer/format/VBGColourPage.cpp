@@ -1,7 +1,7 @@
 #include "designer/format/VBGColourPage.h"
 
 #include "designer/format/FormulaButtonBitmap.h"
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/RVSectionInfo.h"
 #include "designer/format/VFormatSectionSheet.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -67,7 +67,7 @@ BOOL VBGColourPage::OnCmdMsg(UINT id, int code)
     }
     if (code == BN_CLICKED && id == VBGColourPageModel::FormulaButton && m_entry) {
         RDSectionOptions& options = m_entry->getOptions();
-        FormulaWorkshopRequest request;
+        FormatFormulaRequest request;
         request.formula =
             dynamic_cast<RDFormulaFieldDefinition*>(options.getConditionFormula(RDSectionOptions::BackColourFormula));
         request.fieldManager = m_sheet.getFieldManager();

@@ -1,6 +1,6 @@
 #include "designer/format/VObjectFormatPage.h"
 
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VObjectPropertySheet.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -55,7 +55,7 @@ bool VObjectFormatPage::setCheckTriState(int controlId, bool threeState)
 bool VObjectFormatPage::editConditionFormula(RDFormulaFieldDefinition*& formula, int32_t valueKind,
     int32_t attributeId)
 {
-    FormulaWorkshopRequest request;
+    FormatFormulaRequest request;
     request.formula = formula;
     request.fieldManager = m_fieldManager;
     request.owner = this;

@@ -1,6 +1,6 @@
 #include "designer/format/VSectionOptionsPageModel.h"
 
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/RVSectionInfo.h"
 #include "designer/format/VFormatSectionSheetModel.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
@@ -167,7 +167,7 @@ bool VSectionOptionsPageModel::editConditionFormula(int32_t attributeId, RDField
     if (!m_entry)
         return false;
     RDSectionOptions& options = m_entry->getOptions();
-    FormulaWorkshopRequest request;
+    FormatFormulaRequest request;
     request.formula = dynamic_cast<RDFormulaFieldDefinition*>(options.getConditionFormula(attributeId));
     request.fieldManager = fieldManager;
     request.valueKind = SectionOptionsValueKind;

@@ -3,7 +3,7 @@
 // type in a report as the designer makes it, the formats of an object, a
 // display-string formula, and a formula workshop that answers with a
 // formula of a given text.
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
@@ -52,8 +52,8 @@ inline std::vector<std::string> captionsOf(const std::vector<CString>& captions)
 struct FieldSheetWorkshop {
     static inline RDFieldManager* fields = nullptr;
     static inline const char16_t* text = nullptr;
-    static inline FormulaWorkshopRequest seen;
-    static int run(FormulaWorkshopRequest& request)
+    static inline FormatFormulaRequest seen;
+    static int run(FormatFormulaRequest& request)
     {
         seen = request;
         if (!text)

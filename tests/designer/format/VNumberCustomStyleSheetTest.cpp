@@ -6,7 +6,7 @@
 // hidden without a report.
 #include "designer/format/VNumberCustomStyleSheet.h"
 
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/ReportObjectSample.h"
 #include "fields/formulas/ConditionFormulas.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
@@ -189,7 +189,7 @@ struct CustomSheetWorkshop {
     static inline RDFormulaFieldDefinition* answer = nullptr;
     static inline int32_t askedAttribute = 0;
     static inline int32_t askedKind = 0;
-    static int run(FormulaWorkshopRequest& request)
+    static int run(FormatFormulaRequest& request)
     {
         askedAttribute = request.attributeId;
         askedKind = request.valueKind;

@@ -5,7 +5,7 @@
 // and the custom style sheet behind Customize.
 #include "designer/format/VNumberFieldFormatStylePage.h"
 
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VDateTimeFieldFormatStylePage.h"
 #include "designer/format/VFieldFormatSheet.h"
@@ -200,7 +200,7 @@ TEST_F(VNumberFieldFormatStylePageTest, OkInTheCustomStyleSheetKeepsItsEditsAndT
 struct NumberPageWorkshop {
     static inline int runs = 0;
     static inline bool multiple = false;
-    static int run(FormulaWorkshopRequest& request)
+    static int run(FormatFormulaRequest& request)
     {
         ++runs;
         multiple = request.multiple;

@@ -4,7 +4,7 @@
 #include "designer/format/VObjectFormatPage.h"
 
 #include "designer/format/FormulaButtonBitmap.h"
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "designer/format/ReportObjectSample.h"
 #include "designer/format/VObjectPropertySheet.h"
 #include "fields/formulas/ConditionFormulas.h"
@@ -20,10 +20,10 @@ constexpr int32_t FormatPageFontColourId = 69;
 
 // What the installed workshop saw and what it leaves.
 struct FormatPageWorkshop {
-    static inline FormulaWorkshopRequest seen;
+    static inline FormatFormulaRequest seen;
     static inline RDFormulaFieldDefinition* answer = nullptr;
     static inline int result = 0;
-    static int run(FormulaWorkshopRequest& request)
+    static int run(FormatFormulaRequest& request)
     {
         seen = request;
         if (result)

@@ -3,7 +3,7 @@
 // the groups sit when some are hidden, and the formula buttons.
 #include "designer/format/VTextParagraphPage.h"
 
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowGeometry.h"
@@ -212,9 +212,9 @@ TEST_F(VTextParagraphPageTest, HiddenGroupsLeaveTheirPlaceToTheNextOnes)
 }
 
 int paragraphWorkshopRuns = 0;
-FormulaWorkshopRequest paragraphWorkshopRequest;
+FormatFormulaRequest paragraphWorkshopRequest;
 
-int paragraphWorkshopCancels(FormulaWorkshopRequest& request)
+int paragraphWorkshopCancels(FormatFormulaRequest& request)
 {
     ++paragraphWorkshopRuns;
     paragraphWorkshopRequest = request;

@@ -11,7 +11,7 @@ class RDFieldManager;
 class RDFormulaFieldDefinition;
 class RDReportObject;
 
-struct FormulaWorkshopRequest {
+struct FormatFormulaRequest {
     // The formula edited (none for a new one); after an OK run the formula
     // the workshop leaves, with one use of it handed to the caller.
     RDFormulaFieldDefinition* formula = nullptr;
@@ -28,8 +28,8 @@ struct FormulaWorkshopRequest {
 };
 
 // Runs the workshop on the request; nonzero when the user ended it with OK.
-using FormulaWorkshopRunner = int (*)(FormulaWorkshopRequest& request);
+using FormulaWorkshopRunner = int (*)(FormatFormulaRequest& request);
 // Installs the workshop (none: every run answers Cancel); returns the one before.
 FormulaWorkshopRunner SetFormulaWorkshopRunner(FormulaWorkshopRunner runner);
 // The installed workshop's answer; 0 (Cancel) without one.
-int RunFormulaWorkshop(FormulaWorkshopRequest& request);
+int RunFormulaWorkshop(FormatFormulaRequest& request);

@@ -1,4 +1,4 @@
-#include "designer/format/FormulaWorkshopRequest.h"
+#include "designer/format/FormatFormulaRequest.h"
 
 #include <atomic>
 
@@ -13,7 +13,7 @@ FormulaWorkshopRunner SetFormulaWorkshopRunner(FormulaWorkshopRunner runner)
     return installedRunner.exchange(runner);
 }
 
-int RunFormulaWorkshop(FormulaWorkshopRequest& request)
+int RunFormulaWorkshop(FormatFormulaRequest& request)
 {
     const FormulaWorkshopRunner runner = installedRunner.load();
     return runner ? runner(request) : 0;
