@@ -4,6 +4,7 @@
 #include "fields/objects/RDFieldObject.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowState.h"
@@ -25,13 +26,6 @@ constexpr UINT highlightingNoColourText = 17364;
 constexpr UINT highlightingFirstBorderText = 17354;
 constexpr int highlightingBorderCount = 9;
 constexpr std::array<UINT, 5> highlightingFontStyleTexts = {21387, 21383, 21385, 21384, 21386};
-
-CString highlightingWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return CString(text.c_str());
-}
 
 void addComboText(HWND combo, UINT textId)
 {
@@ -185,7 +179,7 @@ bool HighlightingDialog::checkValue(bool second)
 {
     if (m_model.isValueValid(second) || m_model.validateValue(second))
         return true;
-    const CString title = highlightingWindowText(m_hWnd);
+    const CString title = CString(ControlText(m_hWnd));
     MessageBoxW(m_hWnd, m_model.getValueMessage().GetString(), title.GetString(), MB_OK | MB_ICONEXCLAMATION);
     HWND edit = GetDlgItem(second ? SecondValueEdit : FirstValueEdit);
     ::SetFocus(edit);
@@ -255,7 +249,7 @@ BOOL HighlightingDialog::OnCmdMsg(UINT id, int code)
         return CSDialog::OnCmdMsg(id, code);
     if (code == EN_CHANGE && (id == FirstValueEdit || id == SecondValueEdit)) {
         const bool second = id == SecondValueEdit;
-        m_model.typeValue(second, highlightingWindowText(GetDlgItem(static_cast<int>(id))));
+        m_model.typeValue(second, CString(ControlText(GetDlgItem(static_cast<int>(id)))));
         const int32_t selected = m_model.getSelected();
         HWND list = GetDlgItem(ConditionList);
         const CString text = m_model.getRowText(selected);

@@ -2,6 +2,7 @@
 
 #include "foundation/strings/NumberText.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxStrings.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBox.h"
@@ -17,13 +18,6 @@ constexpr UINT enterNumberId = 61713;
 constexpr UINT enterNumberBetweenId = 61715;
 constexpr UINT inchLabelId = 16831;
 constexpr UINT centimetreLabelId = 16832;
-
-std::u16string controlText(HWND control)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 [[noreturn]] void refuseTwips(CDataExchange* exchange, const CString& message)
 {
@@ -80,7 +74,7 @@ void ExchangeTwipsEdit(CDataExchange* exchange, int id, int32_t& twips)
         return;
     }
     int32_t read = 0;
-    if (!UnitTextToTwips(CString(controlText(control)), unit, read)) {
+    if (!UnitTextToTwips(CString(ControlText(control)), unit, read)) {
         CString message;
         message.LoadString(enterNumberId);
         refuseTwips(exchange, message);

@@ -5,6 +5,7 @@
 #include "fields/objects/HighlightingValue.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr UINT chartCustomText = 17005;
 
-CString chartWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return CString(text.c_str());
-}
-
 } // namespace
 
 VChtColorFmtDialog::VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDefinitionBase* valueGrid, CWnd* parent)
@@ -34,12 +28,12 @@ VChtColorFmtDialog::VChtColorFmtDialog(RDChartStyle& chart, const RDValueGridDef
 
 CString VChtColorFmtDialog::editText(int id) const
 {
-    return chartWindowText(GetDlgItem(id));
+    return CString(ControlText(GetDlgItem(id)));
 }
 
 void VChtColorFmtDialog::tell(const CString& message)
 {
-    MessageBoxW(m_hWnd, message.GetString(), chartWindowText(m_hWnd).GetString(), MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(m_hWnd, message.GetString(), CString(ControlText(m_hWnd)).GetString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL VChtColorFmtDialog::OnInitDialog()

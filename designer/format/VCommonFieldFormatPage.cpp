@@ -15,6 +15,7 @@
 #include "objects/text/RDTextObject.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/nls/CaseFolding.h"
 #include "platform/user/Dialogs.h"
@@ -67,13 +68,6 @@ void commonWriteCheck(Format& format, uint32_t bit, int check, void (Format::*se
     const bool on = check == VCommonFieldFormatPage::Checked;
     (format.*setter)(static_cast<uint16_t>(on != negated ? 1 : 0));
     format.setSetMask(format.getSetMask() | bit);
-}
-
-CString commonWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return CString(text);
 }
 
 void commonFillList(HWND list, UINT firstText, int count)
@@ -309,7 +303,7 @@ void VCommonFieldFormatPage::onToolTip()
     Format* format = objectFormat();
     if (!format || m_loading)
         return;
-    m_toolTip = commonWindowText(GetDlgItem(ToolTipControl));
+    m_toolTip = CString(ControlText(GetDlgItem(ToolTipControl)));
     format->setToolTipTextValue(m_toolTip);
     format->setSetMask(format->getSetMask() | Format::ToolTipTextBit);
 }
@@ -318,7 +312,7 @@ void VCommonFieldFormatPage::onMaxLines()
 {
     if (m_loading)
         return;
-    CString text = commonWindowText(GetDlgItem(MaxLinesControl));
+    CString text = CString(ControlText(GetDlgItem(MaxLinesControl)));
     text.TrimLeft();
     text.TrimRight();
     m_noLimit = text.IsEmpty();
@@ -625,7 +619,7 @@ bool VCommonFieldFormatPage::nameTakenByAnother(const CString& name) const
 
 BOOL VCommonFieldFormatPage::OnKillActive()
 {
-    const CString typed = commonWindowText(GetDlgItem(NameControl));
+    const CString typed = CString(ControlText(GetDlgItem(NameControl)));
     if (m_targetObject && m_sample && typed != m_sample->getName()) {
         // Only another letter case of the same name needs no check: it is
         // the object's own and is taken as typed.
@@ -641,7 +635,7 @@ BOOL VCommonFieldFormatPage::OnKillActive()
         m_sample->setName(typed);
     }
     if (Format* format = objectFormat()) {
-        const CString css = commonWindowText(GetDlgItem(CssClassControl));
+        const CString css = CString(ControlText(GetDlgItem(CssClassControl)));
         if (css != format->getCssClass()) {
             format->setCssClass(css);
             format->setSetMask(format->getSetMask() | Format::CssClassBit);

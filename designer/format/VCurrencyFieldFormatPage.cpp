@@ -10,6 +10,7 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
@@ -24,13 +25,6 @@ namespace {
 // The formula buttons that follow the symbol check box: per page,
 // position and symbol.
 constexpr int currencyPageSymbolFormulaSlots[] = {1, 2, 3};
-
-CString currencyPageEditText(HWND edit)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return CString(text);
-}
 
 } // namespace
 
@@ -88,7 +82,7 @@ void VCurrencyFieldFormatPage::DoDataExchange(CDataExchange* exchange)
         ::SetWindowTextW(GetDlgItem(SymbolId), m_values.symbol.GetString());
         m_loading = false;
     } else {
-        m_values.symbol = currencyPageEditText(GetDlgItem(SymbolId));
+        m_values.symbol = CString(ControlText(GetDlgItem(SymbolId)));
     }
     int useDefault = m_values.useSystemDefault;
     int enable = m_values.enableCheck;
@@ -176,7 +170,7 @@ void VCurrencyFieldFormatPage::drawFormulaButtons()
 
 void VCurrencyFieldFormatPage::symbolChanged()
 {
-    m_values.symbolTyped(currencyPageEditText(GetDlgItem(SymbolId)));
+    m_values.symbolTyped(CString(ControlText(GetDlgItem(SymbolId))));
     SendDlgItemMessageW(m_hWnd, UseSystemDefaultId, BM_SETCHECK, BST_UNCHECKED, 0);
     fillPositionList();
     writeCurrencyValues();

@@ -7,6 +7,7 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/nls/Locale.h"
 #include "platform/user/Dialogs.h"
@@ -34,24 +35,6 @@ void fillDatePageCombo(HWND combo, UINT firstText, int count)
         text.LoadString(firstText + static_cast<UINT>(i));
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
-}
-
-CString datePageComboItem(HWND combo, int index)
-{
-    const auto length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (length < 0)
-        return CString();
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
-}
-
-CString datePageWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return CString(text);
 }
 
 // The item data of the selected entry, -1 without a selection.
@@ -333,9 +316,9 @@ void VDateFieldFormatPage::separatorChosen(int id, int code)
     HWND combo = GetDlgItem(id);
     if (code == CBN_SELCHANGE) {
         const auto index = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-        *separatorMember(id) = index >= 0 ? datePageComboItem(combo, index) : CString();
+        *separatorMember(id) = index >= 0 ? CString(ComboItemText(combo, index)) : CString();
     } else {
-        *separatorMember(id) = datePageWindowText(combo);
+        *separatorMember(id) = CString(ControlText(combo));
     }
     switchToCustom();
     applyToFormat();

@@ -8,6 +8,7 @@
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
@@ -20,17 +21,6 @@ namespace {
 
 // "Date Time", "Time Date", "Date", "Time".
 constexpr UINT dateTimePageOrderText = 21328;
-
-CString dateTimePageComboItem(HWND combo, int index)
-{
-    const auto length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (length < 0)
-        return CString();
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
-}
 
 } // namespace
 
@@ -176,7 +166,7 @@ BOOL VDateTimeFieldFormatPage::OnCmdMsg(UINT id, int code)
     if (control == SeparatorId && code == CBN_SELCHANGE) {
         HWND combo = GetDlgItem(SeparatorId);
         const auto index = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-        m_values.separator = index >= 0 ? dateTimePageComboItem(combo, index) : CString();
+        m_values.separator = index >= 0 ? CString(ComboItemText(combo, index)) : CString();
         applyToFormat();
         return TRUE;
     }

@@ -4,6 +4,7 @@
 #include "fields/definitions/RDFieldDefinition.h"
 #include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/objectformats/RDReportObjectFormat.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/FileDialogs.h"
 #include "platform/user/WindowState.h"
@@ -18,15 +19,6 @@ IMPLEMENT_DYNAMIC(VHyperlinkFormatPage, VObjectFormatPage)
 namespace {
 
 constexpr size_t hyperlinkPathLimit = 1024;
-
-CString hyperlinkEditText(HWND edit)
-{
-    if (!edit)
-        return CString();
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return CString(text.c_str());
-}
 
 } // namespace
 
@@ -110,7 +102,7 @@ void VHyperlinkFormatPage::updateControlsForType()
 void VHyperlinkFormatPage::readText()
 {
     if (m_values.textEnabled())
-        m_values.setText(hyperlinkEditText(GetDlgItem(TextEditId)));
+        m_values.setText(CString(ControlText(GetDlgItem(TextEditId))));
 }
 
 void VHyperlinkFormatPage::browseForFile()

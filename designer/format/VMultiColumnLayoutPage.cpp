@@ -2,6 +2,7 @@
 
 #include "designer/format/TwipsEditExchange.h"
 #include "designer/format/VFormatSectionSheet.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBeep.h"
 #include "platform/user/MessageBox.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr int layoutLengthEdits[] = {VMultiColumnLayoutPageModel::WidthEdit, VMultiColumnLayoutPageModel::HeightEdit,
     VMultiColumnLayoutPageModel::HorizontalGapEdit, VMultiColumnLayoutPageModel::VerticalGapEdit};
 constexpr int layoutUnitLabels[] = {16909, 16910, 16911, 16912};
-
-CString layoutControlText(HWND control)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return CString(text.c_str());
-}
 
 } // namespace
 
@@ -105,7 +99,7 @@ void VMultiColumnLayoutPage::lengthTyped(int editId)
     while (slot < std::size(layoutLengthEdits) && layoutLengthEdits[slot] != editId)
         ++slot;
     HWND edit = GetDlgItem(editId);
-    const CString text = layoutControlText(edit);
+    const CString text = CString(ControlText(edit));
     if (!VMultiColumnLayoutPageModel::isAcceptedText(text)) {
         MessageBeep(MB_OK);
         m_showing = true;

@@ -11,6 +11,7 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
@@ -41,24 +42,6 @@ void fillNumberPageCombo(HWND combo, UINT firstText, int count)
         text.LoadString(firstText + static_cast<UINT>(i));
         SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
     }
-}
-
-CString numberPageWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return CString(text);
-}
-
-CString numberPageComboItem(HWND combo, int index)
-{
-    const auto length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (length < 0)
-        return CString();
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
 }
 
 } // namespace
@@ -135,8 +118,8 @@ void VNumberFieldFormatPage::DoDataExchange(CDataExchange* exchange)
         if (found == CB_ERR)
             ::SetWindowTextW(zero, m_values.zeroValue.GetString());
     } else {
-        m_values.decimalSymbol = numberPageWindowText(GetDlgItem(DecimalSymbolId));
-        m_values.thousandSymbol = numberPageWindowText(GetDlgItem(ThousandSymbolId));
+        m_values.decimalSymbol = CString(ControlText(GetDlgItem(DecimalSymbolId)));
+        m_values.thousandSymbol = CString(ControlText(GetDlgItem(ThousandSymbolId)));
     }
     int accounting = m_values.accounting;
     int suppress = m_values.suppressIfZero;
@@ -204,10 +187,10 @@ void VNumberFieldFormatPage::zeroValueChosen(bool typed)
     HWND zero = GetDlgItem(ZeroValuesId);
     CString text;
     if (typed) {
-        text = numberPageWindowText(zero);
+        text = CString(ControlText(zero));
     } else {
         const auto index = static_cast<int>(SendMessageW(zero, CB_GETCURSEL, 0, 0));
-        text = index >= 0 ? numberPageComboItem(zero, index) : CString();
+        text = index >= 0 ? CString(ComboItemText(zero, index)) : CString();
     }
     UpdateData(TRUE);
     m_values.useSystemDefault = 0;

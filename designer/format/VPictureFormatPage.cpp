@@ -4,6 +4,7 @@
 #include "foundation/strings/NumberText.h"
 #include "objects/pictures/RDGraphicObject.h"
 #include "platform/controls/ControlMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxStrings.h"
 #include "platform/mfc/core/CException.h"
 #include "platform/user/Dialogs.h"
@@ -22,13 +23,6 @@ namespace {
 constexpr WORD pictureEditLeft = 0x0200;
 constexpr UINT pictureEnterNumberId = 61713;
 constexpr UINT pictureEnterNumberBetweenId = 61715;
-
-std::u16string pictureEditText(HWND edit)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(edit)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 CString pictureScaleText(double percent)
 {
@@ -52,7 +46,7 @@ void exchangePictureScale(CDataExchange* exchange, int id, double& percent, doub
         return;
     }
     int16_t valid = 0;
-    const double read = StringToDouble(pictureEditText(edit).c_str(), UserDecimalChar(), &valid);
+    const double read = StringToDouble(ControlText(edit).c_str(), UserDecimalChar(), &valid);
     CString message;
     if (!valid) {
         message.LoadString(pictureEnterNumberId);
@@ -225,7 +219,7 @@ bool VPictureFormatPage::completeEditTexts()
     bool numbers = true;
     for (const auto& edit : edits) {
         HWND window = GetDlgItem(edit.id);
-        const std::u16string text = pictureEditText(window);
+        const std::u16string text = ControlText(window);
         size_t from = 0;
         size_t to = text.size();
         while (from < to && isPictureBlank(text[from]))

@@ -5,6 +5,7 @@
 #include "objects/text/RDTabStop.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
 #include "platform/user/Windows.h"
@@ -29,13 +30,6 @@ constexpr std::array<TabAlignmentButton, 4> tabAlignmentButtons = {{
     {VTabPage::CenterId, TabStopValues::CentreAlignment},
     {VTabPage::DecimalId, TabStopValues::DecimalAlignment},
 }};
-
-std::u16string tabWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 } // namespace
 
@@ -114,14 +108,14 @@ void VTabPage::enableButtons(bool set, bool remove, bool removeAll)
 
 void VTabPage::positionEdited()
 {
-    const bool typed = !tabWindowText(positionBox()).empty();
+    const bool typed = !ControlText(positionBox()).empty();
     enableButtons(typed, typed, typed || !m_values.stops.empty());
 }
 
 void VTabPage::setStop()
 {
     const size_t before = m_values.stops.size();
-    const int index = m_values.setStop(CString(tabWindowText(positionBox())), UserDecimalChar());
+    const int index = m_values.setStop(CString(ControlText(positionBox())), UserDecimalChar());
     if (index < 0) {
         CString message;
         message.LoadString(TabStopValues::InvalidStopMessage);

@@ -10,6 +10,7 @@
 #include "objects/text/NewObjectFonts.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxStrings.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/WindowState.h"
@@ -25,13 +26,6 @@ IMPLEMENT_DYNAMIC(VTextFontPage, VObjectFormatPage)
 namespace {
 
 constexpr int textFontSizeTextLimit = 4;
-
-std::u16string textFontWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 RDFormulaFieldDefinition* textFontDuplicate(const RDFormulaFieldDefinition* formula)
 {
@@ -302,7 +296,7 @@ void VTextFontPage::tell(UINT message)
 bool VTextFontPage::checkSize()
 {
     const UINT message =
-        m_values.takeSizeText(CString(textFontWindowText(m_sizeCombo.m_hWnd)), UserDecimalChar());
+        m_values.takeSizeText(CString(ControlText(m_sizeCombo.m_hWnd)), UserDecimalChar());
     if (message == 0)
         return true;
     tell(message);
@@ -317,7 +311,7 @@ BOOL VTextFontPage::OnKillActive()
     if (m_styleCombo.SendMessage(CB_GETCURSEL) == CB_ERR)
         m_values.clearStyle();
     const UINT message =
-        m_values.takeSpacingText(CString(textFontWindowText(GetDlgItem(SpacingId))), UserDecimalChar());
+        m_values.takeSpacingText(CString(ControlText(GetDlgItem(SpacingId))), UserDecimalChar());
     if (message != 0) {
         tell(message);
         ::SetFocus(GetDlgItem(SpacingId));
@@ -338,7 +332,7 @@ BOOL VTextFontPage::OnCmdMsg(UINT id, int code)
         return TRUE;
     }
     if (control == FaceId && code == CBN_EDITCHANGE) {
-        CString text(textFontWindowText(m_faceCombo.m_hWnd));
+        CString text(ControlText(m_faceCombo.m_hWnd));
         if (text.TrimLeft().TrimRight().IsEmpty())
             m_values.clearFace();
         updateSample();

@@ -7,6 +7,7 @@
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/core/AfxStrings.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/MessageBox.h"
@@ -27,13 +28,6 @@ constexpr UINT paragraphFirstAlignmentText = 21505;
 constexpr UINT paragraphFirstInterpretationText = 22773;
 constexpr int paragraphIndentIds[] = {VTextParagraphPage::FirstLineId, VTextParagraphPage::LeftId,
                                       VTextParagraphPage::RightId};
-
-std::u16string paragraphWindowText(HWND window)
-{
-    std::u16string text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, u'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 void fillParagraphCombo(HWND combo, UINT firstText, UINT count)
 {
@@ -229,8 +223,8 @@ void VTextParagraphPage::DoDataExchange(CDataExchange* exchange)
     m_values.readingOrder = readingOrder;
     ParagraphValues::Texts texts;
     for (int which = 0; which < 3; ++which)
-        texts.indents[static_cast<size_t>(which)] = CString(paragraphWindowText(GetDlgItem(paragraphIndentIds[which])));
-    texts.lineSpacing = CString(paragraphWindowText(GetDlgItem(LineSpacingId)));
+        texts.indents[static_cast<size_t>(which)] = CString(ControlText(GetDlgItem(paragraphIndentIds[which])));
+    texts.lineSpacing = CString(ControlText(GetDlgItem(LineSpacingId)));
     const ParagraphValues::Refusal refusal = m_values.save(texts, separator);
     if (refusal.message == 0)
         return;

@@ -8,6 +8,7 @@
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
 #include "platform/controls/ControlMessages.h"
 #include "platform/controls/ListMessages.h"
+#include "platform/controls/StandardControls.h"
 #include "platform/mfc/windows/CDataExchange.h"
 #include "platform/user/Dialogs.h"
 #include "platform/user/WindowState.h"
@@ -41,17 +42,6 @@ void fillTimeCombo(HWND combo, UINT firstText, int count)
     for (int i = 0; i < count; ++i)
         SendMessageW(combo, CB_ADDSTRING, 0,
                      reinterpret_cast<LPARAM>(timeStringResource(firstText + static_cast<UINT>(i)).GetString()));
-}
-
-CString timeComboItem(HWND combo, int index)
-{
-    const auto length = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0));
-    if (length < 0)
-        return CString();
-    std::u16string text(static_cast<size_t>(length) + 1, u'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<size_t>(length));
-    return CString(text);
 }
 
 } // namespace
@@ -236,7 +226,7 @@ void VTimeFieldFormatPage::textChosen(int id, int code)
     HWND combo = GetDlgItem(id);
     if (code == CBN_SELCHANGE) {
         const auto index = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
-        *member = index >= 0 ? timeComboItem(combo, index) : CString();
+        *member = index >= 0 ? CString(ComboItemText(combo, index)) : CString();
     } else {
         std::u16string text(static_cast<size_t>(GetWindowTextLengthW(combo)) + 1, u'\0');
         text.resize(static_cast<size_t>(GetWindowTextW(combo, text.data(), static_cast<int>(text.size()))));

@@ -24,6 +24,8 @@ void RegisterComboListClass();
 
 // The control's text, as WM_GETTEXT gives it.
 std::u16string ControlText(HWND control);
+// The text of a combo box's item; empty for an index it has not.
+std::u16string ComboItemText(HWND combo, int index);
 
 // Tells the control's parent with WM_COMMAND (the id and the code in wParam, the control in lParam).
 void NotifyControlParent(HWND control, WORD code);

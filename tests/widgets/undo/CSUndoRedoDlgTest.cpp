@@ -8,6 +8,7 @@
 #include "platform/mfc/core/AfxState.h"
 #include "platform/user/DialogUnits.h"
 #include "platform/user/InputDriver.h"
+#include "platform/user/InputEvents.h"
 #include "platform/user/MessageBox.h"
 #include "platform/user/MouseCapture.h"
 #include "platform/user/WindowGeometry.h"
@@ -88,6 +89,12 @@ protected:
     void TearDown() override
     {
         ReleaseCapture();
+        // A script that ended with the button pressed lets it go, so that it
+        // is not held into the tests after this one.
+        InputEvent release;
+        release.kind = InputEventKind::ButtonUp;
+        release.point = POINT{0, 0};
+        DeliverInputEvent(release);
         AfxSetResourceHandle(previousResources);
     }
     // Runs the dialog on the driver steps; the opening click's release comes first.

@@ -7,6 +7,7 @@
 #include "analysis/chart/RDChartStyle.h"
 #include "designer/format/VChtColorFmtDialogModel.h"
 #include "fields/objects/HighlightingValue.h"
+#include "formatting/values/PFHighlightingValueTexts.h"
 #include "platform/mfc/core/AfxState.h"
 #include "report/definition/RDReportDefinition.h"
 #include "report/document/RDReportDocument.h"
@@ -29,6 +30,9 @@ protected:
     {
         m_previousResources = AfxGetResourceHandle();
         AfxSetResourceHandle(ModuleInstanceHandle());
+        // Constants show in their value types' default formats, as the host shows them.
+        m_previousTexts = GetHighlightingValueTextServices();
+        InstallFormattingHighlightingValueTexts();
         InstallSampleDatabaseLayer();
         SetSampleDatabasePath(LUMORA_SAMPLE_DATABASE);
         const SampleReport* sample = FindSampleReport("orders-country-charts.rpt");
@@ -38,7 +42,11 @@ protected:
         ASSERT_TRUE(m_document.OnOpenDocument(CString::FromUtf8(path.string())));
         ASSERT_EQ(m_document.getReportDefinition()->getChartObjectCount(), 3);
     }
-    void TearDown() override { AfxSetResourceHandle(m_previousResources); }
+    void TearDown() override
+    {
+        SetHighlightingValueTextServices(m_previousTexts);
+        AfxSetResourceHandle(m_previousResources);
+    }
     RDChartObject& chart(int32_t index)
     {
         return *dynamic_cast<RDChartObject*>(m_document.getReportDefinition()->getChartObjectAt(index));
@@ -60,6 +68,7 @@ protected:
     }
 
     HINSTANCE m_previousResources = nullptr;
+    HighlightingValueTextServices* m_previousTexts = nullptr;
     TemporaryFolder m_folder;
     RDReportDocument m_document;
 };
@@ -136,9 +145,9 @@ TEST_F(ChartColourFormatModelTest, ARangeGivenBackwardsReachesTheChartInOrder)
     model->setOperator(6);
     ASSERT_TRUE(model->typeValue(true, u"1", message)) << std::string(message.ToUtf8());
     const std::u16string name = model->getText(1).GetString();
-    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), u"1 <= " + name + u" <= 10");
+    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), u"1.00 <= " + name + u" <= 10.00");
     model->setOperator(7);
-    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), name + u" < 1 or " + name + u" > 10");
+    EXPECT_EQ(std::u16string(model->getRowText(0).GetString()), name + u" < 1.00 or " + name + u" > 10.00");
     model->setOperator(6);
     EXPECT_FALSE(model->typeValue(true, u"abc", message));
     EXPECT_EQ(message, CString(u"Please enter a currency value.")) << "the summary is of an amount";
