@@ -1,5 +1,6 @@
 #include "tools/lumora/design/DesignCommand.h"
 
+#include "analysis/crosstabobject/RDCrossTabObject.h"
 #include "designer/experts/DesignerExperts.h"
 #include "designer/format/DesignerEditors.h"
 #include "foundation/document/CSDoc.h"
@@ -11,6 +12,7 @@
 #include "report/document/RDReportDocument.h"
 #include "tools/lumora/design/DesignDialogs.h"
 #include "tools/lumora/design/FormatEditorRun.h"
+#include "tools/lumora/design/GridStyleDialog.h"
 #include "tools/lumora/design/HeadlessDesignSession.h"
 #include "tools/lumora/design/TextEditRun.h"
 #include "tools/lumora/host/EngineFolders.h"
@@ -226,6 +228,21 @@ int runFormatDesign(const CommandArguments& arguments)
         return 1;
     }
     const std::string page = arguments.has(PageOption.name) ? arguments.value(PageOption.name) : std::string();
+    // A cross-tab is formatted in its expert's Style tab, its one page here.
+    if (dynamic_cast<RDCrossTabObject*>(object)) {
+        if (!page.empty() && page != "Style") {
+            ReportCommandError("the Format Editor of '%s' has no page '%s'; its pages: Style",
+                TerminalSafe(name).c_str(), TerminalSafe(page).c_str());
+            return 1;
+        }
+        return runOnDesignSession(arguments, script, false, file, document.get(),
+            [&](HeadlessDesignSession& session, DesignOutcome& outcome) {
+                DesignContext context;
+                context.document = document.get();
+                context.object = object;
+                return RunGridStyleDialog(context, session, outcome);
+            });
+    }
     return runOnDesignSession(arguments, script, false, file, document.get(),
         [&](HeadlessDesignSession&, DesignOutcome& outcome) {
             return RunFormatEditor(*document, *object, page, outcome);
