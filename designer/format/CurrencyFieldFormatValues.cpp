@@ -167,9 +167,11 @@ std::vector<CString> CurrencyFieldFormatValues::positionTexts() const
     for (int32_t i = 0; i < positionCount(negativeType); ++i) {
         format.setCurrencyPositionType(positionOfIndex(i, negativeType));
         NumberTextParts parts;
-        if (FormatNumberParts(negative == 0 ? 12300.0 : -12300.0, format, 1, 0, parts) != 0)
-            parts = NumberTextParts();
-        texts.emplace_back(parts.joined());
+        const bool formatted = FormatNumberParts(negative == 0 ? 12300.0 : -12300.0, format, 1, 0, parts) == 0;
+        CString text;
+        if (formatted)
+            text = CString(parts.joined().c_str());
+        texts.push_back(text);
     }
     return texts;
 }
