@@ -177,9 +177,15 @@ protected:
         std::string sql = "CREATE TABLE orders (id INTEGER, a INTEGER, b INTEGER, c INTEGER, s TEXT);";
         static const char* const texts[] = {"'a'", "'ab'", "'abc'", "'a%c'", "'a_c'", "'b'", "'ba'", "''", "NULL"};
         const auto numberOrNull = [&] { return pick(8) == 0 ? std::string("NULL") : std::to_string(pick(10)); };
-        for (int id = 1; id <= RecordCount; ++id)
-            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + numberOrNull() + ", " + numberOrNull()
-                + ", " + numberOrNull() + ", " + texts[pick(9)] + ");";
+        for (int id = 1; id <= RecordCount; ++id) {
+            // Drawn one after the other: the operands of one expression have no order.
+            const std::string a = numberOrNull();
+            const std::string b = numberOrNull();
+            const std::string c = numberOrNull();
+            const char* const text = texts[pick(9)];
+            sql += "INSERT INTO orders VALUES (" + std::to_string(id) + ", " + a + ", " + b + ", " + c + ", " + text
+                + ");";
+        }
         const bool made = sqlite3_exec(database, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
         sqlite3_close(database);
         return made;
@@ -392,17 +398,17 @@ TEST_F(SelectionSqlPropertyTest, EachOperatorSendsItsOwnSql)
         size_t rows;
     } cases[] = {
         {FieldRange(a, Op::EqualTo, {num(4)}), R"("orders"."a" = ?1)", 21},
-        {FieldRange(a, Op::NotEqualTo, {num(4)}), R"(NOT ("orders"."a" = ?1))", 192},
-        {FieldRange(a, Op::LessThan, {num(4)}), R"("orders"."a" < ?1)", 80},
-        {FieldRange(a, Op::GreaterThan, {num(4)}), R"("orders"."a" > ?1)", 112},
-        {FieldRange(a, Op::GreaterOrEqual, {num(4)}), R"("orders"."a" >= ?1)", 133},
-        {FieldRange(a, Op::LessOrEqual, {num(4)}), R"("orders"."a" <= ?1)", 101},
-        {FieldRange(a, Op::Between, {num(2), num(5, false)}), R"(("orders"."a" >= ?1 AND "orders"."a" < ?2))", 62},
+        {FieldRange(a, Op::NotEqualTo, {num(4)}), R"(NOT ("orders"."a" = ?1))", 193},
+        {FieldRange(a, Op::LessThan, {num(4)}), R"("orders"."a" < ?1)", 82},
+        {FieldRange(a, Op::GreaterThan, {num(4)}), R"("orders"."a" > ?1)", 111},
+        {FieldRange(a, Op::GreaterOrEqual, {num(4)}), R"("orders"."a" >= ?1)", 132},
+        {FieldRange(a, Op::LessOrEqual, {num(4)}), R"("orders"."a" <= ?1)", 103},
+        {FieldRange(a, Op::Between, {num(2), num(5, false)}), R"(("orders"."a" >= ?1 AND "orders"."a" < ?2))", 66},
         {FieldRange(a, Op::NotBetween, {num(2), num(5)}), R"(NOT (("orders"."a" >= ?1 AND "orders"."a" <= ?2)))", 126},
         {FieldRange(a, Op::OneOf, {num(1), num(3)}), R"("orders"."a" IN (?1, ?2))", 38},
-        {FieldRange(a, Op::NoneOf, {num(1), num(3)}), R"(NOT ("orders"."a" IN (?1, ?2)))", 175},
+        {FieldRange(a, Op::NoneOf, {num(1), num(3)}), R"(NOT ("orders"."a" IN (?1, ?2)))", 176},
         {FieldRange(a, Op::InRanges, {num(1), num(2), num(4, false), num(6)}),
-            R"((("orders"."a" >= ?1 AND "orders"."a" <= ?2) OR ("orders"."a" > ?3 AND "orders"."a" <= ?4)))", 81},
+            R"((("orders"."a" >= ?1 AND "orders"."a" <= ?2) OR ("orders"."a" > ?3 AND "orders"."a" <= ?4)))", 92},
         {FieldRange(a, Op::NotInRanges, {num(1), num(2), num(4), num(6, false)}),
             R"(NOT ((("orders"."a" >= ?1 AND "orders"."a" <= ?2) OR ("orders"."a" >= ?3 AND "orders"."a" < ?4))))", 130},
         {FieldRange(s, Op::StartsWith, {text(u"ab"), text(u"ab")}), R"("orders"."s" LIKE ?1 ESCAPE '!')", 57},
@@ -417,9 +423,9 @@ TEST_F(SelectionSqlPropertyTest, EachOperatorSendsItsOwnSql)
             R"(("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!'))", 151},
         {FieldRange(s, Op::LikeNoneOf, {text(u"a*"), text(u"a*"), text(u"?b"), text(u"?b")}),
             R"(NOT (("orders"."s" LIKE ?1 ESCAPE '!' OR "orders"."s" LIKE ?2 ESCAPE '!')))", 63},
-        {FieldRange(a, Op::IsNull), R"("orders"."a" IS NULL)", 27},
-        {FieldRange(a, Op::IsNotNull), R"("orders"."a" IS NOT NULL)", 213},
-        {FieldRange(a, Op::EqualTo, {V::ofField(b)}), R"("orders"."a" = "orders"."b")", 24},
+        {FieldRange(a, Op::IsNull), R"("orders"."a" IS NULL)", 26},
+        {FieldRange(a, Op::IsNotNull), R"("orders"."a" IS NOT NULL)", 214},
+        {FieldRange(a, Op::EqualTo, {V::ofField(b)}), R"("orders"."a" = "orders"."b")", 17},
     };
     for (const auto& example : cases) {
         FieldRangeTree tree;
