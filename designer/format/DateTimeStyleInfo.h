@@ -1,7 +1,7 @@
 #pragma once
 // The ready-made date and time styles of the Date, Time and Date and Time
 // pages. They are not compiled in: the string table holds their count and
-// one specification each ("TY1 DF0 OR2 ... DM1 DD1 DY2 ..."), parsed into
+// one token list each ("TY1 DF0 OR2 ... DM1 DD1 DY2 ..."), parsed into
 // a date-time, a date and a time instance when the page is made, and named
 // by the sample moment Monday 1 March 1999, 13:23:45 as the style shows it.
 // A style stands for one value type (date, time, date-time) or for all of
@@ -77,7 +77,7 @@ public:
 
     void loadStyles(const VDefaultFieldFormatSettings* settings);
 
-    // One specification into the three instances; the kind and the value
+    // One token list into the three instances; the kind and the value
     // type when it names them. True when a value was outside its token's
     // table (the rest still applies).
     static bool parseStyleSpec(const CString& spec, RDDateTimeFieldFormatInstance& dateTime,
