@@ -8,6 +8,7 @@
 // The positions offered depend on the negative type: with no negative
 // sign only leading or trailing, with a minus sign three places, with
 // brackets (or a mixed type) all four.
+#include "designer/format/ConditionFormulaButton.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -22,14 +23,7 @@ public:
     static constexpr int32_t MixedCheck = 2;
     static constexpr int32_t NotSet = -1;
 
-    // A condition formula of the page: its button, the value kind and the
-    // attribute id the formula workshop is opened with, its set-mask bit.
-    struct Formula {
-        int buttonId;
-        int32_t valueKind;
-        int32_t attributeId;
-        uint32_t mask;
-    };
+    using Formula = ConditionFormulaButton;
     static constexpr int FormulaCount = 4;
     static const Formula Formulas[FormulaCount];
 

@@ -5,6 +5,7 @@
 // selection is mixed: -1 for the indexes, 2 for the date-type state, an
 // empty text; an empty separator of the format itself is shown as "None".
 // The page writes every change straight into the formats it was given.
+#include "designer/format/ConditionFormulaButton.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -23,12 +24,7 @@ public:
     // The date type list: Windows Default Long, Windows Default Short, Custom.
     static constexpr int32_t CustomEntry = 2;
 
-    struct Formula {
-        int buttonId;
-        int32_t valueKind;
-        int32_t attributeId;
-        uint32_t mask;
-    };
+    using Formula = ConditionFormulaButton;
     static constexpr int FormulaCount = 15;
     static const Formula Formulas[FormulaCount];
 

@@ -3,6 +3,7 @@
 // apart from its window: the order of date and time and the separator
 // between them. A mixed order is -1, a mixed separator an empty text; an
 // empty separator of the format is shown as "None".
+#include "designer/format/ConditionFormulaButton.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -13,12 +14,7 @@ class DateTimeFieldFormatValues {
 public:
     static constexpr int32_t NotSet = -1;
 
-    struct Formula {
-        int buttonId;
-        int32_t valueKind;
-        int32_t attributeId;
-        uint32_t mask;
-    };
+    using Formula = ConditionFormulaButton;
     static constexpr int FormulaCount = 2;
     static const Formula Formulas[FormulaCount];
 

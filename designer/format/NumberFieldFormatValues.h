@@ -4,6 +4,7 @@
 // and the common format's use-system-defaults. A value that differs over
 // a selection is mixed: 2 for the check boxes, -1 for the lists, an empty
 // text. The page writes every change straight into the sub-formats.
+#include "designer/format/ConditionFormulaButton.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -19,12 +20,7 @@ public:
     // "<Default Format>", the zero value text that stands for the token.
     static constexpr UINT DefaultFormatTextId = 22777;
 
-    struct Formula {
-        int buttonId;
-        int32_t valueKind;
-        int32_t attributeId;
-        uint32_t mask;
-    };
+    using Formula = ConditionFormulaButton;
     static constexpr int FormulaCount = 10;
     static const Formula Formulas[FormulaCount];
 

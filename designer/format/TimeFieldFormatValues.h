@@ -9,6 +9,7 @@
 // The page writes every change straight back into the formats it was
 // given (store), setting the set-mask bit of each value it holds and
 // clearing the bit of each mixed one.
+#include "designer/format/ConditionFormulaButton.h"
 #include "platform/mfc/core/CString.h"
 
 #include <cstdint>
@@ -23,14 +24,7 @@ public:
     // "None", the text shown for an empty AM, PM or separator string.
     static constexpr UINT NoneTextId = 26001;
 
-    // A condition formula of the page: its button, the value kind and the
-    // attribute id the formula workshop is opened with, its set-mask bit.
-    struct Formula {
-        int buttonId;
-        int32_t valueKind;
-        int32_t attributeId;
-        uint32_t mask;
-    };
+    using Formula = ConditionFormulaButton;
     static constexpr int FormulaCount = 9;
     static const Formula Formulas[FormulaCount];
 

@@ -1,7 +1,6 @@
 #include "designer/format/VDateFieldFormatPage.h"
 
 #include "designer/format/FormulaButtonBitmap.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDDateFieldFormat.h"
 #include "objects/formats/fieldformats/VDefaultFieldFormatSettings.h"
@@ -326,14 +325,7 @@ void VDateFieldFormatPage::separatorChosen(int id, int code)
 
 void VDateFieldFormatPage::formulaClicked(int slot)
 {
-    const DateFieldFormatValues::Formula& row = DateFieldFormatValues::Formulas[slot];
-    RDFormulaFieldDefinition* const before = m_date->getConditionFormula(row.attributeId);
-    RDFormulaFieldDefinition* formula = before;
-    (void)editConditionFormula(formula, row.valueKind, row.attributeId);
-    if (formula != before) {
-        m_date->setConditionFormula(formula, row.attributeId);
-        m_date->setSetMask(m_date->getSetMask() | row.mask);
-    }
+    (void)editButtonFormula(*m_date, DateFieldFormatValues::Formulas[slot]);
     updateFormulaButtons();
     readIndexes();
     Invalidate();

@@ -3,7 +3,6 @@
 #include "designer/format/DateFieldFormatValues.h"
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/fieldformats/RDDateTimeFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "platform/controls/ControlMessages.h"
@@ -143,14 +142,7 @@ void VDateTimeFieldFormatPage::updateFormulaButtons()
 
 void VDateTimeFieldFormatPage::formulaClicked(int slot)
 {
-    const DateTimeFieldFormatValues::Formula& row = DateTimeFieldFormatValues::Formulas[slot];
-    RDFormulaFieldDefinition* const before = m_dateTime->getConditionFormula(row.attributeId);
-    RDFormulaFieldDefinition* formula = before;
-    (void)editConditionFormula(formula, row.valueKind, row.attributeId);
-    if (formula != before) {
-        m_dateTime->setConditionFormula(formula, row.attributeId);
-        m_dateTime->setSetMask(m_dateTime->getSetMask() | row.mask);
-    }
+    (void)editButtonFormula(*m_dateTime, DateTimeFieldFormatValues::Formulas[slot]);
     updateFormulaButtons();
 }
 

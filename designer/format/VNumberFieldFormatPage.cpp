@@ -3,7 +3,6 @@
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/NumericStyleInfo.h"
 #include "designer/format/ReportObjectSample.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "fields/summaries/RDSummaryFieldDefinitionBase.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
@@ -215,14 +214,7 @@ void VNumberFieldFormatPage::drawFormulaButtons()
 
 void VNumberFieldFormatPage::formulaClicked(int slot)
 {
-    const NumberFieldFormatValues::Formula& row = NumberFieldFormatValues::Formulas[slot];
-    RDFormulaFieldDefinition* const before = m_number->getConditionFormula(row.attributeId);
-    RDFormulaFieldDefinition* formula = before;
-    (void)editConditionFormula(formula, row.valueKind, row.attributeId);
-    if (formula != before) {
-        m_number->setConditionFormula(formula, row.attributeId);
-        m_number->setSetMask(m_number->getSetMask() | row.mask);
-    }
+    (void)editButtonFormula(*m_number, NumberFieldFormatValues::Formulas[slot]);
     drawFormulaButtons();
 }
 

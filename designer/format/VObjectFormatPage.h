@@ -3,6 +3,7 @@
 // knows the sample the pages share, the report's field manager, the target
 // object and its field, and opens the formula workshop on a condition
 // formula.
+#include "designer/format/ConditionFormulaButton.h"
 #include "widgets/sheets/CSPropertyPage.h"
 
 #include <cstdint>
@@ -39,6 +40,21 @@ public:
     // on OK its formula replaces the page's, and one with an empty text is
     // let go (`formula` none). Always true.
     bool editConditionFormula(RDFormulaFieldDefinition*& formula, int32_t valueKind, int32_t attributeId);
+    // The workshop on `button`'s formula of `format` (a sub-format with
+    // condition formulas); a formula chosen or let go replaces it and sets
+    // the button's bit. True when the formula changed.
+    template <class Format>
+    bool editButtonFormula(Format& format, const ConditionFormulaButton& button)
+    {
+        RDFormulaFieldDefinition* const before = format.getConditionFormula(button.attributeId);
+        RDFormulaFieldDefinition* formula = before;
+        (void)editConditionFormula(formula, button.valueKind, button.attributeId);
+        if (formula == before)
+            return false;
+        format.setConditionFormula(formula, button.attributeId);
+        format.setSetMask(format.getSetMask() | button.mask);
+        return true;
+    }
     // 0 without a sample format or when Read-only is off, 1 when it is on,
     // 2 when it differs over the selection.
     int32_t getReadOnlyState() const;

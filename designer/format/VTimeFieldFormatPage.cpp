@@ -2,7 +2,6 @@
 
 #include "designer/format/FormulaButtonBitmap.h"
 #include "designer/format/ReportObjectSample.h"
-#include "fields/formulas/RDFormulaFieldDefinition.h"
 #include "objects/formats/fieldformats/RDCommonFieldFormat.h"
 #include "objects/formats/fieldformats/RDFieldFormat.h"
 #include "objects/formats/fieldformats/RDTimeFieldFormat.h"
@@ -252,14 +251,7 @@ void VTimeFieldFormatPage::formulaClicked(int slot)
 {
     if (!m_time)
         return;
-    const TimeFieldFormatValues::Formula& row = TimeFieldFormatValues::Formulas[slot];
-    RDFormulaFieldDefinition* const before = m_time->getConditionFormula(row.attributeId);
-    RDFormulaFieldDefinition* formula = before;
-    (void)editConditionFormula(formula, row.valueKind, row.attributeId);
-    if (formula != before) {
-        m_time->setConditionFormula(formula, row.attributeId);
-        m_time->setSetMask(m_time->getSetMask() | row.mask);
-    }
+    (void)editButtonFormula(*m_time, TimeFieldFormatValues::Formulas[slot]);
     drawFormulaButtons();
 }
 
