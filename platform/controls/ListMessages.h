@@ -16,6 +16,15 @@ constexpr UINT LB_SETITEMHEIGHT = 0x01A0;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD LBS_HASSTRINGS = 0x0040;
+// Tabs in the items' texts move on to the list's tab stops (LB_SETTABSTOPS;
+// one every 32 dialog units until it is sent).
+constexpr DWORD LBS_USETABSTOPS = 0x0080;
+// The tab stops, in dialog units of the list's dialog, from the INT array
+// lParam points to: wParam 0 puts back the stop every 32 units, 1 puts one
+// every lParam[0] units, more put them where the array says, in increasing
+// order. FALSE, keeping the stops, for a list without LBS_USETABSTOPS or
+// stops that are not positive and increasing.
+constexpr UINT LB_SETTABSTOPS = 0x0192;
 constexpr WORD LBN_DBLCLK = 2;
 constexpr WORD LBN_SELCANCEL = 3;
 constexpr WORD LBN_SETFOCUS = 4;
