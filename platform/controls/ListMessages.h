@@ -44,6 +44,19 @@ constexpr UINT CB_SETTOPINDEX = 0x015C;
 constexpr UINT CB_GETHORIZONTALEXTENT = 0x015D;
 constexpr UINT CB_SETHORIZONTALEXTENT = 0x015E;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
+// The combo box's parts into the COMBOBOXINFO lParam points to (its cbSize
+// set); TRUE.
+constexpr UINT CB_GETCOMBOBOXINFO = 0x0164;
+struct COMBOBOXINFO {
+    DWORD cbSize = sizeof(COMBOBOXINFO);
+    RECT rcItem;
+    RECT rcButton;
+    DWORD stateButton = 0;
+    HWND hwndCombo = nullptr;
+    // The edit field; null for a drop-down list.
+    HWND hwndItem = nullptr;
+    HWND hwndList = nullptr;
+};
 constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
 constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
 constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
