@@ -46,7 +46,8 @@ int tabbedPieceWidth(HDC dc, std::u16string_view text)
 
 // Walks the text's pieces between tabs, drawing them when `draw`; the
 // answer as TabbedTextOutW's.
-LONG layOutTabbedText(HDC dc, int x, int y, LPCWSTR text, int count, int tabCount, const INT* stops, int tabOrigin, bool draw)
+LONG layOutTabbedText(HDC dc, int x, int y, LPCWSTR text, int count, int tabCount, const INT* stops, int tabOrigin,
+                      bool draw)
 {
     if (!dc || !text)
         return 0;

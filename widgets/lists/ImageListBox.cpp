@@ -1,12 +1,7 @@
 #include "widgets/lists/ImageListBox.h"
 
 #include "platform/controls/ListMessages.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Drawing.h"
-#include "platform/gdi/Fonts.h"
-#include "platform/gdi/GdiObjects.h"
-#include "platform/user/Windows.h"
-#include "platform/user/SystemColors.h"
+#include "widgets/lists/ImageItemDrawing.h"
 
 #include <algorithm>
 
@@ -16,8 +11,6 @@ namespace {
 
 // The room a full item rectangle keeps after the text.
 constexpr int imageListBoxTextMargin = 4;
-// The text stands this far below the item's top.
-constexpr int imageListBoxTextTop = 2;
 
 } // namespace
 
@@ -66,36 +59,10 @@ void ImageListBox::measureItem(MEASUREITEMSTRUCT& measure) const
 void ImageListBox::drawItem(const DRAWITEMSTRUCT& draw) const
 {
     const auto index = static_cast<int32_t>(draw.itemID);
-    if (!draw.hDC || index < 0 || index >= getItemCount())
+    if (index < 0 || index >= getItemCount())
         return;
     const ImageItem& item = getItem(index);
-    const RECT& cell = draw.rcItem;
-    if (m_imageList && item.imageIndex != -1) {
-        int width = 0;
-        int height = 0;
-        ImageList_GetIconSize(m_imageList, &width, &height);
-        ImageList_Draw(m_imageList, item.imageIndex, draw.hDC, cell.left,
-                       cell.top + (cell.bottom - cell.top - height) / 2, ILD_TRANSPARENT);
-    }
-    const auto font = reinterpret_cast<HFONT>(::SendMessageW(draw.hwndItem, WM_GETFONT, 0, 0));
-    HGDIOBJ previousFont = font ? SelectObject(draw.hDC, font) : nullptr;
-    const int left = cell.left + m_imageWidth + m_spaceAfterImage + m_gapBeforeText;
-    const int top = cell.top + imageListBoxTextTop;
-    SIZE extent{};
-    GetTextExtentPoint32W(draw.hDC, item.text.GetString(), item.text.GetLength(), &extent);
-    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
-    const RECT behind{left, top, left + extent.cx, top + extent.cy};
-    HBRUSH brush = CreateSolidBrush(selected ? GetSysColor(COLOR_HIGHLIGHT) : GetBkColor(draw.hDC));
-    FillRect(draw.hDC, &behind, brush);
-    DeleteObject(brush);
-    const COLORREF previousColour =
-        selected ? SetTextColor(draw.hDC, GetSysColor(COLOR_HIGHLIGHTTEXT)) : GetTextColor(draw.hDC);
-    const int previousMode = SetBkMode(draw.hDC, TRANSPARENT);
-    TextOutW(draw.hDC, left, top, item.text.GetString(), item.text.GetLength());
-    SetBkMode(draw.hDC, previousMode);
-    SetTextColor(draw.hDC, previousColour);
-    if (previousFont)
-        SelectObject(draw.hDC, previousFont);
+    DrawImageItem(draw, draw.rcItem.left, m_imageList, item.imageIndex, item.text, m_textOffset);
 }
 
 int ImageListBox::getItemTextRect(int index, RECT* rect)
