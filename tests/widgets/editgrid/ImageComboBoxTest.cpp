@@ -12,6 +12,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/HeadlessRenderer.h"
+#include "platform/user/MessageFilter.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemColors.h"
 #include "platform/user/WindowGeometry.h"
@@ -179,6 +180,7 @@ TEST_F(ImageComboBoxTest, TheDroppedListShowsEachItemsPictureBeforeItsText)
     combo.addItem(u"Number", 10, 0);
     combo.addItem(u"Date", 9, -1);
     combo.addItem(u"String", 11, 1);
+    combo.addItem(u"A type whose name is far wider than the list", 12, 0);
     EXPECT_EQ(combo.getListBox().m_hWnd, nullptr) << "the list is taken over when it first drops";
 
     RECT field{};
@@ -204,7 +206,20 @@ TEST_F(ImageComboBoxTest, TheDroppedListShowsEachItemsPictureBeforeItsText)
                 inked = GetPixel(image, x, y) != GetSysColor(COLOR_WINDOW);
         EXPECT_TRUE(inked) << "the item's text after the picture";
     }
+    // The mouse on the wide item shows its tip; closing the list takes the tip away.
+    RECT dropped{};
+    GetWindowRect(list, &dropped);
+    POINT onWide{dropped.left + 30, dropped.top + 3 * height + height / 2};
+    ScreenToClient(parent.m_hWnd, &onWide);
+    driver.moveTo(onWide);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        if (!CallMsgFilterW(&msg, MSGF_DIALOGBOX))
+            DispatchMessageW(&msg);
+    const HWND tip = combo.getListBox().tipControl().m_hWnd;
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tip));
     SendMessageW(combo.m_hWnd, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_FALSE(IsWindowVisible(tip));
     DestroyWindow(parent.m_hWnd);
     ImageList_Destroy(pictures);
     SetEventSource(previousSource);
