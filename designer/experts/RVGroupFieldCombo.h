@@ -10,7 +10,8 @@
 // attached, shows them in the same order. An owner-drawn control
 // (CBS_OWNERDRAWFIXED with CBS_HASSTRINGS) draws each entry's picture and
 // text, 2 pixels from the left and indented 10 pixels a level in the
-// dropped list, not indented in the field; a plain one shows the texts indented by spaces.
+// dropped list, not indented in the field; a plain one shows the texts
+// indented by spaces.
 #include "platform/mfc/controls/CComboBox.h"
 #include "platform/mfc/controls/CImageList.h"
 #include "platform/mfc/core/CString.h"

@@ -156,7 +156,8 @@ BOOL ImageComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LR
         return FALSE;
     switch (HIWORD(static_cast<DWORD>(wParam))) {
     case CBN_DROPDOWN:
-        if (!m_listBox.m_hWnd) {
+        // The rows and tips are the image list box's only where it draws them.
+        if (!m_listBox.m_hWnd && (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) {
             COMBOBOXINFO info;
             if (::SendMessageW(m_hWnd, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)))
                 m_listBox.takeOverComboList(info.hwndList);
