@@ -224,7 +224,10 @@ void RVGroupFieldCombo::showEntries()
     for (const Entry& entry : m_entries) {
         const CString shown =
             ownerDrawn ? entry.text : CString(u' ', entry.indentation * IndentationSpaces) + entry.text;
-        AddString(shown.GetString());
+        const int index = AddString(shown.GetString());
+        // Each entry's data is the item it shows.
+        if (index >= 0)
+            SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(entry.item));
     }
     showSelection();
 }

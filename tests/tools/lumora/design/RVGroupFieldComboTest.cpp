@@ -366,6 +366,8 @@ TEST_F(RVGroupFieldComboTest, AnOwnerDrawnBoxShowsEachEntrysPictureAtItsIndentat
         EXPECT_TRUE(picture.shownIn(image, RVGroupFieldCombo::EntryMargin
                                         + entry.indentation * RVGroupFieldCombo::IndentWidth,
                                     row * height + (height - 16) / 2));
+        EXPECT_EQ(SendMessageW(combo.m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(row), 0),
+                  reinterpret_cast<LRESULT>(entry.item));
         table = table || (entry.item->isTableItem() && entry.picture == RVGroupFieldCombo::TablePicture);
         field2 = field2 || (entry.item->isDatabaseFieldItem() && entry.indentation > 0
                             && entry.picture == RVGroupFieldCombo::DatabaseFieldPicture);
